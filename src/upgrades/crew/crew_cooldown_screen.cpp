@@ -6,6 +6,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_labels.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/ui_format.h"
 #include "wire/CrewMember.h"
@@ -18,7 +19,12 @@ void CrewCooldownScreen::Init(wire::CrewSpeciality crewSpeciality, int32_t price
   _crewSpeciality = crewSpeciality;
   _activate = std::move(activate);
   _cancel = std::move(cancel);
-  if (_priceLabel) _priceLabel->SetText(std::string(UiFormat::GOLD_ICON) + std::to_string(price));
+  // A wake-up the server priced below zero is not for sale: only declining is left.
+  forSale_ = price >= 0;
+  if (_priceLabel)
+    _priceLabel->SetText(forSale_ ? std::string(UiFormat::GOLD_ICON) + std::to_string(price)
+                                  : PriceLabels::NotForSale());
+  if (_activateButton) _activateButton->SetInteractable(forSale_);
   const int64_t remaining = RemainingSeconds();
   const int generation = ++generation_;
   StartRoutine(Countdown(remaining, generation));
@@ -64,7 +70,7 @@ void CrewCooldownScreen::OnDisable() {
 }
 
 void CrewCooldownScreen::Activate() {
-  if (closed_) return;
+  if (closed_ || !forSale_) return;
   closed_ = true;
   ++generation_;
   CloseScreen();

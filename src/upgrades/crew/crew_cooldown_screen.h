@@ -42,5 +42,6 @@ class CrewCooldownScreen : public PlanimatedScreen {
   wire::CrewSpeciality _crewSpeciality = wire::CrewSpeciality::PROMOTER;
   Callback<> _activate, _cancel;
   int generation_ = 0;  // a routine of an older generation ends at its next step
+  bool forSale_ = true;
   bool closed_ = false;
 };

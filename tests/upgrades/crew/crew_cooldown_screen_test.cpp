@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "../screens/upgrade_screens_fixture.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "player/settings.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
 #include "upgrades/crew/crew_manager.h"
 #include "wire/CrewMember.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/Profile.h"
+#include "wire/SyncResponse.h"
 #include "wire/network_crew_constants.h"
 
 namespace {
@@ -91,6 +96,34 @@ TEST_F(CrewCooldownScreenTest, WakingCallsOnlyActivateAndBackOnlyDecline) {
   EXPECT_EQ(declined, 1);
   // The rest running out after a decline calls nothing more.
   Frames(60);
+  EXPECT_EQ(declined, 1);
+}
+
+// A wake-up whose price the server sent below zero is not for sale: the popup reads so instead of
+// a minus sign, its wake button is dimmed and takes no press (the negative price would have
+// come off the package bought with it), and back declines as ever.
+TEST_F(CrewCooldownScreenTest, AWakeUpPricedBelowZeroReadsNotForSaleAndOnlyDeclines) {
+  const auto& awake = wire::network_crewConstants::CREW_AWAKE_PRICELIST();
+  ASSERT_TRUE(awake && awake->Contains(CrewSpeciality::PROMOTER));
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto below = New<wire::Price>();
+  below->SetPremiumAmount(-5);
+  list->Items()->Set(awake->At(CrewSpeciality::PROMOTER), below);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  CrewCooldownScreen* s = AskForPromoter(10, 600);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->_priceLabel->Text(), Localize("labelShopNotForSale"));
+  EXPECT_FALSE(s->_activateButton->Interactable());
+  Click(s->_activateButton->GameObject());
+  Frames(30);
+  EXPECT_EQ(activated, 0);
+  EXPECT_EQ(Ui().GetScreen<CrewCooldownScreen>(), s);
+  Escape();
+  ASSERT_TRUE(Gone());
+  EXPECT_EQ(activated, 0);
   EXPECT_EQ(declined, 1);
 }
 
