@@ -244,6 +244,21 @@ TEST_F(ScreenStackTest, ClosingReshowsTheScreenBelowUnlessTheCallbackOpenedAnoth
   EXPECT_EQ(Ui().ActiveScreen(), g);
 }
 
+// A screen closed while the one below is still fading out for it leaves the stack with the one
+// below on show again, instead of a hidden top screen that nothing shows and back cannot leave.
+TEST_F(ScreenStackTest, AScreenClosedWhileTheOneBelowHidesForItBringsThatOneBack) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  BetaScreen* b = Ui().Open<BetaScreen>();
+  ASSERT_TRUE(Until([&] { return a->GetState() == ScreenController::State::HIDING; }));
+  b->CloseScreen();
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  EXPECT_EQ(Ui().ActiveScreen(), a);
+  EXPECT_EQ(Ui().Screens().size(), 1u);
+  EXPECT_TRUE(a->GameObject()->ActiveSelf());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+}
+
 // Opening a type whose screen is fading out on its close gives a new screen that shows, with
 // its shown callback, in place of the closing one that never shows again; a screen that is only
 // hidden is still returned as it is.

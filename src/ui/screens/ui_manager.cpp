@@ -601,20 +601,31 @@ void UIManager::DisposeScreen(ScreenController* screen) {
   for (SceneObject* o = input ? input->Selected() : nullptr; o && !keysInUse; o = o->Parent())
     keysInUse = o == object.get();
   OnScreenClosed.Fire(screen);
-  screen->OnClosed +=
-      {this, [this, uncovered, object, keysInUse] {
-         if (SceneObject* o = object.get()) Destroy(o);
-         if (IsLoadingShown()) return;
-         ScreenController* u = uncovered.get();
-         if (!u || u != ActiveScreen()) return;
-         if (u->Shown()) {
-           RestoreKeySelection(u, InputModule(), keysInUse);
-           return;
-         }
-         u->ShowScreen({{u, [this, uncovered, keysInUse] {
-                           RestoreKeySelection(uncovered.get(), InputModule(), keysInUse);
-                         }}});
-       }};
+  screen->OnClosed += {this, [this, uncovered, object, keysInUse] {
+                         if (SceneObject* o = object.get()) Destroy(o);
+                         ShowUncovered(uncovered, keysInUse);
+                       }};
+}
+
+void UIManager::ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse) {
+  if (IsLoadingShown()) return;
+  ScreenController* u = uncovered.get();
+  if (!u || u != ActiveScreen()) return;
+  if (u->Shown()) {
+    RestoreKeySelection(u, InputModule(), keysInUse);
+    return;
+  }
+  if (u->GetState() == ScreenController::State::HIDING) {
+    // Still fading out for the screen that has just gone: it would refuse to show now, and
+    // nothing else would show it once hidden. It shows again when its hide is over, unless
+    // it is closing itself.
+    if (!screen_closing::IsClosing(u))
+      u->OnHidden += {this, [this, uncovered, keysInUse] { ShowUncovered(uncovered, keysInUse); }};
+    return;
+  }
+  u->ShowScreen({{u, [this, uncovered, keysInUse] {
+                    RestoreKeySelection(uncovered.get(), InputModule(), keysInUse);
+                  }}});
 }
 
 // --- Scene loading ---

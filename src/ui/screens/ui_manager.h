@@ -231,6 +231,8 @@ class UIManager : public Object {
   // The race scene is active: a new object named after the race class gets that component.
   void OnRaceLoaded(const TypeInfo& race, const Callback<Component*>& onLoaded);
   void Update(float dt);
+  // Shows the screen that a close has uncovered, once it may show.
+  void ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse);
   void Unlock(InputLock* lock);
   std::vector<Ref<ScreenController>>& ListOf(ScreenController* screen);
   void ReportError(const std::string& text);
