@@ -12,6 +12,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
 #include "ui/screens/alert.h"
@@ -75,7 +77,13 @@ void PurchaseSlots::PurchaseSingleSlot(Callback<int32_t> onSuccess, Callback<Fai
 void PurchaseSlotView::Awake() {}
 
 void PurchaseSlotView::Init(const Ptr<wire::InventoryItem>& item, const Ptr<wire::Price>& price) {
-  if (UiText* label = priceLabel.get()) {
+  // A slot the server priced below zero is not for sale: the offer says so and takes no press.
+  const bool forSale = PriceChecks::IsPossible(price.get());
+  if (SceneObject* o = buyButton.get())
+    if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(forSale);
+  if (UiText* label = priceLabel.get(); label && !forSale) {
+    label->SetText(PriceLabels::NotForSale());
+  } else if (label) {
     // One currency: gold when the price asks for any, else cash.
     bool premium = price && price->PremiumAmount() > 0;
     int32_t amount = !price ? 0 : premium ? price->PremiumAmount() : price->Amount();
@@ -150,7 +158,7 @@ void PurchaseSlotsScreen::Init(Ptr<List<Ptr<wire::InventoryItem>>> items, bool s
 
 void PurchaseSlotsScreen::OnPurchasing() {
   PurchaseSlots* slots = purchaseSlot.get();
-  if (!slots || closing_) return;
+  if (!slots || closing_ || !PriceChecks::IsPossible(slots->SingleSlotPrice().get())) return;
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   fundsBefore_ = profile ? profile->Funds() : 0;
   premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;

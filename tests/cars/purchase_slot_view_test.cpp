@@ -9,14 +9,23 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/market/market_manager.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
+#include "wire/Profile.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/SyncResponse.h"
 #include "wire/UpgradeBlueprint.h"
 
 namespace {
@@ -78,6 +87,40 @@ TEST_F(PurchaseSlotViewTest, APendingItemShowsOnTheBigCardOfItsKind) {
   Frames(20);
   Click(view.cancelButton.get());
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<PurchaseSlotsScreen>(); }));
+}
+
+// A storage slot whose price the server sent below zero is not for sale: the offer reads so on
+// a dimmed buy button, and a press charges nothing and keeps the offer up.
+TEST_F(PurchaseSlotViewTest, ASlotPricedBelowZeroReadsNotForSaleAndBuysNothing) {
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto below = New<wire::Price>();
+  below->SetPremiumAmount(-5);
+  list->Items()->Set(MarketManager::INVENTORY_ADDITIONAL_SLOT_PRICE_ID, below);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->Update(sync);
+  settings->Profile()->Thrift()->SetPremiumFunds(100);
+  auto item = New<wire::InventoryItem>();
+  item->SetId(7);
+  item->SetUpgradeBlueprint(New<wire::UpgradeBlueprint>());
+  PurchaseSlotsScreen* slots = Open(item);
+  ASSERT_NE(slots, nullptr);
+  PurchaseSlotView& view = *slots->purchaseSlotView;
+  EXPECT_EQ(view.priceLabel->Text(), Localize("labelShopNotForSale"));
+  UiButton* buy = view.buyButton->GetComponent<UiButton>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_FALSE(buy->Interactable());
+  int bought = 0;
+  slots->SlotsPurchased += {slots, [&](int32_t) { ++bought; }};
+  Frames(20);
+  Click(view.buyButton.get());
+  Frames(30);
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(settings->Profile()->PremiumFunds(), 100);
+  EXPECT_EQ(Ui().GetScreen<PurchaseSlotsScreen>(), slots);
+  EXPECT_FALSE(Ui().GetAlert()->Shown());
 }
 
 }  // namespace
