@@ -66,6 +66,9 @@
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/scene_name.h"
 #include "ui/text/localization.h"
+#include "upgrades/inventory/inventory_list.h"
+#include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
@@ -284,6 +287,10 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
     return chestShown() || vipShown() || (top && top->GameObject()->Name() == "Screen-Lobby");
   };
 
+  auto marketShown = [this] {
+    auto* s = Ui().GetScreen<VMInventory>();
+    return s && s->Shown() && Ui().ActiveScreen() == s && !s->Loading() && Ui().IsInputEnabled();
+  };
   auto dealerShown = [this] {
     auto* s = Ui().GetScreen<CarShopScreen>();
     return s && s->Shown() && Ui().ActiveScreen() == s && !s->IsLoadingCar() && s->SelectedCar() &&
@@ -391,6 +398,27 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
          return pass ? pass->_levelSeller->_buyButton->GameObject() : nullptr;
        },
        passShown, [](const nlohmann::json& p) { return p["racePass"]["tier"].get<int>() - 6; }, 5},
+      {"a lot from the market",
+       wire::Operation::MARKET_PURCHASE,
+       {TECHNICAL_ERROR, MARKET_ITEM_SOLD, UNSUPPORTED_CLIENT_VERSION, TECHNICAL_SERVER_MAINTENANCE,
+        TECHNICAL_SERVER_FAILURE},
+       [&]() -> SceneObject* {
+         if (!marketShown()) {
+           BackToLobby();
+           VMInventory::Open(VMInventory::MarketTab::Market);
+         }
+         // Once the market's lots are in, the first is chosen.
+         Await([&] {
+           auto* market = Ui().GetScreen<VMInventory>();
+           return marketShown() && market->SelectedItemModel();
+         });
+         auto* market = Ui().GetScreen<VMInventory>();
+         if (!market || !market->SelectedItemModel()) return nullptr;
+         return market->GameObject()->Find("Info/Actions/Button-Buy");
+       },
+       marketShown,
+       [](const nlohmann::json& p) { return p["lotsBought"].get<int>(); },
+       4},
       // Last, since a car bought leaves the lobby's scene for the garage's.
       {"a car from the dealer for funds", wire::Operation::PURCHASE_CAR, generic,
        [&]() -> SceneObject* {
@@ -462,9 +490,11 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
       if (row.followUp) row.followUp();
       if (HasFatalFailure()) return;
 
-      // What the player is told.
+      // What the player is told: a lot sold meanwhile by a banner, the rest by an alert.
       std::string expected;
-      if (fault.name.empty())
+      if (fault.name.empty() && fault.code == MARKET_ITEM_SOLD)
+        EXPECT_TRUE(Await([&] { return Tickers().count(Localize("labelItemBeenSold")) > 0; }));
+      else if (fault.name.empty())
         expected = ToldOf(fault.code);
       else if (fault.name.starts_with("drop_before"))
         expected = "networkError";

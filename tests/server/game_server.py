@@ -6,7 +6,8 @@ LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a n
 career), game events (none), a new player's free first car and later cars at the dealer's
 price (the sync's car price list), upgrade installs and gearbox saves
 (answered with the car's details as the performance model makes them), career race starts, the
-free crate, the rewards of `reward_operations.py` (the fortune wheel's premium spin, VIP time,
+free crate, the parts market of `market_operations.py` (its lots and buying one), the rewards of
+`reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
@@ -38,7 +39,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
                                parts bought, goods bought, wheel spins, VIP time bought and its end, the race
-                               pass (tier, free and premium prizes taken), prize boxes held and bought
+                               pass (tier, free and premium prizes taken), prize boxes held and bought, market lots bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     mail USER FUNDS            puts a mail in the player's mailbox whose reward is that many funds
@@ -89,6 +90,7 @@ from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realtime_server  # noqa: E402
+import market_operations  # noqa: E402
 import reward_operations  # noqa: E402
 
 OP_LOGIN = 0
@@ -773,6 +775,7 @@ class Drop(Exception):
 
 
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
+              market_operations.MarketOperations,
               socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
@@ -1112,10 +1115,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                               openFreeCrateDate=user["crates"]["free"])
         if user:
             fields.update(self.reward_profile_fields(user))
+            fields.update(self.market_profile_fields(user))
         # Every player holds the street licence of the compact sports class (that of the new
-        # players' first cars), so the dealer sells them its cars.
-        licence = r.enums["UnlockableContent"]["CAR_CLASS_S_COMPACT_SPORTS"]
-        fields["unlockedContent"] = (1 << licence).to_bytes(licence // 8 + 1, "little")
+        # players' first cars), so the dealer sells them its cars, and the market is open with
+        # the engine's blueprints that its lots are.
+        unlocked = sum(1 << r.enums["UnlockableContent"][name]
+                       for name in ("CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"))
+        fields["unlockedContent"] = unlocked.to_bytes((unlocked.bit_length() + 7) // 8, "little")
         funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
@@ -1324,7 +1330,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       sessionExpirationTimeInSeconds=1800,
                                       newPlayerSelectableCars=NEW_PLAYER_CARS,
                                       team=self.team_config(r),
-                                      realtimeConnectionConfig=realtime_server.connection_config(r))
+                                      realtimeConnectionConfig=realtime_server.connection_config(r),
+                                      **market_operations.config_fields(r))
         with self.state.lock:
             fields.update(self.reward_configs(req))
         if (req.carVersion or 0) < v["cars"]:
@@ -1851,7 +1858,8 @@ class GameServer:
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_SEEN_MAIL: "SeenMail",
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
-                  **realtime_server.OPERATIONS, **reward_operations.OPERATIONS}
+                  **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
+                  **market_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -2091,6 +2099,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["racePass"] = reward_operations.RewardOperations.race_pass_of(user)
                     reply["boxes"] = user.get("boxes", [])
                     reply["boxesBought"] = user.get("boxes_bought", 0)
+                    reply["lotsBought"] = user.get("lots_bought", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))
                     reply["parts"] = sum(len(bought) for car in user.get("cars", [])

@@ -1,0 +1,103 @@
+"""The parts market of the test game server: the lots on offer and buying one.
+
+Each player is offered the same LOTS lots, blueprints of the first new player's car (catalogue
+car 1), one for each engine unit, at LOT_PRICE premium funds each, sold by other players. A lot
+bought leaves the player's offer and joins the player's storage under a new inventory item id;
+a lot no longer offered (bought before) is refused with MARKET_ITEM_SOLD, as a lot sold to
+someone else is. The configuration gives every player STORAGE_SLOTS storage slots and
+AUCTION_SLOTS auction slots, and the profile holds the market open.
+
+What the player may not do (too few premium funds, a price that is not the lot's) is refused
+with the technical error, as the other operations refuse it.
+"""
+
+OP_MARKET_ADS = 28
+OP_MARKET_PURCHASE = 29
+
+OPERATIONS = {
+    OP_MARKET_ADS: "MarketAds",
+    OP_MARKET_PURCHASE: "MarketPurchase",
+}
+
+TECHNICAL_ERROR = 1
+MARKET_ITEM_SOLD = 25
+
+LOTS = 5
+LOT_PRICE = 4
+LOT_CAR = 1
+FIRST_LOT = 7001
+STORAGE_SLOTS = 20
+AUCTION_SLOTS = 3
+REFRESH_COOLDOWN = 3600
+# A blueprint schema of one point on the first attribute: valid for every engine unit.
+LOT_SCHEMA = 1
+
+
+def config_fields(r):
+    """The market's part of the sync's configuration."""
+    return {"inventorySlots": STORAGE_SLOTS, "marketSlots": AUCTION_SLOTS,
+            "market": r.make("MarketConfig", refreshCooldownInSeconds=REFRESH_COOLDOWN)}
+
+
+class MarketOperations:
+    """Operations of the game server's handler; it lends `server_`, `state`, `session`,
+    `require_session`, `profile_of`, `wallet_of`, `pay` and `changed`."""
+
+    @staticmethod
+    def offered_lots(user):
+        """The ids of the lots still offered to the player."""
+        return user.setdefault("lots", list(range(FIRST_LOT, FIRST_LOT + LOTS)))
+
+    def lot_record(self, lot_id):
+        r = self.server_.records
+        blueprint = r.make("UpgradeBlueprint", carId=LOT_CAR, category=0,
+                           unit=(lot_id - FIRST_LOT) % 5, schema=LOT_SCHEMA, plusPoints=0)
+        return r.make("MarketItem",
+                      inventoryItem=r.make("InventoryItem", id=lot_id, upgradeBlueprint=blueprint,
+                                           amount=1),
+                      userId=lot_id, username="seller%d" % lot_id, bidTimeInHours=24,
+                      price=r.make("Price", premiumAmount=LOT_PRICE))
+
+    def market_profile_fields(self, user):
+        """What the profile holds of the market: the bought blueprints and the open market."""
+        r = self.server_.records
+        items = []
+        for item_id, lot_id in user.get("stored", []):
+            stored = self.lot_record(lot_id).inventoryItem
+            stored.id = item_id
+            items.append(stored)
+        return {"inventoryItems": items}
+
+    def on_MarketAds(self, req):
+        refused = self.require_session("MarketAds")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user = self.state.users[self.session["user"]]
+            lots = [self.lot_record(i) for i in self.offered_lots(user)]
+            return r.make("MarketAdsResponse", marketItems=lots)
+
+    def on_MarketPurchase(self, req):
+        refused = self.require_session("MarketPurchase")
+        if refused:
+            return refused
+        r = self.server_.records
+        lot = req.marketItem
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            item = lot.inventoryItem if lot else None
+            if item is None or item.id not in self.offered_lots(user):
+                return r.make("MarketPurchaseResponse", error=MARKET_ITEM_SOLD)
+            price = lot.price
+            if (price is None or (price.premiumAmount or 0) != LOT_PRICE or price.amount or
+                    req.inventorySlotPurchasePrice is not None or not self.pay(user, LOT_PRICE)):
+                return r.make("MarketPurchaseResponse", error=TECHNICAL_ERROR)
+            self.offered_lots(user).remove(item.id)
+            next_item = self.state.__dict__.setdefault("next_item", [90001])
+            user.setdefault("stored", []).append((next_item[0], item.id))
+            user["lots_bought"] = user.get("lots_bought", 0) + 1
+            next_item[0] += 1
+            self.changed(user)
+            return r.make("MarketPurchaseResponse", profile=self.profile_of(user_id))
