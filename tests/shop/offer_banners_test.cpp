@@ -15,6 +15,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/special_offer_tile.h"
+#include "net/answer_lost.h"
+#include "offline/shop/offline_market_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -33,12 +35,27 @@
 #include "wire/GoodLobbyTile.h"
 #include "wire/GoodLobbyTilesConfig.h"
 #include "wire/OfferType.h"
+#include "wire/Price.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/SpecialOffer.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/codec.h"
+
+// The offline market, whose offer purchase the server applies and whose answer is then lost.
+class LostOfferAnswerMarket : public OfflineMarketManager {
+  REFLECTED;
+
+ public:
+  int sent = 0;
+  void PurchaseBlueprintOffer(const Ptr<::Profile>&, const Ptr<wire::SpecialOffer>&, Callback<>,
+                              Callback<Failure> failure) override {
+    ++sent;
+    failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the offer")));
+  }
+};
+REFLECT(LostOfferAnswerMarket, OfflineMarketManager);
 
 namespace {
 
@@ -146,6 +163,25 @@ TEST_F(OfferBannersTest, AClickOnABlueprintBannerOpensTheOfferOnScreen) {
   }));
   ASSERT_TRUE(screen->Offer());
   EXPECT_EQ(screen->Offer()->Id(), "A");
+}
+
+// An offer bought whose answer was lost, and that the server applied, ends as a purchase does:
+// the offer screen closes instead of offering the same blueprint again.
+TEST_F(OfferBannersTest, ABlueprintOfferWhoseAnswerWasLostClosesAsBought) {
+  auto market = New<LostOfferAnswerMarket>();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  Ptr<wire::SpecialOffer> offer = AddOffer("A", wire::OfferType::BLUEPRINT, 100);
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(5);
+  offer->BlueprintOffer()->SetDiscountPrice(price);
+  Player().Thrift()->SetPremiumFunds(50);
+  auto* screen = Ui().Open<OfferBlueprintScreen>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(offer);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Click(screen->_buyButton->GameObject());
+  ASSERT_TRUE(Until([&] { return market->sent == 1; }));
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<OfferBlueprintScreen>() == nullptr; }));
 }
 
 // A new goods catalogue replaces the goods' banners and leaves the offers' banners in turn.

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -332,20 +333,29 @@ void UpgradeOffers::BuyBlueprint(const Ptr<Profile>& profile, MarketManager* mar
   if (!market) return;
   const int32_t fundsBefore = profile->Funds();
   const int32_t premiumBefore = profile->PremiumFunds();
-  market->PurchaseBlueprintOffer(
-      profile, offer,
-      {{owner,
-        [offer, tickers, fundsBefore, premiumBefore, bought = std::move(bought)] {
-          if (const auto& paid = offer->BlueprintOffer())
-            ReportSpend(*offer, paid->DiscountPrice(), paid->DiscountInPercent(), fundsBefore,
-                        premiumBefore);
-          const wire::UpgradeBlueprint* blueprint =
-              offer->BlueprintOffer() ? offer->BlueprintOffer()->UpgradeBlueprint().get() : nullptr;
-          if (tickers && blueprint)
-            tickers->ShowLocalizedMessage(Format(
-                Localize("labelItemBought"), LocalizationExtensions::GetUpgradeUnitName(
-                                                 blueprint->Category(), blueprint->Unit(), false)));
-          bought.Fire();
-        }}},
-      {{owner, [](Failure) {}}});
+  Callback<> done{
+      {owner, [offer, tickers, fundsBefore, premiumBefore, bought = std::move(bought)] {
+         if (const auto& paid = offer->BlueprintOffer())
+           ReportSpend(*offer, paid->DiscountPrice(), paid->DiscountInPercent(), fundsBefore,
+                       premiumBefore);
+         const wire::UpgradeBlueprint* blueprint =
+             offer->BlueprintOffer() ? offer->BlueprintOffer()->UpgradeBlueprint().get() : nullptr;
+         if (tickers && blueprint)
+           tickers->ShowLocalizedMessage(Format(
+               Localize("labelItemBought"), LocalizationExtensions::GetUpgradeUnitName(
+                                                blueprint->Category(), blueprint->Unit(), false)));
+         bought.Fire();
+       }}};
+  market->PurchaseBlueprintOffer(profile, offer, done,
+                                 {{owner, [done](Failure failure) {
+                                     // The server link has told the player that a lost answer
+                                     // went through: the offer is bought, not to be offered again.
+                                     try {
+                                       if (failure) std::rethrow_exception(failure);
+                                     } catch (const AnswerLost& lost) {
+                                       if (lost.GetOutcome() == AnswerLost::Outcome::Applied)
+                                         done.Fire();
+                                     } catch (...) {
+                                     }
+                                   }}});
 }
