@@ -247,6 +247,23 @@ TEST_F(InvestOfferTest, ARefusedClaimKeepsTheStageReadyAndTheInputFree) {
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// A claim whose answer was lost, and which the sync that judged it found taken, shows the stage
+// collected and its claim off, instead of offering a claim that the server refuses.
+TEST_F(InvestOfferTest, AClaimWhoseAnswerWasLostShowsTheStageAsTheServerHasIt) {
+  auto client = shop_testing::RecordingClient::Install();
+  ActiveInvestOfferScreen* screen = OpenStages();
+  ASSERT_NE(screen, nullptr);
+  Click(Tile(*screen, 3)->GameObject());
+  Frames(15);  // a press right after a release is taken for a bounce
+  Click(screen->claimButton->GameObject());
+  ASSERT_EQ(client->Pending(), 1u);
+  Player().Thrift()->InvestOfferInfo()->ReceivedReward()->Add(2);
+  client->Lose(AnswerLost::Outcome::Applied);
+  Frames(30);
+  EXPECT_EQ(Ground(*screen, 3), screen->stages->stagesSettings->CollectedBackground());
+  EXPECT_FALSE(screen->claimButton->Interactable());
+}
+
 TEST_F(InvestOfferTest, TheShopsTileOpensTheOfferWhichThePhonesStoreSellsAndWhichComesBackNoMore) {
   Reach(1, {}, false);
   Player().Thrift()->SetRegistrationClientVersion("7.1.4");

@@ -105,7 +105,8 @@ void ActiveInvestOfferScreen::OnClaimed(Ptr<wire::InvestOfferResponse> response)
 }
 
 void ActiveInvestOfferScreen::OnClaimFailed(Failure failure) {
-  // The server link's error handler tells the player; the strip stays as it was.
+  // The server link's error handler tells the player. The strip shows the profile as the link
+  // left it: unchanged after a refusal, with the stage taken when a lost answer went through.
   try {
     if (failure) std::rethrow_exception(failure);
   } catch (const std::exception& e) {
@@ -113,6 +114,8 @@ void ActiveInvestOfferScreen::OnClaimFailed(Failure failure) {
   } catch (...) {
     Log::Warning("The invest offer's claim failed");
   }
+  if (stages) stages->UpdateStages();
+  UpdateView();
 }
 
 // ---- the offer popup ----
