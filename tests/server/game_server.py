@@ -184,6 +184,8 @@ CAREER_STAMP = 1
 MAX_FRAME = 0x200000
 # The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
+# An emoji pack for premium funds: in the catalogue, though on no shop tab.
+EMOJI_PACK_GOOD, EMOJI_PACK_PRICE, EMOJI_PACK_1 = "online_emoji_pack", 20, 0
 STARTING_PREMIUM = 25
 # The free crate: its funds, and the seconds before the next one.
 FREE_CRATE_FUNDS = 100
@@ -1104,6 +1106,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if user.get("team"):
             team_id, position, joined = user["team"]
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
+        if user.get("emoji_packs"):
+            fields["purchasedEmojiPacks"] = user["emoji_packs"]
         if user.get("mails"):
             fields["mails"] = [
                 r.make("InternalMail", id=m["id"], type=MAIL_TYPE_REWARD, seen=m["seen"],
@@ -1478,6 +1482,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             prize = r.make("GoodPrize", prize=r.make("Prize", funds=funds))
             goods.append(r.make("PurchaseGood", id=good_id, price=price, prizes=[prize],
                                 purchasedTimes=bought.get(good_id, 0)))
+        pack = r.make("GoodPrize", prize=r.make("Prize", emojiPackType=EMOJI_PACK_1))
+        goods.append(r.make("PurchaseGood", id=EMOJI_PACK_GOOD, prizes=[pack],
+                            price=r.make("GoodPrice", price=r.make(
+                                "Price", premiumAmount=EMOJI_PACK_PRICE)),
+                            purchasedTimes=bought.get(EMOJI_PACK_GOOD, 0)))
         tiles = [r.make("GoodShopTile", goodId=good_id, active=True, span=1) for good_id in GOODS]
         tab = r.make("GoodShopTabConfig", active=True, tiles=tiles)
         tab.name = "Goldpack"
@@ -1502,9 +1511,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             user_id = self.session["user"]
             user = st.users[user_id]
             good_id = req.good.id if req.good is not None else None
-            if good_id not in GOODS:
+            if good_id not in GOODS and good_id != EMOJI_PACK_GOOD:
                 return r.make("PurchaseResponseV2", error=TECHNICAL_ERROR)
-            premium, funds = GOODS[good_id]
+            premium, funds = GOODS.get(good_id, (EMOJI_PACK_PRICE, 0))
             wallet = user.setdefault("wallet", {})
             if STARTING_PREMIUM + wallet.get("premium", 0) < premium:
                 # The interface has no code of its own for missing premium funds: the server
@@ -1514,6 +1523,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             wallet["funds"] = wallet.get("funds", 0) + funds
             purchases = user.setdefault("purchases", {})
             purchases[good_id] = purchases.get(good_id, 0) + 1
+            if good_id == EMOJI_PACK_GOOD:
+                user["emoji_packs"] = [EMOJI_PACK_1]
             user["edits"] = user.get("edits", 0) + 1
             st.save()
             return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),

@@ -119,7 +119,16 @@ void PurchasingEmojiPackScreen::Init(const Ptr<wire::PurchaseGood>& good,
 void PurchasingEmojiPackScreen::Purchase() {
   if (!good_) return;
   InAppPurchasingMediator::PurchaseCommonGood(
-      good_, {{this, &PurchasingEmojiPackScreen::PurchaseSucceeded}}, {});
+      good_, {{this, &PurchasingEmojiPackScreen::PurchaseSucceeded}},
+      {{this, [this] {
+          // A purchase the server made though its answer was lost: the sync that told so left
+          // the pack with the player, and the purchase ends as an answered one, rather than
+          // offering the pack for sale again.
+          const auto& profile = settings ? settings->Profile() : nullptr;
+          std::optional<wire::EmojiPackType> pack =
+              good_ ? EmojiPackGoods::PackOf(*good_) : std::nullopt;
+          if (pack && profile && profile->HasEmojiPack(pack)) PurchaseSucceeded();
+        }}});
 }
 
 void PurchasingEmojiPackScreen::PurchaseSucceeded() {
