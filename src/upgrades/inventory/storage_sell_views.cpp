@@ -10,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/locks.h"
@@ -331,14 +332,22 @@ void VMAuctionSell::SendSale(Ptr<wire::Price> slotPrice) {
   auto asking = New<wire::Price>();
   asking->SetPremiumAmount(Value());
   // A refused sale keeps the view as it is: the client's error handling says why, and the
-  // view takes no second put until it is opened again.
-  marketManager->MarketSale(item_->Id(), asking, slotPrice,
-                            {{this,
-                              [this] {
-                                ItemPlacedOnAuction = true;
-                                CloseScreen();
-                              }}},
-                            {{this, [](Failure) {}}});
+  // view takes no second put until it is opened again. A lost answer that the link found
+  // applied is a put like any other.
+  Callback<> placed{{this, [this] {
+                       ItemPlacedOnAuction = true;
+                       CloseScreen();
+                     }}};
+  marketManager->MarketSale(item_->Id(), asking, slotPrice, placed,
+                            {{this, [placed](Failure failure) {
+                                try {
+                                  if (failure) std::rethrow_exception(failure);
+                                } catch (const AnswerLost& lost) {
+                                  if (lost.GetOutcome() == AnswerLost::Outcome::Applied)
+                                    placed.Fire();
+                                } catch (...) {
+                                }
+                              }}});
 }
 
 void VMAuctionSell::OnBackPressed() {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/answer_lost.h"
+
 #include <set>
 
 #include "../../career/offline_lobby_fixture.h"
@@ -631,6 +633,15 @@ class SilentSaleMarket : public OfflineMarketManager {
   }
 };
 
+// A market whose sale the server applies and whose answer is then lost.
+class LostSaleAnswerMarket : public OfflineMarketManager {
+ public:
+  void MarketSale(int32_t, const Ptr<wire::Price>&, const Ptr<wire::Price>&, Callback<>,
+                  Callback<Failure> failure) override {
+    failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the sale")));
+  }
+};
+
 }  // namespace
 
 TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsAndShowsOnSale) {
@@ -714,6 +725,29 @@ TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
   EXPECT_EQ(market->sales, 1);
   EXPECT_TRUE(auction->ItemPlacingOnAuction);
   EXPECT_FALSE(auction->ItemPlacedOnAuction);
+}
+
+// A put whose answer was lost, and that the server applied, ends as a put does: the view closes
+// with the item placed, instead of staying open on an item that is on sale already.
+TEST_F(VMInventoryTest, APutWhoseAnswerWasLostClosesAsPlaced) {
+  auto market = New<LostSaleAnswerMarket>();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
+  market->RefreshProfileItems();
+  auto* auction = Ui().Open<VMAuctionSell>();
+  ASSERT_NE(auction, nullptr);
+  auction->Init(blueprint->Id());
+  ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
+  Frames(10);
+  Ref<VMAuctionSell> opened = auction;
+  bool placed = false;
+  auction->OnClosed += {Keep{market}, [&] { placed = opened && opened->ItemPlacedOnAuction; }};
+  Click(auction->GameObject()->Find("Dialog/Button-Create"));
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<VMAuctionSell>() == nullptr; }));
+  EXPECT_TRUE(placed);
 }
 
 // A market that records the sales to the game and answers each as told.
