@@ -171,7 +171,8 @@ Ptr<List<Ptr<wire::ShortTeam>>> OfflineTeamsManager::Refill(Keep keep) {
   return shortTeamsList_;
 }
 
-void OfflineTeamsManager::LoadTeam(int64_t teamId, TeamCallback onSuccess, FailureHandler) {
+void OfflineTeamsManager::LoadTeam(int64_t teamId, TeamCallback onSuccess,
+                                   FailureHandler onFailure) {
   for (const Ptr<wire::Team>& team : *teamsList_) {
     if (team->Id() == teamId) {
       UpdateTeamLogoAndNameCache(team);
@@ -179,8 +180,12 @@ void OfflineTeamsManager::LoadTeam(int64_t teamId, TeamCallback onSuccess, Failu
       return;
     }
   }
-  errorHandler->Handle(
-      std::make_exception_ptr(ClientServerException(wire::ResponseError::TEAM_NOT_FOUND)), {});
+  // Refused as the server refuses it: the caller hears of it first, so that a screen waiting
+  // on the team can stop waiting, and the error handler tells the player unless it has.
+  auto refusal =
+      std::make_exception_ptr(ClientServerException(wire::ResponseError::TEAM_NOT_FOUND));
+  if (onFailure && onFailure.Fire(refusal)) return;
+  errorHandler->Handle(refusal, {});
 }
 
 void OfflineTeamsManager::SearchTeamsDefault(TeamsCallback onSuccess, Callback<Failure>) {

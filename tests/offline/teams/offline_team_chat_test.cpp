@@ -1,12 +1,15 @@
-// The offline teams as the chat sees them.
+// The offline teams as the chat sees them, and a join of a team they do not hold.
 #include "offline/teams/offline_teams_manager.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/runtime/runtime.h"
+#include "net/client.h"
+#include "net/client_server_exception.h"
 #include "offline/offline_world_fixture.h"
 #include "player/profile/team_chat.h"
 #include "wire/Price.h"
+#include "wire/ResponseError.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
 #include "wire/TeamChatResponse.h"
@@ -16,6 +19,28 @@
 namespace {
 
 using OfflineTeamChatTest = offline_testing::OfflineWorldTest;
+
+// A team the offline world does not hold is refused as a server refuses it: the caller's
+// failure handler hears of it, so that a screen waiting on the join can stop waiting.
+TEST_F(OfflineTeamChatTest, AJoinOfAnUnknownTeamReachesTheFailureHandler) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  const Ptr<Profile>& profile = settings_->Profile();
+  int joined = 0, refused = 0;
+  teams->TeamJoin(
+      profile.get(), 999, New<wire::Price>(), {{Keep{teams}, [&](Ptr<wire::Team>) { ++joined; }}},
+      Client::FailureHandler{{Keep{teams}, [&](Failure f) {
+                                ++refused;
+                                try {
+                                  std::rethrow_exception(f);
+                                } catch (const ClientServerException& e) {
+                                  EXPECT_EQ(e.Error(), wire::ResponseError::TEAM_NOT_FOUND);
+                                }
+                                return true;
+                              }}});
+  EXPECT_EQ(joined, 0);
+  EXPECT_EQ(refused, 1);
+  EXPECT_FALSE(profile->IsInTeam());
+}
 
 // A refresh of the chat keeps its lines: the offline answer speaks for the player's own team.
 TEST_F(OfflineTeamChatTest, AChatRefreshKeepsTheTeamsLines) {
