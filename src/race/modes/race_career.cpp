@@ -28,6 +28,7 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 #include "services/analytics/funnel_analytics.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
@@ -285,6 +286,7 @@ void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& respo
       Format("career race: {0:0.0} fps, longest frame {1:0.0} ms, {2:0.0} % slow, end "
              "answered in {3:0.000} s",
              fps, maxFrameMs, slowPct, endRaceBackendSeconds));
+  DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackRaceCompleted();
   OnRaceEndSuccess(response ? response->PlayerCarModifications() : nullptr, false, result);
   WasLastCareerRaceALossRace = !won;
   Log::Info(Format("WasLastCareerRaceALossRace: {0}", WasLastCareerRaceALossRace));

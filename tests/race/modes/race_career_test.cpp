@@ -38,6 +38,7 @@
 #include "services/analytics/analytics_loggers.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
+#include "services/analytics/firebase_analytics_manager.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
 #include "wire/Career.h"
@@ -104,6 +105,20 @@ class EventRecorder : public IAnalyticsLogger {
   }
 };
 
+// The milestone events as they reach the mobile analytics SDK.
+class MilestoneRecorder : public platform::MobileAnalytics {
+ public:
+  std::vector<std::pair<std::string, std::map<std::string, Parameter>>> events;
+  void CheckAndFixDependencies(std::function<void(platform::SdkDependencyStatus)> done) override {
+    done(platform::SdkDependencyStatus::Available);
+  }
+  void LogEvent(const std::string& name, const std::map<std::string, Parameter>& p) override {
+    events.emplace_back(name, p);
+  }
+  void CrashBreadcrumb(const std::string&) override {}
+  void RecordNonFatal(const std::string&) override {}
+};
+
 // The store's game statistics as they reach their logger.
 class StatsRecorder : public PlayGamesStatsLogger {
  public:
@@ -154,6 +169,14 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
   auto stats = New<StatsRecorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->SetGameStatsLogger(stats);
+  auto milestones = std::make_unique<MilestoneRecorder>();
+  MilestoneRecorder* sdk = milestones.get();
+  struct PutBack {
+    std::unique_ptr<platform::MobileAnalytics> previous;
+    ~PutBack() { platform::Installed<platform::MobileAnalytics>::Install(std::move(previous)); }
+  } putBack{platform::Installed<platform::MobileAnalytics>::Install(std::move(milestones))};
+  DependencyInjector::Resolve<FirebaseAnalyticsManager>()->UpdateDependencyStatus(
+      platform::SdkDependencyStatus::Available);
   int32_t fundsBefore = DependencyInjector::Resolve<Settings>()->Profile()->Funds();
   // The first stage admits the street compact class: the player's car is made one.
   auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
@@ -223,6 +246,12 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   // The race won is reported by its stage and number; the stage goes on, so no progress.
   EXPECT_NE(recorder->Find("career_stage00_race00"), nullptr);
   EXPECT_TRUE(stats->Progress().empty());
+  // The mobile analytics hear the career race just run, by its stage and race from 0.
+  auto completed = std::find_if(sdk->events.begin(), sdk->events.end(),
+                                [](const auto& e) { return e.first == "race_complete"; });
+  ASSERT_NE(completed, sdk->events.end());
+  EXPECT_EQ(std::get<int64_t>(completed->second.at("stage_id")), 0);
+  EXPECT_EQ(std::get<int64_t>(completed->second.at("race_id")), 0);
   // The onboarding funnel hears the first race load, start and finish, the finish with the
   // race's frame figures and how long the end took to answer.
   std::vector<std::string> steps;
