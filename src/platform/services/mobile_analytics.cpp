@@ -24,8 +24,9 @@ class NoCloudDocuments : public CloudDocuments {
     return std::make_unique<NoListener>();
   }
   void Update(const std::string&, const std::string&, const nlohmann::json&,
-              std::function<void()> done) override {
-    if (done) done();
+              std::function<void(bool)> done) override {
+    // There is no store to take them.
+    if (done) done(false);
   }
 };
 

@@ -64,9 +64,10 @@ class CloudDocuments {
   virtual std::unique_ptr<Listener> Listen(const std::string& collection,
                                            const std::string& documentId,
                                            std::function<void(const Snapshot&)> onSnapshot) = 0;
-  // Sets the named members; `done` runs on the main thread whether or not it succeeded.
+  // Sets the named members; `done` runs once on the main thread and says whether the store
+  // took them.
   virtual void Update(const std::string& collection, const std::string& documentId,
-                      const nlohmann::json& members, std::function<void()> done) = 0;
+                      const nlohmann::json& members, std::function<void(bool updated)> done) = 0;
 };
 
 // The store's game-services statistics: events recorded for the signed-in player and uploaded

@@ -118,20 +118,31 @@ void FirebaseAnalyticsManager::OnSnapshot(const platform::CloudDocuments::Snapsh
     nlohmann::json events = data[EVENTS];
     if (events.contains(PROCESSED) && events[PROCESSED].is_boolean() &&
         !events[PROCESSED].get<bool>()) {
-      TrackPayingPlayer();
+      // A document whose mark did not reach the store is marked again, but the player was
+      // already counted as paying for it.
+      if (unmarked_.insert(snapshot.id).second) TrackPayingPlayer();
       events[PROCESSED] = true;
-      std::string id = snapshot.id;
-      platform::Installed<platform::CloudDocuments>::Get().Update(
-          UsersCollection(), id, {{EVENTS, events}}, [id] {
-            LogSink::Write(LogLevel::Info,
-                           Format("Data for user {0} updated: events - processed = true", id));
-          });
+      MarkProcessed(snapshot.id, events);
     }
   }
   if (data.is_object())
     for (auto it = data.begin(); it != data.end(); ++it)
       // The document is the player's own: the log names its members, never their values.
       Log::Info(Format("User data: {0}: {1}", it.key(), "***"));
+}
+
+void FirebaseAnalyticsManager::MarkProcessed(const std::string& id, const nlohmann::json& events) {
+  Ref<FirebaseAnalyticsManager> self(this);
+  platform::Installed<platform::CloudDocuments>::Get().Update(
+      UsersCollection(), id, {{EVENTS, events}}, [self, id](bool updated) {
+        if (!updated) {
+          Log::Warning(Format("Data for user {0} not updated: events - processed stays false", id));
+          return;
+        }
+        if (FirebaseAnalyticsManager* manager = self.get()) manager->unmarked_.erase(id);
+        LogSink::Write(LogLevel::Info,
+                       Format("Data for user {0} updated: events - processed = true", id));
+      });
 }
 
 void FirebaseAnalyticsManager::TrackTestEvent() {

@@ -6,11 +6,13 @@
 // work which needs only the answer goes on at once. FirebaseAnalyticsManager (a service) sends the
 // tutorial, race, VIP and rewarded-video milestones, and watches the player's cloud document: an
 // "events" map whose "processed" is false reports the player as paying once and is marked
-// processed. Main thread only.
+// processed. A mark the store refused is tried again at the document's next snapshot without
+// counting the player a second time. Main thread only.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/injector.h"
@@ -72,10 +74,14 @@ class FirebaseAnalyticsManager : public Object {
   bool Available() const { return status_ == platform::SdkDependencyStatus::Available; }
   void WatchDocument();
   void OnSnapshot(const platform::CloudDocuments::Snapshot& snapshot);
+  // Sets "processed" in the store; the completion line is written only when the store took it.
+  void MarkProcessed(const std::string& id, const nlohmann::json& events);
   void Send(const std::string& name,
             std::map<std::string, platform::MobileAnalytics::Parameter> parameters);
 
   platform::SdkDependencyStatus status_ = platform::SdkDependencyStatus::UnavailableDisabled;
   bool watching_ = false;
   std::unique_ptr<platform::CloudDocuments::Listener> listener_;
+  // Documents reported as paying whose "processed" the store has not yet confirmed.
+  std::set<std::string> unmarked_;
 };

@@ -42,6 +42,7 @@ class ScriptedDocuments : public platform::CloudDocuments {
   std::vector<std::string> watched;
   std::function<void(const Snapshot&)> deliver;
   std::vector<nlohmann::json> updates;
+  bool accepts = true;
   std::unique_ptr<Listener> Listen(const std::string& collection, const std::string& id,
                                    std::function<void(const Snapshot&)> onSnapshot) override {
     watched.push_back(collection + "/" + id);
@@ -49,9 +50,9 @@ class ScriptedDocuments : public platform::CloudDocuments {
     return std::make_unique<Watch>(&stopFlags[watched.size() - 1]);
   }
   void Update(const std::string&, const std::string&, const nlohmann::json& members,
-              std::function<void()> done) override {
+              std::function<void(bool)> done) override {
     updates.push_back(members);
-    done();
+    done(accepts);
   }
   bool stopFlags[8] = {};
 };
@@ -151,6 +152,36 @@ TEST_F(FirebaseAnalyticsTest, AnUnprocessedDocumentReportsAPayingPlayerOnce) {
   DependencyInjector::Resolve<LoginManager>()->OnPlayerLoggedIn.Fire();
   EXPECT_TRUE(documents_->stopFlags[0]);
   EXPECT_EQ(documents_->watched.size(), 2u);
+}
+
+TEST_F(FirebaseAnalyticsTest, ARefusedMarkIsNotLoggedAsDoneAndIsTriedAgainWithoutACount) {
+  manager_->UpdateDependencyStatus(platform::SdkDependencyStatus::Available);
+  manager_->Init();
+  DependencyInjector::Resolve<LoginManager>()->OnPlayerLoggedIn.Fire();
+  std::vector<std::string> lines;
+  const int observer =
+      LogSink::AddObserver([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  auto said = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  };
+  const std::string id = std::to_string(settings_->Profile()->Id());
+  documents_->accepts = false;
+  documents_->deliver(Document({{"events", {{"processed", false}}}}));
+  EXPECT_FALSE(said("Data for user " + id + " updated"));
+  EXPECT_TRUE(said("Data for user " + id + " not updated"));
+  // The next login hears the document still unprocessed: the mark goes again, the count not.
+  DependencyInjector::Resolve<LoginManager>()->OnPlayerLoggedIn.Fire();
+  documents_->accepts = true;
+  documents_->deliver(Document({{"events", {{"processed", false}}}}));
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(sdk_->Names(), (std::vector<std::string>{"PayingPlayer"}));
+  EXPECT_EQ(documents_->updates.size(), 2u);
+  EXPECT_TRUE(said("Data for user " + id + " updated: events - processed = true"));
+  // Once the store holds the mark, a document set unprocessed again is a new payment.
+  documents_->deliver(Document({{"events", {{"processed", false}}}}));
+  EXPECT_EQ(sdk_->Names(), (std::vector<std::string>{"PayingPlayer", "PayingPlayer"}));
 }
 
 }  // namespace
