@@ -571,7 +571,7 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
 }
 
 // Every operation of the interface's table, as the client sends it: refused with each error
-// code that its own description names (the generic ones where it names none), and with its
+// code that its own description names and with each generic one, and with its
 // answer lost after the server applied it. The player is told (an alert or a ticker, or nothing
 // where the error handler leaves the code to the screen that asked), no request that spends or
 // changes the player's state reaches the server twice unless the game found the first copy not
@@ -789,8 +789,11 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
     };
 
     // Refused: the caller hears the code, the player is told, and nothing is sent again.
-    const auto named = own.find(operation);
-    for (const wire::ResponseError code : named == own.end() ? generic : named->second) {
+    // An operation with codes of its own may still be refused with any of the generic ones.
+    Codes codes = generic;
+    if (const auto named = own.find(operation); named != own.end())
+      codes.insert(codes.begin(), named->second.begin(), named->second.end());
+    for (const wire::ResponseError code : codes) {
       const Told told = toldOf(code);
       SCOPED_TRACE(std::string(ClientServerException::ErrorName(code)));
       // An answer without an error field cannot carry a refusal.
