@@ -21,6 +21,7 @@
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/PlayerCar.h"
@@ -255,6 +256,37 @@ TEST_F(ScreenStackTest, AScreenClosedWhileTheOneBelowHidesForItBringsThatOneBack
   EXPECT_EQ(Ui().ActiveScreen(), a);
   EXPECT_EQ(Ui().Screens().size(), 1u);
   EXPECT_TRUE(a->GameObject()->ActiveSelf());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+}
+
+// A screen that closes while the loading overlay is up, or still fading out, leaves the one
+// below for the overlay to uncover: it shows once the overlay has gone, not never.
+TEST_F(ScreenStackTest, AScreenClosedUnderTheLoadingOverlayBringsTheOneBelowBackOnceItGoes) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  BetaScreen* b = Shown<BetaScreen>();
+  Loading* overlay = Ui().GetLoading();
+  bool up = false;
+  overlay->ShowDefault({{a, [&] { up = true; }}});
+  ASSERT_TRUE(Until([&] { return up; }));
+  // What a failed wait does: the overlay starts to go, and its screen leaves at once.
+  overlay->Hide();
+  Frame();
+  ASSERT_TRUE(overlay->Hiding());
+  b->CloseScreen();
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  EXPECT_EQ(Ui().ActiveScreen(), a);
+
+  // Closed while the overlay stays up: shown when a later hide takes it down.
+  GammaController* g = Shown<GammaController>();
+  up = false;
+  overlay->ShowDefault({{a, [&] { up = true; }}});
+  ASSERT_TRUE(Until([&] { return up; }));
+  g->CloseScreen();
+  Frames(30);
+  EXPECT_FALSE(a->Shown()) << "nothing shows under the overlay";
+  overlay->Hide();
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_EQ(Ui().InputLockCount(), 0u);
 }

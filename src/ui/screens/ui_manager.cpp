@@ -608,9 +608,14 @@ void UIManager::DisposeScreen(ScreenController* screen) {
 }
 
 void UIManager::ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse) {
-  if (IsLoadingShown()) return;
   ScreenController* u = uncovered.get();
   if (!u || u != ActiveScreen()) return;
+  if (IsLoadingShown()) {
+    // Nothing shows under the overlay; the screen the close uncovered shows once it has gone.
+    // A scene load that follows closes that screen first, and nothing shows.
+    ShowAfterOverlay(uncovered, keysInUse);
+    return;
+  }
   if (u->Shown()) {
     RestoreKeySelection(u, InputModule(), keysInUse);
     return;
@@ -626,6 +631,28 @@ void UIManager::ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse) {
   u->ShowScreen({{u, [this, uncovered, keysInUse] {
                     RestoreKeySelection(uncovered.get(), InputModule(), keysInUse);
                   }}});
+}
+
+void UIManager::ShowAfterOverlay(Ref<ScreenController> uncovered, bool keysInUse) {
+  Loading* loading = GetLoading();
+  if (!loading) return;
+  afterOverlay_ = std::move(uncovered);
+  afterOverlayKeys_ = keysInUse;
+  if (loading->Hiding()) {
+    // The hide under way took its listeners when it began: this waits with its callers.
+    loading->Hide({{this, &UIManager::OverlayGone}});
+    return;
+  }
+  if (overlayWatched_.get() != loading) {
+    overlayWatched_ = loading;
+    loading->OnEachHide += {this, &UIManager::OverlayGone};
+  }
+}
+
+void UIManager::OverlayGone() {
+  Ref<ScreenController> uncovered = std::move(afterOverlay_);
+  afterOverlay_ = nullptr;
+  if (uncovered) ShowUncovered(uncovered, afterOverlayKeys_);
 }
 
 // --- Scene loading ---

@@ -233,6 +233,9 @@ class UIManager : public Object {
   void Update(float dt);
   // Shows the screen that a close has uncovered, once it may show.
   void ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse);
+  // The same, once the loading overlay has gone.
+  void ShowAfterOverlay(Ref<ScreenController> uncovered, bool keysInUse);
+  void OverlayGone();
   void Unlock(InputLock* lock);
   std::vector<Ref<ScreenController>>& ListOf(ScreenController* screen);
   void ReportError(const std::string& text);
@@ -250,6 +253,10 @@ class UIManager : public Object {
   Ref<Loading> loading_;
   Ref<CanvasInputModule> inputModule_;
   bool subscribed_ = false;
+  // The screen a close uncovered while the loading overlay was up, and the overlay watched.
+  Ref<ScreenController> afterOverlay_;
+  bool afterOverlayKeys_ = false;
+  Ref<Loading> overlayWatched_;
 
   std::set<const InputLock*> inputLocks_;
   std::map<const InputLock*, std::string> debugLocks_;
