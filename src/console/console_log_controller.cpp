@@ -39,6 +39,8 @@ void ConsoleLogController::Awake() {
 #if STREVO_DEVELOPMENT
   // The observer runs under the sink's lock on the writing thread: it only queues.
   observer_ = LogSink::AddObserver([this](LogLevel level, std::string_view text) {
+    // Nothing is kept while paused: a hidden window takes no frames to drain what piles up.
+    if (!capturing_.load(std::memory_order_relaxed)) return;
     std::lock_guard lock(queueMutex_);
     queue_.emplace_back(level, std::string(text));
   });
@@ -89,6 +91,9 @@ void ConsoleLogController::HandleLog(std::string_view message, LogLevel level) {
 }
 
 void ConsoleLogController::PauseLog() {
+  // What arrived before the pause is still shown and kept.
+  Drain();
+  capturing_ = false;
   logPaused_ = true;
   pauseLog->SetActive(false);
   unPauseLog->SetActive(true);
@@ -101,6 +106,7 @@ void ConsoleLogController::UnPauseLog() {
     queue_.clear();
   }
   logPaused_ = false;
+  capturing_ = true;
   pauseLog->SetActive(true);
   unPauseLog->SetActive(false);
 }

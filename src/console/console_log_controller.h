@@ -9,6 +9,7 @@
 // Log lines may be written from any thread: they are queued and shown on the next frame.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -67,6 +68,8 @@ class ConsoleLogController : public Component {
   void Drain();
 
   bool logPaused_ = false;
+  // Whether the log observer queues what it hears; read on the writing thread.
+  std::atomic<bool> capturing_{true};
   std::vector<Ref<SceneObject>> logsList_;
   std::string buffer_;
   std::string filterValue_;

@@ -178,7 +178,12 @@ TEST_F(DeveloperConsoleTest, TheLogWindowShowsTheLogFilteredPausedAndCapped) {
   EXPECT_EQ(log->Lines()[0]->GetComponent<UiText>()->color, UiColor(0xFFEB04FF));
   EXPECT_NE(log->CopyBuffer().find("engine stalled"), std::string::npos);
 
-  // A paused log loses what arrives, also from the copy buffer.
+  // A line logged in the frame of the pause is kept; a paused log loses what arrives, also
+  // from the copy buffer.
+  Log::Info("boost before the pause");
+  log->PauseLog();
+  log->UnPauseLog();
+  EXPECT_NE(log->CopyBuffer().find("boost before the pause"), std::string::npos);
   Press(log->pauseLog.get());
   EXPECT_TRUE(log->LogPaused());
   Log::Info("boost while paused");
@@ -186,7 +191,7 @@ TEST_F(DeveloperConsoleTest, TheLogWindowShowsTheLogFilteredPausedAndCapped) {
   Press(log->unPauseLog.get());
   Frames(2);
   EXPECT_EQ(log->CopyBuffer().find("boost while paused"), std::string::npos);
-  EXPECT_EQ(Shown(log).size(), 1u);
+  EXPECT_EQ(Shown(log).size(), 2u);
 
   // The 26th line pushes out the oldest; Clear empties the view only.
   for (int i = 0; i < 30; ++i) Log::Info("boost " + std::to_string(i));
