@@ -97,8 +97,13 @@ void FirstSceneInitializer::SceneInitialized() {
     return;
   }
   Ref<FirstSceneInitializer> self = this;
-  DevServerPicker::Show([self](bool, bool pickedByUser) {
+  DevServerPicker::Show([self](bool serverChanged, bool pickedByUser) {
     if (!self) return;
+    // Another server knows nothing of this session, and its data sets carry other versions.
+    if (serverChanged) {
+      self->playerManager->InvalidateActiveSession();
+      self->settings->RequestReSync();
+    }
     if (!pickedByUser) {
       self->AskTrackingAndConsent();
       return;
