@@ -16,6 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/settings.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/product_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -332,8 +333,12 @@ void VMFilterScreen::ShowPanel() {
   set(carClassLabel, c->CarClass());
   set(tierLabel, c->Tier());
   set(carNameLabel, c->CarName());
-  set(costLabel,
-      c->CarCost() > 0 ? std::to_string(c->CarCost()) : std::to_string(c->CarCostPremium()));
+  // A car the server prices below zero in either currency is not for sale.
+  if (c->CarCost() < 0 || c->CarCostPremium() < 0)
+    set(costLabel, PriceLabels::NotForSale());
+  else
+    set(costLabel,
+        c->CarCost() > 0 ? std::to_string(c->CarCost()) : std::to_string(c->CarCostPremium()));
   set(accelerationLabel, c->Stats().Time0To60Name());
   set(accelerationValue, c->Stats().Time0To60ValueString());
   set(quarterMileLabel, c->Stats().MaxSpeed14Name());

@@ -689,6 +689,26 @@ TEST_F(CarShopScreenTest, TheClassFilterNarrowsTheDealerByMouseAndKeysAndBackLea
 // Back from the dealer by the keys' Escape or the pad's B loads the lobby. The dealer is reached
 // from the lobby's store page, and the lobby never starts on the store page: it opens on the
 // race page.
+// The class filter's panel names the dealer's car with its price; one the server sent below
+// zero is not for sale there either, in place of a minus sign.
+TEST_F(CarShopScreenTest, TheClassFiltersPanelReadsNotForSaleForACarPricedBelowZero) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  ASSERT_NE(dealer->SelectedCar(), nullptr);
+  auto price = New<wire::Price>();
+  price->SetAmount(-500);
+  dealer->SelectedCar()->Car()->Thrift()->SetPriceId(
+      DependencyInjector::Resolve<Settings>()->AddPrice(price));
+  Ui().Open<VMFilterScreen>();
+  VMFilterScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<VMFilterScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(screen->carNameLabel->Text(), dealer->SelectedCar()->Car()->ModelName());
+  EXPECT_EQ(screen->costLabel->Text(), Localize("labelShopNotForSale"));
+}
+
 TEST_F(CarShopScreenTest, EscapeOrThePadsBLeavesForTheLobbysRacePage) {
   auto settings = DependencyInjector::Resolve<Settings>();
   auto backToLobby = [&] {
