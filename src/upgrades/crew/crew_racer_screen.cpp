@@ -366,6 +366,8 @@ void CrewRacerScreen::OnForceRace() {
   const Ptr<::Profile>& profile = settings->Profile();
   if (!tile || !profile || !crewManager) return;
   const int32_t price = tile->ForceFinishPremiumAmount();
+  // A finish priced below zero is not for sale: nothing is sent, nothing is charged.
+  if (price < 0) return;
   if (profile->PremiumFunds() >= price) {
     crewManager->ForceRacerRace();
     return;

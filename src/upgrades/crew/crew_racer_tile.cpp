@@ -20,6 +20,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
+#include "shop/funds/price_labels.h"
 #include "teams/teams_manager.h"
 #include "tutorial/tutorial_element.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -290,7 +291,9 @@ void CrewRacerTile::CheckState() {
     return;
   }
   radiantBgImage->SetFillAmount(workTime_ > 0 ? timeLeft_ / workTime_ : 0);
-  SetText(forceFinishCostText, std::to_string(ForceFinishPremiumAmount()));
+  // An hour the server prices below zero makes the finish not for sale.
+  const int32_t cost = ForceFinishPremiumAmount();
+  SetText(forceFinishCostText, cost < 0 ? PriceLabels::NotForSale() : std::to_string(cost));
 }
 
 void CrewRacerTile::Claim() {

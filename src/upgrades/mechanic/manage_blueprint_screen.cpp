@@ -301,8 +301,12 @@ bool ManageBlueprintScreen::RunUnlessResting(Callback<> action) {
 void ManageBlueprintScreen::OpenCooldown() {
   cooldownUpdEnds_ = Time::time() + mechanic->CooldownTimeLeftSec();
   Ptr<wire::Price> price = mechanic->ResetCooldownPrice();
-  cooldownPrice->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
+  // A rest the server prices below zero cannot be ended for gold; the press asks for nothing.
+  const bool possible = PriceChecks::IsPossible(price.get());
+  cooldownPrice->SetText(possible ? "№" + std::to_string(price ? price->PremiumAmount() : 0)
+                                  : PriceLabels::NotForSale());
   cooldownPrice->SetColor(UiFormat::GOLD_COLOR);
+  if (UiButton* b = cooldownBtn.get()) b->SetInteractable(possible);
   cooldownUpdTime_ = 0;
   Update();
   animator->Play("Cooldown", {{this, [this] { Focus({cooldownBtn.get()}); }}});

@@ -11,6 +11,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -162,7 +164,9 @@ void MechanicScreenWelcomeState::Update() {
     cooldownTimeTxt->SetText(DateUtils::FormatTime(mechanicManager->CooldownTimeLeftSec(),
                                                    DateUtils::TimeFormat::DHMS, false));
     Ptr<wire::Price> price = mechanicManager->ResetCooldownPrice();
-    cooldownResetPriceTxt->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
+    cooldownResetPriceTxt->SetText(PriceChecks::IsPossible(price.get())
+                                       ? "№" + std::to_string(price ? price->PremiumAmount() : 0)
+                                       : PriceLabels::NotForSale());
     nextTimerUpd_ = now + 1;
   }
   if (cooldownEnd_ > 0 && now > cooldownEnd_) UpdateWelcomeScreen();

@@ -31,6 +31,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/crew_racer_tile.h"
 #include "wire/Config.h"
@@ -277,6 +278,38 @@ TEST_F(CrewRacerScreenTest, FinishingNowCostsGoldPerHourBegunAndAShortfallOpensT
   Press(Find(screen, "LowMenu/AdditionalBtns/Button_Finish"));
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }));
   EXPECT_EQ(ThePlayer()->PremiumFunds(), 6);
+}
+
+// An hour of speed-up that the server prices below zero makes finishing now not for sale:
+// the button says so and a press ends nothing and pays out no gold.
+TEST_F(CrewRacerScreenTest, FinishingNowPricedBelowZeroIsNotForSaleAndEndsNothing) {
+  constexpr int32_t kSpeedUp = 4243;
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto hourly = New<wire::Price>();
+  hourly->SetPremiumAmount(-7);
+  list->Items()->Set(kSpeedUp, hourly);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  TheSettings()->Update(sync);
+  for (auto type : {CrewRacerWorkType::RACE_ONE, CrewRacerWorkType::RACE_TWO}) {
+    WorkConfig(type)->SetSpeedUpPriceId(kSpeedUp);
+    WorkConfig(type)->SetWorkTimeInSeconds(3700);
+  }
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+  Frames(3);
+  Tile* tile = screen->SelectedTile();
+  ASSERT_EQ(tile->State(), Tile::WorkState::IN_RACE);
+  EXPECT_EQ(TextOf(Find(screen, "LowMenu/AdditionalBtns/Button_Finish/PriceInside/Sv-Price")),
+            Localize("labelShopNotForSale"));
+  ThePlayer()->Thrift()->SetPremiumFunds(10);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_Finish"));
+  Frames(30);
+  EXPECT_EQ(tile->State(), Tile::WorkState::IN_RACE);
+  EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+  EXPECT_EQ(ThePlayer()->PremiumFunds(), 10);
 }
 
 // Offline, finishing a work now is charged from the offline price list, and the video button

@@ -27,10 +27,13 @@
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/Profile.h"
+#include "wire/SyncResponse.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
+#include "wire/network_crew_constants.h"
 
 namespace {
 
@@ -168,12 +171,28 @@ TEST_F(ManageBlueprintScreenTest, ClicksUpgradeABlueprintClaimItAndTheRestingMec
   // The mechanic rests after a work: the next one opens his rest, and back returns.
   ASSERT_TRUE(DependencyInjector::Resolve<MechanicManager>()->InCooldown());
   removed_ = 0;
+  // The server sends the hour of rest below zero: the rest cannot be ended for gold.
+  auto hour = New<wire::Price>();
+  hour->SetPremiumAmount(-3);
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  list->Items()->Set(wire::network_crewConstants::CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID, hour);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  const int32_t gold = Player()->PremiumFunds();
   screen = Open(other);
   ASSERT_NE(screen, nullptr);
   Click(screen->UITest().Upgrade->GameObject());
   ASSERT_TRUE(Until([&] { return State(screen) == "Cooldown" && Settled(screen); }));
   auto* time = screen->GameObject()->Find("Panels/Cooldown/Text-Time")->GetComponent<UiText>();
   EXPECT_FALSE(time->Text().empty());
+  EXPECT_EQ(screen->cooldownPrice->Text(), Localize("labelShopNotForSale"));
+  EXPECT_FALSE(screen->cooldownBtn->Interactable());
+  Click(screen->cooldownBtn->GameObject());
+  Frames(20);
+  EXPECT_TRUE(DependencyInjector::Resolve<MechanicManager>()->InCooldown());
+  EXPECT_EQ(Player()->PremiumFunds(), gold);
   EXPECT_TRUE(Holds(other->Id()));
   Escape();
   ASSERT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
