@@ -178,15 +178,16 @@ void PlayerCar::Update(Ptr<wire::PlayerCar> record) {
 }
 
 void PlayerCar::Update(const Ptr<wire::PlayerCarModifications>& modifications,
-                       wire::Distance distance) {
+                       std::optional<wire::Distance> distance) {
   if (!modifications) return;
   if (modifications->HasEngineBlown()) car_->SetEngineBlown(modifications->EngineBlown());
   if (modifications->HasEngineBlownRepairCost())
     car_->SetEngineBlownRepairCost(modifications->EngineBlownRepairCost());
   car_->SetVersion(modifications->Version());
-  if (modifications->HasRecords() && modifications->Records()) {
+  // A record belongs to the distance of its race; without one it has nowhere to go.
+  if (distance && modifications->HasRecords() && modifications->Records()) {
     if (!car_->Records()) car_->SetRecords(New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>());
-    (*car_->Records())[distance] = modifications->Records();
+    (*car_->Records())[*distance] = modifications->Records();
   }
 }
 
@@ -426,8 +427,8 @@ void PlayerCars::Update(const Ptr<wire::PlayerCarModifications>& modifications,
 void PlayerCars::Update(int64_t playerCarId, const Ptr<wire::PlayerCarModifications>& modifications,
                         const Ptr<wire::RaceDetails>& raceDetails) {
   if (auto car = GetCarById(playerCarId)) {
-    wire::Distance distance =
-        raceDetails && raceDetails->HasDistance() ? raceDetails->Distance() : wire::Distance{};
+    std::optional<wire::Distance> distance;
+    if (raceDetails && raceDetails->HasDistance()) distance = raceDetails->Distance();
     car->Update(modifications, distance);
     if (modifications) SetVersion(modifications->Version());
   }

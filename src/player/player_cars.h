@@ -78,7 +78,8 @@ class PlayerCar : public Object {
   // Takes a received record as its own.
   void Update(Ptr<wire::PlayerCar> record);
   // Applies race results the server sent for this car.
-  void Update(const Ptr<wire::PlayerCarModifications>& modifications, wire::Distance distance);
+  void Update(const Ptr<wire::PlayerCarModifications>& modifications,
+              std::optional<wire::Distance> distance);
   // The car's game events by id, in the order the syncs gave them; they live only in memory.
   const std::vector<Ptr<GameEvent>>& Events() const { return events_; }
   void SetEvents(const std::vector<Ptr<GameEvent>>& events);
