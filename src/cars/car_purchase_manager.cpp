@@ -9,6 +9,7 @@
 #include "customization/car_customization_data.h"
 
 #include "cars/car_condition_manager.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "net/requests/common_requests.h"
 #include "player/config.h"
@@ -136,7 +137,18 @@ void CarPurchaseManager::StartTestDrive(const Ptr<Cars::Car>& car,
       wire::Operation::TEST_DRIVE, request,
       {{Keep{this},
         [onDetails](const Ptr<wire::TestDriveResponse>& r) { onDetails.Fire(r->Details()); }}},
-      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+      Client::FailureHandler{{Keep{this}, [onDetails, onFailure](Failure failure) {
+                                // The server took the fee though its answer was lost: the drive it
+                                // sold starts, on the catalogue car's details, rather than leaving
+                                // the press open to pay a second time.
+                                const auto* lost = FailureAs<AnswerLost>(failure);
+                                if (lost && lost->GetOutcome() == AnswerLost::Outcome::Applied) {
+                                  onDetails.Fire(nullptr);
+                                  return true;
+                                }
+                                onFailure.Fire();
+                                return false;
+                              }}});
 }
 
 void CarPurchaseManager::SendCarSelection(Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cars/car_condition_manager.h"
+#include "net/answer_lost.h"
 #include "player/config.h"
 #include "player/locks.h"
 #include "upgrades/garage_fixture.h"
@@ -143,6 +144,35 @@ TEST_F(CarPurchaseTest, RenameAndTestDrive) {
   answer->SetDetails(New<wire::CarDetails>());
   client_->Answer(answer);
   EXPECT_EQ(got.get(), answer->Details().get());
+}
+
+// A test drive the server took though its answer was lost is paid for: it starts, on the
+// catalogue's details, instead of leaving the press open to pay again.
+TEST_F(CarPurchaseTest, ATestDriveWhoseAnswerWasLostStartsOnceItWasApplied) {
+  int started = 0, failed = 0;
+  Ptr<wire::CarDetails> got = New<wire::CarDetails>();
+  auto drive = [&] {
+    manager_->StartTestDrive(stock_, nullptr, New<wire::Price>(),
+                             {{Keep{manager_},
+                               [&](const Ptr<wire::CarDetails>& d) {
+                                 ++started;
+                                 got = d;
+                               }}},
+                             {{Keep{manager_}, [&] { ++failed; }}});
+  };
+  drive();
+  client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(started, 1);
+  EXPECT_FALSE(got);  // no details came: the catalogue car's stand in
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(client_->errorHandlerCalls, 0);
+  // Nothing tells whether it went through: the press opens again and the player is told.
+  drive();
+  client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);
+  EXPECT_EQ(client_->locksHeld, 0);
 }
 
 TEST_F(CarPurchaseTest, WhoMayBuy) {

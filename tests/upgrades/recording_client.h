@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/requests/response_handler.h"
@@ -55,6 +56,10 @@ class RecordingClient : public Client {
   }
   void AnswerError(wire::ResponseError error) {
     Fail(std::make_exception_ptr(ClientServerException(error)), false);
+  }
+  // An answer lost once the request had left: the caller hears what the sync after it found.
+  void FailAnswerLost(AnswerLost::Outcome outcome) {
+    Fail(std::make_exception_ptr(AnswerLost(outcome, "the request")), false);
   }
   // A broken connection: the caller hears of it only when it asked to.
   void FailNetwork() {
