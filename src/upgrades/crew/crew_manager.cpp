@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
@@ -516,7 +517,17 @@ void CrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
           UpdateReadyMarks();
           onSuccess.Fire();
         }}},
-      Callback<Failure>{});
+      Client::FailureHandler{{Keep{this}, [this, onSuccess](Failure failure) {
+                                // Repaired though the answer was lost: the sync after it holds the
+                                // mended car, and the repair ends as an answered one does instead
+                                // of offering to pay again.
+                                const auto* lost = FailureAs<AnswerLost>(failure);
+                                if (!lost || lost->GetOutcome() != AnswerLost::Outcome::Applied)
+                                  return false;
+                                UpdateReadyMarks();
+                                onSuccess.Fire();
+                                return true;
+                              }}});
 }
 
 void CrewManager::UseCrewMember(wire::CrewSpeciality speciality,

@@ -224,6 +224,22 @@ TEST_F(CrewManagerTest, RepairManagerAndReadyMarks) {
   EXPECT_TRUE(awake->IsZero());
 }
 
+// A repair the server made though its answer was lost ends as an answered one: the repair
+// screen closes on it instead of offering to pay again for a mended engine.
+TEST_F(CrewManagerTest, ARepairWhoseAnswerWasLostEndsAsAnsweredOnceItWasApplied) {
+  car_->Thrift()->SetEngineBlownRepairCost(400);
+  int repaired = 0;
+  crew_->RepairEngine({{Keep{crew_}, [&] { ++repaired; }}}, car_->Id());
+  client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(repaired, 1);
+  EXPECT_EQ(client_->errorHandlerCalls, 0);
+  crew_->RepairEngine({{Keep{crew_}, [&] { ++repaired; }}}, car_->Id());
+  client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(repaired, 1);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);  // the player is told it may have gone through
+  EXPECT_EQ(client_->locksHeld, 0);
+}
+
 TEST_F(CrewManagerTest, RemovingACarSkipsTheRacersCar) {
   for (int64_t id : {42, 43}) {
     auto record = New<wire::PlayerCar>();
