@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cars/dealer/cars_filter.h"
+#include "core/injector.h"
 #include "player/config.h"
 #include "upgrades/garage_fixture.h"
 #include "wire/Car.h"
@@ -64,6 +66,23 @@ TEST_F(NewCarBannerTest, ItTurnsThroughTheReleasedCarsInTheirDefaultPaint) {
   Announce({});
   controller->Init();
   EXPECT_EQ(Answers(*controller, 2), (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(NewCarBannerTest, ATapFiltersTheDealerToTheCarOnShowAlone) {
+  Add(1, "lotus_emira", {});
+  Add(2, "porsche_911_930", {});
+  Announce({1, 2});
+  auto controller = New<NewCarBannerController>();
+  controller->Init();
+  ASSERT_TRUE(controller->ShouldShowBanner());
+  ASSERT_TRUE(controller->ShouldShowBanner());  // car 2 is on show
+
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->SetBrandsFilter({7});
+  filter->SetModelIdsFilter({1});
+  controller->OnBannerClicked();
+  EXPECT_TRUE(filter->Conditions()->BrandIdsFilter.empty());
+  EXPECT_EQ(filter->Conditions()->ModelIdsFilter, (std::vector<int32_t>{2}));
 }
 
 }  // namespace
