@@ -298,6 +298,34 @@ TEST_F(SessionTest, AFailedPurchaseKeepsADraftAndLeavesFundsAndCarAsTheyWere) {
   EXPECT_FALSE(car_->Thrift()->Customization() && car_->Thrift()->Customization()->Parts());
 }
 
+// Bought though the answer was lost: the sync after it holds the look and the charge, so the
+// purchase ends as bought, without a draft that would sell the same changes again.
+TEST_F(SessionTest, APurchaseWhoseAnswerWasLostEndsAsBoughtOnceItWasApplied) {
+  StartSession();
+  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+  bool bought = false, failed = false;
+  session_->PurchaseAndStop({{Keep{session_.get()}, [&] { bought = true; }}},
+                            {{Keep{session_.get()}, [&] { failed = true; }}});
+  client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+  EXPECT_TRUE(bought);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(client_->errorHandlerCalls, 0);
+  EXPECT_FALSE(session_->IsActive());
+  EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+
+  // Nothing tells: the changes are kept as the draft and the player is told.
+  StartSession();
+  session_->DoCustomPaint(CarPart::HOOD, {0, 1, 0, 1}, PaintFinishType::MATTE);
+  bought = false;
+  session_->PurchaseAndStop({{Keep{session_.get()}, [&] { bought = true; }}},
+                            {{Keep{session_.get()}, [&] { failed = true; }}});
+  client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+  EXPECT_FALSE(bought);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);
+  EXPECT_TRUE(std::filesystem::exists(DraftPath()));
+}
+
 TEST_F(SessionTest, ADraftIsReplayedThroughTheEditsAndKeepsOrRemovesTheUnderglow) {
   auto start = New<wire::Customization>();
   auto glow = New<wire::Underglow>();

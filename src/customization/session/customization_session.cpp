@@ -15,6 +15,7 @@
 #include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_map_builder.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -191,8 +192,16 @@ void CustomizationManager::Customize(const Ptr<PlayerCar>&,
   auto request = New<wire::CustomizeRequest>();
   request->SetCustomization(customization);
   request->SetCustomizationPrice(price);
-  // The failure is passed on and left unhandled, so that the error handler shows it too.
-  Client::FailureHandler failure{{Keep{this}, [onFailure](Failure f) {
+  // The failure is passed on and left unhandled, so that the error handler shows it too. A
+  // purchase the server made though its answer was lost is bought: the sync after the loss
+  // holds the new look and the charge, and a draft of it would sell the same changes again.
+  Client::FailureHandler failure{{Keep{this}, [onSuccess, onFailure](Failure f) {
+                                    const auto* lost = FailureAs<AnswerLost>(f);
+                                    if (lost &&
+                                        lost->GetOutcome() == AnswerLost::Outcome::Applied) {
+                                      onSuccess.Fire();
+                                      return true;
+                                    }
                                     onFailure.Fire(f);
                                     return false;
                                   }}};
