@@ -7,6 +7,8 @@
 #include "core/log.h"
 #include "customization/car_customization_data.h"
 #include "engine/runtime/runtime.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -95,13 +97,19 @@ void FirstCars::Purchase() {
       garage && garage->CurrentStockCar() ? garage->CurrentStockCar() : currentCar_;
   if (!shown || purchasing_) return;
   purchasing_ = true;
-  // No failure handler of its own: the error handler presents it and the player stays here.
+  // A refusal is the error handler's to present, and the player stays here to approve again.
+  // A car the server gave though its answer was lost is the player's after the sync that
+  // followed: the choice ends as with an answer, rather than offering a second free car.
   purchases->PurchaseCar(*shown, std::string(), std::string(), std::string(), New<wire::Price>(),
                          currentCustomization_ ? currentCustomization_->ToThrift() : nullptr,
                          {{this, [this](Ptr<wire::PurchaseCarResponse>) { OnPurchased(); }}},
-                         {{this, [this](Failure) {
+                         {{this, [this](Failure failure) {
                              purchasing_ = false;
-                             return false;
+                             const auto* lost = FailureAs<AnswerLost>(failure);
+                             if (!lost || lost->GetOutcome() != AnswerLost::Outcome::Applied)
+                               return false;
+                             OnPurchased();
+                             return true;
                            }}});
 }
 
