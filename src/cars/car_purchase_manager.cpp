@@ -117,7 +117,18 @@ void CarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>&, const Ptr<PlayerC
       wire::Operation::PURCHASE_CAR_OFFER, request,
       {{Keep{this},
         [onSuccess](const Ptr<wire::PurchaseCarUpgradeOfferResponse>&) { onSuccess.Fire(); }}},
-      std::move(onError));
+      Client::FailureHandler{{Keep{this}, [onSuccess, onError](Failure failure) {
+                                // A bundle the server sold though its answer was lost is bought:
+                                // the sync after the loss holds its parts and the charge, and the
+                                // offer must not be sold a second time.
+                                const auto* lost = FailureAs<AnswerLost>(failure);
+                                if (lost && lost->GetOutcome() == AnswerLost::Outcome::Applied) {
+                                  onSuccess.Fire();
+                                  return true;
+                                }
+                                onError.Fire(failure);
+                                return false;
+                              }}});
 }
 
 Ptr<wire::Price> CarPurchaseManager::CarOfferCharge(const Ptr<wire::CarUpgradeOffer>& offer) const {

@@ -175,6 +175,25 @@ TEST_F(CarPurchaseTest, ATestDriveWhoseAnswerWasLostStartsOnceItWasApplied) {
   EXPECT_EQ(client_->locksHeld, 0);
 }
 
+TEST_F(CarPurchaseTest, AnUpgradeBundleWhoseAnswerWasLostIsBoughtOnceItWasApplied) {
+  int bought = 0, failed = 0;
+  auto buy = [&] {
+    manager_->PurchaseCarOffer(profile_, car_, New<wire::CarUpgradeOffer>(),
+                               {{Keep{manager_}, [&] { ++bought; }}},
+                               {{Keep{manager_}, [&](Failure) { ++failed; }}});
+  };
+  buy();
+  client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(client_->errorHandlerCalls, 0);
+  buy();
+  client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);
+}
+
 TEST_F(CarPurchaseTest, WhoMayBuy) {
   Unlock({});
   EXPECT_FALSE(manager_->IsPurchasable(*stock_, true));  // class locked, even for premium
