@@ -1,11 +1,13 @@
 #include "career/briefings/event_briefing_base.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "career/briefings/event_widgets.h"
 #include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
 #include "career/race_awards_model.h"
+#include "cars/car_purchase_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "core/data/assets_config.h"
 #include "core/device/system_tools.h"
@@ -44,6 +46,7 @@
 #include "wire/CrewRacerWork.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/PlayerCarSelectResponse.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/ResponseError.h"
 #include "wire/ShortOpponentCar.h"
@@ -353,14 +356,31 @@ void EventBriefingWithCarRestrictionsBase::UpdateAdditionalBtns() {
 }
 
 void EventBriefingWithCarRestrictionsBase::OnChangeCar() {
-  if (!SuitableCar) return;
+  if (!SuitableCar || !settings->Profile()) return;
+  Ptr<PlayerCars> cars = settings->Profile()->PlayerCars;
+  Ptr<PlayerCar> previous = cars->CurrentCar();
   Ptr<InputLock> lock = uiManager->LockInput();
-  settings->Profile()->PlayerCars->SetCurrentCar(SuitableCar);
-  gameEventManager->LoadEventsForCurrentCar({{Keep{lock}, [lock] {
-                                                lock->Unlock();
-                                                DependencyInjector::Resolve<UIManager>()->LoadScene(
-                                                    SceneName::Lobby);
-                                              }}});
+  // The lock goes with the answer, or with the callbacks when a request drops them.
+  std::shared_ptr<void> release(nullptr, [lock](void*) {
+    if (lock && lock->IsValid()) lock->Unlock();
+  });
+  cars->SetCurrentCar(SuitableCar);
+  // The choice goes to the server through the car service (offline, it answers it itself), so
+  // that the next sync does not bring the old car back; a refused choice puts back the car the
+  // server still holds and the briefing stays as it was.
+  DependencyInjector::Resolve<CarPurchaseManager>()->SendCarSelection(
+      {{Keep{lock},
+        [lock, release](Ptr<wire::PlayerCarSelectResponse>) {
+          DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
+              {{Keep{lock}, [lock, release] {
+                  if (lock->IsValid()) lock->Unlock();
+                  DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Lobby);
+                }}});
+        }}},
+      {{Keep{lock}, [lock, release, cars, previous](Failure) {
+          if (previous && cars->ContainsCar(previous->Id())) cars->SetCurrentCar(previous);
+          if (lock->IsValid()) lock->Unlock();
+        }}});
 }
 
 void EventBriefingWithCarRestrictionsBase::OnCarDealer() {

@@ -9,6 +9,7 @@
 #include "../../race/race_scene_fixture.h"
 
 #include "cars/car_class_level_extensions.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -19,6 +20,7 @@
 #include "events/restrictions/event_restrictions.h"
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
+#include "offline/garage/offline_car_purchase_manager.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
@@ -34,11 +36,16 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "wire/Car.h"
 #include "wire/CarClassLevel.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/Event.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/PlayerCarSelectResponse.h"
 #include "wire/RaceTrack.h"
 #include "wire/ShortOpponentCar.h"
+#include "wire/codec.h"
 
 // The race mode a race-entry test loads.
 class RepairedEntryTestRace : public Component {
@@ -429,3 +436,73 @@ TEST_F(EventBriefingTest, AFailedPreparationLetsThePlayerTryAgainFromTheRaceButt
 }
 
 }  // namespace
+
+// The car service, whose car choice the server refuses until told otherwise.
+class RefusingCarSelection : public OfflineCarPurchaseManager {
+ public:
+  bool refuse = true;
+  int asked = 0;
+  void SendCarSelection(Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess,
+                        Callback<Failure> onFailure) override {
+    ++asked;
+    if (!refuse) return OfflineCarPurchaseManager::SendCarSelection(onSuccess, onFailure);
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("the choice was refused")));
+  }
+};
+
+// A car without a training event sees the restricted block; the change-car button selects the
+// owned training-class car through the car service, so that the server holds the same car:
+// refused, the briefing stays on the old car and takes input; answered, the lobby opens on
+// the new one.
+TEST_F(EventBriefingTest, TheChangeCarButtonSelectsATrainingCarThroughTheCarService) {
+  auto& cars = *DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars;
+  Ptr<PlayerCar> first = cars.CurrentCar();
+  ASSERT_TRUE(first);
+  auto& catalogue = *DependencyInjector::Resolve<Settings>()->Cars();
+  ASSERT_TRUE(catalogue.Item(first->CarId()));
+  catalogue.Item(first->CarId())->SetClass(wire::CarClass::COMPACT_SPORTS);
+  catalogue.Item(first->CarId())->SetTier(wire::Tier::STREET);
+  // A second car of another class, with no events of its own, becomes the current one.
+  auto owned = wire::Clone(first->Thrift());
+  owned->SetId(first->Id() + 1000);
+  auto stock = wire::Clone(catalogue.Item(first->CarId())->Thrift());
+  stock->SetId(920001);
+  catalogue.AddCar(New<Cars::Car>(stock));
+  catalogue.Item(920001)->SetClass(wire::CarClass::CLASSIC_MUSCLE);
+  owned->SetCarId(920001);
+  cars.Add(owned);
+  Ptr<PlayerCar> second = cars.GetCarById(owned->Id());
+  ASSERT_TRUE(second);
+  auto details = New<wire::ChallengeEventSyncDetails>();
+  details->SetAllEvents(New<List<Ptr<wire::Event>>>());
+  cars.SetCurrentCar(second);
+  second->Update(details);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(second, details);
+
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  ASSERT_TRUE(briefing->EventModel && briefing->EventModel->IsFake);
+  SceneObject* o = briefing->GameObject();
+  EXPECT_TRUE(o->Find("Content/Restricted")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Footer/Button-Race")->ActiveSelf());
+  EXPECT_FALSE(briefing->carDealerButton->GameObject()->ActiveSelf());
+  ASSERT_TRUE(briefing->changeCarButton->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(briefing->SuitableCar, first);
+
+  auto selection = New<RefusingCarSelection>();
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(selection);
+  Click(briefing->changeCarButton->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(selection->asked, 1);
+  EXPECT_EQ(cars.CurrentCar(), second) << "a refused choice keeps the car the server holds";
+  ASSERT_EQ(Ui().GetScreen<EventBriefingTrainingController>(), briefing);
+
+  selection->refuse = false;
+  Frames(30);
+  Click(briefing->changeCarButton->GameObject());
+  EXPECT_EQ(selection->asked, 2);
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(cars.CurrentCar(), first);
+}
