@@ -534,10 +534,8 @@ bool LobbyManager::ShowUndergroundReward() {
   if (!ui || !ui->IsInitialized()) return false;
   // The list-style family, when the server's setting chooses it, claims them on its results.
   if (UndergroundListStyle::Chosen()) return ui->Open<UndergroundResultsController>() != nullptr;
-  auto* screen = ui->Open<EventUndergroundRewardScreen>();
-  if (!screen) return false;
-  screen->Init(event->StagePrizes(), nullptr);
-  return true;
+  // The stage rewards were shown after the race that won them: the lobby offers the cards alone.
+  return ui->Open<EventUndergroundRewardScreen>() != nullptr;
 }
 
 bool LobbyManager::ShowClanTournamentResults(Callback<> next) {

@@ -15,6 +15,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "ui/screens/scene_name.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
@@ -41,14 +42,35 @@ Routine UITestUndergroundReward::StageRewardsShowTheirPictures() {
   card->SetType(wire::PrizeCardType::BLUE_CARD);
   profile->UCPrizeCards()->Add(card);
 
+  // The lobby offers the held card alone: the stage rewards were shown after their races.
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<EventUndergroundRewardScreen>();
-  // The stage rewards are those of the event as the lobby loaded it: a blueprint per blueprint
-  // and an improver per improver, each with the picture of its colour.
+  co_await WaitFor(New<Predicate>("the lobby's reward screen holds the one card", [] {
+    auto* screen = FindActiveComponent<EventUndergroundRewardScreen>();
+    return screen && screen->Cards().size() == 1;
+  }));
+  auto* offered = FindActiveComponent<EventUndergroundRewardScreen>();
+  Check(offered->GameObject()->GetComponentsInChildren<EventUndergroundReward>().empty(),
+        "the lobby shows no stage reward again");
+  co_await Press(offered->Cards()[0]->GameObject());
+  co_await WaitFor(New<Predicate>("the card is opened and the way on is free", [] {
+    auto* screen = FindActiveComponent<EventUndergroundRewardScreen>();
+    return screen && screen->CanClose();
+  }));
+  co_await Press(offered->_proceedButton.get());
+  co_await WaitFor(New<Predicate>("the reward screen closes", [] {
+    return !FindActiveComponent<EventUndergroundRewardScreen>();
+  }));
+
+  // The race that ends the challenge shows its stage rewards: a blueprint per blueprint and an
+  // improver per improver, each with the picture of its colour.
   Ptr<PlayerCar> shown = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   Ptr<GameEvent> opened =
       shown ? shown->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
   Check(opened && opened->StagePrizes(), "the underground challenge has stage prizes");
+  auto* afterRace = DependencyInjector::Resolve<UIManager>()->Open<EventUndergroundRewardScreen>();
+  Check(afterRace != nullptr, "the reward screen opens as after the last race");
+  afterRace->Init(opened->StagePrizes(), nullptr);
   std::vector<std::string> expected;
   for (const Ptr<wire::Prize>& stage : *opened->StagePrizes()) {
     if (!stage) continue;

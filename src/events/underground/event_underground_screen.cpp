@@ -355,11 +355,9 @@ void OpenOpponents() {
   DependencyInjector::Resolve<UIManager>()->Open<EventUndergroundOpponentsScreen>();
 }
 
+// The claim shows the held prize cards; the stage rewards were shown after their races.
 void OpenReward() {
-  auto* screen = DependencyInjector::Resolve<UIManager>()->Open<EventUndergroundRewardScreen>();
-  if (!screen) return;
-  Ptr<::GameEvent> event = CurrentUndergroundEvent(DependencyInjector::Resolve<::Settings>().get());
-  screen->Init(event ? event->StagePrizes() : nullptr, nullptr);
+  DependencyInjector::Resolve<UIManager>()->Open<EventUndergroundRewardScreen>();
 }
 
 }  // namespace

@@ -118,6 +118,15 @@ TEST_F(UndergroundRewardScreenTest, TheLobbyOffersTheCardsOfAFinishedChallenge) 
   auto record = New<wire::Event>();
   record->SetId(-3);
   record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
+  // The event's stage prizes were shown after the race that won them; the lobby offers the
+  // cards alone.
+  auto stage = New<wire::Prize>();
+  auto blueprint = New<wire::UpgradeBlueprint>();
+  blueprint->SetPlusPoints(2);
+  stage->SetBlueprints(New<List<Ptr<wire::UpgradeBlueprint>>>(
+      std::initializer_list<Ptr<wire::UpgradeBlueprint>>{blueprint}));
+  record->SetRacePrizes(
+      New<List<Ptr<wire::Prize>>>(std::initializer_list<Ptr<wire::Prize>>{stage}));
   profile->PlayerCars->CurrentCar()->SetEvents({New<GameEvent>(record)});
   Ui();  // the UI root the screen opens on
   auto lobby = DependencyInjector::Resolve<LobbyManager>();
@@ -129,6 +138,7 @@ TEST_F(UndergroundRewardScreenTest, TheLobbyOffersTheCardsOfAFinishedChallenge) 
     auto* screen = Ui().GetScreen<EventUndergroundRewardScreen>();
     return screen && screen->Shown() && screen->Cards().size() == 1;
   }));
+  EXPECT_EQ(Ui().GetScreen<EventUndergroundRewardScreen>()->rewardLayout->ChildCount(), 1);
 }
 
 // A card whose opening the server refuses does not shut the player in: it lies face down to be
