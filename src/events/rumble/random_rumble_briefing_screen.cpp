@@ -344,10 +344,12 @@ void RandomRumbleBriefingScreen::OnStatus(const Ptr<wire::RumbleStatusResponse>&
       allowStatusUpdate_ = false;
       ExitWithTicker("labelRumbleNotValid");
       return;
-    default:
+    case wire::RumbleState::PREPARATION:
       UpdateBriefing(status);
       return;
   }
+  // A status without a state (or of a state this client does not know) is no phase of the
+  // rumble: the room keeps what it shows.
 }
 
 bool RandomRumbleBriefingScreen::OnStatusFailed(std::exception_ptr failure) {

@@ -7,6 +7,7 @@
 #include "events/rumble/random_rumble_screen.h"
 #include "events/rumble/rumble_widgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -271,6 +272,29 @@ TEST_F(RumbleScreensTest, TheWaitingRoomLeavesForTheRaceWhenTheRumbleStarts) {
   EXPECT_EQ(
       DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData->LastPlayedEventType(),
       static_cast<int32_t>(wire::EventType::RUMBLE));
+}
+
+// A status answer without a state is no phase of the rumble: the waiting room keeps what it
+// shows until an answer in the preparation phase brings the new racers.
+TEST_F(RumbleScreensTest, AStatusWithoutAStateLeavesTheWaitingRoomAsItWas) {
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  Click(list->Groups()[1]->GameObject());
+  auto* room = UntilShown<RandomRumbleBriefingScreen>();
+  ASSERT_TRUE(room);
+  auto filled = [&] {
+    return std::count_if(room->Slots().begin(), room->Slots().end(),
+                         [](const auto& slot) { return slot && !slot->IsEmpty(); });
+  };
+  const auto before = filled();
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState{}, 600,
+                                    rumbles_->CreateRumblerLeaderboard(6));
+  Frames(60 * 5);
+  ASSERT_TRUE(Ui().GetScreen<RandomRumbleBriefingScreen>() == room);
+  EXPECT_EQ(filled(), before);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::PREPARATION, 600,
+                                    rumbles_->CreateRumblerLeaderboard(6));
+  EXPECT_TRUE(Until([&] { return filled() == 7; }));
 }
 
 // A completed standing shows every racer with the prizes of the places, and racing again pays
