@@ -33,8 +33,10 @@ void UiFormatManager::FormatConsumables(UiPicture* icon, UiText* count,
   if (icon) icon->GameObject()->SetActive(shown);
   if (count) count->GameObject()->SetActive(shown);
   if (!shown) return;
-  // The map's first entry names the icon, as every price display does.
+  // The map's first counted entry names the icon, as every price display does; an entry counted
+  // zero before it holds nothing to show.
   for (const auto& [type, amount] : *price->Consumables()) {
+    if (amount < 1) continue;
     if (icon && spriteManager) {
       if (Ptr<UiSprite> sprite = spriteManager->GetConsumableIcon(type)) sprite->ApplyTo(icon);
     }

@@ -18,6 +18,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
@@ -220,19 +221,8 @@ void BlueprintBig::UpdatePrice(const wire::UpgradeBlueprint& blueprint, const Ca
     UIExtensions::ShowSingleCurrency(*cash, price.get());
     cash->GameObject()->SetActive(true);
   }
-  bool consumable = false;
-  if (price && price->Consumables()) {
-    for (const auto& [kind, count] : *price->Consumables()) {
-      if (count <= 0) continue;
-      if (UiPicture* icon = consumableIcon.get())
-        icon->SetPicture("sprites/Main/Consumable-" + std::string(wire::EnumName(kind)));
-      SetText(consumableCount, "x" + std::to_string(count));
-      consumable = true;
-      break;
-    }
-  }
-  if (UiPicture* icon = consumableIcon.get()) icon->GameObject()->SetActive(consumable);
-  if (UiText* count = consumableCount.get()) count->GameObject()->SetActive(consumable);
+  if (formatManager)
+    formatManager->FormatConsumables(consumableIcon.get(), consumableCount.get(), price);
   ShowObject(priceRoot.get(), true);
 }
 

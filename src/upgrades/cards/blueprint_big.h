@@ -32,6 +32,7 @@ class UpgradeItemDataModel;
 class UiGraphic;
 class UiPicture;
 class UiText;
+class UiFormatManager;
 
 class BlueprintBig : public InventoryItemTile {
   REFLECTED;
@@ -41,6 +42,7 @@ class BlueprintBig : public InventoryItemTile {
 
   Inject<::SpriteManager> spriteManager{this};
   Inject<::CarAssetManager> carAssetManager{this};
+  Inject<UiFormatManager> formatManager{this};
 
   Ref<Planimator> animator;
   Ref<UiGraphic> backgroundColor, headerColor;

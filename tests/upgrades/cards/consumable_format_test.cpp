@@ -47,6 +47,15 @@ TEST_F(ConsumableFormatTest, APriceWithPartsShowsTheFirstPartsPictureAndCount) {
   funds->SetConsumables(none);
   format->FormatConsumables(icon.get(), count.get(), funds);
   EXPECT_FALSE(countObject->ActiveSelf());
+  // A part counted zero ahead of a counted one is passed over: the counted one is shown.
+  auto mixed = New<Map<wire::Consumable, int32_t>>();
+  mixed->Set(wire::Consumable::NITROUS_KIT, 0);
+  mixed->Set(wire::Consumable::TIRE_PREP, 2);
+  funds->SetConsumables(mixed);
+  format->FormatConsumables(icon.get(), count.get(), funds);
+  EXPECT_TRUE(countObject->ActiveSelf());
+  EXPECT_EQ(count->Text(), "x2");
+  EXPECT_NE(icon->Picture().find("Consumable-TIRE_PREP"), std::string::npos) << icon->Picture();
   // Either widget may be missing.
   format->FormatConsumables(nullptr, count.get(), price);
   EXPECT_EQ(count->Text(), "x3");

@@ -61,7 +61,8 @@ void TuningTestdrive::UpdateRecords() {
     auto best = tuning->GetBestRace(distance, tuning->SelectedSurface);
     const auto& game = best ? best->OpponentGame() : nullptr;
     const auto& details = game ? game->RaceDetails() : nullptr;
-    label->SetText(details ? UiFormat::FormatRaceTime(details->RaceTime()) : "-");
+    label->SetText(details && formatManager ? formatManager->FormatRaceTime(details->RaceTime())
+                                            : "-");
   }
 }
 
