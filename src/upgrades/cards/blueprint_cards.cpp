@@ -238,7 +238,8 @@ void ItemBigBlueprintSubcontroller::ShowInstallPrice(const Cars::Car& car,
   Ptr<wire::Price> price = Upgrade::GetUpgradePrice(
       *settings, car, category, unit, static_cast<wire::UpgradeBlueprintType>(plusPoints));
   const auto& consumables = price ? price->Consumables() : nullptr;
-  ShowObject(installPriceConsumableGO, consumables && consumables->Count() > 0);
+  // Parts counted zero are no part of the price: the kit shows only for a counted one.
+  ShowObject(installPriceConsumableGO, price && price->HaveConsumables());
   if (consumables) {
     for (const auto& [kind, count] : *consumables) {
       if (count <= 0) continue;

@@ -446,6 +446,32 @@ TEST_F(BlueprintCardsTest, AnInstallPriceBelowZeroReadsNotForSale) {
   EXPECT_EQ(Text(card->GameObject(), "Price/Funds/Amount"), Localize("labelShopNotForSale"));
 }
 
+// An install price whose parts are all counted zero holds no part: the card shows no kit, only
+// the funds, and a counted part shows its own count.
+TEST_F(BlueprintCardsTest, AnInstallPriceWithPartsCountedZeroShowsNoKit) {
+  auto price = New<wire::Price>();
+  price->SetAmount(40);
+  auto parts = New<Map<wire::Consumable, int32_t>>();
+  parts->Set(wire::Consumable::NITROUS_KIT, 0);
+  price->SetConsumables(parts);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const int32_t id = settings->AddPrice(price);
+  auto& engine = *settings->Cars()->Item(8)->Thrift()->Upgrades()->Engine();
+  if (!engine.Unit_1()) engine.SetUnit_1(New<wire::UpgradeAttributes>());
+  OfflineShopBuilders::SetPrice(*engine.Unit_1(), id, wire::UpgradeBlueprintType::YELLOW);
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 2, std::nullopt,
+             false, false, false, false, false, 0);
+  EXPECT_FALSE(card->GameObject()->Find("Price/Kit")->ActiveSelf());
+  EXPECT_EQ(Text(card->GameObject(), "Price/Funds/Amount"), "40");
+
+  parts->Set(wire::Consumable::TIRE_PREP, 3);
+  card->Init(8, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 2, std::nullopt,
+             false, false, false, false, false, 0);
+  EXPECT_TRUE(card->GameObject()->Find("Price/Kit")->ActiveSelf());
+  EXPECT_EQ(Text(card->GameObject(), "Price/Kit/Count"), "x3");
+}
+
 // A suspension upgrade or a coupon whose price the server sent below zero is not for sale: its
 // card reads so, without the currency's mark, where it would show an amount with a minus sign.
 TEST_F(BlueprintCardsTest, SuspensionAndCouponPricesBelowZeroReadNotForSale) {
