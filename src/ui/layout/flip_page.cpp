@@ -63,6 +63,7 @@ void FlipPage::GoToPage(int index, Callback<> onFinish) {
   moveInScreen_->Init(target, inSide_, center_);
   Animating = true;
   finishCount_ = 0;
+  incoming_ = index;
   auto counted = [this, offset, oldPage, onFinish] { OneFinished(offset, oldPage, onFinish); };
   moveOutOfScreen_->Play({{this, counted}});
   moveInScreen_->Play({{this, counted}});
@@ -91,6 +92,11 @@ void FlipPage::GoToPageImmediate(int index) {
     moveOutOfScreen_->Cancel(true);
     Animating = false;
     finishCount_ = 0;
+    // The page that was sliding in goes away unless it is the one asked for: else two pages
+    // would stand at the centre.
+    if (incoming_ != index && incoming_ >= 0 && incoming_ < Count()) {
+      if (UiRect* in = Pages[size_t(incoming_)].get()) in->GameObject()->SetActive(false);
+    }
   }
   if (index != CurrentPage) {
     if (CurrentPage >= 0 && CurrentPage < Count()) {

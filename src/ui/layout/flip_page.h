@@ -47,6 +47,7 @@ class FlipPage : public Component {
   void OneFinished(int offset, int oldPage, Callback<> onFinish);
   bool initialized_ = false;
   int finishCount_ = 0;
+  int incoming_ = -1;  // the page sliding in while animating
   glm::vec2 center_{0}, inSide_{0}, outSide_{0};
   Ref<AutoPosition> moveInScreen_, moveOutOfScreen_;
 };

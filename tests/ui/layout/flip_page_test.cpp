@@ -100,6 +100,7 @@ TEST_F(FlipPageTest, AChangeAtOnceCutsARunningFlipShort) {
   EXPECT_EQ(flip->CurrentPage, 1);
   EXPECT_TRUE(Active(2));
   EXPECT_FALSE(Active(3));
+  EXPECT_FALSE(Active(0));  // the page that was sliding in is put away too
   EXPECT_EQ(Pos(2), glm::vec2(0, 0));
   Frames(30);
   EXPECT_EQ(done, 0);
