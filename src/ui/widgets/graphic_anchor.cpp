@@ -35,17 +35,22 @@ void GraphicAnchor::LateUpdate() {
   UiRect* own = GetComponent<UiRect>();
   UiRect* target = g ? g->GetComponent<UiRect>() : nullptr;
   if (!g || !own || !target) return;
-  // The anchor's pivot on the canvas, then in the graphic's layout space.
+  // The anchor's pivot on the canvas, then in the frame the graphic is laid out in: its
+  // parent's, since the graphic's own scale and turn leave its pivot where it is.
+  const UiRect* targetParent = target->ParentRect();
   const glm::vec2 world = own->ToCanvas().Apply(PivotPoint(*own));
-  const glm::vec2 wanted = target->ToCanvas().Inverse().Apply(world);
+  const glm::vec2 wanted = targetParent ? targetParent->ToCanvas().Inverse().Apply(world) : world;
   target->anchor = Anchor::custom;
   target->anchor_min = target->anchor_max = {0.5f, 0.5f};
   target->pivot = own->pivot;
   target->SetSize({own->LocalRect().Width(), own->LocalRect().Height()});
   target->SetPos(target->Pos() + (wanted - PivotPoint(*target)));
-  const float parentScale = target->ToCanvas().Scale();
-  const float ownScale = own->ToCanvas().Scale();
-  if (parentScale > 0) target->SetScale(own->scale * (ownScale / parentScale));
+  // The anchor's scale on the canvas over the graphic's parent's: both measured without the
+  // graphic's own scale, which is what is set here (else it would swing from frame to frame).
+  const UiRect* ownParent = own->ParentRect();
+  const float above = ownParent ? ownParent->ToCanvas().Scale() : 1.0f;
+  const float parentScale = targetParent ? targetParent->ToCanvas().Scale() : 1.0f;
+  if (parentScale > 0) target->SetScale(own->scale * (above / parentScale));
   target->SetRotation(own->rotation);
   if (applyColor) {
     if (g != lastGraphic_.get()) {
