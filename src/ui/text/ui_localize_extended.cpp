@@ -5,6 +5,7 @@
 #include "core/settings/options.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/text/utf8_text.h"
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_layout.h"
@@ -13,25 +14,10 @@
 #include "engine/ui/ui_text.h"
 #include "ui/binding/label_effects.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 
 REFLECT(UILocalizeExtended, Component, FIELD(UpdateSelfLayout), FIELD(UpdateParentLayout),
         FIELD(UpdateQorLabelChangeCase), FIELD(entries));
-
-namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-}  // namespace
 
 void LocalizationEntry::MakeKeyOneLine() {
   key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c == '\n' || c == '\r'; }),
@@ -65,15 +51,15 @@ std::string UILocalizeExtended::Compose() {
     std::string key = e.units && Options::IsMetric() ? e.key + "-metric" : e.key;
     std::string piece = e.localize ? ::Localize(key) : key;
     switch (e.format) {
+      // Letters beyond ASCII (a translation's umlauts and accents) change case too.
       case LocalizationEntry::StringFormat::ToLower:
-        piece = Lower(piece);
+        piece = text::ToLower(piece);
         break;
       case LocalizationEntry::StringFormat::ToUpper:
-        piece = Upper(piece);
+        piece = text::ToUpper(piece);
         break;
       case LocalizationEntry::StringFormat::ToTitleCase:
-        piece = Lower(piece);
-        if (!piece.empty()) piece[0] = static_cast<char>(std::toupper(piece[0]));
+        piece = LocalizationExtensions::ToTitleCase(piece);
         break;
       case LocalizationEntry::StringFormat::None:
         break;
@@ -89,8 +75,10 @@ void UILocalizeExtended::SetValue(const std::string& text) {
   if (auto* label = GetComponent<TkLabel>()) {
     label->SetText(text);
   } else if (auto* t = GetComponent<UiText>()) {
-    // The label of a text field shows the field's placeholder.
-    if (auto* field = GameObject()->GetComponentInParent<UiInputField>()) {
+    // The label of a text field shows the field's placeholder; any other text inside the
+    // field (a caption, a counter) is a text of its own.
+    if (auto* field = GameObject()->GetComponentInParent<UiInputField>();
+        field && field->GameObject()->Find("Label") == GameObject()) {
       field->SetPlaceholder(text);
       return;
     }

@@ -11,6 +11,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_text.h"
 #include "ui/text/ui_localize_extended.h"
@@ -133,6 +134,32 @@ TEST_F(LocalizationTest, ALabelComposedOfPiecesWritesThemInOrder) {
   localize->SetEnabled(false);
   localize->SetEnabled(true);  // enabled again: composed again
   EXPECT_EQ(text->Text(), "RACE nowCareer") << "an empty composition writes nothing";
+}
+
+// Case changes reach letters beyond ASCII; in a text field only the field's own label shows
+// the composed text as the field's hint, any other text inside it keeps the text.
+TEST_F(LocalizationTest, ComposedTextsChangeCaseBeyondAsciiAndOnlyAFieldsLabelIsItsHint) {
+  Localization::SetLanguage(Language::English);
+  Runtime runtime;
+  using Format = LocalizationEntry::StringFormat;
+  auto caption = SceneObject::Create("Caption");
+  auto* text = caption->AddComponent<UiText>().get();
+  caption->AddComponent<UILocalizeExtended>()->entries = {
+      {.localize = false, .key = "\u00fcber ", .format = Format::ToUpper},
+      {.localize = false, .key = "\u00c9T\u00c9", .format = Format::ToTitleCase}};
+
+  auto field = SceneObject::Create("Field");
+  auto* input = field->AddComponent<UiInputField>().get();
+  auto label = SceneObject::Create("Label", field.get());
+  label->AddComponent<UiText>();
+  label->AddComponent<UILocalizeExtended>()->entries = {{.localize = false, .key = "Name"}};
+  auto counter = SceneObject::Create("Counter", field.get());
+  auto* count = counter->AddComponent<UiText>().get();
+  counter->AddComponent<UILocalizeExtended>()->entries = {{.localize = false, .key = "of 30"}};
+  runtime.Frame();
+  EXPECT_EQ(text->Text(), "\u00dcBER \u00c9t\u00e9");
+  EXPECT_EQ(input->placeholder, "Name");
+  EXPECT_EQ(count->Text(), "of 30");
 }
 
 }  // namespace
