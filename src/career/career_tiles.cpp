@@ -186,7 +186,8 @@ std::string CareerStageTileSkeleton::CurrentStateName() const {
 
 std::string CareerStageTile::ProgressText(int32_t currentRace, int32_t raceCount) {
   if (raceCount <= 0) return "0%";
-  double share = static_cast<double>(currentRace) / raceCount * 100.0;
+  // In single precision: 23 of 40 makes 57.5 and shows 58, where a double makes 57.4999...
+  const float share = static_cast<float>(currentRace) / static_cast<float>(raceCount) * 100.0f;
   return Format("{0}%", static_cast<int32_t>(std::nearbyint(share)));
 }
 

@@ -194,3 +194,15 @@ TEST_F(CareerTilesTest, TheBossTileOfAStageThatPaysACarShowsThatCarInsteadOfItsR
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_boss_car.png");
   Destroy(o.get());
 }
+
+// The stage's progress is the share of its races won, in single precision and rounded to the
+// nearest whole percent with ties to even: 23 of 40 is 57.4999... in double but 57.5 in single.
+TEST(CareerStageTileProgress, IsTheShareOfRacesWonInSinglePrecisionRoundedToEven) {
+  const struct {
+    int32_t won, races;
+    const char* shown;
+  } cases[] = {{0, 10, "0%"},   {3, 10, "30%"},   {1, 8, "12%"},    {3, 8, "38%"},
+               {23, 40, "58%"}, {59, 200, "29%"}, {10, 10, "100%"}, {0, 0, "0%"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CareerStageTile::ProgressText(c.won, c.races), c.shown) << c.won << "/" << c.races;
+}
