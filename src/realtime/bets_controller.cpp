@@ -51,9 +51,9 @@ REFLECT(BetsController, Component, OPTIONAL(timerAnimator), FIELD(hideTrigger), 
         FIELD(RaiseGoldBtn), FIELD(RaceBtn), FIELD(CallAndRaceBtn), FIELD(Status), FIELD(Timer),
         FIELD(RaiseCashBtnLbl), FIELD(RaiseGoldBtnLbl), FIELD(Balance), FIELD(Bank),
         FIELD(CallPrice), FIELD(RaiseCashPrice), FIELD(RaiseGoldPrice), FIELD(TimerCircle),
-        FIELD(betResultController), FIELD(requestDelay), METHOD(OnRaceBtn),
-        METHOD(OnCallAndRaceBtn), METHOD(OnRaiseCashBtn), METHOD(OnRaiseGoldBtn),
-        METHOD(OnFoldBtn));
+        FIELD(betResultController), FIELD(playerTurnColor), FIELD(opponentTurnColor),
+        FIELD(requestDelay), METHOD(OnRaceBtn), METHOD(OnCallAndRaceBtn), METHOD(OnRaiseCashBtn),
+        METHOD(OnRaiseGoldBtn), METHOD(OnFoldBtn));
 
 namespace {
 
@@ -348,6 +348,12 @@ void BetsController::Trigger(const std::string& name) {
   if (Planimator* animator = timerAnimator.get()) animator->Play(name);
 }
 
+void BetsController::SetPlayerTurnFlag(bool playerTurn) {
+  playerTurnFlag_ = playerTurn;
+  if (UiArc* ring = TimerCircle.get())
+    ring->SetColor(playerTurn ? playerTurnColor : opponentTurnColor);
+}
+
 void BetsController::FirstStatusAnimation() {
   isFirstResponse_ = false;
   auto done = [this] {
@@ -361,7 +367,7 @@ void BetsController::FirstStatusAnimation() {
 }
 
 void BetsController::PlayerTurn() {
-  playerTurnFlag_ = true;
+  SetPlayerTurnFlag(true);
   if (isFirstResponse_) {
     SetText(RaiseCashBtnLbl, Localize("labelProRTBet"));
     SetText(RaiseGoldBtnLbl, Localize("labelProRTBet"));
@@ -404,7 +410,7 @@ void BetsController::SetButtonsInteractable(bool interactable) {
 }
 
 void BetsController::OpponentTurn() {
-  playerTurnFlag_ = false;
+  SetPlayerTurnFlag(false);
   SetButtonsInteractable(false);
   SetText(RaiseCashBtnLbl, Localize("labelProRTButton_3"));
   SetText(RaiseGoldBtnLbl, Localize("labelProRTButton_3"));

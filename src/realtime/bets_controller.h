@@ -13,6 +13,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "engine/ui/ui_color.h"
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/wire_fwd.h"
 
@@ -99,6 +100,8 @@ class BetsController : public Component {
   Ref<RealtimeBetLabel> Balance, Bank, CallPrice, RaiseCashPrice, RaiseGoldPrice;
   Ref<UiArc> TimerCircle;
   Ref<BetResultController> betResultController;
+  // The timer ring's colour on the player's turn and on the opponent's.
+  UiColor playerTurnColor{0xFFFFFFFF}, opponentTurnColor{0xFFFFFFFF};
   float requestDelay = 0.2f;  // seconds between status requests
 
   Event<> OnRematch, OnLoadRace, PlayerTurnEnabled;
@@ -146,6 +149,7 @@ class BetsController : public Component {
   void ShowBetResultPopup();
   void RunDefaultAction();
   void Trigger(const std::string& name);
+  void SetPlayerTurnFlag(bool playerTurn);
   void ShowLockedRaiseTicker(bool gold);
   [[nodiscard]] Routine StartRace();
   [[nodiscard]] Routine DelayedSend(float delay, int exchange, wire::RealtimeBetRequestType type);

@@ -8,11 +8,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -21,6 +25,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Profile.h"
@@ -117,6 +122,29 @@ class BetsControllerTest : public ui::testing::UiScreensTest {
       if (t.Message == Localize(key)) return true;
     return false;
   }
+
+  // Pixels drawn near `rgba` (0xRRGGBBAA) in the square where the turn timer stood when first
+  // asked, at rest.
+  int TimerPixelsNear(uint32_t rgba) {
+    ui::Image picture = Render();
+    UiCanvas* canvas = Ui().Canvas();
+    if (!timerBox_) timerBox_ = bets_->timerContent->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 from = glm::vec2(timerBox_->x0, timerBox_->y0) * canvas->Scale();
+    const glm::vec2 to = glm::vec2(timerBox_->x1, timerBox_->y1) * canvas->Scale();
+    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    int count = 0;
+    for (int y = std::max(0, int(from.y)); y < std::min(picture.height, int(to.y)); ++y)
+      for (int x = std::max(0, int(from.x)); x < std::min(picture.width, int(to.x)); ++x) {
+        const uint32_t p = picture.At(x, y);
+        bool near = true;
+        for (int shift : {24, 16, 8})
+          near = near && std::abs(channel(p, shift) - channel(rgba, shift)) < 24;
+        count += near;
+      }
+    return count;
+  }
+  std::optional<ui::Rect> timerBox_;
+  static constexpr uint32_t kVolt = 0xD4FF2AFF, kSoft = 0xBCC3EEFF;
 
   Ptr<Settings> settings_;
   Ptr<shop_testing::RecordingClient> client_;
@@ -235,6 +263,45 @@ TEST_F(BetsControllerTest, TheOpponentsTurnIsPolledAndAnAnswerWithoutStatusAsked
   panel_->SetActive(false);
   Answer(Status(RealtimeBetState::PLAYER_TURN));
   EXPECT_EQ(bets_->BetStatus()->State(), RealtimeBetState::OPPONENT_TURN);
+}
+
+TEST_F(BetsControllerTest, TheTimerComesInTurnsOverWithTheTurnAndGoesAndTheBankCountsUp) {
+  bets_->StartBetsProcess("t", false);
+  auto turn = Status(RealtimeBetState::PLAYER_TURN);
+  turn->SetBetRaiseStateCash(RealtimeBetRaiseState::RAISE_POSSIBLE);
+  Answer(turn);
+  Frames(60);  // the bank and buttons, then the timer's entrance
+  const int full = TimerPixelsNear(kVolt);
+  EXPECT_GT(full, 500) << "the player's turn draws the ring in the player's colour";
+  EXPECT_LT(TimerPixelsNear(kSoft), full / 20);
+  // The turn passes: the timer turns over, edge on half way, and comes back in the other colour;
+  // the bank counts up to the new stake.
+  auto waiting = Status(RealtimeBetState::OPPONENT_TURN);
+  waiting->SetBank(Bet(400, 0));
+  Press(bets_->RaceBtn.get());
+  ASSERT_EQ(LastType(), RealtimeBetRequestType::CALL);
+  Answer(waiting);
+  const std::string counting = Text(bets_->Bank->GameObject()->GetComponent<UiText>());
+  Frames(10);
+  EXPECT_LT(TimerPixelsNear(kVolt) + TimerPixelsNear(kSoft), full / 3);
+  Frames(40);
+  EXPECT_GT(TimerPixelsNear(kSoft), full / 2);
+  EXPECT_LT(TimerPixelsNear(kVolt), full / 20);
+  const std::string counted = Text(bets_->Bank->GameObject()->GetComponent<UiText>());
+  EXPECT_NE(counted.find("400"), std::string::npos) << counted;
+  EXPECT_EQ(counting.find("400"), std::string::npos) << "the bank counts from 200: " << counting;
+  // Both called (the answer to the poll of the opponent's turn): the timer goes, and the panel
+  // fades as the race loads.
+  ASSERT_EQ(LastType(), RealtimeBetRequestType::STATUS);
+  auto start = Status(RealtimeBetState::START_RACE);
+  Answer(start);
+  Frames(20);
+  EXPECT_EQ(TimerPixelsNear(kVolt) + TimerPixelsNear(kSoft), 0);
+  int loads = 0;
+  bets_->OnLoadRace += {bets_, [&] { ++loads; }};
+  Frames(150);
+  EXPECT_EQ(loads, 1);
+  EXPECT_LT(panel_->GetComponent<CanvasGroup>()->Alpha(), 0.05f);
 }
 
 TEST_F(BetsControllerTest, BothCallsStartTheRaceAndTheSpendIsReportedOnce) {

@@ -7,7 +7,7 @@ REFLECT(UiRect, Component, FIELD(anchor), FIELD(anchor_min), FIELD(anchor_max), 
         FIELD(pos), FIELD(size), FIELD(margin), FIELD(scale), FIELD(rotation), FIELD(alpha),
         FIELD(ignore_parent_alpha), FIELD(clip), FIELD(clip_softness), FIELD(depth),
         FIELD(safe_area), FIELD(blocks_pointer), FIELD(ignore_layout), PROPERTY(Pos),
-        PROPERTY(Size), PROPERTY(Alpha));
+        PROPERTY(Size), PROPERTY(Alpha), PROPERTY(ScaleX), PROPERTY(ScaleY));
 
 namespace {
 

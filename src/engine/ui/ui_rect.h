@@ -76,6 +76,11 @@ class UiRect : public Component {
   glm::vec2 Pos() const { return pos; }
   glm::vec2 Size() const { return size; }
   float Alpha() const { return alpha; }
+  // One axis of the scale, for animation clips, which set one number at a time.
+  float ScaleX() const { return scale.x; }
+  float ScaleY() const { return scale.y; }
+  void SetScaleX(float x) { SetScale({x, scale.y}); }
+  void SetScaleY(float y) { SetScale({scale.x, y}); }
 
   // Results of the last layout pass.
   const ui::Rect& LocalRect() const { return rect_; }  // in the parent's units
