@@ -20,6 +20,7 @@
 #include "services/analytics/data_science_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/animation/tweens.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -188,7 +189,27 @@ bool BetsController::IsPlayerTurn() const {
 
 void BetsController::Send(RealtimeBetRequestType type) {
   if (!realtimeGameManager_) return;
-  realtimeGameManager_->SendBetRequest(type, token_, {{this, &BetsController::OnBetCallback}});
+  realtimeGameManager_->SendBetRequest(type, token_, {{this, &BetsController::OnBetCallback}},
+                                       {{this, &BetsController::OnBetRefused}});
+}
+
+void BetsController::OnBetRefused() {
+  // The error handling tells the player; once its alert is gone the panel asks where the
+  // exchange stands, so that a refused poll does not leave the opponent's turn waiting for
+  // ever and a refused action leaves the turn to be played again.
+  SceneObject* object = GameObject();
+  if (!object || !object->ActiveInHierarchy()) return;
+  StartRoutine(StatusAfterAlert(exchange_));
+}
+
+Routine BetsController::StatusAfterAlert(int exchange) {
+  co_await NextFrame{};
+  co_await WaitUntil{[this] {
+    Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
+    return !alert || !alert->Shown();
+  }};
+  co_await Seconds{requestDelay};
+  if (exchange_ == exchange) Send(RealtimeBetRequestType::STATUS);
 }
 
 void BetsController::SendLater(RealtimeBetRequestType type) {

@@ -138,6 +138,8 @@ class BetsController : public Component {
   void Send(wire::RealtimeBetRequestType type);
   void SendLater(wire::RealtimeBetRequestType type);
   void OnBetCallback(const Ptr<wire::SimpleRealtimeBetResponse>& response);
+  void OnBetRefused();
+  [[nodiscard]] Routine StatusAfterAlert(int exchange);
   void UpdateBankAndBalance();
   void UpdateStatusText();
   void TrackSpend();

@@ -10,6 +10,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "net/client.h"
+#include "net/client_server_exception.h"
 #include "net/failure_text.h"
 #include "net/opponent_game_wrapper.h"
 #include "player/player_cars.h"
@@ -95,14 +96,35 @@ bool AbstractRealtimeGameManager::FailureCallback(Callback<> callback, const Fai
   return true;
 }
 
+namespace {
+
+// An answer that carried an error code, as against a lost answer or a broken connection.
+bool IsServerRefusal(const Failure& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 void AbstractRealtimeGameManager::SendBetRequest(
     wire::RealtimeBetRequestType type, const std::string& token,
-    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) {
+    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess, Callback<> onRefused) {
   auto request = New<wire::SimpleRealtimeBetRequest>();
   request->SetType(type);
   request->SetToken(token);
-  client->Send<wire::SimpleRealtimeBetResponse>(BetOperation(), request, std::move(onSuccess),
-                                                Client::FailureHandler{});
+  // The refusal is still the error handling's to show.
+  client->Send<wire::SimpleRealtimeBetResponse>(
+      BetOperation(), request, std::move(onSuccess),
+      Client::FailureHandler{{this, [onRefused](Failure failure) {
+                                if (IsServerRefusal(failure)) onRefused.Fire();
+                                return false;
+                              }}});
 }
 
 void AbstractRealtimeGameManager::RestartRtmRace(bool isDrift, bool hasCompletedLeague) {

@@ -48,9 +48,11 @@ class AbstractRealtimeGameManager : public Object {
   // Ends the end request's repetition.
   virtual void Stop();
   // Sends a bet of `type` for the match `token`, holding the input lock; failures go to the
-  // client's error handling.
+  // client's error handling, which tells the player. `onRefused` hears of a refusal by the
+  // server first (a lost answer is the error handling's to send again).
   virtual void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
-                              Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess);
+                              Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess,
+                              Callback<> onRefused = {});
   // A new search from a finished race's screens.
   void RestartRtmRace(bool isDrift, bool hasCompletedLeague);
 

@@ -18,6 +18,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -26,6 +28,7 @@
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Profile.h"
@@ -302,6 +305,54 @@ TEST_F(BetsControllerTest, TheTimerComesInTurnsOverWithTheTurnAndGoesAndTheBankC
   Frames(150);
   EXPECT_EQ(loads, 1);
   EXPECT_LT(panel_->GetComponent<CanvasGroup>()->Alpha(), 0.05f);
+}
+
+// The server refuses a poll of the opponent's turn, then a raise: each time its alert tells the
+// player, and once it is closed the panel asks where the exchange stands instead of waiting
+// for ever; the refused raise is not sent again by itself.
+TEST_F(BetsControllerTest, ARefusedPollOrActionIsToldAndTheExchangeGoesOnOnceTheAlertIsClosed) {
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(alert);
+  auto refuse = [&] {
+    client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+    // What the live client does with a refusal that no handler claimed.
+    DependencyInjector::Resolve<ErrorHandler>()->Handle(
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)),
+        nullptr);
+    ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  };
+  auto closeAlert = [&] {
+    Frames(30);
+    Escape();
+    ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+  };
+  bets_->StartBetsProcess("t", false);
+  Answer(Status(RealtimeBetState::OPPONENT_TURN));
+  Frames(20);
+  ASSERT_EQ(Sent(), 2u);  // the poll
+  refuse();
+  Frames(60);
+  EXPECT_EQ(Sent(), 2u) << "nothing more goes out under the alert";
+  closeAlert();
+  Frames(20);
+  ASSERT_EQ(Sent(), 3u);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::STATUS);
+  auto turn = Status(RealtimeBetState::PLAYER_TURN);
+  turn->SetBetRaiseStateCash(RealtimeBetRaiseState::RAISE_POSSIBLE);
+  Answer(turn);
+  Press(bets_->RaiseCashBtn.get());
+  ASSERT_EQ(LastType(), RealtimeBetRequestType::RAISE_CASH);
+  refuse();
+  closeAlert();
+  Frames(20);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::STATUS);
+  Answer(turn);
+  EXPECT_TRUE(Pressable(bets_->RaiseCashBtn)) << "the turn can be played again";
+  size_t raises = 0;
+  for (const auto& s : client_->sent)
+    raises += Cast<wire::SimpleRealtimeBetRequest>(s.request)->Type() ==
+              RealtimeBetRequestType::RAISE_CASH;
+  EXPECT_EQ(raises, 1u);
 }
 
 TEST_F(BetsControllerTest, BothCallsStartTheRaceAndTheSpendIsReportedOnce) {

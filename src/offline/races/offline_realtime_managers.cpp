@@ -158,7 +158,7 @@ void OfflineDragRealtimeGameManager::SearchOpponent() {
 
 void OfflineDragRealtimeGameManager::SendBetRequest(
     wire::RealtimeBetRequestType type, const std::string&,
-    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) {
+    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess, Callback<>) {
   if (!betResponse_) {
     BetPreset preset;
     preset.state = wire::RealtimeBetState::START_RACE;
@@ -433,7 +433,7 @@ Ptr<wire::DriftRealtime> OfflineDriftRealtimeGameManager::CreateEvent() {
 
 void OfflineDriftRealtimeGameManager::SendBetRequest(
     wire::RealtimeBetRequestType, const std::string&,
-    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) {
+    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess, Callback<>) {
   // The recorded rival takes the stake as it stands: the race starts at once. Nothing is staked,
   // since the offline world pays no prize for this race.
   auto status = New<wire::RealtimeBetStatus>();

@@ -30,7 +30,8 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
 
   void Stop() override {}
   void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
-                      Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) override;
+                      Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess,
+                      Callback<> onRefused = {}) override;
   void SendStartRequest(Callback<Ptr<wire::SimpleRealtimeRaceStartResponse>> onSuccess,
                         Callback<> onFailure) override;
   void SendRaceEndRequest(Ptr<wire::RaceDetails> raceDetails, bool connectionLost,
@@ -125,7 +126,8 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
   static constexpr int32_t kEventId = 4701;
 
   void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
-                      Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) override;
+                      Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess,
+                      Callback<> onRefused = {}) override;
   // A match on `track` against a recorded rival who drifts round the circuit.
   void CreateMatch(wire::RaceTrack track);
   // The track of the hour the last status answer named; the search's match is raced on it.
