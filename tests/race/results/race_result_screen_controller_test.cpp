@@ -525,6 +525,11 @@ TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsI
   EXPECT_GT(midway, 100);
   EXPECT_LT(midway, 140);
   EXPECT_EQ(picture(), icon(PlayerLeague::BRONZE));
+  // The rising figure swells as it counts.
+  auto scale = [](const Ref<Planimator>& anim) {
+    return anim->GameObject()->GetComponent<UiRect>()->ScaleX();
+  };
+  EXPECT_TRUE(Until([&] { return scale(card->rankUpAnim) > 1.05f; }));
   ASSERT_TRUE(Until([&] { return !card->RankCounting(); }));
   EXPECT_EQ(Text(card->rankLabel), "140");
   // The old icon goes out before the new one comes in, rising.
@@ -533,6 +538,7 @@ TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsI
   ASSERT_TRUE(Until([&] { return card->rankIconUpAnim->Playing(); }));
   EXPECT_EQ(picture(), icon(PlayerLeague::SILVER));
   EXPECT_FALSE(card->rankIconDownAnim->Playing());
+  EXPECT_TRUE(Until([&] { return scale(card->rankIconUpAnim) > 1.05f; })) << "it pops in";
   // Come in, the new icon is drawn whole: the going-out left nothing behind.
   ASSERT_TRUE(Until([&] { return !card->rankIconUpAnim->Playing(); }));
   EXPECT_FLOAT_EQ(card->rankIconHideAnim->GameObject()->GetComponent<CanvasGroup>()->Alpha(), 1);
