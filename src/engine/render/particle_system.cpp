@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/wind_zone.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -13,9 +14,9 @@
 REFLECT(ParticleSystem, RenderComponent, FIELD(material), FIELD(playOnAwake), FIELD(looping),
         FIELD(duration), FIELD(startLifetime), FIELD(startSpeed), FIELD(startSize),
         FIELD(startColor), FIELD(endColor), FIELD(endSize), FIELD(gravityModifier),
-        FIELD(emissionRate), FIELD(emissionRateOverDistance), FIELD(maxParticles), FIELD(shape),
-        FIELD(shapeAngle), FIELD(shapeRadius), OPTIONAL(shapeMeshRenderer), FIELD(simulationSpace),
-        FIELD(seed));
+        FIELD(windMultiplier), FIELD(emissionRate), FIELD(emissionRateOverDistance),
+        FIELD(maxParticles), FIELD(shape), FIELD(shapeAngle), FIELD(shapeRadius),
+        OPTIONAL(shapeMeshRenderer), FIELD(simulationSpace), FIELD(seed));
 REFLECT_ENUM(ParticleShape, Cone, Sphere, Box, Mesh);
 REFLECT_ENUM(ParticleSpace, World, Local);
 
@@ -185,7 +186,14 @@ void ParticleSystem::Simulate(float seconds) {
   // The settings are copied out of the object first: the particles could alias its fields
   // as far as the compiler knows, so it would read them again for every particle. Particles
   // whose life is over are dropped in the same pass, the others keep their order.
-  const glm::vec3 fall = glm::vec3(0.0f, -9.81f * gravityModifier, 0.0f) * seconds;
+  glm::vec3 fall = glm::vec3(0.0f, -9.81f * gravityModifier, 0.0f) * seconds;
+  if (windMultiplier > 0.0f) {
+    // The zones blow in the world; particles kept in the object's space feel it turned there.
+    glm::vec3 wind = WindZone::Wind() * windMultiplier;
+    if (SceneObject* o = GameObject(); o && simulationSpace == ParticleSpace::Local)
+      wind = glm::inverse(o->Rotation()) * wind;
+    fall += wind * seconds;
+  }
   const glm::vec4 colorFrom = startColor, colorSpan = endColor - startColor;
   const float sizeFrom = startSize, sizeSpan = endSize - 1.0f;
   // Each particle is worked on in a copy and written once, to where it stays.

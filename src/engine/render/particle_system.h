@@ -1,5 +1,6 @@
 #pragma once
-// Particles: emitted from a shape, moved by speed and gravity, drawn as camera-facing quads.
+// Particles: emitted from a shape, moved by speed, gravity and wind, drawn as camera-facing
+// quads.
 //
 // The `Mesh` shape emits from a random point on the triangles of `shapeMeshRenderer`'s mesh, at
 // that renderer's transform, along the triangle's normal; without a readable mesh with
@@ -52,6 +53,7 @@ class ParticleSystem : public RenderComponent {
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // colour at the end of life, blended linearly
   float endSize = 1.0f;                        // size at the end of life, times the start size
   float gravityModifier = 0.0f;                // times 9.81 m/s² downwards
+  float windMultiplier = 0.0f;                 // times the scene's wind zones' push (WindZone)
   float emissionRate = 10.0f;                  // particles a second while playing
   float emissionRateOverDistance = 0.0f;       // particles a metre moved while playing
   int maxParticles = 500;

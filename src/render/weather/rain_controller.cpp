@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
+#include "engine/render/wind_zone.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -23,7 +24,7 @@ REFLECT(RainController, Component, FIELD(particlesGO), FIELD(speedMultiplier), F
         FIELD(asphaltDetailOpacity), FIELD(asphaltSpecularAmplifier), FIELD(skyMaterialDay),
         FIELD(skyMaterialNight), FIELD(globalSaturation), FIELD(skySaturation),
         FIELD(carRainPrefab), FIELD(carRainLowPrefab), FIELD(screenParticlesPrefab),
-        FIELD(wheelSplashesController), OPTIONAL(rainCloud));
+        FIELD(wheelSplashesController), OPTIONAL(windZone), OPTIONAL(rainCloud));
 
 namespace {
 
@@ -206,6 +207,7 @@ void RainController::LateUpdate() {
   glm::vec3 p = container->Position();
   windMain_ = glm::length(p - prevContainerPosition_) * speedMultiplier;
   prevContainerPosition_ = p;
+  if (WindZone* wind = windZone.get()) wind->windMain = windMain_;
 }
 
 void RainController::OnFinish(const glm::vec3& finishPoint) {

@@ -21,6 +21,7 @@ class MeshRenderer;
 class ParticleSystem;
 class PostProcessor;
 class SceneObject;
+class WindZone;
 
 // A trigger volume at a tunnel's mouth: tells whoever listens that a car went in or out.
 class TunnelTriger : public Component, public CollisionReceiver {
@@ -83,6 +84,8 @@ class RainController : public Component {
   std::string carRainLowPrefab;
   std::string screenParticlesPrefab;
   Ref<WheelSplashesController> wheelSplashesController;
+  // The wind that the car's movement drives, when the template has one.
+  Ref<WindZone> windZone;
   // A cloud placed in the template itself; it gives way to the one made for the car.
   Ref<SceneObject> rainCloud;
 

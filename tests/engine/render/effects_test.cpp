@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/wind_zone.h"
 #include "engine/runtime/runtime.h"
 #include "render_fixture.h"
 
@@ -73,6 +76,27 @@ TEST_F(EffectsTest, ParticlesMoveWithSpeedAndGravityAndRepeatFromTheirSeed) {
   EXPECT_NEAR(at.z, 2.0f, 1e-3) << "0.5 s at 4 m/s along the emitter's +z";
   EXPECT_LT(at.y, -1.0f) << "falling";
   EXPECT_EQ(runOnce(7), at);
+}
+
+TEST_F(EffectsTest, AWindZonePushesTheSystemsThatTakeWindAlongItsForward) {
+  auto zone = SceneObject::Create("Wind");
+  zone->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // forward +x
+  WindZone* wind = zone->AddComponent<WindZone>().get();
+  wind->windMain = 4.0f;
+  auto drift = [&](float multiplier) {
+    auto p = MakeSystem("Drops");
+    p->startSpeed = 0.0f;
+    p->shapeRadius = 0.0f;
+    p->windMultiplier = multiplier;
+    p->Emit(1);
+    for (int i = 0; i < 10; ++i) p->Simulate(0.1f);  // a second
+    return p->Particles().at(0).position;
+  };
+  // 8 m/s² for a second, taken in steps of a tenth: v grows by 0.8 a step.
+  EXPECT_NEAR(drift(2.0f).x, 0.8f * 55 * 0.1f, 1e-3);
+  EXPECT_FLOAT_EQ(drift(0.0f).x, 0.0f) << "a system without wind feels none";
+  wind->SetEnabled(false);
+  EXPECT_FLOAT_EQ(drift(2.0f).x, 0.0f) << "a disabled zone blows no more";
 }
 
 TEST_F(EffectsTest, AMeshShapeEmitsOnTheRenderersTrianglesAlongTheirNormal) {

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
+#include "engine/render/wind_zone.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -110,6 +111,10 @@ TEST_F(RainTest, TunnelsHideTheRainAndMovementMakesWindAndSplashes) {
   car->SetPosition({3, 0, 0});
   rain->LateUpdate();
   EXPECT_FLOAT_EQ(rain->WindMain(), 15);
+  // The template's wind zone takes it, and the shower around the car leans back with it.
+  ASSERT_TRUE(rain->windZone.get());
+  EXPECT_FLOAT_EQ(rain->windZone->windMain, 15);
+  EXPECT_LT(WindZone::Wind().x, -14.9f);
   WheelSplashesController* splashes = rain->wheelSplashesController.get();
   splashes->LateUpdate();
   auto* left = car->Find("Splashes/RearLeft")->GetComponent<ParticleSystem>();
