@@ -72,4 +72,23 @@ TEST_F(WrapImageTest, ATextWithoutTheKeyKeepsItsGlyphsAndHidesThePicture) {
   EXPECT_EQ(picture_->Color().rgba & 0xFF, 0u);
 }
 
+// Tags before the key print nothing: the key is found among the printed letters, so its own
+// glyphs give way, at the place a plain text puts them, however the typing hides the rest.
+TEST_F(WrapImageTest, TagsBeforeTheKeyDoNotMoveItsPlace) {
+  text_->SetText("Press now {Y} to race");
+  Render();
+  ASSERT_TRUE(wrap_->Bounds().has_value());
+  const WrapImage::AlphaBounds plain = (*wrap_->Bounds())[0];
+  ASSERT_GT(plain.extents.y, 10);
+
+  text_->rich = true;
+  text_->SetText("P<color=#FFFFFF>ress now</color> {Y}<color=#0000> to race</color>");
+  Render();
+  ASSERT_TRUE(wrap_->Bounds().has_value());
+  const WrapImage::AlphaBounds tagged = (*wrap_->Bounds())[0];
+  EXPECT_NEAR(tagged.center.x, plain.center.x, 0.5f);
+  EXPECT_NEAR(tagged.extents.x, plain.extents.x, 0.5f);
+  EXPECT_NEAR(tagged.alpha, 1, 1e-3);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/text/markup.h"
 #include "engine/text/utf8_text.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
@@ -33,7 +34,13 @@ bool WrapImage::Entry::ParseData(const DataNode& n, Entry& out, ParseContext& ct
 void WrapImage::ModifyGlyphs(const UiText& text, glm::vec2 box,
                              std::vector<text::GlyphQuad>& glyphs) {
   if (text.Text().empty()) return;
-  const std::u32string chars = text::DecodeUtf8(text.Text());
+  // Glyphs count the printed letters: tags (a typed text's hidden rest among them) print none,
+  // so the key is looked for in the text as printed.
+  text::StyledText printed;
+  text::ParseMarkup(text.Text(),
+                    {.rich_tags = text.rich, .inline_codes = text.codes, .icon_marks = text.codes},
+                    printed);
+  const std::u32string& chars = printed.chars;
   box_ = box;
   std::vector<AlphaBounds> found(keys.size());
   for (size_t k = 0; k < keys.size(); ++k) {
