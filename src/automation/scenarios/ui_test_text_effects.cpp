@@ -8,6 +8,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/running_line.h"
 #include "ui/canvas/wrap_image.h"
@@ -77,11 +78,27 @@ Routine UITestTextEffects::WrapImageInsideText() {
   entry.additionalScale = 1;
   effect->keys = {entry};
   UiText* text = typewriter->Text();
-  for (const char* value :
-       {"test <color=#0000>{k} test</color>", "test {k} test", "test  test\n{k} test"}) {
-    text->SetText(value);
+  // A placeholder still hidden by the typing leaves the picture clear; typed, on either line,
+  // the picture shows as opaque as the letters and as high as they are.
+  struct Step {
+    const char* value;
+    bool shown;
+  };
+  for (const Step step : {Step{"test <color=#0000>{k} test</color>", false},
+                          Step{"test {k} test", true}, Step{"test  test\n{k} test", true}}) {
+    text->SetText(step.value);
     co_await EndOfFrame{};
     co_await NextFrame{};
     co_await EndOfFrame{};
+    const uint32_t alpha = picture->Color().rgba & 0xFF;
+    const UiRect* placed = picture->GameObject()->GetComponent<UiRect>();
+    const float height = placed ? placed->Size().y : 0;
+    if (step.shown) {
+      Check(alpha == (text->color.rgba & 0xFF) && height > 1,
+            std::string("the picture shows in place of its key in \"") + step.value + "\"");
+    } else {
+      Check(alpha == 0, std::string("the picture stays clear while its key is untyped in \"") +
+                            step.value + "\"");
+    }
   }
 }
