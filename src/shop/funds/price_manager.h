@@ -93,12 +93,14 @@ class PriceManager : public Object {
   Inject<::ProductManager> productManager{this};
   Inject<::CarConditionManager> carConditionManager{this};
 
+  // Tells the player of a server fault for a price below zero; nothing is charged or sent.
+  void RefuseImpossiblePrice(const wire::Price& price);
+
  private:
   struct Discount {
     Ptr<wire::SpecialOffer> sp;
     Ptr<wire::CarOfferEntry> carOffer;
   };
-  void RefuseImpossiblePrice(const wire::Price& price);
   void OpenNotEnoughScreen(const Ptr<wire::Price>& price, bool allowVideoAd, Callback<> onEnough,
                            Callback<> onNotEnough, bool repeatCheckFunds);
   Ptr<wire::Price> GetCustomBuildOrStockPrice(const Ptr<Cars::Car>& car,

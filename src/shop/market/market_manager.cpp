@@ -372,6 +372,10 @@ void MarketManager::MarketAds(const Ptr<::Profile>&, int32_t carId, Callback<Lot
 void MarketManager::RefreshMarketItemsWithGold(Callback<Ptr<wire::MarketAdsResponse>> onSuccess) {
   auto price = settings->GetPrice(RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
   const auto& profile = settings->Profile();
+  if (price && !PriceChecks::IsPossible(price.get())) {
+    priceManager->RefuseImpossiblePrice(*price);
+    return;
+  }
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
     OpenNotEnoughPopup(true, MissingPremium(price, profile));
     return;
@@ -549,6 +553,11 @@ void MarketManager::FinishPurchase(bool bought, int32_t inventoryItemId) {
 void MarketManager::RecallMarketItem(const Ptr<wire::MarketItem>& lot, Callback<bool> onFinished) {
   auto price = settings->GetPrice(MARKET_RECALL_PRICE_ID);
   const auto& profile = settings->Profile();
+  if (price && !PriceChecks::IsPossible(price.get())) {
+    priceManager->RefuseImpossiblePrice(*price);
+    onFinished.Fire(false);
+    return;
+  }
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
     // Back from the shop the recall starts over when the player can pay it now; closing the
     // popup, or coming back still short, ends it unpaid.

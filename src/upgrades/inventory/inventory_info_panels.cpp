@@ -1,4 +1,5 @@
 #include "upgrades/inventory/inventory_info_panels.h"
+#include "shop/funds/price_labels.h"
 
 #include <algorithm>
 #include <cctype>
@@ -104,6 +105,11 @@ int32_t RecallPrice(const Settings* settings) {
   return price ? price->PremiumAmount() : 0;
 }
 
+// An amount the server sent below zero reads Not for sale, never with a minus sign.
+std::string AmountText(int32_t amount) {
+  return amount < 0 ? PriceLabels::NotForSale() : std::to_string(amount);
+}
+
 }  // namespace
 
 // --- storage --------------------------------------------------------------------------------
@@ -166,8 +172,7 @@ void InfoStorage::ApplyApplyButton(const InventoryItemModel* model) {
 void InfoStorage::ApplyCancelAuctionButton(const InventoryItemModel* model) {
   const bool onSale = model && model->LockMarket;
   Show(ButtonCancelAuctionGO.get(), onSale);
-  if (onSale)
-    SetText(ButtonCancelAuctionPriceLabel.get(), std::to_string(RecallPrice(settings.get())));
+  if (onSale) SetText(ButtonCancelAuctionPriceLabel.get(), AmountText(RecallPrice(settings.get())));
 }
 
 void InfoStorage::SetInstall(bool enabled, std::string lockMessage) {
@@ -258,8 +263,7 @@ void InfoStorage::ApplySellButton(InventoryItemModel* model) {
     UiText* label = premium ? ButtonSellPriceLabel.get() : ButtonFundsSellPriceLabel.get();
     if (label) {
       Show(label->GameObject(), true);
-      SetText(label,
-              std::to_string(price ? (premium ? price->PremiumAmount() : price->Amount()) : 0));
+      SetText(label, AmountText(price ? (premium ? price->PremiumAmount() : price->Amount()) : 0));
     }
   }
   Relayout(ButtonSellLayout.get());
@@ -355,7 +359,7 @@ void InfoMarket::Apply(const InventoryItemModel* model) {
     pin->preferred = box;
   }
   Relayout(sellerLayout.get());
-  SetText(priceLabel.get(), std::to_string(lot->Price() ? lot->Price()->PremiumAmount() : 0));
+  SetText(priceLabel.get(), AmountText(lot->Price() ? lot->Price()->PremiumAmount() : 0));
   Relayout(priceButtonLayout.get());
 }
 
@@ -364,10 +368,10 @@ void InfoMarket::Apply(const InventoryItemModel* model) {
 void InfoSale::Apply(const InventoryItemModel* model) {
   const bool onSale = model && model->LockMarket;
   Show(buttonCancelAuctionGO.get(), onSale);
-  SetText(buttonCancelAuctionPriceLabel.get(), std::to_string(RecallPrice(settings.get())));
+  SetText(buttonCancelAuctionPriceLabel.get(), AmountText(RecallPrice(settings.get())));
   const wire::MarketItem* lot = model ? model->MarketItem.get() : nullptr;
   SetText(buyoutPriceLabel.get(),
-          std::to_string(lot && lot->Price() ? lot->Price()->PremiumAmount() : 0));
+          AmountText(lot && lot->Price() ? lot->Price()->PremiumAmount() : 0));
   Relayout(buyoutPriceLayout.get());
 }
 

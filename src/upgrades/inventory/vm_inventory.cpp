@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
 #include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "social/short_profile_manager.h"
@@ -447,8 +448,10 @@ void VMInventory::RefreshMarketList(bool force) {
   Ptr<wire::Price> refresh =
       settings->GetPrice(MarketManager::RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
   ShowObject(goldRefreshBtn, true);
-  SetText(goldRefreshTxt, std::string(UiFormat::GOLD_ICON) +
-                              std::to_string(refresh ? refresh->PremiumAmount() : 0));
+  SetText(goldRefreshTxt, PriceChecks::IsPossible(refresh.get())
+                              ? std::string(UiFormat::GOLD_ICON) +
+                                    std::to_string(refresh ? refresh->PremiumAmount() : 0)
+                              : PriceLabels::NotForSale());
   ShowObject(separator, true);
   marketSelectIndex_ = selectedTab_ == Tab::Market && list ? std::max(0, list->SelectedIndex()) : 0;
   SetLoading(true);
@@ -813,7 +816,7 @@ void VMInventory::ShowInfo() {
     Ptr<wire::Price> price = model->GetSellPrice(*settings);
     const int32_t shown =
         price ? (price->PremiumAmount() > 0 ? price->PremiumAmount() : price->Amount()) : 0;
-    SetText(infoPrice, std::to_string(shown));
+    SetText(infoPrice, shown < 0 ? PriceLabels::NotForSale() : std::to_string(shown));
   }
   if (market && infoMarket) infoMarket->Apply(model.get());
   if (blueprintCard) ShowBlueprintCard(*model);

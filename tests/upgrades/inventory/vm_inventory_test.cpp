@@ -257,6 +257,30 @@ TEST_F(VMInventoryTest, OfflineNewLotsForGoldCostGold) {
   ASSERT_TRUE(Until([&] { return ThePlayer()->PremiumFunds() == 3 && !screen->Loading(); }));
 }
 
+// New lots for gold that the server prices below zero are not for sale: the button says so
+// and a press sends nothing, pays out no gold and leaves the market usable.
+TEST_F(VMInventoryTest, NewLotsPricedBelowZeroReadNotForSaleAndAskNothing) {
+  auto refresh = New<wire::Price>();
+  refresh->SetPremiumAmount(-2);
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  list->Items()->Set(MarketManager::RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID, refresh);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  ThePlayer()->Thrift()->SetPremiumFunds(5);
+  VMInventory* screen = OpenFromTile("Tile-Market");
+  ASSERT_NE(screen, nullptr);
+  SceneObject* price = Find(screen, "Info/Refresh/Button-RefreshGold/Label-Price");
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->GetComponent<UiText>()->Text(), Localize("labelShopNotForSale"));
+  Frames(20);
+  Click(Find(screen, "Info/Refresh/Button-RefreshGold"));
+  Frames(30);
+  EXPECT_EQ(ThePlayer()->PremiumFunds(), 5);
+  EXPECT_FALSE(screen->Loading());
+}
+
 TEST_F(VMInventoryTest, WhileTheMarketIsLockedTheMarketTileOpensTheStorage) {
   auto profile = ThePlayer();
   std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
