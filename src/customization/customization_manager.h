@@ -203,6 +203,8 @@ class CustomizationManager : public Object {
   bool SaveDraft();
   bool LoadDraft();
   void DeleteDraft();
+  // The draft of a car whose session has ended.
+  void DeleteDraft(int64_t playerCarId);
   std::string GetDraftDirectoryPath() const;
   std::string GetDraftFilePath(int64_t playerCarId) const;
   std::string GetDraftFilePath(int64_t playerCarId, const std::string& directoryPath) const;

@@ -69,6 +69,9 @@ class RefusingCustomization : public OfflineCustomizationManager {
     onFailure.Fire(
         std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
   }
+  bool HasDraft(int64_t playerCarId) {
+    return InternalLoadThriftDraft(GetDraftFilePath(playerCarId)) != nullptr;
+  }
 };
 
 class PadPlugged : public SystemTools {
@@ -754,6 +757,39 @@ TEST_F(CustomizationScreensTest, ARefusedPurchaseLeavesTheCartUsableAndSendsOnly
   Escape();
   EXPECT_TRUE(
       Until([&] { return !Ui().GetScreen<VMCustomizationCart>() && Ui().IsInputEnabled(); }));
+}
+
+// After a refused purchase the changes wait as the car's draft; "Discard all" then throws that
+// draft away, so that the car's next visit does not bring the changes back.
+TEST_F(CustomizationScreensTest, DiscardingAfterARefusedPurchaseDeletesTheDraft) {
+  auto refusing = New<RefusingCustomization>();
+  DependencyInjector::ReplaceComponent<CustomizationManager>(refusing);
+  OpenCustomization();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  refusing->DoTint(tint);
+  const int64_t carId =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->Id();
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  VMCustomizationCart* cart = nullptr;
+  ASSERT_TRUE(Until([&] {
+    cart = Ui().GetScreen<VMCustomizationCart>();
+    return cart && cart->Shown() && Ui().IsInputEnabled();
+  }));
+  for (SceneObject* b : {cart->buttonBuyGO.get(), cart->buttonBuyFreeGO.get()})
+    if (b && b->ActiveInHierarchy()) {
+      Click(b);
+      break;
+    }
+  ASSERT_TRUE(Until([&] { return refusing->sent == 1 && Ui().IsInputEnabled(); }));
+  Frames(30);
+  ASSERT_TRUE(refusing->HasDraft(carId));
+  SceneObject* discard = Appeared("Button-Discard");
+  ASSERT_NE(discard, nullptr);
+  Click(discard);
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<VMCustomizationCart>() && Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(refusing->HasDraft(carId));
 }
 
 // A styling whose price the server sent below zero is not for sale: its row reads so instead of

@@ -344,6 +344,14 @@ void VMCustomizationCart::DeleteAction(const Ptr<CustomizationAction>& action) {
 
 void VMCustomizationCart::Discard() {
   if (PurchaseUnderWay()) return;
+  if (!customizationManager->IsActive()) {
+    // A refused purchase ended the session and kept its changes as the car's draft: discarding
+    // every change deletes that draft, or it would come back on the car's next visit.
+    const Ptr<::Profile>& profile = settings->Profile();
+    if (Ptr<PlayerCar> car =
+            profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr)
+      customizationManager->DeleteDraft(car->Id());
+  }
   customizationManager->RestoreTotalAndStop(true);
   CloseScreen({{this, [this] { OnScreenClosed(); }}});
 }

@@ -283,8 +283,12 @@ bool CustomizationManager::LoadDraft() {
 }
 
 void CustomizationManager::DeleteDraft() {
+  if (playerCar_) DeleteDraft(playerCar_->Id());
+}
+
+void CustomizationManager::DeleteDraft(int64_t playerCarId) {
   try {
-    if (playerCar_) InternalDeleteThriftDraft(GetDraftFilePath(playerCar_->Id()));
+    InternalDeleteThriftDraft(GetDraftFilePath(playerCarId));
   } catch (const std::exception& e) {
     Log::Exception(e);
   }
