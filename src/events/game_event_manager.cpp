@@ -704,11 +704,12 @@ void GameEventManager::GetClanStats(std::optional<int32_t> eventId,
 }
 
 void GameEventManager::GetClanRaceStats(const Ptr<PlayerCar>& car,
-                                        Callback<Ptr<wire::ClanRaceStats>> callback) {
+                                        Callback<Ptr<wire::ClanRaceStats>> callback,
+                                        Callback<> onFailure) {
   std::optional<int32_t> eventId;
   if (car)
     if (auto clan = car->FindEventByType(wire::EventType::CLAN_TOURNAMENT)) eventId = clan->Id();
-  GetClanStats(eventId, std::move(callback), nullptr);
+  GetClanStats(eventId, std::move(callback), std::move(onFailure));
 }
 
 bool GameEventManager::CheckTeamEventsLocked(std::string& messageKey) {

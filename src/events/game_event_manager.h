@@ -116,7 +116,10 @@ class GameEventManager : public Object {
   // The clan statistics of an event, or of the clan's current standing without one.
   virtual void GetClanStats(std::optional<int32_t> eventId,
                             Callback<Ptr<wire::ClanRaceStats>> onSuccess, Callback<> onFailure);
-  void GetClanRaceStats(const Ptr<PlayerCar>& car, Callback<Ptr<wire::ClanRaceStats>> callback);
+  // The clan statistics of the car's clan tournament; `onFailure` hears of a refusal (the
+  // error handling has told the player).
+  void GetClanRaceStats(const Ptr<PlayerCar>& car, Callback<Ptr<wire::ClanRaceStats>> callback,
+                        Callback<> onFailure = {});
 
   // --- race entry ---
   // The entry check of a race on `track` whose scene gets race component `race`: the license, a

@@ -12,7 +12,9 @@
 #include "engine/ui/ui_text.h"
 #include "events/clan/join_clan_message_screen.h"
 #include "lobby/popups/popups_manager.h"
+#include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/cross_session_data.h"
@@ -28,6 +30,7 @@
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
+#include "wire/ClanRaceStats.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Event.h"
 #include "wire/EventRestrictions.h"
@@ -234,6 +237,37 @@ TEST_F(PopupsManagerTest, TheClanOfferSkipsAClanMemberAndLockedDailyEventsAndCal
   ASSERT_TRUE(Until([&] { return closed == 4; }));
   EXPECT_FALSE(Popups().ClanOfferUnderWay());
   EXPECT_TRUE(Player()->IsClanMember());
+}
+
+// The offline event service, whose clan statistics the server refuses.
+class RefusingClanStats : public OfflineGameEventManager {
+ public:
+  int asked = 0;
+  void GetClanStats(std::optional<int32_t>, Callback<Ptr<wire::ClanRaceStats>>,
+                    Callback<> onFailure) override {
+    ++asked;
+    onFailure.Fire();
+  }
+};
+
+// Refused clan statistics leave nothing waiting: the error handling has told the player, the
+// offer calls back so that what waits on it (the career results, the lobby's popups) goes on,
+// and a later offer asks again.
+TEST_F(PopupsManagerTest, RefusedClanStatisticsCallTheOfferBackAndALaterOneAsksAgain) {
+  auto refusing = New<RefusingClanStats>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(refusing);
+  int closed = 0;
+  auto count = Callback<>{{Keep{&Ui()}, [&] { ++closed; }}};
+  SetUnlocked({UnlockableContent::EVENT_GROUP_DAILY}, true);
+  Player()->SetIsClanMember(false);
+  Popups().ShowJoinClanPopup(count);
+  ASSERT_TRUE(Until([&] { return closed == 1; }));
+  EXPECT_EQ(refusing->asked, 1);
+  EXPECT_FALSE(Popups().ClanOfferUnderWay());
+  EXPECT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), nullptr);
+  Popups().ShowJoinClanPopup(count);
+  ASSERT_TRUE(Until([&] { return closed == 2; }));
+  EXPECT_EQ(refusing->asked, 2);
 }
 
 // The leaderboards' presentations and final prizes.

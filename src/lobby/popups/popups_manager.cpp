@@ -103,11 +103,16 @@ void PopupsManager::ShowJoinClanPopup(Callback<> onClosed) {
           Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
                                    ? settings->Profile()->PlayerCars->CurrentCar()
                                    : nullptr;
-          gameEventManager->GetClanRaceStats(
-              car, {{Keep{this}, [this, done](Ptr<wire::ClanRaceStats> stats) {
-                       careerManager->ShowJoinClanPopup(CareerManager::ForcedClanJoinMessageId(),
-                                                        "", {{Keep{this}, done}}, stats);
-                     }}});
+          // Refused statistics leave nothing to offer: the error handling has told the player,
+          // and whatever waits on the offer (the career results) goes on.
+          gameEventManager->GetClanRaceStats(car,
+                                             {{Keep{this},
+                                               [this, done](Ptr<wire::ClanRaceStats> stats) {
+                                                 careerManager->ShowJoinClanPopup(
+                                                     CareerManager::ForcedClanJoinMessageId(), "",
+                                                     {{Keep{this}, done}}, stats);
+                                               }}},
+                                             {{Keep{this}, done}});
         }}});
 }
 
