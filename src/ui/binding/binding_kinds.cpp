@@ -1076,8 +1076,11 @@ void ValueInputOnClickBinding::Update() {
     return;
   }
   input_started_ = false;
+  // A cancelled entry (escape, back) keeps the value the player had.
+  const bool cancelled = k && k->status == ScreenKeyboardStatus::Canceled;
   if (k) text = k->text;
   keyboard_ = nullptr;
+  if (cancelled) return;
   int value = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || p != text.data() + text.size()) value = 0;

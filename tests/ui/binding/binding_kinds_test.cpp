@@ -296,6 +296,16 @@ TEST_F(BindingKindsTest, NumberEntryTakesDigitsAndClampsToTheBounds) {
   f_.runtime().Frame();
   EXPECT_FALSE(k->InputStarted());
   EXPECT_EQ(vm->Value()->Value(), 10);
+
+  // An entry cancelled (escape, back) leaves the value as it was.
+  k->OnListenerClick();
+  ASSERT_NE(k->Keyboard(), nullptr);
+  k->Keyboard()->text = "3";
+  f_.runtime().Frame();
+  k->Keyboard()->status = ScreenKeyboardStatus::Canceled;
+  f_.runtime().Frame();
+  EXPECT_FALSE(k->InputStarted());
+  EXPECT_EQ(vm->Value()->Value(), 10);
 }
 
 class VMRange : public BindingContext {
