@@ -6,6 +6,7 @@
 // failure: it goes on as a network failure, and its try again sends it again.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -28,3 +29,16 @@ class AnswerLost : public std::runtime_error {
  private:
   Outcome outcome_;
 };
+
+// Whether `failure` is a lost answer that the server is known to have applied: the request
+// went through, and its sender ends as it does on success.
+inline bool AppliedThoughLost(const std::exception_ptr& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const AnswerLost& lost) {
+    return lost.GetOutcome() == AnswerLost::Outcome::Applied;
+  } catch (...) {
+  }
+  return false;
+}

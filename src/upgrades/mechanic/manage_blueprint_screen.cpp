@@ -15,6 +15,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -655,7 +656,13 @@ void ManageBlueprintScreen::OnSystemSell() {
                      BlueprintRemoved.Fire();
                      CloseScreen();
                    }}};
-  Callback<Failure> failed{{this, [this](Failure) { Unlock(); }}};
+  // A sale that went through though its answer was lost ends as a sale: the blueprint has left.
+  Callback<Failure> failed{{this, [this, sold](Failure failure) {
+                              if (AppliedThoughLost(failure))
+                                sold.Fire();
+                              else
+                                Unlock();
+                            }}};
   if (upgradeModel_) {
     marketManager->SellUpgrade(upgradeModel_->PlayerCarUpgradeId, upgradeModel_->Category,
                                upgradeModel_->Unit, systemSellPrice_, sold, failed);
@@ -749,16 +756,20 @@ void ManageBlueprintScreen::SendMarketSale(Ptr<wire::Price> slotPrice, Callback<
   auto asking = New<wire::Price>();
   asking->SetPremiumAmount(MarketTradeValue());
   Lock();
-  marketManager->MarketSale(initialItem_->Id(), asking, slotPrice,
-                            {{this,
-                              [this, onSold] {
-                                saleSending_ = false;
-                                Unlock();
-                                BlueprintRemoved.Fire();
-                                CloseScreen();
-                                onSold.Fire();
-                              }}},
-                            {{this, [this](Failure) {
+  Callback<> sold{{this, [this, onSold] {
+                     saleSending_ = false;
+                     Unlock();
+                     BlueprintRemoved.Fire();
+                     CloseScreen();
+                     onSold.Fire();
+                   }}};
+  // A sale that went through though its answer was lost ends as a sale: the blueprint is on sale.
+  marketManager->MarketSale(initialItem_->Id(), asking, slotPrice, sold,
+                            {{this, [this, sold](Failure failure) {
+                                if (AppliedThoughLost(failure)) {
+                                  sold.Fire();
+                                  return;
+                                }
                                 saleSending_ = false;
                                 Unlock();
                               }}});

@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
 #include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_market_manager.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -256,6 +259,65 @@ TEST_F(ManageBlueprintScreenTest, TheMarketSliderStartsInTheMiddleAndKeysStopAtI
   Escape();
   ASSERT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
   EXPECT_TRUE(Holds(yellow->Id()));
+}
+
+// A market whose sales the server applies (the sync then holds the blueprint out of storage:
+// on sale, or sold to the game) and whose answers are lost.
+class LostSaleAnswerMarket : public OfflineMarketManager {
+ public:
+  std::function<void()> applied;
+  int sales = 0;
+  void MarketSale(int32_t, const Ptr<wire::Price>&, const Ptr<wire::Price>&, Callback<>,
+                  Callback<Failure> failure) override {
+    Lose(failure);
+  }
+  void SellItems(const Ptr<List<Ptr<wire::InventoryItem>>>&, const Ptr<wire::Price>&, Callback<>,
+                 Callback<Failure> failure) override {
+    Lose(failure);
+  }
+
+ private:
+  void Lose(const Callback<Failure>& failure) {
+    ++sales;
+    if (applied) applied();
+    failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the sale")));
+  }
+};
+
+// A sale that the server applied though its answer was lost ends as a sale does: the screen
+// closes on the blueprint, which has left storage, instead of offering to sell it again.
+TEST_F(ManageBlueprintScreenTest, ASaleWhoseAnswerWasLostButAppliedClosesAsSold) {
+  for (const bool onMarket : {true, false}) {
+    SCOPED_TRACE(onMarket ? "on the market" : "to the game");
+    removed_ = 0;
+    auto market = New<LostSaleAnswerMarket>();
+    DependencyInjector::ReplaceComponent<MarketManager>(market);
+    Ptr<wire::InventoryItem> yellow = Stored(2, false);
+    market->applied = [this, id = yellow->Id()] {
+      auto items = Player()->Thrift()->InventoryItems();
+      for (size_t i = 0; i < items->size(); ++i)
+        if ((*items)[i] && (*items)[i]->Id() == id) {
+          items->RemoveAt(i);
+          break;
+        }
+    };
+    ManageBlueprintScreen* screen = Open(yellow);
+    ASSERT_NE(screen, nullptr);
+    if (onMarket) {
+      Click(screen->marketSellButton->GameObject());
+      ASSERT_TRUE(Until([&] { return State(screen) == "MarketTrade" && Settled(screen); }));
+      Frames(30);
+      Click(screen->confirmMarketButton->GameObject());
+    } else {
+      Click(screen->systemSellButton->GameObject());
+    }
+    EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+    EXPECT_EQ(market->sales, 1);
+    EXPECT_EQ(removed_, 1);
+    EXPECT_FALSE(Holds(yellow->Id()));
+    if (auto* left = Ui().GetScreen<ManageBlueprintScreen>()) left->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+  }
 }
 
 }  // namespace
