@@ -17,6 +17,8 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
+#include "net/answer_lost.h"
+#include "offline/shop/offline_market_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -218,6 +220,53 @@ TEST_F(UpgradeOfferTest, ABoughtOfferIsCelebratedByItsTileThenLeavesTheStrip) {
   ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
   Frames(5);
   EXPECT_TRUE(Elements<ShopScrollElementUpgradeOffer>(*shop).empty());
+}
+
+// A market whose offer purchase the server applies (the sync then holds the offer gone and the
+// price paid) and whose answer is lost.
+class LostOfferAnswerMarket : public OfflineMarketManager {
+ public:
+  int sent = 0;
+  Profile* player = nullptr;
+  void PurchaseBlueprintOffer(const Ptr<::Profile>&, const Ptr<wire::SpecialOffer>& offer,
+                              Callback<>, Callback<Failure> failure) override {
+    ++sent;
+    player->SetPremiumFunds(player->PremiumFunds() -
+                            offer->BlueprintOffer()->DiscountPrice()->PremiumAmount());
+    player->Thrift()->SpecialOffers()->Remove(offer);
+    failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the offer")));
+  }
+};
+
+// An offer that the server sold though its answer was lost is celebrated and leaves the strip
+// as a bought one does, instead of staying on sale for a second charge.
+TEST_F(UpgradeOfferTest, AnOfferWhoseAnswerWasLostButAppliedIsCelebratedAndLeavesTheStrip) {
+  Player().SetPremiumFunds(100);
+  Blueprint("bp_sale", Car()->Id(), 30, 40, 25);
+  auto market = New<LostOfferAnswerMarket>();
+  market->player = &Player();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  ShopScrollMainScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  std::vector<ShopScrollElementUpgradeOffer*> offers =
+      Elements<ShopScrollElementUpgradeOffer>(*shop);
+  ASSERT_EQ(offers.size(), 1u);
+  shop->RequestOpenElement("offer_blueprint", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  Click(offers[0]->Tile()->button->GameObject());
+  PurchaseCelebrationItemScreen* celebration = nullptr;
+  ASSERT_TRUE(Until([&] {
+    celebration = Ui().GetScreen<PurchaseCelebrationItemScreen>();
+    return celebration && celebration->Shown() && Ui().IsInputEnabled();
+  }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationItemScreen>(); }));
+  ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+  Frames(5);
+  EXPECT_TRUE(Elements<ShopScrollElementUpgradeOffer>(*shop).empty());
+  EXPECT_EQ(market->sent, 1);
+  EXPECT_EQ(Player().PremiumFunds(), 70);
 }
 
 TEST_F(UpgradeOfferTest, AnOfferWhoseTimerRunsOutLeavesTheStripWhileTheShopIsOpen) {

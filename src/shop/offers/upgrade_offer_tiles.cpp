@@ -134,18 +134,22 @@ void UpgradeOfferTile::Purchase() {
   Ptr<wire::SpecialOffer> offer = offer_;
   Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
   purchasing_ = true;
+  Callback<> bought{{this, [this, lock, offer, prices, fundsBefore, premiumBefore] {
+                       purchasing_ = false;
+                       if (lock) lock->Unlock();
+                       UpgradeOffers::ReportSpend(*offer, prices.discount, prices.discountInPercent,
+                                                  fundsBefore, premiumBefore);
+                       PurchaseSuccess.Fire();
+                     }}};
   marketManager->PurchaseBlueprintOffer(
-      profile, offer,
-      {{this,
-        [this, lock, offer, prices, fundsBefore, premiumBefore] {
-          purchasing_ = false;
-          if (lock) lock->Unlock();
-          UpgradeOffers::ReportSpend(*offer, prices.discount, prices.discountInPercent, fundsBefore,
-                                     premiumBefore);
-          PurchaseSuccess.Fire();
-        }}},
-      // The server link has told the player; the tile stays as it was.
-      {{this, [this, lock](const Failure&) {
+      profile, offer, bought,
+      // The server link has told the player; the tile stays as it was, unless the purchase went
+      // through though its answer was lost: then it ends as bought.
+      {{this, [this, lock, bought](const Failure& failure) {
+          if (AppliedThoughLost(failure)) {
+            bought.Fire();
+            return;
+          }
           purchasing_ = false;
           if (lock) lock->Unlock();
         }}});
