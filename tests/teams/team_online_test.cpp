@@ -166,7 +166,12 @@ TEST(TeamOnlineTest, ASyncWhoseTeamCannotBeLoadedStillEnds) {
         PlayerProfile().get(), "Lost Owls", "", wire::TeamType::OPEN, wire::TeamStyle::FUN,
         restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
         {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
-    ASSERT_TRUE(founder.PumpFrames([&] { return PlayerProfile()->IsInTeam(); }));
+    // The team that the creation loads is answered before the phone goes: were it still out, it
+    // could reach the server after the second start and be counted with that start's.
+    auto teams = DependencyInjector::Resolve<TeamsManager>();
+    ASSERT_TRUE(founder.PumpFrames([&] {
+      return PlayerProfile()->IsInTeam() && teams->HaveLoadedTeamLogo(PlayerProfile()->TeamId());
+    }));
   }
   // The same phone again, with nothing of the team cached; the team's answer is "not found".
   Device founder{server, dir.path};
@@ -174,6 +179,7 @@ TEST(TeamOnlineTest, ASyncWhoseTeamCannotBeLoadedStillEnds) {
   int announced = 0;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnSyncSuccess +=
       {owner, [&] { ++announced; }};
+  const size_t before = server.Control("stats")["requests"].size();
   bool synced = false;
   DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
                                                      nullptr);
@@ -182,9 +188,12 @@ TEST(TeamOnlineTest, ASyncWhoseTeamCannotBeLoadedStillEnds) {
   // The team's request was sent and refused.
   const nlohmann::json stats = server.Control("stats");
   int teamGets = 0;
-  for (const auto& request : stats["requests"])
-    if (request["op"] == 47) ++teamGets;
-  EXPECT_EQ(teamGets, 1);
+  std::string sent;
+  for (size_t i = before; i < stats["requests"].size(); ++i) {
+    if (stats["requests"][i]["op"] == 47) ++teamGets;
+    sent += stats["requests"][i]["op"].dump() + " ";
+  }
+  EXPECT_EQ(teamGets, 1) << "requests since the second start: " << sent;
 }
 
 }  // namespace
