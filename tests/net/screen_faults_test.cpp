@@ -30,6 +30,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
@@ -46,6 +47,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "rewards/crates/crate_views.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
@@ -58,6 +60,7 @@
 #include "shop/premium/product_list_popup_screen.h"
 #include "shop/products/product_tile_subscription.h"
 #include "shop/screens/purchase_celebration_screen.h"
+#include "shop/screens/shop_scroll_layout.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "shop/views/purchase_good_view.h"
 #include "social/tickers/tickers_manager.h"
@@ -276,6 +279,22 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
     return s && s->Shown() && Ui().ActiveScreen() == s;
   };
 
+  auto openShop = [this, shopShown, vipShown]() -> ShopScrollMainScreen* {
+    if (!shopShown()) {
+      BackToLobby();
+      SceneObject* shopButton = FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop");
+      if (!shopButton) return nullptr;
+      Press(shopButton);
+      // The shop's VIP bar first shows the level the player has reached, then the club.
+      SettleOn([&] { return shopShown() || vipShown(); });
+      if (!shopShown()) {
+        Escape();
+        SettleOn(shopShown);
+      }
+    }
+    return Ui().GetScreen<ShopScrollMainScreen>();
+  };
+
   auto chestShown = [this] {
     auto* s = Ui().GetScreen<ChestPopupScreen>();
     return s && s->Shown() && Ui().ActiveScreen() == s;
@@ -334,20 +353,7 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
        [&] { return !chestShown(); }},
       {"a shop good for premium funds", wire::Operation::PURCHASE_V2, generic,
        [&]() -> SceneObject* {
-         if (!shopShown()) {
-           BackToLobby();
-           SceneObject* shopButton =
-               FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop");
-           if (!shopButton) return nullptr;
-           Press(shopButton);
-           // The shop's VIP bar first shows the level the player has reached, then the club.
-           SettleOn([&] { return shopShown() || vipShown(); });
-           if (!shopShown()) {
-             Escape();
-             SettleOn(shopShown);
-           }
-         }
-         auto* shop = Ui().GetScreen<ShopScrollMainScreen>();
+         auto* shop = openShop();
          if (!shop) return nullptr;
          // The cash pack: 500 funds for 10 premium funds.
          for (PurchaseGoodView* view :
@@ -359,6 +365,24 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
        },
        shopShown, [](const nlohmann::json& p) { return p["goods"].value("online_cash_pack", 0); },
        10},
+      {"ten crates from the shop", wire::Operation::CRATE_BUY, generic,
+       [&]() -> SceneObject* {
+         auto* shop = openShop();
+         if (!shop) return nullptr;
+         // The shop's crate widget: ten crates for 20 premium funds.
+         for (Crates::CratesView* view :
+              shop->GameObject()->GetComponentsInChildren<Crates::CratesView>())
+           if (view->buyCratesButton && view->buyCratesButton->button) {
+             // Scrolled into view first: the crates stand after the goods.
+             if (shop->layout && shop->layout->snapList)
+               shop->layout->snapList->SnapCenter(view->GameObject()->GetComponent<UiRect>(),
+                                                  SnapList::SelectType::SnapImmediate);
+             Frames(2);
+             return view->buyCratesButton->button->GameObject();
+           }
+         return nullptr;
+       },
+       shopShown, [](const nlohmann::json& p) { return p["cratesBought"].get<int>() / 10; }, 20},
       {"the fortune wheel's premium spin", wire::Operation::FORTUNE_WHEEL_SPIN, generic,
        [&]() -> SceneObject* {
          if (!wheelShown()) {

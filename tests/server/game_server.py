@@ -6,7 +6,7 @@ LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a n
 career), game events (none), a new player's free first car and later cars at the dealer's
 price (the sync's car price list), upgrade installs and gearbox saves
 (answered with the car's details as the performance model makes them), career race starts, the
-free crate, the parts market of `market_operations.py` (its lots and buying one), the rewards of
+free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
@@ -108,6 +108,7 @@ OP_PLAYER_CAR_UPGRADE = 23
 OP_CAREER_RACE_START = 99
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
+OP_CRATE_BUY = 161
 OP_CRATE_OPEN_FREE = 162
 OP_CLAIM_MAIL_REWARD = 157
 OP_SEEN_MAIL = 158
@@ -190,6 +191,10 @@ STARTING_PREMIUM = 25
 # The free crate: its funds, and the seconds before the next one.
 FREE_CRATE_FUNDS = 100
 FREE_CRATE_COOLDOWN = 86400
+# Crates bought: the premium price of one and of ten, and the funds each holds.
+CRATE_PRICE = 3
+TEN_CRATES_PRICE = 20
+CRATE_FUNDS = 50
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
@@ -1335,6 +1340,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       newPlayerSelectableCars=NEW_PLAYER_CARS,
                                       team=self.team_config(r),
                                       realtimeConnectionConfig=realtime_server.connection_config(r),
+                                      useCrateInsteadPrizeBox=True,
+                                      crateConfig=r.make("CrateConfig",
+                                                         freeCrateCoolDown=FREE_CRATE_COOLDOWN,
+                                                         crateGoldPrice=CRATE_PRICE,
+                                                         crate10GoldPrice=TEN_CRATES_PRICE),
                                       **market_operations.config_fields(r))
         with self.state.lock:
             fields.update(self.reward_configs(req))
@@ -1638,6 +1648,29 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           awardResult=r.make("PrizeAwardResult", fullPrize=prize,
                                              collectedPrize=prize))
 
+    def on_BuyCrate(self, req):
+        """One crate for CRATE_PRICE premium funds or ten for TEN_CRATES_PRICE; each holds
+        CRATE_FUNDS funds. Any other count, or too few premium funds, is refused."""
+        refused = self.require_session("BuyCrate")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            user = st.users[user_id]
+            price = {1: CRATE_PRICE, 10: TEN_CRATES_PRICE}.get(req.count)
+            if price is None or not self.pay(user, price):
+                return r.make("BuyCrateResponse", error=TECHNICAL_ERROR)
+            crates = user.setdefault("crates", {"count": 0, "free": 0})
+            crates["count"] += req.count
+            user["crates_bought"] = user.get("crates_bought", 0) + req.count
+            self.give(user, funds=CRATE_FUNDS * req.count)
+            self.changed(user)
+            prize = r.make("Prize", funds=CRATE_FUNDS)
+            return r.make("BuyCrateResponse", profile=self.profile_of(user_id),
+                          awardResults=[self.award(prize) for _ in range(req.count)])
+
     # Mail ----------------------------------------------------------------------------------
 
     def mail_of(self, req, name):
@@ -1867,7 +1900,8 @@ class GameServer:
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
-                  OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_SEEN_MAIL: "SeenMail",
+                  OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_CRATE_BUY: "BuyCrate",
+                  OP_SEEN_MAIL: "SeenMail",
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
                   **market_operations.OPERATIONS}
@@ -2111,6 +2145,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["boxes"] = user.get("boxes", [])
                     reply["boxesBought"] = user.get("boxes_bought", 0)
                     reply["lotsBought"] = user.get("lots_bought", 0)
+                    reply["cratesBought"] = user.get("crates_bought", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))
                     reply["parts"] = sum(len(bought) for car in user.get("cars", [])
