@@ -25,6 +25,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
 #include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCard.h"
@@ -42,7 +43,7 @@ REFLECT(EventUndergroundReward, Component, OPTIONAL(label), FIELD(icon), FIELD(b
         FIELD(forcedInductionKit), FIELD(chipTuningKit), FIELD(transmissionKit), FIELD(tyreKit),
         FIELD(nitrousKit), FIELD(chassisKit), FIELD(weightKit));
 REFLECT(UndergroundPrizeCard, Component, FIELD(_lockIcon), FIELD(_openButton), FIELD(rewardRoot),
-        FIELD(faceDown), FIELD(image), METHOD(Open));
+        FIELD(faceDown), FIELD(image), OPTIONAL(_planimator), FIELD(_openAnimation), METHOD(Open));
 REFLECT(EventUndergroundRewardScreen, PlanimatedScreen, FIELD(_wonCashLabel), FIELD(_proceedButton),
         FIELD(rewardLayout), METHOD(Proceed));
 
@@ -161,7 +162,13 @@ void UndergroundPrizeCard::Open() {
     }
   }
   // The card turns before the request: an answer may come back at once.
-  faceDown->SetActive(false);
+  if (Planimator* turn = _planimator.get(); turn && turn->ContainsState(_openAnimation)) {
+    turn->Play(_openAnimation, {{this, [this] {
+                                   if (clicked_) faceDown->SetActive(false);
+                                 }}});
+  } else {
+    faceDown->SetActive(false);
+  }
   events->OpenPrizeCardForItem(prizeCard_->Id(), {{this, &UndergroundPrizeCard::OnOpened}},
                                {{this, &UndergroundPrizeCard::OnRefused}});
 }
@@ -178,6 +185,10 @@ void UndergroundPrizeCard::OnRefused() {
   Unlock();
   clicked_ = false;
   refused_ = true;
+  if (Planimator* turn = _planimator.get(); turn && turn->ContainsState(_openAnimation)) {
+    turn->Stop();
+    turn->Sample01(_openAnimation, 0);
+  }
   faceDown->SetActive(true);
   onFinished_.Fire();
 }

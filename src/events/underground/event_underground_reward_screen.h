@@ -24,6 +24,7 @@
 class BigRewardController;
 class GameEventManager;
 class InputLock;
+class Planimator;
 class RewardsManager;
 class Settings;
 class TutorialsManager;
@@ -69,6 +70,9 @@ class UndergroundPrizeCard : public Component {
   // Set from the template.
   Ref<SceneObject> _lockIcon, _openButton, rewardRoot, faceDown;
   Ref<UiPicture> image;
+  // The card's turning over, when its template has one.
+  Ref<Planimator> _planimator;
+  std::string _openAnimation;
 
   UndergroundPrizeCard();
   ~UndergroundPrizeCard() override;

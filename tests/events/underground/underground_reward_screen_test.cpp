@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
@@ -91,8 +92,19 @@ TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLef
   Frames(10);
   EXPECT_TRUE(Ui().DoesScreenExist<EventUndergroundRewardScreen>());
 
+  const std::string pictures = std::string(STREVO_BINARY_DIR) + "/ui_underground_reward_";
+  ui::SavePng(Render(), pictures + "closed.png");
   Click(screen->Cards()[0]->GameObject());
+  // The card turns over: its face-down side fades while the reward it became comes up.
+  Frames(6);
+  auto* side = screen->Cards()[0]->faceDown->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(side);
+  EXPECT_GT(side->Alpha(), 0.0f);
+  EXPECT_LT(side->Alpha(), 1.0f);
+  ui::SavePng(Render(), pictures + "turning.png");
   ASSERT_TRUE(Until([&] { return screen->Cards()[0]->Finished() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(Until([&] { return !screen->Cards()[0]->faceDown->ActiveSelf(); }));
+  ui::SavePng(Render(), pictures + "opened.png");
   EXPECT_FALSE(screen->CanClose());
   EXPECT_EQ(profile->UCPrize, 500);
   Frames(20);  // presses closer than 0.2 s to the last release are ignored
