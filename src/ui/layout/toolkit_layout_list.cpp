@@ -813,6 +813,7 @@ void ToolkitLayoutListResizableDraggable::UpdateSizes() {
     if (e) sizes_[e->Index()] = ToolkitLayoutHelpers::GetObjectShiftAndSize(c.get());
   }
   DropPositions();
+  DropFit();
   if (UpdateElementsVisibility()) need_update_sizes_ = false;
 }
 

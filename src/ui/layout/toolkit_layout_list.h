@@ -211,6 +211,8 @@ class ToolkitLayoutListDraggableAbstract : public ToolkitLayoutListAbstract {
     float last_width, last_height;
   };
   Edges Geometry();
+  // Forgets the cached fit answer, for lists whose element sizes changed.
+  void DropFit() { fit_.reset(); }
 
   glm::vec2 momentum_{0};
 

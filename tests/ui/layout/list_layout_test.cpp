@@ -209,6 +209,19 @@ TEST_F(ListLayoutTest, SpringPullsTheListBackAfterADrag) {
   EXPECT_FALSE(l->Dragging);
 }
 
+TEST_F(ListLayoutTest, ResizedElementsRestackAndCanOverflowTheWindow) {
+  // Two elements measured at the template's 100 fit the 300 window; grown to 200 they stack
+  // 200 apart and no longer fit, so the list can be dragged.
+  auto* l = MakeList<ToolkitLayoutListResizableDraggable>(2);
+  ASSERT_EQ(l->ElementsInUse(), 2);
+  EXPECT_TRUE(l->IsListFitInPanel());
+  for (auto* e : l->Elements()) e->GameObject()->GetComponent<TkWidget>()->SetDimensions(100, 200);
+  l->UpdateSizesFromExistedElements();
+  f_.runtime().Frame();
+  EXPECT_FLOAT_EQ(l->GetPositionByIndex(1).y, -310);
+  EXPECT_FALSE(l->IsListFitInPanel());
+}
+
 TEST_F(ListLayoutTest, AlphaLockHoldsTheBindingBack) {
   vm_ = New<VMCars>();
   auto* l = MakeList(3);
