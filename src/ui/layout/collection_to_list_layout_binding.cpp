@@ -148,7 +148,11 @@ void ViewElementInstantiator::Make() {
                                         : viewElementPrefabName.substr(slash + 1);
       bool exists = false;
       for (const auto& c : self->Children()) exists = exists || (c.get() && c->Name() == name);
-      if (!(checkExisting && exists)) made = t->Instantiate(self);
+      if (!(checkExisting && exists)) {
+        // The copy sits at this object's origin, whatever place the template's root has.
+        made = t->Instantiate(self);
+        if (made) TransformExtensions::ResetTransform(made.get());
+      }
     }
   } else if (SceneObject* prefab = elementPrefab.get()) {
     name = prefab->Name();
