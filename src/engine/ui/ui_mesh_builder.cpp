@@ -244,13 +244,14 @@ void UiMeshBuilder::GlyphBox(const Rect& box, glm::vec2 uv0, glm::vec2 uv1, int 
 }
 
 void UiMeshBuilder::SlicedPicture(const Rect& r, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 border,
-                                  int page, uint32_t color) {
+                                  int page, uint32_t color, bool draw_center) {
   const float xs[4] = {r.x0, r.x0 + border.x, r.x1 - border.z, r.x1};
   const float ys[4] = {r.y0, r.y0 + border.y, r.y1 - border.w, r.y1};
   const float us[4] = {uv0.x, uv0.x + border.x, uv1.x - border.z, uv1.x};
   const float vs[4] = {uv0.y, uv0.y + border.y, uv1.y - border.w, uv1.y};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !draw_center) continue;
       const glm::vec2 c[4] = {
           {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
       Picture(c, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, page, color);

@@ -48,7 +48,7 @@ class UiMeshBuilder {
   // A picture in nine patches: the borders (left, top, right, bottom) keep their size, the
   // same in the box's units and in texels, and the middle stretches.
   void SlicedPicture(const Rect& box, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 border, int page,
-                     uint32_t color);
+                     uint32_t color, bool draw_center = true);
   // A line from a to b with round ends.
   void Segment(glm::vec2 a, glm::vec2 b, float width, uint32_t color);
   // A flat triangle list in element units.

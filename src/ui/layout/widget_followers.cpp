@@ -44,8 +44,10 @@ void BorderOneSpriteSizeFixer::UpdateFrame() {
   if (!w) return;
   w->anchored = false;
   if (auto* s = o->GetComponent<TkSprite>()) {
-    // A sliced frame draws its border only; without `disableCenter` the picture fills it.
-    s->type = disableCenter ? TkSpriteType::sliced : TkSpriteType::simple;
+    // Sliced either way, so that the border keeps its thickness; with `disableCenter` the
+    // middle stays empty and the framed widget shows through.
+    s->type = TkSpriteType::sliced;
+    s->fill_center = !disableCenter;
   }
   const UiCanvas* canvas = o->GetComponentInParent<UiCanvas>();
   const int px =

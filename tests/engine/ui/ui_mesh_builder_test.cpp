@@ -183,3 +183,30 @@ TEST(UiMeshBuilder, ARingWithoutSweepOrWidthAddsNothing) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// A sliced picture without its centre covers its border band only: the nine-patch area less
+// the middle, and nothing in the middle of the box.
+TEST(UiMeshBuilder, ASlicedPictureWithoutItsCentreLeavesTheMiddleEmpty) {
+  for (bool centre : {true, false}) {
+    SCOPED_TRACE(centre);
+    UiDrawList list;
+    UiMeshBuilder builder(list);
+    builder.SetState(Affine{}, 1, {0, 0, 1e6f, 1e6f});
+    builder.SlicedPicture({0, 0, 100, 60}, {0, 0}, {32, 32}, {10, 10, 10, 10}, 0, 0xffffffffu,
+                          centre);
+    EXPECT_NEAR(CoveredArea(list), centre ? 6000 : 6000 - 80 * 40, 1);
+    bool middle_covered = false;
+    for (size_t i = 0; i + 3 < list.vertices.size(); i += 4) {
+      glm::vec2 c{0, 0};
+      for (size_t k = 0; k < 4; ++k) c += list.vertices[i + k].pos / 4.0f;
+      middle_covered = middle_covered || (std::abs(c.x - 50) < 1 && std::abs(c.y - 30) < 1);
+    }
+    EXPECT_EQ(middle_covered, centre);
+  }
+}
+
+}  // namespace
+}  // namespace ui

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/layout/widget_followers.h"
@@ -18,11 +19,14 @@ TEST(WidgetFollowersTest, RealPixelsAndFrames) {
   auto parent = SceneObject::Create("Card", f.root());
   parent->AddComponent<TkWidget>()->SetDimensions(100, 40);
   auto frame = SceneObject::Create("Frame", parent.get());
-  auto* w = frame->AddComponent<TkWidget>().get();
+  auto* w = frame->AddComponent<TkSprite>().get();
   frame->AddComponent<BorderOneSpriteSizeFixer>();
   f.runtime().Frame();
   EXPECT_EQ(w->Width(), 104);
   EXPECT_EQ(w->Height(), 44);
+  // Only the frame is drawn: its middle leaves the card visible.
+  EXPECT_EQ(w->type, TkSpriteType::sliced);
+  EXPECT_FALSE(w->fill_center);
 }
 
 TEST(WidgetFollowersTest, PointingCopyingAndDistances) {
@@ -77,12 +81,15 @@ TEST(ScrollViewExtrasTest, AutoScrollerRunsThroughTheContentOnce) {
   auto_scroll->delayBeforeFinish = 0;
   int finished = 0;
   auto_scroll->OnScrollFinish += {auto_scroll, [&finished] { ++finished; }};
+  // 1000 high from y 0 at 50 a frame: twenty frames run it through, and the end is reported
+  // once, not before the content has passed.
   f.runtime().Frame();
-  ASSERT_GT(auto_scroll->ToY(), 0);
-  const int frames = static_cast<int>(auto_scroll->ToY() / 50);
-  for (int i = 0; i < frames - 2; ++i) f.runtime().Frame();
+  EXPECT_FLOAT_EQ(auto_scroll->ToY(), 1000);
+  for (int i = 1; i < 17; ++i) f.runtime().Frame();
+  EXPECT_LT(view->LocalPosition().y, 1000);
   EXPECT_EQ(finished, 0);
   for (int i = 0; i < 10; ++i) f.runtime().Frame();
+  EXPECT_FLOAT_EQ(view->LocalPosition().y, 1000);
   EXPECT_EQ(finished, 1);
 }
 

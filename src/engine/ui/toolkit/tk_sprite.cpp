@@ -9,8 +9,8 @@
 #include "engine/ui/ui_resources.h"
 
 REFLECT(TkSprite, TkWidget, FIELD(atlas), FIELD(sprite_name), FIELD(type), FIELD(border),
-        FIELD(fill_direction), FIELD(fill_amount), FIELD(invert), PROPERTY(SpriteName),
-        PROPERTY(FillAmount));
+        FIELD(fill_center), FIELD(fill_direction), FIELD(fill_amount), FIELD(invert),
+        PROPERTY(SpriteName), PROPERTY(FillAmount));
 
 void TkSprite::SetSpriteName(std::string name) {
   if (name == sprite_name) return;
@@ -122,5 +122,5 @@ void TkSprite::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
     return;
   }
   // Nine patches in the main colour: corners keep their texel size.
-  b.SlicedPicture(r, uv0, uv1, border, page, color);
+  b.SlicedPicture(r, uv0, uv1, border, page, color, fill_center);
 }

@@ -23,6 +23,7 @@ class TkSprite : public TkWidget {
   std::string sprite_name;  // a picture of the atlas
   TkSpriteType type = TkSpriteType::simple;
   glm::vec4 border{0, 0, 0, 0};  // sliced: left, top, right, bottom in texels
+  bool fill_center = true;       // sliced: off draws the border patches only
   TkFillDirection fill_direction = TkFillDirection::horizontal;
   float fill_amount = 1;
   bool invert = false;  // fill from the right (or the top)
