@@ -16,6 +16,7 @@
 #include "wire/Gift.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/HideProfileRequest.h"
 #include "wire/InternalMail.h"
 #include "wire/InventoryItem.h"
 #include "wire/InventoryPurchaseSlotRequest.h"
@@ -281,6 +282,11 @@ std::optional<Reading> CurrentTier(const wire::Record&, const Profile& p) {
   return Reading{info->CurrentTierIndex()};
 }
 
+// Hiding the profile, or showing it again, sets the profile's hidden flag: 1 while hidden.
+std::optional<Reading> ProfileHidden(const wire::Record&, const Profile& p) {
+  return Reading{p.IsHidden() ? 1 : 0};
+}
+
 // A prize card opened leaves the player's cards.
 std::optional<Reading> PrizeCardHeld(const wire::Record& record, const Profile& p) {
   const auto& request = static_cast<const wire::PrizeCardOpenRequest&>(record);
@@ -381,11 +387,13 @@ const Probe* ProbeOf(const wire::Record& request) {
   static const Probe kGift{ByProfile<GiftOfKind>, nullptr};
   static const Probe kMail{ByProfile<MailClaimed>, nullptr};
   static const Probe kSpin{WheelSpin, nullptr, JudgeSpin};
+  static const Probe kHide{ByProfile<ProfileHidden>, nullptr};
   const wire::RecordInfo* type = &request.Info();
   if (type == &wire::PrizeCardOpenRequest::kInfo) return &kPrizeCard;
   if (type == &wire::ClaimGiftRequest::kInfo) return &kGift;
   if (type == &wire::ClaimMailRewardRequest::kInfo) return &kMail;
   if (type == &wire::FortuneWheelSpinRequest::kInfo) return &kSpin;
+  if (type == &wire::HideProfileRequest::kInfo) return &kHide;
   if (type == &wire::MarketPurchaseRequest::kInfo) return &kLot;
   if (type == &wire::MarketSaleRequest::kInfo) return &kSale;
   if (type == &wire::MarketRecallRequest::kInfo) return &kRecall;
@@ -453,6 +461,7 @@ bool JudgesByHoldings(int32_t operation) {
     case O::REALTIME_LEAGUE_I_WANT_MY_PRIZE:
     case O::DRIFT_REALTIME_LEAGUE_I_WANT_MY_PRIZE:
     case O::SPECIAL_EVENT_WANT_AWARD:
+    case O::HIDE_PROFILE:
       return true;
     default:
       return false;

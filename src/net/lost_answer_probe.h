@@ -25,6 +25,7 @@
 //   a prize card opened            whether the card is still the player's
 //   a gift claimed                 the open time of the gift of its kind
 //   a mail's rewards claimed       whether the mail is claimed (or gone)
+//   the profile hidden or shown    whether the profile is hidden
 //   a premium spin of the wheel    the premium funds and funds, against what each slot of the
 //                                  wheel's configuration does to them (its request names
 //                                  nothing, so the configuration is read when it leaves)

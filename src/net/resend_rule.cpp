@@ -35,7 +35,6 @@ ResendRule Of(int32_t operation) {
     case O::TEAM_EDIT:
     case O::TEAM_JOIN_MEMBER:
     case O::TEAM_ABANDON_MEMBER:
-    case O::HIDE_PROFILE:
     case O::TEAM_ASSIGN_LEADER:
     case O::CLIENT_ACKNOWLEDGEMENT:
     case O::REALTIME_SIMPLE_SEARCH_OPPONENT:  // a copy searches again in place of the first

@@ -10,6 +10,8 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
@@ -247,14 +249,23 @@ void ShortProfileScreen::OnHideOrUnhideProfilePressed() {
           if (!settings || !priceManager || !shortProfileManager) return;
           Ptr<wire::Price> price =
               settings->GetPrice(hidden ? UNHIDE_PROFILE_PRICE_ID : HIDE_PROFILE_PRICE_ID);
-          priceManager->CheckFunds(price,
-                                   {{this,
-                                     [this, hidden, price] {
-                                       shortProfileManager->SetProfileVisibility(
-                                           !hidden, price,
-                                           {{this, &ShortProfileScreen::UpdateHiddenAndButtons}});
-                                     }}},
-                                   {}, false, false);
+          priceManager->CheckFunds(
+              price,
+              {{this,
+                [this, hidden, price] {
+                  shortProfileManager->SetProfileVisibility(
+                      !hidden, price, {{this, &ShortProfileScreen::UpdateHiddenAndButtons}},
+                      {{this, [this](Failure f) {
+                          // Changed though the answer was lost: the sync
+                          // that found it brought the profile as the
+                          // server has it, and the buttons follow it
+                          // rather than offer the paid change again.
+                          const auto* lost = FailureAs<AnswerLost>(f);
+                          if (lost && lost->GetOutcome() == AnswerLost::Outcome::Applied)
+                            UpdateHiddenAndButtons();
+                        }}});
+                }}},
+              {}, false, false);
         }}},
       "buttonLabelCancel", {});
 }

@@ -39,7 +39,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
                                parts bought, goods bought, wheel spins, VIP time bought and its end, the race
-                               pass (tier, free and premium prizes taken), prize boxes held and bought, market lots bought
+                               pass (tier, free and premium prizes taken), prize boxes held and bought, market lots bought,
+                               whether the profile is hidden and how often its visibility changed, storage slots bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     mail USER FUNDS            puts a mail in the player's mailbox whose reward is that many funds
@@ -118,6 +119,7 @@ OP_TEAM_FIND = 48
 OP_TEAM_JOIN = 49
 OP_TEAM_CHAT = 53
 OP_TEAM_BONUS = 54
+OP_HIDE_PROFILE = 56
 OP_TEAM_GET_ACTIVE_BONUSES = 94
 # Transport checks without records: 255 answers its payload reversed; 254 opens a session
 # for the connection and answers its id.
@@ -177,6 +179,12 @@ def displacement_of(entry):
 
 # What the dealer charges, in funds, for every car after a player's free first one.
 DEALER_CAR_PRICE = 500
+# The price list's entries: hiding the profile from other players and showing it again, in
+# premium funds, under the shared price ids. The server charges every request it applies.
+HIDE_PROFILE_PRICE_ID = 2207
+UNHIDE_PROFILE_PRICE_ID = 2208
+PROFILE_VISIBILITY_PRICES = {HIDE_PROFILE_PRICE_ID: 7, UNHIDE_PROFILE_PRICE_ID: 3}
+PRICELIST_VERSION = 1
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
 CAREER_STAGES = 3
@@ -1113,6 +1121,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
         if user.get("emoji_packs"):
             fields["purchasedEmojiPacks"] = user["emoji_packs"]
+        if user.get("hidden"):
+            fields["hiddenProfile"] = True
         if user.get("mails"):
             fields["mails"] = [
                 r.make("InternalMail", id=m["id"], type=MAIL_TYPE_REWARD, seen=m["seen"],
@@ -1356,6 +1366,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             # Each catalogue car is priced under its own id (its priceId), at the dealer's price.
             fields["carPriceList"] = {car_id: r.make("Price", amount=DEALER_CAR_PRICE)
                                       for car_id, _ in self.catalogue()}
+        if (req.pricelistVersion or 0) != PRICELIST_VERSION:
+            fields["pricelist"] = r.make("Pricelist", version=PRICELIST_VERSION, items={
+                price_id: r.make("Price", premiumAmount=premium)
+                for price_id, premium in {
+                    **PROFILE_VISIBILITY_PRICES,
+                    market_operations.SLOT_PRICE_ID: market_operations.SLOT_PRICE}.items()})
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod
@@ -1848,6 +1864,29 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 int(time.time()) + TEAM_BOOSTER["effectiveTimeInSeconds"])
             return r.make("TeamBonusResponse", team=self.team_record(team_id))
 
+    def on_HideProfile(self, req):
+        """Hides the player's profile from other players, or shows it again, for the price
+        list's price of that change; a price that is not the listed one, or one the player
+        cannot pay, is refused. Every copy that arrives is charged."""
+        refused = self.require_session("HideProfile")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            hide = bool(req.hide)
+            premium = PROFILE_VISIBILITY_PRICES[
+                HIDE_PROFILE_PRICE_ID if hide else UNHIDE_PROFILE_PRICE_ID]
+            price = req.price
+            if (price is None or (price.premiumAmount or 0) != premium or price.amount or
+                    not self.pay(user, premium)):
+                return r.make("HideProfileResponse", error=TECHNICAL_ERROR)
+            user["hidden"] = hide
+            user["visibility_changes"] = user.get("visibility_changes", 0) + 1
+            self.changed(user)
+            return r.make("HideProfileResponse", profile=self.profile_of(user_id))
+
     def on_TeamGetActiveBonuses(self, req):
         return self.server_.records.make("TeamGetActiveBonusesResponse", bonuses=[])
 
@@ -1899,6 +1938,7 @@ class GameServer:
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
+                  OP_HIDE_PROFILE: "HideProfile",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_CRATE_BUY: "BuyCrate",
                   OP_SEEN_MAIL: "SeenMail",
@@ -2146,6 +2186,9 @@ class Control(socketserver.StreamRequestHandler):
                     reply["boxesBought"] = user.get("boxes_bought", 0)
                     reply["lotsBought"] = user.get("lots_bought", 0)
                     reply["cratesBought"] = user.get("crates_bought", 0)
+                    reply["hidden"] = bool(user.get("hidden"))
+                    reply["slotsBought"] = user.get("slots_bought", 0)
+                    reply["visibilityChanges"] = user.get("visibility_changes", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))
                     reply["parts"] = sum(len(bought) for car in user.get("cars", [])

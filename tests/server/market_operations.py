@@ -7,14 +7,19 @@ a lot no longer offered (bought before) is refused with MARKET_ITEM_SOLD, as a l
 someone else is. The configuration gives every player STORAGE_SLOTS storage slots and
 AUCTION_SLOTS auction slots, and the profile holds the market open.
 
+A storage slot costs SLOT_PRICE premium funds (the price list's entry SLOT_PRICE_ID); each
+one bought adds to the profile's purchased slots. The server charges every copy it receives.
+
 What the player may not do (too few premium funds, a price that is not the lot's) is refused
 with the technical error, as the other operations refuse it.
 """
 
 OP_MARKET_ADS = 28
 OP_MARKET_PURCHASE = 29
+OP_INVENTORY_PURCHASE_SLOT = 25
 
 OPERATIONS = {
+    OP_INVENTORY_PURCHASE_SLOT: "InventoryPurchaseSlot",
     OP_MARKET_ADS: "MarketAds",
     OP_MARKET_PURCHASE: "MarketPurchase",
 }
@@ -29,6 +34,8 @@ FIRST_LOT = 7001
 STORAGE_SLOTS = 20
 AUCTION_SLOTS = 3
 REFRESH_COOLDOWN = 3600
+SLOT_PRICE_ID = 2200
+SLOT_PRICE = 5
 # A blueprint schema of one point on the first attribute: valid for every engine unit.
 LOT_SCHEMA = 1
 
@@ -66,7 +73,10 @@ class MarketOperations:
             stored = self.lot_record(lot_id).inventoryItem
             stored.id = item_id
             items.append(stored)
-        return {"inventoryItems": items}
+        fields = {"inventoryItems": items}
+        if user.get("slots_bought"):
+            fields["inventoryPurchasedSlots"] = user["slots_bought"]
+        return fields
 
     def on_MarketAds(self, req):
         refused = self.require_session("MarketAds")
@@ -101,3 +111,20 @@ class MarketOperations:
             next_item[0] += 1
             self.changed(user)
             return r.make("MarketPurchaseResponse", profile=self.profile_of(user_id))
+
+    def on_InventoryPurchaseSlot(self, req):
+        refused = self.require_session("InventoryPurchaseSlot")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            quantity = req.slotsQuantity or 0
+            price = req.purchasePrice
+            if (quantity <= 0 or price is None or (price.premiumAmount or 0) != SLOT_PRICE or
+                    price.amount or not self.pay(user, SLOT_PRICE * quantity)):
+                return r.make("InventoryPurchaseSlotResponse", error=TECHNICAL_ERROR)
+            user["slots_bought"] = user.get("slots_bought", 0) + quantity
+            self.changed(user)
+            return r.make("InventoryPurchaseSlotResponse", profile=self.profile_of(user_id))
