@@ -9,6 +9,8 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
@@ -180,20 +182,32 @@ void PurchaseSlotsScreen::OnPurchased(int32_t slots) {
   CloseScreen();
 }
 
-void PurchaseSlotsScreen::OnFailed(Failure) {
+void PurchaseSlotsScreen::OnFailed(Failure failure) {
   closing_ = true;
+  // A slot the server sold though the answer was lost: the sync that told so brought the
+  // slot, and once the player has read so the purchase ends as an answered one, so that the
+  // reward waiting for the slot takes it.
+  const auto* lost = FailureAs<AnswerLost>(failure);
+  const bool bought = lost && lost->GetOutcome() == AnswerLost::Outcome::Applied;
   // The error handler puts its alert up once this callback has returned.
-  StartRoutine(CloseAfterAlert());
+  StartRoutine(CloseAfterAlert(bought));
 }
 
-Routine PurchaseSlotsScreen::CloseAfterAlert() {
+Routine PurchaseSlotsScreen::CloseAfterAlert(bool bought) {
   co_await NextFrame{};
   UIManager* ui = uiManager.get();
   Alert* alert = ui ? ui->GetAlert() : nullptr;
+  auto close = [this, bought] {
+    if (bought) {
+      OnPurchased(1);
+    } else {
+      CloseScreen();
+    }
+  };
   if (alert && alert->Shown()) {
-    alert->OnClosed += {this, [this] { CloseScreen(); }};
+    alert->OnClosed += {this, close};
   } else {
-    CloseScreen();
+    close();
   }
 }
 

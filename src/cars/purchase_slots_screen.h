@@ -108,7 +108,7 @@ class PurchaseSlotsScreen : public PlanimatedScreen {
   void OnPurchasing();
   void OnPurchased(int32_t slots);
   void OnFailed(Failure failure);
-  [[nodiscard]] Routine CloseAfterAlert();
+  [[nodiscard]] Routine CloseAfterAlert(bool bought);
   void Unsubscribe();
 
   int32_t fundsBefore_ = 0;
