@@ -11,6 +11,8 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
+#include "net/answer_lost.h"
+#include "net/async_client.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/locks.h"
@@ -1173,8 +1175,16 @@ void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
                  {{this,
                    [this, price, refresh] {
                      SetLoading(true);
-                     marketManager->PurchaseSlots(1, price, nullptr, {{this, refresh}},
-                                                  {{this, [this](Failure) { SetLoading(false); }}});
+                     marketManager->PurchaseSlots(
+                         1, price, nullptr, {{this, refresh}},
+                         {{this, [this, refresh](Failure f) {
+                             SetLoading(false);
+                             // Bought though the answer was lost: the sync brought the slot,
+                             // and the list shows it rather than offer it again.
+                             const auto* lost = FailureAs<AnswerLost>(f);
+                             if (lost && lost->GetOutcome() == AnswerLost::Outcome::Applied)
+                               refresh();
+                           }}});
                    }}},
                  "buttonLabelCancel", cancel);
 }

@@ -1431,3 +1431,56 @@ TEST_F(VMInventoryTest, AStoredImproverPicksTheBlueprintsItFitsAndEmptySectionsS
   EXPECT_EQ(screen->SelectedSection(), Section::Improvers);
   EXPECT_EQ(tickerText(), Localize("labelThereIsNoItemInSection"));
 }
+
+namespace {
+
+// A market whose storage-slot purchase the server applies and whose answer is then lost: the
+// sync that tells so brings the slot.
+class LostSlotAnswerMarket : public OfflineMarketManager {
+ public:
+  int bought = 0;
+  void PurchaseSlots(int32_t quantity, const Ptr<wire::Price>&, const Ptr<List<int32_t>>&,
+                     Callback<>, Callback<Failure> failure) override {
+    ++bought;
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    profile->Thrift()->SetInventoryPurchasedSlots(profile->Thrift()->InventoryPurchasedSlots() +
+                                                  quantity);
+    RefreshProfileItems();
+    failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the slot")));
+  }
+};
+
+}  // namespace
+
+TEST_F(VMInventoryTest, AStorageSlotBoughtThoughItsAnswerWasLostShowsInTheList) {
+  auto market = New<LostSlotAnswerMarket>();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  ThePlayer()->Thrift()->SetPremiumFunds(1000);
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
+  market->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  auto empties = [&] {
+    int n = 0;
+    for (const auto& m : screen->list->Entries()) n += m->IsEmpty() ? 1 : 0;
+    return n;
+  };
+  const int before = empties();
+  int slot = -1;
+  for (int i = 0; i < screen->list->Count(); ++i)
+    if (screen->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
+  ASSERT_GE(slot, 0) << "the storage list ends on the row that buys a slot";
+  screen->list->Select(slot);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  ASSERT_EQ(alert->message->Text(), Localize("labelConfirmBuySlot"));
+  alert->Positive();
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(market->bought, 1);
+  EXPECT_EQ(empties(), before + 1) << "the slot the server sold is not in the list";
+}
