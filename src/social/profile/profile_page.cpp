@@ -10,6 +10,7 @@
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -256,10 +257,14 @@ void ProfilePage::RefreshTeamOrClan() {
   SetShown(teamOrClanRoot, inTeam || inClan);
   SetShown(nonTeamOrClanRoot, !inTeam && !inClan);
   if (!inTeam && !inClan) return;
+  // The row is the button; its tap mark follows whether it takes a press.
+  UiButton* button = teamOrClanRoot ? teamOrClanRoot->GetComponent<UiButton>() : nullptr;
+  const bool pressable = inTeam || ClanButtonEnabled();
+  if (button) button->SetInteractable(pressable);
+  SetShown(teamTapIcon, pressable);
   if (inTeam) {
     SetShown(clanLogoRoot, false);
     SetText(teamOrClanNameText, profile->Session ? profile->Session->TeamName() : std::string());
-    SetShown(teamTapIcon, true);
     SetShown(teamLogoRoot, team_ != nullptr);
     if (team_) {
       OnTeam(team_);
@@ -274,7 +279,6 @@ void ProfilePage::RefreshTeamOrClan() {
   SetText(teamOrClanNameText, IsRightToLeft(Localization::Language())
                                   ? Format("{2} {1}{0}", club, dots, number)
                                   : Format("{0}{1} {2}", club, dots, number));
-  SetShown(teamTapIcon, ClanButtonEnabled());
   SetShown(clanLogoRoot, true);
   if (Ptr<UiSprite> sprite =
           DependencyInjector::Resolve<SpriteManager>()->GetClanLogo(profile->Clan()))

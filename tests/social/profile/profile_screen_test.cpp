@@ -33,6 +33,7 @@
 #include "net/sign_in_helpers.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
@@ -54,6 +55,7 @@
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
 
 namespace {
 
@@ -340,6 +342,30 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
   }));
   EXPECT_EQ(Ui().GetScreen<ProfileEditPopupScreen>()->Mode(),
             ProfileEditPopupScreen::PopupMode::EditName);
+}
+
+// A club member whose current car has no club tournament reads the club, but its row takes no
+// press: the button is not interactable and the tap mark is hidden.
+TEST_F(ProfileScreenTest, AClubMemberWithoutAClubTournamentGetsARowThatTakesNoPress) {
+  profile()->SetTeamId(-1);
+  profile()->SetIsClanMember(true);
+  profile()->SetClan(3);
+  // The club tournaments are locked: content 43, bit 3 of byte 5.
+  wire::Bytes unlocked = profile()->Thrift()->UnlockedContent();
+  if (unlocked.size() > 5) unlocked[5] = static_cast<char>(unlocked[5] & ~(1 << 3));
+  profile()->Thrift()->SetUnlockedContent(unlocked);
+  ASSERT_FALSE(
+      Locks(profile()->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::CLANS));
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::string top = "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/";
+  EXPECT_TRUE(Shown(screen, top + "PlayerTeam"));
+  EXPECT_FALSE(Shown(screen, top + "NoClub"));
+  EXPECT_FALSE(Shown(screen, top + "PlayerTeam/Tap"));
+  SceneObject* row = Find(screen, top + "PlayerTeam");
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->GetComponent<UiButton>(), nullptr);
+  EXPECT_FALSE(row->GetComponent<UiButton>()->Interactable());
 }
 
 TEST_F(ProfileScreenTest, TheSummaryShowsTheVipStatusAndTheBestRatingOfEachClassLevel) {
