@@ -28,6 +28,7 @@
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/VipConfig.h"
 
 // Answers a distance board as the test says: the offline one, a failure, an empty board or a
 // board of others that names no player.
@@ -250,6 +251,46 @@ TEST_F(LeaderboardScreenTest,
   Frames(20);
   Click(club);
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<EventClubInfoPopupScreen>() != nullptr; }));
+}
+
+// A racer who wears the VIP frame shows it round his avatar while the VIP programme runs; a
+// hidden profile shows its locked avatar and never the frame.
+TEST_F(LeaderboardScreenTest, TheVipFrameShowsOnVisibleRacersWhoWearItWhileVipRuns) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->VipConfig = New<wire::VipConfig>();
+  settings->VipConfig->SetActive(true);
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  struct Case {
+    bool hidden, framed, frameShown;
+  } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+  auto response = New<wire::LeaderboardResponse>();
+  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t i = 0; i < 3; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i);
+    entry->SetUserId(700000 + i);
+    entry->SetName("Racer " + std::to_string(i + 1));
+    entry->SetTimeInMillis(9000 + i);
+    entry->SetHiddenProfile(cases[i].hidden);
+    entry->SetVipAvatarFrameActive(cases[i].framed);
+    list->Add(entry);
+  }
+  response->SetLeaderboard(list);
+  board->OnLoaded(response);
+  Frames(2);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    SceneObject* row = board->RowObjects()[i].get();
+    ASSERT_NE(row->Find("Avatar/Vip"), nullptr);
+    EXPECT_EQ(row->Find("Avatar/Vip")->ActiveSelf(), cases[i].frameShown);
+    EXPECT_EQ(row->Find("Avatar/Hidden")->ActiveSelf(), cases[i].hidden);
+  }
+  // Without the programme nobody wears it.
+  settings->VipConfig->SetActive(false);
+  board->OnLoaded(response);
+  Frames(2);
+  EXPECT_FALSE(board->RowObjects()[0]->Find("Avatar/Vip")->ActiveSelf());
 }
 
 TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {

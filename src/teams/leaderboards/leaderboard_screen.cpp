@@ -17,6 +17,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "rewards/vip/vip_manager.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/events/team_event_stats_screen.h"
@@ -43,7 +44,7 @@
 
 REFLECT(VMLeaderboardElement, Component, FIELD(rank), FIELD(playerName), FIELD(carName),
         FIELD(raceTime), FIELD(teamLogo), FIELD(clanLogo), FIELD(country), FIELD(profileAvaliable),
-        FIELD(profileLocked), FIELD(background), METHOD(OnClicked));
+        FIELD(profileLocked), FIELD(background), FIELD(vipFrame), METHOD(OnClicked));
 REFLECT(VMLeaderboard, ToolkitScreenController, FIELD(playerEntryGO), FIELD(rowTemplate),
         FIELD(listContent), FIELD(emptyLabel), FIELD(buttonTeamEventStandings), FIELD(listScroll),
         FIELD(tab18), FIELD(tab14), FIELD(tab12), FIELD(tab1), METHOD(Refresh),
@@ -98,6 +99,10 @@ void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
   TeamViews::SetActive(background.get(), entry->Rank() % 2 == 0);
   TeamViews::SetActive(profileLocked.get(), entry->HiddenProfile());
   TeamViews::SetActive(profileAvaliable.get(), !entry->HiddenProfile());
+  // The VIP frame is worn only while the programme runs, and a hidden profile shows none.
+  TeamViews::SetActive(vipFrame.get(), !entry->HiddenProfile() && vipManager &&
+                                           vipManager->IsVipConfigActive() &&
+                                           entry->VipAvatarFrameActive());
   const bool team = entry->TeamId() >= 1 && entry->TeamLogo() && entry->TeamLogo()->Layers() &&
                     !entry->TeamLogo()->Layers()->empty();
   TeamViews::SetActive(teamLogo ? teamLogo->GameObject() : nullptr, team);

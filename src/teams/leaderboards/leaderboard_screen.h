@@ -29,6 +29,7 @@ class TeamsManager;
 class TickersManager;
 class UiPicture;
 class UiScrollRect;
+class VipManager;
 class UiText;
 
 // The leaderboard's filter for the run of the game.
@@ -64,11 +65,12 @@ class VMLeaderboardElement : public Component {
   Inject<::TickersManager> tickerManager{this};
   Inject<::ShortProfileManager> shortProfileManager{this};
   Inject<::SpriteManager> spriteManager{this};
+  Inject<::VipManager> vipManager{this};
 
   Ref<UiText> rank, playerName, carName, raceTime;
   Ref<TeamLogoApplier> teamLogo;
   Ref<UiPicture> clanLogo, country;
-  Ref<SceneObject> profileAvaliable, profileLocked, background;
+  Ref<SceneObject> profileAvaliable, profileLocked, background, vipFrame;
 
   void Init(const Ptr<wire::LeaderboardEntry>& entry, const Ptr<Cars::Car>& car);
   void OnClicked();
