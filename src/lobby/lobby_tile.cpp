@@ -533,7 +533,7 @@ void LobbyTile::UnlockAndAnimate() {
                      Show(lockGO, false);
                      // The animation leaves the lock grown and faded; a lock shown again is whole.
                      if (SceneObject* lock = lockGO.get()) {
-                       lock->SetLocalScale(glm::vec3(1));
+                       if (auto* rect = lock->GetComponent<UiRect>()) rect->SetScale({1, 1});
                        if (auto* fade = lock->GetComponent<CanvasGroup>()) fade->SetAlpha(1);
                      }
                    }}};

@@ -314,6 +314,46 @@ TEST_F(LobbyTilesTest, PressesGoToTheDisabledCallbackWhileLockedBrokenOrExtendLo
   EXPECT_TRUE(Until([&] { return !tile->IsLocked(); }));
 }
 
+// The unlock's lock swells before it fades: the canvas draws it larger part-way through, and a
+// lock shown again afterwards is back at its own size.
+TEST_F(LobbyTilesTest, TheUnlockedLockIsDrawnSwellingAndComesBackWhole) {
+  LobbyTile* tile = NewTile();
+  tile->SetIsLocked(true);
+  Frames(2);
+  UiRect* lock = tile->lockGO->GetComponent<UiRect>();
+  const ui::Rect box = lock->WorldRect();
+  // Lock-coloured pixels in a square twice the lock's, about its centre.
+  auto lockPixels = [&] {
+    ui::Image picture = Render();
+    const float scale = Ui().Canvas()->Scale();
+    const glm::vec2 centre = glm::vec2(box.x0 + box.x1, box.y0 + box.y1) * 0.5f * scale;
+    const float half = (box.x1 - box.x0) * scale;
+    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    constexpr uint32_t kSoft = 0xBCC3EEFF;
+    int count = 0;
+    for (int y = std::max(0, int(centre.y - half));
+         y < std::min(picture.height, int(centre.y + half)); ++y)
+      for (int x = std::max(0, int(centre.x - half));
+           x < std::min(picture.width, int(centre.x + half)); ++x) {
+        bool near = true;
+        for (int shift : {24, 16, 8})
+          near = near && std::abs(channel(picture.At(x, y), shift) - channel(kSoft, shift)) < 24;
+        count += near;
+      }
+    return count;
+  };
+  const int atRest = lockPixels();
+  ASSERT_GT(atRest, 100);
+  tile->UnlockAndAnimate();
+  Frames(20);  // a third of a second in: grown by about a quarter, not yet fading
+  EXPECT_GT(lockPixels(), atRest * 13 / 10);
+  EXPECT_TRUE(Until([&] { return !tile->IsLocked(); }));
+  tile->SetIsLocked(true);
+  Frames(2);
+  EXPECT_EQ(lock->scale, glm::vec2(1));
+  EXPECT_NEAR(lockPixels(), atRest, atRest / 20);
+}
+
 TEST_F(LobbyTilesTest, APressWithoutAHandlerForTheTilesStateStillAnswers) {
   Ticker* ticker = Ui().GetTicker();
   ASSERT_NE(ticker, nullptr);
@@ -667,7 +707,7 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   ASSERT_NE(fade, nullptr);
   EXPECT_TRUE(lock->ActiveInHierarchy()) << "an update cut the opening short";
   EXPECT_LT(fade->Alpha(), 1.0f);
-  EXPECT_GT(lock->LocalScale().x, 1.0f);
+  EXPECT_GT(lock->GetComponent<UiRect>()->scale.x, 1.0f);
   Save("garage_unlocking");
   ASSERT_TRUE(Until([&] { return !upgrades->IsLocked(); }));
   EXPECT_FALSE(lock->ActiveInHierarchy());
@@ -678,7 +718,7 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   // A lock shown again later is drawn whole.
   upgrades->SetIsLocked(true);
   EXPECT_FLOAT_EQ(fade->Alpha(), 1.0f);
-  EXPECT_FLOAT_EQ(lock->LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(lock->GetComponent<UiRect>()->scale.x, 1.0f);
   upgrades->SetIsLocked(false);
   Frames(30);
   // Open, it reads as its open neighbours do: the locked look's pale name and emblem go too.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/clip_player.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
@@ -20,10 +21,12 @@
 #include "engine/text/font_library.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_styled.h"
 #include "support/game_assets_world.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
 
 namespace {
 
@@ -91,6 +94,7 @@ class TemplateChecker {
     for (const auto& spec : node.components) {
       const size_t nth = seen[spec.type]++;
       Component* c = NthComponent(object, *spec.type, nth);
+      if (auto* planimator = dynamic_cast<Planimator*>(c)) CheckClips(spec, *planimator, object);
       if (!c || !IsAnimation(*spec.type)) continue;
       bool named = false;
       for (const TypeInfo* t = spec.type; t; t = t->Base()) {
@@ -119,6 +123,57 @@ class TemplateChecker {
   }
 
  private:
+  // Every track of every clip a state plays changes something the canvas draws: its path
+  // leads to an object, its component is there and has the member, and a canvas object is not
+  // moved through its transform, which the canvas leaves out (a rectangle's own position, scale
+  // and rotation are what it draws). A faded or moved container may be filled at run time, so
+  // what it holds is not asked for here.
+  void CheckClips(const Template::ComponentSpec& spec, const Planimator& planimator,
+                  SceneObject& object) {
+    const DataNode* written = nullptr;
+    for (const auto& a : spec.assignments)
+      if (a.field && a.field->name == "States") written = &a.value;
+    for (size_t i = 0; i < planimator.States.size(); ++i) {
+      const AnimationClip* clip = planimator.States[i].clip.get();
+      if (!clip) continue;
+      const DataNode& where = written && written->IsList() && i < written->items.size()
+                                  ? written->items[i]
+                                  : spec.where;
+      for (const KeyframeClip::Track& track : clip->tracks) {
+        const std::string name = "clip '" + clip->name + "' track '" +
+                                 (track.path.empty() ? "." : track.path) + " " + track.component +
+                                 "." + track.member + "'";
+        if (const std::string fault = TrackFault(track, object); !fault.empty())
+          Fault(where, name + " " + fault);
+      }
+    }
+  }
+
+  static std::string TrackFault(const KeyframeClip::Track& track, SceneObject& root) {
+    SceneObject* target = track.path.empty() ? &root : root.Find(track.path);
+    if (!target) return "leads to no object";
+    if (track.component == "SceneObject")
+      return track.member == "active" ? "" : "names a member objects do not have";
+    if (track.component == "Transform") {
+      const bool axis = track.member.size() > 2 && track.member[track.member.size() - 2] == '.';
+      const std::string_view part =
+          std::string_view(track.member).substr(0, axis ? track.member.size() - 2 : 0);
+      if (part != "localPosition" && part != "localEuler" && part != "localScale")
+        return "names a member transforms do not have";
+      return target->GetComponent(UiRect::StaticType())
+                 ? "moves the transform of a canvas object, which the canvas does not draw"
+                 : "";
+    }
+    const TypeInfo* type = TypeInfo::Find(track.component);
+    if (!type) return "names no known class";
+    Component* component = target->GetComponent(*type);
+    if (!component) return "names a component its object does not have";
+    const FieldInfo* f = component->Type().FindField(track.member);
+    const PropertyInfo* p = component->Type().FindProperty(track.member);
+    if (!(f && f->set) && !(p && p->set)) return "names a member the component cannot set";
+    return "";
+  }
+
   // The kinds that change how something looks over time, or light it: they need a target that
   // draws. Camera effects and sounds work on no drawn object.
   static bool IsAnimation(const TypeInfo& type) {
@@ -389,7 +444,27 @@ TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
                                             "  - name: Tween\n"
                                             "    components:\n"
                                             "      UiRect: {}\n"
-                                            "      TkTweenAlpha: {}\n";
+                                            "      TkTweenAlpha: {}\n"
+                                            "  - name: Clips\n"
+                                            "    components:\n"
+                                            "      UiRect: {}\n"
+                                            "      Planimator:\n"
+                                            "        States:\n"
+                                            "          - {Name: pop, clip: t/anim/pop}\n"
+                                            "    children:\n"
+                                            "      - {name: Card, components: {UiRect: {}, "
+                                            "UiPicture: {}, CanvasGroup: {}}}\n";
+  std::filesystem::create_directories(root + "/t/anim");
+  std::ofstream(root + "/t/anim/pop.yaml")
+      << "type: AnimationClip\n"
+         "name: pop\n"
+         "tracks:\n"
+         "  - {path: Card, component: CanvasGroup, member: Alpha, curve: [[0, 0], [1, 1]]}\n"
+         "  - {path: Card, component: UiRect, member: ScaleX, curve: [[0, 0], [1, 1]]}\n"
+         "  - {path: Card, component: Transform, member: localScale.x, curve: [[0, 0], [1, 1]]}\n"
+         "  - {path: Card, component: CanvasGroup, member: Glow, curve: [[0, 0], [1, 1]]}\n"
+         "  - {path: Gone, component: CanvasGroup, member: Alpha, curve: [[0, 0], [1, 1]]}\n"
+         "  - {component: UiPicture, member: Alpha, curve: [[0, 0], [1, 1]]}\n";
   std::ofstream(root + "/t/Unknown.yaml") << "components:\n  NoSuchClass: {}\n";
   std::ofstream(root + "/t/Field.yaml") << "components:\n  UiRect: {colour: red}\n";
   Resources::SetRoot(root);
@@ -400,7 +475,7 @@ TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
   checker.Check(*Resources::LoadTemplate("t/Faulty"), *holder);
   checker.FinishClicks();
   std::vector<std::string> faults(checker.faults.begin(), checker.faults.end());
-  ASSERT_EQ(faults.size(), 7u) << ::testing::PrintToString(faults);
+  ASSERT_EQ(faults.size(), 11u) << ::testing::PrintToString(faults);
   const std::pair<const char*, const char*> expected[] = {
       {"t/Faulty.yaml:3: ", "no_such_style"},
       {"t/Faulty.yaml:7: ", "no-such-picture"},
@@ -409,6 +484,10 @@ TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
       {"t/Faulty.yaml:16: ", "'UiScrollRect.content' must be set"},
       {"t/Faulty.yaml:19: ", "'QorAnimationAlpha.targetRect' targets 'Empty', which draws nothing"},
       {"t/Faulty.yaml:25: ", "'TkTweenAlpha' animates its own object, which draws nothing"},
+      {"t/Faulty.yaml:31: ", "'Card Transform.localScale.x' moves the transform of a canvas"},
+      {"t/Faulty.yaml:31: ", "'Card CanvasGroup.Glow' names a member the component cannot set"},
+      {"t/Faulty.yaml:31: ", "'Gone CanvasGroup.Alpha' leads to no object"},
+      {"t/Faulty.yaml:31: ", "'. UiPicture.Alpha' names a component its object does not have"},
   };
   for (const auto& [where, key] : expected) {
     EXPECT_TRUE(std::ranges::any_of(faults,
