@@ -4,6 +4,7 @@
 
 #include "car_scene/garage/garage_environment.h"
 #include "cars/car_purchase_manager.h"
+#include "core/extensions/collection_extensions.h"
 #include "core/log.h"
 #include "customization/car_customization_data.h"
 #include "engine/runtime/runtime.h"
@@ -50,10 +51,7 @@ FirstCarsInfo InitCars(const Settings& settings, Random& random) {
     }
     info.FreeCars.push_back(car);
   }
-  // Fisher-Yates, from the last place down.
-  for (int i = static_cast<int>(info.FreeCars.size()) - 1; i > 0; --i) {
-    std::swap(info.FreeCars[i], info.FreeCars[random.Range(0, i + 1)]);
-  }
+  CommonAlgorithms::Shuffle(info.FreeCars, random);
   for (const auto& car : info.FreeCars) {
     auto entry = New<FirstCar>();
     entry->InitCustomizationBuild(car);
@@ -66,7 +64,7 @@ FirstCarsInfo InitCars(const Settings& settings, Random& random) {
 
 void FirstCars::Start() {
   garage_ = environmentManager->GetAbstractGarageEnvironment();
-  Random random(static_cast<uint64_t>(Time::NowUnixMs()));
+  Random random(Random::Shared().NextU64());
   info_ = FirstCarsInitializer::InitCars(*settings, random);
   Inited.Fire();
 }

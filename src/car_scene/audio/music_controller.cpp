@@ -1,7 +1,6 @@
 #include "car_scene/audio/music_controller.h"
 
 #include <algorithm>
-#include <random>
 
 #include "car_scene/audio/sound_manager.h"
 #include "core/audio/audio_tools.h"
@@ -27,11 +26,11 @@ StartPointsHistory::StartPointsHistory(int count) {
 
 void StartPointsHistory::Shuffle() {
   const int previousLast = lastStartPoints_.empty() ? -1 : lastStartPoints_.back();
-  std::mt19937 random{std::random_device{}()};
+  // A fresh generator for each order, seeded from the game's shared source.
+  Random random(Random::Shared().NextU64());
   for (int i = static_cast<int>(lastStartPoints_.size()) - 1; i >= 1; --i) {
-    std::uniform_int_distribution<int> pick(0, i);
     std::swap(lastStartPoints_[static_cast<size_t>(i)],
-              lastStartPoints_[static_cast<size_t>(pick(random))]);
+              lastStartPoints_[static_cast<size_t>(random.Range(0, i + 1))]);
   }
   if (lastStartPoints_.size() >= 2 && lastStartPoints_.front() == previousLast)
     std::swap(lastStartPoints_[0], lastStartPoints_[1]);

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <span>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "engine/runtime/random.h"
 #include "wire/record.h"
 
 namespace ArrayExtensions {
@@ -161,18 +161,25 @@ std::string ToStringForEach(const Range* items) {
 
 namespace CommonAlgorithms {
 
-// Fisher-Yates from the end with a generator seeded afresh from the device: n - 1 draws for n
-// elements, none for 0 or 1; the order cannot be reproduced.
+// Fisher-Yates from the end with the given generator: n - 1 draws for n elements, none for 0
+// or 1.
 template <class Vector>
-void Shuffle(Vector& list) {
+void Shuffle(Vector& list, Random& random) {
   size_t m = list.size();
-  if (m < 2) return;
-  std::mt19937 random(std::random_device{}());
   while (m > 1) {
-    const size_t k = std::uniform_int_distribution<size_t>(0, m - 1)(random);
+    const size_t k = static_cast<size_t>(random.Range(0, static_cast<int>(m)));
     --m;
     std::swap(list[k], list[m]);
   }
+}
+
+// The same with a generator of its own, seeded afresh from the game's shared source: two calls
+// do not repeat each other, and a run seeded at start shuffles the same way again.
+template <class Vector>
+void Shuffle(Vector& list) {
+  if (list.size() < 2) return;
+  Random random(Random::Shared().NextU64());
+  Shuffle(list, random);
 }
 
 }  // namespace CommonAlgorithms

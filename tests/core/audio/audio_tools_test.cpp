@@ -16,6 +16,7 @@
 #include "core/settings/options.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -70,6 +71,17 @@ TEST(MusicStartPointsTest, EveryStartPointOnceBeforeAnyRepeats) {
     EXPECT_NE(first, previousLast);
     previousLast = last;
   }
+}
+
+TEST(MusicStartPointsTest, TheOrderComesFromTheGamesSeededSource) {
+  auto orderAfterSeed = [] {
+    Random::Shared().Seed(9);
+    MusicControllerUtil::StartPointsHistory history(12);
+    std::vector<int> order;
+    for (int i = 0; i < 24; ++i) order.push_back(history.GetNextStartPointIndex());
+    return order;
+  };
+  EXPECT_EQ(orderAfterSeed(), orderAfterSeed());
 }
 
 TEST_F(AudioToolsTest, TheSameMusicGoesOnAndOtherMusicFadesOut) {

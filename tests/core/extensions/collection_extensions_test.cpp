@@ -96,6 +96,19 @@ TEST(CollectionExtensions, ShuffleIsAPermutation) {
   EXPECT_NE(shuffled, items);  // 1 in 50! to fail by chance
   std::sort(shuffled.begin(), shuffled.end());
   EXPECT_EQ(shuffled, items);
+  // Seeded through the game's shared source: a run seeded alike shuffles alike, and the next
+  // call does not repeat the last.
+  std::vector<std::vector<int>> orders;
+  for (int run = 0; run < 2; ++run) {
+    Random::Shared().Seed(77);
+    for (int call = 0; call < 2; ++call) {
+      orders.push_back(items);
+      CommonAlgorithms::Shuffle(orders.back());
+    }
+  }
+  EXPECT_EQ(orders[0], orders[2]);
+  EXPECT_EQ(orders[1], orders[3]);
+  EXPECT_NE(orders[0], orders[1]);
 
   BrandAtelierPair a{"Vexa", 1001}, b{"Vexa", 1001}, c{"Vexa", std::nullopt};
   EXPECT_EQ(a, b);
