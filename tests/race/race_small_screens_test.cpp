@@ -79,6 +79,31 @@ TEST_F(RaceSmallScreensTest, PaidRepairRunsEverySuccessCallbackOnceClosed) {
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// A repair the server prices below zero is not for sale: the button says so, and a press
+// (by mouse or by keyboard) mends nothing and pays the player nothing.
+TEST_F(RaceSmallScreensTest, RepairPricedBelowZeroIsNotForSaleAndChangesNothing) {
+  auto car = BlowCurrentEngine(-66);
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetFunds(1000);
+  std::vector<std::string> calls;
+  RepairChoiceScreen* screen = OpenRepair(calls);
+  SceneObject* root = screen->GameObject();
+  EXPECT_EQ(Text(root, "LowMenu/Button/Text"), Localize("labelShopNotForSale"));
+  Click(root->Find("LowMenu/Button"));
+  Frames(10);
+  screen->RepairMoneyPressed();
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<RepairChoiceScreen>(), screen);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(car->Thrift()->EngineBlown());
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), 1000);
+  // The way back still works.
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  Frames(2);
+  EXPECT_EQ(calls, std::vector<std::string>{"cancel1"});
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
 TEST_F(RaceSmallScreensTest, TheBackKeyAndTheTopBarsBackRunOnlyTheCancelCallbacks) {
   auto car = BlowCurrentEngine(400);
   for (bool back : {true, false}) {

@@ -1,11 +1,13 @@
 #include "race/screens/repair_choice_screen.h"
 
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
+#include "shop/funds/price_labels.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -34,7 +36,13 @@ void RepairChoiceScreen::Init(Callback<> onSuccess, Callback<> onCancel,
   }
   carId_ = car ? car->Thrift()->Id() : carId.value_or(-1);
   const int32_t cost = car ? car->Thrift()->EngineBlownRepairCost() : 0;
-  repairText->SetText(Localize("engineRepairConfirmYes") + " ~" + std::to_string(cost));
+  // A repair the server prices below zero is not for sale: it would pay the player to mend.
+  repairForSale_ = cost >= 0;
+  repairText->SetText(repairForSale_
+                          ? Localize("engineRepairConfirmYes") + " ~" + std::to_string(cost)
+                          : PriceLabels::NotForSale());
+  if (SceneObject* button = repairText->GameObject()->Parent())
+    if (auto* b = button->GetComponent<UiButton>()) b->SetInteractable(repairForSale_);
   VideoOffersManager* videos = videoOffersManager.get();
   const bool free =
       videos && videos->IsSupported() && videos->IsActive(wire::VideoOfferType::FREE_ENGINE_REPAIR);
@@ -44,7 +52,7 @@ void RepairChoiceScreen::Init(Callback<> onSuccess, Callback<> onCancel,
 }
 
 void RepairChoiceScreen::RepairMoneyPressed() {
-  if (closing_ || !crewManager) return;
+  if (closing_ || !crewManager || !repairForSale_) return;
   // The ticker also follows the closing; the ticker queue drops the repeat while the first waits.
   onSuccess_ += {ui::ChainAnchor(), [tickers = tickersManager.ptr()] {
                    if (tickers) tickers->ShowMessage("labelRepairTicker");

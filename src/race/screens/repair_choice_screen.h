@@ -47,5 +47,6 @@ class RepairChoiceScreen : public ScreenController {
   Callback<> onSuccess_;
   Callback<> onCancel_;
   int64_t carId_ = -1;
+  bool repairForSale_ = true;
   bool closing_ = false;
 };
