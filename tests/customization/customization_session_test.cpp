@@ -28,9 +28,12 @@
 #include "wire/CustomizeRequest.h"
 #include "wire/CustomizeResponse.h"
 #include "wire/PlayerCars.h"
+#include "wire/Pricelist.h"
 #include "wire/ResponseError.h"
 #include "wire/Rims.h"
+#include "wire/SyncResponse.h"
 #include "wire/Underglow.h"
+#include "wire/network_common_constants.h"
 
 using wire::CarPart;
 using wire::CustomizationVariant;
@@ -198,20 +201,35 @@ TEST_F(SessionTest, AnAbsentUnderglowPriceIdIsPriceZero) {
   EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), 9);
 }
 
+// A hood paint of 5 gold with one coupon used, for coupons of several worths: the total never
+// goes below zero, and a coupon the server prices below zero takes nothing off (it adds nothing).
 TEST_F(SessionTest, CouponsTakeFromTheTotalButNeverBelowZero) {
-  profile_->SetCustomizationCouponsCount(1);
-  StartSession();
-  EXPECT_TRUE(session_->GetTotalActionsPrice(true)->Equals(wire::Price()));
-  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
-  session_->UseCoupon();
-  session_->UseCoupon();  // only one left
-  EXPECT_EQ(session_->CouponsUsed, 1);
-  Ptr<wire::Price> total = session_->GetTotalActionsPrice(true);
-  Ptr<wire::Price> one = session_->OneCouponDiscount();
-  int expected = std::max(0, 5 - (one ? one->PremiumAmount() : 0));
-  EXPECT_EQ(total->PremiumAmount(), expected);
-  ASSERT_TRUE(total->Coupons());
-  EXPECT_EQ(total->Coupons()->Get(wire::Coupon::CUSTOMIZATION), 1);
+  const int32_t couponPriceId =
+      wire::network_commonConstants::COUPON_PRICELIST()->Get(wire::Coupon::CUSTOMIZATION, 3201);
+  struct Case {
+    int worth, total, discount;
+  } cases[] = {{2, 3, 2}, {9, 0, 9}, {-4, 5, 0}};
+  for (const Case& c : cases) {
+    auto list = New<wire::Pricelist>();
+    list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+    list->Items()->Set(couponPriceId, Premium(c.worth));
+    auto sync = New<wire::SyncResponse>();
+    sync->SetPricelist(list);
+    settings_->Update(sync);
+    profile_->SetCustomizationCouponsCount(1);
+    StartSession();
+    EXPECT_TRUE(session_->GetTotalActionsPrice(true)->Equals(wire::Price()));
+    session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+    session_->UseCoupon();
+    session_->UseCoupon();  // only one left
+    EXPECT_EQ(session_->CouponsUsed, 1);
+    Ptr<wire::Price> total = session_->GetTotalActionsPrice(true);
+    EXPECT_EQ(total->PremiumAmount(), c.total) << c.worth;
+    EXPECT_EQ(session_->UsedCouponsDiscount()->PremiumAmount(), c.discount) << c.worth;
+    ASSERT_TRUE(total->Coupons());
+    EXPECT_EQ(total->Coupons()->Get(wire::Coupon::CUSTOMIZATION), 1);
+    session_->RestoreTotalAndStop(true);
+  }
 }
 
 TEST_F(SessionTest, DecalActionsFollowTheLayersAgainstTheStart) {

@@ -13,6 +13,7 @@
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
 #include "wire/Price.h"
+#include "wire/codec.h"
 
 void CustomizationManager::AddAction(const Ptr<CustomizationAction>& action) {
   actions_.push_back(action);
@@ -96,7 +97,14 @@ int32_t CustomizationManager::CouponsLeft() const {
 }
 
 Ptr<wire::Price> CustomizationManager::OneCouponDiscount() const {
-  return DependencyInjector::Resolve<VipManager>()->GetCustomizationCouponPrice();
+  Ptr<wire::Price> worth = DependencyInjector::Resolve<VipManager>()->GetCustomizationCouponPrice();
+  if (!worth || (worth->PremiumAmount() >= 0 && worth->Amount() >= 0)) return worth;
+  // A coupon the server values below zero takes nothing off: taken away, its worth would raise
+  // the total instead.
+  Ptr<wire::Price> sound = wire::Clone(*worth);
+  if (sound->PremiumAmount() < 0) sound->SetPremiumAmount(0);
+  if (sound->Amount() < 0) sound->SetAmount(0);
+  return sound;
 }
 
 Ptr<wire::Price> CustomizationManager::UsedCouponsDiscount() const {
