@@ -280,6 +280,23 @@ TEST_F(SuspensionScreenTest, ThePreviewHoldsThePodiumAndBackPutsTheCarOnItsSprin
   EXPECT_TRUE(garage->CurrentCar()->PhysicsCarComponent->Enabled());
 }
 
+// The header shows one star per installed level: one for the basic kit, none for a bare category.
+TEST_F(SuspensionScreenTest, TheHeaderShowsAStarPerInstalledLevel) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::BASIC);
+  ASSERT_NE(s, nullptr);
+  auto starsShown = [&] {
+    SuspensionTuningCategoryHeader* header = s->Panel()->header.get();
+    int shown = 0;
+    for (const std::string& path : header->currentLevelStars)
+      if (SceneObject* star = header->GameObject()->Find(path); star && star->ActiveSelf()) ++shown;
+    return shown;
+  };
+  EXPECT_EQ(starsShown(), 1);
+  Click(s->Panel()->categoryViews[1]->GameObject());  // the front coilovers, not installed
+  ASSERT_EQ(s->Panel()->SelectedType(), SuspensionTuningType::FRONT_COILOVERS);
+  EXPECT_EQ(starsShown(), 0);
+}
+
 TEST_F(SuspensionScreenTest, ASaveRefusedForMisbehaviourLeadsToTheLobbyAndOthersKeepTheChanges) {
   SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
   ASSERT_NE(s, nullptr);

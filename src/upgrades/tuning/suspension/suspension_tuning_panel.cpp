@@ -65,7 +65,8 @@ void SuspensionTuningCategoryHeader::Init(SuspensionTuningType type,
 }
 
 void SuspensionTuningCategoryHeader::SetLevel(std::optional<SuspensionTuningLevel> level) {
-  const int stars = level ? static_cast<int>(*level) + 1 : 0;
+  // The levels count from 1 (basic), so a level is its own number of stars.
+  const int stars = level ? static_cast<int>(*level) : 0;
   for (size_t i = 0; i < currentLevelStars.size(); ++i)
     if (SceneObject* star = GameObject()->Find(currentLevelStars[i]))
       star->SetActive(static_cast<int>(i) < stars);
