@@ -334,8 +334,9 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
       profile_->SetCompletedTutorials(update->CompletedTutorials());
     if (update->HasMails()) profile_->SetMails(update->Mails());
   }
-  // Locks() follows the record's unlocked-content bits by itself.
-  if (update->HasCompletedTutorials() || update->HasId())
+  // Locks() follows the record's unlocked-content bits by itself. A whole record sent without
+  // the completed tutorials keeps the set this run already knows.
+  if (profile_->HasCompletedTutorials())
     CompletedTutorialsValidator->InitPassedTutorialsSet(profile_->CompletedTutorials());
   if (oldVersion == 0 && update->Version() > 1) {
     for (const auto& car : PlayerCars->Items())

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "../core/prefs_fixture.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/new_items.h"
 #include "player/profile.h"
+#include "player/profile/completed_tutorials_validator.h"
 #include "player/settings.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementType.h"
@@ -352,6 +354,33 @@ TEST_F(ProfileRulesTest, PendingItemsFollowTheirChangeLists) {
   second->SetDeletePendingInventoryItems(New<List<int32_t>>(std::initializer_list<int32_t>{5}));
   profile_->Update(second);  // appended first, then removed
   EXPECT_EQ(ids(), (std::vector<std::pair<int32_t, int32_t>>{{4, 1}, {4, 2}, {6, 3}}));
+}
+
+// The completed tutorials are read again only from a record that carries their bits: a whole
+// record without them keeps what this run already knows.
+TEST_F(ProfileRulesTest, CompletedTutorialsFollowOnlyARecordThatCarriesThem) {
+  auto done = [this] { return profile_->CompletedTutorialsValidator->Completed(); };
+  auto withBits = New<wire::Profile>();
+  withBits->SetCompletedTutorials(wire::Bytes{0x05});  // tutorials 0 and 2
+  profile_->Update(withBits);
+  EXPECT_EQ(done(), (std::set<int32_t>{0, 2}));
+
+  auto funds = New<wire::Profile>();
+  funds->SetFunds(40);
+  profile_->Update(funds);  // a partial record keeps the stored bits
+  EXPECT_EQ(done(), (std::set<int32_t>{0, 2}));
+
+  auto whole = New<wire::Profile>();
+  whole->SetId(12);
+  whole->SetFunds(50);
+  profile_->Update(whole);  // a whole record without the bits
+  EXPECT_EQ(done(), (std::set<int32_t>{0, 2}));
+
+  auto wholeWithBits = New<wire::Profile>();
+  wholeWithBits->SetId(12);
+  wholeWithBits->SetCompletedTutorials(wire::Bytes{0x02});
+  profile_->Update(wholeWithBits);
+  EXPECT_EQ(done(), (std::set<int32_t>{1}));
 }
 
 TEST_F(ProfileRulesTest, SeenItemsAndTuningRunsSurviveTheLocalRecord) {
