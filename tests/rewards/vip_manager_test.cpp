@@ -219,6 +219,16 @@ TEST_F(VipManagerTest, BuyingVipTimeSendsTheVipPriceOrNothingWhenShort) {
   vip_->PurchaseVipStatusForGold(offer, Count(ok), Count(failed));
   client_->Answer(New<wire::PurchaseVipStatusResponse>());
   EXPECT_EQ(ok, 1);
+  // A purchase the sync found applied though its answer was lost ends as a bought one, so the
+  // tile shows the VIP progress; one that nothing tells of ends as a failure.
+  vip_->PurchaseVipStatusForGold(offer, Count(ok), Count(failed));
+  client_->Lose(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(ok, 2);
+  EXPECT_EQ(failed, 1);
+  vip_->PurchaseVipStatusForGold(offer, Count(ok), Count(failed));
+  client_->Lose(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(ok, 2);
+  EXPECT_EQ(failed, 2);
 }
 
 TEST_F(VipManagerTest, AnActivationRaisesThePendingPopupAndAFirstRecordCountsAsSeen) {

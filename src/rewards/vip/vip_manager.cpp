@@ -9,6 +9,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
@@ -317,7 +318,14 @@ void VipManager::PurchaseVipStatusForGold(const Ptr<wire::VipStatusPurchase>& pu
       wire::Operation::PURCHASE_VIP_STATUS, request,
       {{Keep{this},
         [onSuccess](const Ptr<wire::PurchaseVipStatusResponse>&) { onSuccess.Fire(); }}},
-      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+      // VIP time the server sold though the answer was lost ends as bought: the sync already
+      // holds the new status, and the buyer is shown it as after an answered purchase.
+      Callback<Failure>{{Keep{this}, [onSuccess, onFailure](Failure failure) {
+                           if (AppliedThoughLost(failure))
+                             onSuccess.Fire();
+                           else
+                             onFailure.Fire();
+                         }}});
 }
 
 int32_t VipManager::LastSeenVipLevelPopup() const {
