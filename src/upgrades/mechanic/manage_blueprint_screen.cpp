@@ -346,7 +346,16 @@ void ManageBlueprintScreen::OnResetCooldown() {
                   actionBeforeCooldown_ = {};
                   InitMain(then);
                 }}},
-              {});
+              // A refusal leaves the rest view as it was, its button free to press again. A reset
+              // the server made though its answer was lost ends the rest view: the blueprint is
+              // shown as the server has it, and the work that waited is left for the player to
+              // ask for again after reading that the reset went through.
+              {{this, [this](Failure failure) {
+                  if (!AppliedThoughLost(failure)) return;
+                  cooldownUpdEnds_.reset();
+                  actionBeforeCooldown_ = {};
+                  InitMain({});
+                }}});
         }}},
       {}, false, false);
 }
@@ -475,7 +484,20 @@ void ManageBlueprintScreen::Improve(Improvement kind) {
                                  p ? p->Funds() : 0, p ? p->PremiumFunds() : 0);
                       StartRoutine(ShowImprovementResult(result));
                     };
-                    Callback<Failure> failed{{this, [this](Failure) { OnImproveFailed(); }}};
+                    // An upgrade the server made though its answer was lost has taken the
+                    // blueprint out of storage for the upgraded one, whose draw the lost
+                    // answer held: the screen closes on the blueprint that left, as after a
+                    // sale, instead of offering to upgrade it again.
+                    Callback<Failure> failed{{this, [this, upgrade](Failure failure) {
+                                                if (upgrade && AppliedThoughLost(failure) &&
+                                                    !InStorage(initialItem_)) {
+                                                  Unlock();
+                                                  BlueprintRemoved.Fire();
+                                                  CloseScreen();
+                                                  return;
+                                                }
+                                                OnImproveFailed();
+                                              }}};
                     if (upgrade)
                       mechanic->ModifyOrUpgradeBlueprint(
                           initialItem_, improver, CurrentCar(*settings),
@@ -513,6 +535,15 @@ void ManageBlueprintScreen::TrackSpend(const Ptr<wire::Price>& price, const char
   dataScienceAnalytics->TrackSpendVirtualCurrency(
       price, "upgrade", itemName,
       DataScienceAnalytics::Dictionary{{"premium_funds", premium}, {"funds", funds}}, parameters);
+}
+
+bool ManageBlueprintScreen::InStorage(const Ptr<wire::InventoryItem>& item) const {
+  const Ptr<Profile>& p = settings ? settings->Profile() : nullptr;
+  const auto items = p && p->Thrift() ? p->Thrift()->InventoryItems() : nullptr;
+  if (!item || !items) return false;
+  for (const Ptr<wire::InventoryItem>& held : *items)
+    if (held && held->Id() == item->Id()) return true;
+  return false;
 }
 
 void ManageBlueprintScreen::OnImproveFailed() {

@@ -127,6 +127,8 @@ class ManageBlueprintScreen : public ScreenController {
   void Improve(Improvement kind);
   Ptr<wire::InventoryItem> PickImprover(wire::UpgradeBlueprintImproverType type) const;
   void OnImproveFailed();
+  // Whether the player's storage holds `item` (by its id).
+  bool InStorage(const Ptr<wire::InventoryItem>& item) const;
   [[nodiscard]] Routine ShowImprovementResult(Ptr<wire::InventoryItem> item);
   [[nodiscard]] Routine PresentResult(Ptr<wire::InventoryItem> item, bool redo);
   // Brings the result state in and fills its panel, now and again once the state is in.

@@ -28,6 +28,8 @@
 #include "upgrades/cards/blueprint_relative_params_panel.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "upgrades/model/upgrade_parameters.h"
+#include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
+#include "wire/CrewMechanicResetCooldownResponse.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
@@ -321,3 +323,83 @@ TEST_F(ManageBlueprintScreenTest, ASaleWhoseAnswerWasLostButAppliedClosesAsSold)
 }
 
 }  // namespace
+
+// The offline mechanic, whose rest and upgrades the server makes though their answers are lost.
+class LostResetAnswerMechanic : public OfflineMechanicManager {
+ public:
+  int resets = 0;
+  void ResetCooldown(Callback<Ptr<wire::CrewMechanicResetCooldownResponse>>,
+                     Callback<Failure> failure) override {
+    ++resets;
+    OfflineMechanicManager::ResetCooldown({}, {});
+    failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the reset")));
+  }
+  int upgrades = 0;
+  bool loseUpgrades = true;
+  void ModifyOrUpgradeBlueprint(
+      const Ptr<wire::InventoryItem>& blueprint, const Ptr<wire::InventoryItem>& upgrader,
+      const Ptr<PlayerCar>& playerCar,
+      Callback<Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>> success,
+      Callback<Failure> failure) override {
+    ++upgrades;
+    if (!loseUpgrades) {
+      OfflineMechanicManager::ModifyOrUpgradeBlueprint(blueprint, upgrader, playerCar, success,
+                                                       failure);
+      return;
+    }
+    OfflineMechanicManager::ModifyOrUpgradeBlueprint(blueprint, upgrader, playerCar, {}, {});
+    failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the upgrade")));
+  }
+};
+
+// An upgrade the server made though its answer was lost closes the screen on the blueprint that
+// left storage, instead of offering to upgrade a blueprint the server no longer holds.
+TEST_F(ManageBlueprintScreenTest, AnUpgradeMadeThoughItsAnswerWasLostClosesOnTheLeftBlueprint) {
+  auto mechanic = New<LostResetAnswerMechanic>();
+  DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
+  Ptr<wire::InventoryItem> blue = Stored(1, true);
+  ManageBlueprintScreen* screen = Open(blue);
+  ASSERT_NE(screen, nullptr);
+  Click(screen->UITest().Upgrade->GameObject());
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+  EXPECT_EQ(mechanic->upgrades, 1);
+  EXPECT_EQ(removed_, 1);
+  EXPECT_FALSE(Holds(blue->Id()));
+  if (auto* left = Ui().GetScreen<ManageBlueprintScreen>()) left->CloseScreen();
+}
+
+// A rest that the server ended though the answer was lost leaves the rest view for the blueprint
+// as it stands, paid once, instead of a rest view whose time has run out.
+TEST_F(ManageBlueprintScreenTest, ARestEndedThoughItsAnswerWasLostShowsTheBlueprint) {
+  auto mechanic = New<LostResetAnswerMechanic>();
+  mechanic->loseUpgrades = false;
+  DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
+  Ptr<wire::InventoryItem> blue = Stored(1, true);
+  Ptr<wire::InventoryItem> other = Stored(1, true);
+  ManageBlueprintScreen* screen = Open(blue);
+  ASSERT_NE(screen, nullptr);
+  Click(screen->UITest().Upgrade->GameObject());
+  ASSERT_TRUE(Until([&] { return State(screen) == "Result" && Settled(screen); }));
+  Click(screen->UITest().Claim->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+  ASSERT_TRUE(mechanic->InCooldown());
+  removed_ = 0;
+
+  Player()->SetPremiumFunds(1000);
+  const int32_t price = mechanic->ResetCooldownPrice()->PremiumAmount();
+  ASSERT_GT(price, 0);
+  screen = Open(other);
+  ASSERT_NE(screen, nullptr);
+  Click(screen->UITest().Upgrade->GameObject());
+  ASSERT_TRUE(Until([&] { return State(screen) == "Cooldown" && Settled(screen); }));
+  ASSERT_TRUE(screen->cooldownBtn->Interactable());
+  Click(screen->cooldownBtn->GameObject());
+  ASSERT_TRUE(Until([&] { return mechanic->resets == 1; }));
+  EXPECT_FALSE(mechanic->InCooldown());
+  EXPECT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
+  EXPECT_EQ(mechanic->resets, 1);
+  EXPECT_EQ(Player()->PremiumFunds(), 1000 - price);
+  // The upgrade that waited for the rest is not sent behind the player's back.
+  EXPECT_TRUE(Holds(other->Id()));
+  EXPECT_EQ(removed_, 0);
+}
