@@ -334,6 +334,10 @@ class DailyTasksTest : public shop_testing::ServiceTest {
 };
 
 TEST_F(DailyTasksTest, TheRenewalSyncsOnceAndRecreatesTheListWithinTheSeason) {
+  // The fixture's clock starts on a whole minute: the first frame already shows the time left.
+  ASSERT_EQ(Now() % 60, 0);
+  runtime_.Frame();
+  EXPECT_FALSE(label_->Text().empty());
   Run(1.2);
   EXPECT_FALSE(label_->Text().empty());
   EXPECT_EQ(client_->Count(wire::Operation::SYNC), 0u);

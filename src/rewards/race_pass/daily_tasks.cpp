@@ -36,7 +36,7 @@ void DailyTasks::OnSynced() {
   // After the season's end the list and its ended countdown stay as they are.
   if (!config || config->EndTime() < settings->CurrentServerTimestamp()) return;
   _timerEnded = false;
-  _lastTimerUpdate = 0;
+  _lastTimerUpdate = -1;
   Clear();
   Recreating.Fire();
 }

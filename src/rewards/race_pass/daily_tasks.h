@@ -36,7 +36,7 @@ class DailyTasks : public Tasks {
  private:
   void OnSynced();
 
-  int32_t _lastTimerUpdate = 0;  // the seconds field last seen
+  int32_t _lastTimerUpdate = -1;  // the seconds field last seen, -1 before the first
   bool _timerEnded = false;
 };
 
