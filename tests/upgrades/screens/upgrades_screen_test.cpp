@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "core/settings/options.h"
@@ -52,6 +53,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
+#include "wire/TorqueCurveSample.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttributes.h"
@@ -865,6 +867,45 @@ TEST_F(InstallScreenTest, TheUnitTilesWearTheInstalledColourAndTheTitleIsSpacedC
   s = UntilInstallScreen();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->categoryInfoSubcontroller->categoryNameLabel->Text(), "FORCED  INDUCTION");
+}
+
+// The chart's axes: the rpm axis ends at the next whole thousand above either curve, a value
+// axis at a fifth more than the curve's peak rounded up to ten; a point off the chart is held at
+// its edge, and one that is not a number at the left or bottom.
+TEST(UpgradesChart, AxesRoundUpAndPointsStayOnTheChart) {
+  using Chart = UpgradesChartSubcontroller;
+  auto curve = [](std::initializer_list<std::pair<int16_t, int16_t>> points) {
+    auto c = New<Chart::Curve>();
+    for (auto [rpm, torque] : points) {
+      auto s = New<wire::TorqueCurveSample>();
+      s->SetRpm(rpm);
+      s->SetTorque(torque);
+      c->Add(s);
+    }
+    return c;
+  };
+  auto now = curve({{2000, 250}, {6480, 300}});
+  auto after = curve({{2000, 260}, {7020, 301}});
+  EXPECT_EQ(Chart::GetMaxRpm(now.get(), nullptr), 7000);
+  EXPECT_EQ(Chart::GetMaxRpm(now.get(), after.get()), 8000);
+  EXPECT_EQ(Chart::GetMaxRpm(nullptr, nullptr), 0);
+  const bool metric = Options::IsMetric();
+  Options::SetIsMetric(true);
+  EXPECT_EQ(Chart::GetMaxTorqueValue(now.get()), 360);    // 300 x 1.2
+  EXPECT_EQ(Chart::GetMaxTorqueValue(after.get()), 370);  // 361.2 up to ten
+  EXPECT_EQ(Chart::GetMaxTorqueValue(nullptr), 0);
+  // 300 N m at 6480 rpm is 203.58 kW; a fifth more is 244.3, up to 250.
+  EXPECT_EQ(Chart::GetMaxPowerValue(now.get()), 250);
+  Options::SetIsMetric(false);
+  EXPECT_NEAR(Chart::GetTorqueValue(*(*now)[1]), 300 * 0.7375621f, 1e-3);
+  Options::SetIsMetric(metric);
+  const glm::vec2 size{200, 100};
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(Chart::PlaceOnRect(size, 0.5f, 0.25f), glm::vec2(100, 75));
+  EXPECT_EQ(Chart::PlaceOnRect(size, inf, 2), glm::vec2(200, 0));
+  EXPECT_EQ(Chart::PlaceOnRect(size, nan, nan), glm::vec2(0, 100));
+  EXPECT_EQ(Chart::PlaceOnRect(size, -inf, -1), glm::vec2(0, 100));
 }
 
 }  // namespace
