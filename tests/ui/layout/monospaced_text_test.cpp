@@ -17,10 +17,12 @@ using ui::testing::UiFixture;
 class MonospacedTextTest : public ::testing::Test {
  protected:
   // The glyphs of `s` as the text draws them, laid in a 300-wide box.
-  std::vector<text::GlyphQuad> Laid(const std::string& s, text::HAlign align, bool digitsOnly) {
+  std::vector<text::GlyphQuad> Laid(const std::string& s, text::HAlign align, bool digitsOnly,
+                                    bool rich = true) {
     auto o = f_.Element("Label", nullptr, Anchor::center, {0, 0}, {300, 60});
     auto* t = o->AddComponent<UiText>().get();
     t->text = s;
+    t->rich = rich;
     t->align = align;
     t->size = 40;
     auto* mono = o->AddComponent<MonospacedText>().get();
@@ -40,6 +42,21 @@ TEST_F(MonospacedTextTest, RightAlignedDigitsAndPointEndOnFixedSteps) {
   EXPECT_FLOAT_EQ(g[2].corner[1].x, 300);
   EXPECT_FLOAT_EQ(g[1].corner[1].x, 280);
   EXPECT_FLOAT_EQ(g[0].corner[1].x, 270);
+}
+
+// Tags print nothing: each glyph is spaced by the character it draws, so a coloured figure
+// steps as a plain one does, and a text shown without tags spaces its brackets as punctuation.
+TEST_F(MonospacedTextTest, TagsDoNotShiftTheCharactersTheGlyphsAreSpacedBy) {
+  auto tagged = Laid("<color=#FF0000>1</color>.5", text::HAlign::Left, true);
+  ASSERT_EQ(tagged.size(), 3u);
+  EXPECT_FLOAT_EQ(tagged[0].corner[0].x, 0);
+  EXPECT_FLOAT_EQ(tagged[1].corner[0].x, 20);
+  EXPECT_FLOAT_EQ(tagged[2].corner[0].x, 30);
+
+  auto shown = Laid("<1>", text::HAlign::Left, true, false);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_FLOAT_EQ(shown[1].corner[0].x, 10);
+  EXPECT_FLOAT_EQ(shown[2].corner[0].x, 30);
 }
 
 TEST_F(MonospacedTextTest, LettersKeepTheirWidthsUnlessEveryCharacterIsSpaced) {
