@@ -23,26 +23,6 @@ namespace {
 
 class PurchaseSlotsOnlineTest : public net::testing::OnlineScreensTest {
  protected:
-  std::string ReadAndCloseAlert() {
-    Alert* alert = nullptr;
-    Await([&] {
-      alert = ShownAlert();
-      return alert && Ui().IsInputEnabled();
-    });
-    if (!alert) return {};
-    std::string text = alert->message->Text();
-    Press(alert->positiveButton.get());
-    return text;
-  }
-  int Sent(int op) {
-    const nlohmann::json stats = server_->Control("stats");
-    int copies = 0;
-    for (const auto& request : stats["requests"]) copies += request["op"] == op ? 1 : 0;
-    return copies;
-  }
-  nlohmann::json Player() {
-    return server_->Control("player " + std::to_string(Saves()->Profile()->Id()));
-  }
   // The slot offer for a won blueprint, shown and idle.
   PurchaseSlotsScreen* Offer(int* bought) {
     auto item = New<wire::InventoryItem>();

@@ -13,6 +13,7 @@
 #include "core/device/server_utils.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/privacy_policy_screen.h"
 #include "lobby/lobby_screen.h"
@@ -21,6 +22,7 @@
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "player/config.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -153,6 +155,29 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
   Alert* ShownAlert() {
     Alert* alert = Ui().GetAlert();
     return alert && alert->Shown() && !alert->Fading() && !Ui().IsLoadingShown() ? alert : nullptr;
+  }
+  // Reads the alert that comes and closes it by its button; empty when none comes.
+  std::string ReadAndCloseAlert() {
+    Alert* alert = nullptr;
+    Await([&] {
+      alert = ShownAlert();
+      return alert && Ui().IsInputEnabled();
+    });
+    if (!alert) return {};
+    std::string text = alert->message->Text();
+    Press(alert->positiveButton.get());
+    return text;
+  }
+  // How many requests of an operation the server has seen.
+  int Sent(int op) {
+    const nlohmann::json stats = server_->Control("stats");
+    int copies = 0;
+    for (const auto& request : stats["requests"]) copies += request["op"] == op ? 1 : 0;
+    return copies;
+  }
+  // The player's record as the server holds it.
+  nlohmann::json Player() {
+    return server_->Control("player " + std::to_string(Saves()->Profile()->Id()));
   }
 
   std::unique_ptr<TestServer> server_;

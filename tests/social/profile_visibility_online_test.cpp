@@ -36,15 +36,6 @@ class ProfileVisibilityOnlineTest : public net::testing::OnlineScreensTest {
     Press(alert->positiveButton.get());
     return text;
   }
-  int Sent(int op) {
-    const nlohmann::json stats = server_->Control("stats");
-    int copies = 0;
-    for (const auto& request : stats["requests"]) copies += request["op"] == op ? 1 : 0;
-    return copies;
-  }
-  nlohmann::json Player() {
-    return server_->Control("player " + std::to_string(Saves()->Profile()->Id()));
-  }
   // The card idle: shown, nothing under way and no alert up.
   bool Idle(ShortProfileScreen* screen) {
     int idle = 0;

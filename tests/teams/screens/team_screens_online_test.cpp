@@ -64,19 +64,6 @@ namespace {
 
 class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
  protected:
-  // Reads the alert that comes and closes it by its button; empty when none comes.
-  std::string ReadAndCloseAlert() {
-    std::string text;
-    Alert* alert = nullptr;
-    Await([&] {
-      alert = ShownAlert();
-      return alert && Ui().IsInputEnabled();
-    });
-    if (!alert) return text;
-    text = alert->message->Text();
-    Press(alert->positiveButton.get());
-    return text;
-  }
   template <class T>
   T* ShownIdle() {
     T* screen = nullptr;
@@ -154,12 +141,6 @@ class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
     for (const auto& t : tickers->Queue())
       if (t.Message == message) return true;
     return false;
-  }
-  int Sent(int op) {
-    const nlohmann::json stats = server_->Control("stats");
-    int copies = 0;
-    for (const auto& request : stats["requests"]) copies += request["op"] == op ? 1 : 0;
-    return copies;
   }
 };
 
