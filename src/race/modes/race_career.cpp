@@ -33,6 +33,8 @@
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/screens/input_lock.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/chain.h"
@@ -315,6 +317,7 @@ void RaceCareer::OpenResultView() {
 
 void RaceCareer::ProcessAfterRace() {
   if (IsDestroyed() || !IsActiveAndEnabled()) return;
+  ShowFadeScreen();
   HideHud();
   PhysicsEnabled = false;
   if (!RaceDetails) {
@@ -438,10 +441,14 @@ void RaceCareer::ShowCareerScreen() {
   const bool completedStage = stageRewards != nullptr;
   // A stage's rewards follow its tenth and last race.
   if (completedStage) RaceFunnelAnalytics::SendStageRewardOpened(prevStage + 1, 10);
-  ClearRaceScene(
-      {{this, [this, rewards, popup, completedStage]() {
+  // The track is emptied behind the loading overlay, and the player's presses wait until it is.
+  UIManager* screens = uiManager.get();
+  Ptr<InputLock> lock = screens && screens->IsInitialized() ? screens->LockInput() : nullptr;
+  StartRoutine(LeaveRaceFor(
+      {{this, [this, rewards, popup, completedStage, lock](UIManager&) {
+          if (lock) lock->Unlock();
           Ptr<UIManager> ui = uiManager.ptr();
-          if (!ui || !ui->IsInitialized()) return;
+          if (!ui) return;
           Ptr<wire::PrizeCar> prizeCar = prizeCarForStage;
           Callback<> openCareer{
               {ui, [prizeCar] { RaceCareer::OnMultiRewardPopupScreenClosed(prizeCar); }}};
@@ -459,7 +466,12 @@ void RaceCareer::ShowCareerScreen() {
                 {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
             return;
           }
-          auto* screen = popup ? ui->Open<MultiRewardPopupScreen>() : nullptr;
+          if (!popup) {
+            openCareer.Fire();
+            return;
+          }
+          if (Loading* loading = ui->GetLoading()) loading->Hide();
+          auto* screen = ui->Open<MultiRewardPopupScreen>();
           if (!screen) {
             openCareer.Fire();
             return;
@@ -467,5 +479,5 @@ void RaceCareer::ShowCareerScreen() {
           std::string title = Localize("labelStageReward");
           screen->Init(title, title, rewards, false);
           ui::Chain(screen->OnClosed, std::move(openCareer));
-        }}});
+        }}}));
 }

@@ -39,6 +39,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/firebase_analytics_manager.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
 #include "wire/Career.h"
@@ -482,11 +483,22 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
   ASSERT_EQ(stats->Progress().size(), 1u);
   EXPECT_EQ(stats->Progress()[0].dump(), R"({"currentProgress":3})");
   Ui().GetScreen<RaceResultScreen>()->OnContinue();
+  // The track is emptied behind the loading overlay with input held, never in plain sight; the
+  // overlay makes way for the stage's rewards.
+  Ref<RaceCareer> held = race;
+  bool sawCleared = false, coveredWhenCleared = false;
   MultiRewardPopupScreen* popup = nullptr;
   ASSERT_TRUE(Until([&] {
+    RaceCareer* r = held.get();
+    if (!sawCleared && (!r || !r->PlayerRaceCar())) {
+      sawCleared = true;
+      coveredWhenCleared = Ui().GetLoading()->Shown() && !Ui().IsInputEnabled();
+    }
     popup = Ui().GetScreen<MultiRewardPopupScreen>();
     return popup && popup->Shown() && Ui().IsInputEnabled();
   }));
+  EXPECT_TRUE(coveredWhenCleared);
+  EXPECT_TRUE(Until([&] { return !Ui().GetLoading()->Shown(); }));
   EXPECT_GE(popup->RewardsList()->Count(), 1);
   // The onboarding funnel hears that the second stage's rewards were shown.
   const bool stageRewardStep =
