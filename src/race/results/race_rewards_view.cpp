@@ -76,16 +76,10 @@ void Tint(const Ref<UiText>& t, uint32_t color) {
 }
 
 // A figure as the labels show it. Beyond an int's range it stays at the nearest end, so that an
-// absurd award reads as the largest figure instead of wrapping round to a wrong one; a figure
-// that is not a number is none.
+// absurd award reads as the largest figure instead of wrapping round to a wrong one.
 int Saturated(int64_t v) {
   return static_cast<int>(
       std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-int WholeOf(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
-                                     static_cast<double>(std::numeric_limits<int>::max())));
 }
 int Plus(int total, int64_t amount) {
   return Saturated(int64_t{total} + amount);
@@ -101,6 +95,14 @@ int PercentOf(int amount, int percent) {
     --whole;
   }
   if (rest > 50 || (rest == 50 && whole % 2 != 0)) ++whole;
+  return Saturated(whole);
+}
+
+// A whole percentage of an amount, rounded up when it leaves a fraction.
+int PercentOfRoundedUp(int amount, int percent) {
+  const int64_t hundredths = static_cast<int64_t>(amount) * percent;
+  int64_t whole = hundredths / 100;
+  if (hundredths % 100 > 0) ++whole;
   return Saturated(whole);
 }
 
@@ -261,15 +263,15 @@ std::string RaceRewardsView::TeamEstimateText(int estimate) {
   return text;
 }
 
-bool RaceRewardsView::TeamBonusEstimate(double& share) const {
-  share = 0;
+bool RaceRewardsView::TeamBonusEstimate(int& percent) const {
+  percent = 0;
   const Ptr<::Config>& config = settings_ ? settings_->Config() : nullptr;
   const Ptr<wire::Config>& wire = config ? config->GetThriftData() : nullptr;
   const Ptr<wire::TeamConfig>& team = wire ? wire->Team() : nullptr;
   if (!team || !team->Entries()) return false;
   if (const auto* league = team->Entries()->Find(wire::TeamLeague::BRONZE); league && *league) {
     if (const auto* level = (*league)->Find(wire::TeamLeagueLevel::ONE); level && *level) {
-      if ((*level)->HasPassiveBonusInPercent()) share = (*level)->PassiveBonusInPercent() / 100.0;
+      if ((*level)->HasPassiveBonusInPercent()) percent = (*level)->PassiveBonusInPercent();
     }
   }
   return true;
@@ -405,9 +407,9 @@ void RaceRewardsView::SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool fini
     RecordRowCash(teamBonusRoot.get(), bonus->TeamFunds());
     return;
   }
-  double p = 0;
-  if (!TeamBonusEstimate(p)) return;
-  const int estimate = WholeOf(std::ceil(p * funds_));
+  int percent = 0;
+  if (!TeamBonusEstimate(percent)) return;
+  const int estimate = PercentOfRoundedUp(funds_, percent);
   // Nothing a team would have added ("0/0") says nothing: the row goes.
   if (estimate <= 0) {
     Show(teamBonusRoot, false);
@@ -415,7 +417,7 @@ void RaceRewardsView::SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool fini
   }
   Write(teamBonusCount, TeamEstimateText(estimate));
   Tint(teamBonusCount, kRed);
-  if (p > 1) totalFunds_ = Plus(totalFunds_, WholeOf(p * funds_ - funds_));
+  if (percent > 100) totalFunds_ = Plus(totalFunds_, PercentExtra(funds_, percent));
 }
 
 void RaceRewardsView::CheckVideoRow(const Ptr<wire::BonusAward>& bonus) {
@@ -483,9 +485,9 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     } else if (InTeam(settings_)) {
       Write(teamBonusCount, "0");
     } else {
-      double p = 0;
-      if (TeamBonusEstimate(p)) {
-        const int estimate = WholeOf(std::ceil(p * awards->OriginalFunds()));
+      int percent = 0;
+      if (TeamBonusEstimate(percent)) {
+        const int estimate = PercentOfRoundedUp(awards->OriginalFunds(), percent);
         if (estimate > 0) {
           Write(teamBonusCount, TeamEstimateText(estimate));
           Tint(teamBonusCount, kRed);

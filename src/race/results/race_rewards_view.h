@@ -93,9 +93,9 @@ class RaceRewardsView : public Component {
   void SetConsumables(const Ptr<wire::Prize>& collected);
   void SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool finished);
   void CheckVideoRow(const Ptr<wire::BonusAward>& bonus);
-  // The passive team bonus of the first league level in percent / 100; false without a team
+  // The passive team bonus of the first league level, in whole percent; false without a team
   // configuration.
-  bool TeamBonusEstimate(double& share) const;
+  bool TeamBonusEstimate(int& percent) const;
   bool TeamUnlocked() const;
   void ShowConsumables(const std::vector<std::pair<wire::Consumable, int>>& kinds);
 

@@ -261,6 +261,50 @@ TEST_F(RaceRewardsViewTest, TheTeamEstimateShowsOnlyWhenATeamWouldHaveAddedSomet
       << view->teamBonusCount->Text();
 }
 
+// The estimate is the team's whole percentage of the prize, rounded up only when it has a
+// fraction: 7 % of 100 is 7 (as a binary fraction 0.07 x 100 lies just above 7), and a share
+// above 100 % adds its whole part above the prize to the total in both the row and the sum.
+TEST_F(RaceRewardsViewTest, TheTeamEstimateIsAWholePercentageOfThePrize) {
+  struct Case {
+    int passivePercent, funds;
+    const char* estimate;
+    int total;
+  };
+  const Case cases[] = {
+      {7, 100, "0/7", 100},     {29, 100, "0/29", 100},   {10, 55, "0/6", 55},
+      {115, 100, "0/115", 115}, {105, 100, "0/105", 105}, {150, 33, "0/50", 49},
+  };
+  UnlockTeam();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.passivePercent) + " % of " + std::to_string(c.funds));
+    auto level = New<wire::TeamLeagueLevelConfig>();
+    level->SetPassiveBonusInPercent(c.passivePercent);
+    auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
+    levels->Set(wire::TeamLeagueLevel::ONE, level);
+    auto entries = New<
+        Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
+    entries->Set(wire::TeamLeague::BRONZE, levels);
+    auto team = New<wire::TeamConfig>();
+    team->SetEntries(entries);
+    settings->Config()->GetThriftData()->SetTeam(team);
+    view->Init(settings.get(), wire::EventType::CAR_SERIES);
+    view->SetPrizes(*Won(c.funds, New<wire::BonusAward>()), true, 0);
+    const std::string text = view->teamBonusCount->Text();
+    EXPECT_NE(text.find(std::string(c.estimate)), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(c.estimate) + "0"), std::string::npos) << text;
+    EXPECT_EQ(view->TotalFunds(), c.total);
+
+    auto stats = New<FullPlayerStatistics>();
+    stats->Winner = true;
+    stats->Awards = New<wire::RaceAwards>();
+    stats->Awards->SetOriginalFunds(c.funds);
+    view->Init(settings.get(), wire::EventType::CAR_SERIES);
+    view->SetDeprecatedPrizes(*stats, true, 0);
+    EXPECT_NE(view->teamBonusCount->Text().find(c.estimate), std::string::npos)
+        << view->teamBonusCount->Text();
+  }
+}
+
 // Awards beyond what an int holds stay at the top of the range in every row and in the total,
 // never wrapping round to a negative or small figure; a multiplier that is not a number reads 0.
 TEST_F(RaceRewardsViewTest, AnAbsurdAwardStaysAtTheLargestFigureInsteadOfWrapping) {
