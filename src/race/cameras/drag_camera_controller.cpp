@@ -82,6 +82,7 @@ void DragCameraController::Enable() {
   }
   if (PhotoFinishTracker* tracker = photoFinishTracker.get()) {
     tracker->OnTrigger += {this, &DragCameraController::PlayPhotoFinish};
+    tracker->Enable();
   }
   DragRaceEnvironment* env = DragRaceEnvironment::Find();
   if (CameraRigOpponentPassTrigger* pass = opponentPassTrigger.get()) {
@@ -105,6 +106,8 @@ void DragCameraController::Disable() {
     if (PhotoFinishTracker* tracker = photoFinishTracker.get())
       tracker->OnTrigger.RemoveOwner(this);
   }
+  // A close finish is forgotten with the race: the next race on the track starts untriggered.
+  if (PhotoFinishTracker* tracker = photoFinishTracker.get()) tracker->Disable();
   if (VirtualCamera* start = startVirtualCamera.get()) start->SetPriority(0);
 }
 

@@ -11,6 +11,7 @@
 #include "race/cameras/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/modes/race_shop_test_drive.h"
+#include "race/rules/photo_finish_tracker.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/RaceDetails.h"
 
@@ -59,3 +60,20 @@ TEST_F(RaceCamerasTest, TheIntroThenTheTracksideCamerasFilmTheRaceAndNitroWaitsF
 }
 
 }  // namespace
+
+// Clearing the race switches the photo finish off with the cameras: a finish filmed close does
+// not carry over to the next race on the track.
+TEST_F(RaceCamerasTest, ClearingTheRaceForgetsAPhotoFinish) {
+  RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  DragCameraController* cameras = race->Env()->cameraController.get();
+  ASSERT_NE(cameras, nullptr);
+  PhotoFinishTracker* tracker = cameras->photoFinishTracker.get();
+  ASSERT_NE(tracker, nullptr);
+  tracker->Trigger();
+  ASSERT_TRUE(race->Env()->IsPhotoFinish());
+  race->Env()->ClearRaceScene();
+  EXPECT_FALSE(race->Env()->IsPhotoFinish());
+  EXPECT_FALSE(tracker->Force);
+}
