@@ -503,6 +503,12 @@ void CrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
   if (!car) return;
   auto price = New<wire::Price>();
   price->SetAmount(car->Thrift()->EngineBlownRepairCost());
+  // A cost below zero would pay the player for the repair: such a repair is not for sale.
+  if (!PriceChecks::IsPossible(price.get())) {
+    Log::Error("The engine repair of car " + std::to_string(carId) +
+               " is priced below zero; it is not sent");
+    return;
+  }
   if (profile->Funds() < price->Amount()) {
     OpenNotEnoughPopup(false, price->Amount() - profile->Funds());
     return;

@@ -184,6 +184,10 @@ TEST_F(CrewManagerTest, RepairManagerAndReadyMarks) {
   car_->Thrift()->SetEngineBlownRepairCost(20000);  // more than the 10000 funds
   crew_->RepairEngine(nullptr, car_->Id());
   EXPECT_TRUE(client_->sent.empty());
+  // A repair priced below zero would pay the player for it: it is not sent.
+  car_->Thrift()->SetEngineBlownRepairCost(-400);
+  crew_->RepairEngine(nullptr, car_->Id());
+  EXPECT_TRUE(client_->sent.empty());
   car_->Thrift()->SetEngineBlownRepairCost(400);
   crew_->RepairEngine(nullptr, car_->Id());
   auto repair = client_->Last<wire::EngineRepairRequest>(wire::Operation::ENGINE_REPAIR);
