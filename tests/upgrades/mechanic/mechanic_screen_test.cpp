@@ -11,9 +11,13 @@
 
 #include "../../career/offline_lobby_fixture.h"
 #include "core/settings/options.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
@@ -28,6 +32,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
@@ -43,6 +48,7 @@
 #include "upgrades/mechanic/mechanic_manage_list_navigation.h"
 #include "upgrades/mechanic/mechanic_screen_manage_list.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
+#include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
 #include "wire/InventoryItem.h"
@@ -632,6 +638,75 @@ TEST_F(MechanicScreenTest, OpenedByReturnTheKeysStartOnTheFirstWork) {
   EXPECT_EQ(Selected()->Name(), "Button-CreateNew") << Selected()->Path();
   Enter(screen);
   EXPECT_NE(screen->CreateBlueprint(), nullptr);
+}
+
+// The control panel alone on the canvas: while two blueprints are compared the old card is drawn
+// beside the new one; the fold takes it away again and leaves the new card's item on show.
+TEST_F(MechanicScreenTest, TheComparedOldCardIsDrawnBesideTheNewOneAndTheFoldTakesItAway) {
+  Ptr<SceneObject> root = Resources::LoadTemplate("mechanic/Element-MechanicScreen-ControlPanel")
+                              ->Instantiate(Ui().Canvas()->GameObject());
+  auto* panel = root->GetComponent<MechanicScreenControlPanel>();
+  ASSERT_NE(panel, nullptr);
+  panel->Init(MechanicInventory::BuildArgs(*DependencyInjector::Resolve<Settings>()));
+  Frames(2);
+  const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+  auto builders = DependencyInjector::Resolve<OfflineShopBuilders>();
+  auto before =
+      builders->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  auto after =
+      builders->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2);
+  SceneObject* oldSlot = panel->oldSlotRoot.get();
+  ASSERT_NE(oldSlot->GetComponent<CanvasGroup>(), nullptr);  // the slot fades on its own
+  // How far the old card's slot is from how it was drawn before any comparison: the sum of
+  // the colour channels' differences over the slot.
+  auto picture = [&] { return Render(); };
+  const ui::Image empty = picture();
+  auto change = [&] {
+    const ui::Image now = picture();
+    const ui::Rect r = oldSlot->GetComponent<UiRect>()->WorldRect();
+    const float scale = Ui().Canvas()->Scale();
+    double sum = 0;
+    for (int y = std::max(0, int(r.y0 * scale)); y < std::min(now.height, int(r.y1 * scale)); ++y)
+      for (int x = std::max(0, int(r.x0 * scale)); x < std::min(now.width, int(r.x1 * scale)); ++x)
+        for (int shift = 8; shift < 32; shift += 8)
+          sum +=
+              std::abs(int((now.At(x, y) >> shift) & 0xFF) - int((empty.At(x, y) >> shift) & 0xFF));
+    return sum / (r.Width() * r.Height() * scale * scale);
+  };
+
+  // Outside a comparison the reset calls back at once and leaves the card as it is.
+  bool reset = false;
+  panel->ResetToOnePrint(after, {{panel, [&] { reset = true; }}});
+  EXPECT_TRUE(reset);
+  EXPECT_EQ(oldSlot->ChildCount(), 0);
+
+  bool compared = false;
+  panel->ShowCompareAnimation(before, before, {{panel, [&] { compared = true; }}});
+  ASSERT_TRUE(Until([&] { return compared; }));
+  ASSERT_EQ(oldSlot->ChildCount(), 1);
+  Frames(2);
+  EXPECT_FLOAT_EQ(oldSlot->GetComponent<CanvasGroup>()->Alpha(), 1);
+  const double shown = change();
+  EXPECT_GT(shown, 20);  // the card stands where the slot was empty
+
+  bool folded = false;
+  panel->ResetToOnePrint(after, {{panel, [&] { folded = true; }}});
+  EXPECT_FALSE(folded);
+  Frames(4);  // halfway through the fold the old card is fading
+  const float halfway = oldSlot->GetComponent<CanvasGroup>()->Alpha();
+  EXPECT_GT(halfway, 0.05f);
+  EXPECT_LT(halfway, 0.95f);
+  ASSERT_TRUE(Until([&] { return folded; }));
+  Frames(2);
+  EXPECT_EQ(oldSlot->ChildCount(), 0);
+  // What the lobby behind the panel does meanwhile changes the slot a little; the card is gone.
+  EXPECT_LT(change(), shown / 10);
+  // The card shows the item the reset named: two stars for the yellow blueprint.
+  ASSERT_NE(panel->Blueprint(), nullptr);
+  int stars = 0;
+  for (const Ptr<SceneObject>& star : panel->Blueprint()->starsRoot->Children())
+    stars += star->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(stars, 2);
 }
 
 }  // namespace
