@@ -8,15 +8,22 @@
 
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_environment.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "lobby/lobby_screen.h"
 #include "ui/text/localization.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/garage_category_views.h"
 #include "upgrades/screens/upgrade_tutorial_view.h"
 #include "wire/PlayerCar.h"
+#include "wire/PlayerCarUpgrade.h"
 
 namespace {
 
@@ -41,6 +48,40 @@ class VMUpgradeCategoriesTest : public UpgradeScreensTest {
     SceneObject* o =
         view ? view->GameObject()->Find("Pivots/" + PivotOf(name) + "/" + name) : nullptr;
     return o ? o->GetComponent<UpgradeCategoryView>() : nullptr;
+  }
+  // Puts an engine upgrade with `plusPoints` into `unit` of the current car.
+  void InstallEngine(wire::UpgradeUnit unit, int32_t id, int16_t plusPoints) {
+    using wire::UpgradeCategory;
+    auto& r = *TheCar()->Thrift();
+    if (!r.PurchasedUpgrades())
+      r.SetPurchasedUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::BoughtMap>>>());
+    if (!r.ActiveUpgrades())
+      r.SetActiveUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::ActiveMap>>>());
+    if (!r.PurchasedUpgrades()->Contains(UpgradeCategory::ENGINE))
+      r.PurchasedUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::BoughtMap>());
+    if (!r.ActiveUpgrades()->Contains(UpgradeCategory::ENGINE))
+      r.ActiveUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::ActiveMap>());
+    auto upgrade = New<wire::PlayerCarUpgrade>();
+    upgrade->SetSchema(0);
+    upgrade->SetPlusPoints(plusPoints);
+    auto byId = New<Map<int32_t, Ptr<wire::PlayerCarUpgrade>>>();
+    byId->Set(id, upgrade);
+    r.PurchasedUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, byId);
+    r.ActiveUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, id);
+  }
+  // The summed brightness of the pixels inside an element, as drawn now.
+  double Brightness(SceneObject* o) {
+    const ui::Image image = Render();
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    const float scale = Ui().Canvas()->Scale();
+    double sum = 0;
+    for (int y = std::max(0, int(r.y0 * scale)); y < std::min(image.height, int(r.y1 * scale)); ++y)
+      for (int x = std::max(0, int(r.x0 * scale)); x < std::min(image.width, int(r.x1 * scale));
+           ++x) {
+        const uint32_t p = image.At(x, y);
+        sum += ((p >> 24) & 0xFF) + ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF);
+      }
+    return sum;
   }
   static std::string PivotOf(const std::string& name) {
     const auto& names = VMUpgradeCategories::SlotNames();
@@ -154,6 +195,132 @@ TEST_F(VMUpgradeCategoriesTest, KeysReachACardAndEscapeLeavesForTheLobby) {
   UpgradesScreenController* install = UntilInstallScreen();
   ASSERT_NE(install, nullptr);
   EXPECT_EQ(install->Category(), wire::UpgradeCategory::ENGINE);
+}
+
+TEST_F(VMUpgradeCategoriesTest, EachNodeWearsThePlusPointsOfItsUpgradeAndAnInstallFlashesTheCard) {
+  UnlockEveryCategory();
+  Ptr<Cars::Car> stock = TheCar()->StockCar();
+  std::vector<wire::UpgradeUnit> units;
+  for (int u = 0; u < 5; ++u)
+    if (PlayerCarUpgrades::HasUpgrade(*stock, wire::UpgradeCategory::ENGINE,
+                                      static_cast<wire::UpgradeUnit>(u)))
+      units.push_back(static_cast<wire::UpgradeUnit>(u));
+  ASSERT_GE(units.size(), 3u);
+  InstallEngine(units[0], 9101, 3);  // a black blueprint: the fifth colour of each list
+  InstallEngine(units[1], 9102, 0);  // a white one: the second
+  VMUpgradeCategories* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  UpgradeCategoryView* card = Card(view, "ENGINE");
+  ASSERT_EQ(card->Nodes().size(), units.size());
+  struct Case {
+    size_t node;
+    size_t colour;
+    bool installed;
+  };
+  auto check = [&](const Case& c) {
+    CategoryNodeElement* node = card->Nodes()[c.node].get();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GameObject()->Name(),
+              "Node-ENGINE-" + std::string(wire::EnumName(units[c.node])));
+    EXPECT_EQ(node->installedBox->ActiveSelf(), c.installed) << c.node;
+    EXPECT_EQ(node->notInstalledBox->ActiveSelf(), !c.installed) << c.node;
+    EXPECT_EQ(node->GameObject()->GetComponent<UiPlate>()->border_color.rgba,
+              node->borderColors[c.colour].rgba)
+        << c.node;
+    EXPECT_EQ(node->backGround->Color().rgba, node->backgroundColors[c.colour].rgba) << c.node;
+    if (c.installed)
+      EXPECT_EQ(node->installedBox->GetComponent<UiPicture>()->Color().rgba,
+                node->checkColors[c.colour].rgba)
+          << c.node;
+  };
+  for (const Case& c : {Case{0, 4, true}, Case{1, 1, true}, Case{2, 0, false}}) check(c);
+
+  // Lists shorter than the plus points call for end on their last colour.
+  CategoryNodeElement* black = card->Nodes()[0].get();
+  black->borderColors.resize(3);
+  black->backgroundColors.resize(3);
+  black->checkColors.resize(3);
+  black->Init(*TheCar(), wire::UpgradeCategory::ENGINE, units[0]);
+  check({0, 2, true});
+
+  // An install recolours the card's nodes and flashes its frame white and back.
+  InstallEngine(units[2], 9103, 1);
+  view->OnUpgradeInstalled(wire::UpgradeCategory::ENGINE);
+  check({2, 2, true});
+  const double before = Brightness(card->GameObject());
+  Frames(12);  // the frame's colour peaks after 0.2 s
+  EXPECT_EQ(card->frame->Color().rgba, 0xFFFFFFFFu);
+  EXPECT_GT(Brightness(card->GameObject()), before);
+  Frames(30);
+  EXPECT_EQ(card->frame->Color().rgba & 0xFF, 0u);
+  EXPECT_NEAR(Brightness(card->GameObject()), before, before * 0.01);
+}
+
+// The balloon alone, on the garage's canvas.
+class UpgradeTutorialViewTest : public UpgradeScreensTest {
+ protected:
+  UpgradeTutorialView* Balloon() {
+    Ptr<SceneObject> o = Resources::LoadTemplate("upgrades/tutorial_popup")
+                             ->Instantiate(Ui().Canvas()->GameObject());
+    auto* view = o->GetComponent<UpgradeTutorialView>();
+    return view;
+  }
+  SceneObject* Pivot(glm::vec2 at) {
+    Ptr<SceneObject> o = SceneObject::Create("Pivot", Ui().Canvas()->GameObject());
+    auto rect = o->AddComponent<UiRect>();
+    rect->SetAnchor(Anchor::top_left);
+    rect->SetSize({100, 60});
+    rect->SetPos(at - glm::vec2(50, 30));
+    return o.get();
+  }
+};
+
+TEST_F(UpgradeTutorialViewTest, TheBalloonOpensTowardsTheMiddleOfTheScreen) {
+  UpgradeTutorialView* view = Balloon();
+  ASSERT_NE(view, nullptr);
+  const float width = Ui().Canvas()->CanvasSize().x;
+  for (const bool left : {true, false}) {
+    SceneObject* pivot = Pivot({left ? width * 0.2f : width * 0.8f, 300});
+    Ui().Canvas()->Rebuild();
+    view->Show("Hint");
+    view->ShowHorizontalArrow(pivot, {0, 0});
+    Frame();
+    Ui().Canvas()->Rebuild();
+    EXPECT_FALSE(view->arrowContainer->ActiveSelf());
+    EXPECT_TRUE(view->horizontalArrowContainer->ActiveSelf());
+    const float arrow =
+        view->horizontalArrowContainer->GetComponent<UiRect>()->WorldRect().Center().x;
+    const float balloon = view->popupContainer->GetComponent<UiRect>()->WorldRect().Center().x;
+    EXPECT_NEAR(arrow, pivot->GetComponent<UiRect>()->WorldRect().Center().x, 1) << left;
+    // The arrow stands half a balloon less the edge from the balloon's centre.
+    EXPECT_NEAR(balloon - arrow, (left ? 1 : -1) * (640 / 2.0f - view->horizontalArrowEdge), 1)
+        << left;
+  }
+  // A fresh hint brings the downward arrow back and lets the pivot go.
+  view->Show("Again");
+  EXPECT_TRUE(view->arrowContainer->ActiveSelf());
+  EXPECT_FALSE(view->horizontalArrowContainer->ActiveSelf());
+}
+
+TEST_F(UpgradeTutorialViewTest, AViewWithoutBalloonOrArrowsStillShowsItsText) {
+  UpgradeTutorialView* view = Balloon();
+  ASSERT_NE(view, nullptr);
+  // The label alone is kept: every container goes.
+  SceneObject* label = view->infoLabel->GameObject();
+  label->SetParent(view->GameObject(), false);
+  DestroyImmediate(view->GameObject()->Find("PopupContainer"));
+  DestroyImmediate(view->GameObject()->Find("HorizontalArrow"));
+  view->backgroundSprite = nullptr;
+  view->arrowContainer = nullptr;
+  view->horizontalArrowContainer = nullptr;
+  view->popupContainer = nullptr;
+  view->Hide();
+  view->Show("Only the text");
+  view->ShowHorizontalArrow(Pivot({200, 200}), {0, 0});
+  view->HidePopup();
+  Frame();
+  EXPECT_TRUE(view->GameObject()->ActiveSelf());
+  EXPECT_EQ(view->infoLabel->Text(), "Only the text");
 }
 
 }  // namespace
