@@ -157,9 +157,9 @@ class OfflineModeManager : public Object {
 // - Offline race ends have no server to replay the opponent: before its end request a two-car race
 //   hands the opponent's time (`TwoCarRace::OpponentTimeForOfflineEnd`, the largest float when the
 //   opponent had not reached the line) to `OfflineModTimeForTests` of the lobby or the game-event
-//   service, and `OfflineRaceResult::Won` decides the ladder, league and event races the same way:
-//   a clean run faster than that time wins. Career and car-series races count as won whatever the
-//   times.
+//   service, and `OfflineRaceResult::Won` decides the career, ladder, series, league and event
+//   races the same way: a clean run faster than that time wins. A test may preset career and
+//   car-series races as won whatever the times (`OfflineWorld`).
 // - The configuration the server would send (teams, notifications, rumble refresh, wet asphalt,
 //   every video-offer type on with a 10 s cooldown and the offline free-gold price) is built in
 //   `offline_configuration.cpp`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/application_event_dispatcher.h"
 #include "net/error_handler.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
@@ -58,6 +59,13 @@ void OfflineMechanicManager::Cooldown(int32_t seconds, bool afterBlueprintWork) 
   CacheMechanic();
 }
 
+void OfflineMechanicManager::ProfileChanged() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !appEvents) return;
+  appEvents->FireBeforeProfileUpdate(profile, profile->Thrift(), false);
+  appEvents->FireOnProfileUpdate(profile);
+}
+
 void OfflineMechanicManager::TestFailure(const Callback<Failure>& onFailure) {
   auto failure = std::make_exception_ptr(std::runtime_error("Test fail"));
   errorHandler->Handle(failure, nullptr);
@@ -79,6 +87,7 @@ void OfflineMechanicManager::SendTradeCarRequest(
   profile->PlayerCars->RemoveCar(req->PlayerCarId());
   profile->Thrift()->SetFunds(profile->Thrift()->Funds() + 1);
   Cooldown(20, false);
+  ProfileChanged();
   success.Fire(New<wire::CrewMechanicCarDisassembleResponse>());
 }
 
@@ -94,6 +103,7 @@ void OfflineMechanicManager::CreateNewBlueprint(
   for (const auto& item : *items) profile.InventoryItems()->Add(item);
   response->SetInventoryItems(items);
   Cooldown(30, true);
+  ProfileChanged();
   onSuccess.Fire(response);
 }
 
@@ -108,6 +118,7 @@ void OfflineMechanicManager::ResetCooldown(
   if (auto member = crew ? crew->Get(wire::CrewSpeciality::MECHANIC) : nullptr)
     member->SetCooldownInSeconds(0);
   CacheMechanic();
+  ProfileChanged();
   onSuccess.Fire(New<wire::CrewMechanicResetCooldownResponse>());
 }
 
@@ -139,6 +150,7 @@ void OfflineMechanicManager::ModifyOrUpgradeBlueprint(
     items.push_back(answer);
   }
   Cooldown(20, true);
+  ProfileChanged();
   auto response = New<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>();
   response->SetInventoryItem(answer);
   success.Fire(response);
@@ -178,6 +190,7 @@ void OfflineMechanicManager::SetPossibleUpgradeBlueprint(
   }
   if (newItem) items.push_back(newItem);
   Cooldown(20, true);
+  ProfileChanged();
   success.Fire(New<wire::CrewMechanicSetPossibleModifyBlueprintResponse>());
 }
 

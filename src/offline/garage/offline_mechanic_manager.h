@@ -62,5 +62,7 @@ class OfflineMechanicManager : public MechanicManager {
 
  private:
   void TestFailure(const Callback<Failure>& onFailure);
+  // What a server's answer carrying the profile does: the wallet and the storage follow it.
+  void ProfileChanged();
   Ptr<wire::Price> OnePremium() const;
 };

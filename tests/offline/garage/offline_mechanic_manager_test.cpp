@@ -9,6 +9,7 @@
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "platform/data_folders.h"
 #include "player/catalogue/upgrades.h"
 #include "player/config.h"
@@ -16,6 +17,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "shop/market/market_manager.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "wire/Car.h"
 #include "wire/CarClassTierCode.h"
 #include "wire/CarDetails.h"
@@ -23,6 +26,7 @@
 #include "wire/CrewMechanicCarDisassembleResponse.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
 #include "wire/CrewMechanicDetails.h"
+#include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
 #include "wire/CrewMechanicReworkBlueprintResponse.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
@@ -44,6 +48,7 @@
 #include "wire/SuspensionTuningParameterConfig.h"
 #include "wire/TuningTestRaceData.h"
 #include "wire/TuningTestdriveKey.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/network_crew_constants.h"
 
 namespace {
@@ -89,6 +94,45 @@ TEST_F(OfflineMechanicTest, TradesBlueprintsAndCooldowns) {
   EXPECT_EQ(mechanic->RedoPrice(), nullptr);  // no second redo
   mechanic->ResetCooldown(nullptr, nullptr);
   EXPECT_FALSE(mechanic->InCooldown());
+}
+
+// The storage lists what the profile holds: the mechanic's blueprint work offline must reach it
+// as a server's answer would, or the storage keeps showing the cards he used up.
+TEST_F(OfflineMechanicTest, TheStorageFollowsTheMechanicsBlueprintWork) {
+  auto mechanic = DependencyInjector::Resolve<MechanicManager>();
+  auto market = DependencyInjector::Resolve<MarketManager>();
+  auto stored = [&market](int32_t id) {
+    for (const auto& model : market->GetStorageItems())
+      if (model && model->Id() == id) return true;
+    return false;
+  };
+  Ptr<wire::CrewMechanicCreateBlueprintResponse> created;
+  mechanic->CreateNewBlueprint(
+      {{Keep{mechanic},
+        [&](const Ptr<wire::CrewMechanicCreateBlueprintResponse>& r) { created = r; }}},
+      nullptr);
+  ASSERT_TRUE(created && created->InventoryItems() && created->InventoryItems()->Count() == 1);
+  const Ptr<wire::InventoryItem> blueprint = (*created->InventoryItems())[0];
+  EXPECT_TRUE(stored(blueprint->Id()));
+
+  // An upgrade card spends itself and the blueprint, and leaves a better blueprint.
+  auto card = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateImproverUpgradeForBlueprint(
+      *blueprint->UpgradeBlueprint());
+  Record()->InventoryItems()->Add(card);
+  market->RefreshProfileItems();
+  ASSERT_TRUE(stored(card->Id()));
+  Ptr<wire::InventoryItem> improved;
+  mechanic->ModifyOrUpgradeBlueprint(
+      blueprint, card, car_,
+      {{Keep{mechanic},
+        [&](const Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>& r) {
+          improved = r->InventoryItem();
+        }}},
+      nullptr);
+  ASSERT_TRUE(improved);
+  EXPECT_FALSE(stored(card->Id()));
+  EXPECT_FALSE(stored(blueprint->Id()));
+  EXPECT_TRUE(stored(improved->Id()));
 }
 
 }  // namespace
