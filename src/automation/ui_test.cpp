@@ -361,6 +361,8 @@ Routine UITest::SetInputFieldText(std::string path, std::string text, std::sourc
   auto* field = appeared->Found() ? appeared->Found()->GetComponent<UiInputField>() : nullptr;
   if (!field) Fail("No input field at " + path, where);
   field->SetText(std::move(text));
+  // The edit ends as the player's typing would: the field sends what it holds.
+  field->submitted.Fire(field->Text());
   co_await NextFrame{};
 }
 
@@ -368,17 +370,11 @@ Routine UITest::SetInputValue(std::string path, std::string text, std::source_lo
   auto appeared = New<ObjectAppeared>(path);
   co_await WaitFor(appeared, where);
   SceneObject* object = appeared->Found();
-  // The older toolkit's input takes the value as it stands; a canvas field gets the text and
-  // is submitted, as the player's typing would end.
+  // The older toolkit's input takes the value as it stands; a canvas field is entered.
   if (auto* input = object ? object->GetComponent<TkInput>() : nullptr) {
     input->SetValue(std::move(text));
     co_await NextFrame{};
     co_return;
   }
   co_await SetInputFieldText(path, std::move(text), where);
-  object = FindActiveObject(path);
-  auto* field = object ? object->GetComponent<UiInputField>() : nullptr;
-  if (!field) Fail("No input field at " + path, where);
-  field->submitted.Fire(field->Text());
-  co_await NextFrame{};
 }

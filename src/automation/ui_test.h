@@ -218,8 +218,9 @@ class UITest : public Component {
   // ones; null when there is none.
   static SceneObject* FindUIElement(const std::string& name);
   // Waits for the input field at the path and gives it the text as the player's typing
-  // would end (its change event fires); SetInputValue also submits it, or sets the value of an
-  // older toolkit's input found there. A path without an input field fails the test.
+  // would end: its change event fires, then its submit event with the text. SetInputValue does
+  // the same, or sets the value of an older toolkit's input found there. A path without an
+  // input field fails the test.
   Routine SetInputFieldText(std::string path, std::string text,
                             std::source_location where = std::source_location::current());
   Routine SetInputValue(std::string path, std::string text,

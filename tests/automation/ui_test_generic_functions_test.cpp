@@ -55,6 +55,12 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
     input->submitted += {this, [&submitted](std::string t) { submitted = std::move(t); }};
     co_await SetInputValue("UI/Canvas/Content/Screens/Input-Name", "Racer");
     Check(input->Text() == "Racer" && submitted == "Racer", "the field took and sent the text");
+    // Entering a text ends the edit as the player's typing would: the field sends it once.
+    int sent = 0;
+    input->submitted += {this, [&sent](std::string) { ++sent; }};
+    co_await SetInputFieldText("Input-Name", "Night Racer");
+    Check(input->Text() == "Night Racer" && submitted == "Night Racer" && sent == 1,
+          "the entered text is sent once");
     // The older toolkit's input takes the value.
     Ptr<SceneObject> toolkit = SceneObject::Create("Input-Team", layer);
     auto* tk = toolkit->AddComponent<TkInput>().get();
