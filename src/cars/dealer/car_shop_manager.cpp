@@ -207,11 +207,12 @@ void CarShopManager::SendPurchase(const std::string& name) {
           ReportSpending(premiumBefore, fundsBefore);
           OnPurchased(response);
         }}},
-      {{this, [this, carsBefore](Failure failure) {
+      {{this, [this, carsBefore, premiumBefore, fundsBefore](Failure failure) {
           running_ = false;
           // Bought, though its answer was lost: the dealer must not offer the same purchase
           // again as if nothing had happened. The server link tells the player.
           if (Ptr<PlayerCar> bought = BoughtWithoutAnswer(failure, carsBefore)) {
+            ReportSpending(premiumBefore, fundsBefore);
             TakeBoughtCar(bought);
             return false;
           }

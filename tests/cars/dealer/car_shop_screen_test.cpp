@@ -33,6 +33,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/offers/career_offer_screen.h"
 #include "shop/offers/offer_car_screen.h"
 #include "ui/canvas/canvas_group.h"
@@ -119,6 +120,15 @@ class LostAnswerPurchases : public OfflineCarPurchaseManager {
                           }}};
     OfflineCarPurchaseManager::SendPurchaseReq(price, offerId, carId, name, buildId, look,
                                                std::move(lost), std::move(onFailure));
+  }
+};
+
+// The spending the dealer reports.
+class SpendRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "spend_virtual_currency") events.push_back(attributes);
   }
 };
 
@@ -417,6 +427,37 @@ TEST_F(CarShopScreenTest, ACarBoughtWhoseAnswerWasLostIsTakenToTheGarageInsteadO
   EXPECT_EQ(profile()->PlayerCars->CurrentCar()->CarId(), chosen);
   EXPECT_LT(profile()->Funds(), funds);
   EXPECT_EQ(Ui().GetScreen<CarShopScreen>(), nullptr);
+}
+
+// A purchase, answered or applied though its answer was lost, is reported once as spending,
+// with the balance the player had before the request.
+TEST_F(CarShopScreenTest, ABoughtCarIsReportedAsSpendingWithTheBalanceBeforeThePurchase) {
+  for (bool lostAnswer : {false, true}) {
+    SCOPED_TRACE(lostAnswer ? "answer lost" : "answered");
+    if (lostAnswer)
+      DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<LostAnswerPurchases>());
+    auto recorder = New<SpendRecorder>();
+    DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+    CarShopScreen* dealer = OpenDealer();
+    ASSERT_NE(dealer, nullptr);
+    const int32_t car = dealer->SelectedCar()->Id();
+    const int32_t funds = profile()->Funds();
+    const int32_t premium = profile()->PremiumFunds();
+    Click(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits"));
+    RenameCarScreen* naming = Naming();
+    ASSERT_NE(naming, nullptr);
+    Click(naming->_confirm->GameObject());
+    ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Garage"; }));
+    ASSERT_LT(profile()->Funds(), funds);
+    ASSERT_EQ(recorder->events.size(), 1u);
+    const nlohmann::json& spend = recorder->events[0];
+    EXPECT_EQ(spend["item_group"], "car_dealer");
+    EXPECT_EQ(spend["item_name"], "car_" + std::to_string(car));
+    EXPECT_EQ(spend["item_value"], funds - profile()->Funds());
+    EXPECT_EQ(spend["balance"]["funds"], funds);
+    EXPECT_EQ(spend["balance"]["premium_funds"], premium);
+    DependencyInjector::Resolve<AnalyticsManager>()->RemoveLogger(recorder);
+  }
 }
 
 TEST_F(CarShopScreenTest, GivingUpOnTheNamingScreenBuysNothingAndBringsTheDealerBack) {
