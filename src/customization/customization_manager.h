@@ -229,6 +229,8 @@ class CustomizationManager : public Object {
   // nothing is left.
   Ptr<wire::CarCustomizationDraftData> FitDraftToCar(
       const wire::CarCustomizationDraftData& draft) const;
+  // Subscribes the session's suspend, resume and screen-size handlers once, or removes them.
+  void ListenToApplication(bool listen);
   void OnAppSuspend();
   void OnAppResumeOrScreenSizeChanged();
   // The scene car's applier, or null once the car is gone.

@@ -11,6 +11,7 @@
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/physics/car_physics_template.h"
 #include "content/cars/car_generator.h"
+#include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
 #include "core/extensions/base_types_extensions.h"
 #include "customization/car_customization_applier_editable.h"
@@ -266,7 +267,16 @@ TEST_F(SessionTest, DecalActionsFollowTheLayersAgainstTheStart) {
   session_->DeleteAction(removal);
   EXPECT_EQ(session_->ActionsCount(), 1);
   ASSERT_EQ(session_->GetSideDecals(0, true)->Count(), 1);
-  EXPECT_EQ((*session_->GetSideDecals(0, true))[0]->Id(), 9);
+  Ptr<wire::DecalLayer> back = (*session_->GetSideDecals(0, true))[0];
+  EXPECT_EQ(back->Id(), 9);
+  // The layer put back is the player's to edit: moving it again is an edit against the start,
+  // which keeps its own place.
+  back->SetX(400);
+  session_->RefreshDecalsActions();
+  ASSERT_EQ(session_->ActionsCount(), 2);
+  EXPECT_EQ(dynamic_cast<DecalsAction&>(*session_->GetAction(0)).ActionTypeOfDecal,
+            DecalsActionType::Edit);
+  EXPECT_EQ((*session_->GetSideDecals(0, false))[0]->X(), 100);
 }
 
 TEST_F(SessionTest, PurchaseSendsTheCustomizationAndTheCarWearsItAfterTheAnswer) {
@@ -667,3 +677,27 @@ TEST_F(SessionTest, OfflineCustomizationChargesTheProfileAndKeepsDraftsInMemory)
 }
 
 }  // namespace
+
+// A session whose scene car went away with its scene is started afresh on the next car: it
+// listens to the application's suspend, resume and screen changes once, not once a start, and
+// ending it leaves none of them behind.
+TEST_F(SessionTest, ASessionStartedAgainAfterItsCarWentAwayListensOnceToTheApplication) {
+  auto events = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  const size_t suspend = events->OnSuspend.HandlerCount();
+  const size_t resume = events->OnResume.HandlerCount();
+  const size_t resized = events->OnScreenSizeChanged.HandlerCount();
+  StartSession();
+  session_->DoTint(New<wire::CustomizationColor>());
+  Destroy(sceneCar_->GameObject());
+  sceneCar_ = nullptr;
+  ASSERT_FALSE(session_->IsActive());
+  StartSession();
+  EXPECT_EQ(session_->ActionsCount(), 0);
+  EXPECT_EQ(events->OnSuspend.HandlerCount(), suspend + 1);
+  EXPECT_EQ(events->OnResume.HandlerCount(), resume + 1);
+  EXPECT_EQ(events->OnScreenSizeChanged.HandlerCount(), resized + 1);
+  session_->RestoreTotalAndStop(true);
+  EXPECT_EQ(events->OnSuspend.HandlerCount(), suspend);
+  EXPECT_EQ(events->OnResume.HandlerCount(), resume);
+  EXPECT_EQ(events->OnScreenSizeChanged.HandlerCount(), resized);
+}

@@ -107,12 +107,21 @@ void CustomizationManager::Start(CarGarageCustomization* car) {
   // session starts without it, so the cart never sends it back.
   dataOnStart_ = New<CarCustomizationData>(FitCustomizationToCar(own, catalogue), catalogue);
   DataCurrent = dataOnStart_->Clone();
-  applicationEventDispatcher->OnSuspend += {this, &CustomizationManager::OnAppSuspend};
-  applicationEventDispatcher->OnResume +=
-      {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
-  applicationEventDispatcher->OnScreenSizeChanged +=
-      {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
+  ListenToApplication(true);
   active_ = true;
+}
+
+void CustomizationManager::ListenToApplication(bool listen) {
+  // A session whose scene car went away with its scene never stopped: its handlers are still
+  // there, and a new start must not add a second set.
+  ApplicationEventDispatcher& events = *applicationEventDispatcher;
+  events.OnSuspend -= {this, &CustomizationManager::OnAppSuspend};
+  events.OnResume -= {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
+  events.OnScreenSizeChanged -= {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
+  if (!listen) return;
+  events.OnSuspend += {this, &CustomizationManager::OnAppSuspend};
+  events.OnResume += {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
+  events.OnScreenSizeChanged += {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
 }
 
 void CustomizationManager::OnAppSuspend() {
@@ -128,11 +137,7 @@ void CustomizationManager::OnAppResumeOrScreenSizeChanged() {
 
 void CustomizationManager::Stop() {
   active_ = false;
-  applicationEventDispatcher->OnSuspend -= {this, &CustomizationManager::OnAppSuspend};
-  applicationEventDispatcher->OnResume -=
-      {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
-  applicationEventDispatcher->OnScreenSizeChanged -=
-      {this, &CustomizationManager::OnAppResumeOrScreenSizeChanged};
+  ListenToApplication(false);
   actions_.clear();
   ActionsUpdated.Fire();
   playerCar_ = nullptr;
@@ -763,7 +768,9 @@ void CustomizationManager::DeleteAction(const Ptr<CustomizationAction>& action) 
   } else if (auto* decal = dynamic_cast<DecalsAction*>(action.get())) {
     const auto& layers = LayersOf(*DataCurrent, decal->Side);
     if (decal->DecalLayerNew) layers->Remove(decal->DecalLayerNew);
-    if (decal->DecalLayerOld) layers->Add(decal->DecalLayerOld);
+    // A copy: the start's own layer would take the player's later edits of it, and they would
+    // then read as no change.
+    if (decal->DecalLayerOld) layers->Add(wire::Clone(decal->DecalLayerOld));
   } else if (dynamic_cast<UnderglowAction*>(action.get())) {
     ResetUnderglow();
   }
