@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "car_scene/car_factory.h"
@@ -14,6 +15,7 @@
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "customization/car_paint_material_library.h"
+#include "customization/customizable_part.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -149,4 +151,58 @@ TEST_F(CarCustomizationApplierTest, TintKeepsTheWindowsAlpha) {
   data.Tint = nullptr;
   applier->ApplyAll(data);
   EXPECT_EQ(applier->GetTintColor(), window->GetColor("_Color"));
+}
+
+// Which variant each body-kit part shows, from the car's catalogue and the player's choices.
+TEST_F(CarCustomizationApplierTest, EachPartShowsItsListedChoiceElseTheWholeCarVariant) {
+  using V = wire::CustomizationVariant;
+  using Lists = std::map<CarPart, std::vector<V>>;
+  using Choices = std::map<CarPart, V>;
+  struct Case {
+    const char* what;
+    Lists catalogue;
+    Choices choices;
+    std::map<CarPart, V> shown;
+  };
+  const Case cases[] = {
+      {"no catalogue and no choice: S everywhere",
+       {},
+       {},
+       {{CarPart::HOOD, V::S}, {CarPart::SPOILER, V::S}, {CarPart::FRONT_BUMPER, V::S}}},
+      {"a part's own list gives its first variant, the rest the whole car's first",
+       {{CarPart::ALL, {V::B}}, {CarPart::SPOILER, {V::C, V::A}}},
+       {},
+       {{CarPart::HOOD, V::B}, {CarPart::SPOILER, V::C}, {CarPart::FRONT_BUMPER, V::B}}},
+      {"a listed choice wins; an unlisted one and an unlisted part take the whole car's",
+       {{CarPart::HOOD, {V::S, V::A}}, {CarPart::SPOILER, {V::S}}},
+       {{CarPart::ALL, V::A}, {CarPart::HOOD, V::A}, {CarPart::SPOILER, V::B}},
+       {{CarPart::HOOD, V::A}, {CarPart::SPOILER, V::A}, {CarPart::FRONT_BUMPER, V::A}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ptr<CarGarage> car = GarageCar();
+    auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();
+    auto catalogue = New<wire::Customizations>();
+    if (!c.catalogue.empty()) {
+      auto lists = New<Map<CarPart, Ptr<List<V>>>>();
+      for (const auto& [part, variants] : c.catalogue) {
+        auto list = New<List<V>>();
+        for (V v : variants) list->Add(v);
+        lists->Set(part, list);
+      }
+      catalogue->SetCustomParts(lists);
+    }
+    CarCustomizationData data(nullptr, catalogue);
+    for (const auto& [part, variant] : c.choices) {
+      auto info = New<CarCustomizationData::CarPartInfo>();
+      info->SetCarPartVariant(variant);
+      data.Parts->Set(part, info);
+    }
+    applier->ApplyAll(data);
+    for (const auto& [part, variant] : c.shown) {
+      CustomizablePart* shown = car->Geometry->GetPart(part);
+      ASSERT_TRUE(shown) << wire::EnumName(part);
+      EXPECT_EQ(shown->CurrentVariant(), variant) << wire::EnumName(part);
+    }
+  }
 }

@@ -281,6 +281,37 @@ TEST_F(DecalLimitsTest, EditingTheDecalPlaysTheEditSound) {
   EXPECT_NE(editor_->audioClip, nullptr);
 }
 
+// The mirror image stands where the decal would on the other side of the car: across the view's
+// middle, turned the other way and flipped; mirrored again, the same image moves. The other side
+// is shown for two seconds.
+TEST_F(DecalLimitsTest, TheMirrorImageStandsAcrossTheMiddleAndTheOtherSideShowsAWhile) {
+  ViewDataDecal& decal = *context_->CurrentSelectedDecal;
+  decal.DecalInfo = New<wire::CustomizationAsset>();
+  auto mirrored = New<wire::DecalLayer>();
+  mirrored->SetId(5);
+  decal.DecalLayerMirrored = mirrored;
+  struct Case {
+    int x, expected;
+  };
+  for (const Case& c : {Case{300, 700}, Case{650, 350}, Case{100, 900}, Case{0, 1000}}) {
+    layer_->SetX(c.x);
+    layer_->SetAngle(1500);
+    layer_->SetColor(0x123456);
+    editor_->Mirror();
+    ASSERT_EQ(decal.DecalLayerMirrored, mirrored);
+    EXPECT_EQ(mirrored->X(), c.expected) << c.x;
+    EXPECT_EQ(mirrored->Y(), 500);
+    EXPECT_EQ(mirrored->Scale(), 500);
+    EXPECT_EQ(mirrored->Angle(), -1500);
+    EXPECT_TRUE(mirrored->Flipped());
+    EXPECT_EQ(mirrored->Color(), 0x123456);
+    EXPECT_FALSE(mirrored->HasId());
+    EXPECT_EQ(context_->CurrentSelectedCarSide, "LEFT");
+    Frames(130);
+    EXPECT_EQ(context_->CurrentSelectedCarSide, "RIGHT");
+  }
+}
+
 TEST(RimsProfileTest, TheLabelGreysTheSizeNotFittedAndSizesRoundFromTheLocator) {
   EXPECT_EQ(VMRims::RimDiameter(0.2413f), 17);
   EXPECT_EQ(VMRims::ProfileLabel(false, 17, 19), "17\u2033  |  [555555]19\u2033[-]");
