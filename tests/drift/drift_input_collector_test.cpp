@@ -75,6 +75,26 @@ TEST_F(DriftInputCollectorTest, WithAutomaticSteeringArrowsAndPedalActAtOnce) {
   EXPECT_EQ(collector_->HandBrake(), 0);
 }
 
+// A race paused without stopping time disables the collector: the pedals and steering give
+// nothing, while the car keeps the automatic steering and traction control it is set up with.
+TEST_F(DriftInputCollectorTest, ADisabledCollectorKeepsTheSteeringAidsOfTheConfiguration) {
+  Config().SetTractionControlLevel(40);
+  AppearingTouchControl& gas = Button(K::ACCELERATION_PEDAL);
+  gas.PointerDown(Finger(1));
+  collector_->Update();
+  ASSERT_EQ(collector_->Inputs().acceleration, 1);
+  collector_->enable = false;
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    const DriftInputs in = collector_->Inputs();
+    EXPECT_EQ(in.acceleration, 0);
+    EXPECT_EQ(in.steering, 0);
+    EXPECT_TRUE(in.autoSteering);
+    EXPECT_EQ(in.tractionControlLevel, 40);
+    collector_->Update();
+  }
+}
+
 TEST_F(DriftInputCollectorTest, WithoutAutomaticSteeringTheArrowsAndPedalRamp) {
   Config().SetAutoSteering(false);
   AppearingTouchControl& left = Button(K::LEFT_ARROW);

@@ -221,10 +221,8 @@ void DriftInputCollector::Update() {
       pad_ = false;
   }
   OnUpdate(runtime ? static_cast<float>(runtime->DeltaTime()) : 0);
-  if (!enable) {
-    inputs_ = {};
-    return;
-  }
+  // Disabled, the pedals and the steering give nothing (the four read 0), while the car keeps
+  // the steering aids it is set up with.
   inputs_.steering = Steering();
   inputs_.acceleration = Acceleration();
   inputs_.brake = Brake();
@@ -234,6 +232,9 @@ void DriftInputCollector::Update() {
 }
 
 DriftInputs DriftInputCollector::Inputs() const {
-  if (!enable) return {};
-  return inputs_;
+  if (enable) return inputs_;
+  DriftInputs aids;
+  aids.autoSteering = AutoSteering();
+  aids.tractionControlLevel = TractionControl();
+  return aids;
 }
