@@ -48,6 +48,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "ui/animation/tweens.h"
+#include "ui/screens/loading.h"
 #include "ui/widgets/planimator.h"
 #include "wire/BoxQ.h"
 #include "wire/CarDetails.h"
@@ -472,6 +473,31 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
   ASSERT_TRUE(resume);
   Click(resume);
   EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
+}
+
+// A pause that closes while the loading overlay covers the race (a scene change under way)
+// leaves the HUD hidden; with the overlay down it comes back.
+TEST_F(DriftRaceTest, APauseClosedUnderTheLoadingOverlayLeavesTheHudHidden) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  for (const bool underOverlay : {true, false}) {
+    SCOPED_TRACE(underOverlay);
+    race->OnPause();
+    ASSERT_TRUE(race->IsPaused());
+    ASSERT_FALSE(race->Hud()->Shown());
+    if (underOverlay) Ui().GetLoading()->ShowDefault();
+    race->OnPauseClosed();
+    EXPECT_FALSE(race->IsPaused());
+    EXPECT_EQ(race->Hud()->Shown(), !underOverlay);
+    if (underOverlay) Ui().GetLoading()->Hide();
+    ASSERT_TRUE(Until([&] { return !Ui().GetLoading()->Shown(); }));
+    if (auto* pause = Ui().GetScreen<DriftPauseScreen>()) pause->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<DriftPauseScreen>(); }));
+  }
 }
 
 // By keys: Escape pauses, the control editor opened from the pause is left by Escape, and a

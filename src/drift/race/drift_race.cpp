@@ -629,6 +629,10 @@ void DriftRace::OnPauseClosed() {
   } else if (DriftInputCollector* in = input_.get()) {
     in->enable = true;
   }
+  // Under the loading overlay the race is on its way out: the HUD stays down.
+  UIManager* ui = uiManager.get();
+  Loading* loading = ui && ui->IsInitialized() ? ui->GetLoading() : nullptr;
+  if (loading && loading->Shown()) return;
   if (DriftHud* h = driftHud_.get(); h && state_ != DriftRaceState::Ending) h->Show();
 }
 

@@ -73,7 +73,7 @@ class DriftRaceEnvironment : public RaceEnvironment {
 
  public:
   Ref<DriftCameraController> driftCameraController;
-  Ref<RaceAmbienceSound> ambienceSound;  // may be unset
+  Ref<RaceAmbienceSound> ambienceSound;
 
   // The first drift race environment of the active scene, or null.
   static DriftRaceEnvironment* Find();
