@@ -257,7 +257,14 @@ void TeamsManager::TeamLeave(const ::Profile*, int64_t teamId, Callback<> onSucc
       wire::Operation::TEAM_ABANDON, request,
       {{this,
         [this, onSuccess](Ptr<wire::TeamAbandonResponse>) { OnTeamLeaveSuccess(onSuccess); }}},
-      std::move(onFailure));
+      // A leave the server took though its answer was lost ends as an answered one: the sync
+      // already holds the player out of the team, and the team's name and chat must go too.
+      Callback<Failure>{{this, [this, onSuccess, onFailure](Failure failure) {
+                           if (AppliedThoughLost(failure))
+                             OnTeamLeaveSuccess(onSuccess);
+                           else
+                             onFailure.Fire(failure);
+                         }}});
 }
 
 void TeamsManager::OnTeamLeaveSuccess(Callback<> onSuccess) {

@@ -86,7 +86,8 @@ class TeamsManager : public Object {
                         Callback<Failure> onFailure);
   virtual void TeamJoin(const ::Profile* profile, int64_t teamId, const Ptr<wire::Price>& price,
                         TeamCallback onSuccess, FailureHandler onFailure);
-  // `onFailure` hears of a refusal, which the error handler presents as well.
+  // `onFailure` hears of a refusal, which the error handler presents as well; a leave the
+  // server took though its answer was lost ends as an answered one.
   virtual void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess,
                          Callback<Failure> onFailure = {});
   // Accepts (or declines) a petition to the player's own team.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/application_event_dispatcher.h"
+#include "net/answer_lost.h"
+#include "player/profile/team_chat.h"
 #include "player/session.h"
 #include "shop/service_fixture.h"
 #include "wire/Team.h"
@@ -78,12 +80,39 @@ TEST_F(TeamsManagerTest, OnlyTheOwnTeamAsAMemberNamesTheSession) {
   client_->Answer(TeamAnswer(5, "Mine", false));
   EXPECT_EQ(profile->Session->TeamName(), "Mine");
 
-  // Leaving empties it.
+  // Leaving empties it and the chat, and keeps the logos.
+  profile->TeamChat->LatestMessageId = 12;
+  profile->TeamChat->Session = {1, 2};
   int left = 0;
   teams->TeamLeave(profile.get(), 5, Count<>(left));
   client_->Answer(New<wire::TeamAbandonResponse>());
   EXPECT_EQ(left, 1);
   EXPECT_EQ(profile->Session->TeamName(), "");
+  EXPECT_EQ(profile->TeamChat->LatestMessageId, 0);
+  EXPECT_TRUE(profile->TeamChat->Session.empty());
+  EXPECT_TRUE(teams->HaveLoadedTeamLogo(5));
+}
+
+// A leave the server took though its answer was lost ends as an answered leave: the sync
+// already holds the player out of the team, so the team's name and chat go too. One the server
+// may not have taken leaves them.
+TEST_F(TeamsManagerTest, ALeaveWhoseAnswerIsLostEndsAsALeaveOnlyWhenTheServerTookIt) {
+  auto profile = settings_->Profile();
+  Record()->SetTeamId(5);
+  Record()->SetTeamPosition(wire::TeamPosition::MEMBER);
+  for (const auto outcome : {AnswerLost::Outcome::Unknown, AnswerLost::Outcome::Applied}) {
+    const bool applied = outcome == AnswerLost::Outcome::Applied;
+    SCOPED_TRACE(applied ? "applied" : "unknown");
+    profile->Session->SetTeamName("Mine");
+    profile->TeamChat->LatestMessageId = 12;
+    int left = 0, refused = 0;
+    teams->TeamLeave(profile.get(), 5, Count<>(left), Count<Failure>(refused));
+    client_->Lose(outcome);
+    EXPECT_EQ(left, applied ? 1 : 0);
+    EXPECT_EQ(refused, applied ? 0 : 1);
+    EXPECT_EQ(profile->Session->TeamName(), applied ? "" : "Mine");
+    EXPECT_EQ(profile->TeamChat->LatestMessageId, applied ? 0 : 12);
+  }
 }
 
 TEST_F(TeamsManagerTest, AProfileUpdateLoadsANewTeamOnly) {
@@ -101,6 +130,13 @@ TEST_F(TeamsManagerTest, AProfileUpdateLoadsANewTeamOnly) {
     EXPECT_EQ(client_->Count(Operation::TEAM_GET) - before, c.loads);
   }
   EXPECT_EQ(client_->Last<wire::TeamGetRequest>(Operation::TEAM_GET)->TeamId(), 9);
+
+  // Once the new team is there, its boosters are asked for.
+  EXPECT_EQ(client_->Count(Operation::TEAM_GET_ACTIVE_BONUSES), 0u);
+  Record()->SetTeamId(9);
+  Record()->SetTeamPosition(wire::TeamPosition::MEMBER);
+  client_->Answer(TeamAnswer(9, "New", false));
+  EXPECT_EQ(client_->Count(Operation::TEAM_GET_ACTIVE_BONUSES), 1u);
 }
 
 TEST_F(TeamsManagerTest, SearchesAndSettingsCarryWhatTheyShould) {
