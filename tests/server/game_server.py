@@ -114,6 +114,7 @@ OP_CRATE_OPEN_FREE = 162
 OP_CLAIM_MAIL_REWARD = 157
 OP_SEEN_MAIL = 158
 OP_TEAM_CREATE = 45
+OP_TEAM_EDIT = 46
 OP_TEAM_GET = 47
 OP_TEAM_FIND = 48
 OP_TEAM_JOIN = 49
@@ -1798,6 +1799,26 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return r.make("TeamCreateResponse", profile=self.profile_of(user_id),
                           team=self.team_record(team_id))
 
+    def on_TeamEdit(self, req):
+        """The leader changes the team's description, type, style and requirements; the name
+        stays. Anyone else is refused."""
+        refused = self.require_session("TeamEdit")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            team = st.teams.get(req.teamId)
+            if team is None:
+                return r.make("TeamEditResponse", error=TEAM_NOT_FOUND)
+            if team["leader"] != user_id:
+                return r.make("TeamEditResponse", error=TECHNICAL_ERROR)
+            team.update(description=req.description or "", type=req.type or 0,
+                        style=req.style or 0, restriction=req.memberRestriction)
+            return r.make("TeamEditResponse", profile=self.profile_of(user_id),
+                          team=self.team_record(req.teamId))
+
     def on_TeamGet(self, req):
         refused = self.require_session("TeamGet")
         if refused:
@@ -1936,7 +1957,7 @@ class GameServer:
                   OP_PLAYER_CAR_GEARBOX_TUNING: "GearboxTune", OP_PLAYER_CAR_UPGRADE: "Upgrade",
                   OP_CAREER_RACE_START: "CareerRaceStart",
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
-                  OP_TEAM_CREATE: "TeamCreate", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
+                  OP_TEAM_CREATE: "TeamCreate", OP_TEAM_EDIT: "TeamEdit", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
                   OP_HIDE_PROFILE: "HideProfile",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",

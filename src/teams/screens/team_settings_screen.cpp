@@ -5,6 +5,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "net/failure_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
@@ -87,12 +88,16 @@ void TeamSettingsController::OnSaveTeamSettingsPressed() {
   }
   const Ptr<::Profile>& profile = settings->Profile();
   if (!profile) return;
-  teamsManager->TeamSaveSettings(*profile, teamSettings_->Description(), teamSettings_->Type(),
-                                 teamSettings_->Style(), teamSettings_->MemberRestriction(),
-                                 {{this,
-                                   [this](Ptr<wire::Team> team) {
-                                     if (team) team_ = team;
-                                     CloseScreen();
-                                   }}},
-                                 {{this, [](Failure failure) { Log::Exception(failure); }}});
+  teamsManager->TeamSaveSettings(
+      *profile, teamSettings_->Description(), teamSettings_->Type(), teamSettings_->Style(),
+      teamSettings_->MemberRestriction(),
+      {{this,
+        [this](Ptr<wire::Team> team) {
+          if (team) team_ = team;
+          CloseScreen();
+        }}},
+      // A refusal is the server's word, which the error handling shows; no fault of the game's.
+      {{this, [](Failure failure) {
+          Log::Warning("the team's settings were not saved: " + FailureText(failure));
+        }}});
 }

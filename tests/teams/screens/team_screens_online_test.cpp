@@ -39,6 +39,7 @@
 #include "teams/screens/team_create_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_logo_library.h"
+#include "teams/screens/team_settings_screen.h"
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
@@ -289,6 +290,59 @@ TEST_F(TeamScreensOnlineTest, ABoosterWhoseAnswerIsLostIsBoughtOnceAndTheCardSho
       << card->teamBoosterPointsLabel->Text();
   EXPECT_TRUE(card->teamBoostersApplier->boosterBlueprint->ActiveSelf());
   EXPECT_EQ(Sent(op), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A leader changes the team's description on its settings screen. A save without a change
+// closes the screen and sends nothing; a refused save tells why and keeps the screen with what
+// was typed; the next save goes through, the screen closes and the card shows the new text.
+TEST_F(TeamScreensOnlineTest, ALeadersSettingsSendOnlyAChangeAndARefusalKeepsWhatWasTyped) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  Ptr<Object> owner = New<Object>();
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinCarPotentialRank(0);
+  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
+                    wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
+                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
+  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
+  const int op = static_cast<int>(wire::Operation::TEAM_EDIT);
+
+  TeamInfoController* card = OpenOwnTeam();
+  ASSERT_NE(card, nullptr);
+  auto openSettings = [&] {
+    Press(card->settingsButton->GameObject());
+    return ShownIdle<TeamSettingsController>();
+  };
+  TeamSettingsController* screen = openSettings();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->teamDescriptionInput->Text(), "We race after dark");
+  Press(screen->GameObject()->Find("Button-Save"));
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<TeamSettingsController>(); }));
+  EXPECT_EQ(Sent(op), 0);
+
+  ASSERT_EQ(ShownIdle<TeamInfoController>(), card);
+  screen = openSettings();
+  ASSERT_NE(screen, nullptr);
+  TypeInto(screen->teamDescriptionInput.get(), "  Faster after midnight ");
+  server_->Control(fmt::format("fault error_op {}:{}", op,
+                               static_cast<int>(wire::ResponseError::TECHNICAL_ERROR)));
+  Press(screen->GameObject()->Find("Button-Save"));
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("TECHNICAL_ERROR"));
+  EXPECT_EQ(ShownIdle<TeamSettingsController>(), screen);
+  EXPECT_NE(screen->teamDescriptionInput->Text().find("Faster after midnight"), std::string::npos)
+      << screen->teamDescriptionInput->Text();
+  EXPECT_EQ(Sent(op), 1);
+
+  Press(screen->GameObject()->Find("Button-Save"));
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<TeamSettingsController>(); }));
+  EXPECT_EQ(Sent(op), 2);
+  ASSERT_EQ(ShownIdle<TeamInfoController>(), card);
+  EXPECT_EQ(card->teamDescriptionLabel->Text(), "Faster after midnight");
 }
 
 }  // namespace
