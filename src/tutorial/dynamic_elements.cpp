@@ -210,7 +210,8 @@ SceneObject* FindEventTile(LobbyPage& page, const std::string& eventType) {
 
 }  // namespace
 
-void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& eventType) {
+void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& eventType,
+                                     bool waitForReload) {
   LobbyScreen* lobby = GetScreen<LobbyScreen>();
   if (!lobby) {
     AnswerNothing();
@@ -218,7 +219,7 @@ void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& 
   }
   if (LobbyPage* page = lobby->GetLobbyPage(pageType)) {
     if (SceneObject* tile = FindEventTile(*page, eventType)) {
-      AnswerWithEventTile(*lobby, pageType, tile);
+      AnswerWithEventTile(*lobby, pageType, tile, waitForReload);
       return;
     }
   }
@@ -230,7 +231,7 @@ void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& 
     LobbyPage* page = child ? child->GetComponent<LobbyPage>() : nullptr;
     if (!page) continue;
     if (SceneObject* tile = FindEventTile(*page, eventType)) {
-      AnswerWithEventTile(*lobby, page->pageType, tile);
+      AnswerWithEventTile(*lobby, page->pageType, tile, waitForReload);
       return;
     }
   }
@@ -238,11 +239,11 @@ void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& 
 }
 
 void DynamicElements::AnswerWithEventTile(LobbyScreen& lobby, LobbyPageType pageType,
-                                          SceneObject* tile) {
+                                          SceneObject* tile, bool waitForReload) {
   if (lobby.CurrentLobbyPageType() != pageType) lobby.GoToPageByType(pageType);
   // A tile that reloads its events may change its look and state: frame it once it is back.
   EventTile* events = tile->GetComponent<EventTile>();
-  if (events && events->EventsReloading()) {
+  if (waitForReload && events && events->EventsReloading()) {
     if (reloadingTile_)
       reloadingTile_->EventReloaded -= {this, &DynamicElements::OnEventTileReloaded};
     reloadingTile_ = events;
@@ -651,7 +652,8 @@ void DynamicUndergroundElements::OnLaunch() {
 }
 
 void DynamicCarSeriesElements::InitStageActions() {
-  stageActions_[0] = [this] { LobbyEventTile(LobbyPageType::Home, "CAR_SERIES"); };
+  // The series tile is framed as it stands, reloading or not.
+  stageActions_[0] = [this] { LobbyEventTile(LobbyPageType::Home, "CAR_SERIES", false); };
   stageActions_[1] = [this] {
     CarSeriesScreen* screen = GetScreen<CarSeriesScreen>();
     if (!screen) {

@@ -51,8 +51,9 @@ class DynamicElements : public Object {
   void WithCareerRaceList(std::function<void(CareerScreen&)> then);
   void AfterSeconds(float seconds, std::function<void()> then);
   // The event tile of a kind on the lobby: "EventTile-<EVENT TYPE>" on the page, or on the
-  // page that holds it, which the lobby then shows.
-  void LobbyEventTile(LobbyPageType page, const std::string& eventType);
+  // page that holds it, which the lobby then shows. Without `waitForReload` a tile that is
+  // reloading its events is framed at once.
+  void LobbyEventTile(LobbyPageType page, const std::string& eventType, bool waitForReload = true);
   // The current race's tile of the career screen.
   void CareerCurrentRaceTile(bool frameRaceState);
   // A lobby tile that opens a screen, on a page the player must reach first.
@@ -63,7 +64,8 @@ class DynamicElements : public Object {
   // true or the lookup is reset.
   void Poll(float interval, std::function<bool()> attempt);
   // Answers with the tile at once, or once its events have been reloaded.
-  void AnswerWithEventTile(LobbyScreen& lobby, LobbyPageType page, SceneObject* tile);
+  void AnswerWithEventTile(LobbyScreen& lobby, LobbyPageType page, SceneObject* tile,
+                           bool waitForReload = true);
 
   std::map<int32_t, std::function<void()>> stageActions_;
   Ptr<ApplicationEventDispatcher> dispatcher_;

@@ -14,7 +14,9 @@
 #include "firstrun/informing_screen.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
+#include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "platform/preference_store.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -155,6 +157,50 @@ TEST_F(DynamicElementsTest, TheFirstCareerTutorialFramesTheCareerTileAndTellsThe
   ASSERT_TRUE(Until([&] { return answered_; }));
   EXPECT_EQ(funnel->steps, std::vector<std::string>{"race_1_1_career_dialog_opened"});
   DependencyInjector::Resolve<AnalyticsManager>()->RemoveLogger(funnel);
+}
+
+// Offline events whose reload, once held, waits until the test lets it answer.
+class HeldEventReload : public OfflineGameEventManager {
+ public:
+  bool hold = false;
+  std::vector<Callback<>> held;
+  void LoadEventsForCurrentCar(Callback<> callback) override {
+    if (hold)
+      held.push_back(callback);
+    else
+      OfflineGameEventManager::LoadEventsForCurrentCar(callback);
+  }
+};
+
+// The career tutorial frames its tile once the tile's events are back; the car series tutorial
+// frames its tile as it stands.
+TEST_F(DynamicElementsTest, OnlyTheCareerTileIsFramedAfterItsReloadTheSeriesTileAtOnce) {
+  auto events = New<HeldEventReload>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(events);
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Home);
+  Glide(lobby);
+  EventTile* career = lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER);
+  EventTile* series = lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAR_SERIES);
+  ASSERT_TRUE(career && series);
+  events->hold = true;
+  career->ReloadEvents({});
+  series->ReloadEvents({});
+  ASSERT_EQ(events->held.size(), 2u);
+  ASSERT_TRUE(career->EventsReloading() && series->EventsReloading());
+
+  auto seriesFinder = New<DynamicCarSeriesElements>(dispatcher_);
+  Ask(*seriesFinder, lobby->GameObject(), 0);
+  EXPECT_TRUE(AnsweredWith(series->GameObject()));
+
+  auto careerFinder = New<DynamicFirstCareerRaceElements>(dispatcher_);
+  Ask(*careerFinder, lobby->GameObject(), 1);
+  Frames(10);
+  EXPECT_FALSE(answered_);
+  events->hold = false;
+  for (Callback<>& done : events->held) done.Fire();
+  ASSERT_TRUE(Until([&] { return answered_; }));
+  EXPECT_TRUE(AnsweredWith(career->GameObject()));
 }
 
 TEST_F(DynamicElementsTest, TheUndergroundTutorialGoesThroughTheHubsEventButtonToItsTile) {
