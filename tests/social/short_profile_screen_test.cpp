@@ -186,6 +186,9 @@ TEST(TeamRankDataTest, RatingsFindTheirLevelInTheLeagueTable) {
       {9999, 2500, 2500, 20, 25, "9999/2500", "Team_Rank_Silver-1", "TeamRank-Silver-1"},
       {-5, 0, 1000, 10, 0, "-5/1000", "Team_Rank_Bronze-1", "TeamRank-Bronze-1"},
       {2499, 1000, 2500, 15, 10, "2499/2500", "Team_Rank_Bronze-2", "TeamRank-Bronze-2"},
+      {2500, 2500, 2500, 20, 25, "2500/2500", "Team_Rank_Silver-1", "TeamRank-Silver-1"},
+      // A team without a rating is read as the lowest rating there is.
+      {INT32_MIN, 0, 1000, 10, 0, "-2147483648/1000", "Team_Rank_Bronze-1", "TeamRank-Bronze-1"},
   };
   for (const Case& c : cases) {
     TeamRankData rank = TeamRankData::GetTeamRank(c.rating, settings.get());
