@@ -12,6 +12,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
+#include "core/extensions/object_extensions.h"
 #include "core/input/gamepad_input.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_applier_editable.h"
@@ -36,15 +37,20 @@
 #include "net/client_server_exception.h"
 #include "offline/garage/offline_customization_manager.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/virtual_pad.h"
+#include "wire/Car.h"
+#include "wire/Customization.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/CustomizationColor.h"
+#include "wire/Customizations.h"
 #include "wire/DecalLayer.h"
+#include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Underglow.h"
 
@@ -304,6 +310,49 @@ TEST_F(CustomizationScreensTest, AResizeWhileADecalIsPlacedFinishesItAsBackWould
   Frames(5);
   EXPECT_FALSE(decals->Context()->DecalEditingMode);
   EXPECT_TRUE(decals->Shown());
+}
+
+// A decal the car wore when the styling began is no new decal while it is edited; one added now is.
+TEST_F(CustomizationScreensTest, EditingADecalTheCarAlreadyWoreIsNoNewDecalEditing) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  const auto& keys = car->StockCar()->Thrift()->Customizations()->DecalIds();
+  ASSERT_TRUE(keys && keys->Count() > 0);
+  auto layer = New<wire::DecalLayer>();
+  layer->SetId(1);
+  layer->SetDecalId(settings->GetCarCustomizationAssetByKey((*keys)[0])->Id());
+  layer->SetScale(500);
+  layer->SetX(500);
+  layer->SetY(200);
+  auto decals = New<Map<wire::DecalView, Ptr<List<Ptr<wire::DecalLayer>>>>>();
+  decals->Set(wire::DecalView::RIGHT, New<List<Ptr<wire::DecalLayer>>>(
+                                          std::initializer_list<Ptr<wire::DecalLayer>>{layer}));
+  auto look = New<wire::Customization>();
+  look->SetDecals(decals);
+  car->Thrift()->SetCustomization(look);
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  VMDecalsEditor* editor = Ui().GetScreen<VMDecalsEditor>();
+  ASSERT_TRUE(Until([&] { return editor->Shown() && Ui().IsInputEnabled(); }));
+  SceneObject* worn = TransformExtensions::FindRecursive(editor->GameObject(), "Element-0000");
+  ASSERT_TRUE(worn && worn->ActiveInHierarchy());
+  Click(worn);
+  Frames(20);
+  ASSERT_TRUE(editor->Context()->DecalEditingMode);
+  EXPECT_FALSE(editor->NewDecalEditing());
+  Escape();
+  Frames(20);
+  ASSERT_FALSE(editor->Context()->DecalEditingMode);
+  Press("Button-AddDecal");
+  NewDecalSelectionController* picker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(TransformExtensions::FindRecursive(picker->GameObject(), "Element-0000"));
+  ASSERT_TRUE(Until([&] { return editor->Context()->DecalEditingMode; }));
+  EXPECT_TRUE(editor->NewDecalEditing());
 }
 
 TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishesIt) {

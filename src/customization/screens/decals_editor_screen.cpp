@@ -1,5 +1,7 @@
 #include "customization/screens/decals_editor_screen.h"
 
+#include <algorithm>
+
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
@@ -345,7 +347,12 @@ void VMDecalsEditor::SelectItem(int index) {
   wire::EnumFromName(context_->CurrentSelectedCarSide, side);
   Ptr<List<Ptr<wire::DecalLayer>>> start =
       CustomizationManager->GetSideDecals(static_cast<int>(side), false);
-  newDecalEditing_ = !(start && start->Contains(item->DecalLayer));
+  // The session's layers are copies of the start's: a layer is the start's when one of them
+  // equals it field by field.
+  newDecalEditing_ = !(start && std::any_of(start->begin(), start->end(),
+                                            [&item](const Ptr<wire::DecalLayer>& layer) {
+                                              return layer && layer->Equals(*item->DecalLayer);
+                                            }));
   context_->CurrentSelectedDecal = item;
   ShowSidePanel(false);
   context_->SetDecalEditingMode(true);
