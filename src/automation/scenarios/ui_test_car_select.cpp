@@ -18,10 +18,15 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/snap_extensions.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/crew/crew_racer_screen.h"
 #include "wire/Car.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
 #include "wire/EventRestrictions.h"
 #include "wire/codec.h"
 
@@ -154,14 +159,16 @@ Routine UITestCarSelect::QuickInfoUpdate() {
   co_await WaitFor(LabelShows("CarName/Text-CarBrand", "Falke"));
   co_await WaitFor(LabelShows("Input-PlayerCarName/Label", "GT6"));
   co_await WaitFor(LabelShows("Text-CPR", "^666"));
-  // Another owned car of another brand fills the panel with its own facts.
+  // Another owned car of another brand fills the panel with its own facts: the coupe of the
+  // offline catalogue, named "R4 Coupe" in its data, and new, so of rank 0.
   Ptr<PlayerCar> other;
   for (const Ptr<PlayerCar>& car : Owned().Items())
-    if (!other && BrandOf(*car) != brand) other = car;
-  Check(other != nullptr, "an owned car of another brand");
+    if (!other && car->StockCar() && car->StockCar()->AssetName() == "bmw_m4") other = car;
+  Check(other != nullptr && BrandOf(*other) != brand, "the coupe, of another brand, is owned");
   co_await PressTile(BrandOf(*other), other->Id());
   co_await WaitFor(LabelShows("CarName/Text-CarBrand", BrandOf(*other)));
-  co_await WaitFor(LabelShows("Input-PlayerCarName/Label", other->VisualName()));
+  co_await WaitFor(LabelShows("Input-PlayerCarName/Label", "R4 Coupe"));
+  co_await WaitFor(LabelShows("Text-CPR", "^0"));
   // A dealer car of the brand that the player lacks shows its catalogue name, and no rank.
   co_await PressTile(brand, missing->Id());
   co_await WaitFor(LabelShows("Text-StockCarName", "GT6"));
@@ -217,6 +224,40 @@ Routine UITestCarSelect::TileActions() {
   co_await Press(
       FindActiveObject(Placeholder("Favourite", broken->Id()))->Child(0)->Find("Selector"));
   co_await WaitScreenAppeared<RepairChoiceScreen>();
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  // A car away with the crew racer: once his race is over its button takes the car back and
+  // the racer's prize, the offline racer's 1000 cash, is claimed; while it runs it opens the
+  // racer's screen.
+  Ptr<PlayerCar> raced;
+  for (const Ptr<PlayerCar>& car : Owned().Items())
+    if (!raced && car != sound && car != broken) raced = car;
+  Check(raced != nullptr, "a third sound car for the racer");
+  auto crew = DependencyInjector::Resolve<CrewManager>();
+  crew->StartRacerRace(wire::CrewRacerWorkType::RACE_ONE, raced->Id(), {});
+  Check(crew->GetCrewRacerActiveWork() != nullptr, "the racer races");
+  crew->GetCrewRacerActiveWork()->SetWorkTimeInSeconds(0);
+  const int32_t funds = Offline().Profile()->Funds();
+  co_await OpenCarSelect();
+  co_await Seconds{0.2f};
+  co_await PressTile(BrandOf(*raced), raced->Id());
+  co_await Press(
+      FindActiveObject(Placeholder(BrandOf(*raced), raced->Id()))->Child(0)->Find("Selector"));
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  co_await Press("Screen-MultiRewardPopup/Panel/Claim");
+  co_await WaitScreenAppeared<LobbyScreen>();
+  Check(Offline().Profile()->Funds() == funds + 1000,
+        Format("the racer's 1000 cash is paid: {0} cash after {1}", Offline().Profile()->Funds(),
+               funds));
+  Check(crew->CrewRacerActiveCarId() == 0, "the racer has given the car back");
+  crew->StartRacerRace(wire::CrewRacerWorkType::RACE_ONE, raced->Id(), {});
+  crew->GetCrewRacerActiveWork()->SetWorkTimeInSeconds(60);
+  co_await OpenCarSelect();
+  co_await Seconds{0.2f};
+  co_await PressTile(BrandOf(*raced), raced->Id());
+  co_await Press(
+      FindActiveObject(Placeholder(BrandOf(*raced), raced->Id()))->Child(0)->Find("Selector"));
+  co_await WaitScreenAppeared<CrewRacerScreen>();
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
 }
