@@ -11,6 +11,7 @@
 #include "engine/ui/ui_dropdown.h"
 #include "engine/ui/ui_text.h"
 #include "race/race_constants.h"
+#include "render/quality_settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "ui/text/localization.h"
 
@@ -155,6 +156,8 @@ void SettingsPage::OnSettingsExperimentalReplayKitChange(bool on) {
 }
 
 void SettingsPage::OnQualityChange(int value) {
+  // The engine takes the new level at once, the pictures already loaded included.
+  ApplyQualityPreset(value);
   Options::SetIsQualityLevelSettedByPlayer(true);
   Options::SetQualityLevelIndex(value);
 }

@@ -267,6 +267,8 @@ TEST_F(ProfileScreenTest, TheGraphicsQualityThePlayerPicksIsTheOneDrawnAndKept) 
     Press(item);
     EXPECT_TRUE(Options::IsQualityLevelSettedByPlayer());
     EXPECT_EQ(CurrentQualityLevel(), c.level) << c.item;
+    // The engine's preset follows at once, the pictures already loaded too.
+    EXPECT_EQ(EngineQuality::Current().name, QualityPresetAt(static_cast<int>(c.level)).name);
     EXPECT_EQ(RenderTexturesManager::CameraMsaaLevel(), c.cameraSamples) << c.item;
     GPUQualitySettings().DetectQualitySettings(desktop);
     EXPECT_EQ(CurrentQualityLevel(), c.level) << c.item;
