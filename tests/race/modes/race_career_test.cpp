@@ -39,6 +39,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/firebase_analytics_manager.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
@@ -606,6 +607,26 @@ TEST_F(RaceCareerTest, BackFromTheShowroomLeadsToTheLobby) {
   ASSERT_TRUE(Until([&] {
     showroom = Ui().GetScreen<CarShowRoomScreen>();
     return showroom && showroom->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// A won car that the player's cars do not hold yet leaves the showroom empty, not stuck under
+// the loading overlay: the way back still works.
+TEST_F(RaceCareerTest, AShowroomWithoutTheWonCarStillLeadsBackToTheLobby) {
+  DependencyInjector::Resolve<Settings>()->Profile()->Session->NewCarIndex = 987654;
+  Ui().LoadScene(SceneName::CarShowroom);
+  // The missing car is reported; the report's alert closes with its button.
+  ASSERT_TRUE(Until([&] {
+    Alert* alert = Ui().GetAlert();
+    return alert && alert->Shown() && !alert->Fading();
+  }));
+  Ui().GetAlert()->Positive();
+  CarShowRoomScreen* showroom = nullptr;
+  ASSERT_TRUE(Until([&] {
+    showroom = Ui().GetScreen<CarShowRoomScreen>();
+    return showroom && showroom->Shown() && Ui().IsInputEnabled() && !Ui().GetLoading()->Shown();
   }));
   Escape();
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
