@@ -17,6 +17,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
+#include "ui/animation/tweens.h"
 #include "upgrades/cards/blueprint_cards.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -105,6 +106,13 @@ UpgradesListSubcontroller* OwnerOf(const Component& entry) {
 void UpgradeItemSubcontroller::AnimateInstall(bool install) {
   if (Installing() == install) return;
   installingAnimation->SetActive(install);
+  // The ring starts its turn from the beginning each time an install starts.
+  for (AutoAnimation* turn : installingAnimation->GetComponentsInChildren<AutoAnimation>(true)) {
+    if (install)
+      turn->Play();
+    else
+      turn->Stop();
+  }
   if (!install && GameObject() && GameObject()->ActiveInHierarchy()) StartRoutine(Flash());
 }
 

@@ -81,6 +81,17 @@ class RefusingUpgrades : public CarUpgradesManager {
   }
 };
 
+// Holds the install's answer until the test lets it go.
+class HeldUpgrades : public CarUpgradesManager {
+ public:
+  Callback<> answer;
+  void Upgrade(const Ptr<PlayerCar>&, UpgradeCategory, std::optional<UpgradeUnit>,
+               const Ptr<wire::Price>&, const Ptr<UpgradeItemDataModel>&, Callback<>,
+               Callback<> onFailure) override {
+    answer = std::move(onFailure);
+  }
+};
+
 // The store's game statistics as they reach their logger.
 class RecordingGameStats : public PlayGamesStatsLogger {
  public:
@@ -402,6 +413,40 @@ TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereAndFreesTheI
   // The screen is drawn again from the car, ready for another try.
   ASSERT_NE(Row(s, 0), nullptr);
   EXPECT_TRUE(Find(s, "Info/Buttons/Button-Install")->ActiveSelf());
+}
+
+// While the server has the install, the chosen entry's ring turns; the answer stops it.
+TEST_F(InstallScreenTest, TheRingOfTheEntryBeingInstalledTurnsUntilTheAnswer) {
+  auto held = New<HeldUpgrades>();
+  DependencyInjector::ReplaceComponent<CarUpgradesManager>(held);
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  SceneObject* entry = FirstStage(s);
+  ASSERT_NE(entry, nullptr);
+  ClickEntry(entry);
+  SceneObject* spinner = entry->Find("Installing/Spinner");
+  ASSERT_NE(spinner, nullptr);
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(held->answer);
+  ASSERT_TRUE(spinner->ActiveInHierarchy());
+  UiRect* ring = spinner->GetComponent<UiRect>();
+  const float first = ring->rotation;
+  const ui::Rect box = ring->WorldRect();
+  auto pixels = [&] {
+    const ui::Image image = Render();
+    const float k = Ui().Canvas()->Scale();
+    std::vector<uint32_t> out;
+    for (int y = int(box.y0 * k); y < int(box.y1 * k); ++y)
+      for (int x = int(box.x0 * k); x < int(box.x1 * k); ++x) out.push_back(image.At(x, y));
+    return out;
+  };
+  const auto before = pixels();
+  Frames(10);
+  EXPECT_NE(ring->rotation, first);
+  EXPECT_NE(pixels(), before);  // the gap of the ring has moved round
+  held->answer.Fire();
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(spinner->ActiveInHierarchy());
 }
 
 TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
