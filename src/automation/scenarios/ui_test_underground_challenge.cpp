@@ -1,12 +1,15 @@
 #include "automation/scenarios/ui_test_underground_challenge.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "car_scene/garage/garage_environment.h"
 #include "cars/purchase_slots_screen.h"
 #include "core/injector.h"
+#include "engine/runtime/format.h"
 #include "events/game_event_manager.h"
 #include "events/underground/list_style/event_briefing_underground_challenge_controller.h"
 #include "events/underground/list_style/underground_confirmation_popup.h"
@@ -30,9 +33,11 @@
 #include "ui/screens/ui_manager.h"
 #include "wire/Event.h"
 #include "wire/EventType.h"
+#include "wire/InventoryItem.h"
 #include "wire/PrizeCard.h"
 #include "wire/PrizeCardType.h"
 #include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
 
 REFLECT(UITestUndergroundChallenge, UITestWithRaces);
 UI_TEST_FIXTURE(UITestUndergroundChallenge)
@@ -139,6 +144,17 @@ Routine UITestUndergroundChallenge::UCPrizeVerification(int numBoxes) {
   }
   co_await Press("Button-Close");
   co_await WaitScreenAppeared<LobbyScreen>();
+  // Each card became a blueprint of its colour, one plus point for blue, two for yellow and
+  // three for black; with the storage full they wait beside the two seeded items.
+  std::vector<int32_t> expected, made;
+  for (int i = 1; i <= numBoxes; ++i) expected.push_back(i <= 3 ? 1 : i == 4 ? 2 : 3);
+  if (const auto& pending = profile->Thrift()->PendingInventoryItems())
+    for (const auto& item : *pending)
+      if (item && item->UpgradeBlueprint() && item->UpgradeBlueprint()->PlusPoints() > 0)
+        made.push_back(item->UpgradeBlueprint()->PlusPoints());
+  std::sort(made.begin(), made.end());
+  Check(made == expected, Format("{0} cards made {1} blueprints of their colours", numBoxes,
+                                 static_cast<int>(made.size())));
 }
 
 Routine UITestUndergroundChallenge::Verify1Prize() {
