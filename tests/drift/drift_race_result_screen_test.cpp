@@ -10,7 +10,10 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/catalogue/cars.h"
@@ -158,6 +161,51 @@ TEST_F(DriftRaceResultScreenTest, EachPortraitThatArrivesGoesToItsOwnPanel) {
   screen->SetAvatars(portrait, nullptr);
   EXPECT_NE(me->avatar->Picture(), "account");
   EXPECT_EQ(them->avatar->Picture(), theirs);
+}
+
+// The badge of the outcome stamps in once the screen is up: it is not yet drawn in the first
+// picture, and it stands in full once its animation has played. A lost race stamps the other.
+TEST_F(DriftRaceResultScreenTest, TheOutcomeBadgeStampsInAfterTheScreenIsUp) {
+  // Filled again once it stands on the stack, as a race fills the screen it has opened.
+  screen = Ui().Open<DriftRaceResultScreenController>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  DriftRaceResultMain* main = screen->resultMain.get();
+  struct Case {
+    bool won;
+    SceneObject* badge;
+  };
+  for (const Case& c :
+       {Case{true, main->winAnimation.get()}, Case{false, main->looseAnimation.get()}}) {
+    SCOPED_TRACE(c.won);
+    player->Winner = c.won;
+    Fill();
+    ASSERT_TRUE(Active(c.badge));
+    UiCanvas* canvas = Ui().Canvas();
+    canvas->Rebuild();
+    const ui::Rect r = c.badge->GetComponent<UiRect>()->WorldRect();
+    const float k = canvas->Scale();
+    auto area = [&](const auto& img) {
+      std::vector<uint32_t> out;
+      for (int y = static_cast<int>(r.y0 * k) + 2; y < static_cast<int>(r.y1 * k) - 2; y += 3)
+        for (int x = static_cast<int>(r.x0 * k) + 2; x < static_cast<int>(r.x1 * k) - 2; x += 3)
+          out.push_back(img.At(x, y));
+      return out;
+    };
+    // The picture with the badge as it stands, and the same moment with the badge taken away.
+    auto withAndWithout = [&] {
+      const auto with = area(Render());
+      c.badge->SetActive(false);
+      const auto without = area(Render());
+      c.badge->SetActive(true);
+      return std::make_pair(with, without);
+    };
+    const auto [first, firstWithout] = withAndWithout();
+    EXPECT_EQ(first, firstWithout);
+    Frames(60);
+    const auto [stamped, stampedWithout] = withAndWithout();
+    EXPECT_NE(stamped, stampedWithout);
+  }
 }
 
 }  // namespace

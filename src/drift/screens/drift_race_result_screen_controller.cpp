@@ -1,4 +1,5 @@
 #include "drift/screens/drift_race_result_screen_controller.h"
+#include "ui/widgets/planimator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,8 @@ REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FI
         METHOD(OnPlayerProfileBtn), METHOD(OnOpponentProfileBtn));
 
 namespace {
+
+constexpr const char* kBadgeState = "stamp";
 
 // The default text form of a score: whole scores without a fraction.
 std::string Number(float value) {
@@ -192,6 +195,12 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
   won_ = player.Winner || !opponent;
   SetActive(winAnimation.get(), won_);
   SetActive(looseAnimation.get(), !won_);
+  // The outcome's badge waits at its first frame and stamps in a frame later.
+  StopAllRoutines();
+  if (Planimator* badge = Badge()) {
+    badge->Sample01(kBadgeState, 0);
+    StartRoutine(StampBadge());
+  }
   DriftRaceResultPlayerInfo* p = playerResultInfo.get();
   if (!p) return;
   p->GameObject()->SetActive(true);
@@ -206,6 +215,17 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
     p->SetEngineProblem(Localize("labelSRMStalled"));
   else if (!player.Winner && opponent)
     p->SetScoreDeltaWithOpponent(std::abs(player.Time - opponent->Time));
+}
+
+Planimator* DriftRaceResultMain::Badge() const {
+  SceneObject* badge = (won_ ? winAnimation : looseAnimation).get();
+  Planimator* p = badge ? badge->GetComponent<Planimator>() : nullptr;
+  return p && p->ContainsState(kBadgeState) ? p : nullptr;
+}
+
+Routine DriftRaceResultMain::StampBadge() {
+  co_await NextFrame{};
+  if (Planimator* badge = Badge()) badge->Play(kBadgeState);
 }
 
 void DriftRaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {

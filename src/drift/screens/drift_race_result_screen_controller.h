@@ -16,6 +16,7 @@
 #include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
 
+class Planimator;
 class Race;
 class RaceRewardsScreenController;
 class FullPlayerStatistics;
@@ -83,6 +84,10 @@ class DriftRaceResultMain : public Component {
   bool Won() const { return won_; }
 
  private:
+  // The player of the outcome's badge, when its template gives it the stamp.
+  Planimator* Badge() const;
+  [[nodiscard]] Routine StampBadge();
+
   bool won_ = false;
   bool liked_ = false;
   int64_t opponentId_ = 0, opponentCarId_ = 0;
