@@ -22,6 +22,7 @@
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_labels.h"
+#include "ui/animation/tweens.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -42,8 +43,8 @@
 
 REFLECT(UpgradesUnitInfoSubcontroller, Component, OPTIONAL(widget), FIELD(background),
         FIELD(unitIconSprite), FIELD(selectionWidget), FIELD(newMark), FIELD(newCountLabel),
-        FIELD(carRankChangeRoot), FIELD(carRankChangeLabel), FIELD(arrowUp), FIELD(arrowDown),
-        FIELD(unit), METHOD(OnClick));
+        FIELD(carRankChangeRoot), OPTIONAL(carRankChangeAnimation), FIELD(carRankChangeLabel),
+        FIELD(arrowUp), FIELD(arrowDown), FIELD(unit), METHOD(OnClick));
 REFLECT(UpgradesCategoryInfoSubcontroller, Component, OPTIONAL(categoryBackgroundSprite),
         FIELD(categoryBackgroundColors), FIELD(categoryNameLabel), FIELD(unitNameLabel),
         OPTIONAL(categoryIconSprite), FIELD(units));
@@ -148,7 +149,14 @@ Routine UpgradesUnitInfoSubcontroller::AnimateCarRankChange(int32_t carRankChang
   if (carRankChangeLabel) carRankChangeLabel->SetText(std::to_string(std::abs(carRankChange)));
   Show(arrowUp.get(), carRankChange > 0);
   Show(arrowDown.get(), carRankChange < 0);
-  co_await Seconds{0.6f};
+  if (IAnimation* animation = carRankChangeAnimation.get()) {
+    // Played from its start each time; the badge goes once it has played out.
+    bool ended = false;
+    animation->Play({{this, [&ended] { ended = true; }}});
+    while (!ended && carRankChangeAnimation) co_await NextFrame{};
+  } else {
+    co_await Seconds{0.6f};
+  }
   Show(carRankChangeRoot.get(), false);
 }
 

@@ -19,6 +19,7 @@
 #include "wire/UpgradeUnit.h"
 #include "wire/wire_fwd.h"
 
+class IAnimation;
 class PlayerCar;
 class Settings;
 class UiGraphic;
@@ -47,6 +48,7 @@ class UpgradesUnitInfoSubcontroller : public Component {
   Ref<SceneObject> newMark;
   Ref<UiText> newCountLabel;
   Ref<SceneObject> carRankChangeRoot;
+  Ref<IAnimation> carRankChangeAnimation;  // may be unset: the change then shows for 0.6 s
   Ref<UiText> carRankChangeLabel;
   Ref<SceneObject> arrowUp, arrowDown;
   std::string unit = "UNIT_1";  // the tile's unit by its wire name

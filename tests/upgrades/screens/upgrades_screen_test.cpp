@@ -31,6 +31,7 @@
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "support/headless_screen.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -447,6 +448,40 @@ TEST_F(InstallScreenTest, TheRingOfTheEntryBeingInstalledTurnsUntilTheAnswer) {
   held->answer.Fire();
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
   EXPECT_FALSE(spinner->ActiveInHierarchy());
+}
+
+Routine PlayRankChange(Ref<UpgradesUnitInfoSubcontroller> tile, int32_t change, bool* ended) {
+  if (tile) co_await tile->AnimateCarRankChange(change);
+  *ended = true;
+}
+
+// A unit's rank change fades in over the tile, stays a moment and fades out again.
+TEST_F(InstallScreenTest, AUnitsRankChangeFadesInAndOutOverItsTile) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  UpgradesUnitInfoSubcontroller* tile = s->categoryInfoSubcontroller->Tiles().front();
+  ASSERT_NE(tile, nullptr);
+  SceneObject* badge = tile->carRankChangeRoot.get();
+  auto* fade = badge->GetComponent<CanvasGroup>();
+  ASSERT_NE(fade, nullptr);
+  bool done = false;
+  tile->StartRoutine(PlayRankChange(tile, 12, &done));
+  Frame();
+  ASSERT_TRUE(badge->ActiveInHierarchy());
+  EXPECT_EQ(tile->carRankChangeLabel->Text(), "12");
+  EXPECT_TRUE(tile->arrowUp->ActiveSelf());
+  EXPECT_FALSE(tile->arrowDown->ActiveSelf());
+  const float start = fade->Alpha();
+  float peak = start;
+  int frames = 0;
+  while (!done && frames++ < 240) {
+    Frame();
+    if (badge->ActiveInHierarchy()) peak = std::max(peak, fade->Alpha());
+  }
+  ASSERT_TRUE(done);
+  EXPECT_LT(start, 0.5f);
+  EXPECT_GT(peak, 0.99f);
+  EXPECT_FALSE(badge->ActiveInHierarchy());
 }
 
 TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
