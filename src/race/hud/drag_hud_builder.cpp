@@ -89,10 +89,13 @@ bool DragHUDBuilder::ShiftsGears(const ::PlayerCar& car) {
 }
 
 void DragHUDBuilder::SetUpGearshiftElements() {
-  if (!dynamic_cast<DragRace*>(race.get())) return;
+  auto* drag = dynamic_cast<DragRace*>(race.get());
+  if (!drag) return;
   ::Profile* profile = Profile();
   if (!profile || !profile->PlayerCars || profile->PlayerCars->Count() == 0) return;
-  Ptr<::PlayerCar> car = profile->PlayerCars->CurrentCar();
+  // The car the race drives: a test drive, a rented car or a race in the rival's car is not the
+  // garage's current car.
+  Ptr<::PlayerCar> car = drag->PlayerCar ? drag->PlayerCar : profile->PlayerCars->CurrentCar();
   if (!car) return;
   const bool shifts = ShiftsGears(*car);
   for (const std::string& path : gearshiftElementPaths) {

@@ -15,6 +15,9 @@
 #include "engine/ui/ui_picture.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/hud/drag_hud_smiles_navigation.h"
 #include "race/hud/racers_paths.h"
 #include "social/emojis/emoji_animation.h"
@@ -128,6 +131,38 @@ TEST_F(DragHudBuilderTest, TheFirstPushFocusesTheFirstEmojiAndLaterOnesStayInThe
   // Nothing of the strip lies further left or above: the focus stays.
   nav->Navigate({0, 1});
   EXPECT_EQ(focused(), strip->emojis[0]->GameObject());
+}
+
+// The gear controls follow the car the race drives, not the garage's current car: a test drive
+// or a rented car with a gearbox keeps its gear button though the player's own car has none.
+TEST_F(DragHudBuilderTest, TheGearControlsFollowTheRacedCarNotTheGaragesCurrentOne) {
+  auto withGears = [](int gears, int64_t id) {
+    vehicle::VehicleDesc desc = vehicle::testing::MakeCar({250, 1300});
+    desc.gearbox.ratios.resize(static_cast<size_t>(gears), 1.0f);
+    auto record = New<wire::PlayerCar>();
+    record->SetId(id);
+    record->SetDetails(CarDetailsExtension::ToCarDetails(desc));
+    return record;
+  };
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+  settings->Profile()->PlayerCars->Add(withGears(1, 41));
+  settings->Profile()->PlayerCars->SetCurrentCar(settings->Profile()->PlayerCars->GetCarById(41));
+  auto raced = New<PlayerCar>(withGears(5, 42), nullptr);
+  auto car = vehicle::testing::MakeCar({250, 1300});
+  scene = std::make_unique<RaceScene>(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+    r.playerDesc = car;
+    r.opponentDesc = car;
+    r.PlayerCar = raced;
+  });
+  Frames(3);
+  DragHUDBuilder* builder = Builder();
+  ASSERT_TRUE(builder);
+  for (const std::string& path : builder->gearshiftElementPaths) {
+    SceneObject* element = builder->GameObject()->Find(path);
+    ASSERT_TRUE(element) << path;
+    EXPECT_TRUE(element->ActiveSelf()) << path;
+  }
 }
 
 TEST(DragHudBuilderGears, OnlyACarWithMoreThanOneGearShowsTheGearControls) {
