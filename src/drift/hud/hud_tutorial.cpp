@@ -1,4 +1,5 @@
 #include "drift/hud/hud_tutorial.h"
+#include "ui/widgets/planimator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,8 +32,8 @@ REFLECT(SceneObjectToRect, Component, OPTIONAL(followed), FIELD(staticSize), FIE
         FIELD(staticOffsetVec));
 REFLECT(HudTutorial, Component, FIELD(root), FIELD(highlightImage), FIELD(skipMessage),
         FIELD(windowImage), FIELD(cutoutSceneObject), FIELD(messageText), FIELD(stepIndicator),
-        FIELD(messagePanel), FIELD(messageLeft), FIELD(messageRight), FIELD(messageCenter),
-        FIELD(sequencePosition), METHOD(Skip), METHOD(Pause));
+        FIELD(messagePanel), FIELD(messagePlanimator), FIELD(messageLeft), FIELD(messageRight),
+        FIELD(messageCenter), FIELD(sequencePosition), METHOD(Skip), METHOD(Pause));
 REFLECT(HudTutorialWindow, Component, METHOD(Choose));
 
 // ---- SceneObjectToRect ----
@@ -256,13 +257,23 @@ void HudTutorial::Message(TutorialSequence step, Callback<> onClick, bool contro
   stepIndicator->SetText(Format("{0}/{1}", number, count));
   messagePanel->SetPos(PanelPositionFor(step));
   messageShown_ = true;
+  messagePlanimator->Play("Show");
   OnMessageShown.Fire(controlsEnabled);
 }
 
 void HudTutorial::HideMessage() {
   messageShown_ = false;
   onSkipMessage_ = {};
-  if (SceneObject* r = root.get()) r->SetActive(false);
+  SceneObject* overlay = root.get();
+  if (!overlay || !overlay->ActiveInHierarchy()) {
+    if (overlay) overlay->SetActive(false);
+    return;
+  }
+  // The overlay goes once the window has faded, unless a new message came up meanwhile.
+  messagePlanimator->Play("Hide", {{this, [this] {
+                                      if (!messageShown_)
+                                        if (SceneObject* r = root.get()) r->SetActive(false);
+                                    }}});
 }
 
 void HudTutorial::SetWindows(const std::vector<Ref<UiRect>>& rects, Callback<> onClick) {

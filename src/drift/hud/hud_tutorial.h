@@ -29,6 +29,7 @@ class AppearingControlAnimator;
 class Camera;
 class DriftInputCollector;
 class HudControlsBuilder;
+class Planimator;
 class SceneObject;
 class UIManager;
 class UiRect;
@@ -106,6 +107,8 @@ class HudTutorial : public Component {
   Ref<SceneObjectToRect> cutoutSceneObject;
   Ref<UiText> messageText, stepIndicator;
   Ref<UiRect> messagePanel;
+  // The window's "Show" and "Hide".
+  Ref<Planimator> messagePlanimator;
   glm::vec2 messageLeft{-420, 180}, messageRight{420, 180}, messageCenter{0, 180};
   // Steps whose message stands elsewhere than the centre, as "Step:Left" or "Step:Right".
   std::vector<std::string> sequencePosition;

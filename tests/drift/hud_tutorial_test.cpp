@@ -1,0 +1,75 @@
+// The drift tutorial's message window over a race whose time stands still while it talks: the
+// window fades in when a step shows its message and fades out when the step hides it, and the
+// overlay goes only once the window is gone, unless the next message came in the meantime.
+#include "drift/hud/hud_tutorial.h"
+
+#include <gtest/gtest.h>
+
+#include "../ui/ui_test_fixture.h"
+#include "drift/tutorial/drift_tutorial_steps.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_rect.h"
+#include "ui/canvas/canvas_group.h"
+
+namespace {
+
+class HudTutorialTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/HUD", root_ / "HUD",
+                          std::filesystem::copy_options::recursive);
+    Ui();
+    overlay = Resources::LoadTemplate("HUD/Element-DriftTutorialHud")
+                  ->Instantiate(Ui().Canvas()->GameObject());
+    tutor = overlay->GetComponent<HudTutorial>();
+    ASSERT_NE(tutor, nullptr);
+    Runtime::Current()->SetTimeScale(0);
+  }
+  void TearDown() override {
+    Runtime::Current()->SetTimeScale(1);
+    DestroyImmediate(overlay.get());
+    UiScreensTest::TearDown();
+  }
+  float WindowAlpha() {
+    CanvasGroup* g = tutor->messagePanel->GameObject()->GetComponent<CanvasGroup>();
+    return g ? g->Alpha() : 1;
+  }
+  bool OverlayUp() { return tutor->root->ActiveSelf(); }
+
+  Ptr<SceneObject> overlay;
+  HudTutorial* tutor = nullptr;
+};
+
+TEST_F(HudTutorialTest, TheMessageWindowFadesInAndOutWhileTheRaceStandsStill) {
+  tutor->Message(TutorialSequence::Stage1_2_MessageAccelerateControl, {}, true);
+  ASSERT_TRUE(OverlayUp());
+  Frame();
+  EXPECT_LT(WindowAlpha(), 0.5f);
+  Frames(30);
+  EXPECT_EQ(WindowAlpha(), 1);
+
+  tutor->HideMessage();
+  EXPECT_FALSE(tutor->MessageShown());
+  Frame();
+  EXPECT_TRUE(OverlayUp());
+  EXPECT_LT(WindowAlpha(), 1);
+  Frames(30);
+  EXPECT_FALSE(OverlayUp());
+
+  // A message that follows before the fade-out ends keeps the overlay up and fades in again.
+  tutor->Message(TutorialSequence::Stage1_3_MessageSteeringControl, {}, true);
+  Frames(30);
+  tutor->HideMessage();
+  Frame();
+  tutor->Message(TutorialSequence::Stage1_4_MessageBonusPoint, {}, true);
+  Frames(30);
+  EXPECT_TRUE(OverlayUp());
+  EXPECT_TRUE(tutor->MessageShown());
+  EXPECT_EQ(WindowAlpha(), 1);
+}
+
+}  // namespace
