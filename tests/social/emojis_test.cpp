@@ -105,6 +105,18 @@ TEST_F(EmojisTest, APathViewShowsAKindOnceAndHidesStillAndAnimatedEmojisInTime) 
   Run(0.1);
   EXPECT_FALSE(view->Shown());
   EXPECT_EQ(view->LastEmojiType(), SmileType::None);
+
+  // An animated emoji cut short by a still one plays in full, and goes, when it comes again.
+  EXPECT_TRUE(view->ShowEmoji(SmileType::Sad, Frames{"s1", "s2", "s3"}));
+  Run(0.05);
+  EXPECT_TRUE(view->ShowEmoji(SmileType::Fun, Frames{"a"}));
+  Run(3.1);
+  EXPECT_FALSE(view->Shown());
+  EXPECT_TRUE(view->ShowEmoji(SmileType::Sad, Frames{"s1", "s2", "s3"}));
+  Run(0.15);
+  EXPECT_EQ(picture->Picture(), "s2");
+  Run(0.25);
+  EXPECT_FALSE(view->Shown());
   view->Dispose();
 }
 

@@ -86,7 +86,7 @@ void SmileController::SetEmoji(std::optional<wire::EmojiPackType> pack, SmileTyp
   Set(pack, type);
   if (type == SmileType::None) {
     ++timerRun_;
-    animation_->Stop();
+    animation_->Cancel();
     return;
   }
   if (frames.size() > 1) {
@@ -95,15 +95,15 @@ void SmileController::SetEmoji(std::optional<wire::EmojiPackType> pack, SmileTyp
     return;
   }
   // A still emoji replaces an animated one: its frames must not run on over the picture, nor
-  // hide it when they end.
-  animation_->Stop();
+  // hide it when they end; that animated kind sent again plays anew.
+  animation_->Cancel();
   RestartStillTimer();
   SetIcon(frames.front());
 }
 
 void SmileController::SetSingleSmile(std::optional<wire::EmojiPackType> pack, SmileType type) {
   if (type == currentSmile_) return;
-  animation_->Stop();
+  animation_->Cancel();
   Set(pack, type);
   if (type == SmileType::None) {
     ++timerRun_;

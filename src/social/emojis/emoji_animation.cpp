@@ -90,6 +90,11 @@ void EmojiAnimationSystem::Stop() {
   routine_.Stop();
 }
 
+void EmojiAnimationSystem::Cancel() {
+  routine_.Stop();
+  lastEmojiType_ = SmileType::None;
+}
+
 Routine EmojiAnimationSystem::Play() {
   while (frameIndex_ < frames_.size()) {
     FrameChanged.Fire(frames_[frameIndex_]);
@@ -128,7 +133,8 @@ bool EmojiOnPathView::ShowEmoji(SmileType type, const std::vector<std::string>& 
   lastEmojiType_ = type;
   SetPicture(frames.front());
   if (frames.size() == 1) {
-    animation_->Stop();
+    // A still emoji cuts an animated one short; that one shown again must play and go.
+    animation_->Cancel();
     singleTimer_.Start(HideLater(singleEmojiShowTime_));
   } else {
     singleTimer_.Stop();

@@ -65,7 +65,11 @@ class EmojiAnimationSystem : public Object {
   void Init(float timePerFrameSeconds = 0);
   // Ignored while the same kind is playing.
   void Start(SmileType type, std::vector<std::string> frames);
+  // Keeps the kind: the same kind started again is still ignored.
   void Stop();
+  // Stops and forgets the kind, for an animation that another emoji has cut short: that kind
+  // started again plays from its first frame.
+  void Cancel();
   SmileType LastEmojiType() const { return lastEmojiType_; }
 
  private:

@@ -77,6 +77,14 @@ TEST_F(SmileControllerTest, AStillEmojiReplacingAnAnimatedOneStaysItsThreeSecond
   Seconds(1.0f);
   EXPECT_FALSE(smile_->SmileShown());
   EXPECT_EQ(told_, (std::vector<SmileType>{SmileType::Mockery, SmileType::Fun, SmileType::None}));
+
+  // The animated one sent again plays through its frames and goes.
+  smile_->SetEmoji(std::nullopt, SmileType::Mockery, {"a", "b", "c"});
+  EXPECT_EQ(smile_->ShownPicture(), "a");
+  Seconds(0.15f);
+  EXPECT_EQ(smile_->ShownPicture(), "b");
+  Seconds(2.0f);
+  EXPECT_FALSE(smile_->SmileShown());
 }
 
 }  // namespace
