@@ -1,5 +1,6 @@
 #include "offline/offline_player_manager.h"
 
+#include "core/application_event_dispatcher.h"
 #include "net/password.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
@@ -42,12 +43,42 @@ Ptr<wire::Price> OfflinePlayerManager::GetSocialNetworkLikeReward(wire::SocialNe
   return price;
 }
 
+namespace {
+
+// Keeps on the record that the player follows the network, as the server's answer does.
+void MarkFollowed(wire::Profile& record, wire::SocialNetwork network) {
+  switch (network) {
+    case wire::SocialNetwork::FACEBOOK:
+      return record.SetFacebookLiked(true);
+    case wire::SocialNetwork::TWITTER:
+      return record.SetTwitterFollowed(true);
+    case wire::SocialNetwork::YOUTUBE:
+      return record.SetYoutubeSubscribed(true);
+    case wire::SocialNetwork::INSTAGRAM:
+      return record.SetInstagramFollowed(true);
+    case wire::SocialNetwork::DISCORD:
+      return record.SetDiscordJoined(true);
+    case wire::SocialNetwork::REDDIT:
+      return record.SetRedditJoined(true);
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
 void OfflinePlayerManager::SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) {
   const auto& profile = settings->Profile();
-  if (profile && profile->Thrift()) {
+  // A page followed before pays nothing more.
+  if (profile && profile->Thrift() && !profile->IsSubscribed(network)) {
     auto reward = GetSocialNetworkLikeReward(network);
     profile->Thrift()->SetPremiumFunds(profile->PremiumFunds() +
                                        (reward ? reward->PremiumAmount() : 0));
+    MarkFollowed(*profile->Thrift(), network);
+    if (eventDispatcher) {
+      eventDispatcher->FireBeforeProfileUpdate(profile, profile->Thrift(), false);
+      eventDispatcher->FireOnProfileUpdate(profile);
+    }
   }
   onSuccess.Fire();
 }

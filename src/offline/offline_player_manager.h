@@ -28,7 +28,8 @@ class OfflinePlayerManager : public PlayerManager {
                      Callback<Failure> onFailure) override;
   // One premium for every network.
   Ptr<wire::Price> GetSocialNetworkLikeReward(wire::SocialNetwork network) override;
-  // Adds the reward's premium to the profile at once.
+  // Adds the reward's premium to the profile at once and keeps the network as followed, so a
+  // page pays once; the wallet hears of it as of a server's answer.
   void SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) override;
   // The offline world makes no personal car discounts: the answer holds no set.
   void GetMlCarDiscounts() override;

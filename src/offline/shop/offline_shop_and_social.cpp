@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "net/error_handler.h"
 #include "net/requests/common_requests.h"
@@ -158,6 +159,11 @@ void OfflineShortProfileManager::SetProfileVisibility(bool hide, const Ptr<wire:
   if (const Ptr<::Profile>& profile = settings->Profile()) {
     profile->SetIsHidden(hide);
     if (price) profile->SetPremiumFunds(profile->PremiumFunds() - price->PremiumAmount());
+    // The wallet hears of the gold taken, as it does of a server's answer.
+    if (eventDispatcher) {
+      eventDispatcher->FireBeforeProfileUpdate(profile, profile->Thrift(), false);
+      eventDispatcher->FireOnProfileUpdate(profile);
+    }
   }
   onSuccess.Fire();
 }

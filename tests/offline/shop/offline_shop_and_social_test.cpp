@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
+#include "firstrun/player_manager.h"
 #include "offline/offline_record_reader.h"
 #include "offline/shop/offline_shop_and_social.h"
 #include "player/profile.h"
@@ -28,6 +30,7 @@
 #include "wire/PurchaseGoods.h"
 #include "wire/ShortProfile.h"
 #include "wire/ShortTeam.h"
+#include "wire/SocialNetwork.h"
 
 namespace {
 
@@ -137,11 +140,39 @@ TEST_F(OfflineShopTest, ProfileCardsAreEmptyAndHidingTakesItsPrice) {
   auto price = New<wire::Price>();
   price->SetPremiumAmount(7);
   bool done = false;
+  int updates = 0;
+  auto events = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  events->OnProfileUpdate += {Keep{cards}, [&updates](const Ptr<Profile>&) { ++updates; }};
   cards->SetProfileVisibility(true, price, {{Keep{cards}, [&] { done = true; }}},
                               Callback<Failure>());
   EXPECT_TRUE(done);
   EXPECT_TRUE(profile->IsHidden());
   EXPECT_EQ(profile->PremiumFunds(), 13);
+  // The wallet hears of the gold taken, as it does of a server's answer.
+  EXPECT_EQ(updates, 1);
+}
+
+// A page liked once pays once: the like is kept on the profile, as the server keeps it, and the
+// wallet hears of the gold.
+TEST_F(OfflineShopTest, ALikedPageIsPaidOnce) {
+  auto players = DependencyInjector::Resolve<PlayerManager>();
+  auto profile = settings_->Profile();
+  profile->SetPremiumFunds(0);
+  int updates = 0;
+  auto events = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  events->OnProfileUpdate += {Keep{players}, [&updates](const Ptr<Profile>&) { ++updates; }};
+  for (wire::SocialNetwork network : {wire::SocialNetwork::YOUTUBE, wire::SocialNetwork::DISCORD}) {
+    EXPECT_FALSE(profile->IsSubscribed(network));
+    bool done = false;
+    players->SavePageLike(network, {{Keep{players}, [&] { done = true; }}});
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(profile->IsSubscribed(network));
+  }
+  EXPECT_EQ(profile->PremiumFunds(), 2);
+  EXPECT_EQ(updates, 2);
+  // The same page again pays nothing more.
+  players->SavePageLike(wire::SocialNetwork::YOUTUBE, {});
+  EXPECT_EQ(profile->PremiumFunds(), 2);
 }
 
 TEST_F(OfflineShopTest, AnalyticsAreOff) {
