@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "customization/material_utils.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
@@ -49,11 +50,8 @@ RenderTexture* DepthOfFieldRenderer::Render(RenderTexture& colorDepth4x4,
                                             const DepthOfFieldEffect& effect) {
   if (!pp_) return nullptr;
   const Snid& id = Snid::Get();
-  const float w = static_cast<float>(std::max(blurPassRT0_small_->Width(), 1));
-  const float h = static_cast<float>(std::max(blurPassRT0_small_->Height(), 1));
-  preBlurMaterial_->SetVector(id.TexelSize, {1.0f / w, 1.0f / h, 0, 0});
-  if (bloom.Filter() != FilterMode::Bilinear) bloom.SetFilter(FilterMode::Bilinear);
-  preBlurMaterial_->SetTexture(id.BloomTex, Ptr<Texture>(&bloom));
+  MaterialSetupUtils::SetTexelSize(*preBlurMaterial_, *blurPassRT0_small_);
+  MaterialSetupUtils::SetTexture(*preBlurMaterial_, id.BloomTex, &bloom, FilterMode::Bilinear);
   pp_->Blit(blurPassRT0_small_.get(), &colorDepth4x4, *preBlurMaterial_, FilterMode::Bilinear);
   gaussianBlur_->ApplyBlur(*pp_, *blurPassRT0_small_, *blurPassRT1_small_, *blurPassRT0_small_,
                            GaussianBlurRadius(effect.circleOfConfusionRadius), 1, true);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "customization/material_utils.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -107,8 +108,7 @@ RenderTexture* MotionBlurRenderer::Render(RenderTexture& colorDepth4x2,
                                           const MotionBlurEffect& effect) {
   if (!pp_) return nullptr;
   const Snid& id = Snid::Get();
-  if (bloom.Filter() != FilterMode::Bilinear) bloom.SetFilter(FilterMode::Bilinear);
-  preBlurMaterial_->SetTexture(id.BloomTex, Ptr<Texture>(&bloom));
+  MaterialSetupUtils::SetTexture(*preBlurMaterial_, id.BloomTex, &bloom, FilterMode::Bilinear);
   pp_->Blit(blurPassRT0_4x2_.get(), &colorDepth4x2, *preBlurMaterial_, FilterMode::Bilinear);
   const float s = Strength(effect, speedKmh, static_cast<float>(Time::timeScale()));
   const glm::vec3 focus = GetFocusInViewport(camera);
@@ -116,9 +116,7 @@ RenderTexture* MotionBlurRenderer::Render(RenderTexture& colorDepth4x2,
   const float radius = f * s * effect.maxBlurRadius;
   // The mask has the blur picture's size, so its texels are read exactly where they lie.
   motionBlurMaterial_->SetTexture(id.MaskTex, Ptr<Texture>(&brightpass4x2));
-  motionBlurMaterial_->SetVector(
-      id.TexelSize, {1.0f / static_cast<float>(std::max(blurPassRT0_4x2_->Width(), 1)),
-                     1.0f / static_cast<float>(std::max(blurPassRT0_4x2_->Height(), 1)), 0, 0});
+  MaterialSetupUtils::SetTexelSize(*motionBlurMaterial_, *blurPassRT0_4x2_);
   motionBlurMaterial_->SetVector(id.MotionBlurFocus, {focus.x, focus.y, focus.z, 0});
   motionBlurMaterial_->SetFloat(id.MotionBlurRadius, focus.z < 0 ? -radius : radius);
   motionBlurMaterial_->SetFloat(id.MotionBlurIntensity, s * effect.maxIntensity);

@@ -8,6 +8,7 @@
 
 #include "core/injector.h"
 #include "core/log.h"
+#include "customization/material_utils.h"
 #include "engine/render/camera.h"
 #include "engine/render/frame_passes.h"
 #include "engine/render/graphics.h"
@@ -287,10 +288,7 @@ bool PostProcessor::Blit(RenderTargetSet& destination, Texture* source, Material
 void PostProcessor::BlitRenderMesh(Texture* source, Material& material, FilterMode filter, int pass,
                                    Mesh* mesh) {
   Graphics::Clear(true, true, {1, 0, 0, 1});
-  if (source) {
-    if (source->Filter() != filter) source->SetFilter(filter);
-    material.SetTexture(Snid::Get().MainTex, Ptr<Texture>(source));
-  }
+  if (source) MaterialSetupUtils::SetTexture(material, Snid::Get().MainTex, source, filter);
   Mesh* m = mesh ? mesh : fullscreenMesh_.get();
   if (m) Graphics::DrawMeshNow(*m, glm::mat4(1.0f), material, pass);
 }

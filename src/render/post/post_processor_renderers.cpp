@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/log.h"
+#include "customization/material_utils.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_target_set.h"
@@ -12,15 +13,6 @@
 #include "engine/runtime/scene_object.h"
 #include "render/post/gaussian_blur_renderer.h"
 #include "render/post/post_processor.h"
-
-namespace {
-
-glm::vec4 TexelSize(const RenderTexture& t) {
-  return {1.0f / static_cast<float>(std::max(t.Width(), 1)),
-          1.0f / static_cast<float>(std::max(t.Height(), 1)), 0.0f, 0.0f};
-}
-
-}  // namespace
 
 // --- PostProcessorRenderer ---
 
@@ -60,16 +52,12 @@ void PostProcessorRenderer::PreCompose(RenderTexture* scene, RenderTexture* blur
     precompose_->SetVector(id.VignetteColor, {0, 0, 0, 1});
   }
   blur_.set_enabled(blur != nullptr);
-  if (blur) {
-    blur->SetFilter(FilterMode::Bilinear);
-    precompose_->SetTexture(id.BlurTex, Ptr<Texture>(blur));
-  }
+  if (blur) MaterialSetupUtils::SetTexture(*precompose_, id.BlurTex, blur, FilterMode::Bilinear);
   const float r = hdrRange != 0.0f ? hdrRange : 1.0f, l = hdrLinearity;
   const float x = -1.0f / (r * r) + (1.0f / (r * r)) * l;
   const float y = 2.0f / r + (1.0f - 2.0f / r) * l;
   precompose_->SetVector(id.HdrConst, {x, y, r, 0});
-  bloom.SetFilter(FilterMode::Bilinear);
-  precompose_->SetTexture(id.BloomTex, Ptr<Texture>(&bloom));
+  MaterialSetupUtils::SetTexture(*precompose_, id.BloomTex, &bloom, FilterMode::Bilinear);
   pp_->Blit(precomposeRT_.get(), scene, *precompose_, FilterMode::Point);
 }
 
@@ -83,8 +71,8 @@ void PostProcessorRenderer::FinalCompose(const ColorCorrectionSettings& s, float
   finalCompose_->SetVector(id.ColorCorrectionConst2,
                            {sat * (highlight.r - shadow.r), sat * (highlight.g - shadow.g),
                             sat * (highlight.b - shadow.b), 1.0f - sat});
-  precomposeRT_->SetFilter(FilterMode::Bilinear);
-  finalCompose_->SetTexture(id.PreComposeTex, precomposeRT_);
+  MaterialSetupUtils::SetTexture(*finalCompose_, id.PreComposeTex, precomposeRT_,
+                                 FilterMode::Bilinear);
   pp_->Blit(nullptr, cameraRT_.get(), *finalCompose_, cameraRtFilterMode_);
 }
 
@@ -106,7 +94,7 @@ std::unique_ptr<SceneDownsampler> SceneDownsampler::Create(PostProcessor& pp,
 void SceneDownsamplerBloomOnly::Activate() {
   brightpassRT_4x4_ = pp_->CreateRenderTexture("BrightPass_4x4", 4, 4);
   downsample_4x4_SimpleMaterial_ = pp_->CreateMaterial("Postprocess/Downsample_4x4_Simple", false);
-  downsample_4x4_SimpleMaterial_->SetVector(Snid::Get().TexelSize, TexelSize(*cameraRT_));
+  MaterialSetupUtils::SetTexelSize(*downsample_4x4_SimpleMaterial_, *cameraRT_);
 }
 
 SceneDownsampler::Output SceneDownsamplerBloomOnly::Render(float bloomThreshold,
@@ -127,7 +115,6 @@ SceneDownsamplerBloomAndDepth::SceneDownsamplerBloomAndDepth(PostProcessor& pp,
 SceneDownsamplerBloomAndDepth::~SceneDownsamplerBloomAndDepth() = default;
 
 void SceneDownsamplerBloomAndDepth::Activate() {
-  const Snid& id = Snid::Get();
   colorDepthRT_4x2_ = pp_->CreateRenderTexture("ColorDepth_4x2", 4, 2);
   brightpassRT_4x2_ = pp_->CreateRenderTexture("BrightPass_4x2", 4, 2);
   downsample_4x2_Setup_ = New<RenderTargetSet>(colorDepthRT_4x2_, brightpassRT_4x2_);
@@ -135,9 +122,9 @@ void SceneDownsamplerBloomAndDepth::Activate() {
   brightpassRT_4x4_ = pp_->CreateRenderTexture("BrightPass_4x4", 4, 4);
   downsample_4x4_Setup_ = New<RenderTargetSet>(colorDepthRT_4x4_, brightpassRT_4x4_);
   downsample_4x2_Material_ = pp_->CreateMaterial("Postprocess/Downsample_4x2", false);
-  downsample_4x2_Material_->SetVector(id.TexelSize, TexelSize(*cameraRT_));
+  MaterialSetupUtils::SetTexelSize(*downsample_4x2_Material_, *cameraRT_);
   downsample_2x2_SimpleMaterial_ = pp_->CreateMaterial("Postprocess/Downsample_2x2_Simple", false);
-  downsample_2x2_SimpleMaterial_->SetVector(id.TexelSize, TexelSize(*brightpassRT_4x2_));
+  MaterialSetupUtils::SetTexelSize(*downsample_2x2_SimpleMaterial_, *brightpassRT_4x2_);
   motionBlur_ = MaterialKeywordWrapper(downsample_4x2_Material_, "MOTION_BLUR", false);
   depthOfField_ = MaterialKeywordWrapper(downsample_2x2_SimpleMaterial_, "DEPTH_OF_FIELD", false);
   for (auto [material, pass] : {std::pair{downsample_4x2_Material_.get(), &bothPass_4x2_},
@@ -167,8 +154,8 @@ SceneDownsampler::Output SceneDownsamplerBloomAndDepth::Render(float bloomThresh
   downsample_4x2_Material_->SetFloat(id.BloomIntensity, bloomIntensity * 0.25f);
   bool once = DrawBoth(*downsample_4x2_Setup_, bothPass_4x2_, cameraRT_, *downsample_4x2_Material_,
                        FilterMode::Point);
-  brightpassRT_4x2_->SetFilter(FilterMode::Bilinear);
-  downsample_2x2_SimpleMaterial_->SetTexture(id.BrightpassTex, brightpassRT_4x2_);
+  MaterialSetupUtils::SetTexture(*downsample_2x2_SimpleMaterial_, id.BrightpassTex,
+                                 brightpassRT_4x2_, FilterMode::Bilinear);
   once = DrawBoth(*downsample_4x4_Setup_, bothPass_4x4_, colorDepthRT_4x2_.get(),
                   *downsample_2x2_SimpleMaterial_, FilterMode::Bilinear) &&
          once;
@@ -190,7 +177,7 @@ void BloomRenderer::Activate(PostProcessor& pp) {
   bloomRT0_ = pp.CreateRenderTextureFixedSize("Bloom0_tinyRes", width, BloomHeight);
   bloomRT1_ = pp.CreateRenderTextureFixedSize("Bloom1_tinyRes", width, BloomHeight);
   bloomDownsampleMaterial_ = pp.CreateMaterial("Postprocess/Downsample_8x4_bloom", false);
-  bloomDownsampleMaterial_->SetVector(Snid::Get().TexelSize, TexelSize(*bloomRT0_));
+  MaterialSetupUtils::SetTexelSize(*bloomDownsampleMaterial_, *bloomRT0_);
   gaussianBlur_ = std::make_unique<GaussianBlurRenderer>(pp, GaussianBlurSampleCount::Taps_9);
 }
 
