@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_info.h"
 #include "cars/garage/car_select_list_manager.h"
 #include "cars/garage/car_select_tile.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "events/restrictions/event_restrictions.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -24,6 +27,7 @@
 #include "player/settings_loader.h"
 #include "race/screens/repair_choice_screen.h"
 #include "shop/recording_client.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/snap_extensions.h"
 #include "upgrades/model/upgrade_fixtures.h"
@@ -200,3 +204,105 @@ TEST_F(CarSelectScreenTest, TheFilterButtonSwitchesToClassesAndBack) {
 }
 
 }  // namespace
+
+// Opened for an event: the cars that qualify are listed apart from those that do not, the
+// filter is off, and a choice sends the request, closes the screen and then goes on with the
+// event. A car that only partly qualifies is listed only when none qualifies fully.
+TEST_F(CarSelectScreenTest, ForAnEventTheQualifyingCarsComeFirstAndAChoiceGoesOnWithTheEvent) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> exact, partial;
+    std::vector<int64_t> allowed, notAllowed;
+    const char* title;
+    const char* action;
+  };
+  const Case cases[] = {
+      {"fully qualifying cars hide the partly qualifying ones",
+       {48},
+       {47, 49},
+       {48},
+       {},
+       "labelCarSuitable",
+       "labelCrewMechanicStatusBarSelectCar"},
+      {"only partly qualifying cars are offered to upgrade",
+       {},
+       {47},
+       {47},
+       {48, 49},
+       "labelCarPartSuitable",
+       "labelFilterUpgrade"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto restrictions = New<EventRestrictions>();
+    restrictions->ExactApplicablePlayerCarIds = c.exact;
+    restrictions->PartialApplicablePlayerCarIds = c.partial;
+    int chosen = 0;
+    auto owner = New<Object>();
+    auto* screen = Ui().Open<CarSelectScreen>();
+    screen->InitCustomFilter(restrictions, {{Keep{owner}, [&chosen] { ++chosen; }}});
+    Until([&] { return screen->Shown(); });
+    Frames(30);
+    SceneObject* list = screen->GameObject()->Find("Panel/ScrollRect/List");
+    ASSERT_TRUE(list);
+    std::vector<std::string> groups;
+    for (int i = 0; i < list->ChildCount(); ++i) groups.push_back(list->Child(i)->Name());
+    EXPECT_EQ(groups, (std::vector<std::string>{"Element-Category-Allowed",
+                                                "Element-Category-NotAllowed"}));
+    auto placed = [&](const std::string& group) {
+      std::vector<int64_t> ids;
+      SceneObject* header = list->Find("Element-Category-" + group);
+      for (int i = 0; header && i < header->ChildCount(); ++i) {
+        const std::string name = header->Child(i)->Name();
+        const std::string prefix = "Element-CarTile-Placeholder-";
+        if (name.rfind(prefix, 0) == 0) ids.push_back(std::stoll(name.substr(prefix.size())));
+      }
+      return ids;
+    };
+    EXPECT_EQ(placed("Allowed"), c.allowed);
+    // Cars that do not qualify are ordered by class and rank, not by their ids.
+    std::vector<int64_t> others = placed("NotAllowed");
+    std::sort(others.begin(), others.end());
+    EXPECT_EQ(others, c.notAllowed);
+    EXPECT_EQ(list->Find("Element-Category-Allowed/Header/Title")->GetComponent<UiText>()->Text(),
+              Localize(c.title));
+    EXPECT_FALSE(screen->filter->Interactable());
+    EXPECT_EQ(screen->filterValue->Text(), Localize("labelFilterRace"));
+    SceneObject* tile = Tile(screen, "Allowed", c.allowed.front());
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->Find("Selector/Button/Text")->GetComponent<UiText>()->Text(),
+              Localize(c.action));
+    Click(tile->Find("Selector"));
+    ASSERT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
+    EXPECT_EQ(Cars().CurrentCar()->Id(), c.allowed.front());
+    EXPECT_EQ(chosen, 0);  // only once the screen has gone
+    client_->Answer(New<wire::PlayerCarSelectResponse>());
+    EXPECT_TRUE(Until([this] { return Ui().GetScreen<CarSelectScreen>() == nullptr; }));
+    Frames(5);
+    EXPECT_EQ(chosen, 1);
+    client_->sent.clear();
+  }
+}
+
+// When no car of the player's may enter the event, the list offers the dealer on the models the
+// event asks for.
+TEST_F(CarSelectScreenTest, ForAnEventNoCarQualifiesForTheDealerTileOpensOnTheModelsAskedFor) {
+  auto restrictions = New<EventRestrictions>();
+  restrictions->CarModelsRequired = {10};
+  auto* screen = Ui().Open<CarSelectScreen>();
+  screen->InitCustomFilter(restrictions, {});
+  Until([&] { return screen->Shown(); });
+  Frames(30);
+  SceneObject* shop = screen->GameObject()->Find(
+      "Panel/ScrollRect/List/Element-Category-Allowed/"
+      "Element-CarTile-ShopRedirect");
+  ASSERT_TRUE(shop && shop->ActiveInHierarchy());
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->SetBrandsFilter({39});
+  UiButton* button = shop->GetComponentInChildren<UiButton>(true);
+  ASSERT_TRUE(button);
+  Click(button->GameObject());
+  EXPECT_EQ(filter->Conditions()->ModelIdsFilter, (std::vector<int32_t>{10}));
+  EXPECT_TRUE(filter->Conditions()->BrandIdsFilter.empty());
+  EXPECT_TRUE(filter->FilterChanged());
+}
