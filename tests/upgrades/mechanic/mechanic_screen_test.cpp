@@ -26,6 +26,7 @@
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/garage/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_settings.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/player_cars.h"
@@ -51,12 +52,25 @@
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
+#include "wire/CrewMechanicQueryCarDisassembleResponse.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
+#include "wire/CrewSpeciality.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/UnixTimeInterval.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
+#include "wire/Vip.h"
+#include "wire/VipBonus.h"
+#include "wire/VipBonusType.h"
+#include "wire/VipConfig.h"
+#include "wire/VipLevelConfig.h"
+#include "wire/VipStatus.h"
 
 namespace {
 
@@ -91,6 +105,20 @@ class RefusingMechanic : public OfflineMechanicManager {
         std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR));
     failure.Fire(refused);
     DependencyInjector::Resolve<ErrorHandler>()->Handle(refused, {});
+  }
+};
+
+// The offline mechanic, answering that a trade gives 1005 funds and counting the questions.
+class TradingMechanic : public OfflineMechanicManager {
+ public:
+  int queries = 0;
+  void QueryTradeCar(const Ptr<PlayerCar>&,
+                     Callback<Ptr<wire::CrewMechanicQueryCarDisassembleResponse>> success,
+                     FailureHandler) override {
+    ++queries;
+    auto answer = New<wire::CrewMechanicQueryCarDisassembleResponse>();
+    answer->SetDisassembleFunds(1005);
+    success.Fire(answer);
   }
 };
 
@@ -707,6 +735,95 @@ TEST_F(MechanicScreenTest, TheComparedOldCardIsDrawnBesideTheNewOneAndTheFoldTak
   for (const Ptr<SceneObject>& star : panel->Blueprint()->starsRoot->Children())
     stars += star->ActiveSelf() ? 1 : 0;
   EXPECT_EQ(stars, 2);
+}
+
+// The racer's car is not offered for a trade; a VIP bonus of 10 % shows 1005 funds as 1106 each
+// time the car is chosen, the server's figure staying as it came; once the VIP time is over the
+// trade asks again, naming the funds without the bonus.
+TEST_F(MechanicScreenTest, ATradeShowsTheVipBonusOnTheServersFundsAndLeavesTheRacersCarOut) {
+  auto garage = DependencyInjector::Resolve<OfflineGarageBuilders>();
+  Ptr<PlayerCar> second = garage->CreatePlayerCar(Ptr<Cars::Car>());
+  Ptr<PlayerCar> racing = garage->CreatePlayerCar(Ptr<Cars::Car>());
+  Player()->PlayerCars->Add(second);
+  Player()->PlayerCars->Add(racing);
+  OfflineCrewPresets::InitCrewMemberRacer();
+  auto racer = Player()->Thrift()->Crew()->At(wire::CrewSpeciality::RACER);
+  racer->RacerDetails()->SetCurrentWorkType(wire::CrewRacerWorkType::RACE_ONE);
+  racer->RacerDetails()
+      ->Works()
+      ->At(wire::CrewRacerWorkType::RACE_ONE)
+      ->SetPlayerCarId(racing->Id());
+  racer->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
+  auto mechanic = New<TradingMechanic>();
+  DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
+  OfflineCrewPresets::AvailableMechanic();
+  // VIP level 1 adds 10 % to a trade's funds.
+  auto config = New<wire::VipConfig>();
+  config->SetActive(true);
+  auto level = New<wire::VipLevelConfig>();
+  level->SetLevel(1);
+  auto bonus = New<wire::VipBonus>();
+  bonus->SetType(wire::VipBonusType::CAR_DISASSEMBLE_FUNDS);
+  bonus->SetValue(10);
+  level->SetBonuses(New<List<Ptr<wire::VipBonus>>>());
+  level->Bonuses()->Add(bonus);
+  config->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
+  config->Levels()->Add(level);
+  DependencyInjector::Resolve<Settings>()->VipConfig = config;
+  auto vip = [&](int64_t ends) {
+    auto interval = New<wire::UnixTimeInterval>();
+    interval->SetStarts(static_cast<int32_t>(LocalTimestampNow() - 60));
+    interval->SetEnds(static_cast<int32_t>(ends));
+    auto status = New<wire::VipStatus>();
+    status->SetActiveInterval(interval);
+    auto record = New<wire::Vip>();
+    record->SetLevel(1);
+    record->SetStatus(status);
+    Player()->Thrift()->SetVip(record);
+  };
+  vip(LocalTimestampNow() + 3600);
+
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(10);
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-TradeCar"));
+  MechanicScreenTradeCar* trade = nullptr;
+  ASSERT_TRUE(Until([&] {
+    trade = screen->TradeCar();
+    return trade && !screen->Busy() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  SceneObject* list = trade->UITest().CarListRoot;
+  EXPECT_EQ(list->Find("Element-CarTile-" + std::to_string(racing->Id())), nullptr);
+  SceneObject* tile = list->Find("Element-CarTile-" + std::to_string(second->Id()));
+  ASSERT_NE(tile, nullptr);
+  Click(tile);
+  ASSERT_TRUE(Until([&] { return trade->ShownFunds() > 0; }));
+  EXPECT_EQ(trade->ShownFunds(), 1106);  // 100.5 rounded up
+  // Choosing another car and this one again shows the same figure, asked for once.
+  SceneObject* first =
+      list->Find("Element-CarTile-" + std::to_string(Player()->PlayerCars->CurrentCar()->Id()));
+  ASSERT_NE(first, nullptr);
+  Click(first);
+  Frames(10);
+  Click(tile);
+  Frames(10);
+  EXPECT_EQ(trade->ShownFunds(), 1106);
+  EXPECT_EQ(mechanic->queries, 2);
+
+  // The VIP time runs out before the trade: a second question names the server's funds.
+  vip(LocalTimestampNow() - 1);
+  Click(trade->UITest().TradeButton->GameObject());
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] {
+    return alert->Shown() && !alert->Fading() &&
+           alert->message->Text().find("~1005") != std::string::npos;
+  }));
+  Click(alert->negativeButton.get());
+  ASSERT_TRUE(Until([&] { return !screen->TradeCar() && !screen->Busy(); }));
+  EXPECT_NE(Player()->PlayerCars->GetCarById(second->Id()), nullptr) << "nothing was traded";
 }
 
 }  // namespace
