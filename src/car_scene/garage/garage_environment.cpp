@@ -134,8 +134,13 @@ void AbstractGarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callbac
                                               const Ptr<CarFactory::CarAssembly>& assembly) {
   currentStockCar_ = nullptr;
   currentCustomBuild_ = nullptr;
-  if (car && car == currentPlayerCar_ && currentCar_.get()) {
+  if (car && car == currentPlayerCar_ && currentCar_.get() && !loading_) {
     onShown.Fire();
+    return;
+  }
+  if (car && car == currentPlayerCar_ && loading_) {
+    // That car is on its way: the caller hears back when it stands.
+    overtaken_.push_back(std::move(onShown));
     return;
   }
   if (!car) {
@@ -166,7 +171,8 @@ void AbstractGarageEnvironment::UnloadCurrentCar() {
 void AbstractGarageEnvironment::LoadCar(const Ptr<CarFactory::CarAssembly>& assembly,
                                         Callback<> onShown) {
   podium->SetLocalRotation(glm::quat(1, 0, 0, 0));
-  StartRoutine(WaitAndInstantiateCar(assembly, onShown));
+  loading_ = true;
+  StartRoutine(WaitAndInstantiateCar(assembly, onShown, ++loadNumber_));
 }
 
 Ptr<CarGarage> AbstractGarageEnvironment::InstantiateCar(
@@ -175,8 +181,12 @@ Ptr<CarGarage> AbstractGarageEnvironment::InstantiateCar(
 }
 
 Routine AbstractGarageEnvironment::WaitAndInstantiateCar(Ptr<CarFactory::CarAssembly> assembly,
-                                                         Callback<> onShown) {
+                                                         Callback<> onShown, uint32_t number) {
   co_await NextFrame{};
+  if (number != loadNumber_) {
+    overtaken_.push_back(std::move(onShown));
+    co_return;
+  }
   UnloadCurrentCar();
   Ptr<CarFactory::CarAssembly> a = assembly ? assembly : carFactory->Car();
   if (currentStockCar_) {
@@ -208,7 +218,16 @@ Routine AbstractGarageEnvironment::WaitAndInstantiateCar(Ptr<CarFactory::CarAsse
                       object->Rotation());
   co_await NextFrame{};
   co_await NextFrame{};
+  if (number != loadNumber_) {
+    // A newer request takes this car off again; its caller waits for that one's car.
+    overtaken_.push_back(std::move(onShown));
+    co_return;
+  }
+  loading_ = false;
   RenderThumbnail();
+  std::vector<Callback<>> waiting = std::move(overtaken_);
+  overtaken_.clear();
+  for (const Callback<>& caller : waiting) caller.Fire();
   onShown.Fire();
 }
 

@@ -6,7 +6,9 @@
 // put on the podium turned by the initial angle, and the callback fires two frames after.
 // `EnvironmentManager` finds the current scene's environment.
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -70,7 +72,10 @@ class AbstractGarageEnvironment : public Component {
  protected:
   virtual Ptr<CarGarage> InstantiateCar(const Ptr<CarFactory::CarAssembly>& assembly);
   virtual void RenderThumbnail() {}
-  Routine WaitAndInstantiateCar(Ptr<CarFactory::CarAssembly> assembly, Callback<> onShown);
+  // Builds the car of request `number` a frame later; a request overtaken by a newer one builds
+  // nothing and hears back with the newest, once its car stands.
+  Routine WaitAndInstantiateCar(Ptr<CarFactory::CarAssembly> assembly, Callback<> onShown,
+                                uint32_t number);
   void LoadCar(const Ptr<CarFactory::CarAssembly>& assembly, Callback<> onShown);
 
   Inject<CarFactory> carFactory{this};
@@ -79,6 +84,9 @@ class AbstractGarageEnvironment : public Component {
   Ptr<wire::CarCustomBuild> currentCustomBuild_;
   Ptr<PlayerCar> currentPlayerCar_;
   Ref<AudioSource> audio_;
+  uint32_t loadNumber_ = 0;  // the latest request's number
+  bool loading_ = false;
+  std::vector<Callback<>> overtaken_;  // callers of overtaken requests, in request order
 };
 
 class GarageEnvironment : public AbstractGarageEnvironment {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "car_scene/garage/garage_scene_initializers.h"
 #include "cars/car_asset_manager.h"
@@ -70,6 +71,33 @@ TEST_F(GarageEnvironmentTest, ThePlayersCarIsBuiltOnceAndShowingItAgainAnswersAt
   EXPECT_EQ(env->CurrentStockCar(), car_->StockCar());
   env->UnloadCurrentCar();
   EXPECT_FALSE(env->CurrentCar());
+}
+
+// Requests that come before the car of an earlier one is built wait for the latest one's car:
+// every caller hears back only once that car stands on the podium, a repeated request for the
+// car still being built included.
+TEST_F(GarageEnvironmentTest, RequestsInQuickSuccessionBuildTheLatestCarOnceAndAnswerWhenItStands) {
+  Resources::InstallSceneBuilder(runtime);
+  ASSERT_TRUE(runtime.LoadScene("Garage"));
+  runtime.Frame();
+  auto* env =
+      DependencyInjector::Resolve<EnvironmentManager>()->GetGarageEnvironment<GarageEnvironment>();
+  ASSERT_TRUE(env);
+  bool stockShown = false;
+  env->ShowStockCar(car_->StockCar(), {{Keep{car_}, [&stockShown] { stockShown = true; }}});
+  for (int i = 0; i < 5 && !stockShown; ++i) runtime.Frame();
+  ASSERT_TRUE(stockShown);
+  // The dealer's car, then the player's car asked for twice before it is built.
+  std::vector<bool> standing;
+  auto answer = [&] {
+    CarGarage* car = env->CurrentCar();
+    standing.push_back(car && car->PlayerCarValue == car_);
+  };
+  env->ShowStockCar(car_->StockCar(), {{Keep{car_}, answer}});
+  env->ShowPlayerCar(car_, {{Keep{car_}, answer}});
+  env->ShowPlayerCar(car_, {{Keep{car_}, answer}});
+  for (int i = 0; i < 8 && standing.size() < 3; ++i) runtime.Frame();
+  EXPECT_EQ(standing, (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(GarageEnvironmentTest, TheShowroomShowsTheWonCarOrElseTheCurrentOne) {
