@@ -13,6 +13,8 @@
 #include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "events/game_event_manager.h"
 #include "firstrun/first_car_screen.h"
@@ -38,6 +40,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
+#include "ui/widgets/snap_extensions.h"
 #include "ui/widgets/ticker.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
@@ -125,26 +128,40 @@ Routine UITestLobby::WaitGarageLoaded() {
 }
 
 // A press on a car tile of the car select and on its selector makes the tile's car the one the
-// garage shows and the current car. The list makes tiles only for the cars in view, so the car
-// is read off the tile; it must be another than the current one.
-Routine UITestLobby::SwitchCarInTheList(int tile) {
-  const std::string path = "Element-CarTile-QuickSelect-" + std::to_string(tile);
-  auto appeared = New<ObjectAppeared>(path);
-  co_await WaitFor(appeared);
-  CarSelectTile* shown = appeared->Found()->GetComponent<CarSelectTile>();
-  Check(shown && shown->Content() && shown->Content()->PlayerCar, path + " holds a player car");
-  Ptr<PlayerCar> chosen = shown->Content()->PlayerCar;
-  const std::string carName = chosen->StockCar()->AssetName();
-  Check(chosen->Id() != settings->Profile()->PlayerCars->CurrentCar()->Id(),
-        path + " holds another car than the current one");
+// garage shows and the current car. The list lends its pooled tiles to the cars in view, so the
+// tile is found by the car it shows, not by its number.
+Routine UITestLobby::SwitchCarInTheList(std::string assetName) {
+  Ptr<PlayerCar> chosen;
+  for (const Ptr<PlayerCar>& car : settings->Profile()->PlayerCars->Items())
+    if (!chosen && car->StockCar() && car->StockCar()->AssetName() == assetName) chosen = car;
+  Check(chosen != nullptr, "the player owns the " + assetName);
+  Check(settings->Profile()->PlayerCars->CurrentCar() != chosen,
+        "the " + assetName + " is not the current car yet");
+  // The car's place in the list, brought into view so that a pooled tile is lent to it.
+  const std::string place = "Element-CarTile-Placeholder-" + std::to_string(chosen->Id());
+  auto placed = New<ObjectAppeared>(place);
+  co_await WaitFor(placed);
+  auto* screen = uiManager->GetScreen<CarSelectScreen>();
+  SceneObject* scrolling = screen ? screen->GameObject()->Find("Panel/ScrollRect") : nullptr;
+  UiScrollRect* scroll = scrolling ? scrolling->GetComponent<UiScrollRect>() : nullptr;
+  if (UiRect* rect = placed->Found()->GetComponent<UiRect>(); scroll && rect)
+    SnapExtensions::SnapTileMin(*scroll, *rect);
+  Ref<SceneObject> holder = placed->Found();
+  co_await WaitFor(New<Predicate>("a tile in " + place, [holder] {
+    return holder && holder->ChildCount() > 0 && holder->Child(0)->GetComponent<CarSelectTile>();
+  }));
+  CarSelectTile* tile = holder->Child(0)->GetComponent<CarSelectTile>();
+  Check(tile->Content() && tile->Content()->PlayerCar == chosen,
+        place + "'s tile shows the " + assetName);
+  const std::string path = tile->GameObject()->Path();
   co_await Press(path);
   co_await Seconds{1};
   co_await Press(path + "/Selector");
   co_await WaitScreenAppeared<GarageScreen>();
-  co_await WaitFor(New<ObjectAppeared>(GarageCarObjPath(carName)));
+  co_await WaitFor(New<ObjectAppeared>(GarageCarObjPath(assetName)));
   co_await WaitGarageLoaded();
   Check(settings->Profile()->PlayerCars->CurrentCar() == chosen,
-        "the " + carName + " of " + path + " is the current car");
+        "the " + assetName + " is the current car");
 }
 
 Routine UITestLobby::CarSwitchedWhenCarThumbnailPressedInTheList() {
@@ -167,10 +184,10 @@ Routine UITestLobby::CarSwitchedWhenCarThumbnailPressedInTheList() {
   co_await WaitScreenAppeared<CarSelectScreen>();
   co_await Press("FilterLine/Filters");
   co_await Seconds{1};
-  co_await SwitchCarInTheList(23);
+  co_await SwitchCarInTheList("golf_gti");
   co_await Press("Button-CarInfo");
   co_await WaitScreenAppeared<CarSelectScreen>();
-  co_await SwitchCarInTheList(22);
+  co_await SwitchCarInTheList("bmw_m4");
   co_await PressBack();
   co_await WaitScreenAppeared<LobbyScreen>();
 }

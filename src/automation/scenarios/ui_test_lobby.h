@@ -59,5 +59,5 @@ class UITestLobby : public UITest {
   }
   Routine OpenAchievements();
   Routine WaitGarageLoaded();
-  Routine SwitchCarInTheList(int tile);
+  Routine SwitchCarInTheList(std::string assetName);
 };
