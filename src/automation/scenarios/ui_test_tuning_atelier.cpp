@@ -223,7 +223,8 @@ bool PromoTextJudgement::Passes(const std::string& found, const std::vector<std:
       case Compare::FoundContainsExpected:
         return found.find(e) != std::string::npos;
       case Compare::ExpectedContainsFound:
-        return e.find(found) != std::string::npos;
+        // An empty badge shows no part of any text.
+        return !found.empty() && e.find(found) != std::string::npos;
     }
     return false;
   });
