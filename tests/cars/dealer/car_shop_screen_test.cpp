@@ -18,6 +18,7 @@
 #include "cars/garage/rename_car_screen.h"
 #include "cars/garage/show_all_cars_button.h"
 #include "core/settings/options.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -30,18 +31,23 @@
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/offers/career_offer_screen.h"
 #include "shop/offers/offer_car_screen.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/virtual_pad.h"
+#include "ui/widgets/ticker.h"
+#include "wire/Achievement.h"
+#include "wire/AchievementLevel.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
 #include "wire/DriftUpgradeOffer.h"
@@ -52,6 +58,7 @@
 #include "wire/PurchaseCarResponse.h"
 #include "wire/SpecialOffer.h"
 #include "wire/SyncResponse.h"
+#include "wire/codec.h"
 #include "wire/network_common_constants.h"
 
 namespace {
@@ -457,6 +464,75 @@ TEST_F(CarShopScreenTest, ABoughtCarIsReportedAsSpendingWithTheBalanceBeforeTheP
     EXPECT_EQ(spend["balance"]["funds"], funds);
     EXPECT_EQ(spend["balance"]["premium_funds"], premium);
     DependencyInjector::Resolve<AnalyticsManager>()->RemoveLogger(recorder);
+  }
+}
+
+// A car the player may not buy yet is refused before anything is sent, with a ticker that
+// names why: the licence, the achievement level, both, or neither of them.
+TEST_F(CarShopScreenTest, ACarThePlayerMayNotBuyYetIsRefusedWithItsReasonAndNothingIsSent) {
+  struct Case {
+    const char* what;
+    bool classUnlocked, heldByLevel, buyingUnlockable;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"licence", false, false, false, "errorLabelItemLockedByLicense"},
+      // The level tells why a car that needs an unlock of its own has none yet.
+      {"achievement level", true, true, true, "errorLabelItemLockedByAchievement"},
+      {"both", false, true, false, "errorLabelCarLocked2Reasons"},
+      {"an unlock of its own", true, false, true, "errorLabelItemLockedUnknownReason"},
+  };
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  Ptr<Cars::Car> car = dealer->SelectedCar()->Car();
+  const std::string className =
+      Localize("CarClass_" + std::to_string(static_cast<int>(car->Class())));
+  const std::string tierName = Localize("CarTier_" + std::string(wire::EnumName(car->Tier())));
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const int owned = profile()->PlayerCars->Count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile()->Thrift()->SetUnlockedContent(
+        c.classUnlocked ? wire::Bytes(std::vector<uint8_t>(10, 0xFF)) : wire::Bytes{});
+    auto config = wire::Clone(settings->Config()->GetThriftData());
+    config->SetAchievementLevels(New<List<Ptr<wire::AchievementLevel>>>());
+    if (c.heldByLevel) {
+      auto level = New<wire::AchievementLevel>();
+      level->SetLevel(7);
+      level->SetVersion(profile()->Thrift()->AchievementLevelVersion());
+      auto cars = New<Set<int32_t>>();
+      cars->Add(car->Id());
+      level->SetUnlockCars(cars);
+      config->AchievementLevels()->Add(level);
+      profile()->Thrift()->SetAchievementLevel(2);
+    }
+    settings->Config()->Update(config);
+    car->Thrift()->SetBuyingUnlockable(c.buyingUnlockable);
+    const size_t queued = tickers->Queue().size();
+    Click(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits"));
+    Frames(10);
+    EXPECT_EQ(Ui().GetScreen<RenameCarScreen>(), nullptr);
+    EXPECT_EQ(profile()->PlayerCars->Count(), owned);
+    std::string expected = Localize(c.key);
+    if (std::string(c.key) == "errorLabelItemLockedByLicense")
+      expected = Format(expected, className, tierName);
+    if (std::string(c.key) == "errorLabelItemLockedByAchievement") expected = Format(expected, "7");
+    if (std::string(c.key) == "errorLabelCarLocked2Reasons")
+      expected = Format(expected, Format(Localize("errorReasonDriverLicense"), className, tierName),
+                        Format(Localize("errorReasonAchievementLevel"), "7"));
+    auto told = [&](const TickerData& t) { return t.Message == expected; };
+    const bool shown = (tickers->Displayer() && told(tickers->Displayer()->CurrentTicker())) ||
+                       std::any_of(tickers->Queue().begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                  queued, tickers->Queue().size())),
+                                   tickers->Queue().end(), told);
+    EXPECT_TRUE(shown) << expected;
+    ASSERT_TRUE(Settled(dealer));
+    // A tap while the ticker is up puts it away: the next press waits until it has gone.
+    ASSERT_TRUE(Until([&] {
+      Ticker* ticker = Ui().GetTicker();
+      return !ticker || !ticker->GameObject()->ActiveSelf();
+    }));
   }
 }
 
