@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
+#include "cars/car_class_level_extensions.h"
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_preview_screen.h"
@@ -42,6 +43,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/virtual_pad.h"
@@ -49,6 +51,7 @@
 #include "wire/Achievement.h"
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"
+#include "wire/CarClassTier.h"
 #include "wire/Config.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/InAppPurchaseOffer.h"
@@ -534,6 +537,40 @@ TEST_F(CarShopScreenTest, ACarThePlayerMayNotBuyYetIsRefusedWithItsReasonAndNoth
       return !ticker || !ticker->GameObject()->ActiveSelf();
     }));
   }
+}
+
+// A car below the licence's class, bought while the player owns no car of that class, is
+// warned about first: cancel brings the dealer back, buy goes on to the naming.
+TEST_F(CarShopScreenTest, ACarBelowTheLicencesClassIsWarnedAboutAndCancelBringsTheDealerBack) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  Ptr<Cars::Car> car = dealer->SelectedCar()->Car();
+  const int level =
+      static_cast<int>(CarClassLevelExtensions::GetCarClassLevel(car->Tier(), car->Class()));
+  profile()->SetLicense(static_cast<wire::License>(level + 1));
+  ASSERT_TRUE(DependencyInjector::Resolve<CarsFilter>()->ShouldFilterByCurrentCarClass());
+  // The warning names the first class of the licence.
+  auto pairs = CarClassLevelExtensions::ToClassTierKeysList(
+      static_cast<wire::CarClassLevel>(level + 1), false);
+  ASSERT_TRUE(pairs && pairs->Count() > 0);
+  const std::string licenceClass =
+      Localize("CarClass_" + std::to_string(static_cast<int>((*pairs)[0]->CarClass())));
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(alert);
+  for (bool buy : {false, true}) {
+    SCOPED_TRACE(buy ? "buy" : "cancel");
+    ASSERT_TRUE(Settled(dealer));
+    Click(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits"));
+    ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+    EXPECT_NE(alert->message->Text().find(licenceClass), std::string::npos);
+    EXPECT_FALSE(dealer->Shown());
+    Click(buy ? alert->positiveButton.get() : alert->negativeButton.get());
+    if (!buy) {
+      ASSERT_TRUE(Until([&] { return dealer->Shown() && !alert->Shown(); }));
+      EXPECT_EQ(Ui().GetScreen<RenameCarScreen>(), nullptr);
+    }
+  }
+  EXPECT_NE(Naming(), nullptr);
 }
 
 TEST_F(CarShopScreenTest, GivingUpOnTheNamingScreenBuysNothingAndBringsTheDealerBack) {
