@@ -12,6 +12,7 @@
 #include "engine/runtime/resources.h"
 #include "platform/data_folders.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -24,8 +25,10 @@
 #include "services/analytics/data_science_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "ui/screens/screen_helpers.h"
+#include "wire/AntiCheatConfig.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/Config.h"
 #include "wire/PlayerCar.h"
 #include "wire/codec.h"
 
@@ -394,6 +397,43 @@ TEST_F(RaceFlowTest, ReactionStartLaunchesOnTheLightsTicks) {
   RunUntil([&] { return Race().Opponent()->accelerationStarts > 0; });
   EXPECT_GE(Race().Tick(), 241);
   EXPECT_FLOAT_EQ(Race().OpponentStatistics->ReactionTime, 15 * 0.02f);
+}
+
+// With the anti-cheat start delay of the configuration the race loop starts between its two
+// bounds of game time after the first accelerator press; without it, in the press's frame.
+TEST_F(RaceFlowTest, TheConfiguredStartDelayHoldsTheLoopBetweenItsBounds) {
+  struct Case {
+    int minMs, maxMs;  // 0: no delay configured
+    double earliest, latest;
+  };
+  const double frame = 1.0 / 60 + 1e-6;
+  const Case cases[] = {
+      {800, 800, 0.8 - 1e-6, 0.8 + frame}, {500, 1500, 0.5 - 1e-6, 1.5 + frame}, {0, 0, 0, frame}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.minMs) + " to " + std::to_string(c.maxMs) + " ms");
+    auto record = DependencyInjector::Resolve<Settings>()->Config()->GetThriftData();
+    if (c.maxMs > 0) {
+      auto antiCheat = New<wire::AntiCheatConfig>();
+      antiCheat->SetStartDelayMin(c.minMs);
+      antiCheat->SetStartDelayMax(c.maxMs);
+      record->SetAntiCheatConfig(antiCheat);
+    } else {
+      record->SetAntiCheatConfig(nullptr);
+    }
+    scene.reset();
+    Start();
+    RunUntil([&] {
+      DragPlayerController* controller = Race().PlayerController.get();
+      return controller && static_cast<bool>(controller->FirstAccelCallback);
+    });
+    double pressed = -1;
+    Race().PlayerController->FirstAccelCallback += {&Race(), [&] { pressed = Time::time(); }};
+    RunUntil([&] { return Race().PhysicsEnabled; });
+    ASSERT_GE(pressed, 0);
+    const double waited = Time::time() - pressed;
+    EXPECT_GE(waited, c.earliest);
+    EXPECT_LE(waited, c.latest);
+  }
 }
 
 // The same run driven against its own replay: a dead heat, slowed down into the line.
