@@ -236,6 +236,13 @@ Routine UITestRumbleEvent::RumbleScreenAndRumblesCountDisplayedCorrectly() {
     SceneObject* tiles = FindActiveObject(kTiles);
     return tiles && tiles->ChildCount() > 0;
   }));
+  // One tile for each rumble of the set: the two seeded and those appended.
+  const int32_t rumbles = 2 + appended;
+  Check(currentSet->Rumbles()->Count() == rumbles, "the set holds the appended rumbles");
+  co_await WaitFor(New<Predicate>(Format("{0} rumble tiles", rumbles), [rumbles] {
+    SceneObject* tiles = FindActiveObject(kTiles);
+    return tiles && tiles->ChildCount() == rumbles;
+  }));
   SceneObject* tile = FindActiveObject(kTiles)->Child(0);
   co_await CheckLabelOn(tile->Find("Reward/Text-MaxReward"), Localize("labelRumbleGrandPrize"));
   co_await CheckLabelOn(tile->Find("FeePriceLayout/Text-Fee"), Localize("labelEntryFeeUC"));
