@@ -7,6 +7,7 @@
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/new_items.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/completed_tutorials_validator.h"
 #include "player/settings.h"
@@ -22,6 +23,7 @@
 #include "wire/Distance.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/PlayerCar.h"
 #include "wire/PlayerLeague.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -354,6 +356,51 @@ TEST_F(ProfileRulesTest, PendingItemsFollowTheirChangeLists) {
   second->SetDeletePendingInventoryItems(New<List<int32_t>>(std::initializer_list<int32_t>{5}));
   profile_->Update(second);  // appended first, then removed
   EXPECT_EQ(ids(), (std::vector<std::pair<int32_t, int32_t>>{{4, 1}, {4, 2}, {6, 3}}));
+}
+
+// A partial record changes only what it carries; achievements of the same kind and value are
+// replaced and the others kept; a whole record replaces everything. The first record of an
+// account that already existed marks the cars as seen, so that none shows as new.
+TEST_F(ProfileRulesTest, ARecordMergesFieldByFieldUnlessItCarriesTheId) {
+  auto achievement = [](wire::AchievementType type, std::optional<int32_t> value, int32_t done) {
+    auto a = New<wire::Achievement>();
+    a->SetType(type);
+    if (value) a->SetValue(*value);
+    a->SetProgress(done);
+    return a;
+  };
+  using T = wire::AchievementType;
+  record().SetUsername("Kestrel");
+  record().SetPremiumFunds(9);
+  record().SetAchievements(New<Set<Ptr<wire::Achievement>>>());
+  record().Achievements()->Add(achievement(T::CAR_FIRST_IN_GARAGE, std::nullopt, 1));
+  record().Achievements()->Add(achievement(T::CAR_FIRST_OF_BRAND, 4, 1));
+  record().Achievements()->Add(achievement(T::CAR_FIRST_OF_BRAND, 5, 1));
+  profile_->PlayerCars->Add(New<PlayerCar>(New<wire::PlayerCar>(), nullptr));
+  profile_->PlayerCars->Items().back()->Thrift()->SetId(301);
+
+  auto funds = New<wire::Profile>();
+  funds->SetFunds(500);
+  funds->SetVersion(5);
+  funds->SetAchievements(New<Set<Ptr<wire::Achievement>>>());
+  funds->Achievements()->Add(achievement(T::CAR_FIRST_OF_BRAND, 4, 7));
+  profile_->Update(funds);
+  EXPECT_EQ(profile_->Funds(), 500);
+  EXPECT_EQ(record().Username(), "Kestrel");
+  EXPECT_EQ(record().PremiumFunds(), 9);
+  ASSERT_EQ(record().Achievements()->Count(), 3);
+  for (const auto& a : *record().Achievements())
+    if (a->Type() == T::CAR_FIRST_OF_BRAND && a->Value() == 4) EXPECT_EQ(a->Progress(), 7);
+  // Version 0 before, 5 now: the account existed, its cars are not new.
+  EXPECT_EQ(profile_->CrossSessionData->SelectedPlayerCarIds(), std::vector<int64_t>{301});
+
+  auto whole = New<wire::Profile>();
+  whole->SetId(12);
+  whole->SetFunds(-20);
+  profile_->Update(whole);
+  EXPECT_EQ(profile_->Funds(), 0);
+  EXPECT_FALSE(record().Achievements());
+  EXPECT_EQ(record().Username(), "");
 }
 
 // The completed tutorials are read again only from a record that carries their bits: a whole
