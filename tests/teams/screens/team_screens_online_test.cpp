@@ -346,3 +346,42 @@ TEST_F(TeamScreensOnlineTest, ALeadersSettingsSendOnlyAChangeAndARefusalKeepsWha
 }
 
 }  // namespace
+
+namespace {
+
+// The server refuses to send the member's own team as the card opens. The player reads why; the
+// card stays on its loading view, from which the back key still leaves, and the next opening
+// shows the team.
+TEST_F(TeamScreensOnlineTest, ARefusedTeamLoadTellsWhyAndTheCardStillLeavesByBack) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  Ptr<Object> owner = New<Object>();
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinCarPotentialRank(0);
+  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
+                    wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
+                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
+  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
+  const int op = static_cast<int>(wire::Operation::TEAM_GET);
+  // The new leader's own team is loaded once the founding is in; the refusal is for the card's.
+  LobbyOnTop();
+
+  server_->Control(fmt::format("fault error_op {}:{}", op,
+                               static_cast<int>(wire::ResponseError::TECHNICAL_ERROR)));
+  ASSERT_TRUE(OpenSearchOrCard());
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("TECHNICAL_ERROR"));
+  auto* card = ShownIdle<TeamInfoController>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->loadingRoot->ActiveInHierarchy());
+  Escape();
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  EXPECT_NE(ShownIdle<LobbyScreen>(), nullptr);
+
+  card = OpenOwnTeam();
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->loadingRoot->ActiveInHierarchy());
+  EXPECT_TRUE(card->buttonsLeaderRoot->ActiveInHierarchy());
+}
+
+}  // namespace
