@@ -291,6 +291,8 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
     return career && career->Shown() && career->RaceTiles().size() == 10 && Ui().IsInputEnabled();
   }));
   EXPECT_TRUE(career->RaceTiles()[1]->IsDue());
+  // The overlay the track was emptied behind has gone.
+  EXPECT_TRUE(Until([&] { return !Ui().GetLoading()->Shown(); }));
   career->OnBackPressed();
   ASSERT_TRUE(
       Until([&] { return Ui().IsInputEnabled() && !career->Skeleton()->IsRacesListOpened(); }));
@@ -514,6 +516,7 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
     return career && career->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_FALSE(Ui().DoesScreenExist<MultiRewardPopupScreen>());
+  EXPECT_TRUE(Until([&] { return !Ui().GetLoading()->Shown(); }));
 }
 
 // A car among the stage's rewards is shown in the showroom instead of the career screen.
