@@ -15,6 +15,7 @@
 #include "offline/teams/offline_teams_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/search_team_filter_screen.h"
 #include "teams/screens/search_team_screen.h"
@@ -30,8 +31,13 @@
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Team.h"
+#include "wire/TeamAbandonMemberRequest.h"
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventMemberFullInfo.h"
+#include "wire/TeamGetRequest.h"
+#include "wire/TeamGetResponse.h"
+#include "wire/TeamJoinMemberRequest.h"
+#include "wire/TeamJoinMemberResponse.h"
 #include "wire/TeamJoinPetition.h"
 #include "wire/TeamMember.h"
 #include "wire/TeamMemberRestriction.h"
@@ -472,6 +478,72 @@ TEST_F(TeamCreateScreenTest, TheLeadersRequestsShowEachPetitionOrTheSignThatNone
   Frames(2);
   EXPECT_TRUE(screen->Rows().empty());
   EXPECT_TRUE(screen->joinTeamRequestsCountRoot->ActiveSelf());
+}
+
+// A leader answers petitions by mouse while a recording client stands for the server. Accepting
+// sends the petitioner for the own team and shows the petitions left; a decline refused because
+// the server's state moved on reads the team again and shows its petitions as they are now; the
+// last one answered closes the screen.
+TEST_F(TeamCreateScreenTest, TheLeaderAnswersPetitionsAndReadsTheTeamAgainWhenTheServerMovedOn) {
+  auto client = shop_testing::RecordingClient::Install();
+  // The team service as it talks to a server, in place of the offline one.
+  DependencyInjector::ReplaceComponent<TeamsManager>(New<TeamsManager>());
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->Thrift()->SetTeamId(41);
+  profile->Thrift()->SetTeamPosition(wire::TeamPosition::LEADER);
+  auto team = [](std::vector<int64_t> users) {
+    auto t = New<wire::Team>();
+    t->SetId(41);
+    auto petitions = New<List<Ptr<wire::TeamJoinPetition>>>();
+    for (int64_t user : users) {
+      auto p = New<wire::TeamJoinPetition>();
+      p->SetUserId(user);
+      p->SetUsername("racer" + std::to_string(user));
+      petitions->Add(p);
+    }
+    t->SetJoinPetitions(petitions);
+    return t;
+  };
+  auto* screen = Ui().Open<TeamRequestsController>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(team({7, 8, 9}));
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(screen->Rows().size(), 3u);
+
+  Press(screen->Rows()[0]->acceptButton->GameObject());
+  auto accepted = client->Last<wire::TeamJoinMemberRequest>(wire::Operation::TEAM_JOIN_MEMBER);
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->TeamId(), 41);
+  EXPECT_EQ(accepted->UserId(), 7);
+  auto joined = New<wire::TeamJoinMemberResponse>();
+  joined->SetTeam(team({8, 9}));
+  client->Answer(joined);
+  Frames(5);
+  ASSERT_EQ(screen->Rows().size(), 2u);
+  EXPECT_EQ(screen->Rows()[0]->userNameLabel->Text(), "racer8");
+
+  Press(screen->Rows()[0]->rejectButton->GameObject());
+  auto declined =
+      client->Last<wire::TeamAbandonMemberRequest>(wire::Operation::TEAM_ABANDON_MEMBER);
+  ASSERT_TRUE(declined);
+  EXPECT_EQ(declined->UserId(), 8);
+  client->Fail(wire::ResponseError::SYNCHRONIZATION_LOST);
+  ASSERT_EQ(client->Count(wire::Operation::TEAM_GET), 1u);
+  EXPECT_EQ(client->Last<wire::TeamGetRequest>(wire::Operation::TEAM_GET)->TeamId(), 41);
+  auto moved = New<wire::TeamGetResponse>();
+  moved->SetTeam(team({9}));
+  client->Answer(moved);
+  Frames(5);
+  ASSERT_EQ(screen->Rows().size(), 1u);
+  EXPECT_EQ(screen->Rows()[0]->userNameLabel->Text(), "racer9");
+  EXPECT_TRUE(Ui().GetScreen<TeamRequestsController>());
+
+  Press(screen->Rows()[0]->acceptButton->GameObject());
+  auto last = New<wire::TeamJoinMemberResponse>();
+  last->SetTeam(team({}));
+  client->Answer(last);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamRequestsController>(); }));
+  client->sent.clear();
 }
 
 }  // namespace
