@@ -28,6 +28,7 @@
 #include "rewards/gifts/gifts_manager.h"
 #include "rewards/vip/vip_manager.h"
 #include "services/video_offers_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/offers/offer_popups.h"
@@ -41,6 +42,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/widgets/planimator.h"
 #include "wire/Car.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/PurchaseGoods.h"
@@ -340,6 +342,7 @@ void TopPanel::UpdatePanel(ScreenController* screen) {
     SetActive(quickInfoArrows.get(), quick);
     CanvasGroupExtension::CrossFadeAlpha(canvasGroup_.get(), canvasGroup_->Alpha(), 1, kFade, 0,
                                          {});
+    PlayPremiumShopLook();
   } else if (self->ActiveSelf()) {
     Ref<SceneObject> me = self;
     CanvasGroupExtension::CrossFadeAlpha(
@@ -356,6 +359,23 @@ void TopPanel::UpdatePanel(ScreenController* screen) {
   customButton->SetInteractable(interactable);
   SetActive(premiumShopPlusIcon.get(), type != TopPanelType::NoBackNoShop);
   SetActive(backButtonRoot.get(), type != TopPanelType::NoBackNoShop);
+}
+
+void TopPanel::PlayPremiumShopLook() {
+  SceneObject* button = premiumShop->GameObject();
+  Planimator* look = button ? button->GetComponent<Planimator>() : nullptr;
+  if (!look || look->States.empty() || !button->ActiveInHierarchy()) return;
+  const bool special =
+      DependencyInjector::Resolve<InAppPurchaseManager>()->ContainsSpecialProducts() ||
+      DependencyInjector::Resolve<GiftsManager>()->HasAvaliableGift();
+  const std::string first = look->States.front().StateName();
+  if (special) {
+    // A look already under way carries on across screens.
+    if (!look->Playing() || !look->IsCurrentState(first)) look->PlayDefault();
+    return;
+  }
+  look->Stop();
+  look->Sample01(first, 0);
 }
 
 void TopPanel::SetUpMailButton(ScreenController* screen) {

@@ -113,6 +113,9 @@ class TopPanel : public Component {
   void SetUpBackButton(ScreenController* screen);
   void SetUpCustomButton(ScreenController* screen);
   void SetUpMailButton(ScreenController* screen);
+  // The premium shop button's look: played while the store has a special product or a free
+  // gift waits, else resting at its first frame.
+  void PlayPremiumShopLook();
   void UpdateVipLevel();
   void OnScreenOpening(ScreenController* screen);
   void OnScreenClosed(ScreenController* screen);

@@ -10,6 +10,8 @@
 #include "wire/GoodShopTile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
 
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/log_sink.h"
@@ -20,10 +22,13 @@
 #include "net/error_handler.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/widgets/planimator.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarData.h"
 
@@ -467,6 +472,40 @@ TEST_F(ScreenStackTest, TheTopBarShowsTheShopBadgeOnceTheCatalogueIsThere) {
   DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(catalogue);
   EXPECT_TRUE(bar->shopNotificationRoot->ActiveSelf());
   EXPECT_EQ(bar->shopNotificationText->Text(), "!");
+}
+
+// While the store has a special product on offer, the premium shop button plays its special
+// look over every screen; without one it rests at the look's first frame.
+TEST_F(ScreenStackTest, ThePremiumShopButtonGlowsWhileASpecialProductIsOnOffer) {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 7, "hash"));
+  auto special = New<wire::PurchaseProduct>();
+  special->SetSpecial(true);
+  auto products = New<wire::PurchaseProducts>();
+  products->SetProducts(New<List<Ptr<wire::PurchaseProduct>>>(std::vector{special}));
+  settings->Profile()->PurchaseProducts = products;
+  Shown<AlphaScreen>();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_NE(bar, nullptr);
+  SceneObject* button = bar->premiumShop->GameObject();
+  auto* look = button->GetComponent<Planimator>();
+  ASSERT_NE(look, nullptr);
+  CanvasGroup* glow = button->Find("Glow")->GetComponent<CanvasGroup>();
+  EXPECT_TRUE(look->Playing());
+  // It draws: the glow comes and goes as the look loops.
+  float least = 1, most = 0;
+  for (int i = 0; i < 90; ++i) {
+    Frame();
+    least = std::min(least, glow->Alpha());
+    most = std::max(most, glow->Alpha());
+  }
+  EXPECT_LT(least, 0.2f);
+  EXPECT_GT(most, 0.8f);
+
+  products->Products()->clear();
+  Shown<BetaScreen>();
+  EXPECT_FALSE(look->Playing());
+  EXPECT_EQ(glow->Alpha(), 0);
 }
 
 TEST_F(ScreenStackTest, OpenAndCloseCyclesLeaveNothingBehind) {
