@@ -52,6 +52,7 @@
 #include "ui/text/localization.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Career.h"
 #include "wire/ClientAcknowledgementResponse.h"
@@ -64,6 +65,7 @@
 #include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
 #include "wire/ResponseError.h"
+#include "wire/UpgradeBlueprintType.h"
 #include "wire/schema.h"
 
 namespace fs = std::filesystem;
@@ -476,7 +478,7 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
   const PurchaseKind kinds[] = {
       {"a good for premium funds", 142, 500, -10, 0, 0},
       {"a car", 4, -500, 0, 1, 0},
-      {"a part", 23, 0, 0, 0, 1},
+      {"a part", 23, -40, 0, 0, 1},
       {"a free crate", 162, 100, 0, 0, 0},
   };
   for (const PurchaseKind& kind : kinds) {
@@ -532,10 +534,13 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
       } else {
         auto model = New<UpgradeItemDataModel>();
         model->DefaultUpgradeSchema = Upgrades::Schema_A;
+        // At the catalogue's price of a new part.
+        const auto car = Saves()->Profile()->PlayerCars->CurrentCar();
         DependencyInjector::Resolve<CarUpgradesManager>()->Upgrade(
-            Saves()->Profile()->PlayerCars->CurrentCar(), wire::UpgradeCategory::ENGINE,
-            wire::UpgradeUnit::UNIT_1, New<wire::Price>(), model,
-            {{Keep{owner}, [&] { ++bought; }}}, {{Keep{owner}, [&] { ++failed; }}});
+            car, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1,
+            Upgrade::GetUpgradePrice(*Saves(), *car->StockCar(), wire::UpgradeCategory::ENGINE,
+                                     wire::UpgradeUnit::UNIT_1, wire::UpgradeBlueprintType::WHITE),
+            model, {{Keep{owner}, [&] { ++bought; }}}, {{Keep{owner}, [&] { ++failed; }}});
       }
       const std::string told = AwaitAlertMessage();
       Alert* alert = Ui().GetAlert();

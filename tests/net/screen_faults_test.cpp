@@ -47,6 +47,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "race/screens/repair_choice_screen.h"
 #include "rewards/crates/crate_views.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
@@ -58,6 +59,7 @@
 #include "rewards/vip/vip_status_popup_screen.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/premium/product_list_popup_screen.h"
+#include "shop/products/product_tile_prizebox.h"
 #include "shop/products/product_tile_subscription.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_layout.h"
@@ -72,6 +74,10 @@
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrades_list.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
@@ -168,8 +174,16 @@ class ScreenFaultsTest : public net::testing::OnlineScreensTest {
   std::set<std::string> tickers_;
   int observer_ = -1;
 
-  // Back by the back key until the lobby is on top.
+  // Back by the back key until the lobby is on top; from another scene, its scene is loaded.
   void BackToLobby() {
+    if (Ui().CurrentSceneName() != "Lobby") {
+      Ui().LoadScene(SceneName::Lobby);
+      Await([&] {
+        ScreenController* top = Ui().ActiveScreen();
+        return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown() && top &&
+               top->Shown() && Ui().IsInputEnabled();
+      });
+    }
     for (int i = 0; i < 10; ++i) {
       ScreenController* top = Ui().ActiveScreen();
       if (!top || top->GameObject()->Name() == "Screen-Lobby") return;
@@ -219,6 +233,9 @@ struct ScreenRow {
   // What the player does after the press before the request leaves (may be empty).
   std::function<void()> followUp;
   int fundsEach = 0;
+  // The banner that tells of a lost answer the server applied, where the screen ends as an
+  // answered request does instead of raising the alert (may be null).
+  const char* appliedBanner = nullptr;
 };
 
 // How the server meets the request, and how often it applies it.
@@ -318,6 +335,27 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
   auto garageShown = [this] {
     auto* s = Ui().GetScreen<GarageScreen>();
     return Ui().CurrentSceneName() == "Garage" && s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+  // What the server changed meanwhile (an engine blown, a gift given) reaches the game.
+  auto syncNow = [this] {
+    bool done = false;
+    auto keep = New<Object>();
+    DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{keep}, [&] { done = true; }}},
+                                                       nullptr);
+    Await([&] { return done; });
+  };
+  auto repairShown = [this] {
+    auto* s = Ui().GetScreen<RepairChoiceScreen>();
+    return s && s->Shown() && Ui().ActiveScreen() == s;
+  };
+  auto lobbyOnTop = [this] {
+    ScreenController* top = Ui().ActiveScreen();
+    return top && top->GameObject()->Name() == "Screen-Lobby";
+  };
+  // The install screen, done with what it shows of the last install.
+  auto installShown = [this] {
+    auto* s = Ui().GetScreen<UpgradesScreenController>();
+    return s && s->Shown() && Ui().ActiveScreen() == s && !s->Busy();
   };
   // The dealer sells a player's later cars at its price; the first is free.
   auto firstCar = New<Object>();
@@ -422,6 +460,43 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
          return pass ? pass->_levelSeller->_buyButton->GameObject() : nullptr;
        },
        passShown, [](const nlohmann::json& p) { return p["racePass"]["tier"].get<int>() - 6; }, 5},
+      // Before the market's lots, which are blueprints of the same engine units.
+      {"an engine part from the upgrade screen", wire::Operation::PLAYER_CAR_UPGRADE, generic,
+       [&]() -> SceneObject* {
+         if (!installShown()) {
+           UpgradeCategoriesScreen::LoadInGarage();
+           UpgradeCategoriesScreen* categories = nullptr;
+           Await([&] {
+             categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+             return categories && categories->Shown() && Ui().IsInputEnabled() &&
+                    !Ui().IsLoadingShown();
+           });
+           if (!categories) return nullptr;
+           Press(categories->GameObject()->Find("Categories/ENGINE"));
+           Await([&] { return installShown() && Ui().IsInputEnabled(); });
+         }
+         auto* screen = Ui().GetScreen<UpgradesScreenController>();
+         if (!screen) return nullptr;
+         // An empty unit's standard part, for the catalogue's price.
+         SceneObject* install = screen->GameObject()->Find("Info/Buttons/Button-Install");
+         for (const auto& entry : screen->upgradesListSubcontroller->Entries())
+           if (entry && entry->DataModel && entry->DataModel->DefaultUpgradeSchema >= 0 &&
+               !entry->DataModel->Blueprint && entry->DataModel->PlayerCarUpgradeId < 0) {
+             // Pressed until it is chosen: the row may still be closing up after an install.
+             const bool chosen = Await([&] {
+               if (screen->upgradesListSubcontroller->SelectedUpgradeSubcontroller() ==
+                       entry.get() &&
+                   install->ActiveInHierarchy())
+                 return true;
+               if (Ui().IsInputEnabled()) Press(entry->GameObject());
+               return false;
+             });
+             return chosen ? install : nullptr;
+           }
+         return nullptr;
+       },
+       installShown, [](const nlohmann::json& p) { return p["parts"].get<int>(); }, 0, nullptr,
+       nullptr, 40},
       {"a lot from the market",
        wire::Operation::MARKET_PURCHASE,
        {TECHNICAL_ERROR, MARKET_ITEM_SOLD, UNSUPPORTED_CLIENT_VERSION, TECHNICAL_SERVER_MAINTENANCE,
@@ -443,6 +518,56 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
        marketShown,
        [](const nlohmann::json& p) { return p["lotsBought"].get<int>(); },
        4},
+      {"a free prize box gift from the shop", wire::Operation::CLAIM_GIFT, generic,
+       [&]() -> SceneObject* {
+         auto findTile = [&]() -> ProductTilePrizebox* {
+           auto* shop = shopShown() ? Ui().GetScreen<ShopScrollMainScreen>() : nullptr;
+           if (!shop) return nullptr;
+           for (ProductTilePrizebox* tile :
+                shop->GameObject()->GetComponentsInChildren<ProductTilePrizebox>())
+             // Free now: the tile reads "Free" and marks the box as available.
+             if (tile->freeBoxAvailable && tile->freeBoxAvailable->ActiveSelf()) return tile;
+           return nullptr;
+         };
+         if (!findTile()) {
+           // The shop sells prize boxes instead of crates now, and the player is given the
+           // basic box's gift again, ready now.
+           server_->Control("prize_boxes on");
+           server_->Control(fmt::format("gift {}", id));
+           BackToLobby();
+           syncNow();
+           // A box the gift gave whose answer was lost is opened from the lobby.
+           SettleOn(lobbyOnTop);
+           openShop();
+         }
+         ProductTilePrizebox* tile = findTile();
+         if (!tile || !tile->button) return nullptr;
+         auto* shop = Ui().GetScreen<ShopScrollMainScreen>();
+         if (shop->layout && shop->layout->snapList)
+           shop->layout->snapList->SnapCenter(tile->GameObject()->GetComponent<UiRect>(),
+                                              SnapList::SelectType::SnapImmediate);
+         Frames(2);
+         return tile->button->GameObject();
+       },
+       shopShown, [](const nlohmann::json& p) { return p["giftsClaimed"].get<int>(); }, 0},
+      {"an engine repair for funds", wire::Operation::ENGINE_REPAIR, generic,
+       [&]() -> SceneObject* {
+         if (!repairShown()) {
+           BackToLobby();
+           // Blown again on the server, whatever the game holds: a repair applied without a
+           // new version of the cars leaves the game's car as it was.
+           server_->Control(fmt::format("blow {}", id));
+           syncNow();
+           RepairChoiceScreen::Open(Ui(), {}, {}, std::nullopt);
+           Await([&] { return repairShown() && Ui().IsInputEnabled(); });
+         }
+         auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+         return repair ? repair->repairText->GameObject()->Parent() : nullptr;
+       },
+       // Mended, the choice closes on the lobby.
+       [&] { return repairShown() || lobbyOnTop(); },
+       [](const nlohmann::json& p) { return p["repairs"].get<int>(); }, 0,
+       [&] { return !repairShown(); }, nullptr, 60, "labelRepairTicker"},
       // Last, since a car bought leaves the lobby's scene for the garage's.
       {"a car from the dealer for funds", wire::Operation::PURCHASE_CAR, generic,
        [&]() -> SceneObject* {
@@ -522,6 +647,8 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
         expected = ToldOf(fault.code);
       else if (fault.name.starts_with("drop_before"))
         expected = "networkError";
+      else if (fault.name != "none" && row.appliedBanner)
+        EXPECT_TRUE(Await([&] { return Tickers().count(Localize(row.appliedBanner)) > 0; }));
       else if (fault.name != "none")
         expected = "labelAnswerLostApplied";
       if (!expected.empty()) {

@@ -4,8 +4,9 @@
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
 career), game events (none), a new player's free first car and later cars at the dealer's
-price (the sync's car price list), upgrade installs and gearbox saves
-(answered with the car's details as the performance model makes them), career race starts, the
+price (the sync's car price list), upgrade installs for the price the same list gives each new
+part and gearbox saves (answered with the car's details as the performance model makes them),
+the repair of a blown engine for its cost, career race starts, the
 free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened) and completed tutorials
@@ -40,8 +41,12 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     player USER                what the server holds of the player: funds, premium funds, cars,
                                parts bought, goods bought, wheel spins, VIP time bought and its end, the race
                                pass (tier, free and premium prizes taken), prize boxes held and bought, market lots bought,
-                               whether the profile is hidden and how often its visibility changed, storage slots bought
+                               whether the profile is hidden and how often its visibility changed, storage slots bought,
+                               engines repaired, gifts claimed
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
+    blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
+    gift USER                  gives the player the basic prize box's gift, ready now
+    prize_boxes on|off         the shop sells prize boxes instead of crates (a new configuration)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     mail USER FUNDS            puts a mail in the player's mailbox whose reward is that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
@@ -106,6 +111,7 @@ OP_PURCHASE_NOTIFY_V2 = 143
 OP_PLAYER_CAR_SELECT = 144
 OP_PLAYER_CAR_GEARBOX_TUNING = 14
 OP_PLAYER_CAR_UPGRADE = 23
+OP_ENGINE_REPAIR = 22
 OP_CAREER_RACE_START = 99
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
@@ -180,6 +186,12 @@ def displacement_of(entry):
 
 # What the dealer charges, in funds, for every car after a player's free first one.
 DEALER_CAR_PRICE = 500
+# A new part of any unit costs UPGRADE_PRICE funds, listed under UPGRADE_PRICE_ID beside the cars'
+# prices; a blown engine is mended for REPAIR_COST funds.
+UPGRADE_PRICE = 40
+UPGRADE_PRICE_ID = 9001
+WHITE_BLUEPRINT = 0
+REPAIR_COST = 60
 # The price list's entries: hiding the profile from other players and showing it again, in
 # premium funds, under the shared price ids. The server charges every request it applies.
 HIDE_PROFILE_PRICE_ID = 2207
@@ -702,6 +714,7 @@ class State:
         self.next_news = 1
         self.privacy = 0
         self.answer_unknown = False
+        self.prize_boxes = False
         self.requests = []
         self.counts = {"handshakes": 0, "resumes": 0, "resume_refused": 0, "bad_sequence": 0,
                        "connections": 0}
@@ -1162,6 +1175,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           version=1 + c.get("changes", 0))
             if c.get("name"):
                 item.name = c["name"]
+            if c.get("blown"):
+                item.engineBlown = True
+                item.engineBlownRepairCost = REPAIR_COST
             self.put_upgrades(item, c)
             if c.get("tuning") or c.get("upgrades"):
                 item.details = self.race_details(c)
@@ -1251,8 +1267,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
     def on_Upgrade(self, req):
         """Installs a unit's part (a new one of the given schema, or one the car owns), takes
         one off (upgrade id 0) or empties the category (no unit); the answer carries the car
-        with its upgrades and the details it now races with. The test server keeps no storage
-        of blueprints and no suspension kits, and its catalogue prices no part."""
+        with its upgrades and the details it now races with. A new part costs UPGRADE_PRICE
+        funds, which the request must name as the list does; a part the car owns is free. The
+        test server keeps no storage of blueprints and no suspension kits."""
         refused = self.require_session("Upgrade")
         if refused:
             return refused
@@ -1281,6 +1298,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       UNITS[u], req.upgradeSchema)
                     except InvalidUpgrade:
                         return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+                    price = req.upgradePrice
+                    user = self.state.users[user_id]
+                    if (price is None or (price.amount or 0) != UPGRADE_PRICE or
+                            price.premiumAmount or funds_of(self.state, user)[0] < UPGRADE_PRICE):
+                        return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+                    user["spent"] = user.get("spent", 0) + UPGRADE_PRICE
                     upgrade_id = max([int(i) for i in bought] + [0]) + 1
                     bought[str(upgrade_id)] = req.upgradeSchema
                     active[str(u)] = upgrade_id
@@ -1297,6 +1320,30 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields = {"upgradeId": upgrade_id} if upgrade_id is not None else {}
             return r.make("UpgradeResponse", profile=self.profile_of(user_id),
                           playerCars=self.player_cars_of(user_id), **fields)
+
+    def on_EngineRepair(self, req):
+        """Mends the blown engine of one of the player's cars for REPAIR_COST funds, which the
+        request must name; an engine that runs, or too few funds, is refused."""
+        refused = self.require_session("EngineRepair")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            car = self.player_car(user_id, req.playerCarId)
+            price = req.price
+            if (car is None or not car.get("blown") or price is None or
+                    (price.amount or 0) != REPAIR_COST or price.premiumAmount or
+                    funds_of(self.state, user)[0] < REPAIR_COST):
+                return r.make("EngineRepairResponse", error=TECHNICAL_ERROR)
+            user["spent"] = user.get("spent", 0) + REPAIR_COST
+            car["blown"] = False
+            car["changes"] = car.get("changes", 0) + 1
+            user["repairs"] = user.get("repairs", 0) + 1
+            self.state.save()
+            return r.make("EngineRepairResponse", profile=self.profile_of(user_id),
+                          playerCars=self.player_cars_of(user_id))
 
     def on_CareerRaceStart(self, req):
         """Starts the career's due race: the answer's state carries a token, the player car's
@@ -1351,7 +1398,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       newPlayerSelectableCars=NEW_PLAYER_CARS,
                                       team=self.team_config(r),
                                       realtimeConnectionConfig=realtime_server.connection_config(r),
-                                      useCrateInsteadPrizeBox=True,
+                                      useCrateInsteadPrizeBox=not self.state.prize_boxes,
                                       crateConfig=r.make("CrateConfig",
                                                          freeCrateCoolDown=FREE_CRATE_COOLDOWN,
                                                          crateGoldPrice=CRATE_PRICE,
@@ -1359,14 +1406,17 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       **market_operations.config_fields(r))
         with self.state.lock:
             fields.update(self.reward_configs(req))
+            fields.update(self.products_of(req, self.state.prize_boxes))
         if (req.carVersion or 0) < v["cars"]:
             fields["cars"] = r.make("Cars", items=[
                 self.catalogue_car(i, version) for i, version in self.catalogue()
                 if version > (req.carVersion or 0)])
         if "config" in fields or "cars" in fields:
-            # Each catalogue car is priced under its own id (its priceId), at the dealer's price.
+            # Each catalogue car is priced under its own id (its priceId), at the dealer's price;
+            # the new parts' price stands beside them.
             fields["carPriceList"] = {car_id: r.make("Price", amount=DEALER_CAR_PRICE)
                                       for car_id, _ in self.catalogue()}
+            fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
         if (req.pricelistVersion or 0) != PRICELIST_VERSION:
             fields["pricelist"] = r.make("Pricelist", version=PRICELIST_VERSION, items={
                 price_id: r.make("Price", premiumAmount=premium)
@@ -1418,11 +1468,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         """The catalogue car's upgrade record: what each unit of each category may raise."""
         r = self.server_.records
 
-        def attributes(values):
-            return r.make("UpgradeAttributes", **values)
+        def attributes(values, priced):
+            price = {"installPriceMap": {WHITE_BLUEPRINT: UPGRADE_PRICE_ID}} if priced else {}
+            return r.make("UpgradeAttributes", **values, **price)
 
         assemblies = {category: r.make("UpgradeAssembly", primary=0,
-                                       **{k: attributes(v) for k, v in units.items()})
+                                       **{k: attributes(v, k != "share")
+                                          for k, v in units.items()})
                       for category, units in upgrades_record().items()}
         return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies)
 
@@ -1955,6 +2007,7 @@ class GameServer:
                   OP_TUTORIAL_COMPLETE: "CompleteTutorial", OP_UPDATE_PROFILE: "UpdateProfile",
                   OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML",
                   OP_PLAYER_CAR_GEARBOX_TUNING: "GearboxTune", OP_PLAYER_CAR_UPGRADE: "Upgrade",
+                  OP_ENGINE_REPAIR: "EngineRepair",
                   OP_CAREER_RACE_START: "CareerRaceStart",
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_EDIT: "TeamEdit", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
@@ -2193,6 +2246,22 @@ class Control(socketserver.StreamRequestHandler):
                                   "claimed": False, "date": int(time.time())})
                     user["edits"] = user.get("edits", 0) + 1
                     reply["mail"] = mail_id
+                elif cmd == "blow":
+                    user = st.users[int(rest[0])]
+                    current = user.get("current", user["cars"][-1]["id"])
+                    car = next(c for c in user["cars"] if c["id"] == current)
+                    car["blown"] = True
+                    car["changes"] = car.get("changes", 0) + 1
+                    # A version the game has not seen yet, even after an unversioned change.
+                    st.versions["playercars"] += 1
+                elif cmd == "gift":
+                    user = st.users[int(rest[0])]
+                    user["gift_open"] = int(time.time())
+                    user["edits"] = user.get("edits", 0) + 1
+                elif cmd == "prize_boxes":
+                    if st.prize_boxes != (rest[0] == "on"):
+                        st.prize_boxes = rest[0] == "on"
+                        st.versions["config"] += 1
                 elif cmd == "team_points":
                     team = st.teams[int(rest[0])]
                     team["points"] = team.get("points", 0) + int(rest[1])
@@ -2209,6 +2278,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["cratesBought"] = user.get("crates_bought", 0)
                     reply["hidden"] = bool(user.get("hidden"))
                     reply["slotsBought"] = user.get("slots_bought", 0)
+                    reply["repairs"] = user.get("repairs", 0)
+                    reply["giftsClaimed"] = user.get("gifts_claimed", 0)
                     reply["visibilityChanges"] = user.get("visibility_changes", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
                     reply["cars"] = len(user.get("cars", []))

@@ -1,5 +1,6 @@
 """Rewards of the test game server: the fortune wheel's premium spin, VIP time bought for
-premium funds, the race pass's tier prizes and tier skip, and prize boxes bought and opened.
+premium funds, the race pass's tier prizes and tier skip, prize boxes bought and opened, and the
+free prize-box gift.
 
 Each player starts with the same wheel, VIP offers, race pass season and prize box offer, which
 the sync hands out with their versions:
@@ -14,7 +15,10 @@ the sync hands out with their versions:
   at tier RACE_PASS_START_TIER, so the tiers before it hold prizes to claim; a skip costs
   RACE_PASS_SKIP_PRICE and raises the tier by one;
 - the prize box offer BOX_OFFER sells a box for BOX_PRICE premium funds; an opened box pays
-  BOX_FUNDS and is gone.
+  BOX_FUNDS and is gone. The product catalogue lists the offer once the control command
+  "prize_boxes on" has switched the shop from crates to prize boxes;
+- a player given the basic box's gift (the control command "gift USER", which makes it ready
+  now) claims it for a box of that kind, and the next gift opens GIFT_COOLDOWN seconds later.
 
 Every change of these raises the profile's version, as the other operations' changes do. What
 the player may not do (too few premium funds, a prize not reached or already taken, a box the
@@ -29,6 +33,7 @@ OP_PURCHASE_VIP_STATUS = 115
 OP_FORTUNE_WHEEL_SPIN = 147
 OP_CLAIM_RACE_PASS_TIER_REWARD = 152
 OP_SKIP_RACE_PASS_TIER = 154
+OP_CLAIM_GIFT = 96
 
 OPERATIONS = {
     OP_PRIZE_BOX_OPEN: "PrizeBoxOpen",
@@ -37,6 +42,7 @@ OPERATIONS = {
     OP_FORTUNE_WHEEL_SPIN: "FortuneWheelSpin",
     OP_CLAIM_RACE_PASS_TIER_REWARD: "ClaimRacePassTierReward",
     OP_SKIP_RACE_PASS_TIER: "SkipRacePassTier",
+    OP_CLAIM_GIFT: "ClaimGift",
 }
 RECORD_NAMES = {"PrizeBoxOpen": ("PrizeBoxRequest", "PrizeBoxResponse")}
 
@@ -72,6 +78,10 @@ BOX_TYPE = 1
 BOX_PRICE = 6
 BOX_FUNDS = 300
 BOX_NEW = 1  # not opened yet
+PRODUCTS_VERSION = 1
+
+GIFT_BASIC_PRIZE_BOX = 1  # the GiftType of the basic box
+GIFT_COOLDOWN = 86400
 
 
 class RewardOperations:
@@ -115,6 +125,17 @@ class RewardOperations:
                 active=True)
         return fields
 
+    def products_of(self, req, prize_boxes):
+        """The sync's product catalogue when the client's is older: the prize box offer while the
+        shop sells prize boxes (none before)."""
+        if not prize_boxes or (req.purchaseProductVersion or 0) == PRODUCTS_VERSION:
+            return {}
+        r = self.server_.records
+        box = r.make("PurchasePrizeBox", id=BOX_OFFER, type=BOX_TYPE,
+                     price=r.make("Price", premiumAmount=BOX_PRICE))
+        return {"purchaseProducts": r.make("PurchaseProducts", version=PRODUCTS_VERSION,
+                                           prizeBoxes=[box])}
+
     def reward_profile_fields(self, user):
         """What the profile holds of the player's rewards."""
         r = self.server_.records
@@ -131,6 +152,10 @@ class RewardOperations:
             receivedPremiumRewards=set(race_pass["premium"]), taskProgress={})
         fields["prizeboxes"] = [r.make("PrizeBox", id=box, type=BOX_TYPE, state=BOX_NEW)
                                 for box in user.get("boxes", [])]
+        if "gift_open" in user:
+            fields["gifts"] = {GIFT_BASIC_PRIZE_BOX: r.make(
+                "Gift", type=GIFT_BASIC_PRIZE_BOX, openTime=user["gift_open"],
+                expirationTime=user["gift_open"] + 7 * 86400)}
         return fields
 
     @staticmethod
@@ -269,3 +294,26 @@ class RewardOperations:
             self.changed(user)
             return r.make("PrizeBoxResponse", profile=self.profile_of(user_id),
                           awardResult=self.award(r.make("Prize", funds=BOX_FUNDS)))
+
+    def on_ClaimGift(self, req):
+        """A ready gift gives a new basic box to open; a gift the player lacks or that is not
+        ready yet is refused."""
+        refused = self.require_session("ClaimGift")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id, user = self.reward_user()
+            now = int(time.time())
+            if (req.giftType != GIFT_BASIC_PRIZE_BOX or "gift_open" not in user or
+                    user["gift_open"] > now):
+                return r.make("ClaimGiftResponse", error=TECHNICAL_ERROR)
+            box_id = self.state.__dict__.setdefault("next_box", [1])
+            user.setdefault("boxes", []).append(box_id[0])
+            box_id[0] += 1
+            user["gifts_claimed"] = user.get("gifts_claimed", 0) + 1
+            user["gift_open"] = now + GIFT_COOLDOWN
+            self.changed(user)
+            box = r.make("PrizePrizeBox", type=BOX_TYPE)
+            return r.make("ClaimGiftResponse", profile=self.profile_of(user_id),
+                          awardResult=self.award(r.make("Prize", prizeBoxes=[box])))

@@ -34,6 +34,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/UpgradeBlueprintType.h"
 #include "wire/Upgrades.h"
 
 using namespace net_testing;
@@ -76,14 +77,17 @@ class UpgradesReachTheOnlineRaceTest : public ::testing::Test {
 
   Ptr<PlayerCar> Car() { return device.settings()->Profile()->PlayerCars->CurrentCar(); }
 
-  // The upgrade screen's install of a unit's standard part; false when the server refused it.
+  // The upgrade screen's install of a unit's standard part at the catalogue's price; false when
+  // the server refused it.
   bool Install(UpgradeCategory category, UpgradeUnit unit, int16_t schema) {
     auto model = New<UpgradeItemDataModel>();
     model->DefaultUpgradeSchema = schema;
     bool ok = false, failed = false;
     DependencyInjector::Resolve<CarUpgradesManager>()->Upgrade(
-        Car(), category, unit, New<wire::Price>(), model, {{Keep{owner}, [&] { ok = true; }}},
-        {{Keep{owner}, [&] { failed = true; }}});
+        Car(), category, unit,
+        Upgrade::GetUpgradePrice(*device.settings(), *Car()->StockCar(), category, unit,
+                                 wire::UpgradeBlueprintType::WHITE),
+        model, {{Keep{owner}, [&] { ok = true; }}}, {{Keep{owner}, [&] { failed = true; }}});
     EXPECT_TRUE(device.Pump([&] { return ok || failed; }));
     return ok;
   }
