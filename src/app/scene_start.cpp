@@ -14,7 +14,7 @@ SERVICE(OfflineLoneSceneStart)
 
 void OfflineLoneSceneStart::EnterOfflineMode(SceneInitializer& scene) {
   DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-      OfflineModeManager::PlayedWorldCars(), wire::CustomizationVariant::S);
+      OfflineModeManager::PlayedWorldCars(), scene.offlineCar.variant);
   if (!scene.offlineCar.IsSet()) return;
   Ptr<PlayerCar> car = DependencyInjector::Resolve<OfflineTestCarManager>()->CreateOfflinePlayerCar(
       scene.offlineCar);

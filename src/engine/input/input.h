@@ -127,6 +127,7 @@ class Input {
   float PadAxisValue(PadAxis axis) const;
 
   void SetGyroscopeEnabled(bool enabled);
+  bool GyroscopeEnabled() const { return gyroEnabled_; }
   glm::vec3 Gravity() const { return gravity_; }                    // in g, device axes
   glm::vec3 RotationRate() const { return rotationRate_; }          // radians per second
   glm::vec3 UserAcceleration() const { return userAcceleration_; }  // in g, gravity removed

@@ -2,6 +2,8 @@
 
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/settings/options.h"
+#include "engine/input/input.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -53,7 +55,11 @@ void SceneInitializer::Awake() {
 }
 
 void SceneInitializer::Start() {
-  if (!AppStartInitialized) CreateFpsMeter();
+  if (!AppStartInitialized) {
+    CreateFpsMeter();
+    // A scene started on its own gets the player's gyroscope choice, as the first scene does.
+    if (Input* input = Input::Current()) input->SetGyroscopeEnabled(Options::IsGyroscopeEnabled());
+  }
   AppStartInitialized = true;
   SceneInitialized();
 }
