@@ -117,6 +117,8 @@ void FacebookClientNative::Init(Callback<> action, Callback<> failed) {
       return;
     }
     self->initialised_ = true;
+    Network().SetAdvertiserTracking(true);
+    Network().ReportAppActivation();
     action.Fire();
   });
 }

@@ -22,7 +22,8 @@ class ScriptedServices : public platform::GameServices, public platform::SocialN
  public:
   platform::SignInResult next;
   bool ready = true;
-  int logIns = 0;
+  int logIns = 0, activations = 0;
+  bool tracking = false;
   void PickAccount(bool, std::function<void(platform::SignInResult)> done) override { done(next); }
   std::string AccountId() override { return next.accountId; }
   void SignOut() override {}
@@ -35,6 +36,8 @@ class ScriptedServices : public platform::GameServices, public platform::SocialN
   }
   bool ShowAchievements() override { return false; }
   void Initialise(std::function<void(bool)> done) override { done(ready); }
+  void SetAdvertiserTracking(bool enabled) override { tracking = enabled; }
+  void ReportAppActivation() override { ++activations; }
   void LogIn(std::function<void(platform::SignInResult)> done) override {
     ++logIns;
     done(next);
@@ -52,6 +55,8 @@ struct Picked : Object {
 class SignInTest : public testing::Test {
  protected:
   SignInTest() {
+    // Services an earlier test left behind would keep that test's platform answers.
+    DependencyInjector::ClearCache();
     // The error handler behind the helpers reads the player's settings from the data folder.
     platform::SetCurrentFolders({folder.path(), folder / "cache"});
     platform::CurrentFolders().Create();
@@ -166,6 +171,9 @@ TEST_F(SignInTest, SocialLoginOnceThenAtOnce) {
   client->Login(SocialLoggedIn::Handler(record));
   EXPECT_EQ(got, (std::vector<std::string>{"access-9/user-9", "access-9/user-9"}));
   EXPECT_EQ(social->logIns, 1);
+  // The network's start, once for the client, switched tracking on and counted the activation.
+  EXPECT_TRUE(social->tracking);
+  EXPECT_EQ(social->activations, 1);
 
   auto other =
       DependencyInjector::Resolve<FacebookClientNative>();  // a separate, logged-out instance
@@ -184,4 +192,5 @@ TEST_F(SignInTest, FailedSdkStartDropsTheWaitingAction) {
   client->InitAndRun(Callback<>::Handler(+[] { ++ran; }));
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(social->logIns, 0);
+  EXPECT_EQ(social->activations, 0);
 }

@@ -64,6 +64,9 @@ class NoSocialNetwork : public SocialNetwork {
   void Initialise(std::function<void(bool)> done) override {
     if (done) done(false);
   }
+  // Never started here, so there is nothing to switch or count.
+  void SetAdvertiserTracking(bool) override {}
+  void ReportAppActivation() override {}
   void LogIn(std::function<void(SignInResult)> done) override {
     if (done) done({{}, {}, kUnavailable});
   }

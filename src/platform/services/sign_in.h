@@ -52,6 +52,10 @@ class SocialNetwork {
   virtual ~SocialNetwork() = default;
   // Starts the network's SDK; `done(false)` when there is none.
   virtual void Initialise(std::function<void(bool ready)> done) = 0;
+  // Once started: lets the network attribute installs to its adverts, and counts this start of
+  // the app as an activation.
+  virtual void SetAdvertiserTracking(bool enabled) = 0;
+  virtual void ReportAppActivation() = 0;
   virtual void LogIn(std::function<void(SignInResult)> done) = 0;
   virtual void LogOut() = 0;
   virtual void LogPurchase(const std::string& productId, float amount,
