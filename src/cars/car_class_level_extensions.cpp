@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "ui/text/localization_extensions.h"
 #include "wire/CarClassTier.h"
@@ -10,12 +12,41 @@
 
 namespace CarClassLevelExtensions {
 
-wire::CarClassLevel GetCarClassLevel(wire::Tier tier, wire::CarClass carClass) {
+namespace {
+
+// The ladder in the order its walks see it: the race tier first, and the classes of a tier in
+// the order the game lists them. The shared table gives each pair its level, but its generated
+// map is ordered by name, which would put the modern muscle car before the supercar.
+constexpr std::pair<wire::Tier, wire::CarClass> kLadderOrder[] = {
+    {wire::Tier::RACE, wire::CarClass::MODERN_SPORTS},
+    {wire::Tier::RACE, wire::CarClass::COMPACT_SPORTS},
+    {wire::Tier::RACE, wire::CarClass::STREET_RACER},
+    {wire::Tier::RACE, wire::CarClass::CLASSIC_MUSCLE},
+    {wire::Tier::RACE, wire::CarClass::LUXURY_SPORTS},
+    {wire::Tier::RACE, wire::CarClass::SUPERCAR},
+    {wire::Tier::RACE, wire::CarClass::EXOTIC},
+    {wire::Tier::RACE, wire::CarClass::MODERN_MUSCLE},
+    {wire::Tier::STREET, wire::CarClass::COMPACT_SPORTS},
+    {wire::Tier::STREET, wire::CarClass::LUXURY_SPORTS},
+    {wire::Tier::STREET, wire::CarClass::CLASSIC_MUSCLE},
+    {wire::Tier::STREET, wire::CarClass::STREET_RACER},
+    {wire::Tier::STREET, wire::CarClass::FUN},
+    {wire::Tier::STREET, wire::CarClass::MODERN_SPORTS},
+    {wire::Tier::STREET, wire::CarClass::MODERN_MUSCLE},
+};
+
+std::optional<wire::CarClassLevel> LevelOf(wire::Tier tier, wire::CarClass carClass) {
   const auto& table = wire::network_commonConstants::CAR_CLASS_LEVELS();
-  if (!table || !table->Contains(tier)) return wire::CarClassLevel::D;
+  if (!table || !table->Contains(tier)) return std::nullopt;
   const auto& classes = table->Get(tier);
-  if (!classes || !classes->Contains(carClass)) return wire::CarClassLevel::D;
+  if (!classes || !classes->Contains(carClass)) return std::nullopt;
   return classes->Get(carClass);
+}
+
+}  // namespace
+
+wire::CarClassLevel GetCarClassLevel(wire::Tier tier, wire::CarClass carClass) {
+  return LevelOf(tier, carClass).value_or(wire::CarClassLevel::D);
 }
 
 wire::CarClassLevel ToCarClassLevel(const wire::CarClassTier& pair) {
@@ -23,33 +54,21 @@ wire::CarClassLevel ToCarClassLevel(const wire::CarClassTier& pair) {
 }
 
 wire::Tier GetTier(wire::CarClassLevel level) {
-  const auto& table = wire::network_commonConstants::CAR_CLASS_LEVELS();
-  if (table) {
-    for (const auto& [tier, classes] : *table) {
-      if (!classes) continue;
-      for (const auto& [carClass, classLevel] : *classes) {
-        if (classLevel == level) return tier;
-      }
-    }
-  }
+  for (const auto& [tier, carClass] : kLadderOrder)
+    if (LevelOf(tier, carClass) == level) return tier;
   return wire::Tier::STREET;
 }
 
 Ptr<List<Ptr<wire::CarClassTier>>> ToClassTierKeysList(wire::CarClassLevel level,
                                                        bool includeFunClass) {
   auto list = New<List<Ptr<wire::CarClassTier>>>();
-  const auto& table = wire::network_commonConstants::CAR_CLASS_LEVELS();
-  if (!table) return list;
-  for (const auto& [tier, classes] : *table) {
-    if (!classes) continue;
-    for (const auto& [carClass, classLevel] : *classes) {
-      if (classLevel != level) continue;
-      if (carClass == wire::CarClass::FUN && !includeFunClass) continue;
-      auto pair = New<wire::CarClassTier>();
-      pair->SetCarClass(carClass);
-      pair->SetTier(tier);
-      list->Add(pair);
-    }
+  for (const auto& [tier, carClass] : kLadderOrder) {
+    if (LevelOf(tier, carClass) != level) continue;
+    if (carClass == wire::CarClass::FUN && !includeFunClass) continue;
+    auto pair = New<wire::CarClassTier>();
+    pair->SetCarClass(carClass);
+    pair->SetTier(tier);
+    list->Add(pair);
   }
   return list;
 }

@@ -58,8 +58,15 @@ TEST(CarClassLevelTest, PairsOfALevelInTableOrder) {
       (std::vector<P>{{CarClass::FUN, Tier::STREET}, {CarClass::MODERN_SPORTS, Tier::STREET}}));
   EXPECT_EQ(Pairs(CarClassLevel::A_A1_S, false),
             (std::vector<P>{{CarClass::LUXURY_SPORTS, Tier::RACE},
-                            {CarClass::MODERN_MUSCLE, Tier::RACE},
-                            {CarClass::SUPERCAR, Tier::RACE}}));
+                            {CarClass::SUPERCAR, Tier::RACE},
+                            {CarClass::MODERN_MUSCLE, Tier::RACE}}));
+  // The race tier comes first, its classes in the ladder's own order, not by name.
+  EXPECT_EQ(Pairs(CarClassLevel::D_C, false),
+            (std::vector<P>{{CarClass::COMPACT_SPORTS, Tier::RACE},
+                            {CarClass::STREET_RACER, Tier::RACE}}));
+  EXPECT_EQ(Pairs(CarClassLevel::A_A1, false),
+            (std::vector<P>{{CarClass::LUXURY_SPORTS, Tier::STREET},
+                            {CarClass::MODERN_MUSCLE, Tier::STREET}}));
   // A level outside the ladder has no pairs.
   EXPECT_TRUE(Pairs(static_cast<CarClassLevel>(9), true).empty());
 }

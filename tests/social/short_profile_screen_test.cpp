@@ -253,8 +253,8 @@ TEST_F(ShortProfileScreenTest, AnotherPlayersCardShowsTheirTeamAndStatistics) {
   };
   EXPECT_EQ(badges(screen->bestRankClassImages.get()),
             (std::vector<std::string>{"sprites/Main/Class_luxury sports-race",
-                                      "sprites/Main/Class_modern muscle-race",
-                                      "sprites/Main/Class_supercar-race"}));
+                                      "sprites/Main/Class_supercar-race",
+                                      "sprites/Main/Class_modern muscle-race"}));
   EXPECT_EQ(badges(screen->bestLicenseClassImages.get()),
             (std::vector<std::string>{"sprites/Main/Class_modern sports-street"}));
   EXPECT_EQ(screen->ProfileId(), kRival);
