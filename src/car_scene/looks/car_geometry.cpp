@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "car_scene/physics/car_details_extension.h"
+#include "core/extensions/game_domain_extensions.h"
 #include "customization/car_underglow.h"
 #include "customization/customizable_part.h"
 #include "engine/render/material.h"
@@ -61,41 +62,11 @@ SceneObject* DirectChild(SceneObject* root, std::string_view name) {
 
 // --- CarBodyComponents ---
 
-const char* CarBodyComponents::MaterialKey(wire::CarPart part) {
-  switch (part) {
-    case wire::CarPart::DOORS:
-      return "doors";
-    case wire::CarPart::FRONT_BUMPER:
-      return "fbumper";
-    case wire::CarPart::REAR_BUMPER:
-      return "rbumper";
-    case wire::CarPart::HOOD:
-      return "hood";
-    case wire::CarPart::MAIN:
-      return "main";
-    case wire::CarPart::MIRRORS:
-      return "mirrors";
-    case wire::CarPart::SPOILER:
-      return "spoiler";
-    case wire::CarPart::TOP:
-      return "top";
-    case wire::CarPart::TRUNK:
-      return "trunk";
-    case wire::CarPart::ALL:
-      return "tier";
-    case wire::CarPart::FRONT_WHEELS:
-      return "fwheels";
-    case wire::CarPart::REAR_WHEELS:
-      return "rwheels";
-  }
-  return "";
-}
-
 std::optional<wire::CarPart> CarBodyComponents::ParseCarPartByMaterial(std::string_view name) {
   std::string lower = Lower(name);
   for (int i = 0; i < kPartCount; ++i) {
     auto part = static_cast<wire::CarPart>(i);
-    if (Contains(lower, MaterialKey(part))) return part;
+    if (Contains(lower, CarPartExtensions::GetMaterialName(part))) return part;
   }
   return std::nullopt;
 }

@@ -79,7 +79,6 @@ class CarBodyComponents : public Object {
 
   // The part whose material key the name holds (lowest part first), or none.
   static std::optional<wire::CarPart> ParseCarPartByMaterial(std::string_view name);
-  static const char* MaterialKey(wire::CarPart part);
 
  private:
   void AddMeshRenderers(SceneObject* root);
