@@ -135,17 +135,15 @@ void FacebookClientNative::Login(SocialLoggedIn onSuccess, Callback<> onFailure)
            this,
            [self, onSuccess, onFailure] {
              Log::ReleaseInfo("Inited");
-             if (self->loggedIn_) {
-               onSuccess.Fire(self->token_, self->userId_);
+             // The network's kit keeps its user signed in, also from an earlier run.
+             if (auto user = Network().CurrentUser()) {
+               onSuccess.Fire(user->token, user->accountId);
                return;
              }
              self->lowMemoryHandler->OnKillingAppAvailable(false);
              Network().LogIn([self, onSuccess, onFailure](platform::SignInResult result) {
-               self->loggedIn_ = result.error.empty() && !result.accountId.empty();
-               if (self->loggedIn_) {
-                 self->token_ = result.token;
-                 self->userId_ = result.accountId;
-                 onSuccess.Fire(result.token, result.accountId);
+               if (auto user = Network().CurrentUser()) {
+                 onSuccess.Fire(user->token, user->accountId);
                  return;
                }
                self->errorHandler->Handle(
@@ -163,11 +161,7 @@ void FacebookClientNative::Login(SocialLoggedIn onSuccess, Callback<> onFailure)
 void FacebookClientNative::Logout() {
   Ptr<FacebookClientNative> self(this);
   InitAndRun(Callback<>::Handler(this, [self] {
-    if (!self->loggedIn_) return;
-    Network().LogOut();
-    self->loggedIn_ = false;
-    self->token_.clear();
-    self->userId_.clear();
+    if (Network().CurrentUser()) Network().LogOut();
   }));
 }
 

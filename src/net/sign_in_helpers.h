@@ -128,7 +128,4 @@ class FacebookClientNative : public FacebookClient {
   void Init(Callback<> action, Callback<> failed);
 
   bool initialised_ = false;
-  bool loggedIn_ = false;
-  std::string token_;
-  std::string userId_;
 };

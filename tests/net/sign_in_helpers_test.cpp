@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/fake_activity.h"
@@ -22,7 +24,8 @@ class ScriptedServices : public platform::GameServices, public platform::SocialN
  public:
   platform::SignInResult next;
   bool ready = true;
-  int logIns = 0, activations = 0;
+  int logIns = 0, logOuts = 0, activations = 0;
+  std::optional<platform::SignInResult> user;  // the kit's signed-in user
   bool tracking = false;
   void PickAccount(bool, std::function<void(platform::SignInResult)> done) override { done(next); }
   std::string AccountId() override { return next.accountId; }
@@ -40,9 +43,14 @@ class ScriptedServices : public platform::GameServices, public platform::SocialN
   void ReportAppActivation() override { ++activations; }
   void LogIn(std::function<void(platform::SignInResult)> done) override {
     ++logIns;
+    if (next.error.empty() && !next.accountId.empty()) user = next;
     done(next);
   }
-  void LogOut() override {}
+  std::optional<platform::SignInResult> CurrentUser() override { return user; }
+  void LogOut() override {
+    ++logOuts;
+    user.reset();
+  }
   void LogPurchase(const std::string&, float, const std::string&) override {}
 };
 
@@ -175,13 +183,22 @@ TEST_F(SignInTest, SocialLoginOnceThenAtOnce) {
   EXPECT_TRUE(social->tracking);
   EXPECT_EQ(social->activations, 1);
 
-  auto other =
-      DependencyInjector::Resolve<FacebookClientNative>();  // a separate, logged-out instance
+  // The kit keeps its user: a client made afterwards, as in the next run, is signed in at once.
+  auto other = DependencyInjector::Resolve<FacebookClientNative>();
+  other->Login(SocialLoggedIn::Handler(record));
+  EXPECT_EQ(got.size(), 3u);
+  EXPECT_EQ(social->logIns, 1);
+
+  // Signed out (once: a second sign-out has no user to sign out), a refused login is told.
+  client->Logout();
+  client->Logout();
+  EXPECT_EQ(social->logOuts, 1);
   social->next = {"", "", "denied"};
   other->Login(SocialLoggedIn::Handler(record));
   EXPECT_EQ(DependencyInjector::Resolve<ErrorHandler>()->LastPresentation().key,
             "facebookLoginFailed");
-  EXPECT_EQ(got.size(), 2u);
+  EXPECT_EQ(got.size(), 3u);
+  EXPECT_EQ(social->logIns, 2);
 }
 
 TEST_F(SignInTest, FailedSdkStartDropsTheWaitingAction) {

@@ -70,6 +70,7 @@ class NoSocialNetwork : public SocialNetwork {
   void LogIn(std::function<void(SignInResult)> done) override {
     if (done) done({{}, {}, kUnavailable});
   }
+  std::optional<SignInResult> CurrentUser() override { return std::nullopt; }
   void LogOut() override {}
   void LogPurchase(const std::string&, float, const std::string&) override {}
 };

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class SocialNetwork {
   virtual void SetAdvertiserTracking(bool enabled) = 0;
   virtual void ReportAppActivation() = 0;
   virtual void LogIn(std::function<void(SignInResult)> done) = 0;
+  // The user the kit holds signed in (it keeps one across runs of the game), or none.
+  virtual std::optional<SignInResult> CurrentUser() = 0;
   virtual void LogOut() = 0;
   virtual void LogPurchase(const std::string& productId, float amount,
                            const std::string& currency) = 0;
