@@ -1,10 +1,12 @@
 #include "net/async_client.h"
 
 #include <cmath>
+#include <ctime>
 #include <ios>
 #include <system_error>
 
 #include "core/log.h"
+#include "engine/runtime/runtime.h"
 #include "net/failure_text.h"
 #include "net/requests/requests_responses_formatter.h"
 #include "net/transport/secure_transport.h"
@@ -14,6 +16,22 @@
 #include "wire/record.h"
 
 namespace {
+
+// The local date and time of the game's clock (the system's without a runtime), as the retry
+// log lines give it.
+std::string LocalTimeNow() {
+  const Runtime* runtime = Runtime::Current();
+  const int64_t ms = runtime ? runtime->NowUnixMs()
+                             : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
 
 bool IsSessionFailure(const Failure& f, TransportException::Session which) {
   auto* t = FailureAs<TransportException>(f);
@@ -386,9 +404,8 @@ bool AsyncClient::RepeatOperationIfBrokenPipe(const std::shared_ptr<ThriftOperat
   if (!broken || op.RetriesOnBrokenPipe > 3) return false;
   int n = ++op.RetriesOnBrokenPipe;
   Log::InfoFormat("Date: {0} - BROKEN PIPE on {1}:{2}, retrying request ({3} / 4): {4}\n{5}",
-                  Format("{0}", std::chrono::system_clock::now().time_since_epoch().count()),
-                  op.OperationName(), op.Sequence(), n, op.Codec().text(*op.Request()),
-                  FailureText(failure));
+                  LocalTimeNow(), op.OperationName(), op.Sequence(), n,
+                  op.Codec().text(*op.Request()), FailureText(failure));
   MakeCurrent(current);
   retryAt_ = Now() + std::min(3, n);
   return true;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <limits>
+#include <regex>
 #include <thread>
 
 #include "engine/runtime/log_sink.h"
@@ -297,12 +298,20 @@ TEST(AsyncClientTest, RetryDelaysRunOnThePumpsClockNotOnFrames) {
   TestClient client(server);
   auto rec = New<Recorder>();
   std::atomic<bool> retrying = false;
+  std::string retryLine;
   int observer = LogSink::AddObserver([&](LogLevel, std::string_view line) {
-    if (line.find("BROKEN PIPE") != std::string_view::npos) retrying = true;
+    if (line.find("BROKEN PIPE") == std::string_view::npos || retrying) return;
+    retryLine = line;
+    retrying = true;
   });
   rec->Send(client, "abc");
   Pump(client, [&] { return retrying.load(); }, 0);
   LogSink::RemoveObserver(observer);
+  // The line dates the retry by the local clock.
+  EXPECT_TRUE(std::regex_search(
+      retryLine,
+      std::regex(R"(Date: \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} - BROKEN PIPE on 255:1, retrying)")))
+      << retryLine;
   // However many frames pass, the retry waits for its second on the clock.
   for (int i = 0; i < 300; ++i) client.Update(1);
   EXPECT_FALSE(rec->outcomes[0].done);
