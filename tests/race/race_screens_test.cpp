@@ -18,6 +18,7 @@
 #include "platform/preference_store.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -42,6 +43,7 @@
 #include "wire/BonusAward.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
+#include "wire/CarDetails.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
@@ -805,6 +807,69 @@ TEST_F(RaceScreensTest, TheTuningButtonLeadsOnWithoutAnInterstitial) {
   Click(screen->tuningButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
   EXPECT_EQ(offers->started, 0);
+}
+
+// Each race whose result shows counts once towards the result interstitial: the run driven to
+// the line, the one whose engine blew on the way and the one whose engine stalled alike.
+TEST_F(RaceScreensTest, EveryRaceCountsOnceTowardsTheResultInterstitial) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+  auto videos = New<wire::VideoOfferConfig>();
+  videos->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  auto entry = New<wire::VideoOfferTypeConfig>();
+  entry->SetType(wire::VideoOfferType::RACE_RESULT);
+  entry->SetActive(true);
+  entry->SetInterstitial(true);
+  entry->SetActionPerRaces(10);
+  videos->TypeConfigs()->Set(wire::VideoOfferType::RACE_RESULT, entry);
+  settings->Config()->GetThriftData()->SetVideoOfferConfig(videos);
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<PhoneVideoOffers>());
+  CrossSessionData& counters = *settings->Profile()->CrossSessionData;
+  counters.SetRacesForAdEnded(0);
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(Race().sentDetails && !Race().sentDetails->Dnf());
+  EXPECT_EQ(counters.RacesForAdEnded(), 1);
+
+  // A car that blows its engine when revved: the race ends without finishing.
+  scene.reset();
+  runtime_.NewScene("RaceTest");
+  auto stock = New<wire::Car>();
+  stock->SetId(7);
+  stock->SetDetails(New<wire::CarDetails>());
+  stock->Details()->SetRevLimiter(4000);
+  auto cars = New<Cars>();
+  cars->AddCar(New<Cars::Car>(stock));
+  auto record = New<wire::PlayerCar>();
+  record->SetCarId(7);
+  record->SetDetails(New<wire::CarDetails>());
+  record->Details()->SetDurability(100000);
+  auto fragile = New<::PlayerCar>(record, cars);
+  auto car = vehicle::testing::MakeCar({250, 1300});
+  scene = std::make_unique<RaceScene>(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+    r.playerDesc = car;
+    r.opponentDesc = car;
+    r.PlayerCar = fragile;
+  });
+  for (int i = 0; i < 6000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(Race().sentDetails && Race().sentDetails->Dnf());
+  EXPECT_EQ(counters.RacesForAdEnded(), 2);
+
+  // A stalled engine shows its result without an end report: it counts once too.
+  scene.reset();
+  runtime_.NewScene("RaceTest");
+  scene = std::make_unique<RaceScene>(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+    r.playerDesc = car;
+    r.opponentDesc = car;
+  });
+  for (int i = 0; i < 3000 && Race().Tick() <= 400; ++i) Frame();
+  Race().Player()->StopEngine();
+  for (int i = 0; i < 6000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(Race().PlayerStatistics->EngineStalled);
+  EXPECT_EQ(Race().endRequests, 0);
+  EXPECT_EQ(counters.RacesForAdEnded(), 3);
 }
 
 // A like for the opponent's car, through the card's button: the answer's count replaces the

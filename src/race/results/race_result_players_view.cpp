@@ -87,9 +87,9 @@ void RaceResultPlayersView::Init(FullPlayerStatistics* playerStats, FullStatisti
   opponentResultInfo->SetWinner(opponentStats && !won && !draw);
 
   SetUpLikeButton();
-  // A finished run was counted by the race; the others count here.
-  if (!finished || (playerStats && playerStats->EngineStalled))
-    AdsRaceResult::IncreaseAdsProgress(won, eventType);
+  // The race counts every run whose end it reported, finished or not; a stalled engine shows
+  // its result without an end report, so that run counts here.
+  if (playerStats && playerStats->EngineStalled) AdsRaceResult::IncreaseAdsProgress(won, eventType);
   MoveWinnerFirst();
 }
 

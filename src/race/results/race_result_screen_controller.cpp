@@ -89,7 +89,8 @@ void RaceResultScreenController::Init(DragRace* race, FullPlayerStatistics* play
   resultMain->Init(playerStats, opponentStats, eventType_, newRecord, difference);
   timeStats->Init(playerStats, opponentStats, newRecord);
   shiftStats->Init(playerStats, opponentStats);
-  if (!finished_ || EngineStalled()) AdsRaceResult::IncreaseAdsProgress(Winner(), eventType_);
+  // The race counts the runs whose end it reported; a stall is shown without one.
+  if (EngineStalled()) AdsRaceResult::IncreaseAdsProgress(Winner(), eventType_);
 }
 
 bool RaceResultScreenController::EngineStalled() const {
