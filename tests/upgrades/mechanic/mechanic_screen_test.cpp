@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
@@ -29,6 +32,7 @@
 #include "offline/offline_settings.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "offline/shop/offline_shop_builders.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -51,6 +55,8 @@
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
+#include "wire/Config.h"
+#include "wire/CrewMechanicConfig.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
 #include "wire/CrewMechanicQueryCarDisassembleResponse.h"
 #include "wire/CrewMember.h"
@@ -824,6 +830,104 @@ TEST_F(MechanicScreenTest, ATradeShowsTheVipBonusOnTheServersFundsAndLeavesTheRa
   Click(alert->negativeButton.get());
   ASSERT_TRUE(Until([&] { return !screen->TradeCar() && !screen->Busy(); }));
   EXPECT_NE(Player()->PlayerCars->GetCarById(second->Id()), nullptr) << "nothing was traded";
+}
+
+// Each of the control panel's layouts leaves its own buttons alone on show, and a button runs
+// the action of the layout that showed it last, never one given before.
+TEST_F(MechanicScreenTest, EachPanelLayoutShowsOnlyItsButtonsAndRunsItsNewestAction) {
+  Ptr<SceneObject> root = Resources::LoadTemplate("mechanic/Element-MechanicScreen-ControlPanel")
+                              ->Instantiate(Ui().Canvas()->GameObject());
+  auto* panel = root->GetComponent<MechanicScreenControlPanel>();
+  ASSERT_NE(panel, nullptr);
+  panel->Init(MechanicInventory::BuildArgs(*DependencyInjector::Resolve<Settings>()));
+  auto mechanicConfig = New<wire::CrewMechanicConfig>();
+  DependencyInjector::Resolve<Settings>()->Config()->GetThriftData()->SetMechanicConfig(
+      mechanicConfig);
+  const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  struct Button {
+    const char* name;
+    UiButton* button;
+  };
+  const std::vector<Button> all = {{"analyse", panel->analyseButton.get()},
+                                   {"modify", panel->modifyButton.get()},
+                                   {"upgrade", panel->upgradeButton.get()},
+                                   {"redraw", panel->redrawButton.get()},
+                                   {"revert", panel->revertButton.get()},
+                                   {"random", panel->createRandom.get()},
+                                   {"wildcard", panel->createWithWildcard.get()},
+                                   {"next", panel->nextStep.get()},
+                                   {"claim", panel->claim.get()},
+                                   {"redrawResult", panel->redrawResult.get()}};
+  auto shown = [&] {
+    std::set<std::string> names;
+    for (const Button& b : all)
+      if (b.button->GameObject()->ActiveSelf()) names.insert(b.name);
+    return names;
+  };
+  Callback<> none;
+  struct Case {
+    const char* layout;
+    std::function<void()> apply;
+    std::set<std::string> buttons;
+  };
+  const Case cases[] = {
+      {"create, random on",
+       [&] {
+         mechanicConfig->SetIsRandomBlueprintAvailable(true);
+         panel->Buttons_CreateNew(true, none, none);
+       },
+       {"random", "wildcard"}},
+      {"create, random off",
+       [&] {
+         mechanicConfig->SetIsRandomBlueprintAvailable(false);
+         panel->Buttons_CreateNew(false, none, none);
+       },
+       {"wildcard"}},
+      {"next", [&] { panel->Buttons_Next(none); }, {"next"}},
+      {"options without analysis",
+       [&] { panel->Buttons_BpOptions(none, none, none); },
+       {"modify", "upgrade"}},
+      {"claim", [&] { panel->Buttons_Claim(none); }, {"claim"}},
+      {"redraw result", [&] { panel->Button_RedrawResult(none, *blueprint); }, {"redrawResult"}},
+      {"modified, a new blueprint",
+       [&] { panel->ShowModifyButtons(none, none, none, true); },
+       {"claim", "redraw", "revert"}},
+      {"modified, none new",
+       [&] { panel->ShowModifyButtons(none, none, none, false); },
+       {"redraw", "revert"}},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_EQ(shown(), c.buttons) << c.layout;
+  }
+  // The create layout's wild-card button takes presses only with wild cards to use.
+  panel->Buttons_CreateNew(false, none, none);
+  EXPECT_FALSE(panel->createWithWildcard->Interactable());
+  panel->Buttons_CreateNew(true, none, none);
+  EXPECT_TRUE(panel->createWithWildcard->Interactable());
+
+  std::vector<std::string> ran;
+  auto action = [&](const char* name) -> Callback<> {
+    return {{panel, [&ran, name] { ran.push_back(name); }}};
+  };
+  panel->Buttons_Next(action("first next"));
+  panel->Buttons_Claim(action("claim"));
+  panel->OnNextPressed();  // hidden now: nothing runs
+  panel->Buttons_Next(action("second next"));
+  panel->OnClaimPressed();  // hidden now
+  panel->OnNextPressed();
+  EXPECT_EQ(ran, std::vector<std::string>{"second next"});
+
+  // Without an improver for the blueprint, upgrade stays on show but takes no press, with
+  // neither price nor icon.
+  panel->Buttons_BpOptions(none, none, none);
+  panel->Buttons_BpOptions_Enable(*blueprint->UpgradeBlueprint());
+  EXPECT_TRUE(panel->upgradeButton->GameObject()->ActiveSelf());
+  EXPECT_FALSE(panel->upgradeButton->Interactable());
+  EXPECT_FALSE(panel->upgradePriceTxt->GameObject()->ActiveSelf());
+  EXPECT_FALSE(panel->upgradeImage->GameObject()->ActiveSelf());
 }
 
 }  // namespace
