@@ -37,6 +37,7 @@
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamEventRestrictions.h"
 #include "wire/TeamMember.h"
+#include "wire/TeamPosition.h"
 #include "wire/TeamType.h"
 #include "wire/VipConfig.h"
 
@@ -214,6 +215,40 @@ TEST_F(TeamScreensTest, ASearchThatFindsNoTeamSaysSoInTheList) {
   Click(search->searchTeamsButton.get());
   ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
   EXPECT_FALSE(search->emptyRoot->ActiveSelf());
+}
+
+// A player whose petition waits sees only the withdrawal; confirming it withdraws the petition
+// and the search then offers to found a team instead. A name of blanks searches every team.
+TEST_F(TeamScreensTest, ACandidateWithdrawsThePetitionAndBlanksSearchEveryTeam) {
+  auto& teams = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  ASSERT_FALSE(teams.Teams()->empty());
+  profile()->Thrift()->SetTeamId((*teams.Teams())[0]->Id());
+  profile()->Thrift()->SetTeamPosition(wire::TeamPosition::CANDIDATE);
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  const size_t all = search->Rows().size();
+  EXPECT_FALSE(search->createTeamRoot->ActiveSelf());
+  EXPECT_TRUE(search->leaveTeamRoot->ActiveSelf());
+
+  Click(search->leaveTeamButton.get());
+  Alert* alert = nullptr;
+  ASSERT_TRUE(Until([&] {
+    alert = Ui().GetAlert();
+    return alert && alert->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(alert->message->Text(), Localize("labelTeamCancelRequest"));
+  Click(alert->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return !profile()->HasTeam() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Ui().GetScreen<SearchTeamController>(), search);
+  EXPECT_TRUE(search->createTeamRoot->ActiveSelf());
+  EXPECT_FALSE(search->leaveTeamRoot->ActiveSelf());
+
+  UiInputField* field = search->searchTeamsNameInput.get();
+  field->SetText("   ");
+  Frames(15);
+  Click(search->searchTeamsButton.get());
+  ASSERT_TRUE(Until([&] { return !search->Searching() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(search->Rows().size(), all);
 }
 
 TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
