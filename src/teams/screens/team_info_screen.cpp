@@ -503,7 +503,9 @@ std::string TeamInfoController::NextLeaderName() const {
   const Ptr<::Profile>& profile = settings->Profile();
   const int64_t me = profile ? profile->Id() : 0;
   const wire::TeamMember* next = nullptr;
-  for (const Ptr<wire::TeamEventFullInfo>& group : *team_->GetMembersGroups()) {
+  // The groups are a list made for this call: it is held while it is walked.
+  const Ptr<List<Ptr<wire::TeamEventFullInfo>>> groups = team_->GetMembersGroups();
+  for (const Ptr<wire::TeamEventFullInfo>& group : *groups) {
     for (const Ptr<wire::TeamEventMemberFullInfo>& info : *group->Members()) {
       const Ptr<wire::TeamMember>& member = info ? info->Member() : nullptr;
       if (!member || member->UserId() == me) continue;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "career/offline_lobby_fixture.h"
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -18,9 +19,12 @@
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
 #include "offline/teams/offline_teams_manager.h"
+#include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
 #include "teams/screens/search_team_screen.h"
 #include "teams/screens/team_boosters_screen.h"
 #include "teams/screens/team_chat_screen.h"
@@ -30,16 +34,25 @@
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
+#include "wire/TeamConfig.h"
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamEventRestrictions.h"
 #include "wire/TeamMember.h"
+#include "wire/TeamMemberRestriction.h"
 #include "wire/TeamPosition.h"
 #include "wire/TeamType.h"
 #include "wire/VipConfig.h"
+#include "wire/codec.h"
 
 // The offline teams, except that a search by name is answered only when the test says so, as
 // a server answers a moment later; it counts the searches asked for.
@@ -249,6 +262,237 @@ TEST_F(TeamScreensTest, ACandidateWithdrawsThePetitionAndBlanksSearchEveryTeam) 
   Click(search->searchTeamsButton.get());
   ASSERT_TRUE(Until([&] { return !search->Searching() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(search->Rows().size(), all);
+}
+
+// A guest's card offers what the guest may do with that team: join an open team, ask to join a
+// closed one, nothing for a hidden one or for a member of another team, the withdrawal to the
+// team's own candidate and the paid wait while the join cooldown runs. A full team's button is
+// off, and a press on it says the team is full.
+TEST_F(TeamScreensTest, AGuestsCardOffersWhatTheGuestMayDoWithThatTeam) {
+  auto& teams = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  ASSERT_GE(teams.Teams()->size(), 2u);
+  const Ptr<wire::Team>& shown = (*teams.Teams())[0];
+  const int64_t other = (*teams.Teams())[1]->Id();
+  const wire::TeamType type = shown->Type();
+  auto settings = DependencyInjector::Resolve<Settings>();
+  struct Case {
+    const char* name;
+    wire::TeamType type;
+    int64_t teamId;
+    std::optional<wire::TeamPosition> position;
+    bool cooldown, full;
+    const char* button;  // the one shown, or none
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"free, open", wire::TeamType::OPEN, 0, {}, false, false, "join", true},
+      {"free, closed", wire::TeamType::CLOSED, 0, {}, false, false, "request", true},
+      {"free, hidden", wire::TeamType::HIDDEN, 0, {}, false, false, nullptr, false},
+      {"free, open and full", wire::TeamType::OPEN, 0, {}, false, true, "join", false},
+      {"its candidate", wire::TeamType::OPEN, shown->Id(), wire::TeamPosition::CANDIDATE, false,
+       false, "withdraw", true},
+      {"another's candidate", wire::TeamType::OPEN, other, wire::TeamPosition::CANDIDATE, false,
+       false, "join", true},
+      {"another's leader", wire::TeamType::OPEN, other, wire::TeamPosition::LEADER, false, false,
+       nullptr, false},
+      {"just left a team", wire::TeamType::OPEN, 0, {}, true, false, "cooldown", true},
+  };
+  // An hour's wait after a join, as a server sets it, rather than the offline world's seconds.
+  const Ptr<wire::TeamConfig> teamConfig = settings->Config()->TeamConfig();
+  const int32_t cooldown = teamConfig->TeamJoinCooldownInSeconds();
+  teamConfig->SetTeamJoinCooldownInSeconds(3600);
+  const Ptr<List<Ptr<wire::TeamEventMemberFullInfo>>> members =
+      (*shown->EventMembers())[0]->Members();
+  const Ptr<wire::TeamEventMemberFullInfo> leader = (*members)[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown->SetType(c.type);
+    members->clear();
+    members->Add(leader);
+    wire::Profile& record = *profile()->Thrift();
+    record.SetTeamId(c.teamId);
+    if (c.position)
+      record.SetTeamPosition(*c.position);
+    else
+      record.UnsetField("teamPosition");
+    record.SetTeamJoinTime(c.cooldown ? static_cast<int32_t>(settings->CurrentServerTimestamp())
+                                      : 0);
+    auto* info = Ui().Open<TeamInfoController>();
+    ASSERT_NE(info, nullptr);
+    info->Init(shown->Id());
+    ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+    if (c.full) {
+      // As many members as the rank allows.
+      const int limit = std::stoi(info->teamMembersLabel->Text().substr(2));
+      for (int i = 1; i < limit; ++i) {
+        auto more = wire::Clone(leader);
+        more->Member()->SetUserId(leader->Member()->UserId() + 100 + i);
+        members->Add(more);
+      }
+      Escape();
+      ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+      info = Ui().Open<TeamInfoController>();
+      info->Init(shown->Id());
+      ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+    }
+    const std::pair<const char*, UiButton*> buttons[] = {
+        {"join", info->guestJoinButton.get()},
+        {"request", info->guestSendRequestButton.get()},
+        {"withdraw", info->guestRejectRequestButton.get()},
+        {"cooldown", info->guestCooldownButton.get()}};
+    for (const auto& [name, button] : buttons) {
+      const bool wanted = c.button && std::string(c.button) == name;
+      EXPECT_EQ(button->GameObject()->ActiveInHierarchy(), wanted) << name;
+      if (wanted) EXPECT_EQ(button->Interactable(), c.enabled) << name;
+    }
+    if (c.full) {
+      auto tickers = DependencyInjector::Resolve<TickersManager>();
+      info->OnGuestJoinTeamPressed();
+      bool told = false;
+      if (tickers->Displayer() &&
+          tickers->Displayer()->CurrentTicker().Message == Localize("labelTeamJoinReqsTeamFull"))
+        told = true;
+      for (const auto& t : tickers->Queue())
+        told = told || t.Message == Localize("labelTeamJoinReqsTeamFull");
+      EXPECT_TRUE(told);
+      EXPECT_EQ(info->Mode(), TeamInfoController::ViewMode::Guest);
+    }
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  }
+  members->clear();
+  members->Add(leader);
+  shown->SetType(type);
+  teamConfig->SetTeamJoinCooldownInSeconds(cooldown);
+}
+
+// Before a join the card holds the player against the team's requirements and says what fails
+// first: a team of the player's own, a licence below the team's class, no car of the class at
+// the team's rating, such a car below the team's car points; a player who meets them all joins.
+TEST_F(TeamScreensTest, AJoinSaysWhichOfTheTeamsRequirementsTheGuestMisses) {
+  auto& teams = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  ASSERT_FALSE(teams.Teams()->empty());
+  const Ptr<wire::Team>& shown = (*teams.Teams())[0];
+  const Ptr<wire::TeamMemberRestriction> kept = shown->MemberRestriction();
+  wire::Profile& record = *profile()->Thrift();
+  ASSERT_TRUE(profile()->PlayerCars && !profile()->PlayerCars->Items().empty());
+  const Ptr<PlayerCar> car = profile()->PlayerCars->Items().front();
+  const auto level = CarClassLevelExtensions::GetCarClassLevel(car->Tier(), car->Class());
+  auto licence = New<wire::CarClassTier>();
+  licence->SetTier(car->Tier());
+  licence->SetCarClass(car->Class());
+  record.SetHighestUnlockedCarClass(licence);
+  auto rating = New<wire::LeagueLevelRating>();
+  rating->SetPlayerLeague(wire::PlayerLeague::SILVER);
+  rating->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::TWO);
+  record.SetPlayerCarRatings(New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>());
+  record.PlayerCarRatings()->Set(car->Id(), rating);
+  const int32_t points = car->CarRank();
+
+  struct Case {
+    const char* name;
+    int64_t ownTeam;
+    int levelAbove;  // the team's class level above the car's
+    wire::PlayerLeague league;
+    wire::PlayerLeagueLevel leagueLevel;
+    int32_t carPoints;
+    const char* refusal;  // none: the check passes
+  };
+  const Case cases[] = {
+      {"a team of the player's own", (*teams.Teams())[1]->Id(), 0, wire::PlayerLeague::BRONZE,
+       wire::PlayerLeagueLevel::ONE, 0, "labelTeamJoinAlreadyInTeam"},
+      {"a licence below the class", 0, 1, wire::PlayerLeague::BRONZE, wire::PlayerLeagueLevel::ONE,
+       0, "labelTeamJoinReqsLowLicense"},
+      {"no car at the rating", 0, 0, wire::PlayerLeague::SILVER, wire::PlayerLeagueLevel::THREE, 0,
+       "labelTeamJoinReqsLowRating"},
+      {"the car below the points", 0, 0, wire::PlayerLeague::SILVER, wire::PlayerLeagueLevel::TWO,
+       points + 1, "labelTeamJoinReqsCarPotentialRank"},
+      {"all met", 0, 0, wire::PlayerLeague::SILVER, wire::PlayerLeagueLevel::TWO, points, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record.SetTeamId(c.ownTeam);
+    if (c.ownTeam) record.SetTeamPosition(wire::TeamPosition::CANDIDATE);
+    auto restriction = New<wire::TeamMemberRestriction>();
+    restriction->SetMinLevel(
+        static_cast<wire::CarClassLevel>(static_cast<int>(level) + c.levelAbove));
+    restriction->SetMinPlayerLeague(c.league);
+    restriction->SetMinPlayerLeagueLevel(c.leagueLevel);
+    restriction->SetMinCarPotentialRank(c.carPoints);
+    shown->SetMemberRestriction(restriction);
+    auto* info = Ui().Open<TeamInfoController>();
+    ASSERT_NE(info, nullptr);
+    info->Init(shown->Id());
+    ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+    EXPECT_EQ(info->CheckJoinTeam(), c.refusal == nullptr);
+    Alert* alert = Ui().GetAlert();
+    if (c.refusal) {
+      ASSERT_TRUE(Until([&] { return alert && alert->Shown(); }));
+      EXPECT_EQ(alert->message->Text(), Localize(c.refusal));
+      Frames(20);
+      Click(alert->positiveButton.get());
+      ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+    }
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  }
+  record.SetTeamId(0);
+  shown->SetMemberRestriction(kept);
+}
+
+// A leader who leaves is warned: alone, that the team goes; with members, who leads next, the
+// member with the smallest user id.
+TEST_F(TeamScreensTest, ALeaderLeavingIsToldTheTeamGoesOrWhoLeadsNext) {
+  auto& teams = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  ASSERT_FALSE(teams.Teams()->empty());
+  const Ptr<wire::Team>& shown = (*teams.Teams())[0];
+  const Ptr<List<Ptr<wire::TeamEventMemberFullInfo>>> members =
+      (*shown->EventMembers())[0]->Members();
+  const Ptr<wire::TeamEventMemberFullInfo> leader = (*members)[0];
+  const int64_t leaderId = leader->Member()->UserId();
+  leader->Member()->SetUserId(profile()->Id());
+  profile()->Thrift()->SetTeamId(shown->Id());
+  profile()->Thrift()->SetTeamPosition(wire::TeamPosition::LEADER);
+  auto member = [&](int64_t id, const char* name) {
+    auto m = wire::Clone(leader);
+    m->Member()->SetUserId(id);
+    m->Member()->SetUsername(name);
+    m->Member()->SetTeamPosition(wire::TeamPosition::MEMBER);
+    return m;
+  };
+  const struct {
+    std::vector<std::pair<int64_t, const char*>> others;
+    std::string message;
+  } cases[] = {
+      {{}, Localize("labelTeamDisbanded")},
+      {{{profile()->Id() + 9, "Zed"}, {profile()->Id() + 4, "Ann"}},
+       "If you leave, Ann becomes the team's leader. Leave the team?"},
+  };
+  for (const auto& c : cases) {
+    members->clear();
+    members->Add(leader);
+    for (const auto& [id, name] : c.others) members->Add(member(id, name));
+    auto* info = Ui().Open<TeamInfoController>();
+    ASSERT_NE(info, nullptr);
+    info->Init(shown->Id());
+    ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Leader; }));
+    Frames(20);
+    Click(info->GameObject()->FindDeep("Buttons-Leader")->Find("Button-LeaveTeam"));
+    Alert* alert = nullptr;
+    ASSERT_TRUE(Until([&] {
+      alert = Ui().GetAlert();
+      return alert && alert->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(alert->message->Text(), c.message);
+    Escape();
+    ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  }
+  members->clear();
+  members->Add(leader);
+  leader->Member()->SetUserId(leaderId);
+  profile()->Thrift()->SetTeamId(0);
 }
 
 TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
