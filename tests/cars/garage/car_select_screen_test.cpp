@@ -306,3 +306,40 @@ TEST_F(CarSelectScreenTest, ForAnEventNoCarQualifiesForTheDealerTileOpensOnTheMo
   EXPECT_TRUE(filter->Conditions()->BrandIdsFilter.empty());
   EXPECT_TRUE(filter->FilterChanged());
 }
+
+// By class the groups run from the highest class down, the fun class last; for an event the
+// cars run by the plain class code, the fun class first.
+TEST_F(CarSelectScreenTest, ClassesRunHighestFirstWithTheFunClassLastButFirstForAnEvent) {
+  const std::pair<int32_t, std::pair<wire::Tier, wire::CarClass>> classes[] = {
+      {7, {wire::Tier::STREET, wire::CarClass::FUN}},             // sF
+      {8, {wire::Tier::STREET, wire::CarClass::COMPACT_SPORTS}},  // sD
+      {9, {wire::Tier::RACE, wire::CarClass::STREET_RACER}}};     // rC
+  for (const auto& [id, tierClass] : classes) {
+    settings_->Cars()->Item(id)->Thrift()->SetTier(tierClass.first);
+    settings_->Cars()->Item(id)->Thrift()->SetCls(tierClass.second);
+  }
+  auto names = [](SceneObject* parent, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (int i = 0; parent && i < parent->ChildCount(); ++i) {
+      const std::string name = parent->Child(i)->Name();
+      if (name.rfind(prefix, 0) == 0) out.push_back(name.substr(prefix.size()));
+    }
+    return out;
+  };
+  Options::SetCarSelectFilter(static_cast<int32_t>(CarSelectScreen::FilterMode::Class));
+  CarSelectScreen* screen = Open();
+  SceneObject* list = screen->GameObject()->Find("Panel/ScrollRect/List");
+  EXPECT_EQ(names(list, "Element-Category-"),
+            (std::vector<std::string>{"Favourite", "rC", "sD", "sF"}));
+  screen->CloseScreen();
+  ASSERT_TRUE(Until([this] { return Ui().GetScreen<CarSelectScreen>() == nullptr; }));
+
+  auto* event = Ui().Open<CarSelectScreen>();
+  event->InitCustomFilter(New<EventRestrictions>(), {});
+  Until([&] { return event->Shown(); });
+  Frames(30);
+  SceneObject* others =
+      event->GameObject()->Find("Panel/ScrollRect/List/Element-Category-NotAllowed");
+  EXPECT_EQ(names(others, "Element-CarTile-Placeholder-"),
+            (std::vector<std::string>{"47", "49", "48"}));
+}
