@@ -8,6 +8,7 @@
 
 #include "car_scene/car_drift_race.h"
 #include "career/briefings/event_briefing_base.h"
+#include "core/application_event_dispatcher.h"
 #include "drift/drift_manager.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_season_race.h"
@@ -429,10 +430,18 @@ TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheCrewScreensAreFoundOneByOneAnd
   ASSERT_TRUE(Until([&] { return (mechanic = Node("Holiday-Mechanic")) && mechanic->Button(); }));
   Frames(20);
   HolidayQuestButton* last = mechanic->Button();
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  const int32_t gold = profile->PremiumFunds();
+  int updates = 0;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnProfileUpdate +=
+      {Keep{holidays}, [&updates](const Ptr<Profile>&) { ++updates; }};
   Click(last->Button->GameObject());
   EXPECT_TRUE(last->finishedRoot->ActiveSelf());
   EXPECT_TRUE(holidays->IsQuestDone());
   EXPECT_TRUE(holidays->IsAwardReceived(wire::SpecialAppearance::XMAS));
+  // The award shown is paid, and the wallet hears of it.
+  EXPECT_EQ(profile->PremiumFunds(), gold + 1);
+  EXPECT_GE(updates, 1);
 }
 
 TEST_F(OfflineChristmasQuestTest, AnUntappedPresentHidesWhenItsTimeIsUpAndStaysAwayThisRun) {

@@ -1,4 +1,5 @@
 #include "offline/shop/offline_holiday_and_tickets.h"
+#include "offline/shop/offline_prize_payment.h"
 
 #include <string>
 
@@ -50,6 +51,9 @@ void OfflineHolidayManager::SendRewardRequest(Callback<> onSuccess, Callback<Fai
     price->SetPremiumAmount(1);
     awards->Set(*holiday, price);
     profile->Thrift()->SetSpecialEventsAwards(awards);
+    // The award the quest shows is paid, as the server's answer pays it, and the wallet hears.
+    profile->Thrift()->SetPremiumFunds(profile->PremiumFunds() + price->PremiumAmount());
+    OfflinePrizePayment::Announce(*profile);
   }
   onSuccess.Fire();
 }
