@@ -13,7 +13,9 @@
 #include "engine/ui/ui_text.h"
 #include "firstrun/informing_screen.h"
 #include "lobby/event_tiles.h"
+#include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -261,6 +263,44 @@ TEST_F(DynamicElementsTest, TheFirstRacePassPrizeIsTheFreePrizeOfTheFirstTierTha
   Frames(2);
   EXPECT_TRUE(answered_);
   EXPECT_TRUE(!answer_ || answer_->empty());
+}
+
+// Two page waits: the first upgrade's garage tile is looked for at the next page change, the page
+// the player pressed for; the nitro tutorial's store and garage stages wait for their own page
+// and let the others go by.
+TEST_F(DynamicElementsTest, ThePageWaitsOfTheUpgradeAndNitroTutorials) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Home);
+  Glide(lobby);
+  auto* garage = dynamic_cast<LobbyPageGarage*>(lobby->GetLobbyPage(LobbyPageType::Garage));
+  ASSERT_TRUE(garage && garage->UpgradesTile());
+
+  auto upgrade = New<DynamicFirstUpgradeElements>(dispatcher_);
+  Ask(*upgrade, lobby->GameObject(), 1);
+  EXPECT_FALSE(answered_);
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  Glide(lobby);
+  EXPECT_TRUE(AnsweredWith(garage->UpgradesTile()->GameObject()));
+
+  auto nitro = New<DynamicUpgradeNitroElements>(dispatcher_);
+  Ask(*nitro, lobby->GameObject(), 5);
+  lobby->GoToPageByType(LobbyPageType::Home);
+  Glide(lobby);
+  EXPECT_FALSE(answered_) << "another page goes by";
+  lobby->GoToPageByType(LobbyPageType::Garage);
+  Glide(lobby);
+  EXPECT_TRUE(AnsweredWith(garage->UpgradesTile()->GameObject()));
+
+  Ask(*nitro, lobby->GameObject(), 2);
+  lobby->GoToPageByType(LobbyPageType::Home);
+  Glide(lobby);
+  EXPECT_FALSE(answered_);
+  lobby->GoToPageByType(LobbyPageType::Store);
+  Glide(lobby);
+  ASSERT_TRUE(answered_ && answer_ && answer_->size() == 1 && (*answer_)[0]);
+  LobbyTile* store = (*answer_)[0]->GameObject()->GetComponentInParent<LobbyTile>();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->screen, "ShopScrollMainScreen");
 }
 
 // The offline shop sells prize boxes, not crates: the nitro tutorial's crate stage points at the
