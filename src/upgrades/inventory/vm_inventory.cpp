@@ -925,7 +925,11 @@ void VMInventory::ShowSellerProfile() {
     if (tickersManager) tickersManager->ShowMessage("labelTickerProfileHidden");
     return;
   }
-  DependencyInjector::Resolve<ShortProfileManager>()->ShowProfileScreen(lot.UserId(), {});
+  // A card the server cannot give is told as a hidden one.
+  DependencyInjector::Resolve<ShortProfileManager>()->ShowProfileScreen(
+      lot.UserId(), {{this, [this] {
+                        if (tickersManager) tickersManager->ShowMessage("labelTickerProfileHidden");
+                      }}});
 }
 
 // --- storage actions ---

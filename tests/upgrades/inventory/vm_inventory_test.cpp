@@ -34,6 +34,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
+#include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/binding/value_contexts.h"
@@ -55,6 +56,7 @@
 #include "wire/CarBooster.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
+#include "wire/GetShortProfileResponse.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
 #include "wire/PlayerCarUpgrade.h"
@@ -344,6 +346,52 @@ TEST_F(VMInventoryTest, ALotOfACarTheCatalogueDoesNotKnowShowsNothingAndIsLogged
   screen->SwitchToMarketTab();
   ASSERT_NE(UntilInventory(), nullptr);
   for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), 987654);
+}
+
+// A seller whose card the server answers without: the answer names no profile to show.
+class NoCardProfiles : public ShortProfileManager {
+  REFLECTED;
+
+ public:
+  int asked = 0;
+  void GetShortProfile(int64_t, Callback<Ptr<wire::GetShortProfileResponse>> onSuccess,
+                       Callback<Failure>) override {
+    ++asked;
+    onSuccess.Fire(New<wire::GetShortProfileResponse>());
+  }
+};
+REFLECT(NoCardProfiles, ShortProfileManager);
+
+// The seller's button of a player's lot says the profile is hidden when there is no card to
+// show, as it does for a hidden one.
+TEST_F(VMInventoryTest, ASellerWhoseCardCannotBeFetchedIsToldHidden) {
+  auto profiles = New<NoCardProfiles>();
+  DependencyInjector::ReplaceComponent<ShortProfileManager>(profiles);
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(screen->list->Count(), 1);
+  // The second lot is another player's, shown on its row's press.
+  const Ptr<InventoryItemModel>& lot = screen->list->Entries()[1];
+  ASSERT_NE(lot->MarketItem, nullptr);
+  lot->MarketItem->SetUserId(ThePlayer()->Id() + 77);
+  lot->MarketItem->SetUsername("Trader");
+  Frames(20);
+  Click(screen->list->RowOf(1)->GameObject());
+  SceneObject* seller = Find(screen, "Info/Market/Seller/SellerProfileButton");
+  ASSERT_TRUE(Until([&] { return Visible(seller); }));
+  Frames(20);
+  Click(seller);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto told = [&] {
+    bool ticked = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message ==
+                                              Localize("labelTickerProfileHidden");
+    for (const auto& t : tickers->Queue())
+      ticked |= t.Message == Localize("labelTickerProfileHidden");
+    return ticked;
+  };
+  EXPECT_TRUE(Until(told));
+  EXPECT_EQ(profiles->asked, 1);
 }
 
 TEST_F(VMInventoryTest, BuyingALotMovesItIntoStorageAndOffTheList) {
