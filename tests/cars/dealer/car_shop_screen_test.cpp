@@ -37,6 +37,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/analytics_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "shop/offers/career_offer_screen.h"
 #include "shop/offers/offer_car_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -85,10 +86,12 @@ class RefusingPurchases : public CarPurchaseManager {
 class CountedTestDrives : public OfflineCarPurchaseManager {
  public:
   int asked = 0;
+  Callback<> refuse;  // the failure of the last drive asked for
   void StartTestDrive(const Ptr<Cars::Car>&, const Ptr<wire::CarCustomBuild>&,
                       const Ptr<wire::Price>&, Callback<Ptr<wire::CarDetails>>,
-                      Callback<>) override {
+                      Callback<> onFailure) override {
     ++asked;
+    refuse = std::move(onFailure);
   }
 };
 
@@ -953,6 +956,55 @@ TEST_F(CarShopScreenTest, ATestDriveFeeBelowZeroReadsNotForSaleAndAsksNothing) {
   Frames(30);
   EXPECT_EQ(purchases->asked, 0);
   EXPECT_EQ(Ui().GetScreen<CarShopPreviewScreen>(), preview);
+}
+
+// A paid test drive is asked for once however often it is pressed while the answer is out; a
+// refusal lets the player ask again, and too little gold opens the top-up instead of asking.
+TEST_F(CarShopScreenTest, APaidTestDriveIsAskedForOnceAndAgainOnlyAfterARefusal) {
+  auto purchases = New<CountedTestDrives>();
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(purchases);
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto fee = New<wire::Price>();
+  fee->SetPremiumAmount(5);
+  list->Items()->Set(wire::network_commonConstants::CAR_TEST_DRIVE_PRICE_ID, fee);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  profile()->Thrift()->SetSomeCarTestDriven(true);
+  profile()->Thrift()->SetFunds(0);
+  profile()->Thrift()->SetPremiumFunds(4);
+  Click(dealer->previewButton.get());
+  CarShopPreviewScreen* preview = nullptr;
+  ASSERT_TRUE(Until([&] {
+    preview = Ui().GetScreen<CarShopPreviewScreen>();
+    return preview && preview->Shown() && Ui().IsInputEnabled();
+  }));
+  SceneObject* drive = preview->GameObject()->Find("Actions/Button-TestDriveGP");
+  ASSERT_TRUE(drive && drive->ActiveInHierarchy());
+  // One gold short: the top-up, and nothing asked for.
+  Click(drive);
+  ASSERT_TRUE(Until([&] {
+    auto* topUp = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return topUp && topUp->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(purchases->asked, 0);
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<NotEnoughPremiumScreen>() && Ui().IsInputEnabled(); }));
+  profile()->Thrift()->SetPremiumFunds(100);
+  Click(drive);
+  Frames(30);
+  Click(drive);
+  Frames(30);
+  EXPECT_EQ(purchases->asked, 1);
+  purchases->refuse.Fire();
+  Frames(5);
+  Click(drive);
+  Frames(30);
+  EXPECT_EQ(purchases->asked, 2);
 }
 
 // The preview's engine buttons read whole, the pedal's name as much as the engine start's.
