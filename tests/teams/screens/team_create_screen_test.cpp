@@ -13,6 +13,8 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/teams/offline_teams_manager.h"
+#include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/recording_client.h"
@@ -28,10 +30,14 @@
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerCar.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Team.h"
 #include "wire/TeamAbandonMemberRequest.h"
+#include "wire/TeamConfig.h"
 #include "wire/TeamEventFullInfo.h"
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamGetRequest.h"
@@ -39,10 +45,14 @@
 #include "wire/TeamJoinMemberRequest.h"
 #include "wire/TeamJoinMemberResponse.h"
 #include "wire/TeamJoinPetition.h"
+#include "wire/TeamLeague.h"
+#include "wire/TeamLeagueLevel.h"
+#include "wire/TeamLeagueLevelConfig.h"
 #include "wire/TeamMember.h"
 #include "wire/TeamMemberRestriction.h"
 #include "wire/TeamPosition.h"
 #include "wire/TeamType.h"
+#include "wire/Tier.h"
 
 namespace {
 
@@ -313,6 +323,66 @@ TEST_F(TeamCreateScreenTest, TheLogoArrowsStopAtTheEnds) {
   EXPECT_EQ(create->TeamLogoIndex(), count - 1);
   EXPECT_FALSE(create->nextTeamLogoButton->Interactable());
   EXPECT_TRUE(create->prevTeamLogoButton->Interactable());
+}
+
+// A new team asks at least the founder's own level: the current car's league rating and car
+// points. The member limit shown is silver's first level for a founder with a licence above
+// street cars, bronze's otherwise, and nothing where the table has no entry.
+TEST_F(TeamCreateScreenTest, TheFormStartsAtTheFoundersLevelAndShowsTheLimitOfTheLicence) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
+  ASSERT_NE(car, nullptr);
+  car->Thrift()->SetPotentialRank(340);
+  auto rating = New<wire::LeagueLevelRating>();
+  rating->SetPlayerLeague(wire::PlayerLeague::SILVER);
+  rating->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::TWO);
+  profile->Thrift()->SetPlayerCarRatings(New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>());
+  profile->Thrift()->PlayerCarRatings()->Set(car->Id(), rating);
+  using LevelMap = Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>;
+  auto level = [](int32_t rating, int32_t limit) {
+    auto l = New<wire::TeamLeagueLevelConfig>();
+    l->SetRating(rating);
+    l->SetTeamSizeLimit(limit);
+    auto levels = New<LevelMap>();
+    levels->Set(wire::TeamLeagueLevel::ONE, l);
+    return levels;
+  };
+  auto entries = New<Map<wire::TeamLeague, Ptr<LevelMap>>>();
+  entries->Set(wire::TeamLeague::BRONZE, level(0, 10));
+  entries->Set(wire::TeamLeague::SILVER, level(1000, 20));
+  const Ptr<wire::TeamConfig> team = settings->Config()->TeamConfig();
+  ASSERT_NE(team, nullptr);
+  const auto keptEntries = team->Entries();
+  team->SetEntries(entries);
+  auto licence = New<wire::CarClassTier>();
+  licence->SetCarClass(car->Class());
+  const struct {
+    wire::Tier tier;
+    bool table;
+    const char* limit;
+  } cases[] = {{wire::Tier::RACE, true, "20"},
+               {wire::Tier::STREET, true, "10"},
+               {wire::Tier::PRO, false, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    licence->SetTier(c.tier);
+    profile->Thrift()->SetHighestUnlockedCarClass(licence);
+    if (!c.table) team->SetEntries(New<Map<wire::TeamLeague, Ptr<LevelMap>>>());
+    TeamCreateController* create = OpenCreate();
+    ASSERT_NE(create, nullptr);
+    const wire::TeamMemberRestriction& r = *create->Team()->MemberRestriction();
+    EXPECT_EQ(r.MinCarPotentialRank(), 340);
+    EXPECT_EQ(r.MinPlayerLeague(), wire::PlayerLeague::SILVER);
+    EXPECT_EQ(r.MinPlayerLeagueLevel(), wire::PlayerLeagueLevel::TWO);
+    EXPECT_EQ(create->teamCarPointsLabel->Text(), "340");
+    EXPECT_EQ(create->teamMembersCountLabel->Text(), c.limit);
+    Escape();
+    ASSERT_NE(Shown<SearchTeamController>(), nullptr);
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<SearchTeamController>(); }));
+  }
+  team->SetEntries(keptEntries);
 }
 
 TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
