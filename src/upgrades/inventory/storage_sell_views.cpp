@@ -11,6 +11,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "net/answer_lost.h"
+#include "net/client_server_exception.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/locks.h"
@@ -331,20 +332,23 @@ void VMAuctionSell::OnShow() {
 void VMAuctionSell::SendSale(Ptr<wire::Price> slotPrice) {
   auto asking = New<wire::Price>();
   asking->SetPremiumAmount(Value());
-  // A refused sale keeps the view as it is: the client's error handling says why, and the
-  // view takes no second put until it is opened again. A lost answer that the link found
-  // applied is a put like any other.
+  // A sale the server refused keeps the view as it is, and the client's error handling says
+  // why; the next press puts the item up again, since nothing was placed or charged. A lost
+  // answer that the link found applied is a put like any other; one it could not read may
+  // have gone through, so the view takes no second put until it is opened again.
   Callback<> placed{{this, [this] {
                        ItemPlacedOnAuction = true;
                        CloseScreen();
                      }}};
   marketManager->MarketSale(item_->Id(), asking, slotPrice, placed,
-                            {{this, [placed](Failure failure) {
+                            {{this, [this, placed](Failure failure) {
                                 try {
                                   if (failure) std::rethrow_exception(failure);
                                 } catch (const AnswerLost& lost) {
                                   if (lost.GetOutcome() == AnswerLost::Outcome::Applied)
                                     placed.Fire();
+                                } catch (const ClientServerException&) {
+                                  ItemPlacingOnAuction = false;
                                 } catch (...) {
                                 }
                               }}});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "net/answer_lost.h"
+#include "net/client_server_exception.h"
 
 #include <set>
 
@@ -714,6 +715,20 @@ class LostSaleAnswerMarket : public OfflineMarketManager {
   }
 };
 
+// A market whose server refuses the first sale and takes the next.
+class RefuseFirstSaleMarket : public OfflineMarketManager {
+ public:
+  int sales = 0;
+  void MarketSale(int32_t, const Ptr<wire::Price>&, const Ptr<wire::Price>&, Callback<> placed,
+                  Callback<Failure> failure) override {
+    if (++sales == 1)
+      failure.Fire(std::make_exception_ptr(
+          ClientServerException(wire::ResponseError::TECHNICAL_SERVER_MAINTENANCE)));
+    else
+      placed.Fire();
+  }
+};
+
 }  // namespace
 
 TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsAndShowsOnSale) {
@@ -797,6 +812,32 @@ TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
   EXPECT_EQ(market->sales, 1);
   EXPECT_TRUE(auction->ItemPlacingOnAuction);
   EXPECT_FALSE(auction->ItemPlacedOnAuction);
+}
+
+// A put the server refused leaves the view taking the next press, which puts the item up.
+TEST_F(VMInventoryTest, APutTheServerRefusedCanBeMadeAgain) {
+  auto market = New<RefuseFirstSaleMarket>();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+  ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
+  market->RefreshProfileItems();
+  auto* auction = Ui().Open<VMAuctionSell>();
+  ASSERT_NE(auction, nullptr);
+  auction->Init(blueprint->Id());
+  ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
+  Frames(10);
+  Ref<VMAuctionSell> opened = auction;
+  SceneObject* create = auction->GameObject()->Find("Dialog/Button-Create");
+  Click(create);
+  Frames(20);
+  EXPECT_EQ(market->sales, 1);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(auction->ItemPlacingOnAuction);
+  Click(create);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<VMAuctionSell>() == nullptr; }));
+  EXPECT_EQ(market->sales, 2);
 }
 
 // A put whose answer was lost, and that the server applied, ends as a put does: the view closes
