@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 int64_t TotalSystemMemoryMb() {
@@ -9,6 +13,15 @@ int64_t TotalSystemMemoryMb() {
   long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<int64_t>(pages) * pageSize / (1024 * 1024);
+}
+
+int64_t ReservedFreeMemoryBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.fordblks);
+#else
+  return 0;
+#endif
 }
 
 }  // namespace platform

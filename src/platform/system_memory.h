@@ -6,4 +6,7 @@
 namespace platform {
 // Total physical memory in MB; 0 when the system does not tell.
 int64_t TotalSystemMemoryMb();
+// Memory the allocator holds for the process and has not handed out, in bytes; 0 when the
+// allocator does not tell.
+int64_t ReservedFreeMemoryBytes();
 }  // namespace platform
