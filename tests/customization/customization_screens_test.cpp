@@ -18,6 +18,7 @@
 #include "customization/car_customization_applier_editable.h"
 #include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
+#include "customization/decal_library.h"
 #include "customization/screens/custom_paint_screen.h"
 #include "customization/screens/custom_parts_screen.h"
 #include "customization/screens/customization_cart_screen.h"
@@ -36,6 +37,8 @@
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
 #include "offline/garage/offline_customization_manager.h"
+#include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -43,8 +46,12 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/game_events_popup.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/virtual_pad.h"
+#include "ui/widgets/ticker.h"
+#include "wire/AchievementLevel.h"
 #include "wire/Car.h"
+#include "wire/Config.h"
 #include "wire/Customization.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/CustomizationColor.h"
@@ -53,6 +60,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Underglow.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -353,6 +361,76 @@ TEST_F(CustomizationScreensTest, EditingADecalTheCarAlreadyWoreIsNoNewDecalEditi
   Click(TransformExtensions::FindRecursive(picker->GameObject(), "Element-0000"));
   ASSERT_TRUE(Until([&] { return editor->Context()->DecalEditingMode; }));
   EXPECT_TRUE(editor->NewDecalEditing());
+}
+
+// A decal the player may not buy yet is no choice: the ticker says whether the achievement
+// level or something else holds it back, and the selection stays open.
+TEST_F(CustomizationScreensTest, ALockedDecalIsRefusedWithItsReasonAndTheSelectionStaysOpen) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  std::vector<Ptr<DecalPackDesc>> packs =
+      DependencyInjector::Resolve<DecalLibrary>()->GetDecalPacks(*settings->Profile(), *car);
+  ASSERT_FALSE(packs.empty());
+  ASSERT_GE(packs.front()->info.size(), 2u);
+  const int32_t byLevel = packs.front()->info[0].id, other = packs.front()->info[1].id;
+  // Every car's rims and decals, the first two decals of the first pack to be unlocked first.
+  auto assets = New<Map<int32_t, Ptr<wire::CustomizationAsset>>>();
+  for (const Ptr<Cars::Car>& stock : settings->Cars()->All()) {
+    const Ptr<wire::Customizations>& catalogue =
+        stock ? stock->Thrift()->Customizations() : nullptr;
+    if (!catalogue) continue;
+    for (const auto& keys : {catalogue->DecalIds(), catalogue->RimIds()}) {
+      for (int32_t key : keys ? *keys : List<int32_t>()) {
+        Ptr<wire::CustomizationAsset> asset = settings->GetCarCustomizationAssetByKey(key);
+        if (!asset) continue;
+        if (asset->Id() == byLevel || asset->Id() == other) asset->SetBuyingUnlockable(true);
+        assets->Set(key, asset);
+      }
+    }
+  }
+  settings->UpdateCarCustomizationAssetsList(assets);
+  auto level = New<wire::AchievementLevel>();
+  level->SetLevel(6);
+  level->SetVersion(settings->Profile()->Thrift()->AchievementLevelVersion());
+  auto decals = New<Set<int32_t>>();
+  decals->Add(byLevel);
+  level->SetUnlockDecals(decals);
+  auto config = wire::Clone(settings->Config()->GetThriftData());
+  config->SetAchievementLevels(New<List<Ptr<wire::AchievementLevel>>>());
+  config->AchievementLevels()->Add(level);
+  settings->Config()->Update(config);
+  settings->Profile()->Thrift()->SetAchievementLevel(1);
+
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  Press("Button-AddDecal");
+  NewDecalSelectionController* picker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const std::pair<const char*, std::string> cases[] = {
+      {"Element-0000", LocalizationExtensions::Localize("errorLabelItemLockedByAchievement", "6")},
+      {"Element-0001", Localize("errorLabelItemLockedUnknownReason")}};
+  for (const auto& [element, said] : cases) {
+    SCOPED_TRACE(element);
+    SceneObject* decal = TransformExtensions::FindRecursive(picker->GameObject(), element);
+    ASSERT_TRUE(decal);
+    EXPECT_TRUE(decal->Find("Lock")->ActiveSelf());
+    Click(decal);
+    Frames(10);
+    auto told = [&](const TickerData& t) { return t.Message == said; };
+    EXPECT_TRUE((tickers->Displayer() && told(tickers->Displayer()->CurrentTicker())) ||
+                std::any_of(tickers->Queue().begin(), tickers->Queue().end(), told))
+        << said;
+    EXPECT_EQ(Ui().GetScreen<NewDecalSelectionController>(), picker);
+    ASSERT_TRUE(Until([&] {
+      Ticker* ticker = Ui().GetTicker();
+      return !ticker || !ticker->GameObject()->ActiveSelf();
+    }));
+  }
 }
 
 TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishesIt) {
