@@ -162,8 +162,10 @@ void DriftCarReplayController::SetReplayDelay(float seconds) {
 }
 
 void DriftCarReplayController::FixedTick() {
-  const int index =
-      Tick + static_cast<int>(std::ceil(static_cast<double>(ReplayDelay) / Time::fixedDeltaTime()));
+  // In single precision, as the step and the delay are kept: in double 0.2 s over 20 ms is a
+  // hair above 10 and would round up to 11 ticks.
+  const float step = static_cast<float>(Time::fixedDeltaTime());
+  const int index = Tick + static_cast<int>(std::ceil(ReplayDelay / step));
   ++Tick;
   TickData = Ticks().GetTick(index);
   ApplyTickData();

@@ -151,4 +151,28 @@ TEST_F(DriftTickRecorderTest, ARunIsNumberedFromZeroAndStopsAtTheLastSixteenBitT
   EXPECT_TRUE(ticks[0]->CarPosition() && ticks[0]->CarRotation() && ticks[0]->CarVelocity());
 }
 
+// A replay run ahead by a delay starts as many whole fixed ticks into its records as the delay
+// spans, counted in the engine's single precision: 0.2 s is 10 ticks, not 11.
+TEST_F(DriftTickRecorderTest, AReplayRunAheadByADelayStartsThatManyTicksIn) {
+  Ptr<CarDriftRace> car = DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarDriftRace>();
+  ASSERT_TRUE(car);
+  std::vector<Ptr<wire::DriftTickData>> records;
+  for (int i = 0; i < 40; ++i) records.push_back(Record(i, i, 30));
+  DriftTicksModel model(records);
+  DriftCarReplayController replay(*car, model);
+  const struct {
+    float delay;
+    int first;
+  } cases[] = {{0, 0}, {0.2f, 10}, {0.21f, 11}, {0.5f, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    replay.SetReplayDelay(c.delay);
+    replay.FixedTick();
+    ASSERT_TRUE(replay.TickData);
+    EXPECT_EQ(replay.TickData->Tick(), c.first);
+    replay.FixedTick();
+    EXPECT_EQ(replay.TickData->Tick(), c.first + 1);
+  }
+}
+
 }  // namespace
