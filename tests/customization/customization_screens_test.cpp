@@ -433,6 +433,54 @@ TEST_F(CustomizationScreensTest, ALockedDecalIsRefusedWithItsReasonAndTheSelecti
   }
 }
 
+// A view holds at most nine decals: with eight the add button is the list's last item, with
+// nine it is gone.
+TEST_F(CustomizationScreensTest, TheAddButtonEndsAViewsListUntilItHoldsNineDecals) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  const auto& keys = car->StockCar()->Thrift()->Customizations()->DecalIds();
+  ASSERT_TRUE(keys && keys->Count() > 0);
+  const int32_t decal = settings->GetCarCustomizationAssetByKey((*keys)[0])->Id();
+  for (int count : {8, 9}) {
+    SCOPED_TRACE(count);
+    auto layers = New<List<Ptr<wire::DecalLayer>>>();
+    for (int i = 0; i < count; ++i) {
+      auto layer = New<wire::DecalLayer>();
+      layer->SetId(i + 1);
+      layer->SetDecalId(decal);
+      layer->SetScale(300);
+      layer->SetX(100 * i + 100);
+      layer->SetY(200);
+      layers->Add(layer);
+    }
+    auto views = New<Map<wire::DecalView, Ptr<List<Ptr<wire::DecalLayer>>>>>();
+    views->Set(wire::DecalView::RIGHT, layers);
+    auto look = New<wire::Customization>();
+    look->SetDecals(views);
+    car->Thrift()->SetCustomization(look);
+    OpenCustomization();
+    Press("Button-03-Decals");
+    VMDecalsEditor* editor = nullptr;
+    ASSERT_TRUE(Until([&] {
+      editor = Ui().GetScreen<VMDecalsEditor>();
+      return editor && editor->Shown() && Ui().IsInputEnabled();
+    }));
+    const auto& items = editor->CurrentSideDecals();
+    ASSERT_EQ(items.size(), 9u);  // eight decals and the add button, or nine decals
+    EXPECT_EQ(items.back()->IsPlus(), count < 9);
+    EXPECT_EQ(
+        TransformExtensions::FindRecursive(editor->GameObject(), "Button-AddDecal") != nullptr,
+        count < 9);
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMDecalsEditor>() && Ui().IsInputEnabled(); }));
+    Escape();
+    ASSERT_TRUE(Until([&] {
+      return !Ui().GetScreen<VMCustomizationMain>() && Ui().CurrentSceneName() != "Customization" &&
+             Ui().IsInputEnabled();
+    }));
+  }
+}
+
 TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishesIt) {
   DependencyInjector::ReplaceComponent<SystemTools>(New<PadPlugged>());
   OpenCustomization();
