@@ -7,6 +7,7 @@
 
 #include "automation/missing_references.h"
 #include "automation/ui_test.h"
+#include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/render/renderer.h"
@@ -74,6 +75,9 @@ void TestsRunner::Awake() {
   running_ = this;
   DependencyInjector::InjectObject(*this);
   DontDestroyOnLoad(GameObject());
+  // A runner left without a filter takes the one the game was launched with.
+  if (Filter.empty())
+    Filter = DependencyInjector::Resolve<SystemTools>()->GetUITestFilter().value_or("");
   // The runner fails tests by reading the log, so the log stays on whatever the build.
   LogSink::SetEnabled(true);
   observer_ = LogSink::AddObserver([this](LogLevel level, std::string_view text) {

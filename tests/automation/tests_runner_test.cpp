@@ -10,6 +10,7 @@
 #include "automation/automation_runner.h"
 #include "automation/test_registry.h"
 #include "automation/ui_test.h"
+#include "core/fake_activity.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
@@ -141,6 +142,15 @@ TEST_F(TestsRunnerTest, APassingRunExitsCleanly) {
   auto runner = Run("AutomationSelfTest.Passes");
   EXPECT_EQ(runner->TestsCount(), 2) << "the test and the missing-reference report";
   EXPECT_EQ(AutomationRunner::ExitStatus(*runner), 0);
+}
+
+TEST_F(TestsRunnerTest, ARunnerLeftWithoutAFilterTakesTheOneTheGameWasLaunchedWith) {
+  ActivityScope activity;
+  activity->extras["test"] = "AutomationSelfTest.Passes";
+  Ptr<SceneObject> object = SceneObject::Create("Runner");
+  Ptr<TestsRunner> runner = object->AddComponent<TestsRunner>();
+  EXPECT_EQ(runner->Filter, "AutomationSelfTest.Passes");
+  Destroy(object.get());
 }
 
 TEST(TestsRunnerFilterTest, SelectsByNameWithoutLetterCase) {
