@@ -6,6 +6,7 @@
 
 #include "cars/car_asset_manager.h"
 #include "cars/car_information.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -68,11 +69,7 @@ std::string CarInfoView::UnitText(const CarInfoUnit& unit) {
   const char* key = unit.attribute == CarInfoUnit::Attribute::POWER    ? PowerLocalizationKey
                     : unit.attribute == CarInfoUnit::Attribute::WEIGHT ? WeightLocalizationKey
                                                                        : GripLocalizationKey;
-  std::string suffix;
-  for (char c : unit.suffix)
-    if (c != ' ') suffix += c;
-  if (!suffix.empty())
-    suffix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[0])));
+  const std::string suffix = StringExtensions::FirstCharToUpper(unit.suffix);
   int value = static_cast<int>(std::trunc(unit.quantity));
   return Format(std::string(SpecHeaderColorPattern) + " " + SpecValueBoldPattern, SpecHeaderColor,
                 Localize(key), value, suffix);

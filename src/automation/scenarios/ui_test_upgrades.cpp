@@ -9,6 +9,7 @@
 #include "career/career_race_loader.h"
 #include "cars/garage/garage_screen.h"
 #include "core/application_event_dispatcher.h"
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -531,9 +532,7 @@ Routine UITestUpgrades::RemoveUpgrade() {
   co_await OpenUpgradesScreen();
   co_await OpenCategory("TIRES");
   SceneObject* list = FindActiveObject("View-UpgradesScreen/Upgrades/ListContainer/List");
-  int rows = 0;
-  if (list)
-    for (const Ptr<SceneObject>& child : list->Children()) rows += child->ActiveSelf();
+  const int rows = list ? TransformExtensions::GetActiveChildCount(list) : 0;
   const int row = rows > 0 ? Random::Shared().Range(0, rows) : 0;
   co_await PressRow(row);
   co_await Press(UpgradesButtonInstall);

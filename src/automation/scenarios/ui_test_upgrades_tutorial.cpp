@@ -3,6 +3,7 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "career/career_screen.h"
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -274,19 +275,8 @@ Routine UITestUpgradesTutorial::RunRaceWithNitroCheck() {
         return !playerController || playerController->CurrentFixedTick > 250;
       }));
   // The nitro hand goes out of sight, so that it covers nothing the race is judged by.
-  SceneObject* hand = nullptr;
-  std::vector<SceneObject*> open{hud->GameObject()};
-  while (!open.empty() && !hand) {
-    SceneObject* o = open.front();
-    open.erase(open.begin());
-    for (const Ptr<SceneObject>& child : o->Children()) {
-      if (child->Name().find("Hand-Nitro") != std::string::npos) {
-        hand = child.get();
-        break;
-      }
-      open.push_back(child.get());
-    }
-  }
+  SceneObject* hand =
+      ObjectExtensions::SlowlyGetFirstChildByNamePart(hud->GameObject(), "Hand-Nitro");
   CanvasGroup* group = hand ? hand->GetComponent<CanvasGroup>() : nullptr;
   if (!group) throw ScenarioFailure("the HUD has no nitro hand with a canvas group");
   group->SetAlpha(0);

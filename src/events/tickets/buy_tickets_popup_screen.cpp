@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/data/thrift_record_extensions.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -57,7 +58,7 @@ void BuyTicketsPopupScreen::Init(int32_t freeLimit, int64_t nextFreeTickets, wir
                                  Ptr<wire::EventTicketConfig> config,
                                  Callback<> onTicketsObtained) {
   type_ = type;
-  drift_ = type == wire::EventType::DRIFT_SEASON || type == wire::EventType::DRIFT_REALTIME;
+  drift_ = ThriftExtensions::IsDriftEvent(type);
   config_ = std::move(config);
   onTicketsObtained_ = std::move(onTicketsObtained);
   leaving_ = false;

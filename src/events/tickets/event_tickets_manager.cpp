@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/data/thrift_record_extensions.h"
 #include "events/season_manager.h"
 #include "events/tickets/buy_tickets_popup_screen.h"
 #include "net/client.h"
@@ -81,7 +82,7 @@ int64_t EventTicketsManager::StageBoundary(const wire::EventTicketConfig& config
                                            wire::EventType type, int64_t nextRestore) const {
   int64_t boundary = kNoBoundary;
   if (config.RestoreOnEventStart() && seasonManager) {
-    bool drift = type == wire::EventType::DRIFT_SEASON || type == wire::EventType::DRIFT_REALTIME;
+    bool drift = ThriftExtensions::IsDriftEvent(type);
     int64_t now = Now();
     auto qualification = seasonManager->GetQualificationStage(drift);
     const auto& running = qualification ? qualification->ActiveInterval() : nullptr;

@@ -1,5 +1,6 @@
 #include "race/results/result_buttons.h"
 
+#include "core/data/thrift_record_extensions.h"
 #include "core/injector.h"
 #include "drift/drift_manager.h"
 #include "engine/runtime/scene_object.h"
@@ -57,8 +58,7 @@ void SetUp(SceneObject* newSearch, SceneObject* briefing, SceneObject* repair,
 }
 
 bool OpenDriftOfferFirst(wire::EventType eventType, UIManager* ui, Callback<> then) {
-  const bool driftRace =
-      eventType == wire::EventType::DRIFT_REALTIME || eventType == wire::EventType::DRIFT_SEASON;
+  const bool driftRace = ThriftExtensions::IsDriftEvent(eventType);
   Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;

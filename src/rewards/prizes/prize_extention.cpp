@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/data/thrift_record_extensions.h"
 #include "core/injector.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -51,9 +52,7 @@ PrizeUpgrade::PrizeUpgrade() = default;
 PrizeUpgrade::~PrizeUpgrade() = default;
 
 PrizeEventTicket::PrizeEventTicket(const wire::EventTicket& ticket)
-    : Amount(ticket.Quantity()),
-      IsDrift(ticket.EventType() == wire::EventType::DRIFT_REALTIME ||
-              ticket.EventType() == wire::EventType::DRIFT_SEASON) {}
+    : Amount(ticket.Quantity()), IsDrift(ThriftExtensions::IsDriftEvent(ticket.EventType())) {}
 }  // namespace PrizeViewWrappers
 
 REFLECT(RewardPrize, Object);

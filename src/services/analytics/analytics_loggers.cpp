@@ -72,12 +72,6 @@ void IAnalyticsLoggerExtensions::LogEvent(IAnalyticsLogger& logger, const std::s
   logger.LogEvent(name, parameters);
 }
 
-void DictionaryExtensions::UnionWith(nlohmann::json& target, const nlohmann::json& source) {
-  if (!source.is_object()) return;
-  if (!target.is_object()) target = nlohmann::json::object();
-  for (const auto& [key, value] : source.items()) target[key] = value;
-}
-
 // ---- The mobile analytics SDK ----
 
 namespace {
@@ -539,8 +533,7 @@ void SingularAnalyticsLogger::LogAdImpression(const AdImpressionData& impression
   revenue.adPlatform = impression.AdPlatform;
   revenue.currency = impression.Currency.empty() ? "USD" : impression.Currency;
   revenue.revenue = impression.Revenue.value_or(0);
-  if (parameters.is_object())
-    for (const auto& [key, value] : parameters.items()) revenue.parameters[key] = value;
+  DictionaryExtensions::UnionWith(revenue.parameters, parameters);
   revenue.impressionId = impression.ImpressionId;
   revenue.adType = impression.AdType;
   revenue.placementName = impression.Placement;

@@ -59,8 +59,14 @@ void LogEvent(IAnalyticsLogger& logger, const std::string& name, const std::stri
 }  // namespace IAnalyticsLoggerExtensions
 
 namespace DictionaryExtensions {
-// Writes every entry of `source` into `target`, replacing same keys; nothing for a null source.
-void UnionWith(nlohmann::json& target, const nlohmann::json& source);
+// Writes every entry of `source` into `target` (a map of either key order), replacing same
+// keys; nothing for a source that is no map.
+template <class Target>
+void UnionWith(Target& target, const nlohmann::json& source) {
+  if (!source.is_object()) return;
+  if (!target.is_object()) target = Target::object();
+  for (const auto& [key, value] : source.items()) target[key] = value;
+}
 }  // namespace DictionaryExtensions
 
 // A service's logger whose spends are "spend_virtual_currency" events of its own and whose

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/toolkit/tk_panel.h"
@@ -82,10 +83,7 @@ void TweenLabelScaleAndDigits::OnUpdate(float f, bool is_finished) {
   TkLabel* l = label.get();
   if (!l) return;
   SceneObject* o = l->GameObject();
-  auto set_scale = [o](float s) {
-    glm::vec3 scale = o->LocalScale();
-    o->SetLocalScale({s, s, scale.z});
-  };
+  auto set_scale = [o](float s) { TransformExtensions::SetLocalXYScale(o, s); };
   if (is_finished) {
     set_scale(minScale);
     l->SetText(std::to_string(targetNum));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/extensions/mathf_utils.h"
 #include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -1015,7 +1016,7 @@ void SimpleSliderButtonBinding::Apply(float p) {
   TkWidget* w = GameObject()->GetComponent<TkWidget>();
   const float half = w ? static_cast<float>(w->Width()) / 2 : 0;
   glm::vec3 pos = GameObject()->LocalPosition();
-  pos.x = r.x + std::clamp(p, 0.0f, 1.0f) * r.z - half;
+  pos.x = MathfUtils::FromRelative(p, r.x, r.x + r.z) - half;
   GameObject()->SetLocalPosition(pos);
 }
 

@@ -54,9 +54,8 @@ void ViewDataIntValue::SetValuePercent01(float p) {
 }
 
 void ViewDataIntValue::FromPercent01(float p) {
-  p = std::clamp(p, 0.0f, 1.0f);
-  SetValue(static_cast<int>(
-      std::nearbyint(static_cast<float>(Minimum) + static_cast<float>(Maximum - Minimum) * p)));
+  SetValue(static_cast<int>(std::nearbyint(
+      MathfUtils::FromRelative(p, static_cast<float>(Minimum), static_cast<float>(Maximum)))));
 }
 
 void ViewDataIntValue::FromRepresentation(float v) {
@@ -85,8 +84,7 @@ void ViewDataFloatValue::SetFloatValue(float value) {
 }
 
 void ViewDataFloatValue::FromPercent01(float p) {
-  p = std::clamp(p, 0.0f, 1.0f);
-  SetFloatValue(FloatMinimum + (FloatMaximum - FloatMinimum) * p);
+  SetFloatValue(MathfUtils::FromRelative(p, FloatMinimum, FloatMaximum));
 }
 
 void ViewDataFloatValue::FromRepresentation(float v) {

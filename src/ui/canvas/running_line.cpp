@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/extensions/object_extensions.h"
 #include "core/input/input_wrapper.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
@@ -117,9 +118,7 @@ void RunningLine::ExpandContent() {
 void RunningLine::RemoveContent() {
   UiRect* content = targetPanel.get();
   if (!content) return;
-  std::vector<Ptr<SceneObject>> children(content->GameObject()->Children().begin(),
-                                         content->GameObject()->Children().end());
-  for (const Ptr<SceneObject>& child : children) Destroy(child.get());
+  TransformExtensions::DestroyChildren(content->GameObject());
   content->SetPos({0, 0});
   cached_ = false;
 }

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/input/gamepad_input.h"
 #include "core/log.h"
@@ -176,14 +177,7 @@ void SnapList::Align(bool keepTheSamePos) {
 }
 
 void SnapList::RemoveContent() {
-  if (UiRect* content = ContentRoot()) {
-    std::vector<Ptr<SceneObject>> children(content->GameObject()->Children().begin(),
-                                           content->GameObject()->Children().end());
-    for (const Ptr<SceneObject>& child : children) {
-      child->SetActive(false);
-      Destroy(child.get());
-    }
-  }
+  if (UiRect* content = ContentRoot()) TransformExtensions::DestroyChildren(content->GameObject());
   ContentRemoved.Fire(this);
 }
 

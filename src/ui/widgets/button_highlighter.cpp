@@ -2,6 +2,7 @@
 
 #include "core/audio/audio_tools.h"
 #include "core/device/system_tools.h"
+#include "core/extensions/object_extensions.h"
 #include "core/input/gamepad_input.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/runtime/optional_reference.h"
@@ -77,7 +78,7 @@ void ButtonHighlighter::Hide() {
 
 bool ButtonHighlighter::ItemGone() const {
   SceneObject* item = currentItem_.get();
-  if (!item || !item->ActiveInHierarchy()) return true;
+  if (ObjectExtensions::IsNullOrInactive(item)) return true;
   if (TkWidget* w = currentWidget_.get(); w && (!w->Enabled() || w->FinalAlpha() <= 0)) return true;
   if (!currentWidget_ && currentRect_ && currentRect_->FinalAlpha() <= 0) return true;
   return false;

@@ -1,5 +1,6 @@
 #include "upgrades/model/inventory_item_model.h"
 
+#include "core/data/thrift_record_extensions.h"
 #include "player/settings.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/Car.h"
@@ -190,7 +191,7 @@ int32_t InventoryItemModel::GetStarsCount() const {
     case ItemType::Improver:
       return GetImprover() ? InventoryItemHelper::GetImproverStars(GetImprover()->Type()) : 0;
     case ItemType::WildCard:
-      return GetWildCard() ? static_cast<int32_t>(GetWildCard()->Type()) + 255 : 0;
+      return GetWildCard() ? ThriftExtensions::GetWildCardStars(*GetWildCard()) : 0;
     case ItemType::SuspensionUpgrade:
       return GetSuspensionTuningUpgrade()
                  ? static_cast<int32_t>(GetSuspensionTuningUpgrade()->Level())
