@@ -51,7 +51,8 @@ REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButto
         FIELD(backButton), FIELD(backButtonIcon), FIELD(topPanelBackground), FIELD(customButton),
         FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
         FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
-        FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
+        FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(cashCountAdditional),
+        FIELD(premiumCountAdditional), FIELD(carNameLabel), FIELD(carBrandLabel),
         FIELD(carRankLabel), FIELD(carClassBadge), OPTIONAL(carRankTooltipCanvasGroup),
         OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), OPTIONAL(mailButton),
         FIELD(vipButton), FIELD(vipLevelLabel), METHOD(Back), METHOD(CustomButton),
@@ -180,6 +181,7 @@ void TopPanel::PlayCashCount(int from, int to) {
   if (!c) c = fundsLabel->GameObject()->AddComponent<AutoCount>().get();
   c->time = 0.7f;
   c->CountAsCurrency(from, to, CountCurrency::CASH)->Play();
+  cashCountAdditional->Play({});
 }
 
 void TopPanel::PlayPremiumCount(int from, int to) {
@@ -188,6 +190,7 @@ void TopPanel::PlayPremiumCount(int from, int to) {
   if (!c) c = premiumFundsLabel->GameObject()->AddComponent<AutoCount>().get();
   c->time = 0.7f;
   c->CountAsCurrency(from, to, CountCurrency::GOLD)->Play();
+  premiumCountAdditional->Play({});
 }
 
 void TopPanel::ShowCarRankTooltip() {

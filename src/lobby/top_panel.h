@@ -25,6 +25,7 @@ class UIManager;
 class VipManager;
 class UiButton;
 class UiPicture;
+class AutoAnimation;
 class UiText;
 
 class TopPanel : public Component {
@@ -52,6 +53,8 @@ class TopPanel : public Component {
   Ref<SceneObject> shopNotificationRoot;
   Ref<UiText> shopNotificationText;
   Ref<UiText> fundsLabel, premiumFundsLabel;
+  // Played beside each count: the amount swells as it counts.
+  Ref<AutoAnimation> cashCountAdditional, premiumCountAdditional;
   Ref<UiText> carNameLabel, carBrandLabel, carRankLabel;
   Ref<SceneObject> carClassBadge;  // a ui/kit/class_badge
   Ref<UiButton> carButton;         // the current car's block: opens the car select

@@ -16,6 +16,7 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
@@ -405,10 +406,24 @@ TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack)
   ASSERT_TRUE(Until([&] { return a->Shown(); }));
   EXPECT_FALSE(Ui().DoesScreenExist<BetaScreen>());
   (void)b;
-  // The wallet counts up to a new amount.
-  bar->PlayCashCount(0, 1500);
-  Frames(60);
+  // The wallet counts up to a new amount, its amount swelling as it counts, and settles.
+  for (const bool cash : {true, false}) {
+    SCOPED_TRACE(cash);
+    cash ? bar->PlayCashCount(0, 1500) : bar->PlayPremiumCount(0, 40);
+    UiRect* amount = (cash ? bar->fundsLabel : bar->premiumFundsLabel)
+                         ->GameObject()
+                         ->Parent()
+                         ->GetComponent<UiRect>();
+    float most = 1;
+    for (int i = 0; i < 60; ++i) {
+      Frame();
+      most = std::max(most, amount->ScaleX());
+    }
+    EXPECT_GT(most, 1.1f);
+    EXPECT_FLOAT_EQ(amount->ScaleX(), 1);
+  }
   EXPECT_EQ(bar->fundsLabel->Text(), "<sprite name=\"cash\"> 1,500");
+  EXPECT_EQ(bar->premiumFundsLabel->Text(), "<sprite name=\"gold\"> 40");
   // With nothing open the bar fades out and goes.
   a->CloseScreen();
   ASSERT_TRUE(Until([&] { return !bar->GameObject()->ActiveSelf(); }));
