@@ -948,7 +948,7 @@ Routine UITestTuningAtelier::AtelierCarsFilteredByBrandAndSwitching() {
   co_await WaitScreenAppeared<CarShopPreviewScreen>();
   if (atelierCar)
     co_await WaitFor(New<LabelTextAppeared>(
-        LABEL_CAR_PREVIEW, Localize("labelDesignedBy") + " " + CAR_BRAND_NAME_SPECIFIED_FOR_TEST));
+        LABEL_CAR_PREVIEW, std::string("Designed by ") + CAR_BRAND_NAME_SPECIFIED_FOR_TEST));
   else
     co_await WaitFor(New<ObjectDisappeared>(LABEL_CAR_PREVIEW));
 }

@@ -32,6 +32,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "wire/TuningAtelier.h"
 
@@ -124,7 +125,8 @@ void CarPreview::SetUpView() {
     block->SetActive(atelier.has_value());
     if (atelier) {
       if (UiText* msg = tuningAtelierMsg.get())
-        msg->SetText(Localize("labelDesignedBy") + " " + std::string(wire::EnumName(*atelier)));
+        msg->SetText(LocalizationExtensions::Localize("labelDesignedBy",
+                                                      std::string(wire::EnumName(*atelier))));
       if (UiPicture* logo = tuningAtelierLogo.get(); logo && carAssetManager)
         logo->SetPicture(carAssetManager->GetTuningAtelierLogo(static_cast<int32_t>(*atelier)));
     }

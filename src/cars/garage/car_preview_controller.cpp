@@ -47,6 +47,7 @@
 #include "ui/screens/tooltips.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
@@ -166,7 +167,8 @@ void CarPreviewController::ShowAtelier() {
   block->SetActive(atelier.has_value());
   if (!atelier) return;
   if (UiText* msg = tuningAtelierMsg.get())
-    msg->SetText(Localize("labelDesignedBy") + " " + std::string(wire::EnumName(*atelier)));
+    msg->SetText(
+        LocalizationExtensions::Localize("labelDesignedBy", std::string(wire::EnumName(*atelier))));
   if (UiPicture* logo = tuningAtelierLogo.get(); logo && carAssetManager)
     logo->SetPicture(carAssetManager->GetTuningAtelierLogo(static_cast<int32_t>(*atelier)));
 }

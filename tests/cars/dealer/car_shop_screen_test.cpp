@@ -62,6 +62,7 @@
 #include "wire/PurchaseCarResponse.h"
 #include "wire/SpecialOffer.h"
 #include "wire/SyncResponse.h"
+#include "wire/TuningAtelier.h"
 #include "wire/codec.h"
 #include "wire/network_common_constants.h"
 
@@ -1005,6 +1006,22 @@ TEST_F(CarShopScreenTest, APaidTestDriveIsAskedForOnceAndAgainOnlyAfterARefusal)
   Click(drive);
   Frames(30);
   EXPECT_EQ(purchases->asked, 2);
+}
+
+// The preview of an atelier's car names the atelier in a whole sentence.
+TEST_F(CarShopScreenTest, ThePreviewOfAnAteliersCarSaysWhoDesignedIt) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  dealer->SelectedCar()->Car()->Thrift()->SetTuningAtelier(wire::TuningAtelier::ABT);
+  Click(dealer->previewButton.get());
+  CarShopPreviewScreen* preview = nullptr;
+  ASSERT_TRUE(Until([&] {
+    preview = Ui().GetScreen<CarShopPreviewScreen>();
+    return preview && preview->Shown() && Ui().IsInputEnabled();
+  }));
+  CarPreview* view = preview->carPreview.get();
+  ASSERT_TRUE(view && view->tuningAtelierGO->ActiveSelf());
+  EXPECT_EQ(view->tuningAtelierMsg->Text(), "Designed by ABT");
 }
 
 // The preview's engine buttons read whole, the pedal's name as much as the engine start's.
