@@ -33,7 +33,6 @@
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorials_manager.h"
-#include "ui/screens/input_lock.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -443,10 +442,10 @@ void RaceCareer::ShowCareerScreen() {
   if (completedStage) RaceFunnelAnalytics::SendStageRewardOpened(prevStage + 1, 10);
   // The track is emptied behind the loading overlay, and the player's presses wait until it is.
   UIManager* screens = uiManager.get();
-  Ptr<InputLock> lock = screens && screens->IsInitialized() ? screens->LockInput() : nullptr;
+  if (screens && screens->IsInitialized()) leaveLock_.Take(screens);
   StartRoutine(LeaveRaceFor(
-      {{this, [this, rewards, popup, completedStage, lock](UIManager&) {
-          if (lock) lock->Unlock();
+      {{this, [this, rewards, popup, completedStage](UIManager&) {
+          leaveLock_.Release();
           Ptr<UIManager> ui = uiManager.ptr();
           if (!ui) return;
           Ptr<wire::PrizeCar> prizeCar = prizeCarForStage;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "race/modes/two_car_race.h"
+#include "ui/screens/held_input_lock.h"
 #include "wire/PrizeCar.h"
 #include "wire/TutorialType.h"
 
@@ -107,5 +108,7 @@ class RaceCareer : public TwoCarRace {
   Ptr<wire::CareerStageInfo> careerStageInfoBefore_;
   int32_t stageFundsAward_ = 0;
   double sentAtRealTime_ = 0;
+  // Held from the career screen's call until the track is cleared.
+  HeldInputLock leaveLock_;
 };
 REFLECT_ENUM(RaceCareer::PopupCheckerState, CareerProcess, CareerForce, UnlockedContent, Debrief);
