@@ -28,6 +28,8 @@
 #include "wire/EventType.h"
 #include "wire/Opponent.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCardType.h"
 #include "wire/Profile.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/ShortOpponentGame.h"
@@ -162,6 +164,35 @@ TEST_F(UndergroundListScreensTest, TheReadyRoomLaysOutTheStagesAndHandsThePicked
   // Back with a fresh prepare returns to the room at once.
   Escape();
   EXPECT_TRUE(Shown<VMUndergroundReadyRoom>());
+}
+
+// A stage whose prize card has no picture of its own (a white card) shows its prize without
+// a card, and the room still sets out its rivals to pick from.
+TEST_F(UndergroundListScreensTest, AStagePrizeCardWithoutAPictureLeavesTheRoomUsable) {
+  Ptr<GameEvent> event = Event();
+  auto prizes = New<List<Ptr<wire::Prize>>>();
+  for (wire::PrizeCardType colour :
+       {wire::PrizeCardType::WHITE_CARD, wire::PrizeCardType::BLUE_CARD}) {
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(100);
+    auto cards = New<List<wire::PrizeCardType>>();
+    cards->Add(colour);
+    prize->SetCards(cards);
+    prizes->Add(prize);
+  }
+  event->Thrift()->SetRacePrizes(prizes);
+  auto* room = OpenReadyRoom(0, 2);
+  ASSERT_TRUE(room);
+  ViewDataUndergroundReadyRoom* context = room->ContextReadyRoom();
+  ASSERT_TRUE(context);
+  EXPECT_FALSE(context->CurrentStage().HasPrize());
+  EXPECT_EQ(context->CurrentStage().PrizeAmount(), 100);
+  ASSERT_EQ(context->Stages.Count(), 1);
+  EXPECT_EQ(context->Stages[0]->PrizeCardImage(), "MagicBox-blue-mini");
+  EXPECT_EQ(context->Opponent(0).PlayerName(),
+            Event()->GetShortOpponentGame(0)->Opponent()->Name());
+  Click(room->GameObject()->Find("Car-List/Opponent-01/Car"));
+  EXPECT_TRUE(Shown<VMUndergroundBoosters>());
 }
 
 TEST_F(UndergroundListScreensTest, OwnedBoostersSwitchOnAndOffAndMissingOnesNeedPremium) {

@@ -5,6 +5,7 @@
 
 #include "core/extensions/object_extensions.h"
 #include "core/injector.h"
+#include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -95,26 +96,28 @@ void VMUndergroundReadyRoom::SetUndergroundStage(ViewDataUndergroundStage& stage
                                                  const wire::Prize* prize) {
   stage.PrizeAmount.Set(prize ? prize->Funds() : 0);
   const auto& cards = prize ? prize->Cards() : nullptr;
+  const char* picture = nullptr;
   if (cards && cards->Count() > 0) {
     const wire::PrizeCardType colour = (*cards)[0];
     switch (colour) {
       case wire::PrizeCardType::BLUE_CARD:
-        stage.PrizeCardImage.Set("MagicBox-blue-mini");
+        picture = "MagicBox-blue-mini";
         break;
       case wire::PrizeCardType::YELLOW_CARD:
-        stage.PrizeCardImage.Set("MagicBox-yellow-mini");
+        picture = "MagicBox-yellow-mini";
         break;
       case wire::PrizeCardType::BLACK_CARD:
-        stage.PrizeCardImage.Set("MagicBox-black-mini");
+        picture = "MagicBox-black-mini";
         break;
       default:
-        throw std::runtime_error("unknow prize card " + std::string(wire::EnumName(colour)));
+        // A card with no picture of its own: the stage shows its funds alone, and the room
+        // goes on to set out the rivals instead of stopping half built.
+        Log::Warning("unknow prize card " + std::string(wire::EnumName(colour)));
+        break;
     }
-    stage.HasPrize.Set(true);
-  } else {
-    stage.PrizeCardImage.Set("");
-    stage.HasPrize.Set(false);
   }
+  stage.PrizeCardImage.Set(picture ? picture : "");
+  stage.HasPrize.Set(picture != nullptr);
   stage.StageImage.Set(Format("PinNum-{0:0}", index + 1));
 }
 
