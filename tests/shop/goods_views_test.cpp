@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/goods/custom_in_app_popup.h"
 #include "shop/goods/good_view.h"
 #include "shop/service_fixture.h"
+#include "shop/views/purchase_good_view.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/GoodPrice.h"
 #include "wire/PurchaseGood.h"
@@ -69,6 +72,37 @@ TEST_F(GoodsViewsTest, AGoodViewReportsOnceGivenAGood) {
   ASSERT_EQ(recorder->events.size(), 1u);
   EXPECT_EQ(recorder->events[0].first, "good_offer_was_on_screen");
   EXPECT_EQ(recorder->events[0].second["offer_id"], "offer-shop.plain");
+}
+
+// A good's view counts as seen once a corner of it is on the screen: a view wider and taller
+// than the screen, with every corner off it, is not; one with a corner just inside is.
+TEST_F(GoodsViewsTest, AGoodViewIsSeenWhenACornerOfItIsOnTheScreen) {
+  Ptr<SceneObject> screen = SceneObject::Create("Canvas");
+  screen->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+  UiCanvas* canvas = screen->AddComponent<UiCanvas>().get();
+  canvas->SetScreen({1280, 720});
+  Ptr<SceneObject> item = SceneObject::Create("Good", screen.get());
+  UiRect* rect = item->AddComponent<UiRect>().get();
+  PurchaseGoodView* view = item->AddComponent<PurchaseGoodView>().get();
+  canvas->Rebuild();
+  // In the canvas's own units, the screen spanning w by h about its centre.
+  const float w = canvas->CanvasSize().x, h = canvas->CanvasSize().y;
+  struct Case {
+    glm::vec2 pos, size;
+    bool seen;
+  } cases[] = {
+      {{0, 0}, {w + 100, h + 100}, false},    // covers the screen, every corner off it
+      {{w / 2 + 60, 0}, {200, 100}, true},    // its left corners inside the right edge
+      {{w / 2 + 100, 0}, {200, 100}, false},  // its left edge on the right edge: outside
+      {{0, 0}, {200, 100}, true},             // in the middle
+  };
+  for (const Case& c : cases) {
+    rect->SetPos(c.pos);
+    rect->SetSize(c.size);
+    canvas->Rebuild();
+    EXPECT_EQ(view->IsVisible(), c.seen) << c.pos.x << " " << c.size.x;
+  }
+  Destroy(screen.get());
 }
 
 }  // namespace

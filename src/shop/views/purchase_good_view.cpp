@@ -36,6 +36,7 @@
 #include "shop/views/prize_placement_views.h"
 #include "shop/views/purchase_good_prize_view.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/scene_extensions.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -561,11 +562,9 @@ void PurchaseGoodView::Init(const Ptr<wire::PurchaseGood>& good, bool displayPri
 
 bool PurchaseGoodView::IsVisible() const {
   const auto* rect = GameObject() ? GameObject()->GetComponent<UiRect>() : nullptr;
-  UiCanvas* canvas = rect ? rect->Canvas() : nullptr;
-  if (!rect || !canvas || !GameObject()->ActiveInHierarchy()) return false;
-  const ui::Rect r = rect->WorldRect();
-  const glm::vec2 size = canvas->CanvasSize();
-  return r.x1 > 0 && r.x0 < size.x && r.y1 > 0 && r.y0 < size.y;
+  if (!rect || !rect->Canvas() || !GameObject()->ActiveInHierarchy()) return false;
+  // Seen once a corner of it is on the screen.
+  return TransformExtensions::IsVisibleFrom(*rect);
 }
 
 void PurchaseGoodView::LogWatchedToDS() {
