@@ -277,7 +277,8 @@ SceneObject* ShownCar(const AbstractGarageEnvironment& environment) {
 
 void GarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onShown,
                                       const Ptr<CarFactory::CarAssembly>& assembly) {
-  shouldRenderThumbnail_ = car != currentPlayerCar_;
+  // A repeated request for the car still on its way keeps its picture due.
+  shouldRenderThumbnail_ = car != currentPlayerCar_ || (loading_ && shouldRenderThumbnail_);
   AbstractGarageEnvironment::ShowPlayerCar(car, onShown, assembly);
 }
 

@@ -96,6 +96,8 @@ TEST_F(GarageEnvironmentTest, RequestsInQuickSuccessionBuildTheLatestCarOnceAndA
   env->ShowStockCar(car_->StockCar(), {{Keep{car_}, answer}});
   env->ShowPlayerCar(car_, {{Keep{car_}, answer}});
   env->ShowPlayerCar(car_, {{Keep{car_}, answer}});
+  // The coming car is still a new one: its thumbnail stays due.
+  EXPECT_TRUE(env->ShouldRenderThumbnail());
   for (int i = 0; i < 8 && standing.size() < 3; ++i) runtime.Frame();
   EXPECT_EQ(standing, (std::vector<bool>{true, true, true}));
 }
