@@ -53,6 +53,7 @@
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/InAppPurchaseOffer.h"
@@ -575,6 +576,50 @@ TEST_F(CarShopScreenTest, ACarBelowTheLicencesClassIsWarnedAboutAndCancelBringsT
     }
   }
   EXPECT_NE(Naming(), nullptr);
+}
+
+// A custom build that ended while it was chosen is not bought: the ticker says it is over, the
+// row is filled again without it and its first car is chosen.
+TEST_F(CarShopScreenTest, ACustomBuildThatEndedWhileChosenIsNotBoughtAndLeavesTheRow) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<Cars::Car> car = settings->Cars()->Active().front();
+  auto build = New<wire::CarCustomBuild>();
+  build->SetId("street-edition");
+  build->SetName("Street Edition");
+  build->SetActive(true);
+  auto builds = New<List<Ptr<wire::CarCustomBuild>>>();
+  builds->Add(build);
+  car->Thrift()->SetCustomBuilds(builds);
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  CarTileShop* buildTile = nullptr;
+  for (CarTileShop* tile : dealer->tileList->ShownTiles())
+    if (tile->Entry()->CustomBuildOrStock->CustomBuild == build) buildTile = tile;
+  ASSERT_TRUE(buildTile);
+  dealer->tileList->snapList->SnapCenter(buildTile->Rect(), SnapList::SelectType::SnapImmediate);
+  Frames(2);
+  Click(buildTile->GameObject());
+  ASSERT_TRUE(Until([&] {
+    return Settled(dealer) && dealer->SelectedCar()->CustomBuildOrStock->CustomBuild == build;
+  }));
+  build->SetActive(false);  // over while the player looked at it
+  const size_t queued = DependencyInjector::Resolve<TickersManager>()->Queue().size();
+  const int owned = profile()->PlayerCars->Count();
+  Click(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits"));
+  ASSERT_TRUE(Settled(dealer));
+  EXPECT_EQ(Ui().GetScreen<RenameCarScreen>(), nullptr);
+  EXPECT_EQ(profile()->PlayerCars->Count(), owned);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const std::string over = Localize("labelCustomBuildIsOver");
+  auto told = [&](const TickerData& t) { return t.Message == over; };
+  EXPECT_TRUE((tickers->Displayer() && told(tickers->Displayer()->CurrentTicker())) ||
+              std::any_of(tickers->Queue().begin() + static_cast<std::ptrdiff_t>(
+                                                         std::min(queued, tickers->Queue().size())),
+                          tickers->Queue().end(), told));
+  for (CarTileShop* tile : dealer->tileList->ShownTiles())
+    EXPECT_NE(tile->Entry()->CustomBuildOrStock->CustomBuild, build);
+  ASSERT_TRUE(dealer->SelectedCar());
+  EXPECT_FALSE(dealer->SelectedCar()->CustomBuildOrStock->CustomBuild);
 }
 
 TEST_F(CarShopScreenTest, GivingUpOnTheNamingScreenBuysNothingAndBringsTheDealerBack) {
