@@ -39,6 +39,10 @@ REFLECT(DragHUDBuilder, Component, FIELD(dragHud), FIELD(racersPaths), FIELD(emo
   return s ? s->Profile().get() : nullptr;
 }
 
+InRaceEmojis* DragHUDBuilder::Emojis() const {
+  return emojis_.get();
+}
+
 bool DragHUDBuilder::IsInGameEmojisAvailable() const {
   Race* r = race.get();
   return r && r->RaceEventType == wire::EventType::REALTIME_BET;

@@ -39,15 +39,17 @@ class DragHUDBuilder : public Component {
   bool IsInGameEmojisAvailable() const;
   // Makes the emoji strip when the race has one and hands it to the HUD.
   void BuildHud();
-  InRaceEmojis* Emojis() const { return emojis_.get(); }
+  InRaceEmojis* Emojis() const;
   // A car with more than a launch point among its optimal launch and shift points shifts.
   static bool ShiftsGears(const ::PlayerCar& car);
 
   void Start() override;
+  // Shows the gear controls when the race's car shifts gears, hides them when it has one gear.
+  // The race asks again once its cars are built: a race in the rival's car learns its car late.
+  void SetUpGearshiftElements();
 
  private:
   void SetUpSignInButton();
-  void SetUpGearshiftElements();
   void OpenSignIn();
 
   Ref<InRaceEmojis> emojis_;

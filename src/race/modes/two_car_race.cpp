@@ -23,6 +23,7 @@
 #include "race/drivers/ai_controller.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
+#include "race/hud/drag_hud_builder.h"
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/results/race_result_screen.h"
@@ -107,6 +108,10 @@ void TwoCarRace::PrepareRaceAsync() {
                         s->PlayerCar = OpponentCar;
                       }
                       LoadOpponentAvatarForRaceResult();
+                      if (DragHud* h = hud.get()) {
+                        if (auto* builder = h->GameObject()->GetComponent<DragHUDBuilder>())
+                          builder->SetUpGearshiftElements();
+                      }
                       InitGraphics(RaceCar.get(), Surface);
                       StartCutScene();
                     }}});

@@ -158,11 +158,23 @@ TEST_F(DragHudBuilderTest, TheGearControlsFollowTheRacedCarNotTheGaragesCurrentO
   Frames(3);
   DragHUDBuilder* builder = Builder();
   ASSERT_TRUE(builder);
-  for (const std::string& path : builder->gearshiftElementPaths) {
-    SceneObject* element = builder->GameObject()->Find(path);
-    ASSERT_TRUE(element) << path;
-    EXPECT_TRUE(element->ActiveSelf()) << path;
-  }
+  auto shown = [&] {
+    bool all = !builder->gearshiftElementPaths.empty();
+    for (const std::string& path : builder->gearshiftElementPaths) {
+      SceneObject* element = builder->GameObject()->Find(path);
+      all = all && element && element->ActiveSelf();
+    }
+    return all;
+  };
+  EXPECT_TRUE(shown());
+  // A race that learns its car from the start answer, after the HUD was set up (a race in the
+  // rival's car): the controls follow the car once the race has built it.
+  scene->race->PlayerCar = New<PlayerCar>(withGears(1, 43), nullptr);
+  builder->SetUpGearshiftElements();
+  ASSERT_FALSE(shown());
+  scene->race->PlayerCar = raced;
+  scene->race->PrepareRaceAsync();
+  EXPECT_TRUE(shown());
 }
 
 TEST(DragHudBuilderGears, OnlyACarWithMoreThanOneGearShowsTheGearControls) {
