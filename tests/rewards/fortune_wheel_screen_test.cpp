@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/device/system_tools.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
@@ -14,10 +15,13 @@
 #include "player/settings.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "services/video_offers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/ui_format.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/planimator.h"
 #include "ui/widgets/timer.h"
+#include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/FortuneWheelConfig.h"
 #include "wire/FortuneWheelSlotPrize.h"
@@ -26,6 +30,9 @@
 #include "wire/PrizeCar.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
 
@@ -60,6 +67,16 @@ Ptr<wire::FortuneWheelSlotPrize> SlotOf(Ptr<wire::Prize> prize) {
   slot->SetPrize(std::move(prize));
   return slot;
 }
+
+// Videos as on a phone, where the ad network runs; the videos started are counted and never end.
+class PhoneVideoOffers : public VideoOffersManager {
+ public:
+  int started = 0;
+  bool IsSupported() override { return true; }
+
+ protected:
+  void ActivateInternal() override { ++started; }
+};
 
 class FortuneWheelScreenTest : public ui::testing::UiScreensTest {
  protected:
@@ -119,6 +136,32 @@ TEST_F(FortuneWheelScreenTest, ThePremiumWheelShowsItsPrizesInSlotOrderAndItsPri
   for (const PlanimatorState& state : screen->spinPlanimator->States)
     if (state.Name.starts_with("Spin-Slot")) EXPECT_FLOAT_EQ(state.RangeDuration, 7.2f);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_fortune_wheel.png");
+}
+
+// With a video to watch, the keys start on the button that spins for it: a keys-only player
+// spins with one press, not from the top bar's back button.
+TEST_F(FortuneWheelScreenTest, WithAVideoTheKeysStartOnSpinForAVideo) {
+  auto offers = New<PhoneVideoOffers>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+  auto videos = New<wire::VideoOfferConfig>();
+  videos->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  auto wheelVideo = New<wire::VideoOfferTypeConfig>();
+  wheelVideo->SetType(wire::VideoOfferType::WHEEL_OF_FORTUNE);
+  wheelVideo->SetActive(true);
+  videos->TypeConfigs()->Set(wire::VideoOfferType::WHEEL_OF_FORTUNE, wheelVideo);
+  settings->Config()->GetThriftData()->SetVideoOfferConfig(videos);
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->ShowingAdPrizes());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(10);
+  // The first key goes to the screen's own choice.
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), screen->videoSpinBtn.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(offers->started, 1);
+  EXPECT_EQ(wheel->sent, 0);
 }
 
 TEST_F(FortuneWheelScreenTest, SlotViewsTakeThePrizesByTheirSlotIndex) {

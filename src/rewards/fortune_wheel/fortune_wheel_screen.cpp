@@ -24,6 +24,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -293,6 +294,14 @@ void FortuneWheelScreen::UpdateView(bool dontAnimate) {
   float milliseconds = 0;
   Activate(videoSpinBtn, video);
   Activate(premiumSpinBtn, !video);
+  // The keys start on the spin button that is shown, not on one the mode hides.
+  SceneObject* spin = video ? videoSpinBtn.get() : premiumSpinBtn.get();
+  if (spin && SelectedItem.get() != spin) {
+    SceneObject* hidden = video ? premiumSpinBtn.get() : videoSpinBtn.get();
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    if (input && hidden && input->Selected() == hidden) input->SetSelected(spin);
+    SelectedItem = spin;
+  }
   price->GameObject()->SetActive(!video);
   Timer* countdown = timer.get();
   if (video) {
