@@ -9,6 +9,7 @@
 #include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_race_result.h"
+#include "offline/shop/offline_prize_payment.h"
 #include "offline/shop/offline_race_pass.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
@@ -363,6 +364,12 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
     auto prize = New<wire::CarSeriesSeriePrizeData>();
     prize->SetSeriePrizeAwardResult(award);
     profile->CarSeriesSeriePrizeData = prize;
+    // The popup shows the series' full prize, so that is what goes into the account; the
+    // wallet and the storage hear of it before the popup opens.
+    if (serie->Award() && profile->Thrift()) {
+      OfflinePrizePayment::Pay(*profile, *serie->Award());
+      OfflinePrizePayment::Announce(*profile);
+    }
   }
   onSuccess.Fire(response);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "offline/offline_lobby_requests_manager.h"
@@ -21,6 +22,7 @@
 #include "wire/OpponentGame.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceDetails.h"
@@ -175,6 +177,45 @@ TEST_F(OfflineCarSeriesRequestsTest, AWonRacePaysTheBlueprintItsTilePromises) {
   EXPECT_EQ(blueprints(), before + 1);
   std::set<int64_t> ids;
   for (const auto& item : *Record()->InventoryItems()) EXPECT_TRUE(ids.insert(item->Id()).second);
+}
+
+// The series' prize that the popup shows after its last race is paid into the player's account:
+// its kits and its blueprints, as the server's answer pays them.
+TEST_F(OfflineCarSeriesRequestsTest, TheLastRacePaysTheSeriesPrizeItShows) {
+  Ptr<wire::CarSeries> serie = Serie();
+  const Ptr<wire::Prize>& prize = serie->Award();
+  ASSERT_TRUE(prize && prize->Consumables() && prize->Blueprints());
+  auto held = [&](wire::Consumable kind) {
+    int32_t n = 0;
+    if (const auto& items = Record()->InventoryItems())
+      for (const auto& item : *items)
+        if (item && item->HasConsumable() && item->Consumable() == kind) n += item->Amount();
+    return n;
+  };
+  auto blueprints = [&] {
+    int n = 0;
+    if (const auto& items = Record()->InventoryItems())
+      for (const auto& item : *items) n += item && item->UpgradeBlueprint() ? 1 : 0;
+    return n;
+  };
+  std::map<wire::Consumable, int32_t> before;
+  for (const auto& unit : *prize->Consumables())
+    before[unit->Consumable()] = held(unit->Consumable());
+  serie->SetCurrentRaceNr(serie->Races()->Count() - 1);
+  const auto& lastRace = serie->Races()->Items().back();
+  const int lastRaceBlueprints = lastRace->Award() && lastRace->Award()->Blueprints()
+                                     ? lastRace->Award()->Blueprints()->Count()
+                                     : 0;
+  const int blueprintsBefore = blueprints();
+  auto got = End();
+  ASSERT_TRUE(got && got->RaceResult()->Win());
+  const auto& shown = settings_->Profile()->CarSeriesSeriePrizeData;
+  ASSERT_TRUE(shown && shown->SeriePrizeAwardResult());
+  for (const auto& unit : *prize->Consumables())
+    EXPECT_EQ(held(unit->Consumable()), before[unit->Consumable()] + unit->Amount())
+        << static_cast<int>(unit->Consumable());
+  EXPECT_EQ(blueprints(),
+            blueprintsBefore + lastRaceBlueprints + static_cast<int>(prize->Blueprints()->Count()));
 }
 
 // The race waits for the answer: with no series to move on it still gets the result.
