@@ -360,4 +360,22 @@ TEST_F(DailyTasksTest, TheRenewalSyncsOnceAndRecreatesTheListWithinTheSeason) {
   EXPECT_TRUE(daily_->TimerEnded());
 }
 
+// A renewal sync that fails is tried again a little later, and the list is formed again once
+// one goes through, instead of the countdown standing at its end for good.
+TEST_F(DailyTasksTest, AFailedRenewalSyncIsTriedAgainAndThenRecreatesTheList) {
+  Run(3);
+  ASSERT_TRUE(daily_->TimerEnded());
+  ASSERT_EQ(client_->Count(wire::Operation::SYNC), 1u);
+  client_->Fail(wire::ResponseError::TECHNICAL_SERVER_FAILURE);
+  // Not at once: a second later nothing more has been sent.
+  Run(1);
+  EXPECT_EQ(client_->Count(wire::Operation::SYNC), 1u);
+  Run(RacePass::DailyTasks::kRetrySeconds);
+  ASSERT_EQ(client_->Count(wire::Operation::SYNC), 2u);
+  info_->SetDailyTaskUpdateTime(static_cast<int32_t>(Now() + 86400));
+  client_->Answer(New<wire::SyncResponse>());
+  EXPECT_EQ(recreated_, 1);
+  EXPECT_FALSE(daily_->TimerEnded());
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ void DailyTasks::Update() {
   // Without a renewal time there is nothing to count down to.
   if (!info || !info->HasDailyTaskUpdateTime()) return;
   const int64_t now = settings->CurrentServerTimestamp();
+  if (now < retryAt_) return;
   const auto second = static_cast<int32_t>(now % 60);
   if (second == _lastTimerUpdate) return;
   _lastTimerUpdate = second;
@@ -28,7 +29,14 @@ void DailyTasks::Update() {
       DateUtils::GetTimeLeft(renewal, static_cast<int32_t>(now), DateUtils::TimeFormat::DHMS));
   if (now < renewal) return;
   _timerEnded = true;
-  playerManager->Sync({{this, &DailyTasks::OnSynced}}, {});
+  playerManager->Sync({{this, &DailyTasks::OnSynced}}, {{this, &DailyTasks::OnSyncFailed}});
+}
+
+void DailyTasks::OnSyncFailed(std::exception_ptr) {
+  // The renewal is asked for again a little later rather than the countdown standing at its end.
+  _timerEnded = false;
+  _lastTimerUpdate = -1;
+  retryAt_ = settings ? settings->CurrentServerTimestamp() + kRetrySeconds : 0;
 }
 
 void DailyTasks::OnSynced() {
