@@ -17,6 +17,7 @@
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/GearboxTuning.h"
@@ -451,13 +452,6 @@ void TuningGearboxPanel::OnResetFactory() {
 }
 
 void TuningGearboxPanel::OnBackToMenu() {
-  // Every toggle goes off, even in a group that keeps one on.
-  UiToggleGroup* group = toggleGroup.get();
-  const bool allowed = group && group->allow_switch_off;
-  if (group) group->allow_switch_off = true;
-  for (const auto& s : gearboxSliders_)
-    if (s && s->toggle) s->toggle->SetIsOn(false);
-  for (TuningGearboxSlider* s : {overRevSlider_.get(), finalDriveSlider_.get()})
-    if (s && s->toggle) s->toggle->SetIsOn(false);
-  if (group) group->allow_switch_off = allowed;
+  // Every slider's toggle is in the group: all go off, even though the group keeps one on.
+  if (UiToggleGroup* group = toggleGroup.get()) UIExtensions::TurnOffAllToggles(*group);
 }
