@@ -82,6 +82,7 @@
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
 #include "wire/Operation.h"
+#include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
@@ -567,7 +568,12 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
        // Mended, the choice closes on the lobby.
        [&] { return repairShown() || lobbyOnTop(); },
        [](const nlohmann::json& p) { return p["repairs"].get<int>(); }, 0,
-       [&] { return !repairShown(); }, nullptr, 60, "labelRepairTicker"},
+       // Mended, the game's car runs again, whatever versions the answer carried.
+       [&] {
+         return !repairShown() &&
+                !Saves()->Profile()->PlayerCars->CurrentCar()->Thrift()->EngineBlown();
+       },
+       nullptr, 60, "labelRepairTicker"},
       // Last, since a car bought leaves the lobby's scene for the garage's.
       {"a car from the dealer for funds", wire::Operation::PURCHASE_CAR, generic,
        [&]() -> SceneObject* {
