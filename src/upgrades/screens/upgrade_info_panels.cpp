@@ -150,10 +150,12 @@ Routine UpgradesUnitInfoSubcontroller::AnimateCarRankChange(int32_t carRankChang
   Show(arrowUp.get(), carRankChange > 0);
   Show(arrowDown.get(), carRankChange < 0);
   if (IAnimation* animation = carRankChangeAnimation.get()) {
-    // Played from its start each time; the badge goes once it has played out.
+    // Played from its start each time; the badge goes once it has played out, or at once when
+    // the tile was set up again meanwhile and hid it.
     bool ended = false;
     animation->Play({{this, [&ended] { ended = true; }}});
-    while (!ended && carRankChangeAnimation) co_await NextFrame{};
+    while (!ended && carRankChangeAnimation && carRankChangeRoot && carRankChangeRoot->ActiveSelf())
+      co_await NextFrame{};
   } else {
     co_await Seconds{0.6f};
   }

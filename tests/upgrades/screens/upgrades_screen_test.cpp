@@ -482,6 +482,18 @@ TEST_F(InstallScreenTest, AUnitsRankChangeFadesInAndOutOverItsTile) {
   EXPECT_LT(start, 0.5f);
   EXPECT_GT(peak, 0.99f);
   EXPECT_FALSE(badge->ActiveInHierarchy());
+
+  // A tile set up again while its change shows hides the badge, and the change ends there
+  // instead of waiting for a fade that no longer runs.
+  done = false;
+  tile->StartRoutine(PlayRankChange(tile, -3, &done));
+  Frames(5);
+  ASSERT_TRUE(badge->ActiveInHierarchy());
+  EXPECT_TRUE(tile->arrowDown->ActiveSelf());
+  tile->Init(tile->Category, tile->Unit, false);
+  Frames(3);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(badge->ActiveInHierarchy());
 }
 
 TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
