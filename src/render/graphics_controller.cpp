@@ -19,6 +19,7 @@
 #include "render/quality_settings.h"
 #include "render/render_layers.h"
 #include "render/weather/rain_controller.h"
+#include "ui/scene_extensions.h"
 
 REFLECT(FogController, Component, FIELD(originalSettings), FIELD(rainSettings));
 REFLECT(GraphicsController, Component, FIELD(fogController), FIELD(quadCamera), FIELD(mainCamera),
@@ -36,10 +37,9 @@ bool ReadFloat(const DataNode& node, const char* key, float& out, ParseContext& 
 }
 
 // The part of the resource paths of the scene's own assets: the active scene's name.
+// The track part of the scene's name: a track's day and night scenes share their extras.
 std::string ScenePart() {
-  Runtime* runtime = Runtime::Current();
-  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
-  return scene ? scene->Name() : std::string();
+  return SceneExtensions::CurrentRaceSceneName();
 }
 
 bool IsWet(std::optional<wire::Surface> surface) {

@@ -108,23 +108,27 @@ TEST_F(RaceGraphicsRainTest, AWetTrackGetsItsRainWhereItsTemplatePutsItAtEveryLe
   const char* source = std::getenv("STREVO_SOURCE_DIR");
   Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
   RenderLayers::DefineAll();
-  runtime.NewScene("RaceAmsterdamDay");  // the scene whose rain is loaded
-  auto root = SceneObject::Create("Scene");
-  auto quad = SceneObject::Create("RainQuad", root.get());
-  quad->SetActive(false);
-  auto g = SceneObject::Create("Graphics", root.get());
-  g->SetPosition({0, 0, 50});
-  RaceGraphicsController* controller = g->AddComponent<RaceGraphicsController>().get();
-  controller->rainQuad = quad->AddComponent<MeshRenderer>().get();
-  Options::SetQualityLevelIndex(0);
-  controller->Init(nullptr, wire::Surface::WET_ASPHALT, nullptr);
-  RainController* rain = controller->Rain();
-  ASSERT_TRUE(rain);
-  EXPECT_EQ(rain->GameObject()->Parent(), g.get());
-  EXPECT_EQ(rain->GameObject()->Position(), glm::vec3(0));
-  EXPECT_TRUE(quad->ActiveSelf());
-  controller->Clear();
-  Destroy(root.get());
+  // A track's day and night scenes share the track's one rain.
+  for (const char* scene : {"RaceAmsterdamDay", "RaceAmsterdamNight"}) {
+    SCOPED_TRACE(scene);
+    runtime.NewScene(scene);
+    auto root = SceneObject::Create("Scene");
+    auto quad = SceneObject::Create("RainQuad", root.get());
+    quad->SetActive(false);
+    auto g = SceneObject::Create("Graphics", root.get());
+    g->SetPosition({0, 0, 50});
+    RaceGraphicsController* controller = g->AddComponent<RaceGraphicsController>().get();
+    controller->rainQuad = quad->AddComponent<MeshRenderer>().get();
+    Options::SetQualityLevelIndex(0);
+    controller->Init(nullptr, wire::Surface::WET_ASPHALT, nullptr);
+    RainController* rain = controller->Rain();
+    ASSERT_TRUE(rain);
+    EXPECT_EQ(rain->GameObject()->Parent(), g.get());
+    EXPECT_EQ(rain->GameObject()->Position(), glm::vec3(0));
+    EXPECT_TRUE(quad->ActiveSelf());
+    controller->Clear();
+    Destroy(root.get());
+  }
   Resources::ClearCache();
 }
 

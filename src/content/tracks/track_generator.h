@@ -104,7 +104,8 @@ const std::vector<float>& DistanceMarks();
 //   their vertex stage reading their own texel ("VISIBILITY_MAP" or "COLOR_MAP" of
 //   "Strevo/LensFlare"); then the maps swap. Nothing is read back to the CPU. Without the chain
 //   (Low) flares draw in the cameras with their CPU `visibility`.
-// - Wet races load `scenes/<Scene>/Rain_Scene` (all use `tracks/rain/rain_scene`): its
+// - Wet races load `scenes/<Track>/Rain_Scene`, the track being the scene's name without "Race",
+//   "Day" and "Night" (all use `tracks/rain/rain_scene`): its
 //   `RainController` wets the asphalt, pales sky and picture, hangs a shower over the player's car
 //   and is cleared with the race. Its screen drops emit from the full-screen rain quad
 //   (`ParticleShape::Mesh` with `shapeMeshRenderer`: random points on the renderer's triangles,
