@@ -9,7 +9,8 @@ part and gearbox saves (answered with the car's details as the performance model
 the repair of a blown engine for its cost, career race starts, the
 free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
-the race pass's tier prizes and skip, prize boxes bought and opened) and completed tutorials
+the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift)
+and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
 matches of drag and drift races with their hole-punch master server (`realtime_server.py`,
