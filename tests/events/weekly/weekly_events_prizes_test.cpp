@@ -15,6 +15,8 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
@@ -307,6 +309,42 @@ TEST_F(WeeklyEventsPrizesTest, AFinishedLeagueNamesTheNextLeagueAndKeepsItsRealP
   EXPECT_EQ(Profile()->CrossSessionData->LeagueFinalStatsShownEventId(), 12);
   Click(At(popup, "Panel/Button-Claim"));
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
+}
+
+// The picture follows the chosen range: the top line takes its colour and the frame marks its
+// label, and both move with the arrow.
+TEST_F(WeeklyEventsPrizesTest, TheChosenRangesColourAndFrameShowInThePicture) {
+  // Red, green and blue, red in the server's lowest byte.
+  auto list = Places({Place(1, 300, 0x0000FF), Place(2, 200, 0x00FF00), Place(3, 100, 0xFF0000)});
+  auto* popup = Ui().Open<WeeklyEventsPrizesController>();
+  ASSERT_TRUE(popup);
+  popup->InitHint(list);
+  ASSERT_EQ(UntilPopup(), popup);
+  Frames(30);
+  auto pixel = [&](const ui::Image& image, SceneObject* o, bool top) {
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 at{(r.x0 + r.x1) / 2, top ? r.y0 + 1 : (r.y0 + r.y1) / 2};
+    const glm::ivec2 p(at * Ui().Canvas()->Scale());
+    return image.At(p.x, p.y);
+  };
+  auto channel = [](uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); };
+  SceneObject* line = At(popup, "Panel/TopLine");
+  SceneObject* second = At(popup, "Panel/Hint/Ranges/Range-0001");
+  ASSERT_TRUE(line && second);
+  const ui::Image first = Render();
+  const uint32_t red = pixel(first, line, false);
+  EXPECT_GT(channel(red, 24), 200);
+  EXPECT_LT(channel(red, 16), 60);
+  const uint32_t unmarked = pixel(first, second, true);
+  Press(popup->arrowRight.get());
+  ASSERT_EQ(popup->SelectedPrizeIndex(), 1);
+  Frames(30);
+  const ui::Image next = Render();
+  const uint32_t green = pixel(next, line, false);
+  EXPECT_LT(channel(green, 24), 60);
+  EXPECT_GT(channel(green, 16), 200);
+  // The second range's frame is drawn now along its top edge.
+  EXPECT_NE(pixel(next, second, true), unmarked);
 }
 
 TEST_F(WeeklyEventsPrizesTest, BeyondEightRangesTheLabelsStopButTheArrowsReachEveryRange) {
