@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/ui/ui_picture.h"
 
 #include "../../career/offline_lobby_fixture.h"
@@ -431,6 +433,43 @@ TEST_F(CrewRacerScreenTest, TheCarRowMarksOnlyTheCarsWithABlownEngine) {
     marked += mark->ActiveSelf();
   }
   EXPECT_EQ(marked, 1);
+}
+
+// The racer first takes the car the player chose for him last; never the current car, and not
+// one whose engine is blown, where the next tile's car stands in.
+TEST_F(CrewRacerScreenTest, TheFirstChoiceIsTheLastChosenCarUnlessItIsDrivenOrBroken) {
+  const std::vector<Ptr<PlayerCar>> cars = ThePlayer()->PlayerCars->Items();
+  ASSERT_GE(cars.size(), 3u);
+  struct Case {
+    const char* what;
+    size_t current;
+    std::optional<size_t> stored;
+    std::optional<size_t> blown;
+    size_t chosen;
+  };
+  const Case cases[] = {
+      {"the car chosen last", 0, 2, std::nullopt, 2},
+      {"the car chosen last is now driven: the first, or else the second", 0, 0, std::nullopt, 1},
+      {"nothing chosen before: the first tile's car", 2, std::nullopt, std::nullopt, 0},
+      {"the first tile's car is broken: the second's", 2, std::nullopt, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Ptr<PlayerCar>& car : cars) car->SetEngineBlown(false);
+    if (c.blown) cars[*c.blown]->SetEngineBlown(true);
+    ThePlayer()->PlayerCars->SelectCar(cars[c.current]);
+    ThePlayer()->CrossSessionData->SetCrewRacerLastSelectedCarId(c.stored ? cars[*c.stored]->Id()
+                                                                          : 0);
+    CrewRacerScreen* screen = OpenFromLobby();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->SelectedCar(), nullptr);
+    EXPECT_EQ(screen->SelectedCar()->Id(), cars[c.chosen]->Id());
+    Escape();
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return !Ui().GetScreen<CrewRacerScreen>() && lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+  }
 }
 
 TEST_F(CrewRacerScreenTest, APlayerWithOneCarIsToldSoAndCannotSendTheRacer) {
