@@ -34,10 +34,19 @@ std::string Text(glm::vec2 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
 }
 
+// A move measured on the canvas in the units of the content's position: those of its parent,
+// which may be scaled (a popup that grows in, a scaled list).
+glm::vec2 InContentUnits(const UiRect& content, glm::vec2 canvasOffset) {
+  const UiRect* parent = content.ParentRect();
+  if (!parent) return canvasOffset;
+  const ui::Affine toParent = parent->ToCanvas().Inverse();
+  return toParent.Apply(canvasOffset) - toParent.Apply({0, 0});
+}
+
 void SnapRect(const UiRect& mask, Point maskPoint, UiRect& content, Point contentPoint,
               glm::vec2 axisSensor) {
   const glm::vec2 offset = PointOf(mask, maskPoint) - PointOf(content, contentPoint);
-  content.SetPos(content.Pos() + offset * axisSensor);
+  content.SetPos(content.Pos() + InContentUnits(content, offset) * axisSensor);
 }
 
 void SnapScroll(UiScrollRect& scroll, const UiRect& scrollRect, Point scrollPoint,
@@ -45,8 +54,9 @@ void SnapScroll(UiScrollRect& scroll, const UiRect& scrollRect, Point scrollPoin
   UiRect* content = scroll.content.get();
   if (!content) return;
   scroll.StopMovement();
-  const glm::vec2 offset =
-      AxisSensor(scroll, PointOf(scrollRect, scrollPoint) - PointOf(tile, tilePoint));
+  const glm::vec2 offset = AxisSensor(
+      scroll,
+      InContentUnits(*content, PointOf(scrollRect, scrollPoint) - PointOf(tile, tilePoint)));
   content->SetPos(ClampContentPositionInScrollBounds(scroll, scrollRect, content->Pos() + offset));
 }
 }  // namespace
@@ -98,9 +108,11 @@ glm::vec2 ClampContentPositionInScrollBounds(const UiScrollRect& scroll, const U
   const glm::vec2 contentSize = sensor * glm::vec2(box.Width(), box.Height());
   if (glm::length(contentSize) < glm::length(viewSize)) return position - position * sensor;
   const glm::vec2 minEdge =
-      sensor * (glm::vec2(view.x0, view.y0) - glm::vec2(box.x0, box.y0)) + content->Pos();
+      sensor * InContentUnits(*content, glm::vec2(view.x0, view.y0) - glm::vec2(box.x0, box.y0)) +
+      content->Pos();
   const glm::vec2 maxEdge =
-      sensor * (glm::vec2(view.x1, view.y1) - glm::vec2(box.x1, box.y1)) + content->Pos();
+      sensor * InContentUnits(*content, glm::vec2(view.x1, view.y1) - glm::vec2(box.x1, box.y1)) +
+      content->Pos();
   if (LogEnabled)
     Log::InfoFormat("Original min edge {0} \t max edge {1}", Text(minEdge), Text(maxEdge));
   const float lo = std::min(CoordinateSensor(scroll, minEdge), CoordinateSensor(scroll, maxEdge));

@@ -73,4 +73,21 @@ TEST_F(SnapExtensionsTest, ContentMeetsTheMaskAlongTheSensor) {
   EXPECT_EQ(Content().Pos(), glm::vec2(0, 20));
 }
 
+// A scaled view (a popup growing in) measures the move on the canvas in twice the content's
+// units: the content still lands where it should, and stays inside the bounds.
+TEST_F(SnapExtensionsTest, AScaledViewSnapsInTheContentsOwnUnits) {
+  view_->GetComponent<UiRect>()->SetScale({2, 2});
+  Content().SetPos({-700, 20});
+  Relayout();
+  SnapExtensions::SnapRectMin(*view_->GetComponent<UiRect>(), Content(), {1, 0});
+  EXPECT_FLOAT_EQ(Content().Pos().x, 0);
+  Relayout();
+  SnapExtensions::SnapTileMin(*scroll_, Tile(3));
+  EXPECT_FLOAT_EQ(Content().Pos().x, -1200);
+  Relayout();
+  const glm::vec2 clamped = SnapExtensions::ClampContentPositionInScrollBounds(
+      *scroll_, *view_->GetComponent<UiRect>(), {-2000, 5});
+  EXPECT_FLOAT_EQ(clamped.x, -1200);
+}
+
 }  // namespace
