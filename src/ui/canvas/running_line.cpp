@@ -15,6 +15,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/widgets/snap_extensions.h"
 
 namespace {
 
@@ -70,16 +71,8 @@ void RunningLine::Run() {
   ExpandContent();
   cached_ = true;
   RefreshLayouts();
-  if (ContentIsWider() && mask) {
-    // Line the content's start up with the mask's along the axis.
-    const glm::vec2 axis = Axis();
-    const ui::Rect c = content->WorldRect(), m = mask->WorldRect();
-    const glm::vec2 shift = (glm::vec2(m.x0, m.y0) - glm::vec2(c.x0, c.y0)) * axis;
-    const UiRect* parent = content->ParentRect();
-    const glm::vec2 scale =
-        parent ? glm::vec2(parent->ToCanvas().a, parent->ToCanvas().d) : glm::vec2(1);
-    content->SetPos(content->Pos() + shift / scale);
-  }
+  // Line the content's start up with the mask's along the axis.
+  if (ContentIsWider() && mask) SnapExtensions::SnapRectMin(*mask, *content, Axis());
 }
 
 void RunningLine::ExpandContent() {
