@@ -37,11 +37,13 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/filter_block.h"
 #include "upgrades/cards/small_item_tiles.h"
@@ -53,6 +55,7 @@
 #include "upgrades/mechanic/mechanic_manage_list_navigation.h"
 #include "upgrades/mechanic/mechanic_screen_manage_list.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
+#include "upgrades/mechanic/mechanic_welcome_state.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "wire/Config.h"
@@ -928,6 +931,43 @@ TEST_F(MechanicScreenTest, EachPanelLayoutShowsOnlyItsButtonsAndRunsItsNewestAct
   EXPECT_FALSE(panel->upgradeButton->Interactable());
   EXPECT_FALSE(panel->upgradePriceTxt->GameObject()->ActiveSelf());
   EXPECT_FALSE(panel->upgradeImage->GameObject()->ActiveSelf());
+}
+
+// Two cars while the racer is away with one: there is none to trade, and the trade says so.
+TEST_F(MechanicScreenTest, WithTwoCarsAndTheRacerAwayInOneTheTradeIsLockedAndSaysWhy) {
+  Ptr<PlayerCar> second =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>());
+  Player()->PlayerCars->Add(second);
+  OfflineCrewPresets::InitCrewMemberRacer();
+  auto racer = Player()->Thrift()->Crew()->At(wire::CrewSpeciality::RACER);
+  racer->RacerDetails()->SetCurrentWorkType(wire::CrewRacerWorkType::RACE_ONE);
+  racer->RacerDetails()
+      ->Works()
+      ->At(wire::CrewRacerWorkType::RACE_ONE)
+      ->SetPlayerCarId(second->Id());
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(10);
+  UiButton* trade =
+      screen->GameObject()->Find("Content/Main/Works/Button-TradeCar")->GetComponent<UiButton>();
+  EXPECT_FALSE(trade->Interactable());
+  Click(trade->GameObject());
+  Frames(10);
+  EXPECT_EQ(screen->TradeCar(), nullptr);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const std::string told = Localize("labelCrewMechanic_TradeCarLocked_Ticker");
+  bool said = false;
+  if (TickersDisplayer* shown = tickers->Displayer())
+    said = shown->GetTicker() && shown->GetTicker()->GameObject()->ActiveSelf() &&
+           shown->CurrentTicker().Message == told;
+  for (const auto& t : tickers->Queue()) said = said || t.Message == told;
+  EXPECT_TRUE(said);
+  // Back from his work, the racer leaves both cars to trade.
+  auto idle = New<wire::CrewRacer>();
+  idle->SetWorks(racer->RacerDetails()->Works());
+  racer->SetRacerDetails(idle);
+  screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>()->UpdateWelcomeScreen();
+  ASSERT_TRUE(Until([&] { return trade->Interactable(); }));
 }
 
 }  // namespace
