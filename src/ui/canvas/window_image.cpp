@@ -9,6 +9,7 @@
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/scene_extensions.h"
 #include "ui/sprites/ui_asset_manager.h"
 
 namespace {
@@ -52,18 +53,8 @@ void WindowImage::Cut(const ui::Rect& r, const ui::Rect& w, std::vector<ui::Rect
 }
 
 bool WindowImage::LocalBox(const UiRect& image, const UiRect& window, ui::Rect& out) const {
-  const ui::Rect world = window.WorldRect();
-  const ui::Affine to_local = image.ToCanvas().Inverse();
-  const glm::vec2 corners[4] = {
-      to_local.Apply({world.x0, world.y0}), to_local.Apply({world.x1, world.y0}),
-      to_local.Apply({world.x1, world.y1}), to_local.Apply({world.x0, world.y1})};
-  out = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const glm::vec2& c : corners) {
-    out.x0 = std::min(out.x0, c.x);
-    out.y0 = std::min(out.y0, c.y);
-    out.x1 = std::max(out.x1, c.x);
-    out.y1 = std::max(out.y1, c.y);
-  }
+  // The box around the window's own four corners, in the image's units.
+  out = TransformExtensions::ToLocal(window, image);
   return true;
 }
 
