@@ -970,4 +970,31 @@ TEST_F(MechanicScreenTest, WithTwoCarsAndTheRacerAwayInOneTheTradeIsLockedAndSay
   ASSERT_TRUE(Until([&] { return trade->Interactable(); }));
 }
 
+// A blueprint remembered as chosen last that has gone meanwhile (sold, say) leaves the list on
+// its first blueprint, at the start of the row.
+TEST_F(MechanicScreenTest, ABlueprintRememberedButGoneLeavesTheFirstChosen) {
+  const int32_t carId = Player()->PlayerCars->CurrentCar()->CarId();
+  auto builders = DependencyInjector::Resolve<OfflineShopBuilders>();
+  for (auto unit : {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2}) {
+    auto blueprint = builders->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, unit, 1);
+    Player()->Thrift()->InventoryItems()->Add(blueprint);
+    Player()->Thrift()->InventoryItems()->Add(
+        builders->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint()));
+  }
+  MechanicScreenManageList::ProfileToLastSelectedBlueprint()[Player()->Id()] = 987654;
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-Manage"));
+  MechanicScreenManageBlueprints* manage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    manage = screen->ManageBlueprints();
+    return manage && !screen->Busy() && manage->SelectedItem() && Ui().IsInputEnabled();
+  }));
+  MechanicScreenManageList* list = manage->list.get();
+  ASSERT_FALSE(list->Items().empty());
+  EXPECT_EQ(manage->SelectedItem(), list->Items().front());
+  EXPECT_NEAR(list->Scroll()->content->Pos().x, 0, 0.5f);
+  MechanicScreenManageList::ClearStaticCache();
+}
+
 }  // namespace
