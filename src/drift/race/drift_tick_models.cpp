@@ -147,7 +147,7 @@ bool DriftRTMTicksModel::AddPacket(const std::vector<uint8_t>& bytes) {
   isEmpty_ = false;
   auto record = New<wire::DriftTickData>();
   try {
-    wire::DecodeInto(*record, bytes);
+    ThriftExtensions::FromByteArray(*record, bytes);
   } catch (const std::exception& e) {
     Log::Warning(std::string("a tick packet that is no record was dropped: ") + e.what());
     return false;
@@ -252,7 +252,7 @@ void DriftRTMTickDataSender::FixedTick() {
   Ptr<wire::DriftTickData> record = Record();
   if (!record) return;
   if (NetworkConnector* link = link_.get()) {
-    const wire::Bytes bytes = wire::Encode(*record);
+    const wire::Bytes bytes = ThriftExtensions::ToByteArray(*record);
     link->Send(std::span<const uint8_t>(bytes.data(), bytes.size()),
                platform::SendOptions::Unreliable);
   }
