@@ -115,6 +115,7 @@ void RaceTutorial::InitRace() {
             float z = e->startPoint ? e->startPoint->Position().z : 0.0f;
             car->SetStartPosition(e->StartX(), z);
             e->InitCameraControllerAnchors();
+            e->ApplyLightprobes();
           }
           car->StartEngine();
           if (FullPlayerStatistics* s = PlayerStatistics.get()) {

@@ -39,6 +39,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "race/drag_race_environment.h"
+#include "render/graphics_controller.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
@@ -218,6 +219,11 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->MessageId(), TutorialMessageScreen::RaceStart);
   EXPECT_FALSE(race->PhysicsEnabled);
+  // The tutorial car lights the probes of its lane, as every race's car does.
+  ASSERT_NE(race->Env(), nullptr);
+  CarUnderglowLightProbesApplier* probes = race->Env()->carUnderglowLightProbesApplier.get();
+  ASSERT_NE(probes, nullptr);
+  EXPECT_FALSE(probes->playerIndexes.empty());
   // The scene greys behind the message, whose text is typed once it has.
   ScreenFade* fade = race->env ? race->env->ScreenFade.get() : nullptr;
   ASSERT_NE(fade, nullptr);

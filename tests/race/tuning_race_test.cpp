@@ -6,11 +6,13 @@
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "race/drag_race_environment.h"
 #include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 #include "race_scene_fixture.h"
+#include "render/graphics_controller.h"
 #include "ui/screens/scene_initializer.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/OpponentGame.h"
@@ -133,6 +135,18 @@ TEST_F(TuningRaceTest, TheFirstRunGoesAloneAndTheNextRacesTheRunKept) {
     SceneObject* root = scene ? scene->Find("RaceTuning") : nullptr;
     return !previous && root && root->GetComponent<RaceTuning>();
   }));
+}
+
+// The lone run's car lights the probes of its lane with its underglow, as a two-car race's do.
+TEST_F(TuningRaceTest, TheLoneRunsLaneLightProbesTakeItsUnderglow) {
+  auto* alone = LoadTuningRace<RaceTuningAlone>();
+  ASSERT_NE(alone, nullptr);
+  ASSERT_TRUE(UntilInControl(alone));
+  DragRaceEnvironment* env = DragRaceEnvironment::Find();
+  ASSERT_TRUE(env);
+  CarUnderglowLightProbesApplier* applier = env->carUnderglowLightProbesApplier.get();
+  ASSERT_TRUE(applier);
+  EXPECT_FALSE(applier->playerIndexes.empty());
 }
 
 TEST_F(TuningRaceTest, AStalledRunIsNotKeptAndShowsTheNotFinishedResultLater) {

@@ -334,6 +334,7 @@ void RaceTuningAlone::CreateRaceCar() {
   if (DragRaceEnvironment* e = Env()) {
     e->PlayerCar = car.get();
     e->InitCameraControllerAnchors();
+    e->ApplyLightprobes();
     float z = e->startPoint ? e->startPoint->Position().z : 0.0f;
     car->SetStartPosition(e->StartX(), z);
   }
