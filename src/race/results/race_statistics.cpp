@@ -6,12 +6,15 @@
 #include "player/player_cars.h"
 
 #include "car_scene/physics/car_calculator.h"
+#include "core/injector.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "race/rules/distance_utils.h"
+#include "rewards/vip/vip_manager.h"
 #include "ui/text/localization.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Profile.h"
@@ -299,7 +302,12 @@ void FullStatistics::InitPlayer(RacingCar* car, const ::Profile* profile,
   if (!record) return;
   PlayerId = record->Id();
   ClanID = record->HasClan() ? static_cast<float>(record->Clan()) : -1.0f;
+  HiddenProfile = record->HiddenProfile();
+  TeamName = profile->Session ? profile->Session->TeamName() : std::string();
+  Ptr<VipManager> vip = DependencyInjector::Resolve<VipManager>();
+  VipFrameActive = vip && vip->IsAvatarFrameActive();
   FacebookId = record->FacebookId();
   GoogleId = record->GoogleId();
+  GravatarId = profile->GravatarId().value_or(std::string());
   CountryIcon = "country_" + std::to_string(record->CountryId());
 }

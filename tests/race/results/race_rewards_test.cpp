@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/injector.h"
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
 #include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_rewards.h"
@@ -11,6 +16,7 @@
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeCoupon.h"
+#include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
@@ -130,6 +136,51 @@ TEST(RaceResultScreen, NewRecordAgainstTheOldOne) {
         << c.time;
     EXPECT_NEAR(difference, c.difference, 1e-4f) << c.time;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The player's own card reads its team, its hidden flag and its avatar ids from the profile, as
+// an opponent's card reads them from the opponent record.
+class FullStatisticsTest : public testing::Test {
+ protected:
+  FullStatisticsTest() {
+    // The VIP frame is asked of the VIP service, which reads the player's settings.
+    DependencyInjector::ClearCache();
+    platform::SetCurrentFolders({folder.path(), folder / "cache"});
+    platform::CurrentFolders().Create();
+  }
+  ~FullStatisticsTest() override { DependencyInjector::ClearCache(); }
+  testing_support::TempFolder folder;
+};
+
+TEST_F(FullStatisticsTest, ThePlayersIdentityComesFromTheProfileAndTheSession) {
+  auto record = New<wire::Profile>();
+  record->SetId(77);
+  record->SetUsername("Ria");
+  record->SetHiddenProfile(true);
+  record->SetEmail("ria@example.com");
+  record->SetEmailConfirmed(true);
+  auto profile = New<::Profile>(record, nullptr, nullptr);
+  profile->Session = New<Session>();
+  profile->Session->SetTeamName("Night Owls");
+  auto stats = New<FullPlayerStatistics>();
+  stats->InitPlayer(nullptr, profile.get(), nullptr);
+  EXPECT_EQ(stats->PlayerName, "Ria");
+  EXPECT_EQ(stats->PlayerId, 77);
+  EXPECT_EQ(stats->TeamName, "Night Owls");
+  EXPECT_TRUE(stats->HiddenProfile);
+  ASSERT_TRUE(profile->GravatarId());
+  EXPECT_EQ(stats->GravatarId, *profile->GravatarId());
+  EXPECT_EQ(stats->ClanID, -1);
+  // Without a session the player has no team to show.
+  profile->Session = nullptr;
+  record->SetHiddenProfile(false);
+  stats->InitPlayer(nullptr, profile.get(), nullptr);
+  EXPECT_EQ(stats->TeamName, "");
+  EXPECT_FALSE(stats->HiddenProfile);
 }
 
 }  // namespace
