@@ -21,7 +21,10 @@
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
+#include "social/short_profile_screen.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/text/localization.h"
 #include "wire/Price.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
@@ -309,4 +312,58 @@ TEST_F(TeamChatScreenTest, ALinesStampIsItsDayWithDotsAndItsTimeBelow) {
   EXPECT_TRUE(std::regex_match(
       stamp, std::regex(R"([0-3][0-9]\.[01][0-9]\.20[0-9]{2}\n[0-2][0-9]:[0-5][0-9]:[0-5][0-9])")))
       << stamp;
+}
+
+// A member who hides the profile: another member sees the hidden mark on that line, and the
+// portrait's press tells that the profile is hidden instead of opening it. The player's own line
+// never carries the mark.
+TEST_F(TeamChatScreenTest, AHidingMembersLineIsMarkedAndItsPortraitOpensNothing) {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<Profile>& profile = settings->Profile();
+  const int32_t now = static_cast<int32_t>(settings->CurrentServerTimestamp());
+  auto line = [&](int64_t userId, const char* text) {
+    auto m = New<wire::TeamChatMessage>();
+    m->SetTimestamp(now - 5 + static_cast<int32_t>(userId % 2));
+    m->SetUserId(userId);
+    m->SetUsername("Someone");
+    m->SetHiddenProfile(true);
+    m->SetMessage(text);
+    return m;
+  };
+  auto messages = New<List<Ptr<wire::TeamChatMessage>>>();
+  messages->Add(line(990001, "Hidden line"));
+  messages->Add(line(profile->Id(), "Own line"));
+  auto response = New<wire::TeamChatResponse>();
+  response->SetSession(QuietChatTestTeamsManager::Session());
+  response->SetMessages(messages);
+  profile->TeamChat->Update(response);
+
+  TeamChatScreen* chat = Opened();
+  ASSERT_NE(chat, nullptr);
+  TeamChatMessage* hidden = nullptr;
+  TeamChatMessage* own = nullptr;
+  for (TeamChatMessage* shown : chat->Lines()) {
+    if (shown->messageText->Text() == "Hidden line") hidden = shown;
+    if (shown->messageText->Text() == "Own line") own = shown;
+  }
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(hidden->iconUserHiddenProfile->ActiveInHierarchy());
+  EXPECT_FALSE(own->iconUserHiddenProfile->ActiveInHierarchy());
+  EXPECT_FALSE(hidden->iconSystem->ActiveInHierarchy());
+
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto ticked = [&] {
+    const std::string message = Localize("labelTickerProfileHidden");
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  };
+  EXPECT_FALSE(ticked());
+  Click(hidden->profileButtonGO.get());
+  Drawn(5);
+  EXPECT_TRUE(ticked());
+  EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
 }
