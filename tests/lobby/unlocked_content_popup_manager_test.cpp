@@ -15,7 +15,9 @@
 #include "engine/runtime/resources.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/informing_screen.h"
+#include "net/client_server_exception.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/cross_session_data.h"
@@ -29,7 +31,26 @@
 #include "wire/CustomizationVariant.h"
 #include "wire/EventType.h"
 #include "wire/Profile.h"
+#include "wire/ResponseError.h"
+#include "wire/TeamPosition.h"
 #include "wire/UnlockableContent.h"
+
+// The offline teams, except that the server refuses to list the team's active boosters.
+class RefusingBoostersTeamsManager : public OfflineTeamsManager {
+  REFLECTED;
+
+ public:
+  int asked = 0;
+
+ protected:
+  void TeamGetActiveBonuses(const ::Profile&, BonusesCallback,
+                            Callback<Failure> onFailure) override {
+    ++asked;
+    onFailure.Fire(
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
+  }
+};
+REFLECT(RefusingBoostersTeamsManager, OfflineTeamsManager);
 
 namespace {
 
@@ -194,6 +215,25 @@ TEST_F(UnlockedContentPopupsTest, TheCarSeriesIsToldOnTheInformingScreen) {
   }));
   EXPECT_EQ(screen->messagePopup->header->Text(), Localize("CarSeriesUnlockHeader_1"));
   EXPECT_EQ(screen->messagePopup->label->Text(), Localize("CarSeriesUnlockBody_1"));
+}
+
+// The crew racer's popup leads to the lobby once the team's boosters are reloaded; a reload the
+// server refuses still leads there, instead of leaving the player on the race's screen with the
+// popup gone and nothing to go on with.
+TEST_F(UnlockedContentPopupsTest, TheRacersPopupLeadsToTheLobbyEvenWhenTheBoostersAreRefused) {
+  auto teams = New<RefusingBoostersTeamsManager>();
+  DependencyInjector::ReplaceComponent<TeamsManager>(teams);
+  Player()->Thrift()->SetTeamId(1);
+  Player()->Thrift()->SetTeamPosition(wire::TeamPosition::MEMBER);
+  ASSERT_TRUE(Player()->IsInTeam());
+  Unlocked().recentlyUnlocked = {U::CREW_RACER};
+  Unlocked().ProcessUnlocksAndShowPopups({});
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  Press(popup, "ActionButton");
+  ASSERT_TRUE(Until([&] { return teams->asked == 1; }));
+  EXPECT_TRUE(
+      Until([&] { return Ui().HasSceneLoadingOperation() || Ui().CurrentSceneName() == "Lobby"; }));
 }
 
 }  // namespace

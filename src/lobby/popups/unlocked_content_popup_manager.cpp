@@ -165,8 +165,10 @@ bool UnlockedContentPopupManager::ShowPopup(UnlockableContent content, const Cal
                     {{this,
                       [this] {
                         Callback<> lobby{{this, [this] { LoadLobby(); }}};
+                        // A refused reload keeps the boosters empty until the next one; the
+                        // player still goes on to the lobby.
                         if (teamsManager)
-                          teamsManager->LoadTeamActiveBonuses(lobby, {});
+                          teamsManager->LoadTeamActiveBonuses(lobby, lobby);
                         else
                           lobby.Fire();
                       }}},
