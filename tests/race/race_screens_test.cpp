@@ -60,6 +60,7 @@
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
@@ -415,6 +416,17 @@ TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
     ticked = true;
   for (const auto& t : tickers->Queue()) ticked |= t.Message == Localize("labelNotEnoughFunds");
   EXPECT_TRUE(ticked);
+  // A balance the server sent below zero counts as nothing: a free search stays open.
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 7, "hash");
+  profile->Thrift()->SetFunds(-5);
+  settings->SetProfile(profile);
+  stats->RtmBetEntryFee->SetCash(0);
+  screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::REALTIME_BET,
+               false, true, true, true, nullptr);
+  EXPECT_TRUE(screen->rtmNewSearchBtn->GetComponent<UiButton>()->Interactable());
+  settings->SetProfile(nullptr);
+  stats->RtmBetEntryFee->SetCash(500);
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   if (const char* shot = std::getenv("STREVO_RTM_RESULT_SHOT")) ui::SavePng(Render(), shot);
   // A finished league leads to its briefing instead.
