@@ -16,6 +16,7 @@
 #include "engine/ui/ui_text.h"
 #include "firstrun/informing_screen.h"
 #include "net/client_server_exception.h"
+#include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
@@ -51,6 +52,19 @@ class RefusingBoostersTeamsManager : public OfflineTeamsManager {
   }
 };
 REFLECT(RefusingBoostersTeamsManager, OfflineTeamsManager);
+
+// The offline lobby, except that the server refuses its sync.
+class RefusingSyncLobbyRequestsManager : public OfflineLobbyRequestsManager {
+  REFLECTED;
+
+ public:
+  int asked = 0;
+  void LobbySync(Callback<Ptr<wire::LobbySyncResponse>>, Callback<> onFailure) override {
+    ++asked;
+    onFailure.Fire();
+  }
+};
+REFLECT(RefusingSyncLobbyRequestsManager, OfflineLobbyRequestsManager);
 
 namespace {
 
@@ -234,6 +248,26 @@ TEST_F(UnlockedContentPopupsTest, TheRacersPopupLeadsToTheLobbyEvenWhenTheBooste
   ASSERT_TRUE(Until([&] { return teams->asked == 1; }));
   EXPECT_TRUE(
       Until([&] { return Ui().HasSceneLoadingOperation() || Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// Playing an unlocked event syncs the lobby before its briefing opens. A sync the server refuses
+// leaves the briefing unopened and unrecorded, and the player goes on to the lobby instead of
+// staying on the race's screen with the popup gone.
+TEST_F(UnlockedContentPopupsTest, PlayingAnEventWhoseSyncIsRefusedGoesOnToTheLobby) {
+  auto lobby = New<RefusingSyncLobbyRequestsManager>();
+  DependencyInjector::ReplaceComponent<LobbyRequestsManager>(lobby);
+  Unlocked().recentlyUnlocked = {U::EVENT_GROUP_RATING};
+  Unlocked().ProcessUnlocksAndShowPopups({});
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  Press(popup, "ActionButton");
+  ASSERT_TRUE(Until([&] { return lobby->asked == 1; }));
+  EXPECT_TRUE(
+      Until([&] { return Ui().HasSceneLoadingOperation() || Ui().CurrentSceneName() == "Lobby"; }));
+  const auto& opened = Player()->CrossSessionData->OpenedEventBriefings();
+  EXPECT_EQ(std::count(opened.begin(), opened.end(),
+                       static_cast<int32_t>(wire::EventType::RATING_LADDER)),
+            0);
 }
 
 }  // namespace

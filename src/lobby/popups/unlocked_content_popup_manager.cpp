@@ -379,7 +379,9 @@ void UnlockedContentPopupManager::SyncAndRecordBriefing(wire::EventType type, Ca
           else
             recorded.Fire();
         }}},
-      {});
+      // The error handling tells why; the briefing stays unopened and the player goes on to
+      // the lobby rather than stay where the popup was.
+      {{this, [this] { LoadLobby(); }}});
 }
 
 template <class T>
