@@ -2,21 +2,18 @@
 
 #include <array>
 #include <stdexcept>
+#include <vector>
 
+#include "core/extensions/collection_extensions.h"
 #include "platform/crypto.h"
 
 namespace Crypto {
 namespace {
 
+// A digest as the game's upper-case hexadecimal form of byte arrays.
 std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
+  const std::vector<uint8_t> digest(bytes.begin(), bytes.end());
+  return ArrayExtensions::ToHexString(&digest);
 }
 
 uint32_t LittleEndian32(std::string_view bytes, size_t at) {
