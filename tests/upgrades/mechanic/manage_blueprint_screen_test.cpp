@@ -11,7 +11,10 @@
 
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "net/answer_lost.h"
 #include "offline/garage/offline_mechanic_manager.h"
@@ -261,6 +264,34 @@ TEST_F(ManageBlueprintScreenTest, TheMarketSliderStartsInTheMiddleAndKeysStopAtI
   Escape();
   ASSERT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
   EXPECT_TRUE(Holds(yellow->Id()));
+}
+
+// The market sale's state draws its panel: the price slider appears in the picture where the
+// main works stood, and back draws the main works again.
+TEST_F(ManageBlueprintScreenTest, TheMarketPanelComesIntoThePictureAndBackTakesItAway) {
+  ManageBlueprintScreen* screen = Open(Stored(2, false));
+  ASSERT_NE(screen, nullptr);
+  const ui::Image main = Render();
+  Click(screen->GameObject()->Find("Panels/Main/Sales/Button-Market"));
+  ASSERT_TRUE(Until([&] { return State(screen) == "MarketTrade" && Settled(screen); }));
+  Frames(30);
+  const ui::Image trade = Render();
+  // How much the picture differs inside the slider's box.
+  const ui::Rect box = screen->priceSlider->GameObject()->GetComponent<UiRect>()->WorldRect();
+  auto differs = [&](const ui::Image& a, const ui::Image& b) {
+    const float scale = Ui().Canvas()->Scale();
+    int changed = 0;
+    for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
+      for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x)
+        changed += a.At(x, y) != b.At(x, y);
+    return changed;
+  };
+  const int area = static_cast<int>((box.x1 - box.x0) * (box.y1 - box.y0));
+  EXPECT_GT(differs(main, trade), area / 10);
+  Escape();
+  ASSERT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
+  Frames(30);
+  EXPECT_GT(differs(trade, Render()), area / 10);
 }
 
 // A market whose sales the server applies (the sync then holds the blueprint out of storage:
