@@ -692,7 +692,8 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
   ShowOnly(priceWidget.get());
   Show(moneyWidget.get(), true);
   const auto& profile = settings ? settings->Profile() : nullptr;
-  const int64_t funds = profile ? profile->Thrift()->Funds() : 0;
+  // A balance the server sent below zero counts as none.
+  const int64_t funds = profile ? profile->Funds() : 0;
   if (moneyLabel) {
     const std::string amount = std::to_string(price->Amount());
     moneyLabel->SetText(funds < price->Amount() ? "[FF0000]" + amount + "[-]" : amount);

@@ -50,6 +50,7 @@
 #include "wire/CarClass.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
+#include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
@@ -535,6 +536,28 @@ TEST_F(InstallScreenTest, APartPricedBelowZeroIsNotForSaleOnADimmedButton) {
   EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
   EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown());
+}
+
+// A balance the server sent below zero reads as none: a price of kits alone asks no funds of
+// it, so its funds part is not marked short.
+TEST_F(InstallScreenTest, ABalanceBelowZeroDoesNotMarkAKitsOnlyPriceShort) {
+  UpgradesScreenController* s = OpenCategory("ENGINE", 0);
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(FirstStage(s), nullptr);
+  ClickEntry(FirstStage(s));
+  ASSERT_NE(Chosen(s), nullptr);
+  auto kits = New<wire::Price>();
+  kits->SetAmount(0);
+  auto counts = New<Map<wire::Consumable, int32_t>>();
+  counts->Set(wire::Consumable::ENGINE_UPGRADE_KIT, 1);
+  kits->SetConsumables(counts);
+  ThePlayer()->Thrift()->SetFunds(-5);
+  s->installPriceSubcontroller->Init(kits, false);
+  EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")), "0");
+  ThePlayer()->Thrift()->SetFunds(0);
+  kits->SetAmount(1);
+  s->installPriceSubcontroller->Init(kits, false);
+  EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")), "[FF0000]1[-]");
 }
 
 TEST_F(InstallScreenTest, ShortFundsAreBoughtForPremiumWithTheCashNamedAndTheBalanceBefore) {
