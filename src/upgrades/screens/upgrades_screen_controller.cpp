@@ -489,7 +489,10 @@ void UpgradesScreenController::RemoveAllButtonPressed() {
   inputLock_ = uiManager->LockInput();
   removedUnits_.clear();
   removedUpgrades_.clear();
-  for (const auto& [unit, id] : *UpgradesHelper::GetActiveUpgrades(*car, selectedCategory_)) {
+  // The map may be made for this call alone: it is held here for the whole walk.
+  const Ptr<UpgradesHelper::ActiveMap> active =
+      UpgradesHelper::GetActiveUpgrades(*car, selectedCategory_);
+  for (const auto& [unit, id] : *active) {
     if (!PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, unit)) continue;
     removedUnits_.push_back(unit);
     removedUpgrades_.push_back(PlayerCarUpgrades::GetActiveUpgrade(*car, selectedCategory_, unit));
