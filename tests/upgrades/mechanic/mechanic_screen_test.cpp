@@ -31,6 +31,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "offline/races/offline_game_event_manager.h"
+#include "offline/shop/offline_market_manager.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -110,6 +111,45 @@ class RefusingMechanic : public OfflineMechanicManager {
                                 Callback<Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>>,
                                 Callback<Failure> failure) override {
     ++calls;
+    Failure refused =
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR));
+    failure.Fire(refused);
+    DependencyInjector::Resolve<ErrorHandler>()->Handle(refused, {});
+  }
+};
+
+// The offline market, but the server refuses the wild card's question for the best units or
+// its use; the failure reaches the state first and the client's error handling then shows its
+// alert, as over the wire.
+class RefusingWildCards : public OfflineMarketManager {
+ public:
+  bool refuseTopUnits = false;
+  int applies = 0;
+  void ApplyWildCard(int64_t playerCarId, int32_t inventoryItemId, wire::UpgradeCategory category,
+                     wire::UpgradeUnit unit, Callback<Ptr<wire::ApplyWildCardResponse>> success,
+                     Callback<Failure> failure) override {
+    ++applies;
+    if (refuseTopUnits) {
+      OfflineMarketManager::ApplyWildCard(playerCarId, inventoryItemId, category, unit, success,
+                                          failure);
+      return;
+    }
+    Refuse(failure);
+  }
+  void RequestTopUpgradedUnits(int64_t playerCarId, int32_t inventoryItemId,
+                               wire::UpgradeCategory category,
+                               Callback<Ptr<Set<wire::UpgradeUnit>>> success,
+                               Callback<Failure> failure) override {
+    if (refuseTopUnits) {
+      Refuse(failure);
+      return;
+    }
+    OfflineMarketManager::RequestTopUpgradedUnits(playerCarId, inventoryItemId, category, success,
+                                                  failure);
+  }
+
+ private:
+  static void Refuse(const Callback<Failure>& failure) {
     Failure refused =
         std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR));
     failure.Fire(refused);
@@ -998,3 +1038,43 @@ TEST_F(MechanicScreenTest, ABlueprintRememberedButGoneLeavesTheFirstChosen) {
 }
 
 }  // namespace
+
+// A refused question for the units' best upgrades, or a refused use of the wild card, ends the
+// work once the player has closed the error, the wild card unspent, and the welcome page takes
+// the next work.
+TEST_F(MechanicScreenTest, ARefusedWildCardEndsTheWorkOnceTheErrorIsClosedAndKeepsTheCard) {
+  for (const bool refuseTopUnits : {true, false}) {
+    SCOPED_TRACE(refuseTopUnits ? "best units refused" : "use refused");
+    auto market = New<RefusingWildCards>();
+    market->refuseTopUnits = refuseTopUnits;
+    DependencyInjector::ReplaceComponent<MarketManager>(market);
+    const size_t items = Player()->Thrift()->InventoryItems()->Count();
+    MechanicScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    Click(screen->GameObject()->FindDeep("Button-CreateNew"));
+    ASSERT_TRUE(Until([&] { return screen->CreateBlueprint() && !screen->Busy(); }));
+    MechanicScreenCreateBlueprint* create = screen->CreateBlueprint();
+    Frames(10);
+    Alert* alert = Ui().GetAlert();
+    for (int step = 0; step < 6 && !(alert->Shown() && !alert->Fading()); ++step) {
+      SceneObject* at = Selected();
+      ASSERT_NE(at, nullptr) << "step " << step;
+      Enter(screen);
+    }
+    ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+    EXPECT_EQ(market->applies, refuseTopUnits ? 0 : 1);
+    EXPECT_EQ(screen->CreateBlueprint(), create) << "the work ended under the error message";
+    Click(alert->positiveButton.get());
+    ASSERT_TRUE(Until([&] {
+      return !alert->Shown() && !screen->CreateBlueprint() && !screen->Busy() &&
+             Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(screen->ControlPanel(), nullptr);
+    EXPECT_EQ(Player()->Thrift()->InventoryItems()->Count(), items);
+    EXPECT_EQ(Blueprints(), 0);
+    SceneObject* again = screen->GameObject()->FindDeep("Button-CreateNew");
+    ASSERT_TRUE(again && again->ActiveInHierarchy());
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MechanicScreen>(); }));
+  }
+}
