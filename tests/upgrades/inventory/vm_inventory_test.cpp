@@ -22,6 +22,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
@@ -223,6 +224,30 @@ TEST_F(VMInventoryTest, OnlyTheChosenTabAndSectionLookChosenAfterClickingThrough
     if (!wearing.empty()) chosenTabs.insert(wearing.front());
   }
   EXPECT_GE(chosenTabs.size(), 2u);
+}
+
+// The chosen tab's look is drawn: choosing the storage lights its tab and puts the market's out
+// in the picture, not only in the tabs' settings.
+TEST_F(VMInventoryTest, TheChosenTabShowsInThePicture) {
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  // A point inside a tab, clear of its label.
+  auto inside = [&](const char* tab) {
+    const ui::Rect r = Find(screen, tab)->GetComponent<UiRect>()->WorldRect();
+    return glm::ivec2(glm::vec2{r.x0 + 6, (r.y0 + r.y1) / 2} * Ui().Canvas()->Scale());
+  };
+  const glm::ivec2 market = inside("Tabs/Tab-Market"), storage = inside("Tabs/Tab-Storage");
+  const ui::Image before = Render();
+  Click(Find(screen, "Tabs/Tab-Storage"));
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  const ui::Image after = Render();
+  EXPECT_NE(before.At(storage.x, storage.y), after.At(storage.x, storage.y));
+  EXPECT_NE(before.At(market.x, market.y), after.At(market.x, market.y));
+  // The two tabs trade their looks.
+  EXPECT_EQ(before.At(market.x, market.y), after.At(storage.x, storage.y));
 }
 
 // The offline world says how many boosters of each kind the storage holds, so the boosters
