@@ -29,6 +29,7 @@
 #include "social/avatar_loader.h"
 #include "social/short_profile_manager.h"
 #include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_logo_views.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -53,9 +54,9 @@ REFLECT(BestRatingView, Component, FIELD(carClassLevel),
 REFLECT(ProfilePage, ProfileTab, FIELD(nameText), FIELD(hiddenProfileIcon), FIELD(avatarImage),
         FIELD(vipRoot), FIELD(vipLevelText), FIELD(vipPointsText), FIELD(vipPointsFill),
         FIELD(vipStatusAnimator), FIELD(teamOrClanRoot), FIELD(nonTeamOrClanRoot),
-        FIELD(teamLogoRoot), FIELD(clanLogoRoot), FIELD(teamTapIcon), FIELD(teamOrClanNameText),
-        FIELD(teamRankImage), FIELD(clanLogoImage), FIELD(carLikesText), FIELD(racesWonText),
-        FIELD(carsCountText), FIELD(registrationDateText),
+        FIELD(teamLogoRoot), FIELD(teamLogoView), FIELD(clanLogoRoot), FIELD(teamTapIcon),
+        FIELD(teamOrClanNameText), FIELD(teamRankImage), FIELD(clanLogoImage), FIELD(carLikesText),
+        FIELD(racesWonText), FIELD(carsCountText), FIELD(registrationDateText),
         reflect::Field<Self, &Self::bestRatingViewPaths>("bestRatingViews"),
         FIELD(platformAchievementsRoot), FIELD(achievementsSyncedIcon),
         FIELD(achievementsActivateIcon), FIELD(otherPlatformAchievementsRoot),
@@ -290,6 +291,7 @@ void ProfilePage::OnTeam(const Ptr<wire::Team>& team) {
   if (!team || !team->Logo()) return;
   team_ = team;
   SetShown(teamLogoRoot, true);
+  if (auto* logo = teamLogoView->GetComponent<TeamLogoController>()) logo->Init(team->Logo());
   const TeamRankData data =
       TeamRankData::GetTeamRank(team->HasRating() ? team->Rating() : 0, settings.get());
   if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(data.SpriteIcon, "Main"))

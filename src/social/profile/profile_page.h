@@ -78,6 +78,8 @@ class ProfilePage : public ProfileTab {
   Ref<Planimator> vipStatusAnimator;  // states "VipActive" and "VipNotActive"
   Ref<SceneObject> teamOrClanRoot, nonTeamOrClanRoot, teamLogoRoot, clanLogoRoot, teamTapIcon;
   Ref<UiText> teamOrClanNameText;
+  // The team's logo, drawn from its layers.
+  Ref<SceneObject> teamLogoView;
   Ref<UiPicture> teamRankImage, clanLogoImage;
   Ref<UiText> carLikesText, racesWonText, carsCountText, registrationDateText;
   std::vector<std::string> bestRatingViewPaths;  // in data `bestRatingViews`, below the page

@@ -18,6 +18,7 @@
 #include "core/settings/language.h"
 #include "core/settings/options.h"
 #include "core/time/device_clock.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_dropdown.h"
@@ -45,16 +46,21 @@
 #include "social/profile/language_page.h"
 #include "social/profile/profile_achievements_controller.h"
 #include "social/profile/profile_page.h"
+#include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarClassLevel.h"
+#include "wire/DecalLayer.h"
 #include "wire/EmojiPackType.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
+#include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
 #include "wire/UnlockableContent.h"
 
 namespace {
@@ -344,6 +350,30 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
   }));
   EXPECT_EQ(Ui().GetScreen<ProfileEditPopupScreen>()->Mode(),
             ProfileEditPopupScreen::PopupMode::EditName);
+}
+
+// A team member's summary shows the team's own logo, drawn from its layers, beside its rank and
+// name, in place of a stand-in shield.
+TEST_F(ProfileScreenTest, ATeamMembersSummaryDrawsTheTeamsOwnLogo) {
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  Ptr<Object> owner = New<Object>();
+  Ptr<wire::Team> joined;
+  teams->TeamJoin(profile().get(), 1, nullptr,
+                  {{owner, [&](Ptr<wire::Team> team) { joined = team; }}}, {});
+  ASSERT_TRUE(Until([&] { return joined && profile()->IsInTeam(); }));
+  ASSERT_TRUE(joined->Logo() && joined->Logo()->Layers() && !joined->Logo()->Layers()->empty());
+  const int32_t decal = (*joined->Logo()->Layers())[0]->DecalId();
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::string logo = "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam/TeamLogo";
+  ASSERT_TRUE(Until([&] { return Shown(screen, logo); }));
+  SceneObject* layers = Find(screen, logo + "/Logo/Layers");
+  ASSERT_NE(layers, nullptr);
+  ASSERT_NE(layers->GetComponent<UiPicture>(), nullptr);
+  EXPECT_EQ(layers->GetComponent<UiPicture>()->Picture(),
+            Format("TeamLogoSmall/Team_Logo_{0:D2}", std::abs(decal)));
+  EXPECT_EQ(Label(screen, "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerTeam/Name"),
+            joined->Name());
 }
 
 // A club member whose current car has no club tournament reads the club, but its row takes no
