@@ -13,6 +13,7 @@
 #include "race/modes/drag_race.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
 #include "services/analytics/funnel_analytics.h"
 #include "social/short_profile_manager.h"
@@ -119,7 +120,8 @@ void RaceResultScreenController::OnContinue() {
                             if (DragRace* r = race.get()) r->ProcessAfterRace();
                           }}};
     Settings* settings = DependencyInjector::Resolve<Settings>().get();
-    if (settings && AdsInvoker::IsInterstitialAvailable(*settings)) {
+    if (settings && AdsInvoker::IsInterstitialAvailable(*settings) &&
+        RaceRewardsView::IsPastProgressionFunnel(settings)) {
       AdsInvoker::InvokeRaceResultInterstitial(
           eventType_, Winner(),
           {{this,

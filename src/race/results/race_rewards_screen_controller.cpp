@@ -197,7 +197,9 @@ void RaceRewardsScreenController::OnContinue() {
 
 void RaceRewardsScreenController::AfterInterstitial(Callback<> next) {
   Settings* settings = CurrentSettings();
-  if (videoOfferWatched_ || !settings || !AdsInvoker::IsInterstitialAvailable(*settings)) {
+  // As on the newer screens, no interstitial during the first races of the career.
+  if (videoOfferWatched_ || !settings || !AdsInvoker::IsInterstitialAvailable(*settings) ||
+      !RaceRewardsView::IsPastProgressionFunnel(settings)) {
     next.Fire();
     return;
   }

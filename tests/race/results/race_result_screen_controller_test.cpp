@@ -633,4 +633,60 @@ TEST_F(RaceResultScreenControllerTest, TheUpgradesButtonRemindsOfTheDoubleReward
   DestroyImmediate(rewards->GameObject());
 }
 
+// Shows nothing: it only counts the ads it was asked to start.
+class CountingOffers : public VideoOffersManager {
+ public:
+  int started = 0;
+  bool IsSupported() override { return true; }
+
+ protected:
+  void ActivateInternal() override { ++started; }
+};
+
+// The result interstitial waits until the player is past the first career races, as on the newer
+// screens: leaving either older screen during them starts no ad, and after them it does.
+TEST_F(RaceResultScreenControllerTest,
+       LeavingTheOlderScreensShowsTheInterstitialOnlyPastTheFunnel) {
+  auto offers = New<wire::VideoOfferConfig>();
+  offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  auto entry = New<wire::VideoOfferTypeConfig>();
+  entry->SetType(wire::VideoOfferType::RACE_RESULT);
+  entry->SetActive(true);
+  entry->SetInterstitial(true);
+  entry->SetActionPerRaces(0);
+  offers->TypeConfigs()->Set(wire::VideoOfferType::RACE_RESULT, entry);
+  settings->Config()->SetVideoOfferConfig(offers);
+  player->Winner = true;
+  AwardFunds(100);
+  profile->Career = New<wire::Career>();
+  for (bool past : {false, true}) {
+    profile->Career->SetCurrentStageNr(past ? 9 : 0);
+    profile->Career->SetCurrentRaceNr(0);
+    for (bool rewardsScreen : {true, false}) {
+      auto ads = New<CountingOffers>();
+      DependencyInjector::ReplaceComponent<VideoOffersManager>(ads);
+      if (rewardsScreen) {
+        auto* rewards = SpawnRewardsScreen();
+        ASSERT_NE(rewards, nullptr);
+        rewards->Init(nullptr, player.get(), wire::EventType::TEAM_WARS, true);
+        rewards->OnContinue();
+        Frames(5);
+        if (rewards) DestroyImmediate(rewards->GameObject());
+      } else {
+        auto* opened = Ui().Open<RaceResultScreenController>();
+        ASSERT_NE(opened, nullptr);
+        opened->Init(nullptr, player.get(), opponent.get(), wire::EventType::RUMBLE, nullptr, false,
+                     false, false, nullptr);
+        Frames(20);
+        opened->OnContinue();
+        Frames(5);
+      }
+      EXPECT_EQ(ads->started, past ? 1 : 0)
+          << (past ? "past" : "within") << " the funnel, leaving the "
+          << (rewardsScreen ? "rewards" : "result") << " screen";
+      Frames(40);
+    }
+  }
+}
+
 }  // namespace
