@@ -4,17 +4,21 @@
 // of view, keys that walk the rows with the list following, and back to the briefing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../event_lobby_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
 
 #include "career/briefings/event_widgets.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/game_event_manager.h"
@@ -258,6 +262,57 @@ TEST_F(LeaderboardScreensTest, APlayerFarDownSeesTheTopAGapAndHisNeighbourhoodPi
   board->_elementsViewport->SetNormalizedPosition({0, 0});
   Frames(2);
   EXPECT_TRUE(Pinned(board->_playerBelowInfo));
+}
+
+// The trophy beside a row takes its place prize's colour in the picture: red for the winner's
+// range, white for a range whose colour is 0, and none for a range without a colour.
+TEST_F(LeaderboardScreensTest, ARowsTrophyTakesItsPrizesColourInThePicture) {
+  auto place = [](int32_t at, std::optional<int32_t> color) {
+    auto prize = New<wire::PlacePrize>();
+    prize->SetPlace(at);
+    prize->SetPrize(New<wire::Prize>());
+    if (color) prize->SetColor(*color);
+    return prize;
+  };
+  auto prizes = New<List<Ptr<wire::PlacePrize>>>();
+  prizes->Add(place(1, 0x0000FF));  // red in the server's lowest byte
+  prizes->Add(place(2, 0));
+  prizes->Add(place(3, std::nullopt));
+  pages_ = New<PagedLeaderboards>();
+  const int64_t me = Profile()->Id();
+  pages_->top = Page(1, 100, me, 57);
+  DependencyInjector::ReplaceComponent<LeaderboardManager>(pages_);
+  auto* briefing = OpenWeeklyBriefing();
+  ASSERT_TRUE(briefing);
+  auto model = Cast<GameShortTermEventModel>(
+      DependencyInjector::Resolve<GameEventManager>()->EventsList()->GetGameEventData(
+          wire::EventType::SHORT_TERM_LEADERBOARD));
+  ASSERT_TRUE(model);
+  model->PlacePrizes = prizes;
+  Click(briefing->_leaderboardButton->GameObject());
+  auto* board = UntilShown<LeaderboardWeeklyScreen>();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Until([&] { return !board->Loading(); }));
+  Frames(10);
+  const ui::Image image = Render();
+  // How many pixels of the row's trophy box are red, and how many white.
+  auto count = [&](int row, bool red) {
+    SceneObject* icon = board->Elements()[row]->GameObject()->Find("Reward/Icon");
+    const ui::Rect r = icon->GetComponent<UiRect>()->WorldRect();
+    const float scale = Ui().Canvas()->Scale();
+    int n = 0;
+    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
+      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x) {
+        const uint32_t p = image.At(x, y);
+        const int cr = (p >> 24) & 0xFF, cg = (p >> 16) & 0xFF, cb = (p >> 8) & 0xFF;
+        n += red ? (cr > 180 && cg < 90 && cb < 90) : (cr > 200 && cg > 200 && cb > 200);
+      }
+    return n;
+  };
+  EXPECT_GT(count(0, true), 20);
+  EXPECT_GT(count(1, false), 20);
+  EXPECT_EQ(count(2, true), 0);
+  EXPECT_LT(count(2, false), count(1, false) / 4);
 }
 
 // A long board switches its rows off far from the view and on again as the list scrolls to
