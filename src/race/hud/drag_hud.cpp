@@ -47,6 +47,8 @@ namespace {
 constexpr float kDialStart = 250;
 constexpr float kDialSweep = 220;
 constexpr float kMessageSeconds = 0.8f;
+// The start lights fade out over this long once the race is under way.
+constexpr float kSemaphoreHideSeconds = 0.3f;
 
 constexpr UiColor kOverRev = 0xFF0000FF;
 constexpr UiColor kGood = 0xFFEB04FF;
@@ -733,7 +735,7 @@ void DragHud::StartRace(int launchAndShiftPointCount) {
   gearUpUsable_ = true;
   acceleratorUsable_ = false;
   launchUsable_ = false;
-  semaphoreShown_ = false;
+  SetSemaphoreEnabled(false);
   PlayGradeMessage(nullptr, "GoodLaunch", "PerfectLaunch", "OverRev");
   // A car with no shift points past the launch has no window to aim for.
   optimalMarkShown_ = launchAndShiftPointCount > 1;
@@ -760,6 +762,40 @@ void DragHud::SetRaceTime(float seconds) {
 
 void DragHud::SetReactionTime(float seconds) {
   reactionTimeText_ = Format("{0:0.000}", seconds);
+}
+
+void DragHud::SetSemaphoreEnabled(bool on) {
+  if (!on && semaphoreShown_ && semaphoreHiding_) return;
+  ++semaphoreRun_;
+  semaphoreHiding_ = false;
+  SceneObject* self = GameObject();
+  if (on || !semaphoreShown_ || !self || !self->ActiveInHierarchy()) {
+    semaphoreShown_ = on;
+    SetSemaphoreAlpha(1);
+    return;
+  }
+  semaphoreHiding_ = true;
+  StartRoutine(FadeOutSemaphore(semaphoreRun_));
+}
+
+Routine DragHud::FadeOutSemaphore(int run) {
+  float timer = 0;
+  while (timer < kSemaphoreHideSeconds) {
+    co_await NextFrame{};
+    if (run != semaphoreRun_) co_return;
+    timer += static_cast<float>(Time::deltaTime());
+    SetSemaphoreAlpha(1 - std::clamp(timer / kSemaphoreHideSeconds, 0.0f, 1.0f));
+  }
+  semaphoreHiding_ = false;
+  semaphoreShown_ = false;
+  SetActive(semaphore, false);
+  SetSemaphoreAlpha(1);
+}
+
+void DragHud::SetSemaphoreAlpha(float alpha) {
+  SceneObject* lights = semaphore.get();
+  auto* rect = lights ? lights->GetComponent<UiRect>() : nullptr;
+  if (rect && rect->Alpha() != alpha) rect->SetAlpha(alpha);
 }
 
 void DragHud::ActivateSemaphore() {

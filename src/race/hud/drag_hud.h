@@ -163,7 +163,8 @@ class DragHud : public Component {
   void SetCheatEnabled(bool on) { cheatEnabled_ = on; }
   void SetLaunchEnabled(bool on) { launchEnabled_ = on; }
   bool SemaphoreEnabled() const { return semaphoreShown_; }
-  void SetSemaphoreEnabled(bool on) { semaphoreShown_ = on; }
+  // Shown at once; put away, lights that are up fade out first and count as shown meanwhile.
+  void SetSemaphoreEnabled(bool on);
   void ActivateSemaphore();
   void ActivateSemaphoreLight(float fraction);
   void PlayCoundownNumber(int n);
@@ -218,6 +219,8 @@ class DragHud : public Component {
   void RefreshTutorial();
   void SetPointer(bool& flag, bool on, DragHudHandsTutorial::Hand hand);
   [[nodiscard]] Routine FadeInRaceElements();
+  [[nodiscard]] Routine FadeOutSemaphore(int run);
+  void SetSemaphoreAlpha(float alpha);
   void BuildDigits();
   float RpmAngle(float rpm) const;
 
@@ -244,6 +247,9 @@ class DragHud : public Component {
   bool gearUpUsable_ = false, nitroUsable_ = false, acceleratorUsable_ = true;
   bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = RaceRules::kDevelopmentBuild;
   bool semaphoreShown_ = false, tractionControl_ = false;
+  // Counts the lights' shows and hides, so that a fade-out overtaken by either stops.
+  int semaphoreRun_ = 0;
+  bool semaphoreHiding_ = false;
   bool playerPathEnabled_ = true, opponentPathEnabled_ = true;
   bool accelTutorPointer_ = false, gearTutorPointer_ = false, nitroTutorPointer_ = false;
   bool gearButtonHidden_ = false;

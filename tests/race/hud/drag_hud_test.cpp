@@ -377,6 +377,33 @@ TEST_F(DragHudTest, AJumpedStartShowsTheFoul) {
   EXPECT_EQ(hud->reactionText->Color(), UiColor{0xB30000FF});
 }
 
+// At the start the lights fade away rather than vanish; lights that are not up go at once.
+TEST_F(DragHudTest, TheStartLightsFadeOutWhenTheRaceStarts) {
+  hud->SetSemaphoreEnabled(true);
+  hud->ActivateSemaphoreLight(1);
+  Frame({});
+  SceneObject* lights = root->Find("Semaphore");
+  ASSERT_TRUE(lights->ActiveSelf());
+  hud->StartRace(7);
+  for (int i = 0; i < 6; ++i) Frame({});
+  EXPECT_TRUE(lights->ActiveSelf());
+  const float alpha = lights->GetComponent<UiRect>()->Alpha();
+  EXPECT_GT(alpha, 0.0f);
+  EXPECT_LT(alpha, 1.0f);
+  for (int i = 0; i < 30; ++i) Frame({});
+  EXPECT_FALSE(lights->ActiveSelf());
+  EXPECT_FALSE(hud->SemaphoreEnabled());
+  // Shown again, they come back whole.
+  hud->SetSemaphoreEnabled(true);
+  Frame({});
+  EXPECT_TRUE(lights->ActiveSelf());
+  EXPECT_EQ(lights->GetComponent<UiRect>()->Alpha(), 1.0f);
+  hud->SetSemaphoreEnabled(false);
+  hud->SetSemaphoreEnabled(false);
+  for (int i = 0; i < 30; ++i) Frame({});
+  EXPECT_FALSE(lights->ActiveSelf());
+}
+
 // The option to race without the on-screen controls keeps them where they are, taking touches,
 // with nothing of them drawn.
 TEST_F(DragHudTest, HiddenControlsDrawNothingAndStillTakeTouches) {
