@@ -403,6 +403,11 @@ TEST_F(BetsControllerTest, TheOpponentsFoldShowsTheWinAndANewSearchNeedsItsPrice
   Press(popup_->NewSearchBtn.get());
   EXPECT_TRUE(Ticked("labelNotEnoughFunds"));
   EXPECT_EQ(rematches, 0);
+  // A balance the server sent below zero counts as nothing: a free new search stays open.
+  settings_->Profile()->Thrift()->SetFunds(-5);
+  folded->SetPlayerEntryFee(Bet(0, 0));
+  popup_->Show(folded);
+  EXPECT_TRUE(Pressable(popup_->NewSearchBtn));
   EXPECT_THROW(popup_->Show(Status(RealtimeBetState::START_RACE)), std::invalid_argument);
 }
 

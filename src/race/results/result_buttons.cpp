@@ -20,8 +20,6 @@
 #include "wire/Profile.h"
 #include "wire/RealtimeBet.h"
 
-#include <algorithm>
-
 namespace ResultButtons {
 
 bool ShowNewSearchFee(UiText* cost, SceneObject* newSearch, const Ptr<wire::RealtimeBet>& fee,
@@ -31,9 +29,8 @@ bool ShowNewSearchFee(UiText* cost, SceneObject* newSearch, const Ptr<wire::Real
     if (fee) SdfTextExtensions::ParseBet(*cost, fee);
   }
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  // A balance below zero counts as none, so a free search stays open.
-  const int32_t funds =
-      profile && profile->Thrift() ? std::max<int32_t>(0, profile->Thrift()->Funds()) : 0;
+  // The profile reads a balance below zero as none, so a free search stays open.
+  const int32_t funds = profile ? profile->Funds() : 0;
   const bool locked = funds < (fee ? fee->Cash() : 0);
   if (newSearch)
     if (auto* button = newSearch->GetComponent<UiButton>()) button->SetInteractable(!locked);
