@@ -68,6 +68,7 @@
 #include "shop/premium/product_list_popup_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/season_leaderboard_list.h"
+#include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -97,6 +98,7 @@
 #include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/DecalLayer.h"
 #include "wire/Distance.h"
 #include "wire/EventState.h"
 #include "wire/EventTicket.h"
@@ -113,6 +115,7 @@
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
 #include "wire/PlacePrize.h"
+#include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCoupon.h"
@@ -132,6 +135,7 @@
 #include "wire/ServerNotificationType.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
+#include "wire/Team.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamPosition.h"
 #include "wire/TutorialType.h"
@@ -573,6 +577,36 @@ TEST_F(LobbyTilesTest, EveryEventPageTileIsActiveOrLockedAndAnswersAPress) {
   }
   // Every tile's screen is in the game: no press is answered by the ticker that says one is not.
   EXPECT_EQ(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+}
+
+// The team tournament's tile carries the team's own logo for a member, drawn from its layers at
+// the end of its band, in place of the arrow.
+TEST_F(LobbyTilesTest, TheTeamTournamentTileCarriesTheMembersTeamLogo) {
+  OpenLobby();
+  Ptr<Object> owner = New<Object>();
+  Ptr<wire::Team> joined;
+  DependencyInjector::Resolve<TeamsManager>()->TeamJoin(
+      S().Profile().get(), 1, nullptr, {{owner, [&](Ptr<wire::Team> t) { joined = t; }}}, {});
+  ASSERT_TRUE(Until([&] { return joined && S().Profile()->IsInTeam(); }));
+  const int32_t decal = (*joined->Logo()->Layers())[0]->DecalId();
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  Frames(3);
+  EventTile* team =
+      lobby->GetLobbyPage(LobbyPageType::Seasons)->GetEventTile(wire::EventType::TEAM_TOURNAMENT);
+  ASSERT_NE(team, nullptr);
+  team->UpdateTile();
+  ASSERT_TRUE(Until([&] { return team->Tile()->IsTeamLogoShown(); }))
+      << "the tile's template gives it a team logo";
+  ASSERT_NE(team->Tile()->arrowIcon, nullptr);
+  EXPECT_FALSE(team->Tile()->arrowIcon->ActiveInHierarchy());
+  SceneObject* layers = team->Tile()->teamLogoGO->FindDeep("Layers");
+  ASSERT_NE(layers, nullptr);
+  ASSERT_NE(layers->GetComponent<UiPicture>(), nullptr);
+  EXPECT_EQ(layers->GetComponent<UiPicture>()->Picture(),
+            Format("TeamLogoSmall/Team_Logo_{0:D2}", std::abs(decal)));
+  Frames(90);
+  Save("team_tournament");
 }
 
 // The holiday tile's countdown chip: never its timer icon alone once a countdown has run out.
