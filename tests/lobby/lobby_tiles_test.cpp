@@ -609,6 +609,34 @@ TEST_F(LobbyTilesTest, TheTeamTournamentTileCarriesTheMembersTeamLogo) {
   Save("team_tournament");
 }
 
+// The car introduction's tile counts down to its next activation on its large countdown, and the
+// team tournament's tile of a member to the next day's start, or shows its registration title.
+TEST_F(LobbyTilesTest, TheCarIntroductionAndTeamTournamentTilesShowTheirLargeCountdown) {
+  Ptr<Object> owner = New<Object>();
+  bool joined = false;
+  DependencyInjector::Resolve<TeamsManager>()->TeamJoin(
+      S().Profile().get(), 1, nullptr, {{owner, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+  ASSERT_TRUE(Until([&] { return joined && S().Profile()->IsInTeam(); }));
+  LobbyScreen* lobby = OpenLobby();
+  const struct {
+    LobbyPageType page;
+    wire::EventType type;
+  } cases[] = {{LobbyPageType::Career, wire::EventType::CAR_INTRODUCTION},
+               {LobbyPageType::Seasons, wire::EventType::TEAM_TOURNAMENT}};
+  for (const auto& c : cases) {
+    lobby->GoToPageByType(c.page);
+    Frames(3);
+    EventTile* tile = lobby->GetLobbyPage(c.page)->GetEventTile(c.type);
+    ASSERT_NE(tile, nullptr) << wire::EnumName(c.type);
+    tile->UpdateTile();
+    EventTileTimer* timer = tile->Tile()->GetEventTileTimer();
+    ASSERT_NE(timer, nullptr) << "the tile's template gives it a large countdown";
+    ASSERT_TRUE(Until([&] { return timer->timerRoot->ActiveInHierarchy(); }))
+        << wire::EnumName(c.type);
+    EXPECT_FALSE(timer->timerLabel->Text().empty()) << wire::EnumName(c.type);
+  }
+}
+
 // The holiday tile's countdown chip: never its timer icon alone once a countdown has run out.
 // Without a next race to count to it is hidden.
 TEST_F(LobbyTilesTest, TheHolidayChipCountsOnlyToSomethingAndHidesAtItsEnd) {
