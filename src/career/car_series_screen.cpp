@@ -461,9 +461,10 @@ void CarSeriesRaceTile::OnTap() {
     session->CurrentCarSeriesStageIndex = stageIndex_;
   }
   const auto& race = (*series_->Races())[static_cast<size_t>(raceIndex_)];
-  // The service leads to a car that suits, or to the dealer filtered to the series' cars.
+  // The service leads to a car that suits, or to the dealer filtered to the series' cars. It
+  // takes the race's number counted from one, which the series' funnel steps report.
   if (DependencyInjector::Resolve<GameEventManager>()->RunRaceWithSuitableCar(
-          restrictions_, race->RaceTrack(), wire::EventType::CAR_SERIES, *mode, raceIndex_))
+          restrictions_, race->RaceTrack(), wire::EventType::CAR_SERIES, *mode, raceIndex_ + 1))
     if (UIPlaySound* sound = audioClip.get()) sound->Play();
 }
 

@@ -25,6 +25,7 @@
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/running_line.h"
@@ -317,4 +318,32 @@ TEST_F(CarSeriesScreenTest, ADueRaceNoOwnedCarSuitsOpensTheDealerOnTheSeriesCars
   ASSERT_TRUE(due && due->button);
   Click(due->button->GameObject());
   EXPECT_EQ(filter->Conditions()->ModelIdsFilter, std::vector<int32_t>{missing});
+}
+
+TEST_F(CarSeriesScreenTest, ADueRaceIsLoadedUnderItsNumberCountedFromOne) {
+  // The series funnel counts races from one: its press, loading, start and results steps must
+  // all name the same race.
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  Ptr<PlayerCar> mine = settings.Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(mine);
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  CarSeriesStageTile* open = nullptr;
+  for (const auto& ref : screen->StageTiles())
+    if (ref && !ref->Completed() && !open) open = ref.get();
+  ASSERT_NE(open, nullptr);
+  auto rules = New<wire::EventRestrictions>();
+  auto ids = New<Set<int32_t>>();
+  ids->Add(mine->CarId());
+  rules->SetCarModels(ids);
+  open->Series()->SetRestrictions(rules);
+  const int32_t due = open->Series()->CurrentRaceNr();
+  settings.Profile()->Session->CurrentRaceIndex = -1;
+  screen->OpenCarSeriesStage(open->Series());
+  ASSERT_TRUE(Until([&] { return !screen->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  CarSeriesRaceTile* tile = screen->RaceList->GetAvailableRaceTile();
+  ASSERT_TRUE(tile && tile->button);
+  Click(tile->button->GameObject());
+  EXPECT_EQ(settings.Profile()->Session->CurrentRaceIndex, due + 1);
 }
