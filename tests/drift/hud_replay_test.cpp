@@ -67,9 +67,28 @@ TEST_F(HudReplayTest, TheScoresCountWithTheirMarkAndTheStateFollowsTheDrift) {
   };
   for (const Step& s : steps) {
     ticks.Set(s.score, s.total);
-    Frame();
+    Frames(20);
     EXPECT_EQ(Shown(), s.shown) << s.score << " " << s.total;
   }
+}
+
+// The drift being scored counts up to each new figure rather than jumping to it; a lost drift
+// stops the count and shows nothing scored.
+TEST_F(HudReplayTest, TheDriftCountsUpToEachNewScore) {
+  auto figure = [&] { return std::stoi(panel->currentScore->Text().substr(2)); };
+  ticks.Set(300, 0);
+  Frames(3);
+  EXPECT_GT(figure(), 0);
+  EXPECT_LT(figure(), 300);
+  Frames(20);
+  EXPECT_EQ(figure(), 300);
+  ticks.Set(600, 0);
+  Frames(3);
+  EXPECT_GT(figure(), 300);
+  EXPECT_LT(figure(), 600);
+  ticks.Set(0, 0);
+  Frames(20);
+  EXPECT_EQ(panel->currentScore->Text(), "\u00AC0");
 }
 
 // A banked drift swells the total, which settles back to its size; a drift scored meanwhile

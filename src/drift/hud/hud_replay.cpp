@@ -20,7 +20,8 @@
 REFLECT(HudRealtimeLeadingAnimation, Component,
         reflect::Field<Self, &Self::leadingScoreAnimationPaths>("leadingScoreAnimation"));
 REFLECT(RealtimeScore, Component, FIELD(playerName), FIELD(totalScore), FIELD(currentScore),
-        OPTIONAL(stateText), OPTIONAL(leadingAnimation), OPTIONAL(totalScoreUp));
+        OPTIONAL(stateText), OPTIONAL(leadingAnimation), OPTIONAL(totalScoreUp),
+        OPTIONAL(currentCount));
 REFLECT(HudReplay, Component, FIELD(btnBack), FIELD(nextCam), FIELD(pause), FIELD(speedControl),
         FIELD(pauseIcon), FIELD(nowSpeed), FIELD(timeMinutes), FIELD(timeSeconds),
         FIELD(playerScore), FIELD(opponentScore), METHOD(Back), METHOD(NextCam),
@@ -81,8 +82,20 @@ void RealtimeScore::Init(const IDriftTickModel* shown, const std::string& name,
   state_ = "Success";
   SetText(playerName, name);
   SetText(totalScore, Points(0));
-  SetText(currentScore, Points(0));
+  if (AutoCount* count = currentCount.get()) count->SetNumericFormat("\u00AC0", "");
+  ShowCurrent(0, 0);
   SetText(stateText, "");
+}
+
+void RealtimeScore::ShowCurrent(int from, int to) {
+  AutoCount* count = currentCount.get();
+  if (count) count->Stop();
+  // A new figure is counted up to; a drift banked or lost drops to nothing at once.
+  if (count && to > from && count->GameObject() && count->GameObject()->ActiveInHierarchy()) {
+    count->Count(from, to)->Play();
+    return;
+  }
+  SetText(currentScore, Points(to));
 }
 
 void RealtimeScore::Play(const char* state) {
@@ -100,16 +113,16 @@ void RealtimeScore::LateUpdate() {
     // A drift was banked.
     if (AutoAnimation* up = totalScoreUp.get()) up->Play();
     lastScore_ = 0;
-    SetText(currentScore, Points(0));
+    ShowCurrent(0, 0);
     Play("Success");
   } else if (latest->Score() == 0 && lastScore_ != 0) {
     // A drift was lost.
     lastScore_ = 0;
-    SetText(currentScore, Points(0));
+    ShowCurrent(0, 0);
     Play("Fail");
   } else if (latest->Score() != lastScore_) {
+    ShowCurrent(lastScore_, latest->Score());
     lastScore_ = latest->Score();
-    SetText(currentScore, Points(lastScore_));
     Play("ShowDrift");
   }
   if (latest->TotalScore() != lastTotalScore_ || !totalScore || totalScore->Text().empty())

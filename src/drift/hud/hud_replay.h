@@ -24,6 +24,7 @@ class IDriftTickModel;
 class Settings;
 class UiPicture;
 class AutoAnimation;
+class AutoCount;
 class UiText;
 
 // One racer's live score from its newest tick record: the current drift counting up, the
@@ -56,6 +57,7 @@ class RealtimeScore : public Component {
   Ref<UiText> stateText;  // may be unset: the trick line that says the state
   Ref<HudRealtimeLeadingAnimation> leadingAnimation;  // may be unset
   Ref<AutoAnimation> totalScoreUp;                    // may be unset: the total's rise
+  Ref<AutoCount> currentCount;  // may be unset: the drift's count up to each new figure
 
   // `other` (may be none) is the other side's records, against which this side leads.
   void Init(const IDriftTickModel* shown, const std::string& name,
@@ -67,6 +69,7 @@ class RealtimeScore : public Component {
 
  private:
   void Play(const char* state);
+  void ShowCurrent(int from, int to);
 
   const IDriftTickModel* playerData_ = nullptr;
   std::string state_ = "Success";
