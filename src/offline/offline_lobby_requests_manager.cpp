@@ -114,6 +114,13 @@ void CreditRaceFunds(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResul
   record->SetFunds(std::max(0, record->Funds()) + awards->TotalFunds());
 }
 
+// The parts the race collected, which its result screen lists, join the storage as well.
+void StoreRaceParts(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResult>& result,
+                    OfflineWorld* world) {
+  const Ptr<wire::RaceAwards>& awards = result ? result->Awards() : nullptr;
+  if (record && awards && world) OfflineRaceResult::StoreCollected(*record, *awards, *world);
+}
+
 // The series being raced: series `currentSerie` of set `currentSet`, or null.
 Ptr<wire::CarSeries> CurrentSeries(const ::Profile* profile) {
   const Ptr<wire::CarSeriesData>& data = profile ? profile->CarSeriesData : nullptr;
@@ -213,6 +220,7 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   response->SetRaceResult(result);
   if (career && won) AdvanceCareer(*career, result);
   CreditRaceFunds(record, result);
+  StoreRaceParts(record, result, world.get());
   Ptr<::PlayerCar> car = CurrentCar(settings.get());
   if (auto kept = OfflineRaceResult::KeepCarRecord(car.get(), raceDetails))
     response->SetPlayerCarModifications(kept);
@@ -240,6 +248,7 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
   if (record) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::RATING_LADDER));
   CreditRaceFunds(record, response->RaceResult());
+  StoreRaceParts(record, response->RaceResult(), world.get());
   if (auto kept = OfflineRaceResult::KeepCarRecord(CurrentCar(settings.get()).get(), raceDetails))
     response->SetPlayerCarModifications(kept);
   // The ladder keeps the player's best time at the distance just raced, as its board would.
@@ -412,6 +421,7 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
         raceBuilders->CreateRaceAwards(CurrentCar(settings.get()), wire::EventType::SEASON));
   }
   CreditRaceFunds(response->Profile(), response->RaceResult());
+  StoreRaceParts(response->Profile(), response->RaceResult(), world.get());
   if (Ptr<::PlayerCar> car = CurrentCar(settings.get()))
     OfflineRaceResult::CountRace(response->Profile().get(), car->Id(), raceDetails,
                                  response->RaceResult()->Win());

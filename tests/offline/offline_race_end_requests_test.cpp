@@ -46,6 +46,7 @@
 #include "wire/SeasonRaceEndResponse.h"
 #include "wire/SeasonRaceStartResponse.h"
 #include "wire/SeasonRaceState.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/WinRatio.h"
 
 namespace {
@@ -105,6 +106,60 @@ TEST_F(OfflineRaceEndRequestsTest, RaceEndsKeepTheStorageAndAddWhatTheRaceCollec
   EXPECT_EQ(after.size(), before.size() + collected);
   EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
   EXPECT_EQ(Record()->InventoryItems()->Items().size(), after.size()) << "ids are unique";
+}
+
+// The parts a won career, ladder or season race collected, which its result screen lists, join
+// the storage as the server's answer holds them, each under an id of its own.
+TEST_F(OfflineRaceEndRequestsTest, AWonRacesCollectedPartsJoinTheStorage) {
+  requests_->OfflineModTimeForTests = 60;  // won by far
+  const std::pair<const char*, std::function<Ptr<wire::RaceResult>()>> ends[] = {
+      {"career",
+       [&] {
+         Ptr<wire::RaceResult> got;
+         requests_->EndRaceCareer(
+             "t", Details(10000), false, false, -1,
+             {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
+         return got;
+       }},
+      {"ladder",
+       [&] {
+         Ptr<wire::RaceResult> got;
+         requests_->EndRaceRatingLadder(
+             "t", Details(10000), false,
+             {{requests_,
+               [&](Ptr<wire::RatingLadderRaceEndResponse> r) { got = r->RaceResult(); }}},
+             {});
+         return got;
+       }},
+      {"season",
+       [&] {
+         Ptr<wire::RaceResult> got;
+         requests_->EndRaceLeagueTournament(
+             "t", Details(10000), nullptr, false,
+             {{requests_, [&](Ptr<wire::SeasonRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
+         return got;
+       }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    const size_t before = Record()->InventoryItems()->Items().size();
+    Ptr<wire::RaceResult> result = end();
+    ASSERT_TRUE(result && result->Win() && result->Awards());
+    const auto& collected = result->Awards()->CollectedInventoryItems();
+    ASSERT_TRUE(collected && collected->Count() > 0);
+    const auto& held = Record()->InventoryItems()->Items();
+    ASSERT_EQ(held.size(), before + collected->Items().size());
+    std::set<int32_t> ids;
+    for (const auto& item : held) EXPECT_TRUE(ids.insert(item->Id()).second) << item->Id();
+    for (size_t i = 0; i < collected->Items().size(); ++i) {
+      const auto& stored = held[before + i];
+      ASSERT_TRUE(stored->UpgradeBlueprint() && (*collected)[i]->UpgradeBlueprint());
+      EXPECT_EQ(stored->UpgradeBlueprint()->Category(),
+                (*collected)[i]->UpgradeBlueprint()->Category());
+      EXPECT_EQ(stored->UpgradeBlueprint()->PlusPoints(),
+                (*collected)[i]->UpgradeBlueprint()->PlusPoints());
+    }
+  }
 }
 
 // A lost race earns nothing: no funds, no parts, no club points, whichever race it was.

@@ -343,20 +343,7 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   auto awards = OfflineRaceResult::PaidFor(raceBuilders->CreateRaceAwards(Current(), type), won);
   end->SetAwards(awards);
   if (record) {
-    // What the race collected joins the storage, as a server's answer holds it: each under an
-    // id of its own, since the awards number their items from 0.
-    auto items = New<List<Ptr<wire::InventoryItem>>>();
-    if (const auto& held = record->InventoryItems())
-      for (const auto& item : *held) items->Add(item);
-    if (awards && awards->CollectedInventoryItems()) {
-      for (const auto& item : *awards->CollectedInventoryItems()) {
-        if (!item) continue;
-        Ptr<wire::InventoryItem> stored = wire::Clone(item);
-        stored->SetId(world->NextId());
-        items->Add(stored);
-      }
-    }
-    record->SetInventoryItems(items);
+    if (awards) OfflineRaceResult::StoreCollected(*record, *awards, *world);
     end->SetProfile(record);
   }
   end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);

@@ -5,9 +5,11 @@
 #include <limits>
 #include <string>
 
+#include "offline/offline_world.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "wire/CarDetails.h"
+#include "wire/InventoryItem.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarModifications.h"
@@ -34,6 +36,21 @@ Ptr<wire::RaceAwards> PaidFor(const Ptr<wire::RaceAwards>& awards, bool won) {
   nothing->SetOriginalFunds(0);
   nothing->SetTotalFunds(0);
   return nothing;
+}
+
+void StoreCollected(wire::Profile& profile, const wire::RaceAwards& awards, OfflineWorld& world) {
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  if (const auto& held = profile.InventoryItems())
+    for (const auto& item : *held) items->Add(item);
+  if (const auto& collected = awards.CollectedInventoryItems()) {
+    for (const auto& item : *collected) {
+      if (!item) continue;
+      Ptr<wire::InventoryItem> stored = wire::Clone(item);
+      stored->SetId(world.NextId());
+      items->Add(stored);
+    }
+  }
+  profile.SetInventoryItems(items);
 }
 
 Ptr<wire::CarDetails> CareerRivalDetails(const wire::CarDetails* stock, int32_t raceIndex) {

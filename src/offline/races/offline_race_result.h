@@ -8,6 +8,7 @@
 
 #include "player/catalogue/cars.h"
 
+class OfflineWorld;
 class PlayerCar;
 namespace wire {
 class CarDetails;
@@ -28,6 +29,11 @@ bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds);
 // What a race pays its winner, or, for a loss, nothing: a lost race earns no funds, parts or
 // club points, as the server pays only the race it was won. Null stays null.
 Ptr<wire::RaceAwards> PaidFor(const Ptr<wire::RaceAwards>& awards, bool won);
+
+// What a won race collected (the awards' inventory items, which its result screen lists) joins
+// the profile's storage, as a server's answer holds it: each a copy under an id of its own from
+// the world, since the awards number their items from 0. The storage keeps what it held.
+void StoreCollected(wire::Profile& profile, const wire::RaceAwards& awards, OfflineWorld& world);
 
 // Whether the run reached the finish cleanly, whatever the opponent did.
 bool Finished(const Ptr<wire::RaceDetails>& run);
