@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "net/answer_lost.h"
 #include "net/async_client.h"
 #include "net/client_server_exception.h"
 #include "player/config.h"
@@ -132,10 +133,18 @@ void RumbleEventManager::SendRumbleLeaveRequest(Callback<Ptr<wire::RumbleLeaveRe
                                     e ? Cast<wire::RumbleLeaveResponse>(e->Response()) : nullptr;
                                 if (answer) {
                                   onSuccess.Fire(answer);
-                                } else {
-                                  onFailure.Fire();
+                                  return true;
                                 }
-                                return true;
+                                // A leave the server took though its answer was lost ends as
+                                // an answer without a status: the player is out, the fee back.
+                                if (AppliedThoughLost(failure)) {
+                                  onSuccess.Fire(nullptr);
+                                  return true;
+                                }
+                                onFailure.Fire();
+                                // Where nothing tells whether it went through, the player
+                                // hears so; a plain refusal stays unshown.
+                                return !FailureAs<AnswerLost>(failure);
                               }}});
 }
 

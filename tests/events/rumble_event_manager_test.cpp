@@ -193,4 +193,28 @@ TEST_F(RumbleRequestsTest, ALeaveErrorThatCarriesTheStatusIsAnAnswerAndNoLeaveEr
   EXPECT_EQ(client_->errorHandlerCalls, 0);
 }
 
+TEST_F(RumbleRequestsTest, ALeaveWhoseAnswerWasLostEndsByWhatTheSyncFound) {
+  Entered();
+  int left = 0;
+  auto leave = [&] {
+    rumbles->SendRumbleLeaveRequest(
+        {{Keep{rumbles}, [&left](Ptr<wire::RumbleLeaveResponse>) { ++left; }}},
+        {{Keep{rumbles}, [this] { ++failures; }}});
+  };
+  // The server took it: the player is out of the rumble with the fee back, as after an answer
+  // without a status, and the waiting room says so itself.
+  leave();
+  client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(client_->errorHandlerCalls, 0);
+  // Nothing tells: the room stays, and the player hears that it may have gone through.
+  leave();
+  client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);
+  EXPECT_EQ(client_->locksHeld, 0);
+}
+
 }  // namespace
