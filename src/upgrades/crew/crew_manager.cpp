@@ -452,19 +452,26 @@ void CrewManager::UseCrewManager(const Ptr<wire::Price>& price, std::optional<in
   auto request = New<wire::CrewManagerRequest>();
   request->SetPrice(price);
   if (itemPriceId) request->SetItemPricelistId(*itemPriceId);
+  auto bought = [this, onSuccess] {
+    // The profile is gone when another device took the session over meanwhile.
+    const auto& profile = settings->Profile();
+    CrossSessionData* cross = profile ? profile->CrossSessionData.get() : nullptr;
+    if (cross && profile->Thrift()->ManagerRacesCount() > cross->ManagerRacesMaximum())
+      cross->SetManagerRacesMaximum(profile->Thrift()->ManagerRacesCount());
+    UpdateReadyMarks();
+    onSuccess.Fire();
+  };
   client->Send<wire::CrewManagerResponse>(
       wire::Operation::CREW_MANAGER_BUY_POINTS, request,
-      {{Keep{this},
-        [this, onSuccess](const Ptr<wire::CrewManagerResponse>&) {
-          // The profile is gone when another device took the session over meanwhile.
-          const auto& profile = settings->Profile();
-          CrossSessionData* cross = profile ? profile->CrossSessionData.get() : nullptr;
-          if (cross && profile->Thrift()->ManagerRacesCount() > cross->ManagerRacesMaximum())
-            cross->SetManagerRacesMaximum(profile->Thrift()->ManagerRacesCount());
-          UpdateReadyMarks();
-          onSuccess.Fire();
-        }}},
-      Callback<Failure>{});
+      {{Keep{this}, [bought](const Ptr<wire::CrewManagerResponse>&) { bought(); }}},
+      Client::FailureHandler{{Keep{this}, [bought](Failure failure) {
+                                // Sold though the answer was lost: the sync after it holds the
+                                // races, and the purchase ends as an answered one does instead
+                                // of offering the package again.
+                                if (!AppliedThoughLost(failure)) return false;
+                                bought();
+                                return true;
+                              }}});
 }
 
 void CrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32_t> itemPriceId,
@@ -475,24 +482,34 @@ void CrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32
   if (itemPriceId) request->SetItemPricelistId(*itemPriceId);
   if (creatingEventType) request->SetCreateEventType(*creatingEventType);
   const Balance before = BalanceNow();
+  auto used = [this, price, before, onSuccess] {
+    // The profile is gone when another device took the session over meanwhile.
+    const auto& profile = settings->Profile();
+    CrossSessionData* cross = profile ? profile->CrossSessionData.get() : nullptr;
+    if (cross && profile->Thrift()->PromoterRacesCount() > cross->PromoterRacesMaximum())
+      cross->SetPromoterRacesMaximum(profile->Thrift()->PromoterRacesCount());
+    DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+    balance["premium_funds"] = before.premiumFunds;
+    balance["funds"] = before.funds;
+    DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpendVirtualCurrency(
+        price, "crew", "promoter", balance);
+    UpdateReadyMarks();
+    onSuccess.Fire();
+  };
   client->Send<wire::CrewPromoterResponse>(
       wire::Operation::CREW_PROMOTER_REQUEST, request,
-      {{Keep{this},
-        [this, price, before, onSuccess](const Ptr<wire::CrewPromoterResponse>&) {
-          // The profile is gone when another device took the session over meanwhile.
-          const auto& profile = settings->Profile();
-          CrossSessionData* cross = profile ? profile->CrossSessionData.get() : nullptr;
-          if (cross && profile->Thrift()->PromoterRacesCount() > cross->PromoterRacesMaximum())
-            cross->SetPromoterRacesMaximum(profile->Thrift()->PromoterRacesCount());
-          DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
-          balance["premium_funds"] = before.premiumFunds;
-          balance["funds"] = before.funds;
-          DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpendVirtualCurrency(
-              price, "crew", "promoter", balance);
-          UpdateReadyMarks();
-          onSuccess.Fire();
-        }}},
-      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+      {{Keep{this}, [used](const Ptr<wire::CrewPromoterResponse>&) { used(); }}},
+      Client::FailureHandler{{Keep{this}, [used, onFailure](Failure failure) {
+                                // Made though the answer was lost: the promoter's work ends as
+                                // an answered one does (the events are reloaded), instead of
+                                // closing as refused.
+                                if (AppliedThoughLost(failure)) {
+                                  used();
+                                  return true;
+                                }
+                                onFailure.Fire();
+                                return false;
+                              }}});
 }
 
 void CrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {

@@ -320,6 +320,36 @@ TEST_F(CrewManagerTest, AnswersAfterTheProfileWasClearedStillReachTheCaller) {
   EXPECT_EQ(done, 2);
 }
 
+// A manager's or promoter's package the server sold though its answer was lost ends as an
+// answered one (its screen tells of it and closes) instead of offering to pay again; one that
+// may not have gone through is the error handler's to tell, and the promoter's screen closes.
+TEST_F(CrewManagerTest, APackageWhoseAnswerWasLostEndsAsAnsweredOnceItWasApplied) {
+  for (const bool promoter : {false, true}) {
+    SCOPED_TRACE(promoter ? "promoter" : "manager");
+    int bought = 0, failed = 0;
+    auto send = [&] {
+      Callback<> done{{Keep{crew_}, [&] { ++bought; }}};
+      if (promoter)
+        crew_->UsePromoter(New<wire::Price>(), 2104, std::nullopt, done,
+                           {{Keep{crew_}, [&] { ++failed; }}});
+      else
+        crew_->UseCrewManager(New<wire::Price>(), 2100, done);
+    };
+    const int errors = client_->errorHandlerCalls;
+    send();
+    client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(client_->errorHandlerCalls, errors);
+    send();
+    client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(failed, promoter ? 1 : 0);
+    EXPECT_EQ(client_->errorHandlerCalls, errors + 1);
+    EXPECT_EQ(client_->locksHeld, 0);
+  }
+}
+
 // Pressed after another device took the session over, the racer's and the repair buttons send
 // nothing: there is no profile to send the version of or to pay from.
 TEST_F(CrewManagerTest, TheRacerAndTheRepairSendNothingWithoutAProfile) {
