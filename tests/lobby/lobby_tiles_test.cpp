@@ -29,6 +29,7 @@
 #include "events/holiday_manager.h"
 #include "events/league/league_tournament_screen.h"
 #include "lobby/event_tiles.h"
+#include "lobby/feature_tiles.h"
 #include "lobby/info_popup_page_button.h"
 #include "lobby/lobby_manager.h"
 #include "lobby/lobby_pages.h"
@@ -635,6 +636,23 @@ TEST_F(LobbyTilesTest, TheCarIntroductionAndTeamTournamentTilesShowTheirLargeCou
         << wire::EnumName(c.type);
     EXPECT_FALSE(timer->timerLabel->Text().empty()) << wire::EnumName(c.type);
   }
+}
+
+// The garage page's own cars tile counts the player's cars against the catalogue on a chip.
+TEST_F(LobbyTilesTest, TheMyCarsTileCountsThePlayersCarsAgainstTheCatalogue) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Garage);
+  Frames(3);
+  SceneObject* object =
+      lobby->GetLobbyPage(LobbyPageType::Garage)->GameObject()->FindDeep("Tile-MyCars");
+  ASSERT_NE(object, nullptr);
+  auto* tile = object->GetComponent<MyCarsTile>();
+  ASSERT_NE(tile, nullptr);
+  tile->UpdateTile();
+  ASSERT_NE(tile->carCount, nullptr) << "the tile's template gives it a count";
+  EXPECT_TRUE(tile->carCount->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(tile->carCount->Text(),
+            Format("<b>{0}</b>/{1}", S().Profile()->PlayerCars->Count(), S().Cars()->Count()));
 }
 
 // The holiday tile's countdown chip: never its timer icon alone once a countdown has run out.
