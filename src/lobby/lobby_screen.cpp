@@ -68,9 +68,7 @@ REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         FIELD(storePageButton), FIELD(racePageButton), FIELD(garagePageButton),
         FIELD(eventPageButton), FIELD(navigationBar), OPTIONAL(recommendationTag_garage),
         FIELD(crewPanel), FIELD(raceNotificationGO), FIELD(raceNotificationLabel), FIELD(helpPanel),
-        OPTIONAL(storeNotificationGO), OPTIONAL(garageNotificationGO),
-        OPTIONAL(storeNotificationLabel), OPTIONAL(garageNotificationLabel), METHOD(GoToPage),
-        METHOD(GoToStorePage), METHOD(GoToRacePage), METHOD(GoToGaragePage),
+        METHOD(GoToPage), METHOD(GoToStorePage), METHOD(GoToRacePage), METHOD(GoToGaragePage),
         METHOD(OpenPremiumShop), METHOD(Chat));
 template const TypeInfo& ScreenType<LobbyScreen>();
 

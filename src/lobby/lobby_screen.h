@@ -64,8 +64,6 @@ class LobbyScreen : public ScreenController {
   Ref<LobbyCrewPanel> crewPanel;  // the crew icons of the navigation bar
   Ref<SceneObject> raceNotificationGO;
   Ref<UiText> raceNotificationLabel;
-  Ref<SceneObject> storeNotificationGO, garageNotificationGO;
-  Ref<UiText> storeNotificationLabel, garageNotificationLabel;
   // The game's own help over the lobby; the back key closes it first.
   Ref<LobbyHelpPanel> helpPanel;
 
