@@ -32,12 +32,18 @@ glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, float k) {
   return a + (b - a) * k;
 }
 
-int RoundEven(float v) {
+int RoundEven(double v) {
   int previous = std::fegetround();
   std::fesetround(FE_TONEAREST);
-  float r = std::nearbyint(v);
+  double r = std::nearbyint(v);
   std::fesetround(previous);
   return static_cast<int>(r);
+}
+
+// A count's figure on its way from one total to the next, in double: single precision would
+// end a total above 16,777,216 on a neighbouring number.
+int CountFigure(int from, int to, float k) {
+  return RoundEven(static_cast<double>(from) + (static_cast<double>(to) - from) * k);
 }
 
 }  // namespace
@@ -372,8 +378,7 @@ Routine RaceResultIntro::RewardsRoutine(int generation) {
     if (countStart >= 0) {
       done = elapsed - countStart >= totalCount.End();
       float k = done ? 1.0f : totalCount.Evaluate(elapsed - countStart);
-      displayed =
-          RoundEven(Lerp(static_cast<float>(countFrom), static_cast<float>(countTarget), k));
+      displayed = done ? countTarget : CountFigure(countFrom, countTarget, k);
       view = rewardsView.get();
       if (view && !view->VideoOfferWatched) view->SetDisplayedTotal(displayed);
     }

@@ -437,6 +437,18 @@ TEST_F(RaceRewardsViewTest, TheRealTimeStakeShowsItsCaptionCashAndGold) {
   EXPECT_FALSE(Active(view->rtmPrizeRoot));
 }
 
+// A total beyond what single precision holds exactly still ends on its own figure.
+TEST_F(RaceRewardsViewTest, TheEntranceEndsOnALargeTotalToTheUnit) {
+  view->SetPrizes(*Won(20000001, New<wire::BonusAward>()), true, 0);
+  ASSERT_EQ(view->TotalFunds(), 20000001);
+  auto* intro = screen->GetComponent<RaceResultIntro>();
+  ASSERT_NE(intro, nullptr);
+  intro->rewardsView = view;
+  intro->Play();
+  ASSERT_TRUE(Until([&] { return !intro->IsPlaying(); }));
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(20000001));
+}
+
 TEST_F(RaceRewardsViewTest, TheEntranceCountsTheTotalUpThroughTheRowsToThePanelsTotal) {
   auto bonus = New<wire::BonusAward>();
   bonus->SetManagerFundsInPercent(150);
