@@ -83,9 +83,9 @@ void TweenLabelScaleAndDigits::OnUpdate(float f, bool is_finished) {
   TkLabel* l = label.get();
   if (!l) return;
   SceneObject* o = l->GameObject();
-  auto set_scale = [o](float s) { TransformExtensions::SetLocalXYScale(o, s); };
+  auto setScale = [o](float s) { TransformExtensions::SetLocalXYScale(o, s); };
   if (is_finished) {
-    set_scale(minScale);
+    setScale(minScale);
     l->SetText(std::to_string(targetNum));
     return;
   }
@@ -96,8 +96,8 @@ void TweenLabelScaleAndDigits::OnUpdate(float f, bool is_finished) {
   if (scaleFactorPiece <= 0) return;
   const int k = static_cast<int>(std::floor(f / scaleFactorPiece));
   const float within = std::clamp((f - k * scaleFactorPiece) / scaleFactorPiece, 0.0f, 1.0f);
-  set_scale(k % 2 == 0 ? minScale + (maxScale - minScale) * within
-                       : maxScale + (minScale - maxScale) * within);
+  setScale(k % 2 == 0 ? minScale + (maxScale - minScale) * within
+                      : maxScale + (minScale - maxScale) * within);
 }
 
 TweenPanelOffset* TweenPanelOffset::Begin(TkPanel* p, float duration, glm::vec2 target) {
