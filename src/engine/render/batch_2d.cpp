@@ -12,6 +12,8 @@ Batch2D::Batch2D() = default;
 
 Batch2D::~Batch2D() {
   Gpu& gpu = Gpu::Device();
+  // Names of a context that is gone may name another object of the current one.
+  if (gpuGeneration_ != gpu.Generation()) return;
   gpu.DeleteVertexArray(vao_);
   gpu.DeleteBuffer(vertexBuffer_);
   gpu.DeleteBuffer(indexBuffer_);
@@ -75,7 +77,9 @@ void Batch2D::End() {
   Gpu& gpu = Gpu::Device();
   const bool wide = vertices_.size() > 65536;
   if (gpu.Live()) {
-    if (vao_ == 0) {
+    if (vao_ == 0 || gpuGeneration_ != gpu.Generation()) {
+      gpuGeneration_ = gpu.Generation();
+      vertexCapacity_ = indexCapacity_ = 0;
       vao_ = gpu.CreateVertexArray();
       vertexBuffer_ = gpu.CreateBuffer();
       indexBuffer_ = gpu.CreateBuffer();

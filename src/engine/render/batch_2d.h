@@ -84,6 +84,7 @@ class Batch2D {
   std::uint32_t vao_ = 0;
   std::uint32_t vertexBuffer_ = 0;
   std::uint32_t indexBuffer_ = 0;
+  std::uint32_t gpuGeneration_ = 0;  // the device's generation when the buffers were made
   std::size_t vertexCapacity_ = 0;
   std::size_t indexCapacity_ = 0;
 };

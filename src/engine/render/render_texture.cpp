@@ -77,6 +77,8 @@ RenderTexture::~RenderTexture() {
 
 bool RenderTexture::Create() {
   Gpu& gpu = Gpu::Device();
+  // Buffers made under an earlier device generation belong to a context that is gone.
+  if (created_ && framebuffer_ != 0 && glGeneration_ != gpu.Generation()) ForgetBuffers();
   // One made while there was no GL has no buffers yet.
   if (created_ && (framebuffer_ != 0 || !gpu.Live())) return true;
   created_ = true;
@@ -85,7 +87,7 @@ bool RenderTexture::Create() {
     samples_ = std::max(1, descriptor_.samples);
     return true;
   }
-  glName_ = gpu.CreateTexture();
+  CreateName();
   ++buffersMade_;
   gpu.BindTextureForUpload(TextureTarget::Texture2D, glName_);
   GLenum internal = ColorFormat(descriptor_.format);
@@ -133,11 +135,18 @@ void RenderTexture::ReleaseBuffers() {
   if (!created_) return;
   Gpu& gpu = Gpu::Device();
   if (active_ == this) SetActive(nullptr);
-  gpu.DeleteFramebuffer(framebuffer_);
-  gpu.DeleteFramebuffer(msaaFramebuffer_);
-  gpu.DeleteRenderbuffer(colorBuffer_);
-  gpu.DeleteRenderbuffer(depthBuffer_);
-  gpu.DeleteTexture(glName_);
+  // Another context's numbers may name this context's buffers: they are only forgotten.
+  if (glGeneration_ == gpu.Generation()) {
+    gpu.DeleteFramebuffer(framebuffer_);
+    gpu.DeleteFramebuffer(msaaFramebuffer_);
+    gpu.DeleteRenderbuffer(colorBuffer_);
+    gpu.DeleteRenderbuffer(depthBuffer_);
+  }
+  DeleteName();
+  ForgetBuffers();
+}
+
+void RenderTexture::ForgetBuffers() {
   framebuffer_ = msaaFramebuffer_ = colorBuffer_ = depthBuffer_ = glName_ = 0;
   created_ = false;
   resolveNeeded_ = false;
@@ -145,7 +154,7 @@ void RenderTexture::ReleaseBuffers() {
 
 void RenderTexture::DiscardContents(bool color, bool depth) {
   Gpu& gpu = Gpu::Device();
-  if (!created_ || !gpu.Live()) return;
+  if (!created_ || !gpu.Live() || glGeneration_ != gpu.Generation()) return;
   GLenum attachments[2];
   int n = 0;
   if (color) attachments[n++] = GL_COLOR_ATTACHMENT0;

@@ -71,6 +71,9 @@ class RenderTexture : public Texture {
  private:
   friend class RenderTargetSet;
 
+  // Forgets every buffer's name without deleting it.
+  void ForgetBuffers();
+
   RenderTextureDescriptor descriptor_;
   int samples_ = 1;
   bool created_ = false;

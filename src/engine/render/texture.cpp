@@ -99,7 +99,24 @@ int BytesPerPixel(TextureFormat format) {
 }
 
 Texture::~Texture() {
-  Gpu::Device().DeleteTexture(glName_);
+  DeleteName();
+}
+
+void Texture::CreateName() {
+  Gpu& gpu = Gpu::Device();
+  glName_ = gpu.CreateTexture();
+  glGeneration_ = gpu.Generation();
+}
+
+bool Texture::ForgetStaleName() {
+  if (glName_ == 0 || glGeneration_ == Gpu::Device().Generation()) return false;
+  glName_ = 0;
+  return true;
+}
+
+void Texture::DeleteName() {
+  if (!ForgetStaleName()) Gpu::Device().DeleteTexture(glName_);
+  glName_ = 0;
 }
 
 void Texture::SetFilter(FilterMode filter) {
@@ -129,7 +146,7 @@ bool& AnisotropyAsked() {
 
 void Texture::ApplySampling() {
   Gpu& gpu = Gpu::Device();
-  if (!gpu.Live() || glName_ == 0) return;
+  if (!gpu.Live() || glName_ == 0 || glGeneration_ != gpu.Generation()) return;
   gpu.BindTextureForUpload(target_, glName_);
   GLenum target = target_ == TextureTarget::CubeMap ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
   GLenum mag = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -236,8 +253,9 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
 void Texture2D::Upload() {
   Gpu& gpu = Gpu::Device();
   if (!gpu.Live()) return;
+  if (ForgetStaleName()) allocated_ = false;
   if (glName_ == 0) {
-    glName_ = gpu.CreateTexture();
+    CreateName();
     ApplySampling();
   }
   gpu.BindTextureForUpload(TextureTarget::Texture2D, glName_);
@@ -252,6 +270,7 @@ void Texture2D::Upload() {
 }
 
 void Texture2D::PrepareForSampling() {
+  if (ForgetStaleName()) allocated_ = false;
   if (glName_ != 0 || pixels_.empty() || !Gpu::Device().Live()) return;
   Upload();
   if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
@@ -285,10 +304,11 @@ void Texture2D::UploadFrom(std::span<const std::uint8_t> pixels, int first, int 
                   row * static_cast<size_t>(end - first));
     return;
   }
+  if (ForgetStaleName()) allocated_ = false;
   const bool whole = glName_ == 0 || !allocated_;
   if (!whole && first >= end) return;
   if (glName_ == 0) {
-    glName_ = gpu.CreateTexture();
+    CreateName();
     ApplySampling();
   }
   gpu.BindTextureForUpload(TextureTarget::Texture2D, glName_);
@@ -521,8 +541,9 @@ void Cubemap::SetFacePixels(Face face, std::span<const Color32> pixels) {
 void Cubemap::Apply(bool updateMipmaps) {
   Gpu& gpu = Gpu::Device();
   if (!gpu.Live()) return;
+  ForgetStaleName();
   if (glName_ == 0) {
-    glName_ = gpu.CreateTexture();
+    CreateName();
     ApplySampling();
   }
   gpu.BindTextureForUpload(TextureTarget::CubeMap, glName_);
@@ -536,10 +557,15 @@ void Cubemap::Apply(bool updateMipmaps) {
 void Cubemap::CopyFaceFrom(Face face, RenderTexture& source) {
   Gpu& gpu = Gpu::Device();
   if (!gpu.Live() || face < 0 || face > 5) return;
-  if (glName_ == 0) Apply(false);
-  // Cube faces keep their rows from the top: the picture is copied upside down.
+  if (glName_ == 0 || glGeneration_ != gpu.Generation()) Apply(false);
+  // Cube faces keep their rows from the top: the picture is copied upside down. The copy's
+  // framebuffer belongs to the context it was made in.
   static std::uint32_t faceBuffer = 0;
-  if (faceBuffer == 0) faceBuffer = gpu.CreateFramebuffer();
+  static std::uint32_t faceBufferGeneration = 0;
+  if (faceBuffer == 0 || faceBufferGeneration != gpu.Generation()) {
+    faceBuffer = gpu.CreateFramebuffer();
+    faceBufferGeneration = gpu.Generation();
+  }
   gpu.BindReadFramebuffer(source.ReadFramebuffer());
   gpu.BindDrawFramebuffer(faceBuffer);
   glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,

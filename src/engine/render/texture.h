@@ -53,11 +53,20 @@ class Texture : public Object {
  protected:
   Texture() = default;
   void ApplySampling();
+  // Makes the GPU copy's name and notes the device's generation it belongs to.
+  void CreateName();
+  // Forgets a name made under an earlier device generation: its context is gone, and the same
+  // number may now name another texture, which deleting or binding it would hit. True when one
+  // was forgotten.
+  bool ForgetStaleName();
+  // Deletes the name when it is this generation's, and forgets it either way.
+  void DeleteName();
 
   int width_ = 0;
   int height_ = 0;
   TextureTarget target_ = TextureTarget::Texture2D;
   std::uint32_t glName_ = 0;
+  std::uint32_t glGeneration_ = 0;  // the device's generation when glName_ was made
   FilterMode filter_ = FilterMode::Bilinear;
   WrapMode wrap_ = WrapMode::Repeat;
   bool mipmaps_ = false;

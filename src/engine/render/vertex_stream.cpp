@@ -10,6 +10,8 @@ VertexStream::VertexStream(std::initializer_list<VertexAttribute> layout, std::u
 
 VertexStream::~VertexStream() {
   Gpu& gpu = Gpu::Device();
+  // Names of a context that is gone may name another object of the current one.
+  if (gpuGeneration_ != gpu.Generation()) return;
   gpu.DeleteVertexArray(vao_);
   gpu.DeleteBuffer(vertexBuffer_);
   gpu.DeleteBuffer(indexBuffer_);
@@ -17,6 +19,8 @@ VertexStream::~VertexStream() {
 
 void VertexStream::Create() {
   Gpu& gpu = Gpu::Device();
+  gpuGeneration_ = gpu.Generation();
+  vertexCapacity_ = indexCapacity_ = 0;
   vao_ = gpu.CreateVertexArray();
   vertexBuffer_ = gpu.CreateBuffer();
   indexBuffer_ = gpu.CreateBuffer();
@@ -39,7 +43,7 @@ void VertexStream::Upload(const void* vertices, std::size_t count,
   indexCount_ = indices.size();
   Gpu& gpu = Gpu::Device();
   if (!gpu.Live()) return;
-  if (vao_ == 0) Create();
+  if (vao_ == 0 || gpuGeneration_ != gpu.Generation()) Create();
   gpu.BindVertexArray(vao_);
   gpu.BindArrayBuffer(vertexBuffer_);
   const std::size_t vertexBytes = count * stride_;
@@ -63,7 +67,7 @@ void VertexStream::Upload(const void* vertices, std::size_t count,
 
 void VertexStream::Draw(Material& material, std::uint32_t first, std::uint32_t count,
                         const PropertyBlock* overrides, int pass, const glm::mat4& model) {
-  if (first >= indexCount_) return;
+  if (first >= indexCount_ || vao_ == 0 || gpuGeneration_ != Gpu::Device().Generation()) return;
   count = static_cast<std::uint32_t>(std::min<std::size_t>(count, indexCount_ - first));
   Graphics::DrawIndexed(vao_, static_cast<int>(count), first, true, model, material, pass,
                         overrides);

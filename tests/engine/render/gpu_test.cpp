@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+#include "engine/render/vertex_stream.h"
 #include "offscreen_fixture.h"
 
 namespace {
@@ -150,6 +153,84 @@ TEST_F(GpuTest, MeshesKeptAcrossANewContextUploadAgainAndDeleteNothingOfIt) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   kept = fresh = fresh2 = nullptr;
+  Gpu::Device().Start(false);
+  second.reset();
+  std::string sharedError;
+  render_testing::SharedContext(&sharedError)->MakeCurrent();
+  Gpu::Device().Start(true);
+}
+
+// Textures, render textures and vertex streams made on one context and kept while another
+// starts: those dropped there leave the new context's objects of the same numbers alone, and a
+// readable texture used again uploads itself on the new context.
+TEST_F(GpuTest, TexturesAndStreamsKeptAcrossANewContextDeleteNothingOfIt) {
+  struct Vertex {
+    float x, y;
+  };
+  auto streamed = [] {
+    auto stream = std::make_unique<VertexStream>(
+        std::initializer_list<VertexAttribute>{{kSlotPosition, 2, AttributeType::Float, 0}},
+        static_cast<std::uint32_t>(sizeof(Vertex)));
+    const Vertex corners[] = {{0, 0}, {1, 0}, {0, 1}};
+    const std::uint32_t indices[] = {0, 1, 2};
+    stream->Upload(corners, 3, indices);
+    return stream;
+  };
+  auto texture = [] {
+    auto t = New<Texture2D>(4, 4);
+    t->Apply(false, false);
+    return t;
+  };
+  auto target = [] {
+    RenderTextureDescriptor d;
+    d.width = d.height = 8;
+    auto t = New<RenderTexture>(d);
+    EXPECT_TRUE(t->Create());
+    return t;
+  };
+
+  std::string error;
+  std::unique_ptr<platform::OffscreenContext> first = platform::OffscreenContext::Open(&error);
+  ASSERT_NE(first, nullptr) << error;
+  first->MakeCurrent();
+  Gpu::Device().Start(true);
+  Ptr<Texture2D> kept = texture(), dropped = texture();
+  Ptr<RenderTexture> droppedTarget = target();
+  auto droppedStream = streamed();
+  ASSERT_NE(dropped->GlName(), 0u);
+
+  Gpu::Device().Start(false);
+  first.reset();
+  std::unique_ptr<platform::OffscreenContext> second = platform::OffscreenContext::Open(&error);
+  ASSERT_NE(second, nullptr) << error;
+  second->MakeCurrent();
+  Gpu::Device().Start(true);
+
+  // The new context's first objects take the numbers the old one's had.
+  Ptr<Texture2D> fresh[] = {texture(), texture(), texture(), texture()};
+  Ptr<RenderTexture> freshTarget = target();
+  auto freshStream = streamed();
+  GLint freshVao = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &freshVao);
+  ASSERT_GT(freshVao, 0);
+
+  dropped = nullptr;
+  droppedTarget = nullptr;
+  droppedStream = nullptr;
+  for (const Ptr<Texture2D>& t : fresh) EXPECT_TRUE(glIsTexture(t->GlName())) << t->GlName();
+  EXPECT_TRUE(glIsTexture(freshTarget->GlName()));
+  EXPECT_TRUE(glIsFramebuffer(freshTarget->DrawFramebuffer()));
+  EXPECT_TRUE(glIsVertexArray(static_cast<GLuint>(freshVao)));
+
+  kept->PrepareForSampling();
+  EXPECT_TRUE(glIsTexture(kept->GlName()));
+  for (const Ptr<Texture2D>& t : fresh) EXPECT_NE(kept->GlName(), t->GlName());
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  kept = nullptr;
+  for (Ptr<Texture2D>& t : fresh) t = nullptr;
+  freshTarget = nullptr;
+  freshStream = nullptr;
   Gpu::Device().Start(false);
   second.reset();
   std::string sharedError;
