@@ -48,14 +48,8 @@ void DriftCarCrashTracker::ClearTracking() {
   sunkenIds_.clear();
 }
 
-void DriftCarCrashTracker::HandleCarCollisionStay(const Collision& collision) {
-  HandleContactStay(TagOf(collision.collider), collision.collider);
-}
 void DriftCarCrashTracker::HandleCarCollisionExit(const Collision& collision) {
   HandleContactExit(collision.collider);
-}
-void DriftCarCrashTracker::HandleCarTriggerStay(Collider& other) {
-  HandleTriggerStay(TagOf(&other), &other);
 }
 void DriftCarCrashTracker::HandleCarTriggerExit(Collider& other) {
   HandleTriggerExit(&other);

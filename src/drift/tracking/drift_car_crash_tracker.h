@@ -36,11 +36,10 @@ class DriftCarCrashTracker {
   // `deltaTime` in ms.
   void Tick(TrackingTick& tick, int32_t deltaTime);
 
-  void HandleCarCollisionStay(const Collision& collision);
   void HandleCarCollisionExit(const Collision& collision);
-  void HandleCarTriggerStay(Collider& other);
   void HandleCarTriggerExit(Collider& other);
-  // The same by the other object's tag and the collider's identity.
+  // By the other object's tag and the collider's identity: the race tracker has read the tag
+  // already when a contact or a trigger stays.
   void HandleContactStay(std::string_view tag, const void* collider);
   void HandleContactExit(const void* collider);
   void HandleTriggerStay(std::string_view tag, const void* trigger);
