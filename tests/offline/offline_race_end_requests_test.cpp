@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -108,8 +109,8 @@ TEST_F(OfflineRaceEndRequestsTest, RaceEndsKeepTheStorageAndAddWhatTheRaceCollec
   EXPECT_EQ(Record()->InventoryItems()->Items().size(), after.size()) << "ids are unique";
 }
 
-// The parts a won career, ladder or season race collected, which its result screen lists, join
-// the storage as the server's answer holds them, each under an id of its own.
+// The parts and kits a won career, ladder or season race collected, which its result screen
+// lists, join the storage as the server's answer holds them, each part under an id of its own.
 TEST_F(OfflineRaceEndRequestsTest, AWonRacesCollectedPartsJoinTheStorage) {
   requests_->OfflineModTimeForTests = 60;  // won by far
   const std::pair<const char*, std::function<Ptr<wire::RaceResult>()>> ends[] = {
@@ -140,11 +141,24 @@ TEST_F(OfflineRaceEndRequestsTest, AWonRacesCollectedPartsJoinTheStorage) {
          return got;
        }},
   };
+  // The kits of a kind the storage holds, which the rewards panel counts the race's kits onto.
+  auto kits = [&](wire::Consumable kind) {
+    int32_t n = 0;
+    for (const auto& item : *Record()->InventoryItems())
+      if (item && item->HasConsumable() && item->Consumable() == kind) n += item->Amount();
+    return n;
+  };
   for (const auto& [name, end] : ends) {
     SCOPED_TRACE(name);
     const size_t before = Record()->InventoryItems()->Items().size();
+    std::map<wire::Consumable, int32_t> kitsBefore;
+    for (int k = 1; k <= 8; ++k)
+      kitsBefore[static_cast<wire::Consumable>(k)] = kits(static_cast<wire::Consumable>(k));
     Ptr<wire::RaceResult> result = end();
     ASSERT_TRUE(result && result->Win() && result->Awards());
+    ASSERT_TRUE(result->Awards()->Consumables() && !result->Awards()->Consumables()->empty());
+    for (const auto& [kind, amount] : *result->Awards()->Consumables())
+      EXPECT_EQ(kits(kind), kitsBefore[kind] + amount) << static_cast<int>(kind);
     const auto& collected = result->Awards()->CollectedInventoryItems();
     ASSERT_TRUE(collected && collected->Count() > 0);
     const auto& held = Record()->InventoryItems()->Items();

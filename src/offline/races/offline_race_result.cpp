@@ -50,6 +50,23 @@ void StoreCollected(wire::Profile& profile, const wire::RaceAwards& awards, Offl
       items->Add(stored);
     }
   }
+  // The kits join the storage's item of their kind, a new one when it holds none yet.
+  if (const auto& kits = awards.Consumables()) {
+    for (const auto& [kind, amount] : *kits) {
+      if (amount <= 0) continue;
+      Ptr<wire::InventoryItem> held;
+      for (const auto& item : *items)
+        if (!held && item && item->HasConsumable() && item->Consumable() == kind) held = item;
+      if (!held) {
+        held = New<wire::InventoryItem>();
+        held->SetId(world.NextId());
+        held->SetConsumable(kind);
+        held->SetAmount(0);
+        items->Add(held);
+      }
+      held->SetAmount(held->Amount() + amount);
+    }
+  }
   profile.SetInventoryItems(items);
 }
 

@@ -30,9 +30,10 @@ bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds);
 // club points, as the server pays only the race it was won. Null stays null.
 Ptr<wire::RaceAwards> PaidFor(const Ptr<wire::RaceAwards>& awards, bool won);
 
-// What a won race collected (the awards' inventory items, which its result screen lists) joins
-// the profile's storage, as a server's answer holds it: each a copy under an id of its own from
-// the world, since the awards number their items from 0. The storage keeps what it held.
+// What a won race collected, which its result screen lists, joins the profile's storage as a
+// server's answer holds it: each of the awards' inventory items a copy under an id of its own
+// from the world (the awards number their items from 0), and the kits added to the storage's
+// item of their kind. The storage keeps what it held.
 void StoreCollected(wire::Profile& profile, const wire::RaceAwards& awards, OfflineWorld& world);
 
 // Whether the run reached the finish cleanly, whatever the opponent did.
