@@ -507,7 +507,8 @@ void LobbyFreeRewardTile::Init() {
       break;
     }
   }
-  Timer* timer = timerRoot ? timerRoot->GetComponentInChildren<Timer>() : nullptr;
+  // The countdown's line is hidden above until it has a time to count to.
+  Timer* timer = timerRoot ? timerRoot->GetComponentInChildren<Timer>(true) : nullptr;
   if (next < 1 || !timer) return;
   Show(timerRoot, true);
   timer->Init(static_cast<int32_t>(next), {{this, &LobbyFreeRewardTile::Init}}, "", "");

@@ -82,6 +82,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/ticker.h"
+#include "ui/widgets/timer.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/upgrades_helper.h"
@@ -1380,6 +1381,32 @@ TEST_F(LobbyTilesTest, OnlyTheFreeTabsGoodsThatAreBackCount) {
   EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 0);
   DependencyInjector::Resolve<ShopScrollManager>()->PurchaseGoods = nullptr;
   EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 0);
+}
+
+// The hub's free gifts tile counts the free goods that are back; with none back it counts down
+// to the first that comes back.
+TEST_F(LobbyTilesTest, TheFreeGiftsTileCountsDownToTheFirstFreeGoodThatComesBack) {
+  LobbyScreen* lobby = OpenLobby();
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  LobbyFreeRewardTile* free = home->freeRewardTile.get();
+  ASSERT_NE(free, nullptr);
+  const auto now = static_cast<int32_t>(S().CurrentServerTimestamp());
+  UseFreeTab({now + 600, now + 300}, "free");
+  free->Init();
+  Frames(2);
+  ASSERT_NE(free->timerRoot, nullptr) << "the tile's template gives it a countdown";
+  EXPECT_TRUE(free->timerRoot->ActiveInHierarchy());
+  EXPECT_FALSE(free->offersAvailableRoot->ActiveInHierarchy());
+  Timer* timer = free->timerRoot->GetComponentInChildren<Timer>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->Ticking());
+  UseFreeTab({now - 10, now + 300}, "free");
+  free->Init();
+  Frames(2);
+  EXPECT_FALSE(free->timerRoot->ActiveInHierarchy());
+  EXPECT_TRUE(free->offersAvailableRoot->ActiveInHierarchy());
+  EXPECT_EQ(free->offersAvailableText->Text(), "1");
 }
 
 // A platform that shows no videos.
