@@ -1,6 +1,7 @@
 #include "upgrades/model/car_upgrades_manager.h"
 
 #include "events/game_event_manager.h"
+#include "net/answer_lost.h"
 #include "net/client.h"
 #include "player/player_cars.h"
 #include "services/analytics/data_science_analytics.h"
@@ -72,7 +73,17 @@ void CarUpgradesManager::UpgradeSuspension(const Ptr<wire::InventoryItem>& item,
   client->Send<wire::UpgradeResponse>(
       wire::Operation::PLAYER_CAR_UPGRADE, request,
       {{Keep{this}, [onSuccess](const Ptr<wire::UpgradeResponse>&) { onSuccess.Fire(); }}},
-      Tell(this, onFailure));
+      Client::FailureHandler{{Keep{this}, [onSuccess, onFailure](Failure failure) {
+                                // Installed though the answer was lost: the sync after it holds
+                                // the installed part, and the install ends as an answered one
+                                // does instead of offering that part again.
+                                if (AppliedThoughLost(failure)) {
+                                  onSuccess.Fire();
+                                  return true;
+                                }
+                                onFailure.Fire();
+                                return false;
+                              }}});
 }
 
 void CarUpgradesManager::DeleteTuningPresets(wire::GearboxTuningPreset deletePreset,

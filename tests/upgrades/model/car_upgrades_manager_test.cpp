@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../garage_fixture.h"
+#include "net/answer_lost.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/GearboxTuneRequest.h"
@@ -127,6 +128,25 @@ TEST_F(CarUpgradesManagerTest, FailuresChangeNothingAndReleaseTheLock) {
   client_->FailNetwork();
   EXPECT_EQ(tuningFailures, 0);
   EXPECT_EQ(successes_, 0);
+}
+
+// A suspension upgrade the server installed though its answer was lost ends as an answered
+// one, so that its popup goes back to the sliders instead of offering the installed part again;
+// one that may not have gone through is refused as before, and the error handler tells of it.
+TEST_F(CarUpgradesManagerTest, ASuspensionUpgradeWhoseAnswerWasLostEndsAsAnsweredOnceApplied) {
+  auto item = New<wire::InventoryItem>();
+  item->SetId(9);
+  manager_->UpgradeSuspension(item, New<wire::Price>(), Count(successes_), Count(failures_));
+  client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(successes_, 1);
+  EXPECT_EQ(failures_, 0);
+  EXPECT_EQ(client_->errorHandlerCalls, 0);
+  manager_->UpgradeSuspension(item, New<wire::Price>(), Count(successes_), Count(failures_));
+  client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(successes_, 1);
+  EXPECT_EQ(failures_, 1);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);
+  EXPECT_EQ(client_->locksHeld, 0);
 }
 
 TEST_F(CarUpgradesManagerTest, SuspensionAndTuningRequests) {
