@@ -318,6 +318,43 @@ void EventCarIntroSeasonScreen::InitEventTimer() {
 }
 
 void EventCarIntroSeasonScreen::StartRace() {
+  if (preparing_) return;
+  Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
+                           ? settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  Ptr<::GameEvent> event = car ? car->FindEventByType(eventType) : nullptr;
+  // The rivals prepared when the briefing opened hold for five minutes, and the race checks
+  // need them: a player who lingered gets fresh ones first and his press goes on, instead of
+  // being sent to the lobby for a rival the briefing no longer has.
+  const bool stale = event && EventModel && event->Id() == EventModel->EventId &&
+                     EventModel->IsRaceable && !event->IsRacePrepareResponseValid() && buttonRace &&
+                     buttonRace->Interactable();
+  const bool expired = EventModel && EventModel->NextActivationTime &&
+                       *EventModel->NextActivationTime < settings->CurrentServerTimestamp();
+  if (!stale || expired) {
+    StartPreparedRace();
+    return;
+  }
+  preparing_ = true;
+  ActivateLoadingState();
+  gameEventManager->PrepareRace(event,
+                                {{this,
+                                  [this, car] {
+                                    preparing_ = false;
+                                    DeactivateLoadingState();
+                                    // The answer's sync may have replaced the event.
+                                    if (auto fresh = car->FindEventByType(eventType))
+                                      GameEvent = fresh;
+                                    StartPreparedRace();
+                                  }}},
+                                {{this, [this](Failure) {
+                                    preparing_ = false;
+                                    DeactivateLoadingState();
+                                    OnBackPressed();
+                                  }}});
+}
+
+void EventCarIntroSeasonScreen::StartPreparedRace() {
   if (!TryStartRace()) return;
   Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
                            ? settings->Profile()->PlayerCars->CurrentCar()

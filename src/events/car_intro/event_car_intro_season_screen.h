@@ -125,10 +125,13 @@ class EventCarIntroSeasonScreen : public EventBriefingBaseV2 {
   void OverrideEventName();
   void UpdateStage(const GameCarIntroEventModel& model);
   void UpdateRacesLeft(const GameCarIntroEventModel& model);
+  // The race press once the event holds fresh rivals.
+  void StartPreparedRace();
   bool TryOpenAvailableCarInfo();
   void OpenAvailableCarInfo();
   void InitAvailableState();
   void InitEventTimer();
   Ptr<PlayerCar> fittingCar_;
   std::optional<int32_t> eventCarId_;
+  bool preparing_ = false;  // a press asked for fresh rivals and waits for them
 };

@@ -158,7 +158,8 @@ void SetRivalAhead(const GameEvent& event, wire::RacePrepareResponse& prepare,
 }  // namespace
 
 void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
-  if (!event || event->RacePrepareResponse()) return;
+  // Rivals prepared a moment ago stay; ones gone stale are replaced, as the server's answer does.
+  if (!event || (event->RacePrepareResponse() && event->IsRacePrepareResponseValid())) return;
   auto prepare = New<wire::RacePrepareResponse>();
   prepare->SetRaceCacheSigned(raceBuilders->CreateRaceCacheSigned(event->Type()));
   auto offered = New<wire::ShortOpponentGames>();

@@ -17,6 +17,7 @@
 #include "events/game_event_model.h"
 #include "offline/garage/offline_car_purchase_manager.h"
 #include "player/catalogue/cars.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -148,6 +149,27 @@ TEST_F(EventCarIntroSeasonTest, TheChangeCarButtonSelectsTheOwnedEventCarAndTheB
            !screen->loadingGO->ActiveSelf();
   }));
   EXPECT_FALSE(screen->changeCarButton->GameObject()->ActiveInHierarchy());
+}
+
+// A player who lingers on the briefing past the five minutes its prepared rivals hold still
+// races from it: the press asks for new rivals first instead of sending him to the lobby.
+TEST_F(EventCarIntroSeasonTest, ARacePressAfterThePreparedRivalsExpiredPreparesAgainAndRaces) {
+  ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
+  EventCarIntroSeasonScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<EventCarIntroSeasonScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled() && !screen->loadingGO->ActiveSelf();
+  }));
+  ASSERT_TRUE(screen->EventModel && screen->EventModel->IsRaceable);
+  ASSERT_TRUE(screen->GameEvent && screen->GameEvent->IsRacePrepareResponseValid());
+  runtime_.SetVirtualClock(true, runtime_.NowUnixMs() + 6 * 60 * 1000);
+  Frame();
+  ASSERT_FALSE(screen->GameEvent->IsRacePrepareResponseValid());
+  Click(screen->buttonRace->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() != "Lobby"; }));
+  EXPECT_NE(Ui().CurrentSceneName().find("Race"), std::string::npos) << Ui().CurrentSceneName();
+  EXPECT_EQ(Profile()->CrossSessionData->LastPlayedEventType(),
+            static_cast<int32_t>(wire::EventType::CAR_INTRODUCTION));
 }
 
 }  // namespace
