@@ -177,8 +177,10 @@ Shader::~Shader() {
 }
 
 void Shader::DropPrograms() {
+  Gpu& gpu = Gpu::Device();
+  // A program of a context that is gone may share its number with one of the current context.
   for (auto& [key, program] : programs_) {
-    if (program) Gpu::Device().DeleteProgram(program->program);
+    if (program && program->generation == gpu.Generation()) gpu.DeleteProgram(program->program);
   }
   programs_.clear();
 }
@@ -278,8 +280,11 @@ ShaderProgram* Shader::Program(int pass, std::uint32_t mask) {
   if (pass < 0 || pass >= PassCount()) pass = 0;
   std::uint64_t key = (static_cast<std::uint64_t>(pass) << 32) | mask;
   auto it = programs_.find(key);
-  // Programs made while there was no GL are empty; compile them once there is.
-  if (it != programs_.end() && (it->second->program != 0 || !Gpu::Device().Live()))
+  Gpu& gpu = Gpu::Device();
+  // Programs made while there was no GL are empty, and those of a context that is gone name
+  // nothing of this one; both compile again once there is GL.
+  if (it != programs_.end() &&
+      (!gpu.Live() || (it->second->program != 0 && it->second->generation == gpu.Generation())))
     return it->second.get();
   return Compile(pass, mask);
 }
@@ -306,6 +311,7 @@ ShaderProgram* Shader::Compile(int pass, std::uint32_t mask) {
       if (!program) program = std::make_unique<ShaderProgram>();
     }
   }
+  program->generation = Gpu::Device().Generation();
   ShaderProgram* result = program.get();
   programs_[key] = std::move(program);
   return result;

@@ -39,6 +39,7 @@ struct ShaderUniform {
 // again.
 struct ShaderProgram {
   std::uint32_t program = 0;
+  std::uint32_t generation = 0;  // the device's generation when the program was linked
   std::vector<ShaderUniform> uniforms;
   std::vector<float> cache;
   std::vector<bool> cacheValid;

@@ -9,6 +9,7 @@
 
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/render/vertex_stream.h"
 #include "offscreen_fixture.h"
@@ -160,10 +161,26 @@ TEST_F(GpuTest, MeshesKeptAcrossANewContextUploadAgainAndDeleteNothingOfIt) {
   Gpu::Device().Start(true);
 }
 
-// Textures, render textures and vertex streams made on one context and kept while another
-// starts: those dropped there leave the new context's objects of the same numbers alone, and a
-// readable texture used again uploads itself on the new context.
+constexpr const char* kFlatShader = R"(#pass Main
+#vertex
+void main() { gl_Position = _MatrixVP * vec4(a_Position, 1.0); }
+#fragment
+precision mediump float;
+out vec4 color;
+void main() { color = vec4(1.0); }
+)";
+
+// Shaders, textures, render textures and vertex streams made on one context and kept while
+// another starts: those dropped there leave the new context's objects of the same numbers
+// alone, and a kept shader or readable texture used again makes itself anew on the new context.
 TEST_F(GpuTest, TexturesAndStreamsKeptAcrossANewContextDeleteNothingOfIt) {
+  auto shader = [] {
+    std::string error;
+    Ptr<Shader> made = Shader::FromSource("Test/Flat", kFlatShader, &error);
+    EXPECT_TRUE(made && !made->IsStandIn()) << error;
+    EXPECT_NE(made->Program(0, 0)->program, 0u);
+    return made;
+  };
   struct Vertex {
     float x, y;
   };
@@ -194,6 +211,7 @@ TEST_F(GpuTest, TexturesAndStreamsKeptAcrossANewContextDeleteNothingOfIt) {
   ASSERT_NE(first, nullptr) << error;
   first->MakeCurrent();
   Gpu::Device().Start(true);
+  Ptr<Shader> keptShader = shader(), droppedShader = shader();
   Ptr<Texture2D> kept = texture(), dropped = texture();
   Ptr<RenderTexture> droppedTarget = target();
   auto droppedStream = streamed();
@@ -207,6 +225,7 @@ TEST_F(GpuTest, TexturesAndStreamsKeptAcrossANewContextDeleteNothingOfIt) {
   Gpu::Device().Start(true);
 
   // The new context's first objects take the numbers the old one's had.
+  Ptr<Shader> freshShaders[] = {shader(), shader()};
   Ptr<Texture2D> fresh[] = {texture(), texture(), texture(), texture()};
   Ptr<RenderTexture> freshTarget = target();
   auto freshStream = streamed();
@@ -217,6 +236,13 @@ TEST_F(GpuTest, TexturesAndStreamsKeptAcrossANewContextDeleteNothingOfIt) {
   dropped = nullptr;
   droppedTarget = nullptr;
   droppedStream = nullptr;
+  droppedShader = nullptr;
+  for (const Ptr<Shader>& f : freshShaders) {
+    const std::uint32_t program = f->Program(0, 0)->program;
+    EXPECT_TRUE(glIsProgram(program)) << program;
+    EXPECT_NE(keptShader->Program(0, 0)->program, program);
+  }
+  EXPECT_TRUE(glIsProgram(keptShader->Program(0, 0)->program));
   for (const Ptr<Texture2D>& t : fresh) EXPECT_TRUE(glIsTexture(t->GlName())) << t->GlName();
   EXPECT_TRUE(glIsTexture(freshTarget->GlName()));
   EXPECT_TRUE(glIsFramebuffer(freshTarget->DrawFramebuffer()));
@@ -228,6 +254,8 @@ TEST_F(GpuTest, TexturesAndStreamsKeptAcrossANewContextDeleteNothingOfIt) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   kept = nullptr;
+  keptShader = nullptr;
+  for (Ptr<Shader>& f : freshShaders) f = nullptr;
   for (Ptr<Texture2D>& t : fresh) t = nullptr;
   freshTarget = nullptr;
   freshStream = nullptr;
