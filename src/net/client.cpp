@@ -254,7 +254,7 @@ class Client::SendHandler : public Object {
       Settle(AnswerLost::Outcome::Unknown);
       co_return;
     }
-    const bool byHoldings = LostAnswerProbe::JudgesByHoldings(operation);
+    const bool byHoldings = LostAnswerProbe::JudgesByHoldings(operation, request_.get());
     // What a purchase changes may come without a new version: the sync asks for the profile
     // and the player cars whole.
     if (byHoldings) client_->AskForWholeProfile();

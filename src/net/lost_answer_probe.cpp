@@ -73,7 +73,7 @@ std::optional<Reading> Funds(const wire::Record&, const Profile& p) {
 
 // The price the request carries under one of the usual names.
 Ptr<wire::Price> PriceOf(const wire::Record& request) {
-  for (std::string_view name : {"price", "purchasePrice", "upgradePrice"})
+  for (std::string_view name : {"price", "purchasePrice", "upgradePrice", "refreshPrice"})
     if (request.HasField(name))
       if (auto price = request.GetField(name).As<wire::Price>()) return price;
   return nullptr;
@@ -416,8 +416,10 @@ const Probe* ProbeOf(const wire::Record& request) {
 
 }  // namespace
 
-bool JudgesByHoldings(int32_t operation) {
+bool JudgesByHoldings(int32_t operation, const wire::Record* request) {
   switch (static_cast<O>(operation)) {
+    case O::MARKET_ADS:
+      return request && PriceOf(*request);
     case O::PURCHASE_V2:
     case O::PURCHASE_CAR:
     case O::PURCHASE_CAR_OFFER:

@@ -29,7 +29,8 @@
 //   a premium spin of the wheel    the premium funds and funds, against what each slot of the
 //                                  wheel's configuration does to them (its request names
 //                                  nothing, so the configuration is read when it leaves)
-//   anything else priced           the funds of its price
+//   anything else priced           the funds of its price (a market list refreshed before
+//                                  its cooldown: its refresh price)
 //
 // The sync that follows asks for the profile and the player cars whole, so that a change the
 // server made without a new version arrives as well. Where nothing the client can read tells,
@@ -53,8 +54,9 @@ enum class LostAnswerOutcome { Applied, NotApplied, Unknown };
 namespace LostAnswerProbe {
 
 // True for an operation that spends or grants: its outcome is judged by what it names, and
-// never by the versions alone. Every other operation keeps the versions' rule.
-bool JudgesByHoldings(int32_t operation);
+// never by the versions alone. Every other operation keeps the versions' rule. The market's
+// list is a read, unless `request` pays for it before its cooldown (a refresh price).
+bool JudgesByHoldings(int32_t operation, const wire::Record* request = nullptr);
 
 // The holdings the request names, as `profile` holds them; none when nothing the client reads
 // names them (no probe for the request's kind, no profile, or a request without what it

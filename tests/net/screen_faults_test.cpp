@@ -199,10 +199,13 @@ class ScreenFaultsTest : public net::testing::OnlineScreensTest {
     return server_->Control("player " + std::to_string(Saves()->Profile()->Id()));
   }
   size_t RequestCount() { return server_->Control("stats")["requests"].size(); }
-  int CopiesSince(size_t from, int op) {
+  // The copies of the operation received since `from`; with `mine`, only those it accepts.
+  int CopiesSince(size_t from, int op,
+                  const std::function<bool(const nlohmann::json&)>& mine = nullptr) {
     nlohmann::json requests = server_->Control("stats")["requests"];
     int copies = 0;
-    for (size_t i = from; i < requests.size(); ++i) copies += requests[i]["op"] == op ? 1 : 0;
+    for (size_t i = from; i < requests.size(); ++i)
+      if (requests[i]["op"] == op && (!mine || mine(requests[i]["request"]))) ++copies;
     return copies;
   }
 };
@@ -237,6 +240,9 @@ struct ScreenRow {
   // The banner that tells of a lost answer the server applied, where the screen ends as an
   // answered request does instead of raising the alert (may be null).
   const char* appliedBanner = nullptr;
+  // Which requests of the operation are the press's, where the screen sends the operation again
+  // for itself afterwards (empty: every one).
+  std::function<bool(const nlohmann::json& request)> sentByPress;
 };
 
 // How the server meets the request, and how often it applies it.
@@ -519,6 +525,21 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
        marketShown,
        [](const nlohmann::json& p) { return p["lotsBought"].get<int>(); },
        4},
+      // The lots offered again before the cooldown ends, for premium funds; the list is then
+      // asked for anew, free.
+      {"a paid refresh of the market's lots", wire::Operation::MARKET_ADS, generic,
+       [&]() -> SceneObject* {
+         if (!marketShown()) {
+           BackToLobby();
+           VMInventory::Open(VMInventory::MarketTab::Market);
+         }
+         Await(marketShown);
+         auto* market = Ui().GetScreen<VMInventory>();
+         return market ? market->GameObject()->FindDeep("Button-RefreshGold") : nullptr;
+       },
+       marketShown, [](const nlohmann::json& p) { return p["marketRefreshes"].get<int>(); }, 3,
+       nullptr, nullptr, 0, nullptr,
+       [](const nlohmann::json& request) { return request.contains("refreshPrice"); }},
       {"a free prize box gift from the shop", wire::Operation::CLAIM_GIFT, generic,
        [&]() -> SceneObject* {
          auto findTile = [&]() -> ProductTilePrizebox* {
@@ -691,7 +712,8 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
       // Nothing says that it failed once the server has applied it.
       if (fault.applies) EXPECT_EQ(Tickers().count(Localize("labelShopPurchaseFailed")), 0u);
       // Only a try again after the server was found not to have applied it sends it again.
-      EXPECT_EQ(CopiesSince(from, op), fault.name.starts_with("drop_before") ? 2 : 1);
+      EXPECT_EQ(CopiesSince(from, op, row.sentByPress),
+                fault.name.starts_with("drop_before") ? 2 : 1);
       if (HasFatalFailure()) return;
     }
   }

@@ -40,10 +40,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
-                               parts bought, goods bought, wheel spins, VIP time bought and its end, the race
-                               pass (tier, free and premium prizes taken), prize boxes held and bought, market lots bought,
-                               whether the profile is hidden and how often its visibility changed, storage slots bought,
-                               engines repaired, gifts claimed
+                               parts bought, goods bought, wheel spins, VIP time bought and its end,
+                               the race pass (tier, free and premium prizes taken), prize boxes held
+                               and bought, market lots bought and market refreshes paid, whether the
+                               profile is hidden and how often its visibility changed, storage slots
+                               bought, engines repaired, gifts claimed
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
     gift USER                  gives the player the basic prize box's gift, ready now
@@ -1423,7 +1424,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 price_id: r.make("Price", premiumAmount=premium)
                 for price_id, premium in {
                     **PROFILE_VISIBILITY_PRICES,
-                    market_operations.SLOT_PRICE_ID: market_operations.SLOT_PRICE}.items()})
+                    market_operations.SLOT_PRICE_ID: market_operations.SLOT_PRICE,
+                    market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE}.items()})
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod
@@ -2276,6 +2278,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["boxes"] = user.get("boxes", [])
                     reply["boxesBought"] = user.get("boxes_bought", 0)
                     reply["lotsBought"] = user.get("lots_bought", 0)
+                    reply["marketRefreshes"] = user.get("refreshes", 0)
                     reply["cratesBought"] = user.get("crates_bought", 0)
                     reply["hidden"] = bool(user.get("hidden"))
                     reply["slotsBought"] = user.get("slots_bought", 0)

@@ -1,4 +1,5 @@
-"""The parts market of the test game server: the lots on offer and buying one.
+"""The parts market of the test game server: the lots on offer, buying one and refreshing the
+offer for premium funds.
 
 Each player is offered the same LOTS lots, blueprints of the first new player's car (catalogue
 car 1), one for each engine unit, at LOT_PRICE premium funds each, sold by other players. A lot
@@ -8,7 +9,9 @@ someone else is. The configuration gives every player STORAGE_SLOTS storage slot
 AUCTION_SLOTS auction slots, and the profile holds the market open.
 
 A storage slot costs SLOT_PRICE premium funds (the price list's entry SLOT_PRICE_ID); each
-one bought adds to the profile's purchased slots. The server charges every copy it receives.
+one bought adds to the profile's purchased slots. A refresh of the offer before its cooldown
+costs REFRESH_PRICE premium funds (the entry REFRESH_PRICE_ID) and is counted; the offer it
+answers with is the same. The server charges every copy it receives.
 
 What the player may not do (too few premium funds, a price that is not the lot's) is refused
 with the technical error, as the other operations refuse it.
@@ -36,6 +39,8 @@ AUCTION_SLOTS = 3
 REFRESH_COOLDOWN = 3600
 SLOT_PRICE_ID = 2200
 SLOT_PRICE = 5
+REFRESH_PRICE_ID = 2210
+REFRESH_PRICE = 3
 # A blueprint schema of one point on the first attribute: valid for every engine unit.
 LOT_SCHEMA = 1
 
@@ -84,9 +89,18 @@ class MarketOperations:
             return refused
         r = self.server_.records
         with self.state.lock:
-            user = self.state.users[self.session["user"]]
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
             lots = [self.lot_record(i) for i in self.offered_lots(user)]
-            return r.make("MarketAdsResponse", marketItems=lots)
+            price = req.refreshPrice
+            if price is None:
+                return r.make("MarketAdsResponse", marketItems=lots)
+            if ((price.premiumAmount or 0) != REFRESH_PRICE or price.amount or
+                    not self.pay(user, REFRESH_PRICE)):
+                return r.make("MarketAdsResponse", error=TECHNICAL_ERROR)
+            user["refreshes"] = user.get("refreshes", 0) + 1
+            self.changed(user)
+            return r.make("MarketAdsResponse", marketItems=lots, profile=self.profile_of(user_id))
 
     def on_MarketPurchase(self, req):
         refused = self.require_session("MarketPurchase")
