@@ -18,6 +18,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_controller.h"
+#include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 
 REFLECT(CanvasInputModule, Component, FIELD(multitouch), FIELD(enableKeyboardAndGamepadNavigation),
@@ -411,7 +412,7 @@ void CanvasInputModule::Navigate(Input& in) {
     if (auto* s = sel->GetComponent<UiSelectable>()) {
       // Among the controls a press would reach: one under a popup or the alert is passed over.
       auto reachable = [this](SceneObject* o) { return IsRaycastable(o); };
-      if (UiSelectable* next = s->FindNeighbour(nav, reachable)) {
+      if (UiSelectable* next = SelectableExtensions::FindNextSelectable(s, nav, reachable)) {
         SetSelected(next->GameObject());
       }
     }

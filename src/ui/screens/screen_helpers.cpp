@@ -330,14 +330,9 @@ SceneObject* GetExplicitSelectable(const UiSelectable* control, glm::vec2 d) {
   return d.y > 0 ? control->nav_up.get() : control->nav_down.get();
 }
 
-UiSelectable* FindNextSelectable(UiSelectable* control, glm::vec2 direction) {
-  if (!control) return nullptr;
-  if (control->explicit_navigation) {
-    if (SceneObject* o = GetExplicitSelectable(control, direction)) {
-      if (auto* s = o->GetComponent<UiSelectable>()) return s;
-    }
-  }
-  return control->FindNeighbour(direction);
+UiSelectable* FindNextSelectable(UiSelectable* control, glm::vec2 direction,
+                                 const std::function<bool(SceneObject*)>& reachable) {
+  return control ? control->FindNeighbour(direction, reachable) : nullptr;
 }
 
 }  // namespace SelectableExtensions

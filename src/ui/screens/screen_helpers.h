@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -121,8 +122,11 @@ void SimulatePointerUp(SceneObject* object);
 // frame; then ends the drag when asked.
 [[nodiscard]] Routine SimulateDrag(Ref<SceneObject> object, glm::vec2 drag, bool executeDragEnd);
 void SimulateEndDrag(SceneObject* object, glm::vec2 drag);
-// The control that navigation in a direction (right and up positive) reaches.
-UiSelectable* FindNextSelectable(UiSelectable* control, glm::vec2 direction);
+// The control that navigation in a direction (right and up positive) reaches: the control's
+// neighbour set for that direction, or else the nearest control that way (none past a control
+// that keeps to its set neighbours); with `reachable`, only among the controls it accepts.
+UiSelectable* FindNextSelectable(UiSelectable* control, glm::vec2 direction,
+                                 const std::function<bool(SceneObject*)>& reachable = {});
 // The explicit neighbour in the dominant direction, or null.
 SceneObject* GetExplicitSelectable(const UiSelectable* control, glm::vec2 direction);
 }  // namespace SelectableExtensions
