@@ -155,7 +155,7 @@ bool LobbyCrew::RefreshIconWithSleep() {
   // A member rests for its cooldown after each use.
   const double now = settings ? static_cast<double>(settings->CurrentServerTimestamp()) : 0;
   const int32_t left = member_ ? CrewMemberExtension::SleepTimeInSeconds(*member_, now) : 0;
-  bool sleeping = !locked_ && left > 0;
+  const bool sleeping = !locked_ && member_ && CrewMemberExtension::IsSleeping(*member_, now);
   if (UiPicture* icon = IconImage.get())
     icon->color = locked_ || sleeping ? lockedColor : UiColor();
   Show(SleepIconGO, sleeping);
