@@ -20,7 +20,8 @@ TEST_F(EventRaceButtonsTest, EveryEventScreensRaceButtonLoadsItsRace) {
   for (wire::EventType type :
        {wire::EventType::SHORT_TERM_LEADERBOARD, wire::EventType::CLAN_TOURNAMENT,
         wire::EventType::CAR_INTRODUCTION, wire::EventType::DRIVERS_BATTLE,
-        wire::EventType::SPECIAL_RACE_SET}) {
+        wire::EventType::SPECIAL_RACE_SET, wire::EventType::RATING_LADDER,
+        wire::EventType::LEAGUE_LEADERBOARD}) {
     SCOPED_TRACE(std::string(wire::EnumName(type)));
     if (Ui().CurrentSceneName() != "Lobby") {
       Ui().LoadScene(SceneName::Lobby);
