@@ -11,6 +11,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/device_services.h"
+#include "ui/scene_extensions.h"
 #include "ui/screens/ui_manager.h"
 
 REFLECT(UIBroadCastController, Component, FIELD(buttonCollider), FIELD(listCollider),
@@ -51,11 +52,7 @@ void UIBroadCastController::OnDestroy() {
 }
 
 bool UIBroadCastController::InRaceOrArScene() const {
-  Runtime* rt = Runtime::Current();
-  Scene* s = rt ? rt->ActiveScene() : nullptr;
-  if (!s) return false;
-  // Race scenes are named "Race" and their track.
-  return s->Name().rfind("Race", 0) == 0 || s->Name() == "AugmentedReality";
+  return SceneExtensions::IsRaceScene() || SceneExtensions::IsAugmentedRealityScene();
 }
 
 void UIBroadCastController::LevelLoaded(Scene*) {
