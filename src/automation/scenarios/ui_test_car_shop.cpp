@@ -67,6 +67,9 @@ constexpr const char* kCredits = "Screen-CarShop/SelectedCarInfo/Menu/ButtonCred
 constexpr const char* kGold = "Screen-CarShop/SelectedCarInfo/Menu/ButtonGold";
 constexpr const char* kCrates = "SelectedCarInfo/Menu/ButtonCrates";
 constexpr const char* kLike = "SelectedCarInfo/Menu/ButtonLikeToUnlock";
+// The car the panel scenarios add and choose.
+constexpr const char* kSecondModel = "Second Test";
+constexpr const char* kSecondBrand = "Testwerk";
 
 CarShopScreen* Dealer() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopScreen>();
@@ -240,7 +243,8 @@ Routine UITestCarShop::ViewCarOpenedWhenCarIsPressed() {
 
 // The top panel names the car the player drives, whatever car the dealer shows or previews.
 Routine UITestCarShop::TopPanelCarNameDoesNotChangeInShop() {
-  settings->Cars()->AddCar(MakeCar("Second Test"));
+  Ptr<Cars::Car> second = MakeCar(kSecondModel);
+  settings->Cars()->AddCar(second);
   const std::string driven = ActiveProfile()->PlayerCars->CurrentCar()->VisualName();
   const std::string topName = "TopPanel/MainPanel/Button-CarInfo/Line/Label-CarName";
   co_await LoadShopScene();
@@ -254,15 +258,19 @@ Routine UITestCarShop::TopPanelCarNameDoesNotChangeInShop() {
   co_await CheckCarPrefabInScene();
   const std::string model = std::string(kInfo) + "BatchOptimizer/Text-CarModel";
   Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel names the car");
-  co_await PressTile(LastInStockTile());
+  // The seeded car's own name, not what the panel was filled from.
+  co_await PressTile(TileOf(*second, false));
   co_await CheckCarPrefabInScene();
-  Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel follows the tile");
+  Check(SelectedCar() && SelectedCar()->Car == second, "the seeded car's tile chose it");
+  Check(LabelOf(model) == kSecondModel, "the panel names the seeded car: " + LabelOf(model));
   Check(LabelOf(topName) == driven, "the top panel still names the car driven");
 }
 
 Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {
-  // A second car to choose besides the offline world's own.
-  settings->Cars()->AddCar(MakeCar("Second Test"));
+  // A second car to choose besides the offline world's own, of a brand of its own.
+  Ptr<Cars::Car> second = MakeCar(kSecondModel);
+  second->Thrift()->SetBrandName(kSecondBrand);
+  settings->Cars()->AddCar(second);
   co_await LoadShopScene();
   co_await CheckCarPrefabInScene();
   const std::string brand = std::string(kInfo) + "BatchOptimizer/Text-CarBrand";
@@ -270,16 +278,13 @@ Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {
   Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel names the car");
   Check(LabelOf(brand) == BrandOf(*SelectedCar()->Car),
         "the panel names the car's brand: " + LabelOf(brand));
-  Ptr<Cars::CustomBuildOrStock> first = SelectedCar();
-  const std::string last = LastInStockTile();
-  co_await PressTile(last);
+  Check(SelectedCar() && SelectedCar()->Car != second, "the dealer opens on another car");
+  co_await PressTile(TileOf(*second, false));
   co_await CheckCarPrefabInScene();
-  Check(SelectedCar() != first,
-        "another car is chosen: " + last + " of " +
-            std::to_string(shopFilter->GetFilteredCars()->InStockCars.size()));
-  Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel follows the tile");
-  Check(LabelOf(brand) == BrandOf(*SelectedCar()->Car),
-        "the panel's brand follows the tile: " + LabelOf(brand));
+  Check(SelectedCar() && SelectedCar()->Car == second, "the seeded car's tile chose it");
+  // The seeded name and brand, not what the panel was filled from.
+  Check(LabelOf(model) == kSecondModel, "the panel follows the tile: " + LabelOf(model));
+  Check(LabelOf(brand) == kSecondBrand, "the panel's brand follows the tile: " + LabelOf(brand));
 }
 
 Routine UITestCarShop::RunTestDrive() {
