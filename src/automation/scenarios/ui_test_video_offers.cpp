@@ -24,6 +24,7 @@ class MultiRewardPopupScreen;
 class RepairChoiceScreen;
 class ShopScrollMainScreen;
 
+class VMCustomizationMain;
 class VMInventory;
 
 REFLECT(UITestVideoOffers, UITest);
@@ -141,15 +142,18 @@ Routine UITestVideoOffers::FixCarWithVideoAd() {
   if (car) car->SetEngineBlown(true);
   co_await LoadLobby();
   co_await Press("NavigationButtons/Button-2");
-  // With the engine blown the upgrades tile is locked and offers the repair.
-  co_await WaitFor(New<ObjectAppeared>("Tile-Upgrades/Lock"));
-  co_await Press("Tile-Upgrades");
+  // With the engine blown the styling tile offers the repair instead of the styling.
+  co_await WaitFor(New<ObjectAppeared>("Tile-Customization"));
+  co_await Press("Tile-Customization");
   co_await WaitScreenAppeared<RepairChoiceScreen>();
   co_await Press("Screen-RepairChoice/LowMenu/ButtonVideo");
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
   co_await WaitScreenAppeared<LobbyScreen>();
-  co_await WaitFor(New<ObjectDisappeared>("Tile-Upgrades/Lock"));
   Check(car && !car->EngineBlown(), "the engine repaired by the video");
+  // Repaired, the tile drops its broken-car mark and opens the styling.
+  co_await WaitFor(New<ObjectDisappeared>("Tile-Customization/BrokenCar"));
+  co_await Press("Tile-Customization");
+  co_await WaitScreenAppeared<VMCustomizationMain>();
 }
 
 Routine UITestVideoOffers::MarketRefreshWithVideoAd() {
