@@ -339,10 +339,20 @@ Routine UITestCarPaint::BuyStockPaint(int elementNumber) {
   if (customizationManager->ActionsCount() > 0) {
     co_await OpenCart();
     co_await BuyFree();
-    co_await GoToCustomization();
+  } else {
+    // The car wore this paint already: nothing to buy.
+    co_await PressBack();
+    co_await WaitFor(New<SceneLoaded>("Lobby"));
+    co_await WaitScreenAppeared<LobbyScreen>();
   }
+  // Outside the styling the garage shows the player's car in the paint bought.
+  co_await GoToGarage();
   co_await WaitForCarColor(lastAppliedStockPaintColor);
-  Check(Same(CarColor(), lastAppliedStockPaintColor), "the factory paint bought is on the car");
+  Check(Same(CarColor(), lastAppliedStockPaintColor),
+        "the garage shows the car in the factory paint bought");
+  co_await PressBack();
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await GoToCustomization();
 }
 
 Routine UITestCarPaint::StockPaint() {
