@@ -36,7 +36,8 @@ TEST_F(EventRaceButtonsTest, EveryEventScreensRaceButtonLoadsItsRace) {
     SceneObject* race = nullptr;
     ASSERT_TRUE(Until([&] {
       screen = Ui().ActiveScreen();
-      race = screen && screen != lobby_ ? screen->GameObject()->Find("Footer/Button-Race") : nullptr;
+      race =
+          screen && screen != lobby_ ? screen->GameObject()->Find("Footer/Button-Race") : nullptr;
       SceneObject* loading = screen ? screen->GameObject()->Find("Loading") : nullptr;
       return race && race->ActiveInHierarchy() && screen->Shown() && Ui().IsInputEnabled() &&
              !(loading && loading->ActiveSelf());
