@@ -39,6 +39,18 @@ Routine UITestCrewPanel::CheckIcon(std::string member, Look look) {
                          : Ptr<WaitCondition>(New<ObjectDisappeared>(Part(member, "Ready"))));
   co_await WaitFor(sleep ? Ptr<WaitCondition>(New<ObjectAppeared>(Part(member, "Sleep")))
                          : Ptr<WaitCondition>(New<ObjectDisappeared>(Part(member, "Sleep"))));
+  // The rest overlay darkens the icon only while the member rests, and then covers a share of
+  // it that the player can see.
+  const std::string rest = Part(member, "Rest");
+  co_await WaitFor(sleep ? Ptr<WaitCondition>(New<ObjectAppeared>(rest))
+                         : Ptr<WaitCondition>(New<ObjectDisappeared>(rest)));
+  if (sleep) {
+    co_await WaitFor(New<Predicate>(rest + " covers part of the icon", [rest] {
+      SceneObject* o = FindActiveObject(rest);
+      UiPicture* overlay = o ? o->GetComponent<UiPicture>() : nullptr;
+      return overlay && overlay->Amount() > 0;
+    }));
+  }
 }
 
 Routine UITestCrewPanel::CheckLockedPress(std::string member) {
