@@ -246,6 +246,8 @@ void EventTile::InitLocked() {
   tile->SetIsLocked(true);
   tile->SetIsLoading(false);
   SetLockedInfoLines();
+  // A locked tile counts down to nothing.
+  if (EventTileTimer* timer = tile->GetEventTileTimer()) timer->Hide();
   tile->OnDisabledTileClick = {{this, &EventTile::OnDisabledTileClick}};
 }
 
@@ -994,6 +996,8 @@ void EventTileTeamTournament::UpdateTile() {
   GameEvent = car ? car->FindEventByType(EventType) : nullptr;
   GameEventModel = GameEventManager->EventsList()->GetGameEventData(EventType, true);
   if (!InTeam() || !GameEventModel || GameEventModel->IsLocked) {
+    // A team the player has left no longer stands on the tile.
+    if (!InTeam()) Tile()->HideTeamLogo();
     InitLocked();
     return;
   }

@@ -246,6 +246,11 @@ void EventTileTimer::SetTitleOnTimer(const std::string& text) {
   Show(timerRoot, true);
 }
 
+void EventTileTimer::Hide() {
+  if (Timer* t = timer.get()) t->StopAndClear();
+  Show(timerRoot, false);
+}
+
 // --- LobbyTile ---
 
 glm::vec2 LobbyTile::SizeOf(LobbyTileType type) {
@@ -587,6 +592,11 @@ UiPlate* LobbyTile::LoadingBackground() const {
 
 bool LobbyTile::IsTeamLogoShown() const {
   return Shown(teamLogoGO);
+}
+
+void LobbyTile::HideTeamLogo() {
+  Show(teamLogoGO, false);
+  Show(arrowIcon, false);
 }
 
 void LobbyTile::SetVip(int32_t level, bool statusActive) {

@@ -122,6 +122,8 @@ class EventTileTimer : public Component {
   void InitTimer(int32_t endTimestamp, Callback<> onEnd, std::string endedText,
                  std::string disabledText, DateUtils::TimeFormat format);
   void SetTitleOnTimer(const std::string& text);
+  // Stops the countdown and hides the area (a tile that has turned locked).
+  void Hide();
 };
 
 class LobbyTile : public Component {
@@ -230,6 +232,8 @@ class LobbyTile : public Component {
   // Shows the team's logo, or the arrow when there is none; a logo already shown stays.
   void ShowTeamLogo(const Ptr<wire::TeamLogo>& logo);
   bool IsTeamLogoShown() const;
+  // Hides the team logo and the arrow that stands in for it.
+  void HideTeamLogo();
   void SetVip(int32_t level, bool statusActive);
   UiPlate* LoadingBackground() const;
   UiColor DefaultLoadingBackgroundColor() const { return defaultLoadingBackgroundColor; }

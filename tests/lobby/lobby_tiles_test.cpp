@@ -581,8 +581,9 @@ TEST_F(LobbyTilesTest, EveryEventPageTileIsActiveOrLockedAndAnswersAPress) {
   EXPECT_EQ(Ui().GetTicker()->GetState(), Ticker::State::Closed);
 }
 
-// The team tournament's tile carries the team's own logo for a member, drawn from its layers at
-// the end of its band, in place of the arrow.
+// The team tournament's tile carries the team's own logo for a member, drawn from its layers
+// above the end of its band, in place of the arrow; once the player has left, the locked tile
+// shows neither the logo nor its countdown.
 TEST_F(LobbyTilesTest, TheTeamTournamentTileCarriesTheMembersTeamLogo) {
   OpenLobby();
   Ptr<Object> owner = New<Object>();
@@ -609,6 +610,18 @@ TEST_F(LobbyTilesTest, TheTeamTournamentTileCarriesTheMembersTeamLogo) {
             Format("TeamLogoSmall/Team_Logo_{0:D2}", std::abs(decal)));
   Frames(90);
   Save("team_tournament");
+  // Once the player has left the team, its logo no longer stands on the locked tile.
+  bool left = false;
+  DependencyInjector::Resolve<TeamsManager>()->TeamLeave(S().Profile().get(), joined->Id(),
+                                                         {{owner, [&] { left = true; }}}, {});
+  ASSERT_TRUE(Until([&] { return left && !S().Profile()->HasTeam(); }));
+  team->UpdateTile();
+  Frames(3);
+  EXPECT_TRUE(team->Tile()->IsLocked());
+  EXPECT_FALSE(team->Tile()->IsTeamLogoShown());
+  ASSERT_NE(team->Tile()->GetEventTileTimer(), nullptr);
+  EXPECT_FALSE(team->Tile()->GetEventTileTimer()->timerRoot->ActiveSelf())
+      << "a locked tile counts down to nothing";
 }
 
 // The car introduction's tile counts down to its next activation on its large countdown, and the
