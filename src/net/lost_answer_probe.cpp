@@ -5,6 +5,7 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "wire/ApplyWildCardRequest.h"
 #include "wire/BuyCrateRequest.h"
 #include "wire/ClaimGiftRequest.h"
 #include "wire/ClaimMailRewardRequest.h"
@@ -420,6 +421,13 @@ bool JudgesByHoldings(int32_t operation, const wire::Record* request) {
   switch (static_cast<O>(operation)) {
     case O::MARKET_ADS:
       return request && PriceOf(*request);
+    case O::APPLY_WILD_CARD:
+      // Asked without forceCreate, it only names the units already at their best.
+      if (request && &request->Info() == &wire::ApplyWildCardRequest::kInfo) {
+        const auto& wildCard = static_cast<const wire::ApplyWildCardRequest&>(*request);
+        return wildCard.HasForceCreate() && wildCard.ForceCreate();
+      }
+      return true;
     case O::PURCHASE_V2:
     case O::PURCHASE_CAR:
     case O::PURCHASE_CAR_OFFER:
@@ -456,7 +464,6 @@ bool JudgesByHoldings(int32_t operation, const wire::Record* request) {
     case O::CREW_MECHANIC_RESET_COOLDOWN:
     case O::VIDEO_OFFER:
     case O::VIDEO_OFFER_ORDER_CONFIRM:
-    case O::APPLY_WILD_CARD:
     case O::TEAM_BONUS:
     case O::REALTIME_BET:
     case O::DRIFT_REALTIME_BET:

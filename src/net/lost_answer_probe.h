@@ -55,7 +55,8 @@ namespace LostAnswerProbe {
 
 // True for an operation that spends or grants: its outcome is judged by what it names, and
 // never by the versions alone. Every other operation keeps the versions' rule. The market's
-// list is a read, unless `request` pays for it before its cooldown (a refresh price).
+// list is a read, unless `request` pays for it before its cooldown (a refresh price); so is a
+// wild card's question that does not apply it (no forceCreate).
 bool JudgesByHoldings(int32_t operation, const wire::Record* request = nullptr);
 
 // The holdings the request names, as `profile` holds them; none when nothing the client reads

@@ -9,6 +9,7 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "wire/ApplyWildCardRequest.h"
 #include "wire/ClaimGiftRequest.h"
 #include "wire/ClaimMailRewardRequest.h"
 #include "wire/ClaimRacePassTierRewardRequest.h"
@@ -23,11 +24,13 @@
 #include "wire/InternalMail.h"
 #include "wire/InventoryItem.h"
 #include "wire/InventoryPurchaseSlotRequest.h"
+#include "wire/MarketAdsRequest.h"
 #include "wire/MarketItem.h"
 #include "wire/MarketPurchaseRequest.h"
 #include "wire/MarketPurchaseSlotRequest.h"
 #include "wire/MarketRecallRequest.h"
 #include "wire/MarketSaleRequest.h"
+#include "wire/Operation.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeBox.h"
@@ -45,6 +48,8 @@
 #include "wire/PurchaseVipStatusRequest.h"
 #include "wire/RacePassInfo.h"
 #include "wire/SkipRacePassTierRequest.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/VipStatusPurchase.h"
 
 namespace {
@@ -115,6 +120,33 @@ Ptr<wire::Price> Premium(int32_t amount) {
   auto price = New<wire::Price>();
   price->SetPremiumAmount(amount);
   return price;
+}
+
+// An operation that only reads in one of its forms keeps the versions' rule in that form, and
+// is judged by its holdings in the form that spends or grants.
+TEST(LostAnswerProbeTest, AnOperationThatAlsoReadsIsJudgedByHoldingsOnlyWhereItSpendsOrGrants) {
+  const auto ads = static_cast<int32_t>(wire::Operation::MARKET_ADS);
+  auto list = New<wire::MarketAdsRequest>();
+  list->SetCarId(1);
+  EXPECT_FALSE(LostAnswerProbe::JudgesByHoldings(ads, list.get()));
+  auto paid = New<wire::MarketAdsRequest>();
+  paid->SetCarId(1);
+  paid->SetRefreshPrice(Premium(3));
+  EXPECT_TRUE(LostAnswerProbe::JudgesByHoldings(ads, paid.get()));
+  EXPECT_EQ(LostAnswerProbe::Judge(*paid, Reading{500, 10}, Reading{500, 7}), Outcome::Applied);
+  EXPECT_EQ(LostAnswerProbe::Judge(*paid, Reading{500, 10}, Reading{500, 10}), Outcome::NotApplied);
+
+  const auto wildCard = static_cast<int32_t>(wire::Operation::APPLY_WILD_CARD);
+  auto asking = New<wire::ApplyWildCardRequest>();
+  asking->SetInventoryItemId(12);
+  asking->SetCategory(wire::UpgradeCategory::ENGINE);
+  EXPECT_FALSE(LostAnswerProbe::JudgesByHoldings(wildCard, asking.get()));
+  auto applying = New<wire::ApplyWildCardRequest>();
+  applying->SetInventoryItemId(12);
+  applying->SetCategory(wire::UpgradeCategory::ENGINE);
+  applying->SetUnit(wire::UpgradeUnit::UNIT_1);
+  applying->SetForceCreate(true);
+  EXPECT_TRUE(LostAnswerProbe::JudgesByHoldings(wildCard, applying.get()));
 }
 
 Ptr<wire::InventoryItem> Item(int32_t id) {
