@@ -151,6 +151,7 @@ Routine UITestHolidays::CompleteQuest() {
   co_await Press("NavigationButtons/Button-3");
   co_await Press("Panel-CREW/Racer");
   co_await WaitScreenAppeared<CrewRacerScreen>();
+  const int32_t goldBefore = settings->Profile()->PremiumFunds();
   // The last hiding place stays only a second and a half: it is pressed as soon as it shows.
   co_await Press(kHiddenButton);
   co_await WaitFor(New<ObjectAppeared>("GoldCoin"));
@@ -162,4 +163,10 @@ Routine UITestHolidays::CompleteQuest() {
         awards ? awards->Get(wire::SpecialAppearance::INDEPENDENCE_DAY_2021, nullptr) : nullptr;
     return award && award->PremiumAmount() == 1;
   }));
+  // The holiday's seeded award, one premium coin, reaches the wallet once.
+  co_await WaitFor(New<Predicate>("the wallet holds the award's coin", [s, goldBefore] {
+    return s && s->Profile() && s->Profile()->PremiumFunds() == goldBefore + 1;
+  }));
+  co_await Seconds{1};
+  Check(settings->Profile()->PremiumFunds() == goldBefore + 1, "the award is paid once");
 }
