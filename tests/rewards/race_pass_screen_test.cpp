@@ -16,6 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/player_manager.h"
 #include "lobby/lobby_screen.h"
 #include "net/answer_lost.h"
 #include "net/error_handler.h"
@@ -34,6 +35,9 @@
 #include "ui/text/localization.h"
 #include "ui/virtual_pad.h"
 #include "wire/ClaimRacePassTierRewardResponse.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/RacePassConfig.h"
 #include "wire/RacePassInfo.h"
@@ -334,6 +338,53 @@ class LostAnswers : public OfflineRacePassRequests {
     DependencyInjector::Resolve<ErrorHandler>()->Handle(failure, nullptr);
   }
 };
+
+// A tier whose prize holds a car, paid by the server; the sync that should bring the car
+// fails. The row still follows the paid profile instead of offering the prize again.
+class CarPrizes : public OfflineRacePassRequests {
+ public:
+  void ClaimTierReward(int32_t tierIndex, bool premium, ClaimSuccess onSuccess,
+                       Callback<Failure> onFailure) override {
+    OfflineRacePassRequests::ClaimTierReward(
+        tierIndex, premium,
+        {{Keep{this},
+          [onSuccess](const Ptr<wire::ClaimRacePassTierRewardResponse>& response) {
+            auto car = New<wire::PrizeCar>();
+            car->SetCarId(1);
+            auto prize = New<wire::Prize>();
+            prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::vector{car}));
+            auto award = New<wire::PrizeAwardResult>();
+            award->SetFullPrize(prize);
+            response->SetAward(award);
+            onSuccess.Fire(response);
+          }}},
+        onFailure);
+  }
+};
+
+class FailingSyncs : public PlayerManager {
+ public:
+  int syncs = 0;
+  void Sync(Callback<>, Callback<Failure> onFailure) override {
+    ++syncs;
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("sync refused")));
+  }
+};
+
+TEST_F(RacePassScreenTest, ACarPrizeWhoseSyncFailsIsTickedOffAllTheSame) {
+  DependencyInjector::ReplaceComponent<RacePass::RacePassRequests>(New<CarPrizes>());
+  auto players = New<FailingSyncs>();
+  DependencyInjector::ReplaceComponent<PlayerManager>(players);
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  Click(Row(*pass, 2)->_freeReward->_claimedRewardButton->GameObject());
+  Frames(5);
+  EXPECT_EQ(players->syncs, 1);
+  EXPECT_TRUE(Info().ReceivedRewards()->Contains(1));
+  EXPECT_TRUE(Claimed(Row(*pass, 2)->_freeReward.get()));
+  EXPECT_FALSE(Claimable(Row(*pass, 2)->_freeReward.get()));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
 
 TEST_F(RacePassScreenTest, AClaimOrSkipWhoseAnswerWasLostShowsWhatTheSyncBrought) {
   auto lost = New<LostAnswers>();

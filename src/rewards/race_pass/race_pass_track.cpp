@@ -233,8 +233,11 @@ void TiersRewardsHandler::Claim(TierReward* view, int32_t tier) {
           }
           const auto& full = award->FullPrize();
           if (full && full->PrizeCars() && full->PrizeCars()->Count() > 0) {
+            // A failed sync (the error handler tells of it) leaves the car to the next one;
+            // the rows still follow the paid profile.
             DependencyInjector::Resolve<PlayerManager>()->Sync(
-                {{this, [this, award] { ShowRewards(award); }}}, {});
+                {{this, [this, award] { ShowRewards(award); }}},
+                {{this, [this](Failure) { Claimed.Fire(); }}});
             return;
           }
           ShowRewards(award);
