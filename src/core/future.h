@@ -19,8 +19,9 @@ class Future;
 namespace detail {
 template <class T>
 Routine WaitUntilDone(Future<T> future, Callback<T> action) {
-  co_await WaitUntil{[future] { return future.IsDone(); }};
-  co_await NextFrame{};
+  // A ready result goes to the action in the first step; otherwise one frame passes, and the
+  // second step waits for the worker to end.
+  if (!future.IsDone()) co_await NextFrame{};
   action.Fire(future.Get());
 }
 }  // namespace detail
@@ -51,8 +52,8 @@ class Future {
   }
 
   // Calls `action` with the result on the main thread, in a routine on the dispatcher's hidden
-  // component (or on `component`, stopping with it): it waits until the function has ended,
-  // one frame more, then takes Get() (a failure ends the routine and is logged).
+  // component (or on `component`, stopping with it): at once when the function has ended, else
+  // on the next frame, which waits in Get() for it (a failure ends the routine and is logged).
   void Then(ApplicationEventDispatcher& dispatcher, Callback<T> action) const;
   void Then(Component& component, Callback<T> action) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include "core/device/low_memory_handler.h"
 #include "core/future.h"
@@ -178,4 +179,38 @@ TEST_F(DispatcherTest, FutureResultsComeBackOnTheMainThread) {
     runtime.Frame(0.01);
   }
   EXPECT_EQ(result, 42);
+}
+
+TEST_F(DispatcherTest, ThenTakesAReadyResultAtOnceAndAPendingOneAfterOneFrame) {
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  static int result;
+  result = 0;
+  Future<int> ready([] { return 1; });
+  while (!ready.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ready.Then(*hub, Callback<int>::Handler(+[](int r) { result = r; }));
+  EXPECT_EQ(result, 1);  // in the routine's first step, with no frame between
+
+  static std::atomic<bool> release;
+  release = false;
+  result = 0;
+  Future<int> pending([] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 2;
+  });
+  pending.Then(*hub, Callback<int>::Handler(+[](int r) { result = r; }));
+  EXPECT_EQ(result, 0);
+  release = true;
+  // The next frame waits for the worker to end rather than looking again on later frames.
+  runtime.Frame(0.01);
+  EXPECT_EQ(result, 2);
+  // A result not there within the wait is the default, and the real one comes later.
+  static std::atomic<bool> late;
+  late = false;
+  Future<int> slow([] {
+    while (!late) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 3;
+  });
+  EXPECT_EQ(slow.Get(5), 0);
+  late = true;
+  EXPECT_EQ(slow.Get(), 3);
 }
