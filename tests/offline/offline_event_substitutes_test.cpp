@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "career/race_awards_model.h"
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "events/game_event_manager.h"
@@ -511,6 +512,36 @@ TEST_F(OfflineEventsTest, TicketsAreSetNotRaisedWhenThePremiumFundsCoverThePrice
                            {{Keep{tickets}, [&bought] { ++bought; }}}, {});
   EXPECT_EQ(bought, 2) << "no callback when the funds are short";
   EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::RUMBLE), 1);
+}
+
+// A ticket bought for premium coins costs them, once, and the wallet hears of it.
+TEST_F(OfflineEventsTest, ABoughtTicketTakesItsPriceOnce) {
+  auto tickets =
+      Cast<OfflineEventTicketsManager>(DependencyInjector::Resolve<EventTicketsManager>());
+  ASSERT_TRUE(tickets);
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile);
+  profile->SetPremiumFunds(12);
+  int updates = 0;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnProfileUpdate +=
+      {Keep{tickets}, [&updates](const Ptr<Profile>&) { ++updates; }};
+  tickets->SetupTicketsForEvent(wire::EventType::SEASON, false, 600);
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(5);
+  int bought = 0;
+  tickets->PurchaseTickets(wire::EventType::SEASON, price, false,
+                           {{Keep{tickets}, [&bought] { ++bought; }}}, {});
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::SEASON), 1);
+  EXPECT_EQ(profile->PremiumFunds(), 7);
+  EXPECT_GE(updates, 1);
+  // Seven left: one more ticket, and then too little for a third.
+  tickets->PurchaseTickets(wire::EventType::SEASON, price, false,
+                           {{Keep{tickets}, [&bought] { ++bought; }}}, {});
+  tickets->PurchaseTickets(wire::EventType::SEASON, price, false,
+                           {{Keep{tickets}, [&bought] { ++bought; }}}, {});
+  EXPECT_EQ(bought, 2);
+  EXPECT_EQ(profile->PremiumFunds(), 2);
 }
 
 }  // namespace

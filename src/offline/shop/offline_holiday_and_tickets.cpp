@@ -67,6 +67,11 @@ void OfflineEventTicketsManager::PurchaseTickets(wire::EventType type,
   int32_t cost = price ? price->PremiumAmount() : 0;
   int32_t held = profile ? profile->PremiumFunds() : 0;
   if (held >= cost) {
+    // The coins the popup asked for are taken, as the server takes them, and the wallet hears.
+    if (profile && cost > 0) {
+      profile->SetPremiumFunds(held - cost);
+      OfflinePrizePayment::Announce(*profile);
+    }
     SetAvaliableTicketsForEvent(type, pack ? 5 : 1);
     onSuccess.Fire();
     return;
