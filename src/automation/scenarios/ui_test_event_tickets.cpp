@@ -172,12 +172,21 @@ Routine UITestEventTickets::RaceDontStartWhenNotEnoughTickets() {
   // A ticket costs five premium coins and the player holds none.
   co_await Press(kBuySome);
   co_await BuyPremiumWhenNotEnoughtPremium();
+  const int32_t gold = settings->Profile()->PremiumFunds();
   co_await Press(kBuySome);
   co_await WaitRaceScene();
+  // The ticket's configured price, five premium coins, is taken once.
+  Check(settings->Profile()->PremiumFunds() == gold - 5,
+        "the ticket cost 5 premium coins: " + std::to_string(gold) + " before, " +
+            std::to_string(settings->Profile()->PremiumFunds()) + " after");
 }
 
 Routine UITestEventTickets::GetTicketWithVideoAd() {
   co_await OpenSeasonWithoutTickets();
+  const int32_t gold = settings->Profile()->PremiumFunds();
+  const int32_t cash = settings->Profile()->Funds();
   co_await Press(kWatchAd);
   co_await WaitRaceScene();
+  Check(settings->Profile()->PremiumFunds() == gold && settings->Profile()->Funds() == cash,
+        "a ticket for a video costs nothing");
 }
