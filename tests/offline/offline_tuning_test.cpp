@@ -144,16 +144,20 @@ TEST_F(OfflineTuningTest, SuspensionConfigurationInventoryAndSaving) {
 }
 
 // Another device took the session over and cleared the profile: opening and saving tuning
-// then leave everything alone instead of failing on the missing car.
+// then leave everything alone instead of failing on the missing car, and a save
+// is refused.
 TEST_F(OfflineTuningTest, TuningWithTheProfileClearedByATakeoverNeitherOpensNorSaves) {
   auto suspension = DependencyInjector::Resolve<SuspensionManager>();
   auto tuning = DependencyInjector::Resolve<TuningManager>();
   settings_->ResetActiveProfile();
   EXPECT_NO_THROW(suspension->InitTuning());
   EXPECT_FALSE(suspension->TuningCurrent);
-  bool saved = false;
-  EXPECT_NO_THROW(suspension->Save({{Keep{suspension}, [&] { saved = true; }}}, nullptr));
+  bool saved = false, refused = false;
+  EXPECT_NO_THROW(suspension->Save({{Keep{suspension}, [&] { saved = true; }}},
+                                   {{Keep{suspension}, [&](Failure) { refused = true; }}}));
   EXPECT_FALSE(saved);
+  // The caller hears of it and is not left waiting.
+  EXPECT_TRUE(refused);
   EXPECT_NO_THROW(tuning->Init());
   EXPECT_FALSE(tuning->CurrentGearbox());
 }

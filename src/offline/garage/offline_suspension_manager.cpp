@@ -1,5 +1,8 @@
 #include "offline/garage/offline_suspension_manager.h"
 
+#include <exception>
+#include <stdexcept>
+
 #include "core/log.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/config.h"
@@ -82,12 +85,14 @@ void OfflineSuspensionManager::InitTuning() {
   SuspensionManager::InitTuning();
 }
 
-void OfflineSuspensionManager::Save(Callback<> onSuccess, Callback<Failure>) {
+void OfflineSuspensionManager::Save(Callback<> onSuccess, Callback<Failure> onFailure) {
   const auto& profile = settings->Profile();
   auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   if (!car) {
     // The profile went with a session takeover: there is no car to write the tuning into.
+    // The caller is told, so that it does not wait for an answer that never comes.
     Log::Warning("No current car to save the suspension tuning of");
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("no current car to tune")));
     return;
   }
   auto& record = *car->Thrift();
