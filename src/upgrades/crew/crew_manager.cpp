@@ -266,7 +266,8 @@ CrewMemberState CrewManager::MemberState(wire::CrewSpeciality speciality) const 
 void CrewManager::SendRacer(wire::CrewRacerRequestType type, wire::CrewRacerWorkType workType,
                             int64_t carId, const Ptr<wire::Price>& price,
                             std::optional<int32_t> secondsBeforeWorkCompleted,
-                            Callback<Ptr<wire::CrewRacerResponse>> onSuccess) {
+                            Callback<Ptr<wire::CrewRacerResponse>> onSuccess,
+                            Func<bool(Failure)> onFailure) {
   // Without a profile (another device took the session over) there is no player to act for,
   // and the request could not be filled.
   const Ptr<::Profile>& profile = settings->Profile();
@@ -283,7 +284,7 @@ void CrewManager::SendRacer(wire::CrewRacerRequestType type, wire::CrewRacerWork
   if (secondsBeforeWorkCompleted)
     request->SetSecondsBeforeWorkCompleted(*secondsBeforeWorkCompleted);
   client->Send<wire::CrewRacerResponse>(wire::Operation::CREW_RACER_USE, request,
-                                        std::move(onSuccess), Callback<Failure>{});
+                                        std::move(onSuccess), std::move(onFailure));
 }
 
 void CrewManager::StartRacerRace(wire::CrewRacerWorkType workType, int64_t carId,
@@ -328,15 +329,39 @@ void CrewManager::ForceRacerRace() {
   price->SetPremiumAmount(price->PremiumAmount() * static_cast<int32_t>(hours));
   const int64_t carId = work->PlayerCarId();
   const Balance before = BalanceNow();
-  SendRacer(
-      wire::CrewRacerRequestType::DO_IT_NOW, type, carId, price,
-      static_cast<int32_t>(remainingMs / 1000),
-      {{Keep{this}, [this, type, carId, before](const Ptr<wire::CrewRacerResponse>& r) {
-          DependencyInjector::Resolve<NotificationManager>()->SendCrewRacerIdleTooLongNotification(
-              Localize("labelRacerNoWorkPushNot"));
-          TrackRacerEarnings(r, type, carId, before);
-          OnReceiveRacerReward(r, {});
-        }}});
+  auto finished = [this, type, carId, before](const Ptr<wire::CrewRacerResponse>& r) {
+    DependencyInjector::Resolve<NotificationManager>()->SendCrewRacerIdleTooLongNotification(
+        Localize("labelRacerNoWorkPushNot"));
+    TrackRacerEarnings(r, type, carId, before);
+    OnReceiveRacerReward(r, {});
+  };
+  const int32_t paid = price->PremiumAmount();
+  SendRacer(wire::CrewRacerRequestType::DO_IT_NOW, type, carId, price,
+            static_cast<int32_t>(remainingMs / 1000), {{Keep{this}, finished}},
+            {{Keep{this}, [this, finished, before, paid](Failure failure) {
+                // Finished though the answer was lost: the sync after it holds the reward, and
+                // the player is shown what the work paid as after an answered one.
+                if (!AppliedThoughLost(failure)) return false;
+                finished(RewardSince(before, paid));
+                return true;
+              }}});
+}
+
+Ptr<wire::CrewRacerResponse> CrewManager::RewardSince(const Balance& before,
+                                                      int32_t premiumPaid) const {
+  const Balance now = BalanceNow();
+  const int32_t funds = now.funds - before.funds;
+  const int32_t premium = now.premiumFunds - before.premiumFunds + premiumPaid;
+  // A work that paid no money paid a prize box: the answer names no award then either.
+  if (funds <= 0 && premium <= 0) return nullptr;
+  auto prize = New<wire::Prize>();
+  if (funds > 0) prize->SetFunds(funds);
+  if (premium > 0) prize->SetPremiumFunds(premium);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  auto response = New<wire::CrewRacerResponse>();
+  response->SetAwardResult(award);
+  return response;
 }
 
 void CrewManager::ClaimRacerReward(bool skipCheckReward) {

@@ -113,7 +113,8 @@ class CrewManager : public Object {
   void Dispose();
   void SendRacer(wire::CrewRacerRequestType type, wire::CrewRacerWorkType workType, int64_t carId,
                  const Ptr<wire::Price>& price, std::optional<int32_t> secondsBeforeWorkCompleted,
-                 Callback<Ptr<wire::CrewRacerResponse>> onSuccess);
+                 Callback<Ptr<wire::CrewRacerResponse>> onSuccess,
+                 Func<bool(Failure)> onFailure = {});
   Ptr<wire::CrewMember> Member(wire::CrewSpeciality speciality) const;
   bool IsRacerScreenOnTop() const;
   // Reloads the team's bonuses, then opens the racer screen unless it is on top already;
@@ -131,6 +132,9 @@ class CrewManager : public Object {
     int32_t premiumFunds = 0;
   };
   Balance BalanceNow() const;
+  // What a sped-up work paid, read from the balance the sync brought after its answer was lost
+  // (`premiumPaid` is what the speed-up cost); null when it paid no money.
+  Ptr<wire::CrewRacerResponse> RewardSince(const Balance& before, int32_t premiumPaid) const;
   // Reports what a claimed or sped-up work paid, when the answer carries an award.
   void TrackRacerEarnings(const Ptr<wire::CrewRacerResponse>& response,
                           wire::CrewRacerWorkType workType, int64_t carId, const Balance& before);

@@ -9,6 +9,9 @@
 #include "player/crew_racer_car_source.h"
 #include "player/cross_session_data.h"
 #include "player/notification_manager.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
@@ -242,6 +245,44 @@ TEST_F(CrewManagerTest, ARepairWhoseAnswerWasLostEndsAsAnsweredOnceItWasApplied)
   EXPECT_EQ(repaired, 1);
   EXPECT_EQ(client_->errorHandlerCalls, 1);  // the player is told it may have gone through
   EXPECT_EQ(client_->locksHeld, 0);
+}
+
+// A work finished now whose answer was lost after the server made it shows what it paid, read
+// from the balance the sync brought: the speed-up's price is not counted as a loss of the
+// reward. A work that paid no money opens the prize box it paid instead.
+TEST_F(CrewManagerTest, AWorkFinishedNowWhoseAnswerWasLostShowsWhatItPaid) {
+  ListSpeedUpPrice(5);
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  profile_->Thrift()->SetFunds(100);
+  profile_->Thrift()->SetPremiumFunds(50);
+  Working(100, 3760);  // two hours begun: 10 gold
+  crew_->ForceRacerRace();
+  // The sync: 10 gold paid, 3 gold and 500 cash won.
+  profile_->Thrift()->SetFunds(600);
+  profile_->Thrift()->SetPremiumFunds(43);
+  client_->FailAnswerLost(AnswerLost::Outcome::Applied);
+  EXPECT_EQ(client_->errorHandlerCalls, 0);
+  auto* popup = ui->GetScreen<MultiRewardPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  int32_t funds = 0, premium = 0;
+  for (const auto& reward : *popup->RewardsList()) {
+    if (auto* f = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(reward->PrizeItem.get()))
+      funds += f->Amount;
+    if (auto* g = dynamic_cast<PrizeViewWrappers::PrizePremiumFunds*>(reward->PrizeItem.get()))
+      premium += g->Amount;
+  }
+  EXPECT_EQ(funds, 500);
+  EXPECT_EQ(premium, 3);
+  EXPECT_EQ(client_->locksHeld, 0);
+
+  // Nothing is known of what a lost answer that may not have gone through did: the player is
+  // told so and no reward is made up.
+  ui->DisposeScreen(popup);
+  Working(100, 3760);
+  crew_->ForceRacerRace();
+  client_->FailAnswerLost(AnswerLost::Outcome::Unknown);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);
+  EXPECT_EQ(ui->GetScreen<MultiRewardPopupScreen>(), nullptr);
 }
 
 TEST_F(CrewManagerTest, RemovingACarSkipsTheRacersCar) {
