@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/optional_reference.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "net/answer_lost.h"
 #include "net/error_handler.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -427,6 +429,7 @@ void MechanicScreenCreateBlueprint::ApplyWildCard() {
     return;
   }
   const int64_t requestMs = Time::NowUnixMs();
+  NoteHeldBlueprints();
   marketManager->ApplyWildCard(
       car->Id(), (*sample)->Id(), *selected_.UpgradeCategory, *selected_.Unit,
       {{this,
@@ -489,16 +492,53 @@ void MechanicScreenCreateBlueprint::OnRequestFailed(Failure failure, bool applyi
   if (!applying && ErrorHandler::IsNetworkError(failure)) return;
   // The error alert clears every input lock; when the player closes it the state ends.
   lock_ = nullptr;
+  // Made though the answer was lost: once the player has read that, the blueprint the sync
+  // brought is shown as an answered request shows it.
+  Ptr<wire::InventoryItem> made = AppliedThoughLost(failure) ? NewBlueprint() : nullptr;
+  auto end = [this, made, applying] {
+    if (!made) {
+      OnStateOver.Fire();
+      return;
+    }
+    if (applying) {
+      StartRoutine(ShowItem(0.0f, made));
+      return;
+    }
+    auto response = New<wire::CrewMechanicCreateBlueprintResponse>();
+    auto items = New<List<Ptr<wire::InventoryItem>>>();
+    items->Add(made);
+    response->SetInventoryItems(items);
+    OnRandomCreated(response);
+  };
   if (Alert* alert = uiManager->GetAlert())
-    alert->OnClosed += {this, [this] { OnStateOver.Fire(); }};
+    alert->OnClosed += {this, end};
   else
-    OnStateOver.Fire();
+    end();
+}
+
+void MechanicScreenCreateBlueprint::NoteHeldBlueprints() {
+  heldBefore_.clear();
+  const Ptr<::Profile>& profile = settings->Profile();
+  const auto& items = profile ? profile->Thrift()->InventoryItems() : nullptr;
+  if (!items) return;
+  for (const auto& item : *items)
+    if (item && item->UpgradeBlueprint()) heldBefore_.insert(item->Id());
+}
+
+Ptr<wire::InventoryItem> MechanicScreenCreateBlueprint::NewBlueprint() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  const auto& items = profile ? profile->Thrift()->InventoryItems() : nullptr;
+  if (!items) return nullptr;
+  for (const auto& item : *items)
+    if (item && item->UpgradeBlueprint() && !heldBefore_.contains(item->Id())) return item;
+  return nullptr;
 }
 
 // --- the random path ---
 
 void MechanicScreenCreateBlueprint::OnRandom() {
   if (MechanicScreenControlPanel* panel = controlPanel_.get()) panel->Buttons_HideAll();
+  NoteHeldBlueprints();
   mechanicManager->CreateNewBlueprint({{this, &MechanicScreenCreateBlueprint::OnRandomCreated}},
                                       {{this, [this](Failure f) { OnRequestFailed(f, false); }}});
 }

@@ -123,6 +123,10 @@ class MechanicScreenCreateBlueprint : public Component {
   void OnRandom();
   void OnRandomCreated(const Ptr<wire::CrewMechanicCreateBlueprintResponse>& response);
   void OnRequestFailed(Failure failure, bool networkFailureEnds);
+  // Takes note of the blueprints held before a request that makes one.
+  void NoteHeldBlueprints();
+  // The blueprint the sync after a lost answer brought, that was not held before the request.
+  Ptr<wire::InventoryItem> NewBlueprint() const;
   void ApplyWildCard();
   [[nodiscard]] Routine Received(int32_t itemId, int64_t requestMs);
   [[nodiscard]] Routine ShowItem(float delay, Ptr<wire::InventoryItem> item);
@@ -145,4 +149,5 @@ class MechanicScreenCreateBlueprint : public Component {
   Ptr<wire::CrewMechanicCreateBlueprintResponse> createRandomResponse_;
   HeldInputLock lock_;
   bool stateOver_ = false;
+  std::set<int32_t> heldBefore_;
 };

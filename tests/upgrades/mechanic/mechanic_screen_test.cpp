@@ -23,6 +23,7 @@
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "net/answer_lost.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "net/requests/response_handler.h"
@@ -191,6 +192,39 @@ class PendingDrawMechanic : public OfflineMechanicManager {
     response->SetInventoryItems(items);
     response->SetPendingInventoryItems(pending);
     onSuccess.Fire(response);
+  }
+};
+
+// The offline market and mechanic, whose wild-card use and random draw the server makes though
+// their answers are lost: the sync brings the new blueprint, and the client's error handling
+// tells the player it went through.
+class LostWildCardAnswer : public OfflineMarketManager {
+ public:
+  int applies = 0;
+  void ApplyWildCard(int64_t playerCarId, int32_t inventoryItemId, wire::UpgradeCategory category,
+                     wire::UpgradeUnit unit, Callback<Ptr<wire::ApplyWildCardResponse>>,
+                     Callback<Failure> failure) override {
+    ++applies;
+    OfflineMarketManager::ApplyWildCard(playerCarId, inventoryItemId, category, unit, {}, {});
+    Lose(failure);
+  }
+  static void Lose(const Callback<Failure>& failure) {
+    Failure lost = std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the make"));
+    failure.Fire(lost);
+    DependencyInjector::Resolve<ErrorHandler>()->Handle(lost, {});
+  }
+};
+
+class LostDrawAnswer : public OfflineMechanicManager {
+ public:
+  Ptr<wire::InventoryItem> drawn;
+  void CreateNewBlueprint(Callback<Ptr<wire::CrewMechanicCreateBlueprintResponse>>,
+                          Callback<Failure> failure) override {
+    const int32_t carId = settings->Profile()->PlayerCars->CurrentCar()->CarId();
+    drawn =
+        shop->CreateBlueprint(carId, wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_4, 3);
+    settings->Profile()->Thrift()->InventoryItems()->Add(drawn);
+    LostWildCardAnswer::Lose(failure);
   }
 };
 
@@ -1076,5 +1110,61 @@ TEST_F(MechanicScreenTest, ARefusedWildCardEndsTheWorkOnceTheErrorIsClosedAndKee
     ASSERT_TRUE(again && again->ActiveInHierarchy());
     Escape();
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MechanicScreen>(); }));
+  }
+}
+
+// A blueprint made from a wild card or drawn at random, whose answer was lost after the server
+// made it, is shown once the player has read that it went through, as an answered one is: the
+// card names it and the claim ends the work, instead of going back to the first page.
+TEST_F(MechanicScreenTest, ABlueprintMadeThoughItsAnswerWasLostIsShownOnceTheMessageIsRead) {
+  for (const bool random : {false, true}) {
+    SCOPED_TRACE(random ? "drawn" : "from a wild card");
+    auto market = New<LostWildCardAnswer>();
+    auto mechanic = New<LostDrawAnswer>();
+    DependencyInjector::ReplaceComponent<MarketManager>(market);
+    DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
+    MechanicScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    Click(screen->GameObject()->FindDeep("Button-CreateNew"));
+    ASSERT_TRUE(Until([&] {
+      return screen->ControlPanel() && screen->CreateBlueprint() && Ui().IsInputEnabled() &&
+             !screen->Busy() && !screen->CreateBlueprint()->FlipPage()->Animating;
+    }));
+    Frames(10);
+    Alert* alert = Ui().GetAlert();
+    if (random) {
+      Click(screen->ControlPanel()->GameObject()->FindDeep("Button-CreateRandom"));
+    } else {
+      for (int step = 0; step < 6 && !(alert->Shown() && !alert->Fading()); ++step) {
+        ASSERT_NE(Selected(), nullptr) << "step " << step;
+        Enter(screen);
+      }
+    }
+    ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+    EXPECT_EQ(alert->message->Text(), Localize("labelAnswerLostApplied"));
+    EXPECT_EQ(market->applies, random ? 0 : 1);
+    Click(alert->positiveButton.get());
+    SceneObject* claim = nullptr;
+    auto claimable = [&] {
+      claim = screen->GameObject()->FindDeep("Button-Claim");
+      return !alert->Shown() && claim && claim->ActiveInHierarchy() && Ui().IsInputEnabled();
+    };
+    // The draw takes some seconds to land.
+    ASSERT_TRUE(Until(claimable) || Until(claimable))
+        << "the work ended without showing the blueprint";
+    ASSERT_NE(screen->CreateBlueprint(), nullptr);
+    EXPECT_EQ(Blueprints(), 1);
+    if (random)
+      EXPECT_EQ(screen->ControlPanel()->Blueprint()->categoryName->Text(),
+                UpgradeCategoryTile::Title(wire::UpgradeCategory::NITRO));
+    Click(claim);
+    ASSERT_TRUE(Until([&] { return !screen->CreateBlueprint() && !screen->Busy(); }));
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MechanicScreen>(); }));
+    // The mechanic rests after a make: the next case starts with him awake and a wild card.
+    OfflineCrewPresets::AvailableMechanic();
+    Player()->Thrift()->SetInventoryItems(
+        DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
+            {wire::WildCardType::BLUEPRINT_BLUE}));
   }
 }
