@@ -66,6 +66,7 @@ Func<bool(Failure)> AbstractSearchOpponentManager::AttemptFailed(Callback<> onFa
 void AbstractSearchOpponentManager::StartAttempts(wire::Operation operation, Callback<> send,
                                                   Callback<> onFailure) {
   Listen();
+  timedOut_ = false;
   Timer = New<AttempsTimerExtended>(AbstractRealtimeGameManager::RETRY_WAIT,
                                     AbstractRealtimeGameManager::RETRY_ATTEMPTS);
   Timer->InitTimer(
@@ -76,6 +77,7 @@ void AbstractSearchOpponentManager::StartAttempts(wire::Operation operation, Cal
         }}},
       {{this, [this, onFailure] {
           StopTimer();
+          timedOut_ = true;
           onFailure.Fire();
         }}});
 }

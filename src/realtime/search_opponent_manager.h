@@ -38,6 +38,9 @@ class AbstractSearchOpponentManager : public Object {
                                          Callback<> onFailure) = 0;
 
   bool Searching() const;
+  // Whether the last search ended because its attempts ran out with no opponent found (a
+  // refused attempt is told by the server link's error handling instead).
+  bool TimedOut() const { return timedOut_; }
   const std::string& Token() const { return token_; }
 
  protected:
@@ -59,6 +62,7 @@ class AbstractSearchOpponentManager : public Object {
   Callback<> OnDisconnected;
   Callback<std::string> OnConnected;
   std::string token_;
+  bool timedOut_ = false;
 };
 
 class DragSearchOpponentManager : public AbstractSearchOpponentManager {

@@ -17,6 +17,7 @@
 #include "realtime/racer_card.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/animation/tweens.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -114,6 +115,11 @@ void SearchOpponentScreen::OnSearchSuccess(Ptr<OpponentGameWrapper> game) {
 void SearchOpponentScreen::OnSearchFailed() {
   Log::Info("Search Failed");
   mustClose_ = true;
+  // No error tells of a search that found nobody in time: the player hears it from a banner,
+  // which stays up while the lobby loads.
+  AbstractSearchOpponentManager* search = SearchManager();
+  if (search && search->TimedOut() && DependencyInjector::Has<TickersManager>())
+    DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelRTMNoOpponentFound");
 }
 
 void SearchOpponentScreen::OnConnected(std::string token) {

@@ -118,6 +118,10 @@ TEST_F(RealtimeManagersTest, TheSearchGivesUpAfterSixtyAttempts) {
   EXPECT_EQ(client_->Count(Operation::REALTIME_SIMPLE_SEARCH_OPPONENT), 60u);
   EXPECT_EQ(failures, 1);
   EXPECT_FALSE(search->Searching());
+  // It ran out of time: the screen tells the player so. The next search starts afresh.
+  EXPECT_TRUE(search->TimedOut());
+  search->SendSearchOpponentRequest({}, {});
+  EXPECT_FALSE(search->TimedOut());
 }
 
 TEST_F(RealtimeManagersTest, TheEndRequestRepeatsUntilTheFirstResult) {

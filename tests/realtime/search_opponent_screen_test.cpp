@@ -27,9 +27,11 @@
 #include "realtime/racer_card.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "tutorial/dynamic_elements.h"
 #include "tutorial/tutorial_element.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/Opponent.h"
@@ -65,6 +67,11 @@ class HeldSearch : public DragSearchOpponentManager {
   }
   void Find(Ptr<OpponentGameWrapper> rival) { found_.Fire(std::move(rival)); }
   void GiveUp() { failed_.Fire(); }
+  // The attempts ran out with nobody found, as the search's timer ends them.
+  void RunOut() {
+    timedOut_ = true;
+    failed_.Fire();
+  }
   void LinkUp() { std::exchange(OnConnected, {}).Fire("tok-held"); }
   void LoseLink() { std::exchange(OnDisconnected, {}).Fire(); }
   int searches = 0;
@@ -288,11 +295,13 @@ TEST_F(HeldSearchTest, AFoundRivalWaitsForItsLinkBeforeTheMatchIsAnnounced) {
 }
 
 // A search the server gives up on, or a rival whose link fails, ends the search: the screen
-// goes, the lobby comes up with input free, and no search runs on.
+// goes, the lobby comes up with input free, and no search runs on. A search that found nobody
+// in time says so in a banner; a refusal is told by the error handling instead.
 struct BrokenSearch {
   const char* name;
   bool found;
   void (HeldSearch::*end)();
+  bool toldNobodyCame = false;
 };
 
 class BrokenSearchTest : public HeldSearchTest,
@@ -311,10 +320,17 @@ TEST_P(BrokenSearchTest, EndsTheSearchAndReturnsToTheLobby) {
            Ui().IsInputEnabled();
   }));
   EXPECT_FALSE(search->Searching());
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  bool told = tickers->Displayer() &&
+              tickers->Displayer()->CurrentTicker().Message == Localize("labelRTMNoOpponentFound");
+  for (const auto& t : tickers->Queue())
+    told = told || t.Message == Localize("labelRTMNoOpponentFound");
+  EXPECT_EQ(told, c.toldNobodyCame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, BrokenSearchTest,
-                         ::testing::Values(BrokenSearch{"GivenUp", false, &HeldSearch::GiveUp},
+                         ::testing::Values(BrokenSearch{"RanOut", false, &HeldSearch::RunOut, true},
+                                           BrokenSearch{"GivenUp", false, &HeldSearch::GiveUp},
                                            BrokenSearch{"GivenUpAfterTheRival", true,
                                                         &HeldSearch::GiveUp},
                                            BrokenSearch{"LinkLost", true, &HeldSearch::LoseLink}),
