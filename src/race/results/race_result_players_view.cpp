@@ -53,7 +53,9 @@ bool RaceResultPlayersView::CheckNewRecord(const FullPlayerStatistics& stats, bo
                      : (stats.Time > 0 && !carBoosters) ? stats.Time
                                                         : stats.OldRecord;
   difference = stats.OldRecord - best;
-  if (difference >= 0.001f) return true;
+  // Times are whole milliseconds held in single precision: a millisecond better can come
+  // out a hair under 0.001, so a tenth of a millisecond is allowed for the rounding.
+  if (difference >= 0.001f - 0.0001f) return true;
   difference = 0;
   return false;
 }

@@ -49,7 +49,9 @@ bool RaceResultScreenController::CheckNewRecord(const FullPlayerStatistics& stat
                : (stats.Time > 0 && !carBoosters) ? stats.Time
                                                   : stats.OldRecord;
   difference = stats.OldRecord - best;
-  return difference >= 0.001f;
+  // Times are whole milliseconds held in single precision: a millisecond better can come
+  // out a hair under 0.001, so a tenth of a millisecond is allowed for the rounding.
+  return difference >= 0.001f - 0.0001f;
 }
 
 void RaceResultScreenController::SetAvatars(const Ptr<Texture2D>& player,

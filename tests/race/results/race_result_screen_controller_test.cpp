@@ -270,11 +270,13 @@ TEST_F(RaceResultScreenControllerTest, NewRecordIsJudgedWithoutThisRunWhenBooste
     bool boosters, record;
     float difference;
   } cases[] = {
-      {0, 10.2f, 10.5f, false, true, 0.3f},     // this run beat the record
-      {0, 10.2f, 10.5f, true, false, 0},        // boosters: this run does not count
-      {10.1f, 10.2f, 10.5f, true, true, 0.4f},  // the server's best does
-      {0, 10.4995f, 10.5f, false, false, 0},    // under a millisecond is no record
-      {0, -1, 10.5f, false, false, 0},          // no time at all
+      {0, 10.2f, 10.5f, false, true, 0.3f},      // this run beat the record
+      {0, 10.2f, 10.5f, true, false, 0},         // boosters: this run does not count
+      {10.1f, 10.2f, 10.5f, true, true, 0.4f},   // the server's best does
+      {0, 10.4995f, 10.5f, false, false, 0},     // under a millisecond is no record
+      {0, 10.499f, 10.5f, false, true, 0.001f},  // a millisecond is one
+      {0, 59.998f, 59.999f, false, true, 0.001f},
+      {0, -1, 10.5f, false, false, 0},  // no time at all
   };
   for (const Case& c : cases) {
     FullPlayerStatistics s;

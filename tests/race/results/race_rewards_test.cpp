@@ -120,11 +120,14 @@ TEST(RaceResultScreen, NewRecordAgainstTheOldOne) {
     float difference;
   };
   const Case cases[] = {
-      {0, 9.5f, 10, false, true, 0.5f},    // the race time beats the record
-      {0, 9.5f, 10, true, false, 0},       // boosters: the old record is compared with itself
-      {9.8f, 9.5f, 10, true, true, 0.2f},  // the server's best time counts even with boosters
-      {0, 10.0005f, 10, false, false, 0},  // less than a millisecond is no record
-      {0, 9.5f, 0, false, false, 0},       // a first run at the distance beats no record
+      {0, 9.5f, 10, false, true, 0.5f},          // the race time beats the record
+      {0, 9.5f, 10, true, false, 0},             // boosters: the old record is compared with itself
+      {9.8f, 9.5f, 10, true, true, 0.2f},        // the server's best time counts even with boosters
+      {0, 10.0005f, 10, false, false, 0},        // less than a millisecond is no record
+      {0, 10.0f, 10.001f, false, true, 0.001f},  // one millisecond is one
+      {0, 59.998f, 59.999f, false, true, 0.001f},  // also where single precision is coarse
+      {0, 10.4995f, 10.5f, false, false, 0},       // half a millisecond is not
+      {0, 9.5f, 0, false, false, 0},               // a first run at the distance beats no record
   };
   for (const Case& c : cases) {
     auto stats = New<FullPlayerStatistics>();
