@@ -17,10 +17,12 @@
 #include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
 #include "player/catalogue/upgrades.h"
+#include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -33,11 +35,14 @@
 #include "upgrades/model/upgrade_fixtures.h"
 #include "wire/Car.h"
 #include "wire/EngineRepairResponse.h"
+#include "wire/InventoryItem.h"
 #include "wire/Operation.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarSelectRequest.h"
 #include "wire/PlayerCarSelectResponse.h"
+#include "wire/Profile.h"
 #include "wire/ResponseError.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace {
 
@@ -142,6 +147,42 @@ TEST_F(CarSelectScreenTest, ATileFillsThePanelAndItsButtonSendsTheChoice) {
   EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
   client_->Answer(New<wire::PlayerCarSelectResponse>());
   EXPECT_TRUE(Until([this] { return Ui().GetScreen<CarSelectScreen>() == nullptr; }));
+}
+
+// A car with a blueprint the player has not looked at shows the blueprint on its new mark in
+// place of the word; a car never chosen and without new blueprints shows the word.
+TEST_F(CarSelectScreenTest, ANewBlueprintShowsOnItsCarsTileInPlaceOfTheNewWord) {
+  auto record = New<wire::Profile>();
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  auto item = New<wire::InventoryItem>();
+  item->SetId(1);
+  auto blueprint = New<wire::UpgradeBlueprint>();
+  blueprint->SetCarId(7);
+  item->SetUpgradeBlueprint(blueprint);
+  items->Add(item);
+  record->SetInventoryItems(items);
+  settings_->Profile()->NewUpgrades = New<NewUpgradesDataController>(record);
+
+  CarSelectScreen* screen = Open();
+  struct Case {
+    const char* brand;
+    int64_t id;
+    bool mark, icon, word;
+  };
+  for (const Case& c :
+       {Case{"Korvane", 47, true, true, false}, Case{"Korvane", 48, true, false, true}}) {
+    SCOPED_TRACE(c.id);
+    SceneObject* tile = Tile(screen, c.brand, c.id);
+    ASSERT_TRUE(tile);
+    SceneObject* mark = tile->Find("canvasGroup/Status-Layer/New");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->ActiveInHierarchy(), c.mark);
+    SceneObject* icon = mark->Find("Icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->ActiveSelf(), c.icon);
+    EXPECT_EQ(icon->GetComponent<UiPicture>()->Picture(), "sprites/Main/Reward-Blueprint-Small-0");
+    EXPECT_EQ(mark->Find("Label")->ActiveSelf(), c.word);
+  }
 }
 
 TEST_F(CarSelectScreenTest, ARefusedChoicePutsTheCurrentCarBackAndStaysOpen) {
