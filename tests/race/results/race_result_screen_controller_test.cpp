@@ -19,6 +19,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
@@ -194,6 +195,27 @@ TEST_F(RaceResultScreenControllerTest, EachMarksTickStandsWhereItsShiftWasMade) 
     ASSERT_TRUE(mark->HasData());
     EXPECT_NEAR(tickX(mark) - start, where * shifts->maxShiftInfoXPos, 0.5f);
   }
+}
+
+// The nitro mark draws how long the shot burned: a strip from its tick along the bar, as long
+// as the shot's share of the bar.
+TEST_F(RaceResultScreenControllerTest, TheNitroMarkDrawsHowLongTheShotBurned) {
+  Shifts(*player, 4, true);
+  (*player->SwitchDataList)[3]->LengthPercents = 0.25f;
+  ASSERT_EQ((*player->SwitchDataList)[3]->Type, SwitchType::NITRO);
+  Fill();
+  Ui().Canvas()->Rebuild();
+  SceneObject* nitro = shifts->playerShiftNitro->GameObject();
+  SceneObject* strip = nitro->Find("Anchor/Duration");
+  ASSERT_TRUE(strip) << "the nitro mark has a duration strip";
+  EXPECT_TRUE(strip->ActiveInHierarchy());
+  EXPECT_NE(strip->GetComponent<UiPlate>(), nullptr);
+  const ui::Rect drawn = strip->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect tick = nitro->Find("Anchor")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(drawn.Width(), static_cast<int>(0.25f * shifts->maxShiftAnchorXPos) + 2, 0.5f);
+  EXPECT_NEAR(drawn.x0, tick.Center().x, 0.5f);
+  // The gear marks have no such strip.
+  EXPECT_EQ(shifts->playerShiftGears[1]->GameObject()->Find("Anchor/Duration"), nullptr);
 }
 
 TEST_F(RaceResultScreenControllerTest, ATestDriveShowsBothDriversShifts) {
