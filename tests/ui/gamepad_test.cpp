@@ -3,7 +3,9 @@
 // while the pad is the input in use.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "core/input/gamepad_input.h"
 #include "engine/ui/ui_controls.h"
@@ -177,6 +179,36 @@ TEST_F(ScreensPadTest, TheSecondStickMovesAHorizontalSliderThatFillsAnyWay) {
     item->Highlight(false);
     Destroy(o.get());
   }
+}
+
+// A slider whose bar fills by its width is moved by the same share of its track wherever it
+// stands, and one at 0, whose bar has no width left, still comes up.
+TEST_F(ScreensPadTest, TheSecondStickMovesASliderByItsWholeTrackEvenFromZero) {
+  PadScreen* s = Ui().Open<PadScreen>();
+  ASSERT_TRUE(Until([&] { return s->Shown(); }));
+  auto o = SceneObject::Create("Slider-Music", s->GameObject());
+  auto fill = SceneObject::Create("Fill", o.get());
+  auto* fg = fill->AddComponent<TkWidget>().get();
+  fg->SetDimensions(200, 20);
+  auto* slider = o->AddComponent<TkSlider>().get();
+  slider->foreground = fg;
+  auto* item = o->AddComponent<ToolkitNavigationSliderHorizontal>().get();
+  item->sendOnPress = false;
+  PadFrame();
+  item->Highlight(true);
+  std::vector<float> steps;
+  for (float from : {0.0f, 0.25f, 0.75f}) {
+    slider->SetValue(from);
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    PadFrame();
+    pad_->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    PadFrame();
+    steps.push_back(slider->Value() - from);
+  }
+  EXPECT_GT(steps[0], 0) << "a slider at 0 stays there";
+  EXPECT_NEAR(steps[1], steps[0], 1e-4f);
+  EXPECT_NEAR(steps[2], steps[0], 1e-4f);
+  item->Highlight(false);
 }
 
 }  // namespace

@@ -160,9 +160,11 @@ void ToolkitNavigationSlider::DragBy(glm::vec2 d) {
     GameObject()->BroadcastMessage("OnDrag", {d});
     return;
   }
-  TkWidget* fg = s->foreground.get();
   const bool ltr = s->direction == TkSliderDirection::left_to_right;
-  const float size = fg ? static_cast<float>(ltr ? fg->Width() : fg->Height()) : 0;
+  // Against the whole track: a foreground that fills by its width is narrow near 0, and at 0
+  // the stick could never move it again.
+  const glm::vec2 track = s->TrackSize();
+  const float size = ltr ? track.x : track.y;
   if (size <= 0) return;
   // The horizontal kind follows only the stick's x, whichever way its slider fills; the other
   // kind takes y for a slider that does not fill from the left.

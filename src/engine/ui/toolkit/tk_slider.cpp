@@ -25,6 +25,7 @@ void TkSlider::Start() {
   if (TkWidget* fg = foreground.get()) {
     const bool h = Horizontal(direction);
     full_ = h ? fg->Width() : fg->Height();
+    full_size_ = {static_cast<float>(fg->Width()), static_cast<float>(fg->Height())};
     const glm::vec2 centre = glm::vec2(fg->LocalPosition()) + fg->CenterOffset();
     track_length_ = static_cast<float>(full_);
     track_start_ = h ? glm::vec2(centre.x - track_length_ / 2, centre.y)
@@ -44,6 +45,13 @@ void TkSlider::SetValue(float v) {
   value = v;
   Show();
   changed.Fire(value);
+}
+
+glm::vec2 TkSlider::TrackSize() const {
+  if (measured_) return full_size_;
+  const TkWidget* fg = foreground.get();
+  return fg ? glm::vec2(static_cast<float>(fg->Width()), static_cast<float>(fg->Height()))
+            : glm::vec2(0);
 }
 
 void TkSlider::SetValueFromScreen(glm::vec2 pixel) {

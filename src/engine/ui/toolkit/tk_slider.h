@@ -39,6 +39,10 @@ class TkSlider : public Component {
   // Sets the value from a screen point over the track (pixels, top left).
   void SetValueFromScreen(glm::vec2 pixel);
 
+  // The foreground's width and height at its full length: what a drag is measured against,
+  // since a foreground that fills by its size shrinks with the value.
+  glm::vec2 TrackSize() const;
+
   void OnPress(bool pressed);
   void OnDrag(glm::vec2 delta);
 
@@ -49,5 +53,6 @@ class TkSlider : public Component {
   bool measured_ = false;
   glm::vec2 track_start_{0, 0};  // the track's left (bottom) end, in the foreground's parent
   float track_length_ = 0;
-  int full_ = 0;  // the foreground's size along the track at start
+  int full_ = 0;               // the foreground's size along the track at start
+  glm::vec2 full_size_{0, 0};  // the foreground's width and height at start
 };
