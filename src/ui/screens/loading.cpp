@@ -44,7 +44,9 @@ void Loading::Play(CanvasGroup* group, float from, float to, Callback<> done) {
 }
 
 void Loading::StopAll() {
-  if (Planimator* p = customPlanimator_.get(); p && p->Enabled() && p->Playing()) p->Stop();
+  // A hide that drew its last pose is off already but still owes its report at the frame's end;
+  // it is stopped too, or the screen would go with that report still pending.
+  if (Planimator* p = customPlanimator_.get(); p && p->Playing()) p->Stop();
   if (!running_.active) return;
   running_.active = false;
   if (CanvasGroup* g = running_.group.get()) {

@@ -11,6 +11,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/widgets/planimator.h"
 
 namespace {
 
@@ -89,6 +90,30 @@ TEST_F(LoadingTest, TipsAlreadyUpAnswerASecondRequestAtOnceAndStay) {
   Overlay().Hide(Note('h'));
   ASSERT_TRUE(Until([&] { return order == "sth"; }));
   EXPECT_EQ(Overlay().CustomScreen(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A custom screen's hide that has drawn its last pose waits for the frame's end to report; a
+// show arriving in between ends that hide at once instead of dropping it, so that the hides
+// after it still come to an end.
+TEST_F(LoadingTest, AShowBetweenACustomHidesLastPoseAndItsReportStillEndsTheHide) {
+  Overlay().ShowLoadingTips(Note('s'));
+  ASSERT_TRUE(Until([&] { return order == "s"; }));
+  Planimator* p = Overlay().CustomScreen()->GetComponent<Planimator>();
+  ASSERT_TRUE(p && p->ContainsState("hide"));
+  Overlay().Hide(Note('h'));
+  // Run the hide to its last pose within this frame.
+  for (int i = 0; i < 10000 && p->Enabled(); ++i) p->Update();
+  ASSERT_FALSE(p->Enabled());
+  Overlay().ShowCustom("ui/loading/Loading-Tips", Note('t'));
+  EXPECT_EQ(order, "sh");
+  ASSERT_TRUE(Until([&] { return order == "sht"; }));
+  Overlay().Hide(Note('g'));
+  ASSERT_TRUE(Until([&] { return order == "shtg"; }));
+  EXPECT_FALSE(Overlay().Shown());
 }
 
 }  // namespace
