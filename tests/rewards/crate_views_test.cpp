@@ -4,6 +4,7 @@
 #include "rewards/crates/crate_views.h"
 
 #include <gtest/gtest.h>
+#include "player/notification_manager.h"
 
 #include <filesystem>
 #include <optional>
@@ -214,6 +215,43 @@ TEST_F(CrateViewsTest, TheSingleButtonIsFreeWhenDueAndOtherwiseCountsDownToFree)
   EXPECT_FALSE(Shows(one->priceLabel));
   EXPECT_FALSE(Shows(one->freeBoxTimeLeft->GameObject()));
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_crates_tile.png");
+}
+
+class RecordingNotifications : public NotificationManager {
+ public:
+  struct Sent {
+    int32_t id;
+    std::string header, text;
+    int32_t delay;
+  };
+  std::vector<Sent> sent;
+  void SendNotification(int32_t id, const std::string& header, const std::string& text,
+                        int32_t delay) override {
+    sent.push_back({id, header, text, delay});
+  }
+};
+
+// The free crate's reminder takes the elite gift box's id, so one replaces the other; a crate
+// that is due schedules nothing, and a claimed free crate schedules the next one.
+TEST_F(CrateViewsTest, TheFreeCrateReminderIsScheduledForTheTimeLeft) {
+  auto notifications = New<RecordingNotifications>();
+  DependencyInjector::ReplaceComponent<NotificationManager>(notifications);
+  auto* due = Tile();
+  ASSERT_NE(due, nullptr);
+  EXPECT_TRUE(notifications->sent.empty());
+  Destroy(due->GameObject());
+
+  Opened(0, 3600);
+  auto* waiting = Tile();
+  ASSERT_NE(waiting, nullptr);
+  ASSERT_EQ(notifications->sent.size(), 1u);
+  EXPECT_EQ(notifications->sent[0].id, 3065);
+  EXPECT_EQ(notifications->sent[0].header, Localize("pshHeaderFreeCrate"));
+  EXPECT_EQ(notifications->sent[0].text, Localize("pshBodyFreeCrate"));
+  EXPECT_EQ(notifications->sent[0].delay, 3600);
+  waiting->crates->FreeCrateClaimed.Fire();
+  ASSERT_EQ(notifications->sent.size(), 2u);
+  EXPECT_EQ(notifications->sent[1].delay, 3600);
 }
 
 TEST_F(CrateViewsTest, ATrackShowsItsProgressOrItsClaimButtonWithTheUnclaimedCount) {

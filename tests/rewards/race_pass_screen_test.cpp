@@ -34,6 +34,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/virtual_pad.h"
+#include "ui/widgets/timer_by_server.h"
 #include "wire/ClaimRacePassTierRewardResponse.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
@@ -551,6 +552,49 @@ TEST_F(RacePassScreenTest, ClaimingTheLastPrizeOfTheSeasonOpensTheEndingScreenPa
   EXPECT_FALSE(end->_notPassedContainer->ActiveSelf());
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RacePass::EndingRacePassScreen>(); }));
+}
+
+// The server says after the season's end whether the pass goes on: a new end time restarts the
+// countdown, a pass that is over closes the screen.
+class SeasonEndSyncs : public PlayerManager {
+ public:
+  bool stillActive = false;
+  int syncs = 0;
+  void Sync(Callback<> onSuccess, Callback<Failure>) override {
+    ++syncs;
+    auto settings = DependencyInjector::Resolve<Settings>();
+    settings->RacePassConfig->SetActive(stillActive);
+    if (stillActive)
+      settings->RacePassConfig->SetEndTime(
+          static_cast<int32_t>(settings->CurrentServerTimestamp() + 3600));
+    onSuccess.Fire();
+  }
+};
+
+TEST_F(RacePassScreenTest, AtTheSeasonsEndTheSyncKeepsThePassOpenOrClosesIt) {
+  for (const bool stillActive : {true, false}) {
+    SCOPED_TRACE(stillActive);
+    auto players = New<SeasonEndSyncs>();
+    players->stillActive = stillActive;
+    DependencyInjector::ReplaceComponent<PlayerManager>(players);
+    auto settings = DependencyInjector::Resolve<Settings>();
+    settings->RacePassConfig->SetActive(true);
+    // The end is reached on the screen's first frame.
+    settings->RacePassConfig->SetEndTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+    auto* pass = Ui().Open<RacePassScreen>();
+    ASSERT_NE(pass, nullptr);
+    pass->Init();
+    ASSERT_TRUE(Until([&] { return players->syncs >= 1; }));
+    if (stillActive) {
+      Frames(5);
+      ASSERT_EQ(Ui().GetScreen<RacePassScreen>(), pass);
+      EXPECT_FALSE(pass->_racePassTimer->IsEnded());
+      EXPECT_EQ(players->syncs, 1);
+      Escape();
+    }
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<RacePassScreen>() == nullptr; }));
+    EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  }
 }
 
 TEST(RacePassBadge, ShowsUpToNineThenNinePlus) {

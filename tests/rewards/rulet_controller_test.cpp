@@ -117,6 +117,9 @@ TEST_F(RuletControllerTest, TheWheelRestsInTheWonSectorAfterFiveTurnsAndSlowsOnT
     ASSERT_FALSE(roulette->IsRotating());
     EXPECT_GE(roulette->RotationCounter(), 5);
     const auto& bounds = roulette->SectorBoundaries()[c.sector];
+    // Sector i spans 2 + 45i to 43 + 45i degrees.
+    EXPECT_FLOAT_EQ(bounds[0], 2.0f + 45.0f * static_cast<float>(c.sector));
+    EXPECT_FLOAT_EQ(bounds[1], 43.0f + 45.0f * static_cast<float>(c.sector));
     EXPECT_GE(roulette->Angle(), bounds[0]);
     EXPECT_LE(roulette->Angle(), bounds[1]);
     EXPECT_EQ(roulette->sectorSprites[c.sector]->Color(), RuletController::yellowColor);

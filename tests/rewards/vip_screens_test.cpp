@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -17,6 +19,7 @@
 #include "rewards/vip/vip_manager.h"
 #include "rewards/vip/vip_progress_bar_controller.h"
 #include "rewards/vip/vip_status_popup_screen.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/timer.h"
 #include "wire/Consumable.h"
@@ -167,6 +170,46 @@ TEST_F(VipScreensTest, AtTheFinalLevelTheBarIsFullWithoutANextLevel) {
   EXPECT_FLOAT_EQ(bar->progressBar->Value(), 1.0f);
   EXPECT_FALSE(bar->nextLvlGo->ActiveSelf());
   EXPECT_EQ(bar->pointsText->Text(), "777");
+}
+
+// A purchase that lifts the player two levels fills the bar to the end of each level in turn
+// and then to the new points on the new level.
+TEST_F(VipScreensTest, APurchaseOverTwoLevelsFillsTheBarLevelByLevel) {
+  Player(2, 200, false);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  VipProgressBarController* bar = screen->vipProgressBar.get();
+  bar->Init(VipProgressBarController::Mode::Interactive);
+  EXPECT_EQ(bar->pointsText->Text(), "200 / 300");
+  Player(4, 150, false);
+  bar->OnPurchaseSuccess();
+  ASSERT_TRUE(bar->IsAnimating());
+  auto level = [](int32_t l) { return Format(Localize("labelVipLevel"), l); };
+  std::vector<std::string> levels;
+  std::set<std::string> points;
+  int popups = 0;
+  for (int frames = 0; bar->IsAnimating() && frames < 3000; ++frames) {
+    // The new level's popup covers the info screen; the back key takes it away and the bar
+    // goes on from where it stood.
+    if (auto* popup = Ui().GetScreen<VipStatusPopupScreen>();
+        popup && popup->Shown() && Ui().IsInputEnabled()) {
+      ++popups;
+      Escape();
+      continue;
+    }
+    Frame();
+    const std::string shown = bar->currentLvlText->Text();
+    if (levels.empty() || levels.back() != shown) levels.push_back(shown);
+    points.insert(bar->pointsText->Text());
+  }
+  ASSERT_FALSE(bar->IsAnimating());
+  EXPECT_EQ(levels, (std::vector<std::string>{level(2), level(3), level(4)}));
+  EXPECT_TRUE(points.contains("300 / 300"));
+  EXPECT_TRUE(points.contains("400 / 400"));
+  EXPECT_FALSE(points.contains("301 / 300"));
+  EXPECT_EQ(bar->pointsText->Text(), "150 / 500");
+  EXPECT_GE(popups, 1);
+  EXPECT_FLOAT_EQ(bar->progressBar->Value(), 150.0f / 500.0f);
 }
 
 TEST_F(VipScreensTest, WithVipOffTheInfoScreenDoesNotOpen) {

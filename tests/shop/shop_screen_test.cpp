@@ -31,6 +31,7 @@
 #include "rewards/crates/crate_views.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/video_offers_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/goods/bundle_offer_screen.h"
@@ -705,8 +706,18 @@ TEST_F(ShopScreenTest, ABoxThatIsNotFreeOpensItsPopupWhichSaysWhatIsMissing) {
   EXPECT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
 }
 
+class BoxSpendRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> spent;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "spend_virtual_currency") spent.push_back(attributes);
+  }
+};
+
 TEST_F(ShopScreenTest, BuyingABoxOf100GoldPaysForItAndOpensItAtOnce) {
-  Hold(0, 300);
+  Hold(40, 300);
+  auto recorder = New<BoxSpendRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
   ShopScrollMainScreen* shop = OpenFromTopBar();
   ASSERT_NE(shop, nullptr);
   std::vector<ProductTilePrizebox*> tiles = PrizeBoxTiles(*shop);
@@ -720,6 +731,14 @@ TEST_F(ShopScreenTest, BuyingABoxOf100GoldPaysForItAndOpensItAtOnce) {
   EXPECT_EQ(Ui().GetScreen<STV::ConfirmPurchaseScreen>(), nullptr);
   // 100 paid; the elite box's 15 gold arrive as it opens.
   EXPECT_EQ(Player().PremiumFunds(), 215);
+  // The spending is reported once, with the balances from before the purchase.
+  ASSERT_EQ(recorder->spent.size(), 1u);
+  EXPECT_EQ(recorder->spent[0]["item_group"], "prize_box");
+  EXPECT_EQ(recorder->spent[0]["item_name"], (*Player().PurchaseProducts->PrizeBoxes())[2]->Id());
+  EXPECT_EQ(recorder->spent[0]["item_value"], 100);
+  EXPECT_EQ(recorder->spent[0]["balance"]["premium_funds"], 300);
+  EXPECT_EQ(recorder->spent[0]["balance"]["funds"], 40);
+  EXPECT_EQ(recorder->spent[0]["source"], "Shop");
   EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
 }
 
