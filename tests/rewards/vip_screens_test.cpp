@@ -21,6 +21,7 @@
 #include "rewards/vip/vip_status_popup_screen.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/widgets/planimator.h"
 #include "ui/widgets/timer.h"
 #include "wire/Consumable.h"
 #include "wire/Prize.h"
@@ -160,6 +161,38 @@ TEST_F(VipScreensTest, ALevelZeroPlayerSeesLevelOneUntintedAndNoButton) {
   EXPECT_FALSE(screen->Pages()[0]->inactiveTintGO->ActiveSelf());
   for (size_t i = 1; i < 5; ++i) EXPECT_TRUE(screen->Pages()[i]->inactiveTintGO->ActiveSelf());
   EXPECT_FALSE(screen->Pages()[0]->activeStatusButtonRoot->ActiveSelf());
+}
+
+// The current page by the player's status: without it the button and the text that invites to
+// buy; paid, the button and the time left; free, neither the button nor the status block.
+TEST_F(VipScreensTest, TheCurrentPageShowsTheStatusAsItStands) {
+  struct Case {
+    const char* name;
+    bool paid, free;
+    bool button, block, text, timer;
+    const char* state;
+  };
+  for (const Case c : {Case{"inactive", false, false, true, true, true, false, "StatusNotActive"},
+                       Case{"paid", true, false, true, true, false, true, "StatusActive"},
+                       Case{"free", false, true, false, false, false, false, "StatusActive"}}) {
+    SCOPED_TRACE(c.name);
+    config->SetStatusFree(c.free);
+    Player(2, 250, c.paid);
+    auto* screen = OpenInfo();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Pages().size(), 5u);
+    VipLevelInfoElement* page = screen->Pages()[1].get();
+    EXPECT_EQ(page->activeStatusButtonRoot->ActiveSelf(), c.button);
+    EXPECT_EQ(page->activeStatusDescriptionRoot->ActiveSelf(), c.block);
+    if (c.block) {
+      EXPECT_EQ(page->activeStatusDescriptionText->GameObject()->ActiveSelf(), c.text);
+      EXPECT_EQ(page->activeStatusDescriptionTimer->GameObject()->ActiveSelf(), c.timer);
+    }
+    EXPECT_TRUE(page->activePlanimator->IsCurrentState(c.state));
+    EXPECT_TRUE(screen->Pages()[0]->activePlanimator->IsCurrentState("StatusNotSelectable"));
+    Escape();
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<VipInfoScreen>() == nullptr; }));
+  }
 }
 
 TEST_F(VipScreensTest, AtTheFinalLevelTheBarIsFullWithoutANextLevel) {
