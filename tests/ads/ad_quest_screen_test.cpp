@@ -12,7 +12,9 @@
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
@@ -136,6 +138,38 @@ TEST_F(AdQuestScreenTest, TheDaysBeforeThePlayersStartAreNotCalledMissed) {
     Escape();
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<AdQuestScreen>(); }));
     Frames(15);
+  }
+}
+
+// On a Saturday of a player who started on Thursday every earlier day wears a cover: its text
+// ("Before you joined", "Missed") stays whole inside the tile, and the day's name, however long,
+// keeps clear of the cover's icon in the tile's corner.
+TEST_F(AdQuestScreenTest, EveryDaysNameAndCoverTextFitTheirTile) {
+  constexpr int64_t kSaturdayNoon = kSundayNoon - 86400;
+  Week(kSaturdayNoon, {});
+  Player().SetTimeCreated(static_cast<int32_t>(kWednesdayNoon + 86400));
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  Ui().Canvas()->Rebuild();
+  Frames(2);  // the texts are laid out, shrunk where they must be, as the canvas draws them
+  auto rect = [](SceneObject* o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  for (size_t day = 0; day < 5; ++day) {
+    SCOPED_TRACE(day + 1);
+    AdQuestRewardElement* tile = screen->Tiles()[day];
+    ASSERT_TRUE(tile->missedTint->ActiveSelf());
+    UiText* cover = tile->missedTint->Find("Label")->GetComponent<UiText>();
+    EXPECT_FALSE(cover->Text().empty());
+    EXPECT_FALSE(cover->Mesh().truncated) << cover->Text();
+    const ui::Rect tileBox = rect(tile->GameObject());
+    const ui::Rect coverBox = rect(cover->GameObject());
+    const float coverInk = cover->Mesh().size.x;
+    EXPECT_GE((coverBox.x0 + coverBox.x1 - coverInk) / 2, tileBox.x0) << cover->Text();
+    EXPECT_LE((coverBox.x0 + coverBox.x1 + coverInk) / 2, tileBox.x1) << cover->Text();
+    SceneObject* nameObject = tile->GameObject()->Find("Day");
+    UiText* name = nameObject->GetComponent<UiText>();
+    const ui::Rect box = rect(nameObject);
+    const float inkRight = (box.x0 + box.x1 + name->Mesh().size.x) / 2;
+    EXPECT_LE(inkRight, rect(tile->missedTint->Find("Icon")).x0) << name->Text();
   }
 }
 
