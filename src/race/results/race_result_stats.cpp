@@ -668,7 +668,7 @@ void RaceResultPlayerInfo::ShowLeagueRating() {
   SetLabel(leagueLabel, std::to_string(stats->RTMLeagueRatingBefore));
   if (UiText* label = leagueLabel.get()) {
     if (auto* count = label->GameObject()->GetComponent<AutoCount>())
-      count->Count(stats->RTMLeagueRatingBefore, stats->RTMLeagueRatingAfter);
+      count->Count(stats->RTMLeagueRatingBefore, stats->RTMLeagueRatingAfter)->Play({});
     else
       label->SetText(std::to_string(stats->RTMLeagueRatingAfter));
   }

@@ -312,6 +312,28 @@ TEST_F(RaceResultScreenControllerTest, NewRecordIsJudgedWithoutThisRunWhenBooste
   }
 }
 
+// In an active real-time league the player's card shows the league's mark and counts its points
+// from before the race to after it.
+TEST_F(RaceResultScreenControllerTest, TheLeagueMarkAndPointsCountOnThePlayersCard) {
+  player->HasActiveRTMLeague = true;
+  player->RTMLeagueRatingBefore = 100;
+  player->RTMLeagueRatingAfter = 160;
+  Fill();
+  RaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();
+  me->ShowLeagueRating();
+  ASSERT_TRUE(me->leagueIcon) << "the card has the league's mark";
+  EXPECT_TRUE(Active(me->leagueIcon));
+  EXPECT_TRUE(Active(me->leagueLabel));
+  EXPECT_EQ(Text(me->leagueLabel), "100");
+  Ui().Canvas()->Rebuild();
+  Frames(30);
+  const int half = std::stoi(Text(me->leagueLabel));
+  EXPECT_GT(half, 100);
+  EXPECT_LT(half, 160);
+  Frames(60);
+  EXPECT_EQ(Text(me->leagueLabel), "160");
+}
+
 TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
   player->Winner = true;
   player->Time = 10.482f;
