@@ -244,6 +244,7 @@ Routine UITestCarRepair::RepairCarFromRacer() {
 
 // The choice closed without a repair leaves the racer without a car it can take.
 Routine UITestCarRepair::CancelRepairCarFromRacer() {
+  const int32_t funds = settings_->Profile()->Funds();
   co_await OpenCrewRacer();
   co_await Press("Button_ChangeCar");
   co_await Press("Element-CarTile-Racer-0");
@@ -256,6 +257,12 @@ Routine UITestCarRepair::CancelRepairCarFromRacer() {
   co_await WaitFor(New<ObjectDisappeared>("Screen-CrewRacer/LowMenu/AdditionalBtns/Button_START"));
   co_await WaitFor(New<ObjectAppeared>("Text-WrongCar"));
   co_await AssertLabel("Text-WrongCar", Localize("labelCrewRacerOneCarHintBr"));
+  // Closing the choice repairs nothing and charges nothing.
+  Check(settings_->Profile()->PlayerCars->CurrentCar()->EngineBlown(),
+        "the seeded car stays broken when the repair choice is closed");
+  Check(settings_->Profile()->Funds() == funds,
+        "closing the repair choice took " + std::to_string(funds - settings_->Profile()->Funds()) +
+            " cash");
 }
 
 Routine UITestCarRepair::RepairCarFromBriefing() {

@@ -24,6 +24,7 @@
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/screen_helpers.h"
@@ -230,11 +231,14 @@ Routine UITestCrewRacer::ForceRaceOneNotEnoughPremium() {
   co_await StartWork();
   co_await Press("AdditionalBtns/Button_Finish");
   co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
-  // The shop is not in the game yet: backing out of the popup returns to the racer.
+  // The popup's way to the shop, and back from the shop to the racer.
+  co_await Press("Panel/Shop");
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
   co_await PressBack();
   co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
   co_await WaitScreenAppeared<CrewRacerScreen>();
   co_await CheckRaceIsRunning();
+  Check(ActiveProfile()->Thrift()->PremiumFunds() == 0, "the unpaid finish took no gold");
 }
 
 Routine UITestCrewRacer::CooldownRaceTwo() {
@@ -325,9 +329,15 @@ Routine UITestCrewRacer::RepairCarFromRacer() {
       CanvasLabelIs("Screen-RepairChoice/InfoBody/Text", Localize("CAR_ENGINE_BLOWN")));
   co_await WaitFor(CanvasLabelIs("Screen-RepairChoice/LowMenu/Button/Text",
                                  Localize("engineRepairConfirmYes") + " ~66"));
+  const int32_t funds = ActiveProfile()->Funds();
   co_await Press("Screen-RepairChoice/LowMenu/Button");
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await WaitFor(CanvasLabelIs("Ticker/BG-Ticker/Text", Localize("labelRepairTicker")));
+  Check(ActiveProfile()->Funds() == funds - 66,
+        "the repair took its seeded 66 cash: " + std::to_string(funds) + " became " +
+            std::to_string(ActiveProfile()->Funds()));
+  Check(!car->EngineBlown(), "the repaired car's engine is whole");
   co_await CheckRaceIsAvailable();
   co_await Press("AdditionalBtns/Button_START");
   co_await CheckRaceIsRunning();
@@ -347,6 +357,8 @@ Routine UITestCrewRacer::CancelRepairCarFromRacer() {
   co_await WaitFor(New<ObjectDisappeared>(kStart));
   co_await WaitFor(New<ObjectAppeared>("Text-WrongCar"));
   co_await WaitFor(CanvasLabelIs("Text-WrongCar", Localize("labelCrewRacerOneCarHintBr")));
+  Check(firstCar->EngineBlown() && ActiveProfile()->Funds() == 100,
+        "a declined repair leaves the car broken and the seeded 100 cash untouched");
 }
 
 Routine UITestCrewRacer::CheckPrizeChances() {

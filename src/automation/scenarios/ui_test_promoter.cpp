@@ -301,8 +301,11 @@ Routine UITestPromoter::PromoterMultipliersCanBePurchased() {
     if (option == 4) break;
     co_await Seconds{1.5f};
     co_await OpenPromoterFromLobby();
-    co_await WaitFor(CanvasLabelIs("Panel/Label-Status",
-                                   Format(Localize("labelPromoterConsBonusActive"), before + 10)));
+    // The status names the races the offline profile holds after its purchases from none:
+    // 10 after the first option, 20 after the second.
+    co_await WaitFor(
+        CanvasLabelIs("Panel/Label-Status",
+                      Format(Localize("labelPromoterConsBonusActive"), option == 2 ? 10 : 20)));
     co_await Press(kClose);
     co_await WaitScreenDisappeared<PromoterController>();
   }

@@ -644,6 +644,9 @@ Routine UITestTuningAtelier::CkeckCustomizeTileAfterRacerSwitchCar(Ptr<PlayerCar
   OfflineCrewPresets::InitCrewMemberRacer();
   // The racer takes the current car, the stock one, and the garage goes on with the target.
   co_await StartRacerWork("Element-CarTile-Racer-0");
+  // Without this the unlocked case would pass as well with the stock car left current.
+  Check(settings->Profile()->PlayerCars->CurrentCar() == targetedPlayerCar,
+        "the garage goes on with the atelier car while the racer is away");
   if (mustBeLocked) {
     co_await CheckLogoImage(LOGO_CUSTOMIZE_TILE, atelier);
     co_await CheckCustomizeBtnInLobby(true);
