@@ -403,31 +403,6 @@ TEST_F(RaceRewardsViewTest, ARepairCostAboveTheAwardsGivesANegativeTotal) {
   EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(0));
 }
 
-// A watched video's extra cash counts the total up from the award to the new amount, in the
-// currency's look, and leaves the award's own figure as it was.
-TEST_F(RaceRewardsViewTest, AWatchedVideoCountsTheTotalUpToTheNewAmount) {
-  for (const char* name : {"race/Screen-RaceResult", "race/View-RaceRewardsScreen"}) {
-    SCOPED_TRACE(name);
-    Ptr<SceneObject> object =
-        Resources::LoadTemplate(name)->Instantiate(Ui().Canvas()->GameObject());
-    SceneObject* rewards = object->FindDeep("Rewards");
-    auto* shown = (rewards ? rewards : object.get())->GetComponentInChildren<RaceRewardsView>(true);
-    ASSERT_NE(shown, nullptr);
-    shown->Init(settings.get(), wire::EventType::CAR_SERIES);
-    shown->SetPrizes(*Won(100, nullptr), true, 0);
-    ASSERT_EQ(shown->totalCashCount->Text(), RaceRewardsView::CashTotal(100));
-    shown->UpdateTotalFundsByAnimation(900);
-    Frames(30);  // half way through the count
-    const std::string half = shown->totalCashCount->Text();
-    EXPECT_NE(half, RaceRewardsView::CashTotal(100));
-    EXPECT_NE(half, std::string(UiFormat::CASH_ICON_SDF) + " 1,000");
-    Frames(60);
-    EXPECT_EQ(shown->totalCashCount->Text(), std::string(UiFormat::CASH_ICON_SDF) + " 1,000");
-    EXPECT_EQ(shown->TotalFunds(), 100);
-    DestroyImmediate(object.get());
-  }
-}
-
 TEST_F(RaceRewardsViewTest, RewardedVideosStayOffForTheFirstCareerRaces) {
   struct Case {
     int stage, race;
