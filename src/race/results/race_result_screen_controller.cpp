@@ -13,7 +13,6 @@
 #include "race/modes/drag_race.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
-#include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
 #include "services/analytics/funnel_analytics.h"
 #include "social/short_profile_manager.h"
@@ -122,8 +121,7 @@ void RaceResultScreenController::OnContinue() {
                             if (DragRace* r = race.get()) r->ProcessAfterRace();
                           }}};
     Settings* settings = DependencyInjector::Resolve<Settings>().get();
-    if (settings && AdsInvoker::IsInterstitialAvailable(*settings) &&
-        RaceRewardsView::IsPastProgressionFunnel(settings)) {
+    if (settings && AdsInvoker::IsInterstitialAvailable(*settings)) {
       AdsInvoker::InvokeRaceResultInterstitial(
           eventType_, Winner(),
           {{this,

@@ -197,9 +197,7 @@ void RaceRewardsScreenController::OnContinue() {
 
 void RaceRewardsScreenController::AfterInterstitial(Callback<> next) {
   Settings* settings = CurrentSettings();
-  // As on the newer screens, no interstitial during the first races of the career.
-  if (videoOfferWatched_ || !settings || !AdsInvoker::IsInterstitialAvailable(*settings) ||
-      !RaceRewardsView::IsPastProgressionFunnel(settings)) {
+  if (videoOfferWatched_ || !settings || !AdsInvoker::IsInterstitialAvailable(*settings)) {
     next.Fire();
     return;
   }

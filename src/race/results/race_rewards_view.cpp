@@ -214,11 +214,7 @@ void RaceRewardsView::UpdateTotalFundsByAnimation(int modifier) {
 }
 
 bool RaceRewardsView::IsPastProgressionFunnel() const {
-  return IsPastProgressionFunnel(settings_);
-}
-
-bool RaceRewardsView::IsPastProgressionFunnel(const Settings* settings) {
-  const Ptr<::Profile>& p = settings ? settings->Profile() : nullptr;
+  const Ptr<::Profile>& p = settings_ ? settings_->Profile() : nullptr;
   if (!p || !p->Career) return false;
   int s = p->Career->CurrentStageNr();
   int r = p->Career->CurrentRaceNr();

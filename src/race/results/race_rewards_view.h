@@ -69,8 +69,6 @@ class RaceRewardsView : public Component {
   void UpdateTotalFundsByAnimation(int modifier);
   // Rewarded videos stay off for the first races of the career.
   bool IsPastProgressionFunnel() const;
-  // The same test for the active profile of the given settings.
-  static bool IsPastProgressionFunnel(const Settings* settings);
 
   int Funds() const { return funds_; }
   int TotalFunds() const { return totalFunds_; }
