@@ -89,6 +89,19 @@ class RaceRewardsViewTest : public ui::testing::UiScreensTest {
     bytes[bit / 8] = static_cast<uint8_t>(1 << (bit % 8));
     profile->Thrift()->SetUnlockedContent(wire::Bytes(bytes));
   }
+  // The configured team bonus of the first bronze level, the one the estimate reads.
+  void SetBronzeOnePassiveBonus(int percent) {
+    auto level = New<wire::TeamLeagueLevelConfig>();
+    level->SetPassiveBonusInPercent(percent);
+    auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
+    levels->Set(wire::TeamLeagueLevel::ONE, level);
+    auto entries = New<
+        Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
+    entries->Set(wire::TeamLeague::BRONZE, levels);
+    auto team = New<wire::TeamConfig>();
+    team->SetEntries(entries);
+    settings->Config()->GetThriftData()->SetTeam(team);
+  }
   // A won race's award result: the collected prize and the bonus award.
   Ptr<FullPlayerStatistics> Won(int funds, const Ptr<wire::BonusAward>& bonus, bool winner = true) {
     auto stats = New<FullPlayerStatistics>();
@@ -277,16 +290,7 @@ TEST_F(RaceRewardsViewTest, TheTeamEstimateIsAWholePercentageOfThePrize) {
   UnlockTeam();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.passivePercent) + " % of " + std::to_string(c.funds));
-    auto level = New<wire::TeamLeagueLevelConfig>();
-    level->SetPassiveBonusInPercent(c.passivePercent);
-    auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
-    levels->Set(wire::TeamLeagueLevel::ONE, level);
-    auto entries = New<
-        Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
-    entries->Set(wire::TeamLeague::BRONZE, levels);
-    auto team = New<wire::TeamConfig>();
-    team->SetEntries(entries);
-    settings->Config()->GetThriftData()->SetTeam(team);
+    SetBronzeOnePassiveBonus(c.passivePercent);
     view->Init(settings.get(), wire::EventType::CAR_SERIES);
     view->SetPrizes(*Won(c.funds, New<wire::BonusAward>()), true, 0);
     const std::string text = view->teamBonusCount->Text();
@@ -324,16 +328,7 @@ TEST_F(RaceRewardsViewTest, AnAbsurdAwardStaysAtTheLargestFigureInsteadOfWrappin
   UnlockTeam();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto level = New<wire::TeamLeagueLevelConfig>();
-    level->SetPassiveBonusInPercent(c.passivePercent);
-    auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
-    levels->Set(wire::TeamLeagueLevel::ONE, level);
-    auto entries = New<
-        Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
-    entries->Set(wire::TeamLeague::BRONZE, levels);
-    auto team = New<wire::TeamConfig>();
-    team->SetEntries(entries);
-    settings->Config()->GetThriftData()->SetTeam(team);
+    SetBronzeOnePassiveBonus(c.passivePercent);
 
     auto bonus = New<wire::BonusAward>();
     bonus->SetManagerFundsInPercent(c.managerPercent);

@@ -100,6 +100,22 @@ class VMInventoryTest : public career_testing::OfflineLobbyTest {
   OfflineMarketManager* Market() {
     return dynamic_cast<OfflineMarketManager*>(DependencyInjector::Resolve<MarketManager>().get());
   }
+  // With `market` serving the game, a new engine blueprint in storage and the auction's put
+  // view open on it, ready for a press; null when the view does not come up.
+  VMAuctionSell* OpenAuctionSellOnNewBlueprint(const Ptr<MarketManager>& market) {
+    DependencyInjector::ReplaceComponent<MarketManager>(market);
+    const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+    auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
+    ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
+    market->RefreshProfileItems();
+    auto* auction = Ui().Open<VMAuctionSell>();
+    if (!auction) return nullptr;
+    auction->Init(blueprint->Id());
+    if (!Until([&] { return auction->Shown() && Ui().IsInputEnabled(); })) return nullptr;
+    Frames(10);
+    return auction;
+  }
   VMInventory* UntilInventory() {
     VMInventory* screen = nullptr;
     EXPECT_TRUE(Until([&] {
@@ -819,17 +835,8 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
 
 TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
   auto market = New<SilentSaleMarket>();
-  DependencyInjector::ReplaceComponent<MarketManager>(market);
-  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
-  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
-      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
-  ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
-  market->RefreshProfileItems();
-  auto* auction = Ui().Open<VMAuctionSell>();
+  VMAuctionSell* auction = OpenAuctionSellOnNewBlueprint(market);
   ASSERT_NE(auction, nullptr);
-  auction->Init(blueprint->Id());
-  ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
-  Frames(10);
   SceneObject* create = auction->GameObject()->Find("Dialog/Button-Create");
   Click(create);
   Click(create);
@@ -842,17 +849,8 @@ TEST_F(VMInventoryTest, PuttingOnSaleTwiceQuicklySendsOneSale) {
 // A put the server refused leaves the view taking the next press, which puts the item up.
 TEST_F(VMInventoryTest, APutTheServerRefusedCanBeMadeAgain) {
   auto market = New<RefuseFirstSaleMarket>();
-  DependencyInjector::ReplaceComponent<MarketManager>(market);
-  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
-  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
-      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
-  ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
-  market->RefreshProfileItems();
-  auto* auction = Ui().Open<VMAuctionSell>();
+  VMAuctionSell* auction = OpenAuctionSellOnNewBlueprint(market);
   ASSERT_NE(auction, nullptr);
-  auction->Init(blueprint->Id());
-  ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
-  Frames(10);
   Ref<VMAuctionSell> opened = auction;
   SceneObject* create = auction->GameObject()->Find("Dialog/Button-Create");
   Click(create);
@@ -869,17 +867,8 @@ TEST_F(VMInventoryTest, APutTheServerRefusedCanBeMadeAgain) {
 // with the item placed, instead of staying open on an item that is on sale already.
 TEST_F(VMInventoryTest, APutWhoseAnswerWasLostClosesAsPlaced) {
   auto market = New<LostSaleAnswerMarket>();
-  DependencyInjector::ReplaceComponent<MarketManager>(market);
-  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
-  auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
-      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1);
-  ThePlayer()->Thrift()->InventoryItems()->Add(blueprint);
-  market->RefreshProfileItems();
-  auto* auction = Ui().Open<VMAuctionSell>();
+  VMAuctionSell* auction = OpenAuctionSellOnNewBlueprint(market);
   ASSERT_NE(auction, nullptr);
-  auction->Init(blueprint->Id());
-  ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
-  Frames(10);
   Ref<VMAuctionSell> opened = auction;
   bool placed = false;
   auction->OnClosed += {Keep{market}, [&] { placed = opened && opened->ItemPlacedOnAuction; }};
