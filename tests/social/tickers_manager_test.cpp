@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../upgrades/recording_client.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/format.h"
@@ -229,23 +231,53 @@ TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
   EXPECT_EQ(tickers->Queue()[1].AchievementLevel->PremiumFunds(), 60);
 }
 
+// Only achievements that the server marks new and that the stored profile does not hold
+// complete are announced, each once, the first car first: a restored profile or a first login
+// brings every achievement ever completed, marked old.
 TEST_F(TickersTest, NewAchievementsPutTheFirstCarFirst) {
   auto settings = DependencyInjector::Resolve<Settings>();
   auto profile = New<Profile>(settings.get(), 3, "hash");
-  auto update = New<wire::Profile>();
-  auto set = New<Set<Ptr<wire::Achievement>>>();
-  for (auto type :
-       {wire::AchievementType::CAR_FIRST_OF_BRAND, wire::AchievementType::CAR_FIRST_IN_GARAGE}) {
+  auto old = profile->Thrift();
+  old->SetVersion(4);
+  old->SetAchievements(New<Set<Ptr<wire::Achievement>>>());
+  auto achievement = [](wire::AchievementType type, std::optional<int32_t> value, bool isNew,
+                        std::optional<int32_t> progress = std::nullopt) {
     auto a = New<wire::Achievement>();
     a->SetType(type);
-    set->Add(a);
-  }
+    if (value) a->SetValue(*value);
+    if (isNew) a->SetIsNew(true);
+    if (progress) {
+      a->SetProgress(*progress);
+      a->SetMaxProgress(*progress);
+    }
+    return a;
+  };
+  using T = wire::AchievementType;
+  old->Achievements()->Add(achievement(T::CAR_FIRST_OF_BRAND, 3, false));
+  auto update = New<wire::Profile>();
+  auto set = New<Set<Ptr<wire::Achievement>>>();
+  set->Add(achievement(T::CAR_FIRST_OF_BRAND, 1, true));
+  set->Add(achievement(T::CAR_FIRST_OF_BRAND, 1, true, 2));  // the same one, told twice
+  set->Add(achievement(T::CAR_FIRST_IN_GARAGE, std::nullopt, true));
+  set->Add(achievement(T::CAR_FIRST_OF_BRAND, 2, false));  // completed long ago
+  set->Add(achievement(T::CAR_FIRST_OF_BRAND, 3, true));   // complete already
   update->SetAchievements(set);
+  auto* dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>().get();
   tickers->DisableAchievementsProcessOnProfileUpdate = true;
-  DependencyInjector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile,
-                                                                                      update);
+  dispatcher->BeforeProfileUpdate.Fire(profile, update);
   EXPECT_EQ(tickers->Count(), 0u);
   EXPECT_FALSE(OnScreen());
+
+  tickers->DisableAchievementsProcessOnProfileUpdate = false;
+  dispatcher->BeforeProfileUpdate.Fire(profile, update);
+  ASSERT_TRUE(OnScreen());
+  for (int i = 0; i < 3; ++i) Until([&] { return shown.size() == 3 && !OnScreen(); });
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], Localize("CAR_FIRST_IN_GARAGE-name") + "\n" +
+                          Localize("CAR_FIRST_IN_GARAGE-descafter"));
+  EXPECT_EQ(shown[1], Localize("CAR_FIRST_OF_BRAND-1-name") + "\n" +
+                          Localize("CAR_FIRST_OF_BRAND-1-descafter"));
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST(AchievementExtensionTest, KeysProgressAndPictures) {

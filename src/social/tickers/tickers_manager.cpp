@@ -393,24 +393,15 @@ void TickersManager::OnBeforeProfileUpdate(const Ptr<::Profile>& profile,
   if (!profile || !update || !profile->Thrift()) return;
   const wire::Profile& old = *profile->Thrift();
 
-  // Achievements newly completed, the car-in-garage ones first.
+  // Achievements newly completed, the car-in-garage ones first. Only those the server marks new
+  // count, each once: a restored profile or a first login brings every one ever completed.
   std::vector<Ptr<wire::Achievement>> completed;
-  if (update->Achievements()) {
-    for (const Ptr<wire::Achievement>& a : *update->Achievements()) {
-      if (!a || !AchievementExtension::IsCompleted(*a)) continue;
-      bool had = false;
-      if (old.Achievements()) {
-        for (const Ptr<wire::Achievement>& b : *old.Achievements()) {
-          had =
-              had || (b && AchievementComparer{}(*a, *b) && AchievementExtension::IsCompleted(*b));
-        }
-      }
-      if (had) continue;
-      if (a->Type() == wire::AchievementType::CAR_FIRST_IN_GARAGE) {
-        completed.insert(completed.begin(), a);
-      } else {
-        completed.push_back(a);
-      }
+  for (const Ptr<wire::Achievement>& a :
+       ::Profile::GetNewCompletedAchievements(old.Achievements(), update->Achievements(), false)) {
+    if (a->Type() == wire::AchievementType::CAR_FIRST_IN_GARAGE) {
+      completed.insert(completed.begin(), a);
+    } else {
+      completed.push_back(a);
     }
   }
   if (!completed.empty() && !DisableAchievementsProcessOnProfileUpdate) {
