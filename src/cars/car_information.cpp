@@ -11,7 +11,6 @@
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
-#include "core/settings/acceleration_figure.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_data.h"
 #include "engine/camera/clip_player.h"
@@ -120,7 +119,7 @@ float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
   const float recorded = time60mphMillis / 1000.0f;
   const Ptr<wire::CarDetails>& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
   const bool metric = Options::IsMetric();
-  if (!metric || !details) return recorded;
+  if (!metric || !details || recorded <= 0) return recorded;
   // A run costs some hundred simulation steps; a card is drawn again and again.
   struct Key {
     int32_t id;
@@ -129,7 +128,10 @@ float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
     int32_t nitroTorque, nitroMillis;
     auto operator<=>(const Key&) const = default;
   };
-  static std::map<Key, float> runs;
+  struct Run {
+    float to60Mph, to100Kmh;
+  };
+  static std::map<Key, Run> runs;
   const vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*details);
   const Key key{car.Id(),
                 desc.weight.mass,
@@ -141,11 +143,14 @@ float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
                 details->NitroDurationInMillis()};
   auto it = runs.find(key);
   if (it == runs.end()) {
-    const float t = CarCalculator::RunStandingStart(car).to100Kmh;
-    it = runs.emplace(key, t).first;
+    const auto run = CarCalculator::RunStandingStart(car);
+    it = runs.emplace(key, Run{run.to60Mph, run.to100Kmh}).first;
   }
-  const float shown = AccelerationFigure::Seconds(true, recorded, it->second);
-  return shown > 0 ? shown : recorded;
+  // The record is the server's time to 60 mph, its own for a custom build; the car's run only
+  // says how much longer 100 km/h takes than 60 mph, so builds of one car keep their order.
+  const Run& run = it->second;
+  if (run.to60Mph <= 0 || run.to100Kmh <= 0) return recorded;
+  return recorded * run.to100Kmh / run.to60Mph;
 }
 
 CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarShopStats* stats) {

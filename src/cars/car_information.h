@@ -48,9 +48,10 @@ struct CarConfigurationData {
 };
 
 // The standing-start time a car card shows, s, in the player's units: with imperial units the
-// record's 0-60 mph time; with metric ones the 0-100 km/h time the car's own physics gives
-// (the caption reads "0-100 km/h"), or the record's time when the car has no physics details.
-// `time60mphMillis` is the record's time in milliseconds.
+// record's 0-60 mph time; with metric ones (the caption reads "0-100 km/h") the record's time
+// stretched by how much longer the car's own physics takes to 100 km/h than to 60 mph, or the
+// record's time as it stands when the car has no physics details or its run reaches neither.
+// `time60mphMillis` is the record's time in milliseconds (a custom build's own); 0 stays 0.
 float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis);
 
 // The driving facts as shown.

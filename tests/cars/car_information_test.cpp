@@ -92,17 +92,20 @@ TEST_F(CarInformationTest, BarsFromShopStatisticsElseFromTheStockCar) {
   EXPECT_EQ(none.PowerValue, 0);
 }
 
-// A card in metric units shows the time to 100 km/h that the car's own physics runs, which is
-// later than the same run's 60 mph (97 km/h); in imperial units, and for a car without
-// physics, the record's 60 mph time.
-TEST_F(CarInformationTest, TheMetricAccelerationIsTheCarsOwnTimeTo100Kmh) {
+// A card in metric units shows the record's time stretched by how much later the car's own
+// physics reaches 100 km/h than 60 mph (97 km/h), so that two records of one car (a custom
+// build's and the stock car's) keep apart; in imperial units, and for a car without physics,
+// the record's 60 mph time as it stands.
+TEST_F(CarInformationTest, TheMetricAccelerationStretchesTheRecordTo100Kmh) {
   auto car = testing_upgrades::TestCar();
   const CarCalculator::StandingStartTimes run = CarCalculator::RunStandingStart(*car);
   ASSERT_GT(run.to60Mph, 0);
   ASSERT_GT(run.quarterMile, run.to100Kmh);
   EXPECT_GT(run.to100Kmh, run.to60Mph);
   Options::SetIsMetric(true);
-  EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 3954), run.to100Kmh);
+  EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 3954), 3.954f * run.to100Kmh / run.to60Mph);
+  EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 7908), 2 * AccelerationSeconds(*car, 3954));
+  EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 0), 0);
   Options::SetIsMetric(false);
   EXPECT_FLOAT_EQ(AccelerationSeconds(*car, 3954), 3.954f);
   Options::SetIsMetric(true);

@@ -54,6 +54,7 @@
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/CarShopStats.h"
 #include "wire/Config.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/InAppPurchaseOffer.h"
@@ -1216,3 +1217,50 @@ TEST_P(CarShopUnitsTest, TheCardShowsEveryFigureInTheChosenUnitSystem) {
 
 INSTANTIATE_TEST_SUITE_P(Units, CarShopUnitsTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Metric" : "Imperial"; });
+
+// A custom build prints its own record's acceleration, not its base car's: two builds of one car
+// recorded at 2 s and 6 s read apart in either unit system, the quicker one quicker.
+TEST_P(CarShopUnitsTest, ACustomBuildPrintsItsOwnRecordedAcceleration) {
+  const bool metric = GetParam();
+  Options::SetIsMetric(metric);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<Cars::Car> car = settings->Cars()->Active().front();
+  auto builds = New<List<Ptr<wire::CarCustomBuild>>>();
+  for (auto [id, millis] : {std::pair{"quick", 2000}, std::pair{"slow", 6000}}) {
+    auto build = New<wire::CarCustomBuild>();
+    build->SetId(id);
+    build->SetName(id);
+    build->SetActive(true);
+    auto stats = New<wire::CarShopStats>();
+    stats->SetTime60mphInMillis(millis);
+    stats->SetTime14mileInMillis(millis * 3);
+    build->SetShopStats(stats);
+    builds->Add(build);
+  }
+  car->Thrift()->SetCustomBuilds(builds);
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  std::vector<std::string> printed;
+  for (const Ptr<wire::CarCustomBuild>& build : *builds) {
+    CarTileShop* tile = nullptr;
+    for (CarTileShop* t : dealer->tileList->ShownTiles())
+      if (t->Entry()->CustomBuildOrStock->CustomBuild == build) tile = t;
+    ASSERT_TRUE(tile);
+    dealer->tileList->snapList->SnapCenter(tile->Rect(), SnapList::SelectType::SnapImmediate);
+    Frames(2);
+    Click(tile->GameObject());
+    ASSERT_TRUE(Until([&] {
+      return Settled(dealer) && dealer->SelectedCar()->CustomBuildOrStock->CustomBuild == build;
+    }));
+    printed.push_back(Label(dealer, "SelectedCarInfo/Facts/Acceleration/Value"));
+  }
+  const std::string sec = " " + Localize("labelSEC");
+  if (!metric) {
+    EXPECT_EQ(printed, (std::vector<std::string>{"2.00" + sec, "6.00" + sec}));
+    return;
+  }
+  ASSERT_EQ(printed.size(), 2u);
+  const float quick = std::stof(printed[0]), slow = std::stof(printed[1]);
+  EXPECT_GT(quick, 2.0f) << printed[0];  // 100 km/h lies beyond 60 mph
+  EXPECT_NEAR(slow / quick, 3.0f, 0.02f) << printed[0] << " / " << printed[1];
+}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "car_scene/physics/standing_start.h"
 #include "cars/car_information.h"
 #include "cars/info/car_info.h"
 #include "cars/info/car_upgrades_calculator.h"
@@ -253,8 +254,11 @@ children:
   EXPECT_TRUE(panel->_weightBarOld->GameObject()->ActiveSelf());
   // The weight bar under upgrades, its stock fill as the overlay beneath.
   EXPECT_FLOAT_EQ(panel->_weightBarOld->Amount(), 0.5f);
-  // The times its upgraded physics runs: with no part installed, the car's own, in green.
-  EXPECT_EQ(panel->time100kmsTxt->Text(), Acceleration());
+  // The times its upgraded physics runs: with no part installed, the car's own run, in green.
+  const CarCalculator::StandingStartTimes run = CarCalculator::RunStandingStart(*car_);
+  EXPECT_EQ(panel->time100kmsTxt->Text(),
+            Format("{0:0.00} {1}", Options::IsMetric() ? run.to100Kmh : run.to60Mph,
+                   Localize("labelSEC")));
   EXPECT_NE(panel->time100kmsTxt->Text(), "4.00 " + Localize("labelSEC"));
   EXPECT_EQ(panel->time100kmsTxt->Color(), panel->_greenColor);
   EXPECT_EQ(panel->fastestQuarterMileTxt->Color(), panel->_greenColor);
