@@ -6,6 +6,7 @@
 #include "ads/banner_ad_layout_controller.h"
 #include "ads/halcyra_ads_manager.h"
 #include "career/class_badges.h"
+#include "cars/car_info_view.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
@@ -53,7 +54,7 @@ REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButto
         FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
         FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(cashCountAdditional),
         FIELD(premiumCountAdditional), FIELD(carNameLabel), FIELD(carBrandLabel),
-        FIELD(carRankLabel), FIELD(carClassBadge), OPTIONAL(carRankTooltipCanvasGroup),
+        FIELD(carRankLabel), FIELD(carClassBadge), FIELD(carRankTooltipCanvasGroup),
         OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), OPTIONAL(mailButton),
         FIELD(vipButton), FIELD(vipLevelLabel), METHOD(Back), METHOD(CustomButton),
         METHOD(OpenPremiumShop), METHOD(OpenBannerNoAdOffer), METHOD(OpenVip),
@@ -150,7 +151,9 @@ void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
   if (UiText* rank = carRankLabel.get())
     rank->SetText("<sprite name=gear> " + std::to_string(car->CarRank()));
   if (UiText* brand = carBrandLabel.get()) {
-    std::string text = stock && stock->Thrift() ? stock->Thrift()->BrandName() : std::string();
+    // The catalogue's brand name, or the name of its brand number (the offline cars carry only
+    // the number).
+    std::string text = stock ? CarInfoView::BrandText(*stock) : std::string();
     for (char& ch : text) {
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     }
@@ -300,8 +303,9 @@ void TopPanel::SetUpCustomButton(ScreenController* screen) {
     return;
   }
   customButtonIcon->SetPicture(screen->topPanelCustomButtonIcon);
+  // The lit look rests beneath hover and focus, which the button sets as its state.
   if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr) {
-    styled->SetState(screen->TopPanelCustomButtonHightlighted() ? "selected" : "");
+    styled->SetRestState(screen->TopPanelCustomButtonHightlighted() ? "selected" : "");
   }
   if (customButtonNotificationCount) {
     int count = screen->TopPanelCustomButtonNotificationCount();

@@ -1,0 +1,149 @@
+// The top bar as it is drawn: the custom button lit while its screen asks for it, the car-rank
+// tooltip that the upgrades tutorial hands over with, and the current car's brand line.
+#include "lobby/top_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "core/application_event_dispatcher.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/Car.h"
+#include "wire/CarsData.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarData.h"
+
+namespace {
+
+// A screen with a custom button in the bar, lit while `lit`.
+class FilteredScreen : public ScreenController {
+  REFLECTED;
+
+ public:
+  bool lit = false;
+  bool TopPanelCustomButtonHightlighted() const override { return lit; }
+};
+REFLECT(FilteredScreen, ScreenController);
+
+class TopPanelTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    Write("test/Screen-Filtered.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  UiPlate: {fill: backdrop}\n"
+          "  FilteredScreen: {topPanelCustomButtonIcon: filter}\n");
+  }
+  FilteredScreen* Open() {
+    Ui().Open<FilteredScreen>();
+    FilteredScreen* s = nullptr;
+    EXPECT_TRUE(Until([&] {
+      s = Ui().GetScreen<FilteredScreen>();
+      return s && s->Shown();
+    }));
+    Frames(30);
+    return s;
+  }
+  // How many pixels of `o`'s rectangle differ between two pictures.
+  int Changed(const ui::Image& a, const ui::Image& b, SceneObject* o, int* area = nullptr) {
+    UiCanvas* c = Ui().Canvas();
+    c->Rebuild();
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    const float k = c->Scale();
+    const int x0 = static_cast<int>(r.x0 * k), y0 = static_cast<int>(r.y0 * k);
+    const int x1 = static_cast<int>(r.x1 * k), y1 = static_cast<int>(r.y1 * k);
+    int changed = 0;
+    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x)
+        changed += a.At(x, y) != b.At(x, y);
+    if (area) *area = (x1 - x0) * (y1 - y0);
+    return changed;
+  }
+};
+
+TEST_F(TopPanelTest, TheCustomButtonIsLitWhileItsScreenAsksAndStaysLitUnderTheMouse) {
+  FilteredScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  TopPanel* bar = Ui().GetTopPanel();
+  SceneObject* button = bar->customButton->GameObject();
+  ASSERT_TRUE(button->ActiveInHierarchy());
+  const ui::Image plain = Render();
+  screen->lit = true;
+  bar->UpdatePanel(screen);
+  Frames(2);
+  const ui::Image lit = Render();
+  int area = 0;
+  const int changed = Changed(plain, lit, button, &area);
+  EXPECT_GT(changed, area / 3) << changed << " of " << area;
+  // Hovered and left again, it is still lit.
+  const glm::vec2 at = CentreOf(button);
+  Frame({Mouse(SDL_MOUSEMOTION, at)});
+  Frame({Mouse(SDL_MOUSEMOTION, {20, 700})});
+  Frames(2);
+  EXPECT_EQ(Changed(lit, Render(), button), 0);
+  screen->lit = false;
+  bar->UpdatePanel(screen);
+  Frames(2);
+  EXPECT_EQ(Changed(plain, Render(), button), 0);
+}
+
+TEST_F(TopPanelTest, TheCarRankTooltipFadesInIsReadAndGoesAgain) {
+  Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar->carRankTooltipCanvasGroup);
+  SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
+  EXPECT_FALSE(tip->ActiveSelf());
+  const ui::Image before = Render();
+  bar->ShowCarRankTooltip();
+  Frames(20);  // past its 0.2 s fade-in
+  EXPECT_TRUE(tip->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(bar->carRankTooltipCanvasGroup->Alpha(), 1);
+  int area = 0;
+  EXPECT_GT(Changed(before, Render(), tip, &area), area / 3);
+  bool worded = false;
+  for (UiText* text : tip->GetComponentsInChildren<UiText>())
+    worded = worded || text->Text() == Localize("labelCarRankTooltip");
+  EXPECT_TRUE(worded);
+  Frames(150);  // 2 s held, 0.2 s out
+  EXPECT_FALSE(tip->ActiveSelf());
+  EXPECT_EQ(Changed(before, Render(), tip), 0);
+}
+
+TEST_F(TopPanelTest, TheBrandLineNamesTheCarsBrandFromItsNameOrItsNumber) {
+  Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  auto data = New<wire::CarsData>();
+  data->SetCars(New<List<Ptr<wire::Car>>>());
+  for (auto [id, name, brand] : {std::tuple{7, "", 2}, std::tuple{8, "Nightline", 0}}) {
+    auto record = New<wire::Car>();
+    record->SetId(id);
+    if (*name) record->SetBrandName(name);
+    if (brand) record->SetBrandId(brand);
+    data->Cars()->Add(record);
+  }
+  auto catalogue = New<Cars>(data);
+  for (auto [id, shown] :
+       {std::pair{7, Localize("brand_2")}, std::pair{8, std::string("Nightline")}}) {
+    auto record = New<wire::PlayerCar>();
+    record->SetCarId(id);
+    auto owned = New<wire::PlayerCarData>();
+    owned->SetPlayerCar(record);
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(
+        New<PlayerCar>(owned, catalogue));
+    std::string upper = shown;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(bar->carBrandLabel->Text(), upper) << id;
+  }
+  EXPECT_FALSE(Localize("brand_2").empty());
+}
+
+}  // namespace
