@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../event_lobby_fixture.h"
 
 #include "career/briefings/event_widgets.h"
@@ -13,6 +15,7 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
 #include "offline/garage/offline_car_purchase_manager.h"
@@ -22,7 +25,9 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
 #include "wire/Car.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/Event.h"
@@ -31,6 +36,8 @@
 #include "wire/PlayerCarSelectResponse.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
 #include "wire/codec.h"
 
 namespace {
@@ -86,6 +93,83 @@ TEST_F(EventCarIntroSeasonTest, TheTileOpensTheEventsCarStageAndRivalAndBackRetu
   }
   Click(screen->closeButton->GameObject());
   EXPECT_TRUE(UntilBackInLobby());
+}
+
+// The stage's reward comes up under its caption, and the panel with the coming race comes in
+// by its animation: faint at first, whole a moment later.
+TEST_F(EventCarIntroSeasonTest, TheStageRewardKeepsItsCaptionAndTheRacePanelComesIn) {
+  Ptr<GameEvent> introduction =
+      Profile()->PlayerCars->CurrentCar()->FindEventByType(wire::EventType::CAR_INTRODUCTION);
+  ASSERT_TRUE(introduction);
+  // Race 1 ends the first stage, race 2 does not.
+  auto cards = New<Map<int32_t, Ptr<wire::WildCard>>>();
+  for (int32_t race : {1, 2}) {
+    auto card = New<wire::WildCard>();
+    card->SetType(wire::WildCardType::BLUEPRINT_BLUE);
+    card->SetAmount(3);
+    cards->Set(race, card);
+  }
+  introduction->Thrift()->SetRaceWildcardAwards(cards);
+  ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
+  EventCarIntroSeasonScreen* screen = nullptr;
+  float faintest = 1;  // the panel's opacity, the least seen while it came in
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<EventCarIntroSeasonScreen>();
+    if (!screen) return false;
+    if (screen->availablePanel->GameObject()->ActiveInHierarchy())
+      faintest = std::min(faintest, screen->availablePanel->GetComponent<CanvasGroup>()->Alpha());
+    return screen->Shown() && !screen->loadingGO->ActiveSelf() &&
+           screen->availablePanel->GameObject()->ActiveInHierarchy();
+  }));
+  ASSERT_TRUE(screen->carInfoAnimator);
+  Frames(60);
+  EXPECT_LT(faintest, 0.5f);
+  EXPECT_FLOAT_EQ(screen->availablePanel->GetComponent<CanvasGroup>()->Alpha(), 1);
+  SceneObject* stage = screen->availablePanel->stageRewards->GameObject();
+  ASSERT_TRUE(stage->ActiveInHierarchy());
+  SceneObject* caption = stage->Find("Caption");
+  ASSERT_TRUE(caption && caption->ActiveInHierarchy());
+  EXPECT_EQ(caption->GetComponent<UiText>()->Text(), Localize("labelCarIntroStageReward"));
+  // One reward, the stage's own, with its count; filled again, still one under the caption.
+  auto shown = [&] {
+    std::vector<EventItemView*> items;
+    for (EventItemView* item : stage->GetComponentsInChildren<EventItemView>())
+      if (item->GameObject()->ActiveInHierarchy()) items.push_back(item);
+    return items;
+  };
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0]->countText->Text(), "3");
+  screen->InitBriefing();
+  Frames(2);
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(stage->Find("Caption"));
+}
+
+// A completed event shows the car's panel stamped completed, coming down onto it.
+TEST_F(EventCarIntroSeasonTest, ACompletedEventStampsTheCarsPanel) {
+  Ptr<GameEvent> introduction =
+      Profile()->PlayerCars->CurrentCar()->FindEventByType(wire::EventType::CAR_INTRODUCTION);
+  ASSERT_TRUE(introduction);
+  introduction->Thrift()->SetState(wire::EventState::COMPLETED);
+  ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
+  EventCarIntroSeasonScreen* screen = nullptr;
+  float largest = 0;  // the stamp's scale, the largest seen while it came down
+  SceneObject* stamp = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<EventCarIntroSeasonScreen>();
+    if (!screen) return false;
+    stamp = screen->GameObject()->Find("Content/Car/Completed");
+    if (stamp && stamp->ActiveInHierarchy())
+      largest = std::max(largest, stamp->GetComponent<UiRect>()->ScaleX());
+    return screen->Shown() && !screen->loadingGO->ActiveSelf() && stamp &&
+           stamp->ActiveInHierarchy();
+  }));
+  auto* rect = stamp->GetComponent<UiRect>();
+  Frames(60);
+  EXPECT_GT(largest, 1.2f);
+  EXPECT_FLOAT_EQ(rect->ScaleX(), 1);
+  EXPECT_FLOAT_EQ(stamp->GetComponent<CanvasGroup>()->Alpha(), 1);
+  EXPECT_FALSE(screen->availablePanel->GameObject()->ActiveSelf());
 }
 
 // A player whose current car is not the event's, but who owns one, changes to it from the
