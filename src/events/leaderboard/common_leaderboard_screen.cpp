@@ -97,6 +97,8 @@ void CommonLeaderboardScreen::ClearLeaderboard() {
 void CommonLeaderboardScreen::InitTimer() {
   EventTimer* timer = _eventTimer.get();
   if (!timer) return;
+  // Without an event (a board of one that is over) the time left goes with its caption.
+  timer->GameObject()->SetActive(_eventModel != nullptr);
   if (!_eventModel) {
     timer->Hide();
     return;

@@ -508,4 +508,34 @@ TEST_F(LeaderboardScreensTest, TheCarIntroductionsBoardShowsEachPlacesAwardAndTh
   EXPECT_TRUE(UntilShown<EventCarIntroSeasonScreen>());
 }
 
+// Once the event is over the board is opened with its final statistics and no event: it shows
+// no time left at all, not the caption without a time beneath it.
+TEST_F(LeaderboardScreensTest, AnEndedCarIntroductionsBoardShowsNoTimeLeft) {
+  auto* board = Ui().Open<LeaderboardIntroScreen>();
+  ASSERT_TRUE(board);
+  auto config = New<RaceCarIntroPopupConfig>();
+  config->CarIntroStats = New<wire::CarIntroStats>();
+  config->CarIntroStats->SetEventId(7);
+  board->Init(config);
+  ASSERT_EQ(UntilShown<LeaderboardIntroScreen>(), board);
+  Frames(30);
+  for (const char* part :
+       {"Header/TimeLeft/Icon", "Header/TimeLeft/Caption", "Header/TimeLeft/Value"})
+    EXPECT_FALSE(board->GameObject()->Find(part)->ActiveInHierarchy()) << part;
+  board->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<LeaderboardIntroScreen>(); }));
+  // Bound to a running event again, the time left comes back.
+  ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
+  auto* season = UntilShown<EventCarIntroSeasonScreen>();
+  ASSERT_TRUE(season);
+  ASSERT_TRUE(Until([&] { return !season->loadingGO->ActiveSelf(); }));
+  config = New<RaceCarIntroPopupConfig>();
+  config->EventModel = Cast<GameCarIntroEventModel>(season->EventModel);
+  auto* running = Ui().Open<LeaderboardIntroScreen>();
+  running->Init(config);
+  ASSERT_EQ(UntilShown<LeaderboardIntroScreen>(), running);
+  EXPECT_TRUE(running->GameObject()->Find("Header/TimeLeft/Caption")->ActiveInHierarchy());
+  EXPECT_FALSE(running->_eventTimer->timerText->Text().empty());
+}
+
 }  // namespace
