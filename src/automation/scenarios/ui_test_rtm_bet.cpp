@@ -1124,6 +1124,10 @@ Routine UITestRTMBet::RaceToNewSearch(Ptr<wire::RealtimeBet> stake, int funds, i
                        Signed(true, won    ? 100
                                     : draw ? 0
                                            : -stake->Gold()));
+  // The gold total is what the race did to the player's gold: the stake won, returned or lost.
+  Check(rewards->totalGoldCount != nullptr, "the result shows the gold total");
+  co_await AssertLabel(ScenePath(rewards->totalGoldCount->GameObject()),
+                       Signed(true, goldAfter - premiumFunds));
   // The offline race end asks 100 cash for the next search; the result screen pads its amounts
   // where a minus sign would stand.
   co_await AssertLabel(kResultNewSearchPrice, "  " + Plain(false, 100));

@@ -513,8 +513,9 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     Show(rtmPrizeRoot, false);
     return;
   }
-  const Ptr<wire::RealtimeBet>& fee = awards->BetBankFee();
-  SdfTextExtensions::SetGold(*totalGoldCount, bet->Gold() + (fee ? fee->Gold() : 0));
+  // The gold total is what the race did to the player's gold, the stake's outcome alone: the
+  // bank's fee is its own row and was never the player's, so it is not added to it.
+  SdfTextExtensions::SetGold(*totalGoldCount, bet->Gold());
   Show(rtmPrizeRoot, true);
   const char* key = won          ? "labelProRtmRRStakeWin"
                     : stats.Draw ? "labelProRtmRRStakeDeadHeat"
