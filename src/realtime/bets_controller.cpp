@@ -16,8 +16,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "realtime/bet_labels.h"
+#include "realtime/modes/rtm_select_screen.h"
 #include "realtime/realtime_game_manager.h"
 #include "services/analytics/data_science_analytics.h"
+#include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/animation/tweens.h"
 #include "ui/screens/alert.h"
@@ -464,7 +466,9 @@ void BetsController::Update() {
   if (!betStatus_ || !settings) return;
   const int64_t remaining =
       static_cast<int64_t>(betStatus_->Timeout()) - settings->CurrentServerTimestamp();
-  if (remaining < 0 && !isDefaultButtonPressed_) {
+  // On the player's turn the default waits until it may act, rather than being lost to an input
+  // lock or a popup and leaving the turn stopped at 0 for good.
+  if (remaining < 0 && !isDefaultButtonPressed_ && (!IsPlayerTurn() || MayActForPlayer())) {
     isDefaultButtonPressed_ = true;
     RunDefaultAction();
   }
@@ -478,11 +482,40 @@ void BetsController::RunDefaultAction() {
                                                         : RealtimeBetRequestType::CALL);
 }
 
+bool BetsController::MayActForPlayer() const {
+  if (!uiManager || !uiManager->IsInputEnabled()) return false;
+  if (Alert* alert = uiManager->GetAlert(); alert && alert->Shown()) return false;
+  SceneObject* object = GameObject();
+  auto* own = object ? object->GetComponentInParent<ScreenController>() : nullptr;
+  return !own || uiManager->ActiveScreen() == own;
+}
+
 void BetsController::OnRaceBtn() {
   Send(RealtimeBetRequestType::CALL);
 }
+
 void BetsController::OnCallAndRaceBtn() {
-  Send(RealtimeBetRequestType::CALL);
+  const Ptr<wire::RealtimeBet> call = betStatus_ ? betStatus_->BetCall() : nullptr;
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (!call || !profile || !priceManager ||
+      (profile->Funds() >= call->Cash() && profile->PremiumFunds() >= call->Gold())) {
+    Send(RealtimeBetRequestType::CALL);
+    return;
+  }
+  // The shop's route of every purchase that is short: the popup of the short currency; back
+  // from the shop with enough, the call goes, as long as this turn still waits for it.
+  auto price = New<wire::Price>();
+  price->SetAmount(std::max(0, call->Cash()));
+  price->SetPremiumAmount(std::max(0, call->Gold()));
+  const int exchange = exchange_;
+  const Ptr<wire::RealtimeBetStatus> turn = betStatus_;
+  priceManager->CheckFunds(price,
+                           {{this,
+                             [this, exchange, turn] {
+                               if (exchange_ == exchange && betStatus_ == turn)
+                                 Send(RealtimeBetRequestType::CALL);
+                             }}},
+                           {}, false, true);
 }
 void BetsController::OnRaiseCashBtn() {
   Send(RealtimeBetRequestType::RAISE_CASH);
@@ -610,11 +643,17 @@ void BetResultController::OnLobbyBtn() {
   if (IsLeaveConfirmation()) OnConfirmFold.Fire();
   Hide();
   if (!uiManager) return;
-  if (uiManager->CurrentSceneName() == "Lobby") {
-    if (ScreenController* active = uiManager->ActiveScreen()) active->CloseScreen();
-  } else {
+  if (uiManager->CurrentSceneName() != "Lobby") {
     uiManager->LoadScene(SceneName::Lobby);
+    return;
   }
+  // The button says lobby: the search closes, and so do the online races it was opened from.
+  ScreenController* active = uiManager->ActiveScreen();
+  if (!active) return;
+  Ref<RTMSelectScreen> modes(uiManager->GetScreen<RTMSelectScreen>());
+  active->CloseScreen(Callback<>::Handler(Keep{uiManager.get()}, [modes] {
+    if (RTMSelectScreen* select = modes.get()) select->LeaveToLobby();
+  }));
 }
 
 void BetResultController::OnNewSearchBtn() {

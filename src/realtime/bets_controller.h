@@ -24,6 +24,7 @@ class DataScienceAnalytics;
 class DragRealtimeGameManager;
 class DriftRealtimeGameManager;
 class Planimator;
+class PriceManager;
 class RealtimeBetLabel;
 class Settings;
 class TickersManager;
@@ -88,6 +89,7 @@ class BetsController : public Component {
   Inject<DragRealtimeGameManager> dragRealtimeGameManager{this};
   Inject<DriftRealtimeGameManager> driftRealtimeGameManager{this};
   Inject<DataScienceAnalytics> dataScienceAnalytics{this};
+  Inject<PriceManager> priceManager{this};
 
   // Set from the template. The timer's states are played by the names of its triggers.
   Ref<Planimator> timerAnimator;
@@ -109,6 +111,8 @@ class BetsController : public Component {
   void StartBetsProcess(const std::string& token, bool isDrift);
 
   void OnRaceBtn();
+  // Calls what the status asks. A player who cannot pay it is told which currency is short and
+  // by how much, with the way to the shop; the call goes once the money is there.
   void OnCallAndRaceBtn();
   void OnRaiseCashBtn();
   void OnRaiseGoldBtn();
@@ -150,6 +154,9 @@ class BetsController : public Component {
   void FirstStatusAnimation();
   void ShowBetResultPopup();
   void RunDefaultAction();
+  // The time-out's default may act for the player: nothing holds the input (a request, a
+  // tutorial's stage) and no screen or alert lies over the panel.
+  bool MayActForPlayer() const;
   void Trigger(const std::string& name);
   void SetPlayerTurnFlag(bool playerTurn);
   void ShowLockedRaiseTicker(bool gold);

@@ -29,6 +29,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/input_lock.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Profile.h"
@@ -246,6 +247,25 @@ TEST_F(BetsControllerTest, TheTurnsTimeOutActsOnceCallingOrFoldingByWhatIsDue) {
     Frames(5);
     EXPECT_EQ(Sent(), 2u);
   }
+}
+
+// A turn that runs out while something holds the input (a tutorial's stage framing a button)
+// keeps its default for the moment the input is free, rather than stopping at 0 for good.
+TEST_F(BetsControllerTest, ATimeOutUnderAnInputLockActsOnceTheLockIsGone) {
+  bets_->StartBetsProcess("t", false);
+  auto status = Status(RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  status->SetBetCall(Bet(0, 5));
+  status->SetBetRaiseStateCash(RealtimeBetRaiseState::RAISE_POSSIBLE);
+  status->SetTimeout(static_cast<int32_t>(settings_->CurrentServerTimestamp() - 1));
+  Ptr<InputLock> lock = Ui().LockInput();
+  Answer(status);
+  Frames(10);
+  EXPECT_EQ(Sent(), 1u);
+  EXPECT_EQ(Text(bets_->Timer), "0");
+  lock->Unlock();
+  Frames(2);
+  ASSERT_EQ(Sent(), 2u);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::FOLD);
 }
 
 TEST_F(BetsControllerTest, TheOpponentsTurnIsPolledAndAnAnswerWithoutStatusAskedAgain) {

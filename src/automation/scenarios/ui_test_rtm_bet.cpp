@@ -40,6 +40,7 @@
 #include "realtime/race_real_time.h"
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
@@ -514,7 +515,12 @@ Routine UITestRTMBet::ExitEnding() {
   co_await WaitFor(New<Predicate>("the bet panel is gone",
                                   [] { return FindActiveComponent<BetsController>() == nullptr; }));
   co_await WaitScreenDisappeared<SearchOpponentScreen>();
-  co_await WaitScreenAppeared<RTMSelectScreen>();
+  // The lobby button leads to the lobby, past the online races it was opened from.
+  co_await WaitScreenDisappeared<RTMSelectScreen>();
+  co_await WaitFor(New<Predicate>("the lobby is shown", [] {
+    auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown();
+  }));
 }
 
 Routine UITestRTMBet::NewSearchEnding(int funds) {
@@ -1208,12 +1214,30 @@ Routine UITestRTMBet::CallAndRaceWithoutTheGoldOfTheStake() {
   co_await CheckInteractableButton(BUTTON_RAISE_GOLD, false);
   co_await CheckInteractableButton(BUTTON_FOLD, true);
   Check(record.Funds() == funds && record.PremiumFunds() == 50, "nothing was staked");
-  // Calling again is refused again; the panel stays, and the player may still leave.
+  // Calling without the gold says what is short, 70 gold, and offers the shop, which leads
+  // back to the panel; nothing is sent meanwhile.
   co_await Press(BUTTON_CALLRACE);
+  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+  auto* short_ = DependencyInjector::Resolve<UIManager>()->GetScreen<NotEnoughPremiumScreen>();
+  Check(short_ && short_->NotEnoughAmount() == 70, "the popup asks for the 70 gold that are short");
+  co_await Press("Panel/Shop");
+  co_await WaitScreenAppeared<ShopScrollMainScreen>();
+  co_await PressBack();
+  // Back from the shop still short, the popup says so again; its back leads to the panel.
+  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+  co_await PressBack();
+  co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await CheckText(kHelpText, "labelProRTMStatusNoMoney");
   Check(record.Funds() == funds && record.PremiumFunds() == 50, "nothing was staked");
+  // Leaving names what it takes, the stake as far as the player holds it, and takes that.
   co_await Press(BUTTON_FOLD);
   co_await WaitFor(New<ComponentAppeared<BetResultController>>());
   co_await CheckText(kPopupText, "labelProRTMLeaveBody1A");
+  co_await AssertLabel(LABEL_PUPUP_CASH, Plain(false, 100));
+  co_await AssertLabel(LABEL_PUPUP_GOLD, Plain(true, 50));
   co_await ExitEnding();
+  Check(record.Funds() == funds - 100 && record.PremiumFunds() == 0,
+        Format("leaving took the 100 cash and 50 gold it named: {0} cash and {1} gold are left",
+               record.Funds(), record.PremiumFunds()));
 }

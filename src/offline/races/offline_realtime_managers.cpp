@@ -136,6 +136,7 @@ void OfflineDragRealtimeGameManager::SetBetResponse(const BetPreset& preset) {
   status->SetTimeoutDuration(TURN_TIMEOUT);
   betResponse_ = New<wire::SimpleRealtimeBetResponse>();
   betResponse_->SetBetStatus(status);
+  refusedTurn_ = nullptr;
   foldSettled_ = false;
 }
 
@@ -165,7 +166,10 @@ void OfflineDragRealtimeGameManager::SendBetRequest(
     preset.raiseCash = wire::RealtimeBetRaiseState::RAISE_POSSIBLE;
     SetBetResponse(preset);
   }
-  const Ptr<wire::RealtimeBetStatus>& status = betResponse_->BetStatus();
+  // A fold on a turn handed back for a stake the player could not pay folds that turn.
+  const Ptr<wire::RealtimeBetStatus>& status =
+      (type == wire::RealtimeBetRequestType::FOLD && refusedTurn_ ? refusedTurn_ : betResponse_)
+          ->BetStatus();
   const auto state = status ? status->State() : wire::RealtimeBetState::START_RACE;
   if (type == wire::RealtimeBetRequestType::FOLD &&
       (state == wire::RealtimeBetState::PLAYER_TURN ||
@@ -176,6 +180,7 @@ void OfflineDragRealtimeGameManager::SendBetRequest(
     folded->SetState(wire::RealtimeBetState::PLAYER_FOLDED);
     betResponse_ = New<wire::SimpleRealtimeBetResponse>();
     betResponse_->SetBetStatus(folded);
+    refusedTurn_ = nullptr;
   }
   const auto now = betResponse_->BetStatus() ? betResponse_->BetStatus()->State() : state;
   if (!foldSettled_ && (now == wire::RealtimeBetState::PLAYER_FOLDED ||
@@ -240,10 +245,17 @@ Ptr<wire::SimpleRealtimeBetResponse> OfflineDragRealtimeGameManager::StakeOrRefu
       refused->SetBetRaiseStateGold(wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
     }
     if (!refused->BetCall()) refused->SetBetCall(wire::Clone(total));
+    // What is on the table is what the player could cover: a fold takes that much, and the
+    // leave warning names no more than it takes.
+    refused->SetPlayerTotalBet(
+        Bet(std::clamp(total->Cash(), 0, std::max(0, record.Funds())),
+            std::clamp(total->Gold(), 0, std::max(0, record.PremiumFunds()))));
     auto answer = New<wire::SimpleRealtimeBetResponse>();
     answer->SetBetStatus(refused);
+    refusedTurn_ = answer;
     return answer;
   }
+  refusedTurn_ = nullptr;
   record.SetFunds(record.Funds() - total->Cash());
   record.SetPremiumFunds(record.PremiumFunds() - total->Gold());
   stake_ = wire::Clone(total);

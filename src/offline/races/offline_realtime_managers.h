@@ -77,6 +77,8 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   Ptr<wire::RealtimeBet> defaultBet_;
   Ptr<wire::RealtimeBet> stake_;
   Ptr<wire::SimpleRealtimeBetResponse> betResponse_;
+  // The player's turn handed back when the stake could not be paid; a fold then folds it.
+  Ptr<wire::SimpleRealtimeBetResponse> refusedTurn_;
   // The fold of the bet answer in force has moved its money.
   bool foldSettled_ = false;
   Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> takePrizeResponse_;
