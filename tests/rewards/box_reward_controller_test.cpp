@@ -21,6 +21,7 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
 #include "upgrades/model/upgrade_fixtures.h"
@@ -173,6 +174,29 @@ TEST_F(BoxRewardControllerTest, EachTapShowsTheNextRewardAndTheLastClosesTheOpen
   TapChest(screen);
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_FALSE(boxes->picks);
+}
+
+// By keys alone one Return opens each reward: the chest keeps the keys while it opens and has them
+// again when it stands closed for the next one.
+TEST_F(BoxRewardControllerTest, ByKeysEachReturnShowsTheNextReward) {
+  auto* screen = Open(7, Cash({100, 200, 300}));
+  ASSERT_NE(screen, nullptr);
+  Frames(60);  // the chest has come in
+  // The first Return of a keyboard only shows where the keys are: on the chest.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  ASSERT_EQ(Ui().InputModule()->Selected(), screen->treasureChest.get());
+  auto* face = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
+  for (int32_t shown : {1, 2}) {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(2);
+    Until([&] { return !Open() || screen->WaitsForTap(); });
+    EXPECT_EQ(Ui().InputModule()->Selected(), screen->treasureChest.get()) << shown;
+    auto* funds = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(face->Shown().get());
+    ASSERT_NE(funds, nullptr) << shown;
+    EXPECT_EQ(funds->Amount, 100 * shown);
+    EXPECT_EQ(screen->RemainingRewards(), 3 - shown);
+  }
 }
 
 TEST_F(BoxRewardControllerTest, ATapWhileTheChestComesInShowsTheFirstRewardAtOnce) {

@@ -137,6 +137,8 @@ void BoxRewardController::OnAwake() {
             Slot{item3, item3plainCard, item3prizeCard}};
   SetActive(treasureChest, false);
   for (const Slot& slot : slots_) SetActive(slot.item, false);
+  // The chest is what keys press until the cards of a special prize come.
+  SelectedItem = treasureChest;
 }
 
 std::string BoxRewardController::SpriteSuffix(wire::PrizeBoxType type, bool christmas) {
@@ -359,6 +361,17 @@ void BoxRewardController::ProcessRemainingPrizes() {
   SetActive(treasureChest, true);
   SetLid(false);
   chestPlanimator->Sample01("Appear", 1);
+  GiveKeysToChest();
+}
+
+void BoxRewardController::GiveKeysToChest() {
+  // Hidden while it opened, the chest lost the keys: a keyboard player gets them back on it, so
+  // that one Return opens the next reward as one click does.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse() || closing_) return;
+  SceneObject* selected = input->Selected();
+  if (selected && selected->ActiveInHierarchy()) return;
+  input->SetSelected(treasureChest.get());
 }
 
 void BoxRewardController::OpenSpecialPrize(int32_t slot) {

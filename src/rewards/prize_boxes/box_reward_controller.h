@@ -138,6 +138,8 @@ class BoxRewardController : public PlanimatedScreen {
   // After a revealed reward: the slot purchase for one that waits for storage, then the rest.
   void OpenChest(Ptr<RewardPrize> reward);
   void ProcessRemainingPrizes();
+  // Selects the chest for the keys when they are in use and rest on nothing.
+  void GiveKeysToChest();
   void UpdatePendingItems(int32_t slotsBought);
   void OpenSpecialPrize(int32_t slot);
   void OnPickRefused();
