@@ -225,6 +225,53 @@ TEST_F(CustomizationScreensTest, BackByPadMouseAndKeysLeadsFromEachModeToTheHubA
   GamepadInput::ResetForTests();
 }
 
+// Looking through the modes changes nothing (the factory paints only mark the car's own), and
+// neither does a colour tried on the hood and reset: Escape on the hub then leaves styling at
+// once, without the alert that a draft was kept. A real change still brings the alert.
+TEST_F(CustomizationScreensTest, LeavingWithNothingChangedTellsOfNoDraft) {
+  auto manager = DependencyInjector::Resolve<CustomizationManager>();
+  auto hubShown = [&] {
+    return Until([&] {
+      auto* main = Ui().GetScreen<VMCustomizationMain>();
+      return main && main->Shown() && Ui().IsInputEnabled();
+    });
+  };
+  auto lobbyShown = [&] {
+    return Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->Shown() && Ui().IsInputEnabled();
+    });
+  };
+  OpenCustomization();
+  Press("Buttons/Button-01-StockPaint");
+  Frames(30);
+  Escape();
+  ASSERT_TRUE(hubShown());
+  Press("Buttons/Button-02-CustomPaint");
+  ASSERT_TRUE(Until([&] {
+    auto* paint = Ui().GetScreen<VMCustomPaint>();
+    return paint && paint->Shown() && Ui().IsInputEnabled();
+  }));
+  const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
+  manager->DoCustomPaint(wire::CarPart::HOOD, red, wire::PaintFinishType::MATTE);
+  manager->ResetColor(wire::CarPart::HOOD);
+  Escape();
+  ASSERT_TRUE(hubShown());
+  EXPECT_EQ(manager->ActionsCount(), 0);
+  Escape();
+  ASSERT_TRUE(lobbyShown());
+  EXPECT_EQ(Ui().GetScreen<STV::DraftSavedAlertScreen>(), nullptr);
+
+  OpenCustomization();
+  manager->DoCustomPaint(wire::CarPart::HOOD, red, wire::PaintFinishType::MATTE);
+  EXPECT_EQ(manager->ActionsCount(), 1);
+  Escape();
+  EXPECT_TRUE(Until([&] {
+    auto* alert = Ui().GetScreen<STV::DraftSavedAlertScreen>();
+    return alert && alert->Shown() && Ui().IsInputEnabled();
+  }));
+}
+
 // The cart shows a placed decal by the library's picture of it rather than the kind's emblem.
 TEST_F(CustomizationScreensTest, TheCartShowsAPlacedDecalByItsPicture) {
   OpenCustomization();
