@@ -301,6 +301,8 @@ void OfflineModeManager::InitVideOfferConfig() {
   const auto& priceList = wire::network_commonConstants::VIDEO_OFFER_PRICELIST();
   for (wire::VideoOfferType type : EveryValueOf<wire::VideoOfferType>()) {
     auto entry = New<wire::VideoOfferTypeConfig>();
+    // The tiles find their last use, and so their countdown, by the configuration's type.
+    entry->SetType(type);
     entry->SetActive(true);
     entry->SetExcludedEventTypes(New<List<wire::EventType>>());
     entry->SetCooldownInSeconds(10);
