@@ -42,6 +42,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
+#include "net/error_handler.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -498,6 +499,24 @@ TEST_F(DriftRaceTest, APauseClosedUnderTheLoadingOverlayLeavesTheHudHidden) {
     if (auto* pause = Ui().GetScreen<DriftPauseScreen>()) pause->CloseScreen();
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<DriftPauseScreen>(); }));
   }
+}
+
+// A pause whose screen cannot open (the stack is full) gives the race back at once: time
+// runs again and the HUD with its pause button is shown, so the player is not left stranded.
+TEST_F(DriftRaceTest, APauseScreenThatCannotOpenLeavesTheRaceRunning) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  ASSERT_TRUE(race->Hud()->Shown());
+  while (Ui().Screens().size() < UIManager::kMaxScreens) Ui().Open<ControlsEditorScreen>({}, true);
+  EXPECT_THROW(race->OnPause(), ErrorHandler::TooManyScreensException);
+  EXPECT_FALSE(race->IsPaused());
+  EXPECT_EQ(Runtime::Current()->TimeScale(), 1);
+  EXPECT_TRUE(race->Hud()->Shown());
+  EXPECT_FALSE(Ui().GetScreen<DriftPauseScreen>());
 }
 
 // By keys: Escape pauses, the control editor opened from the pause is left by Escape, and a

@@ -579,9 +579,20 @@ void DriftRace::OnPause() {
   } else if (DriftInputCollector* in = input_.get()) {
     in->enable = false;
   }
+  // A pause screen that cannot open (a full stack) must not leave the race frozen with its
+  // button hidden: the race goes on as if the pause had closed at once.
   UIManager* ui = uiManager.get();
-  DriftPauseScreen* screen = ui ? ui->Open<DriftPauseScreen>() : nullptr;
-  if (!screen) return;
+  DriftPauseScreen* screen = nullptr;
+  try {
+    screen = ui ? ui->Open<DriftPauseScreen>() : nullptr;
+  } catch (...) {
+    OnPauseClosed();
+    throw;
+  }
+  if (!screen) {
+    OnPauseClosed();
+    return;
+  }
   InitPauseScreen(screen);
   screen->OnClosed += {this, &DriftRace::OnPauseClosed};
 }
