@@ -807,8 +807,21 @@ TEST(CarShopFiltersSettingsTest, EachPromotionOnceByItsOwnType) {
   const auto filters = settings.GetFilters();
   ASSERT_EQ(filters.size(), 9u);
   EXPECT_EQ(filters.at(PromoFilterType::Others).Label, "label6");
+  // A type given twice keeps its first entry, with an error logged, instead of throwing out of
+  // the promotions tab's rebuild and leaving it empty.
   settings._others.FilterType = PromoFilterType::NewCars;
-  EXPECT_THROW(settings.GetFilters(), std::invalid_argument);
+  std::vector<std::string> errors;
+  const int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  std::map<PromoFilterType, CarShopFiltersSettings::Filter> repeated;
+  EXPECT_NO_THROW(repeated = settings.GetFilters());
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(repeated.size(), 8u);
+  EXPECT_EQ(repeated.at(PromoFilterType::NewCars).Label, "label3");
+  EXPECT_FALSE(repeated.contains(PromoFilterType::Others));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("NewCars twice"), std::string::npos) << errors[0];
 }
 
 // The class filter opens on its offers, which end with the career cars; its brands tab lists

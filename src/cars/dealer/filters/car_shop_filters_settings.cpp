@@ -1,7 +1,6 @@
 #include "cars/dealer/filters/car_shop_filters_settings.h"
 
-#include <stdexcept>
-
+#include "core/log.h"
 #include "engine/runtime/data_map.h"
 #include "engine/runtime/data_node.h"
 
@@ -21,8 +20,8 @@ std::map<PromoFilterType, CarShopFiltersSettings::Filter> CarShopFiltersSettings
   for (const Filter* f : {&_bestForDrag, &_bestForDrift, &_customAndTuned, &_newCars,
                           &_discountCars, &_outOfStocks, &_others, &_disabledCars, &_careerCars}) {
     if (!filters.emplace(f->FilterType, *f).second)
-      throw std::invalid_argument("The dealer's filter settings give promotion " +
-                                  std::string(EnumName(f->FilterType)) + " twice");
+      Log::Error("The dealer's filter settings give promotion " +
+                 std::string(EnumName(f->FilterType)) + " twice; the first is kept");
   }
   return filters;
 }

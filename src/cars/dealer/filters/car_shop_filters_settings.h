@@ -38,7 +38,7 @@ class CarShopFiltersSettings : public Object {
   Filter _bestForDrag, _bestForDrift, _customAndTuned, _newCars, _discountCars, _outOfStocks,
       _others, _disabledCars, _careerCars;
 
-  // The nine entries by their own type, in the order above; throws std::invalid_argument when
-  // the asset gives one type twice.
+  // The nine entries by their own type, in the order above. A type that the asset gives twice
+  // keeps its first entry and is logged as an error, so the promotions tab still shows the rest.
   std::map<PromoFilterType, Filter> GetFilters() const;
 };
