@@ -108,9 +108,10 @@ void OfflineMechanicManager::CreateNewBlueprint(
 }
 
 void OfflineMechanicManager::ResetCooldown(
-    Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess, Callback<Failure>) {
-  // The server takes the price of the hours left, as the funds check showed it.
-  if (Ptr<wire::Price> price = ResetCooldownPrice()) {
+    const Ptr<wire::Price>& price, Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess,
+    Callback<Failure>) {
+  // The server takes the price the request carries, the one the funds check showed.
+  if (price) {
     auto& profile = *settings->Profile()->Thrift();
     profile.SetPremiumFunds(std::max(0, profile.PremiumFunds() - price->PremiumAmount()));
   }

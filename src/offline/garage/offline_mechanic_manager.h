@@ -23,7 +23,8 @@ class OfflineMechanicManager : public MechanicManager {
                      FailureHandler failed) override;
   void CreateNewBlueprint(Callback<Ptr<wire::CrewMechanicCreateBlueprintResponse>> onSuccess,
                           Callback<Failure> onFailure) override;
-  void ResetCooldown(Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess,
+  void ResetCooldown(const Ptr<wire::Price>& price,
+                     Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess,
                      Callback<Failure> onFailure) override;
   void ModifyOrUpgradeBlueprint(
       const Ptr<wire::InventoryItem>& blueprint, const Ptr<wire::InventoryItem>& upgrader,

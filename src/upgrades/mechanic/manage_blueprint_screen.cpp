@@ -327,18 +327,24 @@ void ManageBlueprintScreen::Update() {
 }
 
 void ManageBlueprintScreen::OnResetCooldown() {
+  // The rest view's button is still there while the main state comes in after a reset.
+  if (!mechanic->InCooldown()) return;
   Ptr<wire::Price> price = mechanic->ResetCooldownPrice();
   priceManager->CheckFunds(
       price,
       {{this,
-        [this] {
+        [this, price] {
+          if (!mechanic->InCooldown()) return;
           mechanic->ResetCooldown(
+              price,
               {{this,
-                [this](const Ptr<wire::CrewMechanicResetCooldownResponse>&) {
+                [this, price](const Ptr<wire::CrewMechanicResetCooldownResponse>&) {
+                  // The price asked now would be that of no rest at all: what was spent is
+                  // the price the request carried.
                   const Ptr<Profile>& profile = settings->Profile();
                   if (dataScienceAnalytics && profile)
                     dataScienceAnalytics->TrackSpendVirtualCurrency(
-                        mechanic->ResetCooldownPrice(), "upgrade", "mechanic_reset_cooldown",
+                        price, "upgrade", "mechanic_reset_cooldown",
                         DataScienceAnalytics::Dictionary{{"premium_funds", profile->PremiumFunds()},
                                                          {"funds", profile->Funds()}});
                   cooldownUpdEnds_.reset();

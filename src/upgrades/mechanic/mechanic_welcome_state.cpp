@@ -173,12 +173,17 @@ void MechanicScreenWelcomeState::Update() {
 }
 
 void MechanicScreenWelcomeState::OnResetCooldownClick() {
+  // The button stays on the page for the two frames before the refresh after a reset: a press
+  // then has no rest to end.
+  if (!mechanicManager->InCooldown()) return;
   Ptr<wire::Price> price = mechanicManager->ResetCooldownPrice();
   priceManager->CheckFunds(
       price,
       {{this,
-        [this] {
+        [this, price] {
+          if (!mechanicManager->InCooldown()) return;
           mechanicManager->ResetCooldown(
+              price,
               {{this,
                 [this](const Ptr<wire::CrewMechanicResetCooldownResponse>&) {
                   StartRoutine(RefreshAfterDelay());

@@ -221,9 +221,10 @@ void MechanicManager::CreateNewBlueprint(
 }
 
 void MechanicManager::ResetCooldown(
-    Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess, Callback<Failure> onFailure) {
+    const Ptr<wire::Price>& price, Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess,
+    Callback<Failure> onFailure) {
   auto request = New<wire::CrewMechanicResetCooldownRequest>();
-  request->SetPrice(ResetCooldownPrice());
+  request->SetPrice(price);
   client->Send<wire::CrewMechanicResetCooldownResponse>(
       wire::Operation::CREW_MECHANIC_RESET_COOLDOWN, request, std::move(onSuccess),
       std::move(onFailure));

@@ -57,7 +57,10 @@ class MechanicManager : public Object {
   virtual void CreateNewBlueprint(
       Callback<Ptr<wire::CrewMechanicCreateBlueprintResponse>> onSuccess,
       Callback<Failure> onFailure);
-  virtual void ResetCooldown(Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess,
+  // Ends the rest at `price`, the price the player's funds check confirmed: the hours left may
+  // have dropped since, and the request must carry what the player agreed to.
+  virtual void ResetCooldown(const Ptr<wire::Price>& price,
+                             Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess,
                              Callback<Failure> onFailure);
   virtual void ModifyOrUpgradeBlueprint(
       const Ptr<wire::InventoryItem>& blueprint, const Ptr<wire::InventoryItem>& upgrader,

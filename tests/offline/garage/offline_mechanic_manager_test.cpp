@@ -92,7 +92,7 @@ TEST_F(OfflineMechanicTest, TradesBlueprintsAndCooldowns) {
   offline->CanRedoAgain = false;
   mechanic->RedoBlueprint((*created->InventoryItems())[0], car_, nullptr, nullptr);
   EXPECT_EQ(mechanic->RedoPrice(), nullptr);  // no second redo
-  mechanic->ResetCooldown(nullptr, nullptr);
+  mechanic->ResetCooldown(mechanic->ResetCooldownPrice(), nullptr, nullptr);
   EXPECT_FALSE(mechanic->InCooldown());
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
@@ -24,6 +25,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/confirm_purchase_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -33,6 +35,7 @@
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
 #include "wire/CrewMechanicResetCooldownResponse.h"
+#include "wire/CrewMember.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
@@ -359,10 +362,11 @@ TEST_F(ManageBlueprintScreenTest, ASaleWhoseAnswerWasLostButAppliedClosesAsSold)
 class LostResetAnswerMechanic : public OfflineMechanicManager {
  public:
   int resets = 0;
-  void ResetCooldown(Callback<Ptr<wire::CrewMechanicResetCooldownResponse>>,
+  void ResetCooldown(const Ptr<wire::Price>& price,
+                     Callback<Ptr<wire::CrewMechanicResetCooldownResponse>>,
                      Callback<Failure> failure) override {
     ++resets;
-    OfflineMechanicManager::ResetCooldown({}, {});
+    OfflineMechanicManager::ResetCooldown(price, {}, {});
     failure.Fire(std::make_exception_ptr(AnswerLost(AnswerLost::Outcome::Applied, "the reset")));
   }
   int upgrades = 0;
@@ -433,4 +437,63 @@ TEST_F(ManageBlueprintScreenTest, ARestEndedThoughItsAnswerWasLostShowsTheBluepr
   // The upgrade that waited for the rest is not sent behind the player's back.
   EXPECT_TRUE(Holds(other->Id()));
   EXPECT_EQ(removed_, 0);
+}
+
+// The offline mechanic, counting the rest's ends and the price each one carried.
+class CountedResetMechanic : public OfflineMechanicManager {
+ public:
+  std::vector<int32_t> prices;
+  void ResetCooldown(const Ptr<wire::Price>& price,
+                     Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> success,
+                     Callback<Failure> failure) override {
+    prices.push_back(price ? price->PremiumAmount() : -1);
+    OfflineMechanicManager::ResetCooldown(price, std::move(success), std::move(failure));
+  }
+};
+
+// Ending a long rest asks for confirmation; the hours left drop while the player reads it, and
+// the request still carries the price that was confirmed. A press on the rest's button while the
+// main state comes in after the reset sends nothing more.
+TEST_F(ManageBlueprintScreenTest, AnEndedRestCostsThePriceConfirmedAndAPressAfterItSendsNothing) {
+  auto mechanic = New<CountedResetMechanic>();
+  DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
+  Ptr<wire::InventoryItem> blue = Stored(1, true);
+  Ptr<wire::InventoryItem> other = Stored(1, true);
+  ManageBlueprintScreen* screen = Open(blue);
+  ASSERT_NE(screen, nullptr);
+  Click(screen->UITest().Upgrade->GameObject());
+  ASSERT_TRUE(Until([&] { return State(screen) == "Result" && Settled(screen); }));
+  Click(screen->UITest().Claim->GameObject());
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+  ASSERT_TRUE(mechanic->InCooldown());
+
+  // Twenty hours of rest: far above what is bought without a confirmation.
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  mechanic->Mechanic->SetCooldownInSeconds(20 * 3600);
+  mechanic->Mechanic->SetLastUseTime(now);
+  Player()->SetPremiumFunds(1000);
+  const int32_t confirmed = mechanic->ResetCooldownPrice()->PremiumAmount();
+  ASSERT_GT(confirmed, 100);
+  screen = Open(other);
+  ASSERT_NE(screen, nullptr);
+  Click(screen->UITest().Upgrade->GameObject());
+  ASSERT_TRUE(Until([&] { return State(screen) == "Cooldown" && Settled(screen); }));
+  Click(screen->cooldownBtn->GameObject());
+  STV::ConfirmPurchaseScreen* confirm = nullptr;
+  ASSERT_TRUE(Until([&] { return Ui().TryGetScreen(confirm) && confirm->Shown(); }));
+  mechanic->Mechanic->SetLastUseTime(now - 5 * 3600);
+  ASSERT_LT(mechanic->ResetCooldownPrice()->PremiumAmount(), confirmed);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Click(confirm->GameObject()->Find("Dialog/Positive"));
+  ASSERT_TRUE(Until([&] { return !mechanic->prices.empty(); }));
+  EXPECT_EQ(mechanic->prices, std::vector<int32_t>{confirmed});
+  EXPECT_EQ(Player()->PremiumFunds(), 1000 - confirmed);
+  EXPECT_FALSE(mechanic->InCooldown());
+
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<STV::ConfirmPurchaseScreen>(); }));
+  // The rest's button's action once more, before the main state has come in.
+  screen->OnResetCooldown();
+  EXPECT_TRUE(Until([&] { return State(screen) == "Main" && Settled(screen); }));
+  EXPECT_EQ(mechanic->prices.size(), 1u);
+  EXPECT_EQ(Player()->PremiumFunds(), 1000 - confirmed);
 }
