@@ -88,8 +88,8 @@ void AchievementManagerImpl::LoadPlatformAndCache(Callback<> onCacheReady) {
     onCacheReady.Fire();
     return;
   }
-  onCacheReady_ = std::move(onCacheReady);
-  if (caching_) return;  // the load under way fires the newest callback
+  onCacheReady_.push_back(std::move(onCacheReady));
+  if (caching_) return;  // the load under way fires every waiting callback
   caching_ = true;
   Ptr<AchievementManagerImpl> self(this);
   Services().LoadAchievementIds(
@@ -128,9 +128,9 @@ void AchievementManagerImpl::LoadFailed(const char* call) {
 }
 
 void AchievementManagerImpl::FireCacheReady() {
-  Callback<> ready = std::move(onCacheReady_);
-  onCacheReady_ = {};
-  ready.Fire();
+  std::vector<Callback<>> waiting = std::move(onCacheReady_);
+  onCacheReady_.clear();
+  for (Callback<>& ready : waiting) ready.Fire();
 }
 
 std::string AchievementManagerImpl::TryGetAchivementId(const wire::Achievement& achievement) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
@@ -77,7 +78,9 @@ class AchievementManagerImpl : public AchievementsManager {
   bool caching_ = false;
   bool syncing_ = false;
   Callback<> onSync_;
-  Callback<> onCacheReady_;
+  // Everyone waiting for the load under way: the profile page's activation holds an input
+  // lock until its callback, so a sync that asks meanwhile must not take its place.
+  std::vector<Callback<>> onCacheReady_;
   bool hasAvailable_ = false;
   bool hasUser_ = false;
   std::map<std::string, bool> platformAvailable_;

@@ -138,16 +138,22 @@ TEST_F(AchievementsTest, SyncReportsOnlyMissingOrLowerProgressAndKeepsWhatSuccee
   EXPECT_EQ(services_->reports.size(), 3u);
 }
 
-TEST_F(AchievementsTest, OneLoadAtATimeAndTheNewestCallbackFires) {
+// One load at a time, and it answers everyone who waited: the profile page's activation holds
+// the input until its callback, and a sync that the login starts meanwhile asks for the same
+// load; the page's callback must still come, or the input stays locked.
+TEST_F(AchievementsTest, OneLoadAtATimeAndEveryWaitingCallbackFires) {
   services_->holdDescriptions = true;
-  auto first = New<Counter>(), second = New<Counter>();
-  manager_->LoadPlatformAndCache(Callback<>({first.get(), &Counter::Hit}));
+  auto page = New<Counter>(), second = New<Counter>();
+  manager_->Activate(Callback<>({page.get(), &Counter::Hit}));
+  manager_->SyncAchievs({});
   manager_->LoadPlatformAndCache(Callback<>({second.get(), &Counter::Hit}));
   EXPECT_EQ(services_->descriptionLoads, 1);
   services_->heldDescriptions(services_->ids);
-  EXPECT_EQ(first->calls, 0);
+  EXPECT_EQ(page->calls, 1);
   EXPECT_EQ(second->calls, 1);
   EXPECT_TRUE(manager_->CacheAvailable());
+  // The sync that waited ran once the cache came.
+  EXPECT_EQ(services_->reports.size(), 1u);
 
   // Signed out: no load, the callback at once.
   services_->authenticated = false;
