@@ -806,6 +806,9 @@ void AutoAnchor::DoAnchor() {
   rightAnchor.SetTo(*w, w->right_anchor);
   w->anchor_update =
       anchorOn == AnchorOn::Update ? TkAnchorUpdate::on_update : TkAnchorUpdate::on_enable;
+  // Anchored after its enabling (on start, a first update, an outside call) the widget would
+  // wait for the next enabling to move: it takes its place after this frame's layout.
+  w->ResetAnchors();
   w->MarkAsChanged();
 }
 

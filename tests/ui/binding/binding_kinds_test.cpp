@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/toolkit/tk_panel.h"
 #include "engine/ui/toolkit/tk_slider.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_tween.h"
@@ -397,3 +398,38 @@ TEST_F(BindingKindsTest, SpriteSizedFromItsPictureKeepsThatSizeAcrossNames) {
 }
 
 }  // namespace
+
+// An auto anchor places its widget between its panel's sides on whichever event it waits for:
+// on start, on the first update, on enabling, every frame, or when a control calls it.
+TEST_F(BindingKindsTest, AutoAnchorPlacesItsWidgetOnEachOfItsEvents) {
+  for (AnchorOn on : {AnchorOn::Start, AnchorOn::FirstUpdate, AnchorOn::Enable, AnchorOn::Update,
+                      AnchorOn::ExternalCall}) {
+    SCOPED_TRACE(static_cast<int>(on));
+    auto panel = SceneObject::Create("Panel", f_.root());
+    panel->AddComponent<TkPanel>();
+    panel->AddComponent<TkWidget>()->SetDimensions(400, 200);
+    auto item = SceneObject::Create("Item", panel.get());
+    auto* widget = item->AddComponent<TkWidget>().get();
+    widget->SetDimensions(50, 50);
+    auto* anchor = item->AddComponent<AutoAnchor>().get();
+    anchor->anchorOn = on;
+    anchor->leftAnchor = {0, 10};
+    anchor->rightAnchor = {1, -10};
+    anchor->bottomAnchor = {0, 10};
+    anchor->topAnchor = {1, -10};
+    if (on == AnchorOn::Enable) {
+      item->SetActive(false);
+      item->SetActive(true);
+    }
+    f_.runtime().Frame();
+    f_.runtime().Frame();
+    if (on == AnchorOn::ExternalCall) {
+      EXPECT_EQ(widget->Width(), 50) << "waits for its call";
+      anchor->ExecuteAnchor();
+      f_.runtime().Frame();
+    }
+    EXPECT_EQ(widget->Width(), 380);
+    EXPECT_EQ(widget->Height(), 180);
+    Destroy(panel.get());
+  }
+}

@@ -106,6 +106,9 @@ class TkWidget : public UiGraphic {
   void MarkAsChanged();
   // Works the side anchors out now (the canvas must have laid the target out).
   void UpdateAnchors();
+  // Works them out after this frame's layout, whatever the update mode: for anchors set once
+  // the widget has been enabled, which an update on enabling would never reach.
+  void ResetAnchors() { anchors_due_ = true; }
 
   void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override {}
   bool Hit(const UiRect& rect, glm::vec2 point) const override { return false; }
