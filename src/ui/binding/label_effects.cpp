@@ -283,7 +283,7 @@ void TypewriterEffect::Update() {
   if (offset_ >= full_.size()) return;
   const double now = Time::unscaledTime();
   if (now < next_) return;
-  if (WithoutMarker(l->Text()) != full_) {
+  if (l->Text() != written_ && WithoutMarker(l->Text()) != full_) {
     full_ = WithoutMarker(l->Text());
     offset_ = 0;
     return;
@@ -308,6 +308,8 @@ void TypewriterEffect::Update() {
   for (const auto& p : placers_) {
     if (LabelSpritePlacer* placer = p.get()) placer->OnChange();
   }
+  // The placers put blanks where their symbols stood; that is still this effect's text.
+  written_ = l->Text();
   if (!typeSound.empty())
     AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + typeSound), 0.5f);
 }

@@ -110,6 +110,9 @@ class TypewriterEffect : public Component {
  private:
   Ref<TkLabel> label_;
   std::string full_;
+  // The label's text as this effect last left it, the placers' blanks in it: a text that differs
+  // from it and from `full_` was set from outside.
+  std::string written_;
   size_t offset_ = 0;
   double next_ = 0;
   bool started_ = false;

@@ -8,6 +8,7 @@
 #include "core/input/input_wrapper.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/binding/label_effects.h"
 #include "ui/text/ui_localize_extended.h"
@@ -101,6 +102,36 @@ TEST(LabelEffectsTest, TypewriterRevealsWholeLetters) {
     EXPECT_TRUE(utf8::is_valid(text.begin(), text.end())) << frame << ": " << text;
   }
   EXPECT_TRUE(t->Finished());
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite placed in a typed text appears once the typing passes its symbol: the blanks the
+// placer leaves are the typewriter's own text, not a new one to type from the start.
+TEST(LabelEffectsTest, TypewriterShowsThePlacedSpriteOnceItTypesPastItsSymbol) {
+  UiFixture f;
+  auto o = SceneObject::Create("Story", f.root());
+  auto* label = o->AddComponent<TkLabel>().get();
+  label->SetText("Win {cup} today");
+  auto icon = SceneObject::Create("Cup", o.get());
+  auto* sprite = icon->AddComponent<TkSprite>().get();
+  icon->SetActive(false);
+  auto* placer = o->AddComponent<LabelSpritePlacer>().get();
+  placer->symbol = "{cup}";
+  placer->sprite = sprite;
+  placer->widthInSpaces = 3;
+  auto* t = o->AddComponent<TypewriterEffect>().get();
+  t->charsPerSecond = 60;
+  for (int frame = 0; frame < 60 && !t->Finished(); ++frame) {
+    f.runtime().Frame();
+    if (label->Text().find(TypewriterEffect::kInvisible) <= 4) EXPECT_FALSE(icon->ActiveSelf());
+  }
+  EXPECT_TRUE(t->Finished());
+  EXPECT_TRUE(icon->ActiveSelf());
+  EXPECT_EQ(label->Text().find("{cup}"), std::string::npos);
+  EXPECT_EQ(label->Text().rfind("Win     today", 0), 0u) << label->Text();
 }
 
 }  // namespace
