@@ -327,7 +327,9 @@ TEST_F(ReplayTest, PressesShiftsAndNitroComeOnTheirTicks) {
   gears->Add(312);
   gears->Add(428);
   run->SetGearFrames(gears);
-  run->SetNitroEnd(0);  // an end without a start switches nothing on
+  // An end without a start switches nothing on. The end comes after the ticks looked at, so a
+  // start read where none was recorded would show as nitro still burning.
+  run->SetNitroEnd(300);
   auto ai = Controller<AiEventController>(run);
   std::vector<int> pressed;
   for (int t = 0; t < 225; ++t) {

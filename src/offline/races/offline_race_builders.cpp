@@ -547,6 +547,8 @@ Ptr<wire::Event> OfflineRaceBuilders::CreateThriftEvent(wire::EventType type) {
       info->SetParticipiantsCount(0);
       info->SetPlayersFinishedStageCount(0);
       event->SetCarIntroInfo(info);
+      // The world board's places win prizes, as a server's car introduction names them.
+      event->SetPlacePrizes(CreatePlacePrizes());
       break;
     }
     default:

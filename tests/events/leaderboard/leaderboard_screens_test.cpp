@@ -484,26 +484,48 @@ TEST_F(LeaderboardScreensTest, TheCarIntroductionsBoardShowsEachPlacesAwardAndTh
   ASSERT_TRUE(season);
   ASSERT_TRUE(Until([&] { return !season->loadingGO->ActiveSelf(); }));
   ASSERT_TRUE(season->leaderboardButton->GameObject()->ActiveSelf());
+  // Offline the player stands at the place his event names: a run ranked him seventh.
+  auto* model = dynamic_cast<GameCarIntroEventModel*>(season->EventModel.get());
+  ASSERT_TRUE(model && model->CarIntroInfo);
+  model->CarIntroInfo->SetRank(7);
   Click(season->leaderboardButton->GameObject());
   auto* board = UntilShown<LeaderboardIntroScreen>();
   ASSERT_TRUE(board);
   ASSERT_TRUE(Until([&] { return board->Loaded(); }));
   ASSERT_EQ(board->ElementsCount(), 100);
   EXPECT_EQ(board->Table().size(), board->LeaderboardSettings().MaxPlaces().size());
-  auto* first = dynamic_cast<CarIntroElement*>(board->Elements()[0].get());
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->timeLabel->Text(), "30.000 s");
-  const auto award = LeaderboardIntroScreen::Award(board->Table(), 1, board->LeaderboardSettings());
-  EXPECT_EQ(first->awardIcon->GameObject()->ActiveSelf(), !award.first.empty());
-  // Offline the player holds the place his event names, and his row is marked.
-  auto* model = dynamic_cast<GameCarIntroEventModel*>(season->EventModel.get());
-  ASSERT_TRUE(model && model->CarIntroInfo);
-  const int32_t rank = model->CarIntroInfo->Rank();
-  if (rank >= 1 && rank <= 100) {
-    ASSERT_TRUE(board->PlayerElement());
-    EXPECT_EQ(board->PlayerElement()->rankLabel->Text(), std::to_string(rank));
-    EXPECT_TRUE(board->PlayerElement()->ownMark->ActiveSelf());
+  // The offline event's prizes are a black wild card for place 1, a yellow for 2 and a blue for
+  // 3; the ranges end at places 1, 3, 10, 50 and 100, and a range takes the prize of its last
+  // place: the first place's black card, the blue card for places 2 and 3, nothing from 4 on.
+  struct Row {
+    int place;
+    const char* award;  // empty for none
+  };
+  const Row rows[] = {{1, "sprites/Main/Reward-WildCard-BLUEPRINT_BLACK"},
+                      {2, "sprites/Main/Reward-WildCard-BLUEPRINT_BLUE"},
+                      {3, "sprites/Main/Reward-WildCard-BLUEPRINT_BLUE"},
+                      {4, ""},
+                      {60, ""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.place);
+    auto* row = dynamic_cast<CarIntroElement*>(board->Elements()[r.place - 1].get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->rankLabel->Text(), std::to_string(r.place));
+    const bool award = *r.award != '\0';
+    EXPECT_EQ(row->awardIcon->GameObject()->ActiveSelf(), award);
+    if (!award) continue;
+    EXPECT_EQ(row->awardIcon->Picture(), r.award);
+    EXPECT_EQ(row->awardCount->Text(), "1");
   }
+  auto* first = dynamic_cast<CarIntroElement*>(board->Elements()[0].get());
+  EXPECT_EQ(first->timeLabel->Text(), "30.000 s");
+  // The player's row is his place's, marked as his own.
+  ASSERT_TRUE(board->PlayerElement());
+  EXPECT_EQ(board->PlayerElement(), board->Elements()[6].get());
+  EXPECT_EQ(board->PlayerElement()->rankLabel->Text(), "7");
+  EXPECT_EQ(board->PlayerElement()->nameLabel->Text(),
+            DependencyInjector::Resolve<::Settings>()->Profile()->Username());
+  EXPECT_TRUE(board->PlayerElement()->ownMark->ActiveSelf());
   Escape();
   EXPECT_TRUE(UntilShown<EventCarIntroSeasonScreen>());
 }

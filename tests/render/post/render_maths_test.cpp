@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -29,11 +30,15 @@ TEST(GaussianBlurConstants, ThreeTapsAtSigmaOne) {
   EXPECT_FLOAT_EQ(c.Weights()[1], g0 + g1);
   EXPECT_FLOAT_EQ(c.Offsets()[0], 0.0f);
   EXPECT_FLOAT_EQ(c.Offsets()[1], 1.0f + g0 / (g0 + g1));
-  // The same sigma again keeps the values; another changes them.
-  c.Evaluate(1.0f);
-  EXPECT_FLOAT_EQ(c.Weights()[0], g2);
+  // Another sigma changes the values.
   c.Evaluate(2.0f);
   EXPECT_NE(c.Weights()[0], g2);
+  // The sigma last evaluated is not evaluated again. A new calculator counts -1 as that sigma,
+  // so only a cache leaves its weights at zero here; work done again would fill them.
+  GaussianBlurConstantsCalculator fresh(3);
+  fresh.Evaluate(-1.0f);
+  EXPECT_EQ(fresh.Weights()[0], 0.0f);
+  EXPECT_EQ(fresh.Weights()[1], 0.0f);
 }
 
 TEST(GaussianBlurConstants, NineTapsSumToOneOverBothSides) {
@@ -63,6 +68,13 @@ TEST(MeshUtils, PacksShortsTwoToAWordAndNormalsAsFixedPoint) {
 TEST(FullscreenMeshes, TesselatedQuadAndTriangle) {
   Ptr<Mesh> quad = FullscreenQuad::CreateTesselatedMesh("q", 2, 1);
   EXPECT_EQ(quad->VertexCount(), 6);
+  // Row after row, and two triangles a cell from its lower left corner a, with n = 3 a row:
+  // (a, a + n, a + n + 1) and (a, a + n + 1, a + 1).
+  ASSERT_TRUE(quad->IsReadable()) << "without a GPU the arrays stay";
+  EXPECT_EQ(quad->Vertices()[4], glm::vec3(0.5f, 1, 0));
+  const std::span<const std::uint32_t> triangles = quad->Triangles();
+  EXPECT_EQ(std::vector<std::uint32_t>(triangles.begin(), triangles.end()),
+            (std::vector<std::uint32_t>{0, 3, 4, 0, 4, 1, 1, 4, 5, 1, 5, 2}));
   EXPECT_GE(quad->GetBounds().extents.x, 400000.0f);  // never culled
   Ptr<Mesh> triangle = FullscreenTriangle::Create("t");
   EXPECT_EQ(triangle->VertexCount(), 3);
