@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string_view>
 
+#include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
@@ -12,6 +13,7 @@
 #include "lobby/top_panel.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "race/cameras/camera_rig_trigger.h"
 #include "race/cameras/drag_camera_controller.h"
 #include "race/cameras/third_person_camera_observer.h"
 #include "race/drag_race_environment.h"
@@ -198,16 +200,29 @@ TEST_F(RaceSmallScreensTest, TheLightProbesOfEachLaneTakeTheirCarsUnderglow) {
   for (int i : applier->playerIndexes) EXPECT_LT(group->positions[static_cast<size_t>(i)].z, 0);
   for (int i : applier->opponentIndexes) EXPECT_GT(group->positions[static_cast<size_t>(i)].z, 0);
 
-  // The third-person camera's switch reaches the observer's two events.
-  auto observer = env->GameObject()->AddComponent<ThirdPersonCameraObserver>();
+  // The third-person camera's switch reaches the scene's observer, its two events and the
+  // triggers: the nitro camera that was on gives the picture up, a trigger volume stops while
+  // the camera is taken and counts again once it is released.
+  auto* observer = env->GameObject()->GetComponent<ThirdPersonCameraObserver>();
+  ASSERT_TRUE(observer);
   int on = 0, off = 0;
-  observer->OnThirdpersonCameraEnabled += {observer.get(), [&on] { ++on; }};
-  observer->OnThirdpersonCameraDisabled += {observer.get(), [&off] { ++off; }};
+  observer->OnThirdpersonCameraEnabled += {observer, [&on] { ++on; }};
+  observer->OnThirdpersonCameraDisabled += {observer, [&off] { ++off; }};
   ASSERT_TRUE(env->cameraController);
-  env->cameraController->ToggleThirdCameraController();
+  CameraRigTrigger* nitro = env->cameraController->nitroCameraTrigger.get();
+  ASSERT_TRUE(nitro);
+  nitro->OnActivate();
+  SceneObject* launch = env->GameObject()->Find("Triggers/Launch");
+  ASSERT_TRUE(launch);
+  Collider* volume = launch->GetComponent<Collider>();
+  ASSERT_TRUE(volume && volume->Enabled());
   env->cameraController->ToggleThirdCameraController();
   EXPECT_EQ(on, 1);
+  EXPECT_FALSE(nitro->IsActive());
+  EXPECT_FALSE(volume->Enabled());
+  env->cameraController->ToggleThirdCameraController();
   EXPECT_EQ(off, 1);
+  EXPECT_TRUE(volume->Enabled());
 }
 
 TEST(RaceResultScreenRules, TheUpgradeButtonWaitsForItsTutorialAndAWorkingEngine) {

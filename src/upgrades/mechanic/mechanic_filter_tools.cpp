@@ -11,6 +11,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "ui/scene_extensions.h"
 #include "ui/text/localization.h"
 #include "upgrades/cards/filter_block.h"
 #include "upgrades/model/mechanic_inventory_filter.h"
@@ -78,7 +79,9 @@ float MechanicScreenFilterTools::LeftInView(const SceneObject& block) const {
   UiRect* view = scroll ? RectOf(scroll->GameObject()) : nullptr;
   UiRect* rect = RectOf(&block);
   if (!view || !rect) return 0;
-  return rect->WorldRect().x0 - view->WorldRect().x0;
+  // The caption's lower-left corner in the view's own units, counted from the view's left edge.
+  return TransformExtensions::GetPositionInOtherObjectsCoordinates(*rect, *view).x -
+         view->LocalRect().x0;
 }
 
 void MechanicScreenFilterTools::OnNextBlock() {

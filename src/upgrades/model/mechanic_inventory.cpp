@@ -1,8 +1,10 @@
 #include "upgrades/model/mechanic_inventory.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "core/data/thrift_record_extensions.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -58,21 +60,18 @@ int32_t MechanicInventory::Count(T carType, T universalType, int32_t carId) cons
   return improversForCar_->Get({carType, carId}, 0) + improversForCar_->Get({universalType, -1}, 0);
 }
 
+// The improver types of a blueprint come from the record helpers, which hold the one rule of
+// which plus points have an upgrade or a modify card.
 int32_t MechanicInventory::UpgradersForBp(const wire::UpgradeBlueprint& bp) const {
-  switch (bp.PlusPoints()) {
-    case 1:
-      return Count(T::UPGRADE_1, T::UNIVERSAL_UPGRADE_1, bp.CarId());
-    case 2:
-      return Count(T::UPGRADE_2, T::UNIVERSAL_UPGRADE_2, bp.CarId());
-    default:
-      return 0;
-  }
+  const std::optional<T> own = ThriftExtensions::GetBpUpgradeType(bp);
+  const std::optional<T> universal = ThriftExtensions::GetUniversalBpUpgradeType(bp);
+  return own && universal ? Count(*own, *universal, bp.CarId()) : 0;
 }
 
 int32_t MechanicInventory::RedrawersForBp(const wire::UpgradeBlueprint& bp) const {
-  const int32_t points = bp.PlusPoints();
-  if (points < 1 || points > 3) return 0;
-  return Count(static_cast<T>(points + 1), static_cast<T>(points + 6), bp.CarId());
+  const std::optional<T> own = ThriftExtensions::GetBpRedrawType(bp);
+  const std::optional<T> universal = ThriftExtensions::GetUniversalBpRedrawType(bp);
+  return own && universal ? Count(*own, *universal, bp.CarId()) : 0;
 }
 
 bool MechanicInventory::HasWildCards() const {
