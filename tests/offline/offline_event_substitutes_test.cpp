@@ -49,6 +49,7 @@
 #include "wire/RacePrepareResponse.h"
 #include "wire/RaceStartResponse.h"
 #include "wire/RealtimeBet.h"
+#include "wire/RealtimeLeague.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
@@ -62,6 +63,7 @@
 #include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
@@ -99,6 +101,28 @@ class OfflineEventsTest : public ::testing::Test {
 TEST_F(OfflineEventsTest, EntryInstallsTheEventAndRumbleSubstitutes) {
   EXPECT_TRUE(Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>()));
   EXPECT_TRUE(Rumble());
+}
+
+// The live bets' race distance and the offline league change every hour: a card prepared after
+// the hour has passed counts down to the next hour, not to the one gone by, where its timers
+// would stand at 0 for good.
+TEST_F(OfflineEventsTest, TheLiveBetsDistanceAndLeagueHourMoveOnOnceItHasPassed) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto model = New<GameRealtimeBetEventModel>();
+  model->EventType = wire::EventType::REALTIME_BET;
+  constexpr int64_t kNoon = 1'800'000'000'000;  // ms, a whole hour
+  for (int64_t hours : {0, 2, 5}) {
+    SCOPED_TRACE(hours);
+    runtime_.SetVirtualClock(true, kNoon + hours * 3'600'000 + 600'000);
+    events->PrepareRealTime(model, {});
+    const int64_t now = settings->CurrentServerTimestamp();
+    const Ptr<wire::SimpleRealtimeStatusResponse>& answer = events->RealtimeBetResponse();
+    ASSERT_TRUE(answer && answer->ActiveLeague() && answer->ActiveLeague()->ActiveInterval());
+    EXPECT_GT(answer->NextDistanceTime(), now);
+    EXPECT_LE(answer->NextDistanceTime(), now + 3600);
+    EXPECT_GT(answer->ActiveLeague()->ActiveInterval()->Ends(), now);
+  }
 }
 
 TEST_F(OfflineEventsTest, APrepareAnswerIsMadeOnceAndKept) {

@@ -475,9 +475,20 @@ void OfflineGameEventManager::PrepareRealTime(const Ptr<GameEventModel>& model,
                                               Callback<> callback) {
   // A player the automation has not placed starts outside every division, as a server has
   // him before his first live race: the league holds no score of his.
-  if (!response_)
+  if (!response_) {
     SetRealtimeBetResponse(CreateActiveLeague(SecondsToLeagueHourEnd(), std::nullopt), nullptr,
                            nullptr, nullptr, nullptr, nullptr);
+    hourlyLeague_ = true;
+  }
+  // The distance and the world's own league change on the hour, as a server's do: once the hour
+  // has passed the answer counts to the next one, or the cards' timers would stay at 0.
+  const int64_t now = settings->CurrentServerTimestamp();
+  const auto nextHour = static_cast<int32_t>(now + SecondsToLeagueHourEnd());
+  if (response_->NextDistanceTime() <= now) response_->SetNextDistanceTime(nextHour);
+  if (const Ptr<wire::RealtimeLeague>& league = response_->ActiveLeague();
+      hourlyLeague_ && league && league->ActiveInterval() &&
+      league->ActiveInterval()->Ends() <= now)
+    league->ActiveInterval()->SetEnds(nextHour);
   Ptr<::PlayerCar> car = Current();
   Ptr<GameEvent> event = car && model ? car->FindEventByType(model->EventType) : nullptr;
   if (event) {
@@ -512,6 +523,7 @@ void OfflineGameEventManager::SetRealtimeBetResponse(const Ptr<wire::RealtimeLea
   if (completedTeam) response->SetCompletedTeamLeague(completedTeam);
   if (upcomingTeam) response->SetUpcomingTeamLeague(upcomingTeam);
   response_ = response;
+  hourlyLeague_ = false;
 }
 
 int32_t OfflineGameEventManager::SecondsToLeagueHourEnd() const {

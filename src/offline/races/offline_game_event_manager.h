@@ -126,6 +126,8 @@ class OfflineGameEventManager : public GameEventManager {
 
   Random rnd_;
   Ptr<wire::SimpleRealtimeStatusResponse> response_;
+  // The real-time answer is the world's own hourly league, not one the automation set.
+  bool hourlyLeague_ = false;
   // The player's best run in each event raced, by event id: the prepare answers made after a
   // reset carry it again.
   std::map<int32_t, Ptr<wire::LeaderboardEntry>> bestRuns_;
