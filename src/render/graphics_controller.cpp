@@ -10,6 +10,7 @@
 #include "engine/render/property_block.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/data_node.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -22,8 +23,8 @@
 #include "ui/scene_extensions.h"
 
 REFLECT(FogController, Component, FIELD(originalSettings), FIELD(rainSettings));
-REFLECT(GraphicsController, Component, FIELD(fogController), FIELD(quadCamera), FIELD(mainCamera),
-        FIELD(runtimeDirectionalLight), FIELD(postProcessor));
+REFLECT(GraphicsController, Component, OPTIONAL(fogController), FIELD(quadCamera),
+        FIELD(mainCamera), OPTIONAL(runtimeDirectionalLight), OPTIONAL(postProcessor));
 REFLECT(CarShowroomGraphicsController, GraphicsController);
 REFLECT(RaceGraphicsController, GraphicsController, FIELD(rainQuad), FIELD(layerCullDistances));
 REFLECT(CarUnderglowLightProbesApplier, Component, FIELD(playerIndexes), FIELD(opponentIndexes),
