@@ -156,7 +156,17 @@ void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse
       profile->CarSeriesData = raceBuilders->CreateCarSeries(car);
     }
   }
+  RankCareerRivals();
   onSuccess.Fire(nullptr);
+}
+
+void OfflineLobbyRequestsManager::RankCareerRivals() {
+  // The rivals race the current car's own model: the cards follow the car the player drives.
+  Ptr<::Profile> profile = ActiveProfile(settings.get());
+  Ptr<::PlayerCar> car = CurrentCar(settings.get());
+  const Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  if (profile && profile->Career && stock)
+    OfflineRaceResult::RankCareerRivals(*profile->Career, *stock);
 }
 
 bool OfflineLobbyRequestsManager::WinsPreset() const {
@@ -219,6 +229,7 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   const bool won = result->Win();
   response->SetRaceResult(result);
   if (career && won) AdvanceCareer(*career, result);
+  RankCareerRivals();
   CreditRaceFunds(record, result);
   StoreRaceParts(record, result, world.get());
   Ptr<::PlayerCar> car = CurrentCar(settings.get());

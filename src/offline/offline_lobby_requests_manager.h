@@ -60,4 +60,6 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
  private:
   // A scenario's preset that career and car-series races are won whatever the times.
   bool WinsPreset() const;
+  // Names each career race's rival rank on its card, for the current car.
+  void RankCareerRivals();
 };

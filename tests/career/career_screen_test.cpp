@@ -11,6 +11,8 @@
 #include "career/career_tiles.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_requests_manager.h"
 #include "offline_lobby_fixture.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -19,13 +21,18 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/ui_format.h"
 #include "wire/Career.h"
+#include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
+#include "wire/CareerState.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"
 #include "wire/GoodPopup.h"
 #include "wire/GoodPopupConditions.h"
 #include "wire/GoodPopupPlacement.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 
@@ -169,6 +176,38 @@ TEST_F(CareerScreenTest, ArrowsOnTheRaceCardsStayOnThem) {
   Frames(20);
   EXPECT_NE(tile(), third);
   EXPECT_EQ(tile().rfind("Element-Career-RaceTile", 0), 0u) << tile();
+}
+
+// Each race card names the rank of the rival its race brings, as the race's result then shows
+// it: the later races' rivals are stronger, not all of rank 0.
+TEST_F(CareerScreenTest, EachRaceCardShowsTheRankOfTheRivalItsRaceBrings) {
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto requests = DependencyInjector::Resolve<LobbyRequestsManager>();
+  const int32_t current = profile->Career->CurrentRaceNr();
+  int32_t strongest = 0;
+  for (int32_t race : {0, 3, 6}) {
+    ASSERT_LT(static_cast<size_t>(race), career->RaceTiles().size());
+    profile->Career->SetCurrentRaceNr(race);
+    int32_t rank = -1;
+    requests->StartRaceCareer(
+        0,
+        {{&Ui(),
+          [&rank](Ptr<wire::CareerRaceStartResponse> answer) {
+            rank = answer->State()->OpponentGame()->OpponentCar()->PotentialRank();
+          }}},
+        {});
+    strongest = std::max(strongest, rank);
+    CareerRaceTile* tile = career->RaceTiles()[static_cast<size_t>(race)].get();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->opponentRankLabel->Text(),
+              std::string(UiFormat::CPR_ICON_SDF) + std::to_string(rank))
+        << race;
+  }
+  profile->Career->SetCurrentRaceNr(current);
+  EXPECT_GT(strongest, 0);
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include "offline/offline_world.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
+#include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/PlayerCar.h"
@@ -17,6 +21,8 @@
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/TorqueCurveSample.h"
 #include "wire/UpgradeResultData.h"
 #include "wire/WinRatio.h"
@@ -94,6 +100,25 @@ int32_t CareerRivalRank(const Cars::Car& stock, const wire::CarDetails& rival) {
   auto result = New<Upgrades::UpgradeResult>(*model->GetThriftData());
   Upgrades::UpgradeResult::RecalculateTorqueCurve(*result, rival);
   return Upgrade::GetPotentialRank(stock, *result);
+}
+
+void RankCareerRivals(wire::Career& career, const Cars::Car& stock) {
+  const wire::CarDetails* details = stock.Thrift() ? stock.Thrift()->Details().get() : nullptr;
+  if (!details) return;
+  auto rank = [&](const Ptr<wire::CareerStageInfo>& stage) {
+    if (!stage || !stage->Races()) return;
+    int32_t index = 0;
+    for (const Ptr<wire::CareerRaceInfo>& race : *stage->Races()) {
+      const int32_t raceIndex = index++;
+      const Ptr<wire::ShortOpponentGame>& game = race ? race->Opponent() : nullptr;
+      if (!game || !game->OpponentCar()) continue;
+      if (Ptr<wire::CarDetails> rival = CareerRivalDetails(details, raceIndex))
+        game->OpponentCar()->SetPotentialRank(CareerRivalRank(stock, *rival));
+    }
+  };
+  rank(career.CurrentStage());
+  if (const auto& later = career.UncompletedStages())
+    for (const Ptr<wire::CareerStageInfo>& stage : *later) rank(stage);
 }
 
 bool Finished(const Ptr<wire::RaceDetails>& run) {

@@ -11,6 +11,7 @@
 class OfflineWorld;
 class PlayerCar;
 namespace wire {
+class Career;
 class CarDetails;
 class LeaderboardEntry;
 class PlayerCarModifications;
@@ -76,6 +77,11 @@ Ptr<wire::CarDetails> CareerRivalDetails(const wire::CarDetails* stock, int32_t 
 // measured as a player car's rank is: the stock car's performance with the rival's engine, set
 // against the model's stock and best potentials. The stock model itself ranks 0.
 int32_t CareerRivalRank(const Cars::Car& stock, const wire::CarDetails& rival);
+
+// Gives each race of the career's stages the rank of the rival that race brings for the car
+// `stock` (CareerRivalDetails and CareerRivalRank), so that the race cards name it before the
+// race as its result does after.
+void RankCareerRivals(wire::Career& career, const Cars::Car& stock);
 
 // The torque share the rival gains per race of a stage.
 inline constexpr double kCareerRivalTorqueStep = 0.012;
