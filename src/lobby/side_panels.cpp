@@ -72,8 +72,7 @@ REFLECT(LobbySeasonLeaderboardTile, LobbyTile, FIELD(nameNumberText), FIELD(name
         FIELD(timeLeftText), FIELD(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
         FIELD(timeLeftTimer), FIELD(topRunningLine), FIELD(topEntryController));
 REFLECT(LobbyCareerStageCounter, Component, FIELD(stageCounterLabel));
-REFLECT(LobbyFreeGift, Component, OPTIONAL(autoPosition), OPTIONAL(autoColor), FIELD(autoScale),
-        METHOD(OnGiftClick));
+REFLECT(LobbyFreeGift, Component, OPTIONAL(autoPosition), OPTIONAL(autoColor), FIELD(autoScale));
 REFLECT(LobbyFreeRewardTile, Component, FIELD(offersAvailableText), FIELD(offersAvailableRoot),
         OPTIONAL(offersNotAvailableBannerRoot), OPTIONAL(offersAvailableBannerRoot),
         OPTIONAL(timerRoot), OPTIONAL(shineFx), METHOD(OpenShop));
@@ -422,10 +421,6 @@ void LobbyFreeGift::RefreshAnimation() {
       t->SetEnabled(false);
     }
   }
-}
-
-void LobbyFreeGift::OnGiftClick() {
-  if (uiManager) uiManager->Open<FreeGiftScreen>();
 }
 
 // --- free reward tile ---

@@ -188,8 +188,9 @@ class LobbyCareerStageCounter : public Component {
   void UpdateCounter();
 };
 
-// The free-gift button: it opens the free-gift screen, and moves while one of that screen's
-// videos can be watched now. Hidden where the platform shows no videos.
+// The free-gift button's look: it moves while one of the free-gift screen's videos can be
+// watched now; the lobby's ad buttons element takes its press. Hidden where the platform shows
+// no videos.
 class LobbyFreeGift : public Component {
   REFLECTED;
 
@@ -197,13 +198,11 @@ class LobbyFreeGift : public Component {
   // Set from the template; each may be left out. They play in the order scale, colour,
   // position, and stop together.
   Ref<TkTween> autoPosition, autoColor, autoScale;
-  Inject<UIManager> uiManager{this};
   Inject<VideoOffersManager> videoManager{this};
 
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
-  void OnGiftClick();
   // Whether the tweens play: a video of the free-gift screen is active and one is loaded.
   bool Animating() const { return animating_; }
 

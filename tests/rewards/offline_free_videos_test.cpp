@@ -6,12 +6,19 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "offline/shop/offline_video_offers_manager.h"
+#include "player/config.h"
+#include "player/settings.h"
 #include "rewards/gifts/free_gift_screens.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
+#include "wire/Config.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 namespace {
 
@@ -53,6 +60,101 @@ TEST_F(OfflineFreeVideosTest, AWatchedTileRestsUnderItsCountdownAndComesBackWhen
   EXPECT_TRUE(Until([&] { return tile->IsActive(); }));
   EXPECT_FALSE(tile->timerRoot->ActiveInHierarchy());
   EXPECT_TRUE(tile->watchEnableRoot->ActiveInHierarchy());
+}
+
+// Where the lobby's ad buttons are and what marks them, found from the lobby screen.
+struct AdButtons {
+  SceneObject* gift;
+  SceneObject* giftMark;
+  SceneObject* quest;
+  SceneObject* wheel;
+  SceneObject* wheelMark;
+  static AdButtons Of(LobbyScreen& lobby) {
+    SceneObject* root = lobby.GameObject();
+    return {root->Find("Pages/Page-Home/Hub/Button-FreeGift"),
+            root->Find("Pages/Page-Home/Hub/Button-FreeGift/Mark"),
+            root->Find("Navigation/Button-AdQuest"),
+            root->Find("Pages/Page-Home/Hub/Tiles/Right/Tile-LuckyWheel"),
+            root->Find("Pages/Page-Home/Hub/Tiles/Right/Tile-LuckyWheel/VideoMark")};
+  }
+};
+
+// Offline every video is on and can be watched: the gift button is marked, and the wheel's
+// video spin is marked while the wheel has its prizes. With their videos switched off the gift
+// button and the ad quest go, and come back when the lobby is shown again with them on.
+TEST_F(OfflineFreeVideosTest, TheLobbysAdButtonsFollowTheirVideosSwitchesAndMarkWhatCanBeWatched) {
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_TRUE(lobby);
+  AdButtons b = AdButtons::Of(*lobby);
+  ASSERT_TRUE(b.gift && b.giftMark && b.quest && b.wheel && b.wheelMark);
+  EXPECT_TRUE(b.gift->ActiveInHierarchy());
+  EXPECT_TRUE(b.giftMark->ActiveInHierarchy());
+  EXPECT_TRUE(b.quest->ActiveInHierarchy());
+  EXPECT_TRUE(b.wheel->ActiveInHierarchy());
+  EXPECT_TRUE(b.wheelMark->ActiveInHierarchy());
+  EXPECT_EQ(b.wheelMark->Find("Label")->GetComponent<UiText>()->Text(), Localize("labelFreeSpin"));
+
+  auto types = DependencyInjector::Resolve<Settings>()
+                   ->Config()
+                   ->GetThriftData()
+                   ->VideoOfferConfig()
+                   ->TypeConfigs();
+  auto switchOff = [&](bool on) {
+    for (wire::VideoOfferType t :
+         {wire::VideoOfferType::FREE_GOLD_LOBBY, wire::VideoOfferType::FREE_CASH,
+          wire::VideoOfferType::CONSUMABLE, wire::VideoOfferType::ADVERTISING_QUEST})
+      types->Get(t, nullptr)->SetActive(on);
+  };
+  // The lobby is shown again once the screen over it closes.
+  auto showAgain = [&] {
+    Ui().Open<FreeGiftScreen>();
+    ASSERT_TRUE(Until([&] { return !lobby->GameObject()->ActiveSelf(); }));
+    Ui().ActiveScreen()->OnBackPressed();
+    ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));
+  };
+  switchOff(false);
+  showAgain();
+  EXPECT_FALSE(b.gift->ActiveInHierarchy());
+  EXPECT_FALSE(b.quest->ActiveInHierarchy());
+  EXPECT_TRUE(b.wheel->ActiveInHierarchy());
+  switchOff(true);
+  showAgain();
+  EXPECT_TRUE(b.gift->ActiveInHierarchy());
+  EXPECT_TRUE(b.quest->ActiveInHierarchy());
+  // A press on the gift button opens the free gifts.
+  Frames(30);
+  Click(b.gift);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<FreeGiftScreen>() != nullptr; }));
+}
+
+// Offline videos whose ad provider is still starting up.
+class StartingVideoOffers : public OfflineVideoOffersManager {
+ public:
+  bool up = false;
+  bool IsAdProviderInitialized() override { return up; }
+};
+
+// Before the ad provider is up nothing is marked; the first loaded ad brings the marks.
+TEST_F(OfflineFreeVideosTest, TheLobbysAdButtonsWaitForTheAdProvider) {
+  Ui().GetScreen<LobbyScreen>()->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<LobbyScreen>(); }));
+  auto starting = New<StartingVideoOffers>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(starting);
+  Ui().Open<LobbyScreen>();
+  LobbyScreen* lobby = nullptr;
+  ASSERT_TRUE(Until([&] {
+    lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && Ui().IsInputEnabled();
+  }));
+  AdButtons b = AdButtons::Of(*lobby);
+  ASSERT_TRUE(b.giftMark && b.wheelMark);
+  Frames(30);
+  EXPECT_FALSE(b.giftMark->ActiveSelf());
+  EXPECT_FALSE(b.wheelMark->ActiveSelf());
+  starting->up = true;
+  starting->OnAdLoaded.Fire();
+  EXPECT_TRUE(b.giftMark->ActiveInHierarchy());
+  EXPECT_TRUE(b.wheelMark->ActiveInHierarchy());
 }
 
 }  // namespace
