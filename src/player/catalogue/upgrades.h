@@ -156,6 +156,11 @@ class UpgradeResult : public Object {
  public:
   static constexpr int CacheSize = 2048;
   static constexpr float BestOfCoefficient = 1.4f;
+  // A kit fitted to a car without nitro of its own gives it a shot of at least this boost
+  // (N·m) and time (ms): the car has nothing for the kit to add to, and a schema that adds only
+  // boost or only time would give it a shot that never burns.
+  static constexpr float FixedKitTorque = 5;
+  static constexpr float FixedKitMillis = 4000;
 
   float Power = 0;   // kW, peak at or below the stock rev limiter
   float Torque = 0;  // N·m, a whole number, peak at or below the stock rev limiter
@@ -215,8 +220,9 @@ class UpgradeResult : public Object {
 // Details for a simulation of the upgraded car: a copy of `own` (the car's own details, or the
 // catalogue car's when null) that carries the result's raised torque curve, weight, shift
 // delay and durability, the catalogue tyres' friction scaled by the grip gained, and the
-// catalogue car's own nitro with a fitted kit's torque and time on top. Nothing given is
-// changed, and applying a result twice gives the same details.
+// catalogue car's own nitro with a fitted kit's torque and time on top (a car without nitro
+// of its own races the kit's shot alone, `FixedKitTorque` for `FixedKitMillis` at least). Nothing
+// given is changed, and applying a result twice gives the same details.
 Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult& result,
                                       const wire::CarDetails* own = nullptr);
 

@@ -127,6 +127,12 @@ Ptr<UpgradeResult> UpgradeResult::For(const Cars::Car& car, const UpgradeInfluen
                                   static_cast<float>(influence.NitroTorqueRating));
   r->NitroDurationInMillis =
       static_cast<float>(influence.NitroDuration + car.Thrift()->NitroDurationInMillis());
+  const bool kitFitted = influence.NitroTorqueRating > 0 || influence.NitroDuration > 0;
+  // The catalogue car's nitro time is its own shot's: a car without one has no nitro.
+  if (kitFitted && car.Thrift()->NitroDurationInMillis() <= 0) {
+    r->NitroTorqueBonus = std::max(r->NitroTorqueBonus, FixedKitTorque);
+    r->NitroDurationInMillis = std::max(r->NitroDurationInMillis, FixedKitMillis);
+  }
   const double shift = delay - Percent(influence.ShiftTime) * delay;
   r->ShiftTimeInMillis = static_cast<float>(r2(shift));
   r->shiftTimeInMillisRank_ = static_cast<int32_t>(shift);

@@ -81,6 +81,28 @@ TEST_F(UpgradeResultTest, UpgradedResultAppliesTheInfluence) {
   EXPECT_EQ(tuned->StockRevLimiter(), stock->StockRevLimiter());
 }
 
+// A kit on a car without nitro of its own: the car has no time for a boost-only kit to add
+// to, nor a boost for a time-only one, so the shot is at least the fixed kit's.
+TEST_F(UpgradeResultTest, AKitOnACarWithoutNitroGivesAtLeastTheFixedShot) {
+  auto car = TestCar();
+  car->Thrift()->SetNitroDurationInMillis(0);
+  struct Case {
+    double rating, duration;
+    float torque, millis;
+  };
+  const float kitTorque = std::ceil((3.0f / 6.0f + 1.4f) * 10.0f);  // 19 N·m for rating 10
+  for (const Case& c : {Case{10, 0, kitTorque, UpgradeResult::FixedKitMillis},
+                        Case{0, 6000, UpgradeResult::FixedKitTorque, 6000},
+                        Case{10, 6000, kitTorque, 6000}, Case{0, 0, 0, 0}}) {
+    UpgradeInfluence i;
+    i.NitroTorqueRating = c.rating;
+    i.NitroDuration = c.duration;
+    auto up = UpgradeResult::For(*car, i);
+    EXPECT_EQ(up->NitroTorqueBonus, c.torque) << c.rating << " " << c.duration;
+    EXPECT_EQ(up->NitroDurationInMillis, c.millis) << c.rating << " " << c.duration;
+  }
+}
+
 TEST_F(UpgradeResultTest, BestResultIsNeitherClampedNorFloored) {
   auto car = TestCar();
   car->Thrift()->Details()->SetDurability(5000);  // 5: less than 1.4 x the 10 quota
