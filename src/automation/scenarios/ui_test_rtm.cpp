@@ -1,6 +1,8 @@
 #include "automation/scenarios/ui_test_rtm.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "automation/test_registry.h"
 #include "car_scene/car_drift_race.h"
@@ -16,13 +18,18 @@
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_screen_controller.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
+#include "race/results/temporary_race_result_screen_controller.h"
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/modes/rtm_select_screen.h"
@@ -43,6 +50,7 @@ UI_TEST(UITestRTM, RaceWithDisconnectedOpponentCanBeCompleted)
 UI_TEST(UITestRTM, SearchFindsARecordedRivalAndTheRaceReplaysIt)
 UI_TEST(UITestRTM, DriftCardLeadsToALiveDriftRace)
 UI_TEST(UITestRTM, DragCardOpensTheLeagueTables)
+UI_TEST(UITestRTM, MoreInfoShowsEveryShiftWithItsTime)
 UI_SET_UP(UITestRTM, Init)
 
 Routine UITestRTM::Init() {
@@ -87,6 +95,49 @@ Routine UITestRTM::SearchFindsARecordedRivalAndTheRaceReplaysIt() {
   co_await RaceToResult();
   auto* race = FindActiveComponent<RaceRealTime>();
   if (!race || !race->BotRace()) Fail("the race is not against the recorded rival");
+}
+
+Routine UITestRTM::MoreInfoShowsEveryShiftWithItsTime() {
+  DependencyInjector::Resolve<DragRealtimeGameManager>()->BotRace = true;
+  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(wire::RaceTrack::AmsterdamNight),
+                      RaceRealTime::StaticType(), {});
+  co_await RaceToResult();
+  Ptr<UIManager> ui = uiManager;
+  auto card = [ui]() -> RaceResultPlayerInfo* {
+    auto* result = ui->GetScreen<RaceResultScreen>();
+    RaceResultPlayersView* cards = result ? result->raceResultPlayersView.get() : nullptr;
+    return cards ? cards->playerResultInfo.get() : nullptr;
+  };
+  // The won race raises the rank: it counts up on the card, and has arrived before more info.
+  auto counting = std::make_shared<bool>(false);
+  co_await WaitFor(New<Predicate>("the player's rank has counted", [card, counting] {
+    RaceResultPlayerInfo* me = card();
+    if (me && me->RankCounting()) *counting = true;
+    return *counting && me && !me->RankCounting();
+  }));
+  co_await Press("MoreInfo");
+  co_await WaitScreenAppeared<TemporaryRaceResultScreenController>();
+  auto* more = uiManager->GetScreen<TemporaryRaceResultScreenController>();
+  RaceResultShiftStats* shifts = more ? more->shiftStats.get() : nullptr;
+  if (!shifts) Fail("more info has no bar of shifts");
+  int marks = 0;
+  float lastEnd = 0;
+  for (const Ref<RaceStatsShiftInfo>& mark : shifts->playerShiftGears) {
+    if (!mark || !mark->HasData()) continue;
+    ++marks;
+    UiRect* line = mark->infoLineRect.get();
+    if (!line || !mark->timeLabel || mark->timeLabel->Text().empty())
+      Fail("mark " + std::to_string(mark->Number()) + " shows no time on its line");
+    // Each mark further on hangs its time lower than the one before.
+    const float end = line->WorldRect().y1;
+    if (marks > 1 && end <= lastEnd)
+      Fail("mark " + std::to_string(mark->Number()) + " hangs its time no lower than the last");
+    lastEnd = end;
+  }
+  if (marks < 2) Fail("the bar shows fewer than two marks");
+  co_await Press(more->GameObject()->Path() + "/Panel/Close");
+  co_await WaitFor(New<Predicate>(
+      "more info closed", [ui] { return !ui->GetScreen<TemporaryRaceResultScreenController>(); }));
 }
 
 Routine UITestRTM::RaceToResult() {

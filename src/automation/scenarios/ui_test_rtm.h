@@ -22,6 +22,9 @@ class UITestRTM : public UITestWithRaces {
   Routine DriftCardLeadsToALiveDriftRace();
   // The drag card's leagues open the league tables, and back returns to the cards.
   Routine DragCardOpensTheLeagueTables();
+  // After the rank has counted on the player's card, more info shows the bar of shifts, each
+  // mark's time on its own line, and its close button goes back to the result.
+  Routine MoreInfoShowsEveryShiftWithItsTime();
 
  protected:
   // Waits for the race to come up, drives it on perfect shifts and waits for its result.

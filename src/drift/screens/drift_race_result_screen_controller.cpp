@@ -26,6 +26,7 @@
 #include "race/results/race_statistics.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/animation/toolkit_tweens.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
@@ -130,20 +131,9 @@ void DriftRaceResultPlayerInfo::ShowLeagueRating(const FullStatistics& stats) {
   const auto* player = dynamic_cast<const FullPlayerStatistics*>(&stats);
   if (!player || !player->HasActiveRTMLeague) return;
   SetActive(leagueRoot.get(), true);
-  StartRoutine(CountLeagueRating(player->RTMLeagueRatingBefore, player->RTMLeagueRatingAfter));
-}
-
-Routine DriftRaceResultPlayerInfo::CountLeagueRating(int from, int to) {
-  Runtime* runtime = Runtime::Current();
-  const double start = runtime ? runtime->Time() : 0;
-  const double span = std::max(0.01, static_cast<double>(rankCountDuration));
-  for (;;) {
-    const double t = runtime ? std::min(1.0, (runtime->Time() - start) / span) : 1.0;
-    const int shown = from + static_cast<int>(std::lround(t * (to - from)));
-    SetText(leagueRating.get(), std::to_string(shown));
-    if (t >= 1) break;
-    co_await NextFrame{};
-  }
+  // Counted with a pulse of a tenth of a second between equal scales: the figure only counts.
+  TweenLabelScaleAndDigits::Begin(leagueRating.get(), rankCountDuration, 0.1f, 1, 1,
+                                  player->RTMLeagueRatingBefore, player->RTMLeagueRatingAfter);
 }
 
 void DriftRaceResultPlayerInfo::HideIncorrectData() {

@@ -59,7 +59,6 @@ class DriftRaceResultPlayerInfo : public Component {
  private:
   void ShowCar(const FullStatistics& stats);
   void ShowCountry(const FullStatistics& stats);
-  [[nodiscard]] Routine CountLeagueRating(int from, int to);
   [[nodiscard]] Routine LeagueRatingAfterASecond(Ref<FullStatistics> stats);
 };
 

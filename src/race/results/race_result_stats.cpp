@@ -23,6 +23,7 @@
 #include "race/rules/distance_utils.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/animation/toolkit_tweens.h"
 #include "ui/animation/tweens.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -39,7 +40,8 @@
 REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect),
         reflect::Field<Self, &Self::colorWidgetPaths>("colorWidgets"), OPTIONAL(timeLabel),
         OPTIONAL(speedLabel), OPTIONAL(rpmLabel), OPTIONAL(gradeLabel),
-        OPTIONAL(nitroDurationWidget), OPTIONAL(anchorTransform));
+        OPTIONAL(nitroDurationWidget), OPTIONAL(anchorTransform), OPTIONAL(infoLineRect),
+        OPTIONAL(anchorLineRect));
 REFLECT(RaceStatsDistanceMarks, Component, FIELD(distance1MarkTransform),
         FIELD(distance12MarkTransform), FIELD(distance14MarkTransform),
         FIELD(distance18MarkTransform), FIELD(distance60FTMarkTransform),
@@ -75,6 +77,10 @@ REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResult
         METHOD(OnLikePressed));
 
 namespace {
+
+// The ratings count with a pulse of a tenth of a second between equal scales: the figures only
+// count, they do not swell.
+constexpr float kCountPulse = 0.1f;
 
 void PlayFirstState(const Ref<Planimator>& animation) {
   if (Planimator* p = animation.get()) p->PlayDefault();
@@ -187,12 +193,64 @@ void RaceStatsShiftInfo::ApplyGrade(Grade grade) {
   SetLabel(gradeLabel, Localize(GradeText(grade)));
 }
 
+int RaceStatsShiftInfo::StackStep(int count) {
+  if (count < 6) return 6;
+  return count <= 7 ? 5 : 4;
+}
+
+namespace {
+
+// An edge's anchor as the toolkit gives it: its share of the target's height from the target's
+// bottom (0) to its top (1), and units upward from there.
+struct EdgeAnchor {
+  float relative;
+  float offset;
+};
+
+// Anchors the rectangle's top and bottom edges to its parent, the rectangle that it follows;
+// its horizontal place stays as the layout has it. Rectangles count y down from the top.
+void AnchorTopAndBottom(UiRect& r, EdgeAnchor top, EdgeAnchor bottom) {
+  r.ApplyAnchorPreset();
+  r.anchor = Anchor::custom;
+  r.anchor_min.y = 1 - top.relative;
+  r.anchor_max.y = 1 - bottom.relative;
+  if (top.relative == bottom.relative) {
+    r.pivot.y = 0;
+    r.size.y = top.offset - bottom.offset;
+    r.pos.y = -top.offset;
+  } else {
+    r.pos.y = 0;
+    r.margin.y = -top.offset;
+    r.margin.w = bottom.offset;
+  }
+  r.MarkLayoutDirty();
+}
+
+}  // namespace
+
 void RaceStatsShiftInfo::SetNumberAndXPos(int value, int count, float x) {
-  (void)count;
   number_ = value;
   x_ = x;
   SetLabel(number, std::to_string(std::abs(value)));
   rect->SetPos({x, rect->pos.y});
+  if (UiRect* line = infoLineRect.get()) {
+    const auto a = static_cast<float>(value * StackStep(count));
+    if (value >= 0) {
+      AnchorTopAndBottom(*line, {1, a + 4}, {1, -2});
+    } else {
+      AnchorTopAndBottom(*line, {0, 2}, {0, a - 4});
+    }
+  }
+  // The figures sit beyond the line's far end: over its top above the mark, under its bottom
+  // below it.
+  if (UiRect* end = anchorLineRect.get()) {
+    end->ApplyAnchorPreset();
+    end->anchor = Anchor::custom;
+    end->anchor_min.y = end->anchor_max.y = value >= 0 ? 0.0f : 1.0f;
+    end->pivot.y = value >= 0 ? 1.0f : 0.0f;
+    end->pos.y = 0;
+    end->MarkLayoutDirty();
+  }
   PlaceAnchor();
 }
 
@@ -598,12 +656,12 @@ Routine RaceResultOpponentInfo::RankAnimation() {
   PlayFirstState(rose ? rankUpAnim : rankDownAnim);
   rankCounting_ = true;
   const int from = before->Rating(), to = now->Rating();
-  for (float t = 0; t < rankCountDuration; t += static_cast<float>(Time::deltaTime())) {
-    const float share = rankCountDuration > 0 ? t / rankCountDuration : 1;
-    SetLabel(rankLabel, std::to_string(from + static_cast<int>(std::lround((to - from) * share))));
+  Ref<TweenLabelScaleAndDigits> count = TweenLabelScaleAndDigits::Begin(
+      rankLabel.get(), rankCountDuration, kCountPulse, 1, 1, from, to);
+  while (TweenLabelScaleAndDigits* c = count.get()) {
+    if (!c->Enabled()) break;
     co_await NextFrame{};
   }
-  SetLabel(rankLabel, std::to_string(to));
   rankCounting_ = false;
   if (UiPicture* arrow = changingArrowMarker.get()) arrow->GameObject()->SetActive(false);
   // The icon changes once the count has arrived, and only when the league level did: the old
@@ -666,12 +724,8 @@ void RaceResultPlayerInfo::ShowLeagueRating() {
   Show(leagueIcon, true);
   Show(leagueLabel, true);
   SetLabel(leagueLabel, std::to_string(stats->RTMLeagueRatingBefore));
-  if (UiText* label = leagueLabel.get()) {
-    if (auto* count = label->GameObject()->GetComponent<AutoCount>())
-      count->Count(stats->RTMLeagueRatingBefore, stats->RTMLeagueRatingAfter)->Play({});
-    else
-      label->SetText(std::to_string(stats->RTMLeagueRatingAfter));
-  }
+  TweenLabelScaleAndDigits::Begin(leagueLabel.get(), rankCountDuration, kCountPulse, 1, 1,
+                                  stats->RTMLeagueRatingBefore, stats->RTMLeagueRatingAfter);
 }
 
 void RaceResultPlayerInfo::ShowDifference(bool record, float difference) {

@@ -55,13 +55,20 @@ class RaceStatsShiftInfo : public Component {
   Ref<UiRect> nitroDurationWidget;
   // The tick on the bar where the shift was made, a child of the mark (optional, by layout).
   Ref<UiRect> anchorTransform;
+  // The line that carries the mark's figures away from the bar, anchored to the mark by its
+  // number so that neighbouring marks' figures stand at different heights, and the figures at
+  // its far end, a child of the line (both optional, by layout).
+  Ref<UiRect> infoLineRect, anchorLineRect;
 
   // Nothing recorded: the mark is hidden.
   void ResetData();
   // A recorded shift or nitro shot; a nitro mark is placed along `barLength` by where it began.
   void SetData(const SwitchData& data, float barLength);
-  // The mark's number (negative counts a top row downwards), the number of marks and x.
+  // The mark's number (negative counts a top row downwards), the number of marks and x. The
+  // info line grows by a step for each number: 6 for fewer than 6 marks, 5 for 6 or 7, 4 for
+  // more; from 0 up it stands above the mark, below 0 it hangs under it.
   void SetNumberAndXPos(int value, int count, float x);
+  static int StackStep(int count);
   // The colour and text of a grade; an early shift reads as not graded.
   static UiColor GradeColor(Grade grade);
   static const char* GradeText(Grade grade);

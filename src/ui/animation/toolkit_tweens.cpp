@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/toolkit/tk_panel.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_text.h"
 
 REFLECT(TweenAlphaPingPong, TkTween, FIELD(count), FIELD(countPassed), FIELD(from), FIELD(to));
 REFLECT(TweenLabelScaleAndDigits, TkTween, FIELD(label), FIELD(minScale), FIELD(maxScale),
@@ -63,14 +65,15 @@ void TweenAlphaPingPong::OnUpdate(float f, bool) {
   if (TkWidget* w = widget_.get()) w->SetAlpha(a);
 }
 
-TweenLabelScaleAndDigits* TweenLabelScaleAndDigits::Begin(TkLabel* label, float total_duration,
-                                                          float scale_duration, float min_scale,
-                                                          float max_scale, int start, int target) {
-  if (!label) return nullptr;
-  SceneObject* object = label->GameObject();
+namespace {
+
+TweenLabelScaleAndDigits* BeginCount(SceneObject* object, float total_duration,
+                                     float scale_duration, float min_scale, float max_scale,
+                                     int start, int target,
+                                     const std::function<void(TweenLabelScaleAndDigits&)>& aim) {
   auto* t = object->GetComponent<TweenLabelScaleAndDigits>();
   if (!t) t = object->AddComponent<TweenLabelScaleAndDigits>().get();
-  t->label = label;
+  aim(*t);
   t->minScale = min_scale;
   t->maxScale = max_scale;
   t->startNum = start;
@@ -79,20 +82,58 @@ TweenLabelScaleAndDigits* TweenLabelScaleAndDigits::Begin(TkLabel* label, float 
   return Restart<TweenLabelScaleAndDigits>(object, total_duration);
 }
 
+}  // namespace
+
+TweenLabelScaleAndDigits* TweenLabelScaleAndDigits::Begin(TkLabel* label, float total_duration,
+                                                          float scale_duration, float min_scale,
+                                                          float max_scale, int start, int target) {
+  if (!label) return nullptr;
+  return BeginCount(label->GameObject(), total_duration, scale_duration, min_scale, max_scale,
+                    start, target, [label](TweenLabelScaleAndDigits& t) {
+                      t.label = label;
+                      t.canvasLabel = nullptr;
+                    });
+}
+
+TweenLabelScaleAndDigits* TweenLabelScaleAndDigits::Begin(UiText* label, float total_duration,
+                                                          float scale_duration, float min_scale,
+                                                          float max_scale, int start, int target) {
+  if (!label) return nullptr;
+  return BeginCount(label->GameObject(), total_duration, scale_duration, min_scale, max_scale,
+                    start, target, [label](TweenLabelScaleAndDigits& t) {
+                      t.label = nullptr;
+                      t.canvasLabel = label;
+                    });
+}
+
 void TweenLabelScaleAndDigits::OnUpdate(float f, bool is_finished) {
   TkLabel* l = label.get();
-  if (!l) return;
-  SceneObject* o = l->GameObject();
-  auto setScale = [o](float s) { TransformExtensions::SetLocalXYScale(o, s); };
+  UiText* c = canvasLabel.get();
+  if (!l && !c) return;
+  SceneObject* o = l ? l->GameObject() : c->GameObject();
+  auto setScale = [o, l](float s) {
+    if (l) {
+      TransformExtensions::SetLocalXYScale(o, s);
+    } else {
+      tk::SetScaleOf(*o, {s, s, 1});
+    }
+  };
+  auto setText = [l, c](const std::string& text) {
+    if (l) {
+      l->SetText(text);
+    } else {
+      c->SetText(text);
+    }
+  };
   if (is_finished) {
     setScale(minScale);
-    l->SetText(std::to_string(targetNum));
+    setText(std::to_string(targetNum));
     return;
   }
-  const float c = std::clamp(f, 0.0f, 1.0f);
-  const double shown =
-      std::nearbyint(static_cast<double>(startNum) + static_cast<double>(targetNum - startNum) * c);
-  l->SetText(std::to_string(static_cast<long long>(shown)));
+  const float share = std::clamp(f, 0.0f, 1.0f);
+  const double shown = std::nearbyint(static_cast<double>(startNum) +
+                                      static_cast<double>(targetNum - startNum) * share);
+  setText(std::to_string(static_cast<long long>(shown)));
   if (scaleFactorPiece <= 0) return;
   const int k = static_cast<int>(std::floor(f / scaleFactorPiece));
   const float within = std::clamp((f - k * scaleFactorPiece) / scaleFactorPiece, 0.0f, 1.0f);

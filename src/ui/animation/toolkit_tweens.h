@@ -14,6 +14,7 @@
 class TkPanel;
 class TkLabel;
 class TkWidget;
+class UiText;
 
 // Blinks the widget's alpha between 0 and 1 in `count` equal steps.
 class TweenAlphaPingPong : public TkTween {
@@ -33,17 +34,22 @@ class TweenAlphaPingPong : public TkTween {
   Ref<TkWidget> widget_;
 };
 
-// Counts a label's number from start to target while its scale swings between two values.
+// Counts a label's number from start to target while its scale swings between two values. The
+// label is a toolkit label or a canvas label (the race result panels count their ratings on
+// one); a canvas label swings through its rectangle's scale.
 class TweenLabelScaleAndDigits : public TkTween {
   REFLECTED;
 
  public:
   Ref<TkLabel> label;
+  Ref<UiText> canvasLabel;
   float minScale = 1, maxScale = 1;
   float scaleFactorPiece = 1;  // share of the run one swing lasts
   int startNum = 0, targetNum = 0;
 
   static TweenLabelScaleAndDigits* Begin(TkLabel* label, float total_duration, float scale_duration,
+                                         float min_scale, float max_scale, int start, int target);
+  static TweenLabelScaleAndDigits* Begin(UiText* label, float total_duration, float scale_duration,
                                          float min_scale, float max_scale, int start, int target);
 
  protected:

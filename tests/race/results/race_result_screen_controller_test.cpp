@@ -172,6 +172,42 @@ TEST_F(RaceResultScreenControllerTest, ShiftsAreSpacedAlongTheBarAndExtraOnesAre
   EXPECT_EQ(shifts->playerShiftGears[0]->Number(), -1);
 }
 
+// Each mark's time stands at the end of a line whose length its number sets, by a step that
+// shrinks as the marks get more (6 under 6 marks, 5 for 6 or 7, 4 from 8 on): with seven marks
+// hanging under the bar the third one's line runs from 2 inside the mark's bottom to 19 below
+// it; with five marks standing above, mark 2's line runs from 2 inside its top to 16 above it.
+// The time sits beyond the line's far end, so neighbouring times stand at different heights.
+TEST_F(RaceResultScreenControllerTest, EachMarksTimeStandsOnALineAsLongAsItsNumberSays) {
+  EXPECT_EQ(RaceStatsShiftInfo::StackStep(5), 6);
+  EXPECT_EQ(RaceStatsShiftInfo::StackStep(6), 5);
+  EXPECT_EQ(RaceStatsShiftInfo::StackStep(7), 5);
+  EXPECT_EQ(RaceStatsShiftInfo::StackStep(8), 4);
+  Shifts(*player, 5, true);  // the start, five shifts and a nitro shot: seven marks
+  (*player->SwitchDataList)[2]->Time = 1.25f;
+  Fill();
+  Ui().Canvas()->Rebuild();
+  RaceStatsShiftInfo* third = shifts->playerShiftGears[2].get();
+  ASSERT_EQ(third->Number(), -3);
+  ASSERT_TRUE(third->infoLineRect && third->anchorLineRect && third->timeLabel);
+  auto box = [&] { return third->rect->WorldRect(); };
+  auto line = [&] { return third->infoLineRect->WorldRect(); };
+  auto figure = [&] { return third->anchorLineRect->WorldRect(); };
+  EXPECT_NEAR(line().y0, box().y1 - 2, 0.01f);
+  EXPECT_NEAR(line().y1, box().y1 + 19, 0.01f);
+  EXPECT_NEAR(figure().y0, line().y1, 0.01f) << "the time hangs under the line";
+  EXPECT_EQ(third->timeLabel->Text(), LocalizationExtensions::ToLocalizedSec(1.25f, 3, true));
+  // The marks further on hang lower, by one step each.
+  RaceStatsShiftInfo* fourth = shifts->playerShiftNitro.get();
+  ASSERT_EQ(fourth->Number(), -4);
+  EXPECT_NEAR(fourth->infoLineRect->WorldRect().y1 - line().y1, 5, 0.01f);
+
+  third->SetNumberAndXPos(2, 5, third->XPos());
+  Ui().Canvas()->Rebuild();
+  EXPECT_NEAR(line().y0, box().y0 - 16, 0.01f);
+  EXPECT_NEAR(line().y1, box().y0 + 2, 0.01f);
+  EXPECT_NEAR(figure().y1, line().y0, 0.01f) << "the time stands over the line";
+}
+
 // However the marks are spread to keep their numbers apart, each one's tick stands on the bar
 // where its shift or nitro shot was made.
 TEST_F(RaceResultScreenControllerTest, EachMarksTickStandsWhereItsShiftWasMade) {
@@ -325,12 +361,17 @@ TEST_F(RaceResultScreenControllerTest, TheLeagueMarkAndPointsCountOnThePlayersCa
   EXPECT_TRUE(Active(me->leagueIcon));
   EXPECT_TRUE(Active(me->leagueLabel));
   EXPECT_EQ(Text(me->leagueLabel), "100");
+  // The points count over the card's own count time, as its rank does.
+  me->rankCountDuration = 3;
+  me->ShowLeagueRating();
   Ui().Canvas()->Rebuild();
-  Frames(30);
+  Frames(90);
   const int half = std::stoi(Text(me->leagueLabel));
   EXPECT_GT(half, 100);
   EXPECT_LT(half, 160);
   Frames(60);
+  EXPECT_LT(std::stoi(Text(me->leagueLabel)), 160) << "two seconds of three";
+  Frames(40);
   EXPECT_EQ(Text(me->leagueLabel), "160");
 }
 
