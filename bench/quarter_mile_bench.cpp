@@ -47,25 +47,34 @@
 
 #include "car_scene/physics/standing_start.h"
 #include "engine/vehicle/vehicle.h"
+#include "offline/garage/offline_garage_builders.h"
+#include "offline/shop/offline_shop_builders.h"
 #include "offline_game.h"
+#include "player/catalogue/cars.h"
 #include "player/catalogue/upgrades.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_career.h"
+#include "race/modes/race_shop_test_drive.h"
 #include "race/results/race_statistics.h"
 #include "ui/screens/scene_initializer.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/Career.h"
 #include "wire/GearboxTuning.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/RaceDetails.h"
 #include "wire/TorqueCurveSample.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace {
 
@@ -189,11 +198,13 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
     return 0.92f * car.Physics().RevLimiter();
   }
 
-  Run Race() {
+  // One race of mode `Mode`, driven as above; `fireNitro` false leaves the nitro key alone.
+  template <class Mode = RaceCareer>
+  Run Race(bool fireNitro = true) {
     Run run;
-    RaceCareer* race = nullptr;
-    ui->LoadRace("RaceAmsterdamNight", RaceCareer::StaticType(),
-                 {{Keep{ui.get()}, [&](Component* c) { race = dynamic_cast<RaceCareer*>(c); }}});
+    Mode* race = nullptr;
+    ui->LoadRace("RaceAmsterdamNight", Mode::StaticType(),
+                 {{Keep{ui.get()}, [&](Component* c) { race = dynamic_cast<Mode*>(c); }}});
     bool inControl = false;
     for (int i = 0; i < 60 * 120 && !inControl; ++i) {
       Step();
@@ -202,7 +213,7 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
     }
     if (!inControl) return run;
     Key(SDL_SCANCODE_W, SDLK_w, true);
-    bool held = true, nitroFired = false;
+    bool held = true, nitroFired = !fireNitro;
     int startFrame = -1, lastGear = 0;
     float startX = 0;
     for (int frame = 0; frame < 60 * 60 && !race->ResultShown() && !race->LeftForLobby(); ++frame) {
@@ -313,5 +324,225 @@ void BM_CareerQuarterMile(benchmark::State& state) {
 }
 // Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted.
 BENCHMARK(BM_CareerQuarterMile)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What each garage purchase takes off a test drive's quarter mile, beside what its card said
+// before it was bought. Each row takes two fresh offline profiles, puts the row's car in front
+// (the career's starter, whose own nitro is 180 N·m for 4 s, or the grand tourer that a player
+// is handed for the career's second stage, which has none), fits the row's purchase through
+// the garage services in the second and races one test drive in each, driven as the career
+// rows are.
+//
+// Counters:
+// - `race_s`: the test drive's time, s; `off_s`: the same car's time without the purchase (its
+//   stock run, the nitro fired; for the own nitro's row, not fired) minus `race_s`.
+// - `card_rank`: the rank the card said the purchase adds; `card_1`, `card_2`: the changes of
+//   its first two parameters, as the card states them: power (kW) and torque (N·m) for an engine
+//   part, nitro boost (N·m) and nitro time (ms, the car's whole shot) for a kit, the category's
+//   own attribute (shift time ms, grip, weight kg) and durability for the other lots.
+// - `model_s`: the time the game shows for the car as fitted (its own physics driven as the
+//   drag race drives it, nitro fired in second gear), `model_off_s` what the purchase takes off
+//   that figure. The raced time differs from it by the driver's reaction: a shift seen a frame
+//   late lands a physics tick or two later, so a change smaller than a tick may show either way.
+// - `kw`: the power the purchase adds, as the car's figures show it.
+// - `shot_nm`, `shot_s`: the nitro the race car carries; `burn_s`: how long it burned.
+enum class Purchase {
+  StockNoNitro,   // stock, the nitro key left alone
+  StockOwnNitro,  // stock, the car's own nitro fired
+  StandardKit,    // the nitro card's standard kit (the first unit's part)
+  MarketLot,      // the market's lot of the row's category (a blueprint), installed
+  Engine1,
+  Engine2,
+  Engine3,
+  Engine4,
+  Engine5,
+  FiveEngine,  // the five engine parts
+  EveryPart,   // every standard part the car takes
+  FinalDrive,  // gearbox tuning: the final drive set to 4.36 and saved
+};
+
+struct GarageRow {
+  const char* car;  // the catalogue car's asset name
+  Purchase purchase;
+  const char* label;
+  wire::UpgradeCategory lot = wire::UpgradeCategory::NITRO;  // of a market lot
+};
+
+const GarageRow kGarageRows[] = {
+    {"strevo_falke_rs", Purchase::StockNoNitro, "RS: stock, no nitro fired"},
+    {"strevo_falke_rs", Purchase::StockOwnNitro, "RS: stock, own nitro"},
+    {"strevo_falke_rs", Purchase::StandardKit, "RS: standard nitro kit"},
+    {"strevo_falke_rs", Purchase::MarketLot, "RS: market nitrous bottle"},
+    {"strevo_falke_rs", Purchase::MarketLot, "RS: market pistons", wire::UpgradeCategory::ENGINE},
+    {"strevo_falke_rs", Purchase::MarketLot, "RS: market intercooler",
+     wire::UpgradeCategory::FORCED_INDUCTION},
+    {"strevo_falke_rs", Purchase::MarketLot, "RS: market clutch",
+     wire::UpgradeCategory::DRIVETRAIN},
+    {"strevo_falke_rs", Purchase::MarketLot, "RS: market air filter",
+     wire::UpgradeCategory::INTAKE},
+    {"strevo_falke_rs", Purchase::MarketLot, "RS: market tyre compound",
+     wire::UpgradeCategory::TIRES},
+    {"strevo_falke_rs", Purchase::MarketLot, "RS: market body panels",
+     wire::UpgradeCategory::WEIGHT},
+    {"strevo_falke_rs", Purchase::Engine1, "RS: pistons"},
+    {"strevo_falke_rs", Purchase::Engine2, "RS: camshafts"},
+    {"strevo_falke_rs", Purchase::Engine3, "RS: cylinder head"},
+    {"strevo_falke_rs", Purchase::Engine4, "RS: crankshaft"},
+    {"strevo_falke_rs", Purchase::Engine5, "RS: engine block"},
+    {"strevo_falke_rs", Purchase::FiveEngine, "RS: five engine parts"},
+    {"strevo_falke_rs", Purchase::EveryPart, "RS: every standard part"},
+    {"strevo_falke_rs", Purchase::FinalDrive, "RS: final drive 4.36"},
+    {"alfa_gt_v6", Purchase::StockOwnNitro, "GT6: stock, N pressed"},
+    {"alfa_gt_v6", Purchase::StandardKit, "GT6: standard nitro kit"},
+    {"alfa_gt_v6", Purchase::MarketLot, "GT6: market nitrous bottle"},
+};
+
+struct GarageGame : Game {
+  // The row's car in front: a new player car of that catalogue car.
+  void TakeCar(const std::string& assetName) {
+    auto settings = DependencyInjector::Resolve<Settings>();
+    if (Car()->StockCar()->Thrift()->AssetName() == assetName) return;
+    for (const auto& stock : settings->Cars()->Active()) {
+      if (stock->Thrift()->AssetName() != assetName) continue;
+      auto car = DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(stock);
+      settings->Profile()->PlayerCars->Add(car);
+      settings->Profile()->PlayerCars->SetCurrentCar(car);
+      return;
+    }
+  }
+  // The market's lot of a category, in storage.
+  Ptr<wire::InventoryItem> StoreLot(wire::UpgradeCategory category) {
+    auto lots = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateMarketItems(*Car());
+    auto& profile = *DependencyInjector::Resolve<Settings>()->Profile()->Thrift();
+    if (!profile.InventoryItems()) profile.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+    for (const auto& lot : *lots) {
+      const auto& bp = lot->InventoryItem()->UpgradeBlueprint();
+      if (!bp || bp->Category() != category) continue;
+      profile.InventoryItems()->Add(lot->InventoryItem());
+      return lot->InventoryItem();
+    }
+    return nullptr;
+  }
+  // The card of a slot's purchase: its rank change and its parameters' changes.
+  struct Card {
+    int rank = 0;
+    float changes[3] = {0, 0, 0};
+  };
+  Card CardOf(wire::UpgradeCategory category, wire::UpgradeUnit unit, int16_t schema) {
+    Card card;
+    int32_t rank = 0;
+    auto parameters = Upgrade::GetAffections(*Car(), category, unit, schema, rank, false);
+    card.rank = rank - PlayerCarUpgrades::CarRank(*Car());
+    for (int i = 0; parameters && i < parameters->Count() && i < 3; ++i)
+      card.changes[i] = (*parameters)[i]->BaseAffect;
+    return card;
+  }
+  void InstallBlueprint(const Ptr<wire::InventoryItem>& item) {
+    auto model = New<UpgradeItemDataModel>();
+    model->InventoryItem = item;
+    model->Blueprint = item->UpgradeBlueprint();
+    model->PlayerCarUpgradeId = -1;
+    DependencyInjector::Resolve<CarUpgradesManager>()->Upgrade(
+        Car(), item->UpgradeBlueprint()->Category(), item->UpgradeBlueprint()->Unit(),
+        New<wire::Price>(), model, {}, {});
+  }
+};
+
+void BM_GarageLoop(benchmark::State& state) {
+  const GarageRow& row = kGarageRows[state.range(0)];
+  Run run, stock;
+  GarageGame::Card card;
+  CarCalculator::StandingStartTimes shown, shownBefore;
+  double shotNm = 0, shotMs = 0, addedKw = 0;
+  for (auto _ : state) {
+    {
+      // The car without the purchase, in a game of its own: every measured drive is the first
+      // of its game. The own nitro's row is held against the car without its nitro fired.
+      GarageGame before;
+      before.TakeCar(row.car);
+      shownBefore = CarCalculator::RunStandingStart(*before.Car());
+      stock = before.Race<RaceShopTestDrive>(row.purchase != Purchase::StockOwnNitro);
+    }
+    GarageGame game;
+    game.TakeCar(row.car);
+    const float stockKw = PlayerCarUpgrades::Power(*game.Car());
+    using wire::UpgradeCategory;
+    using wire::UpgradeUnit;
+    auto stockCar = PlayerCarUpgrades::StockCarOf(*game.Car());
+    auto schemaOf = [&](UpgradeCategory c, UpgradeUnit u) {
+      return PlayerCarUpgrades::GetDefaultUpgradeSchema(*stockCar, c, u).value_or(0);
+    };
+    switch (row.purchase) {
+      case Purchase::StockNoNitro:
+      case Purchase::StockOwnNitro:
+        break;
+      case Purchase::StandardKit: {
+        const int16_t schema = schemaOf(UpgradeCategory::NITRO, UpgradeUnit::UNIT_1);
+        card = game.CardOf(UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, schema);
+        game.Install(UpgradeCategory::NITRO, UpgradeUnit::UNIT_1, schema);
+        break;
+      }
+      case Purchase::MarketLot: {
+        auto lot = game.StoreLot(row.lot);
+        if (!lot) {
+          state.SkipWithError("the market has no lot of the category");
+          return;
+        }
+        card = game.CardOf(row.lot, lot->UpgradeBlueprint()->Unit(),
+                           lot->UpgradeBlueprint()->Schema());
+        game.InstallBlueprint(lot);
+        break;
+      }
+      case Purchase::Engine1:
+      case Purchase::Engine2:
+      case Purchase::Engine3:
+      case Purchase::Engine4:
+      case Purchase::Engine5: {
+        const auto unit = static_cast<UpgradeUnit>(static_cast<int>(row.purchase) -
+                                                   static_cast<int>(Purchase::Engine1));
+        const int16_t schema = schemaOf(UpgradeCategory::ENGINE, unit);
+        card = game.CardOf(UpgradeCategory::ENGINE, unit, schema);
+        game.Install(UpgradeCategory::ENGINE, unit, schema);
+        break;
+      }
+      case Purchase::FiveEngine:
+      case Purchase::EveryPart: {
+        const int before = PlayerCarUpgrades::CarRank(*game.Car());
+        game.Fit(row.purchase == Purchase::FiveEngine ? Build::Engine : Build::Full);
+        card.rank = PlayerCarUpgrades::CarRank(*game.Car()) - before;
+        break;
+      }
+      case Purchase::FinalDrive:
+        game.Fit(Build::Tuned);
+        break;
+    }
+    Ptr<wire::CarDetails> details = game.Car()->Thrift()->Details();
+    if (!details) details = stockCar->Thrift()->Details();
+    shown = CarCalculator::RunStandingStart(*game.Car());
+    addedKw = PlayerCarUpgrades::Power(*game.Car()) - stockKw;
+    shotNm = details ? details->NitroTorqueBonus() : 0;
+    shotMs = details ? details->NitroDurationInMillis() : 0;
+    run = game.Race<RaceShopTestDrive>(row.purchase != Purchase::StockNoNitro);
+    if (run.seconds < 0 || stock.seconds < 0) {
+      state.SkipWithError("the test drive gave no result");
+      return;
+    }
+  }
+  state.SetLabel(row.label);
+  state.counters["race_s"] = run.seconds;
+  state.counters["off_s"] = stock.seconds - run.seconds;
+  state.counters["card_rank"] = card.rank;
+  state.counters["model_s"] = shown.quarterMile;
+  state.counters["model_off_s"] = shownBefore.quarterMile - shown.quarterMile;
+  state.counters["card_1"] = card.changes[0];
+  state.counters["card_2"] = card.changes[1];
+  state.counters["kw"] = addedKw;
+  state.counters["shot_nm"] = shotNm;
+  state.counters["shot_s"] = shotMs / 1000.0;
+  state.counters["burn_s"] = run.burnSeconds;
+}
+BENCHMARK(BM_GarageLoop)
+    ->DenseRange(0, static_cast<int>(std::size(kGarageRows)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

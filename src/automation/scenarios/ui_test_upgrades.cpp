@@ -53,12 +53,15 @@
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
+#include "wire/CarDetails.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/Consumable.h"
 #include "wire/Distance.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
 #include "wire/OpponentCar.h"
+#include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/Tier.h"
@@ -83,6 +86,8 @@ UI_TEST(UITestUpgrades, CheckUpgradeTileCounterMark)
 UI_TEST(UITestUpgrades, CheckGarageUpgradesShortcut)
 UI_TEST(UITestUpgrades, RemoveUpgrade)
 UI_TEST(UITestUpgrades, RemoveAllUpgrades)
+UI_TEST(UITestUpgrades, EveryEngineSlotTakesItsStandardPart)
+UI_TEST(UITestUpgrades, MarketBottleOnACarWithoutNitro)
 UI_TEST(UITestUpgrades, TuningLocked)
 UI_TEST(UITestUpgrades, TuningBasicUnlocked)
 UI_TEST(UITestUpgrades, TuningAdvancedUnlocked)
@@ -543,6 +548,62 @@ Routine UITestUpgrades::RemoveUpgrade() {
   co_await PressBack();
   co_await WaitFor(New<ScreenDisappeared<UpgradesScreenController>>());
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
+}
+
+Routine UITestUpgrades::EveryEngineSlotTakesItsStandardPart() {
+  NewUpgradeSchema();
+  ActiveProfile()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+  const float stockPower = PlayerCarUpgrades::Power(*CurrentCar());
+  co_await OpenUpgradesScreen();
+  co_await OpenCategory("ENGINE");
+  for (int unit = 0; unit < 5; ++unit) {
+    // The row holds the standard parts of the slots still empty, the lowest slot first.
+    co_await WaitFor(New<ObjectAppeared>(InInstallScreen(Row(0))));
+    co_await PressRow(0);
+    co_await WaitFor(New<ObjectAppeared>(UpgradesButtonInstall));
+    co_await Press(UpgradesButtonInstall);
+    co_await WaitFor(New<ObjectAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove")));
+    Check(PlayerCarUpgrades::HaveActiveUpgrade(*CurrentCar(), wire::UpgradeCategory::ENGINE,
+                                               static_cast<wire::UpgradeUnit>(unit)),
+          "the slot holds its part");
+    co_await WaitFor(InputEnabled());
+  }
+  Check(PlayerCarUpgrades::Power(*CurrentCar()) > stockPower, "the five engine parts add power");
+  co_await BackToLobby();
+}
+
+Routine UITestUpgrades::MarketBottleOnACarWithoutNitro() {
+  NewUpgradeSchema();
+  const Ptr<wire::CarDetails>& own = CurrentCar()->StockCar()->Thrift()->Details();
+  Check(own && own->NitroTorqueBonus() < 1 &&
+            CurrentCar()->StockCar()->Thrift()->NitroDurationInMillis() == 0,
+        "the scenario's car has no nitro of its own");
+  // The nitro lot of the market, bought into storage.
+  auto lots = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateMarketItems(*CurrentCar());
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  for (const auto& lot : *lots)
+    if (lot->InventoryItem()->UpgradeBlueprint() &&
+        lot->InventoryItem()->UpgradeBlueprint()->Category() == wire::UpgradeCategory::NITRO)
+      items->Add(lot->InventoryItem());
+  Check(items->Count() == 1, "the market has one nitro lot");
+  ActiveProfile()->Thrift()->SetInventoryItems(items);
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+  co_await OpenUpgradesScreen();
+  co_await OpenCategory("NITRO");
+  co_await PressRow(0);
+  // The card states the kit's shot: its boost and 4000 ms.
+  co_await WaitFor(
+      New<LabelTextAppeared>(InInstallScreen("Info/Parameters/Row-2/Label-Value"), "4000 ms"));
+  co_await Press(UpgradesButtonInstall);
+  co_await WaitFor(New<Predicate>("the kit is installed", [] {
+    return PlayerCarUpgrades::HaveActiveUpgrade(*CurrentCar(), wire::UpgradeCategory::NITRO,
+                                                wire::UpgradeUnit::UNIT_1);
+  }));
+  const Ptr<wire::CarDetails>& raced = CurrentCar()->Thrift()->Details();
+  Check(raced && raced->NitroTorqueBonus() >= 5 && raced->NitroDurationInMillis() == 4000,
+        "the car races the kit's shot");
+  co_await BackToLobby();
 }
 
 // Three nitro blueprints installed, then all of them removed with one press.

@@ -35,6 +35,11 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine CheckGarageUpgradesShortcut();
   Routine RemoveUpgrade();
   Routine RemoveAllUpgrades();
+  // Each of the five engine slots takes its standard part from the row, one after another.
+  Routine EveryEngineSlotTakesItsStandardPart();
+  // The market's nitrous bottle on a car without nitro of its own: its card states the kit's
+  // shot, and installed, the car carries that shot.
+  Routine MarketBottleOnACarWithoutNitro();
   // Gearbox tuning (ui_test_upgrades_tuning.cpp).
   Routine TuningLocked();
   Routine TuningBasicUnlocked();
