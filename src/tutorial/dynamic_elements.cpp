@@ -30,6 +30,7 @@
 #include "race/drag_race_environment.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
+#include "realtime/bets_controller.h"
 #include "realtime/search_opponent_screen.h"
 #include "rewards/crates/crate_views.h"
 #include "rewards/race_pass/race_pass_screen.h"
@@ -455,6 +456,15 @@ void DynamicRealtimeBetElements::AtPlayerTurn(bool callAndRace) {
   }
   searchScreen_ = screen;
   framesCallAndRace_ = callAndRace;
+  // A turn that came back before this stage began (an answer given at once, as the offline
+  // world gives it) is framed now; otherwise the stage waits for the next turn.
+  BetsController* bets = screen->betsController.get();
+  SceneObject* button = callAndRace ? screen->CallAndRaceButton() : screen->RaiseCashButton();
+  if (bets && bets->IsPlayerTurn() && button && button->ActiveInHierarchy()) {
+    searchScreen_ = nullptr;
+    CallbackGotElements(TutorialElementOn(button));
+    return;
+  }
   screen->PlayerTurnEnabled += {this, &DynamicRealtimeBetElements::OnPlayerTurn};
 }
 

@@ -123,16 +123,17 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
     game->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
                          {{game.get(), [&](Ptr<wire::SimpleRealtimeBetResponse> r) { bet = r; }}});
   };
-  // A player short of the default stake's gold is given the turn back, told of the lack, and
-  // keeps every coin.
+  // A player short of the default stake's gold is given the turn back, a new one with its own
+  // time, still offered the cash raise (the call tells of the lack), and keeps every coin.
   profile->SetFunds(500);
   profile->SetPremiumFunds(59);
   ask();
   ASSERT_TRUE(bet && bet->BetStatus());
   EXPECT_EQ(bet->BetStatus()->State(), wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
-  EXPECT_FALSE(bet->BetStatus()->HasBetRaiseStateCash());
-  EXPECT_EQ(bet->BetStatus()->BetRaiseStateGold(),
-            wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
+  EXPECT_EQ(bet->BetStatus()->BetRaiseStateCash(), wire::RealtimeBetRaiseState::RAISE_POSSIBLE);
+  EXPECT_FALSE(bet->BetStatus()->HasBetRaiseStateGold());
+  EXPECT_GT(bet->BetStatus()->Timeout(),
+            DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp());
   ASSERT_TRUE(bet->BetStatus()->BetCall());
   EXPECT_EQ(bet->BetStatus()->BetCall()->Gold(), 60);
   EXPECT_EQ(profile->Funds(), 500);

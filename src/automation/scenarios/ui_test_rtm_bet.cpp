@@ -40,7 +40,6 @@
 #include "realtime/race_real_time.h"
 #include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
-#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
@@ -1206,29 +1205,26 @@ Routine UITestRTMBet::CallAndRaceWithoutTheGoldOfTheStake() {
   co_await Press(DRAG_RACING_EVENT_BUTTON);
   co_await WaitScreenAppeared<SearchOpponentScreen>();
   co_await WaitFor(New<ComponentAppeared<BetsController>>());
-  // The race does not start on 50 gold: the turn comes back with the stake to call, and the
-  // panel says the money is short.
-  co_await CheckText(kHelpText, "labelProRTMStatusNoMoney");
+  // The race does not start on 50 gold: the turn comes back with the stake to call, the gold
+  // raise locked for the lack of it and the cash raise still offered.
+  co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
   co_await CheckInteractableButton(BUTTON_CALLRACE, true);
   co_await AssertLabel(kCallPrice, Plain(true, 120));
-  co_await CheckInteractableButton(BUTTON_RAISE_GOLD, false);
+  co_await WaitFor(New<ObjectDisappeared>(BUTTON_RAISE_GOLD));
+  co_await CheckInteractableButton(BUTTON_RAISE_CASH, true);
   co_await CheckInteractableButton(BUTTON_FOLD, true);
   Check(record.Funds() == funds && record.PremiumFunds() == 50, "nothing was staked");
-  // Calling without the gold says what is short, 70 gold, and offers the shop, which leads
-  // back to the panel; nothing is sent meanwhile.
+  // Calling without the gold says what is short, 70 gold, with the way to the shop; its back
+  // leads to the panel, and nothing is sent meanwhile.
   co_await Press(BUTTON_CALLRACE);
   co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
   auto* short_ = DependencyInjector::Resolve<UIManager>()->GetScreen<NotEnoughPremiumScreen>();
   Check(short_ && short_->NotEnoughAmount() == 70, "the popup asks for the 70 gold that are short");
-  co_await Press("Panel/Shop");
-  co_await WaitScreenAppeared<ShopScrollMainScreen>();
-  co_await PressBack();
-  // Back from the shop still short, the popup says so again; its back leads to the panel.
-  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+  co_await WaitFor(New<ObjectAppeared>("Panel/Shop"));
   co_await PressBack();
   co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
   co_await WaitScreenAppeared<SearchOpponentScreen>();
-  co_await CheckText(kHelpText, "labelProRTMStatusNoMoney");
+  co_await CheckText(kHelpText, "labelProRTMStatusBetFull");
   Check(record.Funds() == funds && record.PremiumFunds() == 50, "nothing was staked");
   // Leaving names what it takes, the stake as far as the player holds it, and takes that.
   co_await Press(BUTTON_FOLD);

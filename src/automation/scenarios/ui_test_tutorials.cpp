@@ -22,6 +22,7 @@
 #include "realtime/modes/rtm_select_screen.h"
 #include "realtime/search_opponent_screen.h"
 #include "rewards/race_pass/race_pass_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_manager.h"
@@ -250,11 +251,13 @@ Routine UITestTutorials::RealtimeBet() {
   co_await WaitFor(New<ScreenAppeared<RTMSelectScreen>>());
   co_await PressFramedAtStage(2, "drag-race");
   co_await WaitFor(New<ScreenAppeared<SearchOpponentScreen>>());
-  co_await WaitFor(New<Predicate>("the opponent search's stage", [] {
-    auto t = Tutorials();
-    return t->IsTutorialActiveByType(TT::RTB_EVENT) && t->CurrentStage() == 3;
-  }));
-  tutorials->EndTutorial();
+  // The player's turns: the raise with cash, then the call that starts the race. A new player
+  // has no gold for the offline stake's gold: the call says so and offers the shop.
+  Check(DependencyInjector::Resolve<Settings>()->Profile()->PremiumFunds() == 0,
+        "a new player has no gold");
+  co_await PressFramedAtStage(3, "raise-cash");
+  co_await PressFramedAtStage(4, "call-and-race");
+  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
   co_await InputGivenBack();
 }
 

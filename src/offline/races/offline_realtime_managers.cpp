@@ -237,9 +237,20 @@ Ptr<wire::SimpleRealtimeBetResponse> OfflineDragRealtimeGameManager::StakeOrRefu
     // the short currency marked, which the panel words as money the player lacks.
     auto refused = wire::Clone(status);
     refused->SetState(wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+    // The turn handed back is a new one, with its own time.
+    refused->SetTimeout(static_cast<int32_t>(settings->CurrentServerTimestamp() + TURN_TIMEOUT));
+    // A raise in the currency the player holds stays as the preset offers it; where it offers
+    // none, the short currency's raise is marked as beyond the player. Never both: the panel
+    // hides the leave button when both raises are shown.
     refused->UnsetField("betRaiseStateCash");
     refused->UnsetField("betRaiseStateGold");
-    if (cashShort) {
+    const bool otherOffered =
+        cashShort ? !goldShort && status->HasBetRaiseStateGold() : status->HasBetRaiseStateCash();
+    if (otherOffered && cashShort) {
+      refused->SetBetRaiseStateGold(status->BetRaiseStateGold());
+    } else if (otherOffered) {
+      refused->SetBetRaiseStateCash(status->BetRaiseStateCash());
+    } else if (cashShort) {
       refused->SetBetRaiseStateCash(wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
     } else {
       refused->SetBetRaiseStateGold(wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
