@@ -10,6 +10,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -103,6 +104,23 @@ TEST_F(CareerTilesTest, TheOpenStageHeaderShowsWhatItsEndPays) {
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->Find("Reward/License")->ActiveSelf());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_races.png");
+}
+
+// Every race of the open stage names its opponent's car by its class and tier beside the name.
+TEST_F(CareerTilesTest, ARaceShowsTheOpponentCarsClassAndTier) {
+  auto* career = Ui().Open<CareerScreen>();
+  ASSERT_TRUE(Until([&] {
+    return career && career->Shown() && !career->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  career->StageTiles()[0]->button->Press();
+  ASSERT_TRUE(Until([&] { return !career->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  for (const auto& tile : career->RaceTiles()) {
+    SceneObject* icon = tile->GameObject()->Find("RaceContent/Opponent/Class");
+    ASSERT_NE(icon, nullptr);
+    auto* picture = icon->GetComponent<UiPicture>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->Picture().find("Main/Class_"), std::string::npos) << picture->Picture();
+  }
 }
 
 TEST_F(CareerTilesTest, StagesAheadRestInTheLockedLook) {

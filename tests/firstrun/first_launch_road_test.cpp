@@ -289,6 +289,12 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   const auto& tiles = choice->tileList->Tiles();
   ASSERT_EQ(tiles.size(), 3u);
   EXPECT_TRUE(tiles[0]->IsSelected());
+  // Each tile names its car's class and tier on its band.
+  for (const auto& tile : tiles) {
+    ASSERT_TRUE(tile->classIcon);
+    EXPECT_NE(tile->classIcon->Picture().find("Main/Class_"), std::string::npos)
+        << tile->classIcon->Picture();
+  }
   // The first car stands on the podium and the input is back once its load is over.
   ASSERT_TRUE(Await([&] {
     return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[0]->Car &&
