@@ -178,8 +178,10 @@ void OfflineModeManager::InitConfig() {
   market->SetRefreshCooldownInSeconds(300);
   record->SetMarket(market);
   record->SetMarketSlots(3);
-  // What a blueprint may ask on the market, by class and colour.
+  // What a blueprint may ask on the market, by class and colour, and an improver or a
+  // suspension upgrade by class and kind.
   shop->FillBlueprintMarketPrice();
+  shop->FillImproverAndSuspensionMarketPrice();
 
   auto notification = New<wire::NotificationConfig>();
   notification->SetServerNotifications(New<List<Ptr<wire::ServerNotification>>>());

@@ -34,6 +34,7 @@
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/SuspensionUpgradeMarketPriceKey.h"
 #include "wire/Tier.h"
 #include "wire/UniqueGoodType.h"
 #include "wire/UpgradeAttributes.h"
@@ -378,6 +379,54 @@ void OfflineShopBuilders::FillBlueprintMarketPrice() {
     }
   }
   record->Market()->SetBlueprintMarketPrice(all);
+}
+
+void OfflineShopBuilders::FillImproverAndSuspensionMarketPrice() {
+  auto record = world->settings->Config()->GetThriftData();
+  if (!record) return;
+  if (!record->Market()) record->SetMarket(New<wire::MarketConfig>());
+  using Prices = Map<wire::MarketPriceType, Ptr<wire::Price>>;
+  using ByType = Map<wire::UpgradeBlueprintImproverType, Ptr<Prices>>;
+  using SuspensionKey = wire::SuspensionUpgradeMarketPriceKey;
+  // As a blueprint: 10 to 20 gold asked of a player, 15 paid by the market's own buyer.
+  const std::pair<wire::MarketPriceType, int32_t> bounds[] = {{wire::MarketPriceType::MIN, 10},
+                                                              {wire::MarketPriceType::MAX, 20},
+                                                              {wire::MarketPriceType::NPC, 15}};
+  auto premium = [](int32_t amount) {
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(amount);
+    return price;
+  };
+  auto improvers = New<Map<Ptr<wire::CarClassTier>, Ptr<ByType>>>();
+  auto suspension = New<Map<Ptr<SuspensionKey>, Ptr<wire::Price>>>();
+  for (auto carClass : Values<wire::CarClass>()) {
+    for (auto tier : Values<wire::Tier>()) {
+      auto key = New<wire::CarClassTier>();
+      key->SetCarClass(carClass);
+      key->SetTier(tier);
+      auto byType = New<ByType>();
+      for (auto type : Values<wire::UpgradeBlueprintImproverType>()) {
+        auto prices = New<Prices>();
+        for (const auto& [priceType, amount] : bounds) prices->Set(priceType, premium(amount));
+        byType->Set(type, prices);
+      }
+      improvers->Set(key, byType);
+      for (auto type : Values<wire::SuspensionTuningType>()) {
+        for (auto level : Values<wire::SuspensionTuningLevel>()) {
+          for (const auto& [priceType, amount] : bounds) {
+            auto k = New<SuspensionKey>();
+            k->SetPriceType(priceType);
+            k->SetTuningType(type);
+            k->SetTuningLevel(level);
+            k->SetCarClassTier(key);
+            suspension->Set(k, premium(amount));
+          }
+        }
+      }
+    }
+  }
+  record->Market()->SetImproverMarketPrice(improvers);
+  record->Market()->SetSuspensionUpgradeMarketPrice(suspension);
 }
 
 void OfflineShopBuilders::SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,

@@ -72,6 +72,8 @@ class OfflineShopBuilders : public Object {
   Ptr<List<Ptr<wire::InventoryItem>>> CreateSellMarketItems(const Ptr<Cars::Car>& car);
   Ptr<List<Ptr<wire::MarketItem>>> CreateSaleItems(const ::PlayerCar& car);
   void FillBlueprintMarketPrice();
+  // What an improver or a suspension upgrade may ask on the market, by class.
+  void FillImproverAndSuspensionMarketPrice();
   static void SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
                        wire::UpgradeBlueprintType type);
 

@@ -1587,3 +1587,29 @@ TEST_F(VMInventoryTest, AStorageSlotBoughtThoughItsAnswerWasLostShowsInTheList) 
   EXPECT_EQ(market->bought, 1);
   EXPECT_EQ(empties(), before + 1) << "the slot the server sold is not in the list";
 }
+
+// An improver and a suspension upgrade go on the auction between the offline market's bounds,
+// as a blueprint does, not between 0 and 0.
+TEST_F(VMInventoryTest, ImproversAndSuspensionUpgradesTakeTheOfflineMarketsPriceBounds) {
+  auto builders = DependencyInjector::Resolve<OfflineShopBuilders>();
+  const PlayerCar& car = *ThePlayer()->PlayerCars->CurrentCar();
+  Ptr<wire::UpgradeBlueprint> blueprint = builders->CreateBlueprint(car, 0);
+  Ptr<wire::InventoryItem> suspension;
+  const auto items = builders->CreateInventoryItems(car);
+  for (const auto& item : *items)
+    if (item && item->SuspensionTuningUpgrade()) suspension = item;
+  ASSERT_TRUE(suspension);
+  for (const Ptr<wire::InventoryItem>& item :
+       {builders->CreateImproverUpgradeForBlueprint(*blueprint), suspension}) {
+    ThePlayer()->Thrift()->InventoryItems()->Add(item);
+    DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+    auto* auction = Ui().Open<VMAuctionSell>();
+    ASSERT_NE(auction, nullptr);
+    auction->Init(item->Id());
+    ASSERT_TRUE(Until([&] { return auction->Shown() && Ui().IsInputEnabled(); }));
+    EXPECT_EQ(auction->MinimumPrice(), 10) << item->Id();
+    EXPECT_EQ(auction->MaximumPrice(), 20) << item->Id();
+    auction->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMAuctionSell>(); }));
+  }
+}
