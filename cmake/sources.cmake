@@ -97,6 +97,10 @@ add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/lay
 add_test(NAME reach COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach)
 add_test(NAME reach.self-test
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach --self-test)
+# What code reads that no data gives, each settled in tools/data-check-reasons.txt.
+add_test(NAME data-check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/data-check)
+add_test(NAME data-check.self-test
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/data-check --self-test)
 
 # Benchmarks.
 file(GLOB_RECURSE STREVO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
