@@ -259,6 +259,16 @@ void WelcomeScreen::LoginExistingAccount() {
 
 void WelcomeScreen::StartGame() {
   if (busy_) return;
+  // Signed out (another device took the account over): a lobby without a session would drop
+  // every request without a word. The login leads to the lobby, as the back key's does. A game
+  // without a server has no session to lose.
+  auto profile = settings->Profile();
+  if (profile && !client->Host.empty() &&
+      (client->SessionReplaced() || !client->IsSessionValid(profile->Id()))) {
+    busy_ = true;
+    loginManager->LoginActiveProfile();
+    return;
+  }
   uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
 }
 

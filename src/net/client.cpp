@@ -544,8 +544,17 @@ void Client::OnUpdate(float dt) {
 }
 
 namespace {
-int32_t OrDefault(int32_t seconds, int32_t fallback) {
-  return seconds > 0 ? seconds : fallback;
+// A configured time-out in milliseconds, worked out in 64 bits and held to a range a request
+// can live with: a value typed in milliseconds into the seconds field (or any huge one) would
+// otherwise wrap negative and time every request out at once, and the configuration that
+// carries it is saved, so every later login would fail the same way before it could bring a
+// mended one. Absent, zero or negative reads as the default.
+constexpr int64_t kDefaultTimeoutSeconds = 60;
+constexpr int64_t kLongestTimeoutSeconds = 600;
+int32_t TimeoutInMillis(int32_t seconds) {
+  const int64_t bounded =
+      seconds > 0 ? std::min<int64_t>(seconds, kLongestTimeoutSeconds) : kDefaultTimeoutSeconds;
+  return static_cast<int32_t>(bounded * 1000);
 }
 }  // namespace
 
@@ -554,13 +563,13 @@ int32_t Client::KeepAliveInSeconds() const {
   return network->HasKeepAliveInSeconds() ? network->KeepAliveInSeconds() : 50;
 }
 int32_t Client::ReadTimeoutInMillis() const {
-  return OrDefault(settings->Config()->Network()->ReadTimeoutInSeconds(), 60) * 1000;
+  return TimeoutInMillis(settings->Config()->Network()->ReadTimeoutInSeconds());
 }
 int32_t Client::WriteTimeoutInMillis() const {
-  return OrDefault(settings->Config()->Network()->WriteTimeoutInSeconds(), 60) * 1000;
+  return TimeoutInMillis(settings->Config()->Network()->WriteTimeoutInSeconds());
 }
 int32_t Client::ConnectionTimeoutInMillis() const {
-  return OrDefault(settings->Config()->Network()->ConnectionTimeoutInSeconds(), 60) * 1000;
+  return TimeoutInMillis(settings->Config()->Network()->ConnectionTimeoutInSeconds());
 }
 
 void Client::ResetTransportState() {

@@ -338,9 +338,18 @@ void ErrorHandler::ClientServerError(const Failure& failure, int32_t code) {
     case E::TECHNICAL_SERVER_FAILURE:
       return (void)Show(Presentation::Kind::Alert, "labelTechnicalServerFailure");
     default:
-      return (void)Show(Presentation::Kind::Alert,
-                        ClientServerException::ErrorName(static_cast<E>(code)));
+      break;
   }
+  if (wire::EnumName(static_cast<E>(code)).empty()) {
+    // A code this game does not know (a newer server's): the server's generic error, with the
+    // code beside it for the player to quote.
+    if (!Show(Presentation::Kind::Alert, "TECHNICAL_ERROR")) return;
+    Alert* alert = DependencyInjector::Resolve<UIManager>()->GetAlert();
+    if (alert && alert->message)
+      alert->message->SetText(alert->message->Text() + " (" + std::to_string(code) + ")");
+    return;
+  }
+  Show(Presentation::Kind::Alert, ClientServerException::ErrorName(static_cast<E>(code)));
 }
 
 void ErrorHandler::NetworkError(Callback<> retry) {

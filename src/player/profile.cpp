@@ -343,6 +343,9 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
       if (car) CrossSessionData->AddPlayerCarIdToSelectedList(car->Id());
   }
   if (update->HasId() && update->Id() != oldId && settings_) {
+    // The credential logs in as the old id only: carried over, it would be saved as the new
+    // id's and refused at every later login.
+    if (oldId != 0) SetPasswordHash(std::string());
     settings_->RemoveProfile(oldId);
     settings_->AddProfile(Ptr<Profile>(this));
   }

@@ -29,6 +29,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (cars: one more car in the catalogue, which starts with the
                                three cars a new player chooses from)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
+    takeover USER              the player logs in on another device: every session of the
+                               player is taken over
+    network SECONDS            the configuration's connect, read and write time-outs (a new
+                               configuration; default 10)
     refusable OP               whether an error_op fault can reach the client for OP (the
                                answer of OP has an error field, or OP is not run here)
     answer_unknown on|off      an operation the server does not run is answered with no fields
@@ -64,7 +68,8 @@ drop_after_apply_op OP (the same for that operation's next requests only);
 drop_before_apply_op OP (that operation's next requests are dropped unapplied); unversioned_op OP
 (that operation's next requests are applied without raising the profile's or the player cars'
 versions, as a server may do; pair it with drop_after_apply_op, since an answer carries the
-versions it had while it was made);
+versions it had while it was made); foreign_profile_op OP (the profile of that operation's next
+answer that carries one names another player's id);
 empty (an answer with no fields), split (the answer in two sealed frames), garbage (a sealed answer that is no record), bad_pack
 (a sealed answer whose packing is broken), time_silent (a time request goes unanswered).
 """
@@ -708,6 +713,7 @@ class State:
         self.next_car = 5000
         self.versions = {"profile": 1, "cars": 1, "config": 1, "playercars": 1}
         self.faults = []     # [name, arg, count]
+        self.network_timeout = 10  # the configuration's time-outs, in seconds
         self.teams = {}      # team id -> {"name", "description", "type", "style", "restriction",
         #                      "logo", "members": [user id], "leader", "created", "chat": [line],
         #                      "news": [(number, time, ticker type, user id, username)]}
@@ -975,6 +981,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     u = self.state.users[user]
                     u["hidden_profile"] = u.get("hidden_profile", 0) + after[0] - before[0]
                     u["hidden_cars"] = u.get("hidden_cars", 0) + after[1] - before[1]
+            if (getattr(response, "profile", None) is not None and
+                    getattr(response.profile, "id", None) is not None and
+                    self.state.take_op_fault("foreign_profile_op", op)):
+                # Another player's id on the profile of this answer, as a broken server sends.
+                response.profile.id += 1000
             if (self.state.take_op_fault("drop_after_apply_op", op) or
                     self.state.take_fault("drop_after_apply")[0]):
                 raise Drop()
@@ -1391,8 +1402,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             if (req.playerCarVersion or 0) != self.player_cars_of(user).version:
                 fields["playerCars"] = self.player_cars_of(user)
         if (req.configVersion or 0) != v["config"]:
-            network = r.make("NetworkConfig", connectionTimeoutInSeconds=10,
-                             readTimeoutInSeconds=10, writeTimeoutInSeconds=10,
+            timeout = self.state.network_timeout
+            network = r.make("NetworkConfig", connectionTimeoutInSeconds=timeout,
+                             readTimeoutInSeconds=timeout, writeTimeoutInSeconds=timeout,
                              keepAliveInSeconds=30) if r.has("NetworkConfig") else None
             fields["config"] = r.make("Config", version=v["config"], network=network,
                                       sessionMaxLifeTimeInSeconds=3600,
@@ -2188,7 +2200,7 @@ class Control(socketserver.StreamRequestHandler):
                     arg = rest[1] if len(rest) > 1 and name in (
                         "error", "error_op", "nonce_length", "resume_status", "delay",
                         "drop_after_apply_op", "drop_before_apply_op",
-                        "unversioned_op") else None
+                        "unversioned_op", "foreign_profile_op") else None
                     count = int(rest[-1]) if len(rest) > (2 if arg is not None else 1) else 1
                     st.faults.append([name, arg, count])
                 elif cmd == "clear":
@@ -2213,6 +2225,19 @@ class Control(socketserver.StreamRequestHandler):
                     st.answer_unknown = rest[0] == "on"
                 elif cmd == "privacy":
                     st.privacy = int(rest[0])
+                elif cmd == "takeover":
+                    # "takeover USER": the player logs in on another device, which takes every
+                    # session of the player over.
+                    user_id = int(rest[0])
+                    for sid, session in st.sessions.items():
+                        if session["user"] == user_id and not session["replaced"]:
+                            session["replaced"] = True
+                            game.close_session_connections(sid, None)
+                    st.save()
+                elif cmd == "network":
+                    # "network SECONDS": the configuration's connect, read and write time-outs.
+                    st.network_timeout = int(rest[0])
+                    st.versions["config"] += 1
                 elif cmd == "stats":
                     reply.update(st.counts)
                     reply["versions"] = st.versions

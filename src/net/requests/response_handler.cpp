@@ -75,6 +75,7 @@
 #include "wire/LeagueLevelRating.h"
 #include "wire/License.h"
 #include "wire/Locale.h"
+#include "wire/LoginRequest.h"
 #include "wire/LoginResponse.h"
 #include "wire/MarketConfig.h"
 #include "wire/MarketItem.h"
@@ -373,6 +374,17 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
   return it == handlers.end() ? nullptr : &it->second;
 }
 
+bool ResponseHandler::CarriesAnotherPlayersProfile(const Ptr<wire::Record>& request,
+                                                   const wire::Record& response) const {
+  // A login or a registration makes the session's user; its answer names it.
+  if (request && &request->Info() == &wire::LoginRequest::kInfo) return false;
+  if (!response.HasField("profile")) return false;
+  auto received = response.GetField("profile").As<wire::Profile>();
+  const Ptr<::Profile>& active = settings->Profile();
+  if (!received || !received->HasId() || !active || active->Id() == 0) return false;
+  return received->Id() != active->Id();
+}
+
 bool ResponseHandler::Handle(const Ptr<wire::Record>& request, const Ptr<wire::Record>& response,
                              const Callback<Failure>& onFailure) {
   if (!response) return true;
@@ -388,6 +400,14 @@ bool ResponseHandler::Handle(const Ptr<wire::Record>& request, const Ptr<wire::R
   if (hasCars && hasProfile)
     std::sort(fields.begin(), fields.end(),
               [](const auto* a, const auto* b) { return a->name < b->name; });
+  if (CarriesAnotherPlayersProfile(request, *response)) {
+    // Applied, its profile would take this player's credential and saves to the other id,
+    // and every later login would be refused: the whole answer is refused instead.
+    Log::Warning(std::string(info.name) + " refused: its profile is another player's");
+    onFailure.Fire(
+        std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
+    return false;
+  }
   bool result = true;
   Call call{request, response, onFailure};
   for (const auto* field : fields) {

@@ -44,6 +44,10 @@ class ResponseHandler : public Object {
   };
 
  private:
+  // True when an answer to anything but a login carries a profile whose id is not the active
+  // player's, the session's user.
+  bool CarriesAnotherPlayersProfile(const Ptr<wire::Record>& request,
+                                    const wire::Record& response) const;
   using HandlerFn = std::function<bool(ResponseHandler&, const Call&)>;
   const HandlerFn* Find(std::string_view field) const;
 };
