@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/instance_lock.h"
+
 namespace platform {
 namespace {
 
@@ -44,6 +46,8 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
 }  // namespace
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  // Into the folder this copy of the game holds, or not at all.
+  InstanceLock::CheckStillHeld(path);
   auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   Descriptor file(::mkostemp(pattern.data(), O_CLOEXEC));

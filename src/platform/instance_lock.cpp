@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +32,29 @@ int OpenOrThrow(const std::filesystem::path& path, int flags) {
   return fd;
 }
 
+// The locks this process holds, for the check before each save.
+struct Held {
+  std::filesystem::path folder;
+  dev_t device;
+  ino_t inode;
+  const void* owner;
+};
+std::mutex heldMutex;
+std::vector<Held>& HeldFolders() {
+  static std::vector<Held> held;
+  return held;
+}
+
+// Whether `path` is `folder` or lies inside it, by their names.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;  // the trailing separator's empty element
+    if (p == path.end() || *p != *f) return false;
+  }
+  return true;
+}
+
 struct Fd {
   int fd;
   ~Fd() {
@@ -47,14 +74,53 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::filesystem::pa
   auto legacy = dataFolder / "instance.lock";
   Fd file{OpenOrThrow(legacy, O_RDWR | O_CREAT | O_CLOEXEC)};
   if (!TryLock(file.fd, legacy)) return nullptr;
-  auto lock = std::unique_ptr<InstanceLock>(new InstanceLock(folder.fd, file.fd));
+  auto lock = std::unique_ptr<InstanceLock>(new InstanceLock(
+      folder.fd, file.fd, std::filesystem::absolute(dataFolder).lexically_normal()));
   folder.fd = file.fd = -1;
   return lock;
 }
 
+InstanceLock::InstanceLock(int folderFd, int fileFd, std::filesystem::path folder)
+    : folderFd_(folderFd), fileFd_(fileFd), folder_(std::move(folder)) {
+  struct stat held{};
+  if (::fstat(folderFd_, &held) != 0) {
+    const int error = errno;
+    ::close(fileFd_);
+    ::close(folderFd_);
+    throw std::system_error(error, std::generic_category(), "cannot read " + folder_.string());
+  }
+  std::lock_guard guard(heldMutex);
+  HeldFolders().push_back({folder_, held.st_dev, held.st_ino, this});
+}
+
 InstanceLock::~InstanceLock() {
+  {
+    std::lock_guard guard(heldMutex);
+    auto& held = HeldFolders();
+    held.erase(
+        std::remove_if(held.begin(), held.end(), [this](const Held& h) { return h.owner == this; }),
+        held.end());
+  }
   ::close(fileFd_);
   ::close(folderFd_);
+}
+
+void InstanceLock::CheckStillHeld(const std::filesystem::path& path) {
+  std::error_code ignored;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(path, ignored).lexically_normal();
+  std::lock_guard guard(heldMutex);
+  for (const Held& held : HeldFolders()) {
+    if (!Inside(absolute, held.folder)) continue;
+    struct stat now{};
+    if (::stat(held.folder.c_str(), &now) == 0 && now.st_dev == held.device &&
+        now.st_ino == held.inode)
+      continue;
+    throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                            "not saved: " + held.folder.string() +
+                                " is no longer the data folder this game holds (it was moved or "
+                                "replaced while the game ran)");
+  }
 }
 
 }  // namespace platform

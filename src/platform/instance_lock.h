@@ -7,6 +7,11 @@
 // in; "instance.lock" in the folder is locked as well, for earlier versions of the game. The
 // system drops both when the process ends, however it ends, so a crash never leaves the folder
 // locked.
+//
+// The lock holds the folder, but saves are written by path: a folder moved away while the game
+// runs, and another put in its place, would let a second copy in, and both would save into the
+// new one. So every save first asks `CheckStillHeld`, which refuses a path inside a held
+// folder's path once that path names another folder.
 
 #include <filesystem>
 #include <memory>
@@ -23,10 +28,16 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
   ~InstanceLock();  // releases the lock
 
+  // Throws std::system_error when `path` lies under the path of a folder this process holds
+  // locked and that path no longer names the held folder (moved, removed or replaced). Any
+  // other path, and every path while no lock is held, passes. Safe from any thread.
+  static void CheckStillHeld(const std::filesystem::path& path);
+
  private:
-  InstanceLock(int folderFd, int fileFd) : folderFd_(folderFd), fileFd_(fileFd) {}
+  InstanceLock(int folderFd, int fileFd, std::filesystem::path folder);
   int folderFd_;
-  int fileFd_;  // "instance.lock", for earlier versions of the game
+  int fileFd_;                    // "instance.lock", for earlier versions of the game
+  std::filesystem::path folder_;  // absolute, as named when the lock was taken
 };
 
 }  // namespace platform

@@ -222,6 +222,15 @@ Settings::Settings(const Ptr<wire::SettingsData>& data) : Settings() {
   LocalizationConfig = data->LocalizationConfig();
   DriftConfig = data->DriftConfig();
   RacePassConfig = data->RacePassConfig();
+  if (data->HasCarPriceList() && data->HasCarCustomizationAssets()) {
+    if (data->CarPriceList()) carEntitiesPriceList_ = data->CarPriceList();
+    if (data->CarCustomizationAssets()) carCustomizationAssets_ = data->CarCustomizationAssets();
+  } else {
+    // Saved before these lists were: the versions above stand for lists this file does not
+    // hold, and the next sync would call them current. It asks for them again instead.
+    config_->SetVersion(0);
+    cars_->Version = 0;
+  }
 }
 
 Ptr<Settings> Settings::Load() {
@@ -294,6 +303,8 @@ Ptr<wire::SettingsData> Settings::GetThriftData() const {
   if (LocalizationConfig) data->SetLocalizationConfig(LocalizationConfig);
   if (DriftConfig) data->SetDriftConfig(DriftConfig);
   if (RacePassConfig) data->SetRacePassConfig(RacePassConfig);
+  data->SetCarPriceList(carEntitiesPriceList_);
+  data->SetCarCustomizationAssets(carCustomizationAssets_);
   return data;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/log.h"
 #include "platform/atomic_file.h"
+#include "platform/instance_lock.h"
 #include "platform/thread_pool.h"
 #include "player/credential_seal.h"
 #include "player/profile.h"
@@ -455,6 +456,8 @@ void SettingsLoader::Queue(fs::path target, std::string bytes, bool replaceBacku
 
 void SettingsLoader::PersistThriftData(const fs::path& target, const std::string& bytes,
                                        bool replaceBackup, bool keepCopies) {
+  // Into the data folder this copy of the game holds, or not at all.
+  platform::InstanceLock::CheckStillHeld(target);
   // A profile removed on purpose replaces the copies whatever the credential.
   if (replaceBackup) keepCopies = false;
   // The credentials backup may hold the credential that logs in where the loaded one fails.

@@ -257,6 +257,21 @@ TEST_F(CarInformationTest, PricesAndOldPrices) {
   EXPECT_TRUE(rare.cratesShown);
   in.mlCar = true;
   EXPECT_FALSE(CarPricesData::Calculate(in).cratesShown);
+  in.mlCar = false;
+  in.outOfStock = false;
+
+  // A price the game does not know (no price list came) or one that can never be paid: the
+  // car is not for sale, its button shown but disabled, and no amount offered.
+  auto impossible = Price(-1, 0);
+  for (const wire::Price* unknown : {static_cast<const wire::Price*>(nullptr),
+                                     static_cast<const wire::Price*>(impossible.get())}) {
+    in.current = unknown;
+    auto off = CarPricesData::Calculate(in);
+    EXPECT_TRUE(off.notForSale);
+    EXPECT_TRUE(off.softShown);
+    EXPECT_TRUE(off.softDisabled);
+    EXPECT_FALSE(off.hardShown);
+  }
 
   EXPECT_FALSE(IsSoftDiscountExist(nullptr, standard.get()));
   auto zero = Price(0, 0);

@@ -34,6 +34,10 @@ struct SettingsData {
   11: optional network_common.LocalizationConfig localizationConfig
   12: optional network_common.DriftConfig driftConfig
   13: optional network_common.RacePassConfig racePassConfig
+  // The car-entity prices and customization assets of the sync that brought the configuration
+  // and catalogue versions above.
+  14: optional map<i32, network_common.Price> carPriceList
+  15: optional map<i32, network_common.CustomizationAsset> carCustomizationAssets
 }
 
 struct ClientStateData {
