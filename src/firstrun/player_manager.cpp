@@ -281,12 +281,14 @@ void PlayerManager::ChangePassword(const std::string& newPassword, const std::st
       Client::FailureHandler{{Keep{this}, [this, newHash](Failure f) {
                                 // The server took the new password though its answer was
                                 // lost: without its hash the next start signs in with the old
-                                // one and is refused. The player is still told what happened.
+                                // one and is refused. Where nothing tells whether it did, the
+                                // new one is kept too: the saves' previous copy keeps the old,
+                                // which the login tries when the new one is refused. The
+                                // player is still told what happened.
                                 try {
                                   std::rethrow_exception(f);
-                                } catch (const AnswerLost& e) {
-                                  if (e.GetOutcome() == AnswerLost::Outcome::Applied)
-                                    StorePasswordHash(newHash);
+                                } catch (const AnswerLost&) {
+                                  StorePasswordHash(newHash);
                                 } catch (...) {
                                 }
                                 return false;

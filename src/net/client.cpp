@@ -255,9 +255,10 @@ class Client::SendHandler : public Object {
       co_return;
     }
     const bool byHoldings = LostAnswerProbe::JudgesByHoldings(operation, request_.get());
+    const bool byWhatItMakes = !byHoldings && LostAnswerProbe::JudgesByWhatItMakes(*request_);
     // What a purchase changes may come without a new version: the sync asks for the profile
     // and the player cars whole.
-    if (byHoldings) client_->AskForWholeProfile();
+    if (byHoldings || byWhatItMakes) client_->AskForWholeProfile();
     // The sync's own network failures bring the network alert, whose try again sends the
     // sync, never this request.
     std::optional<bool> synced = co_await Called<bool>([](Callback<bool> done) {
@@ -281,9 +282,17 @@ class Client::SendHandler : public Object {
           LostAnswerProbe::Read(*request_, client_->settings->Profile().get(),
                                 client_->settings->Config().get()));
     } else {
-      outcome = client_->CurrentVersions(request_.get()).SameVersions(sent)
-                    ? LostAnswerOutcome::NotApplied
-                    : LostAnswerOutcome::Applied;
+      // The versions tell only that nothing changed: raised, they may have been raised by
+      // another change while this request was dropped unapplied.
+      const bool unchanged = client_->CurrentVersions(request_.get()).SameVersions(sent);
+      outcome = unchanged ? LostAnswerOutcome::NotApplied : LostAnswerOutcome::Unknown;
+      if (byWhatItMakes) {
+        const LostAnswerOutcome made = LostAnswerProbe::Judge(
+            *request_, sent.holdings,
+            LostAnswerProbe::Read(*request_, client_->settings->Profile().get(),
+                                  client_->settings->Config().get()));
+        if (made != LostAnswerOutcome::Unknown) outcome = made;
+      }
     }
     if (outcome == LostAnswerOutcome::Applied) {
       // The server took it: the client now holds the server's funds and cars.

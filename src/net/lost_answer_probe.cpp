@@ -1,6 +1,8 @@
 #include "net/lost_answer_probe.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -14,6 +16,8 @@
 #include "wire/FortuneWheelConfig.h"
 #include "wire/FortuneWheelSlotPrize.h"
 #include "wire/FortuneWheelSpinRequest.h"
+#include "wire/GearboxTuneRequest.h"
+#include "wire/GearboxTuning.h"
 #include "wire/Gift.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
@@ -47,6 +51,10 @@
 #include "wire/RacePassInfo.h"
 #include "wire/SkipRacePassTierRequest.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/TeamAbandonRequest.h"
+#include "wire/TeamCreateRequest.h"
+#include "wire/TeamJoinRequest.h"
+#include "wire/UpdateProfileRequest.h"
 #include "wire/UpgradeRequest.h"
 #include "wire/VipStatusPurchase.h"
 #include "wire/record.h"
@@ -352,6 +360,106 @@ LostAnswerOutcome JudgeSpin(const Reading& before, const Reading& after) {
   return LostAnswerOutcome::Unknown;
 }
 
+// What a request makes of the player's state, read as the state holds it now followed by what
+// the request asks for: [n, n entries now, the entries asked for]. Another change meanwhile
+// raises the versions whether or not the request was applied, but leaves these as they were.
+Reading Made(Reading now, const Reading& wanted) {
+  Reading reading{static_cast<int64_t>(now.size())};
+  reading.insert(reading.end(), now.begin(), now.end());
+  reading.insert(reading.end(), wanted.begin(), wanted.end());
+  return reading;
+}
+
+// Applied when the state now holds what was asked; not applied when it still holds what it
+// held when the request left (and that was not what was asked); else unknown.
+LostAnswerOutcome JudgeMade(const Reading& before, const Reading& after) {
+  auto split = [](const Reading& r) -> std::optional<std::pair<Reading, Reading>> {
+    if (r.empty() || r[0] < 0 || static_cast<size_t>(r[0]) + 1 > r.size()) return std::nullopt;
+    const auto middle = r.begin() + 1 + r[0];
+    return std::make_pair(Reading(r.begin() + 1, middle), Reading(middle, r.end()));
+  };
+  const auto was = split(before), is = split(after);
+  if (!was || !is || was->second != is->second) return LostAnswerOutcome::Unknown;
+  if (is->first == is->second) return LostAnswerOutcome::Applied;
+  if (is->first == was->first) return LostAnswerOutcome::NotApplied;
+  return LostAnswerOutcome::Unknown;
+}
+
+// The team the profile names: founding one sets it to the new team's id (any one), joining
+// one to that team's, leaving one clears it.
+std::optional<Reading> TeamMade(const wire::Record& record, const Profile& p) {
+  if (!p.Thrift()) return std::nullopt;
+  const int64_t team = p.Thrift()->TeamId();
+  const wire::RecordInfo* type = &record.Info();
+  if (type == &wire::TeamJoinRequest::kInfo) {
+    const auto& join = static_cast<const wire::TeamJoinRequest&>(record);
+    if (!join.HasTeamId()) return std::nullopt;
+    return Made({team}, {join.TeamId()});
+  }
+  if (type == &wire::TeamAbandonRequest::kInfo) return Made({team}, {0});
+  // A team founded: whether the profile names a team at all, since its id is the server's.
+  return Made({team != 0 ? 1 : 0}, {1});
+}
+
+Reading TuningValues(const wire::GearboxTuning* tuning) {
+  if (!tuning) return Reading{-1};
+  Reading values{tuning->FinalDrive(), tuning->OverRevLimiter()};
+  if (tuning->Gears())
+    for (int32_t gear : *tuning->Gears()) values.push_back(gear);
+  return values;
+}
+
+// A gearbox saved: the named car's active gearbox, ratio by ratio.
+std::optional<Reading> GearboxMade(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::GearboxTuneRequest&>(record);
+  Ptr<PlayerCar> car = NamedCar(record, p);
+  if (!request.ActiveTuning() || !car || !car->Thrift()) return std::nullopt;
+  return Made(TuningValues(car->Thrift()->ActiveTuning().get()),
+              TuningValues(request.ActiveTuning().get()));
+}
+
+// A profile update: each readable field it sets, as the profile holds it. A password alone
+// names nothing the profile shows.
+std::optional<Reading> ProfileFieldsMade(const wire::Record& record, const Profile& p) {
+  const auto& request = static_cast<const wire::UpdateProfileRequest&>(record);
+  const auto& held = p.Thrift();
+  if (!held) return std::nullopt;
+  Reading now, wanted;
+  auto text = [](const std::string& s) {
+    return static_cast<int64_t>(std::hash<std::string>{}(s));
+  };
+  if (request.HasUsername()) {
+    now.push_back(text(held->Username()));
+    wanted.push_back(text(request.Username()));
+  }
+  if (request.HasEmail()) {
+    now.push_back(text(held->Email()));
+    wanted.push_back(text(request.Email()));
+  }
+  if (request.HasFacebookId()) {
+    now.push_back(text(held->FacebookId()));
+    wanted.push_back(text(request.FacebookId()));
+  }
+  if (request.HasGoogleId()) {
+    now.push_back(text(held->GoogleId()));
+    wanted.push_back(text(request.GoogleId()));
+  }
+  if (request.HasAppleId()) {
+    now.push_back(text(held->AppleId()));
+    wanted.push_back(text(request.AppleId()));
+  }
+  if (request.HasClan()) {
+    now.push_back(held->Clan());
+    wanted.push_back(request.Clan());
+  }
+  if (request.HasSubscribedToMarketingBullshit()) {
+    now.push_back(held->SubscribedToMarketingBullshit() ? 1 : 0);
+    wanted.push_back(request.SubscribedToMarketingBullshit() ? 1 : 0);
+  }
+  if (now.empty() || request.HasNewPasswordHash()) return std::nullopt;
+  return Made(std::move(now), wanted);
+}
+
 // The readers that need the profile alone.
 template <std::optional<Reading> (*F)(const wire::Record&, const Profile&)>
 std::optional<Reading> ByProfile(const wire::Record& r, const Profile& p, const Config*) {
@@ -389,7 +497,15 @@ const Probe* ProbeOf(const wire::Record& request) {
   static const Probe kMail{ByProfile<MailClaimed>, nullptr};
   static const Probe kSpin{WheelSpin, nullptr, JudgeSpin};
   static const Probe kHide{ByProfile<ProfileHidden>, nullptr};
+  static const Probe kTeam{ByProfile<TeamMade>, nullptr, JudgeMade};
+  static const Probe kGearbox{ByProfile<GearboxMade>, nullptr, JudgeMade};
+  static const Probe kProfileFields{ByProfile<ProfileFieldsMade>, nullptr, JudgeMade};
   const wire::RecordInfo* type = &request.Info();
+  if (type == &wire::TeamCreateRequest::kInfo || type == &wire::TeamJoinRequest::kInfo ||
+      type == &wire::TeamAbandonRequest::kInfo)
+    return &kTeam;
+  if (type == &wire::GearboxTuneRequest::kInfo) return &kGearbox;
+  if (type == &wire::UpdateProfileRequest::kInfo) return &kProfileFields;
   if (type == &wire::PrizeCardOpenRequest::kInfo) return &kPrizeCard;
   if (type == &wire::ClaimGiftRequest::kInfo) return &kGift;
   if (type == &wire::ClaimMailRewardRequest::kInfo) return &kMail;
@@ -475,6 +591,13 @@ bool JudgesByHoldings(int32_t operation, const wire::Record* request) {
     default:
       return false;
   }
+}
+
+bool JudgesByWhatItMakes(const wire::Record& request) {
+  const wire::RecordInfo* type = &request.Info();
+  return type == &wire::TeamCreateRequest::kInfo || type == &wire::TeamJoinRequest::kInfo ||
+         type == &wire::TeamAbandonRequest::kInfo || type == &wire::GearboxTuneRequest::kInfo ||
+         type == &wire::UpdateProfileRequest::kInfo;
 }
 
 std::optional<Reading> Read(const wire::Record& request, const Profile* profile,

@@ -32,6 +32,18 @@
 //   anything else priced           the funds of its price (a market list refreshed before
 //                                  its cooldown: its refresh price)
 //
+// Any other request is judged by the versions, which can only tell that it was not applied:
+// unchanged, nothing happened; raised, another change may have raised them while the request
+// was dropped. So where the request makes something the profile shows, it is judged by that,
+// the state now against the state when it left and what it asked for:
+//
+//   a team founded, joined, left   the team the profile names (founded: any team at all)
+//   a gearbox saved                the named car's active gearbox, ratio by ratio
+//   a profile update               each field it sets that the profile shows (a password alone
+//                                  shows nowhere)
+//
+// and otherwise raised versions leave the outcome unknown.
+//
 // The sync that follows asks for the profile and the player cars whole, so that a change the
 // server made without a new version arrives as well. Where nothing the client can read tells,
 // the outcome is unknown and the player is told that it may have gone through.
@@ -58,6 +70,11 @@ namespace LostAnswerProbe {
 // list is a read, unless `request` pays for it before its cooldown (a refresh price); so is a
 // wild card's question that does not apply it (no forceCreate).
 bool JudgesByHoldings(int32_t operation, const wire::Record* request = nullptr);
+
+// True for a request that changes the player's state without spending or granting, and makes
+// something the profile shows (the table above): it is judged by that, and the versions only
+// tell where that reading cannot be had.
+bool JudgesByWhatItMakes(const wire::Record& request);
 
 // The holdings the request names, as `profile` holds them; none when nothing the client reads
 // names them (no probe for the request's kind, no profile, or a request without what it

@@ -117,7 +117,7 @@ TEST_F(ErrorHandlerLogWatchTest, EachFailureHandedOverGetsItsAnswer) {
       {"maintenance", server(34), Kind::Alert, "labelTechnicalServerMaintenance"},
       {"a server failure", server(35), Kind::Alert, "labelTechnicalServerFailure"},
       {"the privacy policy outside a login", server(45), Kind::Alert, "PRIVACY_POLICY_NOT_AGREED"},
-      {"a code without a name", server(987), Kind::Alert, "987"},
+      {"a code without a name", server(987), Kind::Alert, "TECHNICAL_ERROR"},
       {"a web transfer that failed",
        std::make_exception_ptr(platform::HttpError("GET https://x.example/: timed out")),
        Kind::Retry, "networkError", "tryAgainBtn"},

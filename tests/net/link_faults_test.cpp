@@ -29,6 +29,7 @@
 #include "firstrun/player_manager.h"
 #include "firstrun/privacy_policy_screen.h"
 #include "lobby/deep_link_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/resend_rule.h"
@@ -53,11 +54,14 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrade_parameters.h"
+#include "upgrades/tuning/tuning_manager.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Career.h"
+#include "wire/CareerRaceStartResponse.h"
 #include "wire/ClientAcknowledgementResponse.h"
 #include "wire/Config.h"
 #include "wire/DeleteUserRequest.h"
+#include "wire/GearboxTuning.h"
 #include "wire/NetworkConfig.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
@@ -65,6 +69,7 @@
 #include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
 #include "wire/ResponseError.h"
+#include "wire/UpdateProfileRequest.h"
 #include "wire/UpgradeBlueprintType.h"
 #include "wire/schema.h"
 
@@ -185,6 +190,57 @@ class LinkFaultsTest : public net::testing::OnlineScreensTest {
   std::vector<std::string> ClientErrors() {
     std::lock_guard lock(mutex_);
     return clientErrors_;
+  }
+
+  // Changes the password while its answer is lost, `taken` by the server or dropped unapplied
+  // while a payout raises the profile's version, then starts the game again.
+  void ChangePasswordAndLoseTheAnswer(bool taken) {
+    Register();
+    const int64_t id = Saves()->Profile()->Id();
+    const std::string before = Saves()->Profile()->PasswordHash();
+    if (taken) {
+      server_->Control("fault drop_after_apply_op 3 1");
+    } else {
+      server_->Control("bump profile");
+      server_->Control("fault drop_before_apply_op 3 1");
+    }
+    int changed = 0;
+    auto owner = New<Object>();
+    DependencyInjector::Resolve<PlayerManager>()->ChangePassword(
+        "new secret", nullptr, {{Keep{owner}, [&] { ++changed; }}});
+    EXPECT_EQ(AwaitAlertPressingTryAgain("labelAnswerLostUnknown"), 0);
+    Alert* alert = Ui().GetAlert();
+    Press(alert->positiveButton.get());
+    ASSERT_TRUE(Await([&] { return !alert->Shown(); }));
+    EXPECT_EQ(changed, 0);
+
+    // The game and its files hold the new password; the server holds it when it took it.
+    const std::string held = Saves()->Profile()->PasswordHash();
+    EXPECT_NE(held, before);
+    nlohmann::json player = server_->Control("player " + std::to_string(id));
+    std::string hex;
+    for (unsigned char c : (taken ? held : before)) hex += fmt::format("{:02x}", c);
+    EXPECT_EQ(player["hash"].get<std::string>(), hex);
+    EXPECT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+    Ptr<Settings> saved = SettingsLoader(Settings::Loader().SettingsFile().parent_path()).Load();
+    ASSERT_TRUE(saved && saved->Profile());
+    EXPECT_EQ(saved->Profile()->PasswordHash(), held);
+
+    // The next start signs in, with the old password's copy where the new one is refused.
+    Quit();
+    const size_t from = RequestCount();
+    Launch(true);
+    auto client = DependencyInjector::Resolve<::Client>();
+    ASSERT_TRUE(Await([&] {
+      return Saves()->UsersOnline != 0 && client->IsSessionValid(id) && !client->Active();
+    }));
+    nlohmann::json requests = server_->Control("stats")["requests"];
+    int logins = 0;
+    for (size_t i = from; i < requests.size(); ++i)
+      if (requests[i]["op"] == 0 && requests[i]["request"].value("userId", int64_t{0}) == id)
+        ++logins;
+    EXPECT_EQ(logins, taken ? 1 : 2) << requests.dump();
+    EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
   }
 
   int observer_ = -1;
@@ -375,48 +431,15 @@ TEST_F(LinkFaultsTest, ACarWhoseAnswersAreLostIsBoughtOnceAndTheGameHoldsTheServ
   EXPECT_TRUE(failure);
 }
 
+// A new password whose answer is lost: nothing the game reads tells whether the server took
+// it, so the player is told that it may have gone through, and the game keeps the new one while
+// the saves' previous copy keeps the old. Taken or not, the next start signs in.
 TEST_F(LinkFaultsTest, ANewPasswordTheServerTookThoughItsAnswerWasLostSignsInAtTheNextStart) {
-  Register();
-  const int64_t id = Saves()->Profile()->Id();
-  const std::string before = Saves()->Profile()->PasswordHash();
-  server_->Control("fault drop_after_apply_op 3 1");
-  int changed = 0;
-  auto owner = New<Object>();
-  DependencyInjector::Resolve<PlayerManager>()->ChangePassword("new secret", nullptr,
-                                                               {{Keep{owner}, [&] { ++changed; }}});
-  EXPECT_EQ(AwaitAlertPressingTryAgain("labelAnswerLostApplied"), 0);
-  Alert* alert = Ui().GetAlert();
-  Press(alert->positiveButton.get());
-  ASSERT_TRUE(Await([&] { return !alert->Shown(); }));
-  EXPECT_EQ(changed, 0);
+  ChangePasswordAndLoseTheAnswer(true);
+}
 
-  // The server holds the new password, and so do the game and its files.
-  const std::string held = Saves()->Profile()->PasswordHash();
-  EXPECT_NE(held, before);
-  nlohmann::json player = server_->Control("player " + std::to_string(id));
-  std::string hex;
-  for (unsigned char c : held) hex += fmt::format("{:02x}", c);
-  EXPECT_EQ(player["hash"].get<std::string>(), hex);
-  EXPECT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
-  Ptr<Settings> saved = SettingsLoader(Settings::Loader().SettingsFile().parent_path()).Load();
-  ASSERT_TRUE(saved && saved->Profile());
-  EXPECT_EQ(saved->Profile()->PasswordHash(), held);
-
-  // The next start signs in with it.
-  Quit();
-  const size_t from = RequestCount();
-  Launch(true);
-  auto client = DependencyInjector::Resolve<::Client>();
-  ASSERT_TRUE(Await([&] {
-    return Saves()->UsersOnline != 0 && client->IsSessionValid(id) && !client->Active();
-  }));
-  nlohmann::json requests = server_->Control("stats")["requests"];
-  int logins = 0;
-  for (size_t i = from; i < requests.size(); ++i)
-    if (requests[i]["op"] == 0 && requests[i]["request"].value("userId", int64_t{0}) == id)
-      ++logins;
-  EXPECT_EQ(logins, 1) << requests.dump();
-  EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
+TEST_F(LinkFaultsTest, ANewPasswordDroppedDuringAPayoutWithItsAnswerSignsInAtTheNextStart) {
+  ChangePasswordAndLoseTheAnswer(false);
 }
 
 // A returning player whose start leads past the lobby (a stored deep link that may run, or a
@@ -575,6 +598,98 @@ TEST_F(LinkFaultsTest, APurchaseWhoseAnswerIsLostIsToldAsTheServerHoldsItNotByIt
   }
 }
 
+// A request that the versions alone would judge, with its answer lost in both orders that they
+// cannot tell apart: dropped unapplied while a payout raises the profile's and the cars'
+// versions, and applied. Judged by what it makes (the saved gearbox, the profile's new name),
+// the dropped one meets the network alert, whose try again sends it, and the applied one is
+// told that it went through; a career race start makes nothing the game reads, so the player
+// is told that it may have gone through, never that it went through.
+struct MadeKind {
+  const char* name;
+  wire::Operation operation;
+  bool readable;  // what it makes shows in the profile or the cars
+};
+
+TEST_F(LinkFaultsTest, ARequestJudgedByVersionsIsToldByWhatItMadeNotByTheVersions) {
+  const MadeKind kinds[] = {
+      {"a gearbox save", wire::Operation::PLAYER_CAR_GEARBOX_TUNING, true},
+      {"a new name", wire::Operation::UPDATE_PROFILE, true},
+      {"a career race start", wire::Operation::CAREER_RACE_START, false},
+  };
+  for (const MadeKind& kind : kinds) {
+    for (bool applied : {false, true}) {
+      if (applied && !kind.readable) continue;
+      SCOPED_TRACE(testing::Message()
+                   << kind.name << (applied ? ", applied" : ", dropped during a payout"));
+      Register();
+      auto owner = New<Object>();
+      // The first car, free, made current: the gearbox is saved on it and it races.
+      Ptr<wire::PurchaseCarResponse> first;
+      DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+          Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+          {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse> r) { first = r; }}},
+          Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
+      ASSERT_TRUE(Await([&] { return first != nullptr; }));
+      Saves()->Profile()->PlayerCars->SetCurrentCar(
+          Saves()->Profile()->PlayerCars->GetCarById(first->PlayerCarId()));
+      const int op = static_cast<int>(kind.operation);
+      if (applied) {
+        server_->Control(fmt::format("fault drop_after_apply_op {}", op));
+      } else {
+        server_->Control("bump profile");
+        server_->Control("bump playercars");
+        server_->Control(fmt::format("fault drop_before_apply_op {}", op));
+      }
+      const size_t from = RequestCount();
+
+      int done = 0;
+      auto tuning = DependencyInjector::Resolve<TuningManager>();
+      std::function<bool()> made;
+      if (kind.operation == wire::Operation::PLAYER_CAR_GEARBOX_TUNING) {
+        tuning->Init();
+        tuning->CurrentGearbox()->SetFinalDrive(4360);
+        tuning->Save({{Keep{owner}, [&] { ++done; }}}, {});
+        made = [this] {
+          auto car = Saves()->Profile()->PlayerCars->CurrentCar();
+          return car && car->Thrift()->ActiveTuning() &&
+                 car->Thrift()->ActiveTuning()->FinalDrive() == 4360;
+        };
+      } else if (kind.operation == wire::Operation::UPDATE_PROFILE) {
+        auto request = New<wire::UpdateProfileRequest>();
+        request->SetUsername("Night Rider");
+        DependencyInjector::Resolve<PlayerManager>()->UpdateProfile(
+            request, {{Keep{owner}, [&] { ++done; }}}, {});
+        made = [this] { return Saves()->Profile()->Username() == "Night Rider"; };
+      } else {
+        DependencyInjector::Resolve<LobbyRequestsManager>()->StartRaceCareer(
+            -1, {{Keep{owner}, [&](Ptr<wire::CareerRaceStartResponse>) { ++done; }}}, {});
+      }
+      const std::string told = AwaitAlertMessage();
+      const char* expected = !kind.readable ? "labelAnswerLostUnknown"
+                             : applied      ? "labelAnswerLostApplied"
+                                            : "networkError";
+      EXPECT_EQ(told, Localize(expected));
+      Alert* alert = Ui().GetAlert();
+      ASSERT_NE(alert, nullptr);
+      const bool tryAgain = told == Localize("networkError");
+      Press(alert->positiveButton.get());
+      // The try again's copy is answered, and its step runs.
+      ASSERT_TRUE(Await([&] {
+        return (!tryAgain || done == 1) && !(Ui().GetAlert() && Ui().GetAlert()->Shown()) &&
+               !DependencyInjector::Resolve<::Client>()->Active();
+      }));
+      Frames(30);
+      const std::vector<int> ops = OperationsSince(from);
+      // Sent again only by the try again of a game that found it not applied.
+      EXPECT_EQ(std::count(ops.begin(), ops.end(), op), tryAgain ? 2 : 1);
+      if (made) EXPECT_TRUE(made());
+      tuning->Clear();
+      EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
+      Quit();
+    }
+  }
+}
+
 // Every operation of the interface's table, as the client sends it: refused with each error
 // code that its own description names and with each generic one, and with its
 // answer lost after the server applied it. The player is told (an alert or a ticker, or nothing
@@ -687,16 +802,20 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
       {O::SEND_TOKEN, {PRIVACY_POLICY_NOT_AGREED}},
   };
   // Any request may be refused as from a client too old, or by a server that failed.
+  // A code this game does not know (a newer server's) is its generic error, with the code.
+  constexpr auto kUnknownCode = static_cast<wire::ResponseError>(9999);
   const Codes generic = {TECHNICAL_ERROR, UNSUPPORTED_CLIENT_VERSION, TECHNICAL_SERVER_MAINTENANCE,
-                         TECHNICAL_SERVER_FAILURE};
+                         TECHNICAL_SERVER_FAILURE, kUnknownCode};
   // What the player is shown of a code: an alert, by the code's name unless it has a text of
   // its own, a ticker, or nothing. The outdated client's alert opens the store, and a lost
   // synchronization's loads the lobby.
   struct Told {
     std::string key;  // empty: nothing
     bool ticker = false;
+    std::string beside;  // shown after the key's text
   };
-  auto toldOf = [](wire::ResponseError code) -> Told {
+  auto toldOf = [&](wire::ResponseError code) -> Told {
+    if (code == kUnknownCode) return {"TECHNICAL_ERROR", false, " (9999)"};
     switch (code) {
       case UPDATE_PROFILE_FACEBOOK_ID_IN_USE:
       case UPDATE_PROFILE_GOOGLE_ID_IN_USE:
@@ -820,7 +939,7 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
         }
       } else {
         const std::string message = AwaitAlertMessage();
-        EXPECT_EQ(message, Localize(told.key));
+        EXPECT_EQ(message, Localize(told.key) + told.beside);
         EXPECT_NE(message, told.key) << "no text";
       }
       if (!told.key.empty()) EXPECT_TRUE(wasTold(told.key));
@@ -879,6 +998,23 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
     ops = OperationsSince(from);
     if (rule != ResendRule::Free)
       EXPECT_LE(std::count(ops.begin(), ops.end(), op), copies + (tryAgain ? 1 : 0));
+
+    // Dropped unapplied while another change raises the profile's and the cars' versions:
+    // versions that moved cannot tell that it went through, so the player is never told so.
+    if (rule == ResendRule::AfterSync) {
+      server_->Control("clear");
+      server_->Control("bump profile");
+      server_->Control("bump playercars");
+      server_->Control(fmt::format("fault drop_before_apply_op {}", op));
+      {
+        std::lock_guard lock(presentedMutex);
+        presented.clear();
+      }
+      send();
+      ASSERT_TRUE(Await([&] { return !client->Active() && (!outcome().empty() || answered); }));
+      EXPECT_NE(outcome(), "labelAnswerLostApplied");
+      settle();
+    }
 
     // Still usable: a sync goes through.
     bool synced = false;

@@ -186,6 +186,31 @@ TEST_F(TeamScreensOnlineTest, ARefusedFoundingKeepsTheFormAndALostAnswerEndsItOn
 
 namespace {
 
+// A founding dropped before the server made the team, while a payout raised the profile's
+// version: the versions have moved, but no team was made, so the player meets the network
+// alert rather than being told it went through, and its try again founds the team once.
+TEST_F(TeamScreensOnlineTest, AFoundingDroppedWhileAPayoutArrivedIsFoundedByTryAgain) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  const int op = static_cast<int>(wire::Operation::TEAM_CREATE);
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  TypeInto(create->teamNameInput.get(), "Night Owls");
+  TypeInto(create->teamDescriptionInput.get(), "We race after dark");
+  server_->Control("bump profile");
+  server_->Control(fmt::format("fault drop_before_apply_op {}", op));
+  Press(create->GameObject()->Find("Button-Create"));
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("networkError"));
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<TeamCreateController>(); }));
+  EXPECT_NE(ShownIdle<LobbyScreen>(), nullptr);
+  EXPECT_TRUE(Saves()->Profile()->IsTeamLeader());
+  EXPECT_EQ(Sent(op), 2);
+}
+
+}  // namespace
+
+namespace {
+
 // Joining another player's open team from its card while the server refuses the join or takes
 // it and loses the answer. A refusal leaves the card as a guest's, JOIN still there; a join
 // that went through shows the card as a member's once the player has read so, and is not sent
