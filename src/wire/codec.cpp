@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TCompactProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
-#include "engine/runtime/log_sink.h"
 #include "wire/schema.h"
 
 namespace wire {
@@ -31,25 +31,27 @@ class Compact : public apache::thrift::protocol::TCompactProtocolT<TMemoryBuffer
   void setStringSizeLimit(int32_t limit) { string_limit_ = limit; }
   void setContainerSizeLimit(int32_t limit) { container_limit_ = limit; }
 
-  // A 32-bit value travels as a varint that may carry a wider number. The protocol's own reader
-  // keeps its low 32 bits (2^32 + 3503 becomes 3503); this one clamps it to the nearest 32-bit
-  // value and keeps what was sent for the reader's log line.
-  uint32_t readI32(int32_t& value) {
-    int64_t wide = 0;
-    uint32_t n = readI64(wide);
-    value = static_cast<int32_t>(std::clamp<int64_t>(wide, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
-    if (value != wide && !clamped_) clamped_ = Clamped{wide, value};
-    return n;
-  }
-  struct Clamped {
-    int64_t sent;
-    int32_t read;
-  };
-  std::optional<Clamped> TakeClamped() { return std::exchange(clamped_, std::nullopt); }
+  // A 16- or 32-bit value travels as a varint that may carry a wider number. The protocol's own
+  // reader keeps its low bits (2^32 + 3503 becomes 3503); these note the number that does not fit
+  // instead, and the record's reader rejects the record with its field's name.
+  uint32_t readI16(int16_t& value) { return ReadNarrow(value); }
+  uint32_t readI32(int32_t& value) { return ReadNarrow(value); }
+  std::optional<int64_t> TakeUnfit() { return std::exchange(unfit_, std::nullopt); }
 
  private:
-  std::optional<Clamped> clamped_;
+  template <class T>
+  uint32_t ReadNarrow(T& value) {
+    int64_t wide = 0;
+    uint32_t n = readI64(wide);
+    if (wide < std::numeric_limits<T>::min() || wide > std::numeric_limits<T>::max()) {
+      if (!unfit_) unfit_ = wide;
+      value = 0;
+    } else {
+      value = static_cast<T>(wide);
+    }
+    return n;
+  }
+  std::optional<int64_t> unfit_;
 };
 // The binary protocol turns any byte into a type code; these readers let only real ones through.
 class Binary : public apache::thrift::protocol::TBinaryProtocolT<TMemoryBuffer> {
@@ -208,19 +210,17 @@ class Reader {
       if (f && WireType(f->type->kind) == type) {
         ReadValue(*f->type, Slot(r, *f));
         flags[f->index] = true;
-        if constexpr (requires { p_.TakeClamped(); })
-          if (auto clamped = p_.TakeClamped())
-            LogSink::Write(LogLevel::Warning, std::string(info.name) + "." + std::string(f->name) +
-                                                  ": " + std::to_string(clamped->sent) +
-                                                  " does not fit in 32 bits; read as " +
-                                                  std::to_string(clamped->read));
+        RejectUnfit(info, f->name);
         next = static_cast<uint16_t>(pos + 1);
       } else if (kept) {
         KeptValue::Field& field = kept->fields.emplace_back();
         field.id = id;
         ReadKept(type, field.value);
+        RejectUnfit(info, "field " + std::to_string(id));
       } else {
         Skip(type);
+        // What is skipped is not read: a number of it too wide for 32 bits harms nothing.
+        if constexpr (requires { p_.TakeUnfit(); }) p_.TakeUnfit();
       }
       p_.readFieldEnd();
     }
@@ -229,6 +229,15 @@ class Reader {
   }
 
  private:
+  // A number that does not fit its field makes the record invalid: another number in its place
+  // would be a price or an amount the server never sent.
+  void RejectUnfit(const RecordInfo& info, std::string_view field) {
+    if constexpr (requires { p_.TakeUnfit(); })
+      if (auto unfit = p_.TakeUnfit())
+        throw TProtocolException(TProtocolException::INVALID_DATA,
+                                 std::string(info.name) + "." + std::string(field) + ": " +
+                                     std::to_string(*unfit) + " does not fit the field");
+  }
   void Enter() {
     if (++depth_ > kMaxDepth) throw TProtocolException(TProtocolException::DEPTH_LIMIT);
   }

@@ -25,6 +25,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
 
     fault NAME [ARG] [COUNT]   next COUNT exchanges (default 1) meet the fault
     clear                      no more faults
+    amount WHAT VALUE          the server sends VALUE (any integer, even one too wide for its
+                               field) as the wheel's spin cost, the first VIP offer's gold, a
+                               race pass tier skip's price, the cash pack's price or every market
+                               lot's price (WHAT: wheel, vip, pass, good, lot); "amount goods N"
+                               adds N more goods to the shop's tab
     bump SET                   raise the server's version of profile, cars, config, playercars
                                (cars: one more car in the catalogue, which starts with the
                                three cars a new player chooses from)
@@ -54,7 +59,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     gift USER                  gives the player the basic prize box's gift, ready now
     prize_boxes on|off         the shop sells prize boxes instead of crates (a new configuration)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
-    mail USER FUNDS            puts a mail in the player's mailbox whose reward is that many funds
+    mail USER FUNDS [COUNT]    puts a mail (COUNT mails) in the player's mailbox whose reward is
+                               that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
                                says otherwise), led by a player of its own who is no device
     quit                       stop the server
@@ -274,6 +280,9 @@ class Records:
     def encode(record):
         from thrift.protocol import TCompactProtocol
         from thrift.transport import TTransport
+        # A server that counts in 64 bits: a number too wide for its field goes out whole, as a
+        # zigzag varint of all its bits, where the library would refuse to write it.
+        TCompactProtocol.makeZigZag = lambda n, bits: (n << 1) ^ (n >> 63)
         buf = TTransport.TMemoryBuffer()
         record.write(TCompactProtocol.TCompactProtocol(buf))
         return buf.getvalue()
@@ -723,6 +732,13 @@ class State:
         self.privacy = 0
         self.answer_unknown = False
         self.prize_boxes = False
+        # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
+        # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
+        # skip's price), "good" (the cash pack's premium price) and "lot" (every market lot's
+        # premium price); "goods" adds that many
+        # more goods to the shop's tab. Each change is a new version of the configurations.
+        self.amounts = {}
+        self.amount_edits = 0
         self.requests = []
         self.counts = {"handshakes": 0, "resumes": 0, "resume_refused": 0, "bad_sequence": 0,
                        "connections": 0}
@@ -1571,7 +1587,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         r = self.server_.records
         bought = self.state.users.get(user_id, {}).get("purchases", {})
         goods = []
+        amounts = self.state.amounts
         for good_id, (premium, funds) in GOODS.items():
+            if good_id == "online_cash_pack" and "good" in amounts:
+                premium = amounts["good"]
             price = r.make("GoodPrice", price=r.make("Price", premiumAmount=premium))
             prize = r.make("GoodPrize", prize=r.make("Prize", funds=funds))
             goods.append(r.make("PurchaseGood", id=good_id, price=price, prizes=[prize],
@@ -1581,7 +1600,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                             price=r.make("GoodPrice", price=r.make(
                                 "Price", premiumAmount=EMOJI_PACK_PRICE)),
                             purchasedTimes=bought.get(EMOJI_PACK_GOOD, 0)))
-        tiles = [r.make("GoodShopTile", goodId=good_id, active=True, span=1) for good_id in GOODS]
+        extra = ["online_many_%d" % i for i in range(amounts.get("goods", 0))]
+        for good_id in extra:
+            goods.append(r.make("PurchaseGood", id=good_id, prizes=[
+                r.make("GoodPrize", prize=r.make("Prize", funds=10))],
+                price=r.make("GoodPrice", price=r.make("Price", premiumAmount=1))))
+        tiles = [r.make("GoodShopTile", goodId=good_id, active=True, span=1)
+                 for good_id in list(GOODS) + extra]
         tab = r.make("GoodShopTabConfig", active=True, tiles=tiles)
         tab.name = "Goldpack"
         return r.make("PurchaseGoods", goods=goods, shop=r.make("GoodShopTabsConfig", tabs=[tab]))
@@ -2205,6 +2230,10 @@ class Control(socketserver.StreamRequestHandler):
                     st.faults.append([name, arg, count])
                 elif cmd == "clear":
                     st.faults.clear()
+                elif cmd == "amount":
+                    # "amount WHAT VALUE": the server sends that amount from now on.
+                    st.amounts[rest[0]] = int(rest[1])
+                    st.amount_edits += 1
                 elif cmd == "bump":
                     st.versions[rest[0]] += 1
                 elif cmd == "bind":
@@ -2266,12 +2295,14 @@ class Control(socketserver.StreamRequestHandler):
                                          "created": int(time.time()), "chat": [], "news": []}
                     reply["team"] = team_id
                 elif cmd == "mail":
-                    # "mail USER FUNDS": a reward mail for the player.
+                    # "mail USER FUNDS [COUNT]": a reward mail (COUNT of them) for the player.
                     user = st.users[int(rest[0])]
                     mails = user.setdefault("mails", [])
-                    mail_id = 1 + max([m["id"] for m in mails] or [0])
-                    mails.append({"id": mail_id, "funds": int(rest[1]), "seen": False,
-                                  "claimed": False, "date": int(time.time())})
+                    mail_id = max([m["id"] for m in mails] or [0])
+                    for _ in range(int(rest[2]) if len(rest) > 2 else 1):
+                        mail_id += 1
+                        mails.append({"id": mail_id, "funds": int(rest[1]), "seen": False,
+                                      "claimed": False, "date": int(time.time())})
                     user["edits"] = user.get("edits", 0) + 1
                     reply["mail"] = mail_id
                 elif cmd == "blow":

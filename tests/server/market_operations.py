@@ -68,7 +68,8 @@ class MarketOperations:
                       inventoryItem=r.make("InventoryItem", id=lot_id, upgradeBlueprint=blueprint,
                                            amount=1),
                       userId=lot_id, username="seller%d" % lot_id, bidTimeInHours=24,
-                      price=r.make("Price", premiumAmount=LOT_PRICE))
+                      price=r.make("Price",
+                                   premiumAmount=self.state.amounts.get("lot", LOT_PRICE)))
 
     def market_profile_fields(self, user):
         """What the profile holds of the market: the bought blueprints and the open market."""

@@ -94,24 +94,28 @@ class RewardOperations:
         """The sync's reward configurations that the client does not hold yet."""
         r = self.server_.records
         fields = {}
-        if (req.fortuneWheelConfigVersion or 0) != CONFIG_VERSION:
+        amounts = self.state.amounts
+        version = CONFIG_VERSION + self.state.amount_edits
+        if (req.fortuneWheelConfigVersion or 0) != version:
             slot = lambda funds: r.make("FortuneWheelSlotPrize", prize=r.make("Prize", funds=funds),
                                         probability=1)
             fields["fortuneWheelConfig"] = r.make(
-                "FortuneWheelConfig", version=CONFIG_VERSION, spinCostInPremium=WHEEL_COST,
+                "FortuneWheelConfig", version=version,
+                spinCostInPremium=amounts.get("wheel", WHEEL_COST),
                 spinSpeedTimeForAds=1000, spinSpeedTimeForGold=1000,
                 prizesForPremium=[slot(wheel_prize(i)) for i in range(WHEEL_SLOTS)],
                 prizesForVideoAd=[slot(wheel_prize(i) // 2) for i in range(WHEEL_SLOTS)])
-        if (req.vipConfigLastModified or 0) != CONFIG_VERSION:
+        if (req.vipConfigLastModified or 0) != version:
             offers = [r.make("VipStatusPurchase", gold=gold, days=days)
                       for gold, days in VIP_OFFERS]
+            offers[0].gold = amounts.get("vip", offers[0].gold)
             level = r.make("VipLevelConfig", level=1, vipPoints=VIP_LEVEL_POINTS,
                            prize=r.make("Prize", funds=100), bonuses=[])
             fields["vipConfig"] = r.make(
                 "VipConfig", active=True, statusFree=False, levels=[level],
                 vipStatusPurchase=r.make("VipStatusPurchaseConfig", purchases=offers, active=True),
-                lastModified=CONFIG_VERSION)
-        if ((req.racePassVersion or 0) != CONFIG_VERSION or
+                lastModified=version)
+        if ((req.racePassVersion or 0) != version or
                 (req.racePassId or 0) != RACE_PASS_SEASON):
             now = int(time.time())
             tiers = [r.make("RacePassTierInfo", tierXP=100,
@@ -119,9 +123,10 @@ class RewardOperations:
                             premiumPrize=r.make("Prize", premiumFunds=TIER_PREMIUM_FUNDS))
                      for i in range(RACE_PASS_TIERS)]
             fields["racePassConfig"] = r.make(
-                "RacePassConfig", seasonId=RACE_PASS_SEASON, version=CONFIG_VERSION,
+                "RacePassConfig", seasonId=RACE_PASS_SEASON, version=version,
                 startTime=now - 86400, endTime=now + 30 * 86400,
-                tierSkipPrice=RACE_PASS_SKIP_PRICE, racePassTasks=[], tiersInfo=tiers,
+                tierSkipPrice=amounts.get("pass", RACE_PASS_SKIP_PRICE), racePassTasks=[],
+                tiersInfo=tiers,
                 active=True)
         return fields
 

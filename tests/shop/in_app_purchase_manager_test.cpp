@@ -46,6 +46,13 @@ class InAppPurchaseTest : public shop_testing::ServiceTest {
     good_->SetPrice(New<wire::GoodPrice>());
     good_->Price()->SetSku("store.sku");
   }
+  // The good sold for 5 premium funds instead of in the store.
+  void ForGameCurrency() {
+    good_->Price()->SetSku("");
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(5);
+    good_->Price()->SetPrice(price);
+  }
   std::shared_ptr<PurchasingGoodConfig> Config(int& ok, int& failed) {
     auto config = std::make_shared<PurchasingGoodConfig>();
     config->Source = wire::PurchaseSource::Popup;
@@ -122,11 +129,32 @@ TEST_F(InAppPurchaseTest, AStoreProductFailsWithoutAnnouncingAPurchase) {
   }
 }
 
+// A good for game currency that the server priced at nothing or below, or sent without a price,
+// and that no rule gives away, was announced and bought from any popup that offered it. It fails
+// at once: nothing is sent, and the input is free again.
+TEST_F(InAppPurchaseTest, AGoodThatIsNotForSaleFailsWithoutAnnouncingAPurchase) {
+  for (const int premium : {-10, 0, 1}) {
+    ForGameCurrency();
+    if (premium == 1)
+      good_->Price()->SetPrice(nullptr);
+    else
+      good_->Price()->Price()->SetPremiumAmount(premium);
+    int ok = 0, failed = 0;
+    auto config = Config(ok, failed);
+    purchases_->PurchaseV2(config);
+    for (int i = 0; i < 120 && failed == 0; ++i) runtime_.Frame();
+    EXPECT_EQ(failed, 1) << premium;
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(client_->sent.empty()) << premium;
+    EXPECT_FALSE(config->InputLock && config->InputLock->IsValid());
+  }
+}
+
 TEST_F(InAppPurchaseTest, EarnedPremiumIsReportedWithTheBalancesBefore) {
   auto recorder = New<Recorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
   Hold(100, 5);
-  good_->Price()->SetSku("");  // a good for game currency
+  ForGameCurrency();
   int ok = 0, failed = 0;
   purchases_->PurchaseV2(Config(ok, failed));
   UntilSent(1);
@@ -234,7 +262,7 @@ TEST_F(InAppPurchaseTest, TheBoughtCardShowsWhatTheServersAnswerGranted) {
     entry->SetPrize(prize);
     return New<List<Ptr<wire::GoodPrize>>>(std::initializer_list<Ptr<wire::GoodPrize>>{entry});
   };
-  good_->Price()->SetSku("");
+  ForGameCurrency();
   good_->SetPrizes(gold(110));
   auto granted = wire::Clone(good_);
   granted->SetPrizes(gold(270));

@@ -12,6 +12,7 @@
 #include "wire/CarClassTierConfig.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
+#include "wire/GoodPrice.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
@@ -109,6 +110,45 @@ TEST_F(PriceChecksTest, EachPartMustBeCoveredAndCouponsAreNotTested) {
   EXPECT_TRUE(PriceChecks::IsEnoughFunds(&price, settings_->Profile().get()));
   EXPECT_FALSE(PriceChecks::IsEnough(&price, settings_->Profile().get()));
   EXPECT_TRUE(PriceChecks::IsEnough(nullptr, settings_->Profile().get()));
+}
+
+// A price sells something only when it is possible and charges at least 1 of something; a good
+// the rules give away (free, for videos) or a store sells is for sale without one.
+TEST_F(PriceChecksTest, OnlyAPossiblePriceThatChargesSomethingIsForSale) {
+  auto price = [](int32_t amount, int32_t premium, int32_t kits) {
+    auto p = New<wire::Price>();
+    if (amount) p->SetAmount(amount);
+    if (premium) p->SetPremiumAmount(premium);
+    if (kits) {
+      p->SetConsumables(New<Map<wire::Consumable, int32_t>>());
+      p->Consumables()->Set(wire::Consumable::NITROUS_KIT, kits);
+    }
+    return p;
+  };
+  struct Case {
+    Ptr<wire::Price> price;
+    bool forSale;
+  };
+  const Case cases[] = {
+      {price(0, 10, 0), true},  {price(500, 0, 0), true},  {price(0, 0, 2), true},
+      {price(0, 0, 0), false},  {price(0, -10, 0), false}, {price(500, -1, 0), false},
+      {price(0, 0, -2), false}, {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PriceChecks::IsForSale(c.price.get()), c.forSale)
+        << (c.price ? c.price->ToLogString() : "null");
+    auto good = New<wire::GoodPrice>();
+    good->SetPrice(c.price);
+    EXPECT_EQ(PriceChecks::IsForSale(good.get()), c.forSale);
+    good->SetFree(true);
+    EXPECT_TRUE(PriceChecks::IsForSale(good.get())) << "a free good is given";
+    good->SetFree(false);
+    good->SetAdViewTimes(3);
+    EXPECT_TRUE(PriceChecks::IsForSale(good.get())) << "a good for videos is given";
+  }
+  EXPECT_FALSE(PriceChecks::IsForSale(static_cast<const wire::GoodPrice*>(nullptr)));
+  for (int64_t amount : {int64_t{-5}, int64_t{0}}) EXPECT_FALSE(PriceChecks::IsForSale(amount));
+  EXPECT_TRUE(PriceChecks::IsForSale(int64_t{1}));
 }
 
 TEST_F(PriceChecksTest, RequiredConsumablesAreWhatTheProfileHoldsShortOf) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/log_sink.h"
 #include "wire/Price.h"
 
 #include "wire/test/Chain.h"
@@ -216,10 +215,11 @@ TEST(WireCodec, BadBytesAreAProtocolError) {
   EXPECT_THROW(Decode<Everything>(Bytes{0x08, 0x00, 0x04, 0x7F}, Protocol::Binary), ProtocolError);
 }
 
-// A 32-bit field whose varint carries a wider number (a server that counts in 64 bits) was cut
-// to its low 32 bits: 2^32 + 3503 read as 3503. It is clamped to the nearest 32-bit value, and
-// the log names the record and the field.
-TEST(WireCodec, AWideNumberInA32BitFieldIsClampedAndLogged) {
+// A 16- or 32-bit field whose varint carries a wider number (a server that counts in 64 bits)
+// was read as another number: cut to its low bits, or the nearest one that fits, and then shown
+// and sent as a price. Such a record is invalid: the read fails, naming the record and the
+// field. A wide number in a field the record does not know is skipped with it.
+TEST(WireCodec, ANumberTooWideForItsFieldMakesTheRecordInvalid) {
   auto field = [](uint8_t header, int64_t value) {
     uint64_t zigzag = (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
     Bytes bytes{header};
@@ -230,33 +230,41 @@ TEST(WireCodec, AWideNumberInA32BitFieldIsClampedAndLogged) {
   };
   struct Case {
     int64_t sent;
-    int32_t read;
-    bool logged;
+    bool fits;
   };
-  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
   const Case cases[] = {
-      {(int64_t{1} << 32) + 3503, kMax, true},
-      {-(int64_t{1} << 32) - 3503, kMin, true},
-      {int64_t{kMax} + 1, kMax, true},
-      {kMax, kMax, false},
-      {kMin, kMin, false},
-      {-10, -10, false},
+      {(int64_t{1} << 32) + 10, false},
+      {-(int64_t{1} << 32) - 3503, false},
+      {kMax + 1, false},
+      {kMin - 1, false},
+      {kMax, true},
+      {kMin, true},
+      {-10, true},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> lines;
-    int observer = LogSink::AddObserver([&](LogLevel, std::string_view line) {
-      if (line.find("32 bits") != std::string_view::npos) lines.emplace_back(line);
-    });
-    auto price = Decode<::wire::Price>(field(0x25, c.sent));  // field 2, premiumAmount
-    LogSink::RemoveObserver(observer);
-    EXPECT_EQ(price->PremiumAmount(), c.read) << c.sent;
-    ASSERT_EQ(lines.size(), c.logged ? 1u : 0u) << c.sent;
-    if (c.logged) {
-      EXPECT_NE(lines[0].find("Price.premiumAmount"), std::string::npos) << lines[0];
-      EXPECT_NE(lines[0].find(std::to_string(c.sent)), std::string::npos) << lines[0];
+    const Bytes bytes = field(0x25, c.sent);  // field 2, premiumAmount
+    if (c.fits) {
+      EXPECT_EQ(Decode<::wire::Price>(bytes)->PremiumAmount(), c.sent);
+      continue;
+    }
+    try {
+      Decode<::wire::Price>(bytes);
+      ADD_FAILURE() << c.sent << " was read";
+    } catch (const ProtocolError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("Price.premiumAmount"), std::string::npos) << what;
+      EXPECT_NE(what.find(std::to_string(c.sent)), std::string::npos) << what;
     }
   }
+  // A 16-bit field: 40000 does not fit.
+  EXPECT_THROW(Decode<Everything>(field(0x34, 40000)), ProtocolError);
+  // premiumAmount 7, then a field 4 that a price does not have, of 32 bits and too wide: read.
+  Bytes bytes{0x25, 0x0E};
+  const Bytes unknown = field(0x25, int64_t{1} << 40);
+  bytes.insert(bytes.end(), unknown.begin(), unknown.end());
+  EXPECT_EQ(Decode<::wire::Price>(bytes)->PremiumAmount(), 7);
 }
 
 TEST(WireCodec, AFailedReadKeepsWhatCameBefore) {

@@ -8,6 +8,8 @@
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_manager.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -63,7 +65,10 @@ void FortuneWheelManager::SpinWheel(SpinSuccess onSuccess, Callback<> onFail) {
     SpinWheelWithAd(std::move(onSuccess), std::move(onFail));
   } else {
     cost = config->SpinCostInPremium();
-    if (cost > 0) SpinWithPremium(std::move(onSuccess), std::move(onFail));
+    if (PriceChecks::IsForSale(cost))
+      SpinWithPremium(std::move(onSuccess), std::move(onFail));
+    else
+      DependencyInjector::Resolve<PriceManager>()->RefuseImpossibleAmount("a wheel spin", cost);
   }
   DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheel(cost);
 }

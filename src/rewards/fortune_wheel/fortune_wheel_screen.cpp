@@ -22,6 +22,8 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -252,8 +254,11 @@ void FortuneWheelScreen::OnAwake() {
   auto config = fortuneWheelManager->GetConfig();
   InitPrizes(adRewards, config->PrizesForVideoAd());
   InitPrizes(premiumRewards, config->PrizesForPremium());
-  price->SetText(std::string(UiFormat::GOLD_ICON_SDF) + " " +
-                 std::to_string(config->SpinCostInPremium()));
+  // A spin the server priced at nothing or below is not for sale; a press says why.
+  price->SetText(PriceChecks::IsForSale(config->SpinCostInPremium())
+                     ? std::string(UiFormat::GOLD_ICON_SDF) + " " +
+                           std::to_string(config->SpinCostInPremium())
+                     : PriceLabels::NotForSale());
   UpdateView(true);
 }
 

@@ -25,6 +25,9 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/reward_views.h"
 #include "services/analytics/funnel_analytics.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
+#include "shop/funds/price_manager.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -273,7 +276,9 @@ void LevelSeller::Awake() {
 
 void LevelSeller::Init(int32_t price) {
   price_ = price;
-  _priceLabel->SetText(Format("{0}{1}", "№", price));
+  // A skip the server priced at nothing or below is not for sale; a press says why.
+  _priceLabel->SetText(PriceChecks::IsForSale(price) ? Format("{0}{1}", "№", price)
+                                                     : PriceLabels::NotForSale());
 }
 
 void LevelSeller::UpdateView(bool isAvailable) {
@@ -283,6 +288,11 @@ void LevelSeller::UpdateView(bool isAvailable) {
 void LevelSeller::Buy() {
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!profile || !requests) return;
+  if (!PriceChecks::IsForSale(price_)) {
+    DependencyInjector::Resolve<PriceManager>()->RefuseImpossibleAmount("a race pass tier skip",
+                                                                        price_);
+    return;
+  }
   const int32_t premium = std::max(profile->PremiumFunds(), 0);
   if (premium < price_) {
     OpenNotEnoughPopup(true, price_ - premium, {}, {}, false);

@@ -16,6 +16,8 @@
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/firebase_analytics_manager.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_manager.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -300,6 +302,11 @@ void VipManager::PurchaseVipStatusForGold(const Ptr<wire::VipStatusPurchase>& pu
                                           Callback<> onSuccess, Callback<> onFailure) {
   if (!purchase) return;
   int32_t price = GetVipStatusPurchasePrice(purchase);
+  // VIP time is never given away: gold the server sent at zero or below is its fault.
+  if (!PriceChecks::IsForSale(price)) {
+    DependencyInjector::Resolve<PriceManager>()->RefuseImpossibleAmount("VIP time", price);
+    return;
+  }
   const auto& profile = settings->Profile();
   int32_t held = profile ? std::max(profile->PremiumFunds(), 0) : 0;
   // The test uses the price the request carries and the tile shows, so a player who can pay

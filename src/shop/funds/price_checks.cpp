@@ -6,6 +6,7 @@
 #include "wire/CarClassTier.h"
 #include "wire/CarClassTierConfig.h"
 #include "wire/Config.h"
+#include "wire/GoodPrice.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -46,6 +47,28 @@ bool IsPossible(const wire::Price* price) {
     for (const auto& [coupon, count] : *coupons)
       if (count < 0) return false;
   return true;
+}
+
+bool IsForSale(const wire::Price* price) {
+  if (!price || !IsPossible(price)) return false;
+  if (price->Amount() > 0 || price->PremiumAmount() > 0 || price->TeamWarsPoints() > 0) return true;
+  if (const auto& consumables = price->Consumables())
+    for (const auto& [consumable, count] : *consumables)
+      if (count > 0) return true;
+  if (const auto& coupons = price->Coupons())
+    for (const auto& [coupon, count] : *coupons)
+      if (count > 0) return true;
+  return false;
+}
+
+bool IsForSale(int64_t amount) {
+  return amount >= 1;
+}
+
+bool IsForSale(const wire::GoodPrice* price) {
+  if (!price) return false;
+  if (price->Free() || price->AdViewTimes() >= 1 || !price->Sku().empty()) return true;
+  return IsForSale(price->Price().get());
 }
 
 int32_t GetConsumable(const Profile* profile, wire::Consumable consumable) {

@@ -25,6 +25,17 @@ bool IsEnough(const wire::Price* price, const Profile* profile);
 // a coupon, team-wars points) below zero. A price from the server that is not possible is the
 // server's fault and is neither shown nor sold. A null price is possible: it costs nothing.
 bool IsPossible(const wire::Price* price);
+// Whether the server's price sells a good that is not free: possible, and charging at least 1 of
+// something. A price of nothing is a good given away, which only the goods the rules make free
+// are (a gift, a video's reward, a claim); anywhere else it reads "Not for sale" as a price below
+// zero does. A null price charges nothing either.
+bool IsForSale(const wire::Price* price);
+// The same for an amount of one currency that the server sent on its own (a spin's cost, VIP
+// time's gold): at least 1.
+bool IsForSale(int64_t amount);
+// A shop good's price: a free good and a good for watched videos are given away by the rules, a
+// store product is sold by the store; any other good sells only at a price that IsForSale.
+bool IsForSale(const wire::GoodPrice* price);
 // The amount of the profile's first stored item of that consumable; 0 without one.
 int32_t GetConsumable(const Profile* profile, wire::Consumable consumable);
 // What the profile lacks of each consumable the price lists, in the price's order; an

@@ -23,6 +23,7 @@
 #include "wire/CarCustomBuild.h"
 #include "wire/CarOffer.h"
 #include "wire/CarOfferEntry.h"
+#include "wire/GoodPrice.h"
 #include "wire/MLCarDiscounts.h"
 #include "wire/MLCarsDiscounts.h"
 #include "wire/OfferType.h"
@@ -66,10 +67,27 @@ void PriceManager::CheckFunds(const Ptr<wire::Price>& price, Callback<> onEnough
 }
 
 void PriceManager::RefuseImpossiblePrice(const wire::Price& price) {
-  // A price below zero would pay the player for buying something: the server's data is at
-  // fault. Nothing is charged and nothing is sent; the player hears of a server fault, and the
-  // screen stays as it was.
-  Log::Warning("Refused a price below zero from the server: " + price.ToLogString());
+  RefuseImpossible("Refused a price from the server that cannot be sold for: " +
+                   price.ToLogString());
+}
+
+void PriceManager::RefuseImpossibleGood(const wire::GoodPrice* price) {
+  if (price && price->Price())
+    RefuseImpossiblePrice(*price->Price());
+  else
+    RefuseImpossible("Refused a good that the server sent without a price");
+}
+
+void PriceManager::RefuseImpossibleAmount(std::string_view what, int64_t amount) {
+  RefuseImpossible(Format("Refused {0} that the server priced at {1}", std::string(what),
+                          std::to_string(amount)));
+}
+
+void PriceManager::RefuseImpossible(const std::string& logLine) {
+  // A price below zero would pay the player for buying something, and one of nothing would give
+  // away what the rules sell: the server's data is at fault. Nothing is charged and nothing is
+  // sent; the player hears of a server fault, and the screen stays as it was.
+  Log::Warning(logLine);
   DependencyInjector::Resolve<ErrorHandler>()->Handle(
       std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_SERVER_FAILURE)),
       nullptr);

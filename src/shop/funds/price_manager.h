@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -93,14 +94,19 @@ class PriceManager : public Object {
   Inject<::ProductManager> productManager{this};
   Inject<::CarConditionManager> carConditionManager{this};
 
-  // Tells the player of a server fault for a price below zero; nothing is charged or sent.
+  // The one answer to a press on something the server priced so that it cannot be sold (below
+  // zero, or nothing where the rules give nothing away; PriceChecks::IsForSale): the player is
+  // told of a server fault, and nothing is charged or sent. `what` names it for the log.
   void RefuseImpossiblePrice(const wire::Price& price);
+  void RefuseImpossibleGood(const wire::GoodPrice* price);
+  void RefuseImpossibleAmount(std::string_view what, int64_t amount);
 
  private:
   struct Discount {
     Ptr<wire::SpecialOffer> sp;
     Ptr<wire::CarOfferEntry> carOffer;
   };
+  void RefuseImpossible(const std::string& logLine);
   void OpenNotEnoughScreen(const Ptr<wire::Price>& price, bool allowVideoAd, Callback<> onEnough,
                            Callback<> onNotEnough, bool repeatCheckFunds);
   Ptr<wire::Price> GetCustomBuildOrStockPrice(const Ptr<Cars::Car>& car,
@@ -120,7 +126,12 @@ class PriceManager : public Object {
 //   (affordable and at most 100 premium: at once; more: `STV::ConfirmPurchaseScreen`; short: the
 //   not-enough popup; a price below zero is refused as a server fault, and its tile reads "Not for
 //   sale") and the car prices from the player's running car offers (the oldest wins) and
-//   the personal discounts of stock cars. `PriceChecks` tests a price against a profile.
+//   the personal discounts of stock cars. `PriceChecks` tests a price against a profile, and
+//   `PriceChecks::IsForSale` is the one judgement of an amount the server sells for: below zero,
+//   or nothing where no rule gives the thing away (goods, VIP time, wheel spins, race pass
+//   skips, market lots), it reads "Not for sale" (`PriceLabels`) and a press ends in
+//   `PriceManager::RefuseImpossible...`, which tells the player of a server fault and sends
+//   nothing. A number too wide for its field never reaches a price: the codec rejects the record.
 //   `ProductManager` selects running special offers and pairs a career or drift offer with the
 //   catalogue product it sells (`GetPendingCareerOffer`, `GetPendingDriftCareerOffer`);
 //   `SubscriptionsManager` reads the profile's subscriptions.

@@ -18,6 +18,8 @@
 #include "rewards/vip/vip_manager.h"
 #include "services/analytics/analytics.h"
 #include "services/analytics/data_science_analytics.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_manager.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/screens/purchase_celebration_screen.h"
@@ -245,6 +247,15 @@ void InAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig
   Log::InfoFormat("From {0}: {1}", std::string(wire::EnumName(config->Source)),
                   config->Product ? config->Product->ToString() : std::string());
   if (uiManager) config->InputLock = uiManager->LockInput();
+  // A good the server priced so that it cannot be sold is never announced nor bought, whoever
+  // offers it.
+  if (IsGoodPurchase(*config) && !PriceChecks::IsForSale(config->Product->Good->Price().get())) {
+    DependencyInjector::Resolve<PriceManager>()->RefuseImpossibleGood(
+        config->Product->Good->Price().get());
+    Release(*config);
+    config->OnFailure.Fire();
+    return;
+  }
   memoryCleaner->CleanMemory({{Keep{this}, [this, config] {
                                  if (IsGoodPurchase(*config))
                                    Notify(config);

@@ -405,6 +405,16 @@ void MarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot, BuyFinished 
     onFinishAction.Fire(false, 0);
     return;
   }
+  // A lot is another player's sale: one the server priced at nothing or below is its fault,
+  // and the purchase ends at once, unsent, so that the market is not left waiting for it.
+  if (!lot || !PriceChecks::IsForSale(lot->Price().get())) {
+    if (lot && lot->Price())
+      priceManager->RefuseImpossiblePrice(*lot->Price());
+    else
+      priceManager->RefuseImpossibleAmount("a market lot without a price", 0);
+    onFinishAction.Fire(false, 0);
+    return;
+  }
   itemToPurchase_ = lot;
   onBuyMarketItemFinish_ = std::move(onFinishAction);
   buyingMarketItemInProgress_ = true;

@@ -15,6 +15,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "shop/funds/product_manager.h"
 #include "shop/funds/subscriptions_manager.h"
@@ -443,8 +445,12 @@ void ProductTileVipTime::InitStatusPurchase(const Ptr<wire::VipStatusPurchase>& 
   SetShown(header, true);
   SetShown(genericViewRoot, false);
   SetShown(detailedViewRoot, true);
-  SetGold(footerMainText,
-          vipManager ? vipManager->GetVipStatusPurchasePrice(purchase) : purchase->Gold());
+  const int32_t gold =
+      vipManager ? vipManager->GetVipStatusPurchasePrice(purchase) : purchase->Gold();
+  if (PriceChecks::IsForSale(gold))
+    SetGold(footerMainText, gold);
+  else
+    SetText(footerMainText, PriceLabels::NotForSale());
   SetText(numberOfDays, Localized("labelSubscriptionDays", std::to_string(purchase->Days())));
   SetShown(vipPointsRoot, false);
   SetShown(footerOldPriceText, false);

@@ -131,8 +131,9 @@ void PurchaseGoodPriceButtonAmountView::Init(const Ptr<wire::Price>& price,
                                              const Ptr<wire::GoodPromo>& promo) {
   SetActive(oldPriceRoot, false);
   SetActive(oldPriceCrossRoot, false);
-  if (!PriceChecks::IsPossible(price.get())) {
-    // A price below zero is the server's fault, never a price: the good is not for sale.
+  if (!PriceChecks::IsForSale(price.get())) {
+    // A price below zero, or of nothing for a good the rules do not give away, is the server's
+    // fault, never a price: the good is not for sale.
     if (UiText* label = priceText.get()) label->SetText(PriceLabels::NotForSale());
     return;
   }
@@ -252,7 +253,7 @@ void PurchaseGoodPriceView::Init(const Ptr<wire::PurchaseGood>& good, bool showC
       if (auto* button = MakeButton<PurchaseGoodPriceButtonAmountView>(amountButtonTemplate)) {
         button->Init(price->Price(), *currency, good->Promo());
         button->Clicked += {this, &PurchaseGoodPriceView::PurchaseWithCurrency};
-        button->SetEnabledOverlay(enabled && PriceChecks::IsPossible(amount));
+        button->SetEnabledOverlay(enabled && PriceChecks::IsForSale(amount));
       }
     }
   }
@@ -283,6 +284,10 @@ bool PurchaseGoodPriceView::CheckIsAvailable() {
 void PurchaseGoodPriceView::PurchaseWithCurrency() {
   if (!CheckIsAvailable() || !priceManager || !inAppPurchaseManager) return;
   Ptr<wire::PurchaseGood> good = purchaseGood_;
+  if (!PriceChecks::IsForSale(good->Price().get())) {
+    priceManager->RefuseImpossibleGood(good->Price().get());
+    return;
+  }
   auto product = New<InAppProductInfo>(good, false);
   std::string message;
   if (good->Prizes()) {

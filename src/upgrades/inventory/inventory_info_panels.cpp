@@ -1,4 +1,5 @@
 #include "upgrades/inventory/inventory_info_panels.h"
+#include "shop/funds/price_checks.h"
 #include "shop/funds/price_labels.h"
 
 #include <algorithm>
@@ -359,7 +360,9 @@ void InfoMarket::Apply(const InventoryItemModel* model) {
     pin->preferred = box;
   }
   Relayout(sellerLayout.get());
-  SetText(priceLabel.get(), AmountText(lot->Price() ? lot->Price()->PremiumAmount() : 0));
+  SetText(priceLabel.get(), PriceChecks::IsForSale(lot->Price().get())
+                                ? AmountText(lot->Price()->PremiumAmount())
+                                : PriceLabels::NotForSale());
   Relayout(priceButtonLayout.get());
 }
 

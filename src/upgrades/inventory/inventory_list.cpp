@@ -104,7 +104,9 @@ void InventoryItemListElement::Init(const Ptr<InventoryItemModel>& model, bool s
   SetText(starsLabel, InventoryItemModel::StarsText(model->GetShownStars()));
   Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;
   if (!price) price = model->GetSellPrice(*settings);
-  if (!PriceChecks::IsPossible(price.get())) {
+  // A lot on the market is sold, never given: one at nothing is not for sale either.
+  if (model->MarketItem ? !PriceChecks::IsForSale(price.get())
+                        : !PriceChecks::IsPossible(price.get())) {
     ShowNotForSale();
     return;
   }

@@ -1,0 +1,232 @@
+// Amounts that the test game server sends so that they cannot be sold for (below zero, nothing,
+// or a number too wide for its field), met through the real screens by mouse: each reads "Not for
+// sale" where its price stands, a press sends nothing and tells the player of a server fault, the
+// screen is still up and takes presses, and the player keeps every coin.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "automation/wait_conditions.h"
+#include "cars/car_purchase_manager.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/player_manager.h"
+#include "online_screens_fixture.h"
+#include "player/catalogue/cars.h"
+#include "rewards/fortune_wheel/fortune_wheel_screen.h"
+#include "rewards/race_pass/race_pass_screen.h"
+#include "rewards/race_pass/race_pass_track.h"
+#include "shop/funds/price_labels.h"
+#include "shop/market/market_manager.h"
+#include "shop/premium/product_list_popup_screen.h"
+#include "shop/products/product_tile_subscription.h"
+#include "shop/screens/shop_scroll_main_screen.h"
+#include "shop/views/purchase_good_view.h"
+#include "ui/screens/scene_name.h"
+#include "ui/text/localization.h"
+#include "upgrades/inventory/inventory_info_panels.h"
+#include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/Operation.h"
+#include "wire/PriceCurrency.h"
+#include "wire/PurchaseCarResponse.h"
+#include "wire/PurchaseGood.h"
+
+namespace {
+
+class ServerAmountsTest : public net::testing::OnlineScreensTest {
+ protected:
+  // The player's state as the server holds it, with the rewards' configurations the server
+  // sends now.
+  bool SyncNow() {
+    bool done = false, failed = false;
+    auto owner = New<Object>();
+    DependencyInjector::Resolve<PlayerManager>()->Sync(
+        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
+    Await([&] { return done || failed; });
+    return done;
+  }
+  template <class T>
+  bool OnTop() {
+    auto* s = Ui().GetScreen<T>();
+    return s && s->Shown() && Ui().ActiveScreen() == s && Ui().IsInputEnabled() &&
+           !Ui().IsLoadingShown();
+  }
+  void BackToLobby() {
+    for (int i = 0; i < 10; ++i) {
+      ScreenController* top = Ui().ActiveScreen();
+      if (!top || top->GameObject()->Name() == "Screen-Lobby") return;
+      Await([&] { return Ui().IsInputEnabled(); });
+      Frames(15);
+      Escape();
+      Await([&] { return Ui().ActiveScreen() != top && Ui().IsInputEnabled(); }, 10);
+    }
+  }
+  // The message of the alert that comes, closed by its button; empty when none comes.
+  std::string AlertText() { return ReadAndCloseAlert(); }
+};
+
+// One place a server's amount is shown and sold: how the player gets there, the label that
+// shows the amount, and the button that buys it.
+struct AmountRow {
+  const char* what;
+  const char* amount;  // the server's name for the amount
+  wire::Operation operation;
+  std::function<bool()> open;  // true once the screen is up with the button there
+  std::function<UiText*()> label;
+  std::function<SceneObject*()> button;
+  std::function<bool()> shown;
+};
+
+TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPressTellsWhy) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
+  // The first car, free: the market offers parts of the current car.
+  auto firstCar = New<Object>();
+  bool ownsCar = false;
+  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
+      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
+  ASSERT_TRUE(Await([&] { return ownsCar; }));
+
+  auto findGood = [this]() -> PurchaseGoodPriceButtonAmountView* {
+    auto* shop = Ui().GetScreen<ShopScrollMainScreen>();
+    if (!shop) return nullptr;
+    for (PurchaseGoodView* view : shop->GameObject()->GetComponentsInChildren<PurchaseGoodView>())
+      if (view->Good() && view->Good()->Id() == "online_cash_pack")
+        for (const auto& button : view->purchaseGoodPrice->Buttons())
+          if (auto* amount = dynamic_cast<PurchaseGoodPriceButtonAmountView*>(button.get()))
+            return amount;
+    return nullptr;
+  };
+  auto vipTile = [this]() -> ProductTileVipTime* {
+    auto* list = Ui().GetScreen<ProductListPopupScreen>();
+    SceneObject* tile =
+        list ? list->GameObject()->FindDeep("Element-ProductTile-VipTime") : nullptr;
+    return tile ? tile->GetComponent<ProductTileVipTime>() : nullptr;
+  };
+  auto market = [this] { return Ui().GetScreen<VMInventory>(); };
+  auto marketShown = [this, market] {
+    return OnTop<VMInventory>() && !market()->Loading() && market()->SelectedItemModel();
+  };
+
+  const AmountRow rows[] = {
+      {"the fortune wheel's premium spin", "wheel", wire::Operation::FORTUNE_WHEEL_SPIN,
+       [&] {
+         Ui().Open<FortuneWheelScreen>();
+         return Await([&] { return OnTop<FortuneWheelScreen>(); });
+       },
+       [&] { return Ui().GetScreen<FortuneWheelScreen>()->price.get(); },
+       [&] { return Ui().GetScreen<FortuneWheelScreen>()->premiumSpinBtn.get(); },
+       [&] { return OnTop<FortuneWheelScreen>(); }},
+      {"VIP time from the VIP time list", "vip", wire::Operation::PURCHASE_VIP_STATUS,
+       [&] {
+         ProductListVipTime::Open(Ui());
+         return Await([&] { return OnTop<ProductListPopupScreen>() && vipTile(); });
+       },
+       [&] { return vipTile()->footerMainText.get(); },
+       [&] { return vipTile()->GameObject()->Find("Footer/Button-Buy"); },
+       [&] { return OnTop<ProductListPopupScreen>(); }},
+      {"a race pass tier skipped", "pass", wire::Operation::SKIP_RACE_PASS_TIER,
+       [&] {
+         if (auto* pass = Ui().Open<RacePass::RacePassScreen>()) pass->Init();
+         return Await([&] { return OnTop<RacePass::RacePassScreen>(); });
+       },
+       [&] { return Ui().GetScreen<RacePass::RacePassScreen>()->_levelSeller->_priceLabel.get(); },
+       [&] {
+         return Ui().GetScreen<RacePass::RacePassScreen>()->_levelSeller->_buyButton->GameObject();
+       },
+       [&] { return OnTop<RacePass::RacePassScreen>(); }},
+      {"a shop good for premium funds", "good", wire::Operation::PURCHASE_V2,
+       [&] {
+         // The lobby sync brings the shop's catalogue.
+         Ui().LoadScene(SceneName::Lobby);
+         Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); });
+         LobbyOnTop();
+         SceneObject* shop = FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop");
+         if (!shop) return false;
+         Press(shop);
+         // The shop's VIP bar may first show the level the player has reached, and the club.
+         return Await([&] {
+           if (OnTop<ShopScrollMainScreen>()) return findGood() != nullptr;
+           ScreenController* top = Ui().ActiveScreen();
+           if (top && top->Shown() && Ui().IsInputEnabled() &&
+               !dynamic_cast<ShopScrollMainScreen*>(top) && !Ui().IsLoadingShown()) {
+             Frames(15);
+             Escape();
+           }
+           return false;
+         });
+       },
+       [&] { return findGood()->priceText.get(); }, [&] { return findGood()->GameObject(); },
+       [&] { return OnTop<ShopScrollMainScreen>(); }},
+      {"a lot from the market", "lot", wire::Operation::MARKET_PURCHASE,
+       [&] {
+         // The lots the server offers now, not those kept for the market's cool-down.
+         DependencyInjector::Resolve<MarketManager>()->ClearMarketItemsCache();
+         VMInventory::Open(VMInventory::MarketTab::Market);
+         return Await(marketShown);
+       },
+       [&] { return market()->infoMarket->priceLabel.get(); },
+       [&] { return market()->GameObject()->Find("Info/Actions/Button-Buy"); }, marketShown},
+  };
+
+  for (const AmountRow& row : rows) {
+    for (const int amount : {-10, 0}) {
+      SCOPED_TRACE(fmt::format("{} at {}", row.what, amount));
+      server_->Control(fmt::format("amount {} {}", row.amount, amount));
+      ASSERT_TRUE(SyncNow());
+      ASSERT_TRUE(row.open());
+      EXPECT_EQ(row.label()->Text(), PriceLabels::NotForSale());
+      const int sentBefore = Sent(static_cast<int>(row.operation));
+      const nlohmann::json before = Player();
+
+      Press(row.button());
+      EXPECT_EQ(AlertText(), Localize("labelTechnicalServerFailure"));
+      EXPECT_TRUE(Await(row.shown)) << "the screen is still up and takes presses";
+
+      EXPECT_EQ(Sent(static_cast<int>(row.operation)), sentBefore);
+      EXPECT_EQ(Player()["premiumFunds"], before["premiumFunds"]);
+      EXPECT_EQ(Saves()->Profile()->PremiumFunds(), before["premiumFunds"].get<int>());
+      BackToLobby();
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// A number too wide for its 32-bit field was read as the nearest one that fits, shown and sold
+// for it. The answer that carries it is unreadable: the sync fails as a bad answer, and the
+// game keeps the offer it held.
+TEST_F(ServerAmountsTest, AnAmountTooWideForItsFieldIsNeverShownNorSent) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  const int64_t wide = (int64_t{1} << 32) + 10;
+  server_->Control(fmt::format("amount vip {}", wide));
+  EXPECT_FALSE(SyncNow());
+  // The game told of a failed answer and goes on.
+  EXPECT_FALSE(AlertText().empty());
+  Await([&] { return Ui().IsInputEnabled() && !Client()->Active(); });
+
+  ProductListVipTime::Open(Ui());
+  ProductTileVipTime* tile = nullptr;
+  ASSERT_TRUE(Await([&] {
+    auto* list = Ui().GetScreen<ProductListPopupScreen>();
+    SceneObject* o = list ? list->GameObject()->FindDeep("Element-ProductTile-VipTime") : nullptr;
+    tile = o ? o->GetComponent<ProductTileVipTime>() : nullptr;
+    return tile && OnTop<ProductListPopupScreen>();
+  }));
+  const std::string shown = tile->footerMainText->Text();
+  EXPECT_EQ(shown.find("2147483647"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("2,147,483,647"), std::string::npos) << shown;
+  EXPECT_NE(shown.find('5'), std::string::npos) << "the offer held before: " << shown;
+}
+
+}  // namespace
