@@ -12,6 +12,7 @@
 #include "player/profile/completed_tutorials_validator.h"
 #include "player/profile/team_chat.h"
 #include "player/profile/tickers_controller.h"
+#include "player/saved_mails.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "wire/Achievement.h"
@@ -359,7 +360,7 @@ Ptr<wire::ProfileData> Profile::GetThriftData() const {
   auto data = New<wire::ProfileData>();
   data->SetId(profile_->Id());
   data->SetPasswordHash(ToBytes(StoredPasswordHash()));
-  data->SetProfile(profile_);
+  data->SetProfile(SavedMails::ForSave(profile_));
   data->SetPlayerCars(PlayerCars->GetThriftData());
   auto races = New<List<Ptr<wire::TuningTestRacesData>>>();
   for (const auto& [carId, entry] : tuningTestRaces_) races->Add(entry);

@@ -368,8 +368,13 @@ void ShopScrollMainScreen::AddServerTabs(ShopScrollProductInfos& infos) {
   for (const Ptr<wire::GoodShopTabConfig>& tab : *shop->Tabs()) {
     if (!tab || !tab->Active() || !tab->Tiles()) continue;
     std::vector<Ptr<ShopScrollProductInfo>> products;
+    size_t leftOut = 0;
     for (const Ptr<wire::GoodShopTile>& tile : *tab->Tiles()) {
       if (!tile || !tile->Active()) continue;
+      if (products.size() >= static_cast<size_t>(MaxTilesOfATab)) {
+        ++leftOut;
+        continue;
+      }
       Ptr<wire::PurchaseGood> good = shopScrollManager->TryFindGood(tile->GoodId());
       if (!good) {
         Log::Warning("The shop leaves out the tile of tab " + tab->Name() +
@@ -380,6 +385,9 @@ void ShopScrollMainScreen::AddServerTabs(ShopScrollProductInfos& infos) {
       products.push_back(
           New<ShopScrollProductDefault>(this, defaultTileTemplate, good, TileSize(tile->Span())));
     }
+    if (leftOut > 0)
+      Log::Warning("The shop shows the first " + std::to_string(MaxTilesOfATab) + " tiles of tab " +
+                   tab->Name() + " and leaves out " + std::to_string(leftOut) + " more");
     if (products.empty()) continue;
     auto& list = infos.Products[tab->Name()];
     for (auto& product : products) list.push_back(std::move(product));

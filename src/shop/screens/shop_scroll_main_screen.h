@@ -49,6 +49,10 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
     offers = 5
   };
   static constexpr int32_t StartingStageForInstallingNitro = 4;
+  // The most goods of one server tab that get a tile. A tile is a whole view (prizes, price
+  // buttons, timers): a catalogue of tens of thousands would cost gigabytes and seconds to
+  // build and to leave, and no player pages through more than a few dozen screens of one tab.
+  static constexpr int32_t MaxTilesOfATab = 100;
   static constexpr const char* LiveopsCogsOfferId = "auto.liveops.cogs";
   static constexpr const char* CarsTabName = "CARS";
   // The cars tab that the strip shows ("CARS" is not among the categories it shows).
