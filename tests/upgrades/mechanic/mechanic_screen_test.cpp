@@ -39,6 +39,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/funds/confirm_purchase_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -64,6 +65,7 @@
 #include "wire/CrewMechanicConfig.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
 #include "wire/CrewMechanicQueryCarDisassembleResponse.h"
+#include "wire/CrewMechanicResetCooldownResponse.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
 #include "wire/CrewRacerWork.h"
@@ -1167,4 +1169,53 @@ TEST_F(MechanicScreenTest, ABlueprintMadeThoughItsAnswerWasLostIsShownOnceTheMes
         DependencyInjector::Resolve<OfflineShopBuilders>()->CreateWildCards(
             {wire::WildCardType::BLUEPRINT_BLUE}));
   }
+}
+
+namespace {
+
+// The offline mechanic, counting the rest's ends and the price each one carried.
+class PricedResetMechanic : public OfflineMechanicManager {
+ public:
+  std::vector<int32_t> prices;
+  void ResetCooldown(const Ptr<wire::Price>& price,
+                     Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> success,
+                     Callback<Failure> failure) override {
+    prices.push_back(price ? price->PremiumAmount() : -1);
+    OfflineMechanicManager::ResetCooldown(price, std::move(success), std::move(failure));
+  }
+};
+
+}  // namespace
+
+// On the welcome page a long rest is ended at the price the player confirmed, though its hours
+// drop while the confirmation is read, and the end button pressed again before the page turns
+// back to the work sends nothing.
+TEST_F(MechanicScreenTest, TheWelcomePageEndsARestAtThePriceConfirmedAndOnlyOnce) {
+  OfflineCrewPresets::CooldownMechanic(20 * 3600);
+  auto mechanic = New<PricedResetMechanic>();
+  DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
+  Player()->SetPremiumFunds(1000);
+  const int32_t confirmed = mechanic->ResetCooldownPrice()->PremiumAmount();
+  ASSERT_GT(confirmed, 100);
+  MechanicScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
+  ASSERT_TRUE(welcome && welcome->cooldownBtn);
+  ASSERT_TRUE(Until([&] { return welcome->cooldownBtn->GameObject()->ActiveInHierarchy(); }));
+  Frames(30);
+  Click(welcome->cooldownBtn->GameObject());
+  STV::ConfirmPurchaseScreen* confirm = nullptr;
+  ASSERT_TRUE(Until([&] { return Ui().TryGetScreen(confirm) && confirm->Shown(); }));
+  mechanic->Mechanic->SetLastUseTime(mechanic->Mechanic->LastUseTime() - 5 * 3600);
+  ASSERT_LT(mechanic->ResetCooldownPrice()->PremiumAmount(), confirmed);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Click(confirm->GameObject()->Find("Dialog/Positive"));
+  ASSERT_TRUE(Until([&] { return !mechanic->prices.empty(); }));
+  EXPECT_EQ(mechanic->prices, std::vector<int32_t>{confirmed});
+  EXPECT_EQ(Player()->PremiumFunds(), 1000 - confirmed);
+  // The end button's action once more, before the page has turned back.
+  welcome->OnResetCooldownClick();
+  Frames(60);
+  EXPECT_EQ(mechanic->prices.size(), 1u);
+  EXPECT_EQ(Player()->PremiumFunds(), 1000 - confirmed);
 }
