@@ -430,6 +430,19 @@ TEST_F(BlueprintCardsTest, BigCardShowsCarMakerEffectsAndPrice) {
 
 // A blueprint whose install price the server sent below zero is not for sale: its card shows no
 // amount with a minus sign.
+// A maker whose logo is drawn flat (Marrow Motors, brand 9) shows it on the cards that name the
+// car, in the place of the usual logo.
+TEST_F(BlueprintCardsTest, CardsShowAFlatLogoMakersLogo) {
+  DependencyInjector::Resolve<Settings>()->Cars()->Item(8)->Thrift()->SetBrandId(9);
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 2, std::nullopt,
+             false, true, false, false, false, 0);
+  ASSERT_TRUE(card->carFlatBrandTexture);
+  EXPECT_TRUE(card->carFlatBrandTexture->GameObject()->ActiveSelf());
+  EXPECT_EQ(card->carFlatBrandTexture->Picture(), "sprites/Brands/MarrowMotors");
+  EXPECT_FALSE(card->GameObject()->Find("Brand")->ActiveSelf());
+}
+
 TEST_F(BlueprintCardsTest, AnInstallPriceBelowZeroReadsNotForSale) {
   auto price = New<wire::Price>();
   price->SetAmount(-20);
