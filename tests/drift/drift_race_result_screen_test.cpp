@@ -209,3 +209,23 @@ TEST_F(DriftRaceResultScreenTest, TheOutcomeBadgeStampsInAfterTheScreenIsUp) {
 }
 
 }  // namespace
+
+// In a real-time league the player's panel counts its league points from before the race to
+// after it over the panel's count time.
+TEST_F(DriftRaceResultScreenTest, TheLeaguePointsCountUpOverThePanelsCountTime) {
+  player->HasActiveRTMLeague = true;
+  player->RTMLeagueRatingBefore = 100;
+  player->RTMLeagueRatingAfter = 160;
+  Fill();
+  DriftRaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();
+  ASSERT_TRUE(me && me->leagueRating);
+  me->rankCountDuration = 2;
+  me->ShowLeagueRating(*player);
+  EXPECT_TRUE(me->leagueRating->GameObject()->ActiveInHierarchy());
+  Frames(60);
+  const int midway = std::stoi(me->leagueRating->Text());
+  EXPECT_GT(midway, 100);
+  EXPECT_LT(midway, 160);
+  Frames(70);
+  EXPECT_EQ(me->leagueRating->Text(), "160");
+}
