@@ -201,9 +201,16 @@ void ShopScrollManager::ResetPopupViewWithLinkedCar() {
 
 Ptr<wire::PurchaseGood> ShopScrollManager::TryFindGood(const std::string& goodId) const {
   if (!PurchaseGoods || !PurchaseGoods->Goods()) return nullptr;
-  for (const auto& good : *PurchaseGoods->Goods())
-    if (good && good->Id() == goodId) return good;
-  return nullptr;
+  const auto& goods = PurchaseGoods->Goods();
+  if (indexedGoods_.get() != goods.get() || indexedCount_ != goods->size()) {
+    goodsById_.clear();
+    for (const auto& good : *goods)
+      if (good) goodsById_.emplace(good->Id(), good);
+    indexedGoods_ = goods;
+    indexedCount_ = goods->size();
+  }
+  auto found = goodsById_.find(goodId);
+  return found == goodsById_.end() ? nullptr : found->second;
 }
 
 Ptr<wire::GoodShopTabConfig> ShopScrollManager::TryFindCategory(const std::string& name) const {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/injector.h"
@@ -117,4 +118,10 @@ class ShopScrollManager : public Object {
  private:
   bool ContainsPlacement(const std::string& placementId) const;
   std::map<std::string, std::string> tabContentHashCache_;
+  // The catalogue's goods by id (the first of an id), made again when its list is another one or
+  // has another length: every tile, badge and popup looks its good up by id. The list is held,
+  // so that a new one cannot take its place unnoticed.
+  mutable std::unordered_map<std::string, Ptr<wire::PurchaseGood>> goodsById_;
+  mutable Ptr<Object> indexedGoods_;
+  mutable size_t indexedCount_ = 0;
 };
