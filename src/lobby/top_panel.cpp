@@ -413,6 +413,7 @@ void TopPanel::CustomButton() {
 void TopPanel::OpenPremiumShop() {
   if (!uiManager) return;
   // The shop, or a store popup opened from it, is open already.
+  // TODO(SubscriptionPopupScreen): nothing either while a single subscription's popup is open.
   if (uiManager->DoesScreenExist<ShopScrollMainScreen>() ||
       uiManager->DoesScreenExist<ProductListPopupScreen>() ||
       uiManager->DoesScreenExist<SubscriptionsPopupScreen>()) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -33,6 +35,14 @@ class FilteredScreen : public ScreenController {
 };
 REFLECT(FilteredScreen, ScreenController);
 
+bool Apart(uint32_t p, uint32_t q) {
+  for (int shift = 8; shift < 32; shift += 8) {
+    const int a = static_cast<int>((p >> shift) & 0xFF), b = static_cast<int>((q >> shift) & 0xFF);
+    if (std::abs(a - b) > 48) return true;
+  }
+  return false;
+}
+
 class TopPanelTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
@@ -53,7 +63,8 @@ class TopPanelTest : public ui::testing::UiScreensTest {
     Frames(30);
     return s;
   }
-  // How many pixels of `o`'s rectangle differ between two pictures.
+  // How many pixels of `o`'s rectangle differ between two pictures by more than a shade in
+  // some channel (a hover's faint overlay is not a change of look).
   int Changed(const ui::Image& a, const ui::Image& b, SceneObject* o, int* area = nullptr) {
     UiCanvas* c = Ui().Canvas();
     c->Rebuild();
@@ -64,7 +75,7 @@ class TopPanelTest : public ui::testing::UiScreensTest {
     int changed = 0;
     for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
       for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x)
-        changed += a.At(x, y) != b.At(x, y);
+        changed += Apart(a.At(x, y), b.At(x, y));
     if (area) *area = (x1 - x0) * (y1 - y0);
     return changed;
   }
@@ -84,9 +95,12 @@ TEST_F(TopPanelTest, TheCustomButtonIsLitWhileItsScreenAsksAndStaysLitUnderTheMo
   int area = 0;
   const int changed = Changed(plain, lit, button, &area);
   EXPECT_GT(changed, area / 3) << changed << " of " << area;
-  // Hovered and left again, it is still lit.
+  // Under the pointer it stays lit, and so when the pointer leaves.
   const glm::vec2 at = CentreOf(button);
   Frame({Mouse(SDL_MOUSEMOTION, at)});
+  Frames(2);
+  EXPECT_LT(Changed(lit, Render(), button), area / 3);
+  EXPECT_GT(Changed(plain, Render(), button), area / 3);
   Frame({Mouse(SDL_MOUSEMOTION, {20, 700})});
   Frames(2);
   EXPECT_EQ(Changed(lit, Render(), button), 0);

@@ -290,7 +290,9 @@ const DataNode* UiTheme::StyleState(std::string_view name, std::string_view rest
   if (!resting || !base) return resting;
   std::string key = std::string(name) + "\n" + std::string(rest) + "\n" + std::string(state);
   if (auto it = merged_.find(key); it != merged_.end()) return it->second.get();
-  const DataNode* over = base->Find(state);
+  // The resting look may give a state a look of its own (a lit button under the pointer stays
+  // lit); otherwise the style's state lies over it as it is.
+  const DataNode* over = resting->Find(state);
   auto stored = std::make_unique<DataNode>(over ? MergeData(*resting, *over) : *resting);
   const DataNode* raw = stored.get();
   merged_.emplace(key, std::move(stored));
