@@ -122,7 +122,9 @@ TEST_F(TopPanelTest, TheCarRankTooltipFadesInIsReadAndGoesAgain) {
   EXPECT_TRUE(tip->ActiveInHierarchy());
   EXPECT_FLOAT_EQ(bar->carRankTooltipCanvasGroup->Alpha(), 1);
   int area = 0;
-  EXPECT_GT(Changed(before, Render(), tip, &area), area / 3);
+  const ui::Image shown = Render();
+  ui::SavePng(shown, std::string(STREVO_BINARY_DIR) + "/top_panel_rank_tooltip.png");
+  EXPECT_GT(Changed(before, shown, tip, &area), area / 3);
   bool worded = false;
   for (UiText* text : tip->GetComponentsInChildren<UiText>())
     worded = worded || text->Text() == Localize("labelCarRankTooltip");
