@@ -26,7 +26,9 @@
 #include "services/video_offers_manager.h"
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
@@ -234,6 +236,40 @@ TEST_F(BuyTicketsPopupTest, AnUnaffordableTicketSendsNothingAndRunsNothing) {
   EXPECT_EQ(settings_->Profile()->PremiumFunds(), 19);
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_FALSE(InLobby());
+}
+
+// A ticket the server priced at nothing or below read its amount with a minus sign and was sold
+// for it. It reads Not for sale; a press tells of a server fault, sends nothing and leaves the
+// popup up.
+TEST_F(BuyTicketsPopupTest, ATicketPricedBelowOneIsNotForSaleAndAPressTellsWhy) {
+  for (const int32_t amount : {-10, 0}) {
+    SCOPED_TRACE(amount);
+    Hold(EventType::SEASON, 0, now_ + 3600);
+    settings_->Config()
+        ->GetThriftData()
+        ->EventTicketsConfig()
+        ->TicketConfigs()
+        ->Get(static_cast<int32_t>(EventType::SEASON))
+        ->TicketPrice()
+        ->SetPremiumAmount(amount);
+    auto* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->priceTxt->Text(), Localize("labelShopNotForSale"));
+    Click(popup->buyButton.get());
+    EXPECT_TRUE(Until([&] {
+      Alert* alert = Ui().GetAlert();
+      return alert && alert->Shown() &&
+             alert->message->Text() == Localize("labelTechnicalServerFailure");
+    }));
+    EXPECT_TRUE(client_->sent.empty());
+    EXPECT_EQ(obtained_, 0);
+    EXPECT_EQ(settings_->Profile()->PremiumFunds(), 100);
+    EXPECT_EQ(Popup(), popup);
+    EXPECT_FALSE(InLobby());
+    Click(Ui().GetAlert()->positiveButton.get());
+    popup->ClosePressed();
+    EXPECT_TRUE(Until([&] { return !Popup(); }));
+  }
 }
 
 // A press whose season, stage or ticket state no longer allows a purchase sends nothing and

@@ -13,6 +13,8 @@
 #include "events/tickets/event_tickets_manager.h"
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_labels.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
@@ -83,9 +85,14 @@ void BuyTicketsPopupScreen::Init(int32_t freeLimit, int64_t nextFreeTickets, wir
     if (auto* button = ButtonOf(videoButton))
       button->SetInteractable(on && videoOffersManager->IsActive(OfferType()));
   }
-  if (auto* t = priceTxt.get())
-    UIExtensions::ShowSingleCurrency(*t, config_ ? config_->TicketPrice().get() : nullptr,
-                                     std::nullopt, true);
+  // A ticket the server priced at nothing or below is not for sale; a press says why.
+  if (auto* t = priceTxt.get()) {
+    const wire::Price* price = config_ ? config_->TicketPrice().get() : nullptr;
+    if (price && !PriceChecks::IsForSale(price))
+      t->SetText(PriceLabels::NotForSale());
+    else
+      UIExtensions::ShowSingleCurrency(*t, price, std::nullopt, true);
+  }
 
   if (auto* picture = background.get()) {
     auto assets = DependencyInjector::Resolve<UIAssetManager>();

@@ -11,6 +11,8 @@
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_manager.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
@@ -141,6 +143,10 @@ void EventTicketsManager::AddFreeTickets(wire::EventType type) {
 
 void EventTicketsManager::PurchaseTickets(wire::EventType type, const Ptr<wire::Price>& price,
                                           bool pack, Callback<> onSuccess, Callback<> onFailure) {
+  if (price && !PriceChecks::IsForSale(price.get())) {
+    DependencyInjector::Resolve<PriceManager>()->RefuseImpossiblePrice(*price);
+    return;
+  }
   bool enough =
       !price || !price->HasPremiumAmount() ||
       (settings->Profile() && settings->Profile()->PremiumFunds() >= price->PremiumAmount());
