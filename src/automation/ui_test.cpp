@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_input.h"
@@ -28,6 +29,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
+#include "rewards/prize_boxes/box_reward_controller.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
@@ -76,6 +78,9 @@ Routine UITest::RunTest(const TestFixture* fixture, const TestMethod* method) {
   fixture_ = fixture;
   currentTest_ = method;
   ResetWorld();
+  // The shared random source starts every test as it starts the game, so that what a test
+  // draws does not hang on the tests run before it.
+  Random::Shared() = Random{};
   co_await NextFrame{};
   co_await Run(static_cast<uint32_t>(TestMark::SetUp));
   co_await method->invoke(*this);
@@ -105,6 +110,23 @@ Routine UITest::WaitFor(Ptr<WaitCondition> condition, std::source_location where
       elapsed += Time::unscaledDeltaTime();
     }
   }
+}
+
+Routine UITest::TapBoxOpenerUntilClosed(std::source_location where) {
+  constexpr const char* kChest = "View-BoxReward/Chest";
+  co_await WaitScreenAppeared<BoxRewardController>(where);
+  for (int taps = 0; taps < 10 && FindActiveObject(kChest); ++taps) {
+    co_await WaitFor(
+        New<Predicate>("the chest waits for a tap",
+                       [] {
+                         auto* opener = FindUIElementOrNull<BoxRewardController>("View-BoxReward");
+                         return !opener || opener->WaitsForTap();
+                       }),
+        where);
+    if (!FindActiveObject(kChest)) break;
+    co_await Press(kChest, where);
+  }
+  co_await WaitScreenDisappeared<BoxRewardController>(where);
 }
 
 Routine UITest::Press(std::string path, std::source_location where) {

@@ -205,6 +205,10 @@ class UITest : public Component {
   [[noreturn]] void Fail(const std::string& message,
                          std::source_location where = std::source_location::current());
 
+  // Waits for the prize box's opener and taps its chest whenever it waits for a tap, until the
+  // opener has shown its last reward and closed (at most ten taps).
+  Routine TapBoxOpenerUntilClosed(std::source_location where = std::source_location::current());
+
   // Waits until a screen of class T is open and shown, or until none is open.
   template <class T>
   Routine WaitScreenAppeared(std::source_location where = std::source_location::current()) {

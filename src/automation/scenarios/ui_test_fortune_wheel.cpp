@@ -7,11 +7,13 @@
 #include "core/injector.h"
 #include "lobby/lobby_screen.h"
 #include "offline/shop/offline_fortune_wheel_manager.h"
+#include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_video_offers_manager.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
+#include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
@@ -23,12 +25,14 @@
 #include "wire/FortuneWheelSlotPrize.h"
 #include "wire/Prize.h"
 #include "wire/PrizeConsumable.h"
+#include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
 #include "wire/VideoOfferType.h"
 
 REFLECT(UITestFortuneWheel, UITest);
 UI_TEST_FIXTURE(UITestFortuneWheel)
-UI_TESTS(UITestFortuneWheel, SpinForAVideo, SpinForGold, SpinWithoutEnoughGold)
+UI_TESTS(UITestFortuneWheel, SpinForAVideo, SpinForGold, SpinForGoldOntoAPrizeBox,
+         SpinWithoutEnoughGold)
 UI_SET_UP(UITestFortuneWheel, Init)
 
 namespace {
@@ -53,13 +57,23 @@ Holdings HeldBy(Profile& profile) {
           boxes ? static_cast<int32_t>(boxes->Count()) : 0};
 }
 
-Holdings PaidBy(const wire::Prize& prize) {
+// What a prize leaves with the player once claimed: a prize box in it is opened on the claim,
+// so it pays what the offline world's box of that type holds instead of staying unopened.
+Holdings ClaimedFrom(const wire::Prize& prize) {
   Holdings paid{prize.Funds(), prize.PremiumFunds(), 0, 0};
   if (const auto& kits = prize.Consumables())
     for (const auto& kit : *kits)
       if (kit && kit->Consumable() == wire::Consumable::ENGINE_UPGRADE_KIT)
         paid.kits += kit->Amount();
-  if (prize.PrizeBoxes()) paid.boxes = static_cast<int32_t>(prize.PrizeBoxes()->Count());
+  if (const auto& boxes = prize.PrizeBoxes())
+    for (const auto& box : *boxes) {
+      if (!box) continue;
+      const Holdings inside = ClaimedFrom(*OfflinePrizeBoxManager::ContentsOf(box->Type()));
+      paid.cash += inside.cash;
+      paid.gold += inside.gold;
+      paid.kits += inside.kits;
+      paid.boxes += inside.boxes;
+    }
   return paid;
 }
 
@@ -69,12 +83,12 @@ Holdings Gained(const Holdings& before, const Holdings& after, int32_t spent) {
           after.boxes - before.boxes};
 }
 
-// The whole prize of the slot the wheel stopped on, as the seeded wheel lists it; nothing for a
-// slot the wheel does not have.
+// What the slot the wheel stopped on pays once claimed, as the seeded wheel lists it; nothing
+// for a slot the wheel does not have.
 Holdings SlotPrize(const Ptr<List<Ptr<wire::FortuneWheelSlotPrize>>>& slots, int32_t slot) {
   if (!slots || slot < 0 || slot >= static_cast<int32_t>(slots->Count())) return {-1, -1, -1, -1};
   const auto& entry = (*slots)[static_cast<size_t>(slot)];
-  return entry && entry->Prize() ? PaidBy(*entry->Prize()) : Holdings{};
+  return entry && entry->Prize() ? ClaimedFrom(*entry->Prize()) : Holdings{};
 }
 }  // namespace
 
@@ -105,6 +119,14 @@ Routine UITestFortuneWheel::TakeThePrize() {
   const std::string state = spin ? spin->CurrentStateName() : "";
   if (state.rfind("Spin-Slot", 0) == 0) landedSlot_ = std::stoi(state.substr(9));
   co_await Press("Screen-MultiRewardPopup/Panel/Claim");
+  // A slot with a prize box opens it on the claim: the box's opener comes up over the popup,
+  // which closes once the opener has.
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  co_await WaitFor(New<Predicate>("the prize's popup closes or the box's opener comes up", [ui] {
+    return ui->DoesScreenExist<BoxRewardController>() ||
+           !ui->DoesScreenExist<MultiRewardPopupScreen>();
+  }));
+  if (ui->DoesScreenExist<BoxRewardController>()) co_await TapBoxOpenerUntilClosed();
   co_await WaitScreenDisappeared<MultiRewardPopupScreen>();
   co_await WaitScreenAppeared<FortuneWheelScreen>();
 }
@@ -147,6 +169,19 @@ Routine UITestFortuneWheel::SpinForGold() {
         "the gold spin cost " + std::to_string(OfflineFortuneWheelManager::SpinCost) +
             " gold and paid its slot " + std::to_string(landedSlot_) + ", " + prize.Text() +
             ": from " + before.Text() + " to " + after.Text());
+}
+
+Routine UITestFortuneWheel::SpinForGoldOntoAPrizeBox() {
+  // Every gold slot holds the prize box of the box slot, so that the spin lands on one whatever
+  // it draws.
+  const auto& slots = settings_->Config()->FortuneWheelConfig()->PrizesForPremium();
+  Ptr<wire::Prize> box;
+  for (const auto& slot : *slots)
+    if (slot && slot->Prize() && slot->Prize()->PrizeBoxes()) box = slot->Prize();
+  Check(box != nullptr, "the gold wheel has a prize box slot");
+  for (const auto& slot : *slots)
+    if (slot) slot->SetPrize(box);
+  co_await SpinForGold();
 }
 
 Routine UITestFortuneWheel::SpinWithoutEnoughGold() {

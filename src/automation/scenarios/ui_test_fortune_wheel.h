@@ -1,6 +1,7 @@
 // Scenarios of the lucky wheel in offline mode: the hub's tile opens it, a spin for a video lands
 // and pays its prize and puts the video spin on its cool-down, a spin for gold takes the gold
-// and pays, and a spin the player cannot pay opens the not-enough popup.
+// and pays (a prize box it lands on opens on the claim and pays what it holds), and a spin the
+// player cannot pay opens the not-enough popup.
 #pragma once
 
 #include "automation/ui_test.h"
@@ -14,6 +15,7 @@ class UITestFortuneWheel : public UITest {
   Routine Init();
   Routine SpinForAVideo();
   Routine SpinForGold();
+  Routine SpinForGoldOntoAPrizeBox();
   Routine SpinWithoutEnoughGold();
 
  private:

@@ -35,19 +35,6 @@ Routine UITestPrizeBox::Init() {
   co_await WaitScreenAppeared<LobbyScreen>();
 }
 
-Routine UITestPrizeBox::TapUntilClosed() {
-  co_await WaitScreenAppeared<BoxRewardController>();
-  for (int taps = 0; taps < 10 && FindActiveObject(kChest); ++taps) {
-    co_await WaitFor(New<Predicate>("the chest waits for a tap", [] {
-      auto* opener = FindUIElementOrNull<BoxRewardController>("View-BoxReward");
-      return !opener || opener->WaitsForTap();
-    }));
-    if (!FindActiveObject(kChest)) break;
-    co_await Press(kChest);
-  }
-  co_await WaitScreenDisappeared<BoxRewardController>();
-}
-
 Routine UITestPrizeBox::OpenAWonBox() {
   auto boxes = DependencyInjector::Resolve<PrizeBoxManager>();
   // The player wins a pro box, as a purchase or a race would give it.
@@ -57,7 +44,7 @@ Routine UITestPrizeBox::OpenAWonBox() {
   Check(settings_->Profile()->PrizeBoxes()->Count() == 1, "the won box is in the profile");
   int32_t cash = settings_->Profile()->Funds();
   boxes->OpenFirstClosedPrizeBox(false, {}, nullptr);
-  co_await TapUntilClosed();
+  co_await TapBoxOpenerUntilClosed();
   auto contents = OfflinePrizeBoxManager::ContentsOf(wire::PrizeBoxType::PRO);
   Check(settings_->Profile()->Funds() == cash + contents->Funds(),
         "the box paid its cash: " + std::to_string(settings_->Profile()->Funds() - cash));

@@ -16,6 +16,5 @@ class UITestPrizeBox : public UITest {
   Routine PickASpecialPrize();
 
  private:
-  Routine TapUntilClosed();
   Ptr<Settings> settings_;
 };

@@ -18,7 +18,7 @@ class Random {
   float Range(float min, float max);
   bool Chance(double probability) { return Value() < probability; }
 
-  // The game's shared source; seeded at start (the scenarios seed it themselves).
+  // The game's shared source; seeded at start, and again as each scenario starts.
   static Random& Shared();
 
  private:
