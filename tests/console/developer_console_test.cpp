@@ -70,6 +70,17 @@ class DeveloperConsoleTest : public ui::testing::UiScreensTest {
   }
 };
 
+TEST_F(DeveloperConsoleTest, TheConsoleStaysClosedWhileItsOptionIsOff) {
+  Options::SetDeveloperConsoleEnabled(false);
+  Tap(SDL_SCANCODE_F2, SDLK_F2);
+  Frames(10);
+  EXPECT_EQ(Console(), nullptr);
+  Options::SetDeveloperConsoleEnabled(true);
+}
+
+// The console is built in development builds only (STREVO_DEVELOPMENT); a release build has none
+// to open.
+#if STREVO_DEVELOPMENT
 TEST_F(DeveloperConsoleTest, F2OpensTheConsoleItsButtonsRunCommandsAndF2ClosesIt) {
   DeveloperConsole* console = OpenWithF2();
   ASSERT_TRUE(console);
@@ -126,14 +137,6 @@ TEST_F(DeveloperConsoleTest, UnlockInputReleasesStuckLocksThroughTheLockedScreen
   EXPECT_EQ(console->LastAction(), "Unlocked 2 Locks");
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_EQ(Ui().InputLockCount(), 0u);
-}
-
-TEST_F(DeveloperConsoleTest, TheConsoleStaysClosedWhileItsOptionIsOff) {
-  Options::SetDeveloperConsoleEnabled(false);
-  Tap(SDL_SCANCODE_F2, SDLK_F2);
-  Frames(10);
-  EXPECT_EQ(Console(), nullptr);
-  Options::SetDeveloperConsoleEnabled(true);
 }
 
 TEST_F(DeveloperConsoleTest, ACameraOrHudCommandOutsideARaceFailsWithItsMessage) {
@@ -311,5 +314,12 @@ TEST_F(DeveloperConsoleTest, CopyPutsTheWholeLogOnTheClipboardOrSaysThereIsNone)
   EXPECT_NE(pasted->find("first lap 12.4 s"), std::string::npos);
   EXPECT_EQ(*pasted, log->CopyBuffer());
 }
+#else
+TEST_F(DeveloperConsoleTest, AReleaseBuildOpensNoConsoleEvenWithItsOptionOn) {
+  Tap(SDL_SCANCODE_F2, SDLK_F2);
+  Frames(10);
+  EXPECT_EQ(Console(), nullptr);
+}
+#endif
 
 }  // namespace

@@ -110,6 +110,8 @@ class InGameCommandLineTest : public ui::testing::UiScreensTest {
   std::vector<std::pair<LogLevel, std::string>> log_;
 };
 
+// The game's own copy lives in the developer console, which development builds alone have.
+#if STREVO_DEVELOPMENT
 TEST_F(InGameCommandLineTest, TheGamesOwnCommandLineTakesItselfAwayAndRegistersNothing) {
   Options::SetDeveloperConsoleEnabled(true);
   Tap(SDL_SCANCODE_F2, SDLK_F2);
@@ -125,6 +127,7 @@ TEST_F(InGameCommandLineTest, TheGamesOwnCommandLineTakesItselfAwayAndRegistersN
   EXPECT_EQ(InGameCommandLine::Instance(), nullptr);
   EXPECT_EQ(garage_->calls, 0);
 }
+#endif
 
 TEST_F(InGameCommandLineTest, TwoFingersHeldOpenItReturnRunsTheTypedCommandAndEscapeClosesIt) {
   InGameCommandLine* line = Make();

@@ -759,6 +759,8 @@ TEST_F(CustomizationScreensTest, ByKeysARimIsFittedAndTakenOffAgain) {
   EXPECT_FALSE(manager->GetCurrentRimsId().has_value());
 }
 
+// The developer console, and with it its paint switch, is built in development builds only.
+#if STREVO_DEVELOPMENT
 // The developer console's paint updates paint the styled car again every frame while they are on.
 TEST_F(CustomizationScreensTest, TheConsolesPaintUpdatesRepaintTheStyledCarEveryFrameWhileOn) {
   Options::SetDeveloperConsoleEnabled(true);
@@ -800,6 +802,7 @@ TEST_F(CustomizationScreensTest, TheConsolesPaintUpdatesRepaintTheStyledCarEvery
   Frames(3);
   EXPECT_EQ(applier->appliedCustomizationData, after);
 }
+#endif
 
 }  // namespace
 

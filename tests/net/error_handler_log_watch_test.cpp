@@ -87,8 +87,14 @@ TEST_F(ErrorHandlerLogWatchTest, EachKindOfLoggedErrorGetsItsAnswer) {
       EXPECT_EQ(Shown().key, c.key);
     }
   }
-  // A client error's text is its own line below the localized message, not part of the key.
+#if STREVO_DEVELOPMENT
+  // A development build shows a client error's text as its own line below the localized
+  // message, not as part of the key.
   EXPECT_EQ(Shown().detail, "the garage could not be made");
+#else
+  // A release build shows the localized message alone.
+  EXPECT_EQ(Shown().detail, "");
+#endif
 }
 
 // Failures handed to the handler: a server error by its code, a network failure with its retry,

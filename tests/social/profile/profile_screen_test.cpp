@@ -145,12 +145,14 @@ TEST_F(ProfileScreenTest, TheSettingsTileOpensTheSettingsPageWithItsTabOn) {
   EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-Setting/Right/Fullscreen"));
 }
 
+// The developer console is built in development builds only, and its switch is shown there.
+#if STREVO_DEVELOPMENT
 TEST_F(ProfileScreenTest, TheDeveloperConsoleSwitchOpensOrClosesTheConsoleAndKeepsTheChoice) {
   Options::SetDeveloperConsoleEnabled(true);
   ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
   ASSERT_NE(screen, nullptr);
   const std::string row = "ContentMask/Pages/Page-Setting/Right/DeveloperConsole";
-  ASSERT_TRUE(Shown(screen, row));  // a development build
+  ASSERT_TRUE(Shown(screen, row));
   SceneObject* toggle = Find(screen, row + "/ToggleDeveloperConsole");
   EXPECT_FALSE(toggle->GetComponent<UiToggle>()->IsOn());  // the console is not open
 
@@ -172,6 +174,14 @@ TEST_F(ProfileScreenTest, TheDeveloperConsoleSwitchOpensOrClosesTheConsoleAndKee
   EXPECT_TRUE(Until([] { return DeveloperConsole::IsOpen(); }));
   EXPECT_TRUE(Options::DeveloperConsoleEnabled());
 }
+#else
+TEST_F(ProfileScreenTest, AReleaseBuildShowsNoDeveloperConsoleSwitch) {
+  Options::SetDeveloperConsoleEnabled(true);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-Setting/Right/DeveloperConsole"));
+}
+#endif
 
 TEST_F(ProfileScreenTest, EveryTabShowsItsPageAndOnlyThat) {
   ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
