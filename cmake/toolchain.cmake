@@ -34,6 +34,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
 else()
   set(STREVO_GAME_OPT -O2 -g1)
   set(STREVO_ENGINE_OPT -O2 -g1)
+  # clang 19 peels loops wrongly: in a loop whose first pass takes one arm of a conditional
+  # and the later passes the other, where each arm makes a temporary with a destructor (`first
+  # ? Ptr<Base>(New<A>()) : Ptr<Base>(New<B>())`), the peeled loop destroys what the first pass
+  # left instead of its own temporary, and runs into garbage (ObjectTest holds the shape). The
+  # sanitizers change the optimizer's pipeline and do not see it. No loop is peeled here.
+  add_compile_options("SHELL:-mllvm -unroll-peel-max-count=0")
 endif()
 
 if(STREVO_SANITIZE)

@@ -57,6 +57,33 @@ TEST(Object, PtrToThisInConstructorDoesNotFree) {
   EXPECT_EQ(p->RefCount(), 1);
 }
 
+// A loop whose first pass takes one arm of a conditional and the later passes the other, each
+// arm making a new object into a base Ptr: every object is made, taken and freed in its own
+// pass. The constructors and the call are out of line, as those of records in other files are;
+// an optimizer that peels the first pass wrongly makes the later ones free garbage.
+struct Tally : Object {
+  [[gnu::noinline]] Tally() { ++made; }
+  ~Tally() override { ++freed; }
+  static inline int made = 0, freed = 0;
+};
+struct FirstTally : Tally {
+  [[gnu::noinline]] FirstTally() = default;
+};
+struct Taker : Object {
+  [[gnu::noinline]] void Take(const Ptr<Object>& object) { taken += object ? 1 : 0; }
+  int taken = 0;
+};
+
+TEST(Object, TemporariesOfAConditionalInALoopAreFreedInTheirOwnPass) {
+  Tally::made = Tally::freed = 0;
+  auto taker = New<Taker>();
+  for (int pass = 0; pass < 3; ++pass)
+    taker->Take(pass == 0 ? Ptr<Object>(New<FirstTally>()) : Ptr<Object>(New<Tally>()));
+  EXPECT_EQ(taker->taken, 3);
+  EXPECT_EQ(Tally::made, 3);
+  EXPECT_EQ(Tally::freed, 3);
+}
+
 TEST(Containers, CheckedAccessAndInsertionOrder) {
   auto list = New<List<int>>(std::initializer_list<int>{1, 2, 3});
   EXPECT_THROW((*list)[3], IndexOutOfRangeError);
