@@ -129,6 +129,32 @@ TEST_F(RacePassScreenTest, TheTrackShowsEachTierWithItsPrizesAndWhatCanBeClaimed
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass.png");
 }
 
+// A prize waiting to be claimed keeps its caption in view: the claim button stands below the
+// card, clear of every text the card shows.
+TEST_F(RacePassScreenTest, AClaimButtonLeavesItsPrizesCaptionInView) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  Frames(20);
+  Ui().Canvas()->Rebuild();
+  int checked = 0;
+  for (size_t tier = 2; tier <= 3; ++tier) {
+    RacePass::TierReward* prize = Row(*pass, tier)->_freeReward.get();
+    ASSERT_TRUE(Claimable(prize)) << tier;
+    const ui::Rect button = prize->_claimedRewardButton->GetComponent<UiRect>()->WorldRect();
+    SceneObject* card = prize->GameObject()->Find("Card");
+    ASSERT_NE(card, nullptr);
+    for (UiText* caption : card->GetComponentsInChildren<UiText>()) {
+      if (caption->Text().empty()) continue;
+      const ui::Rect shown = caption->GameObject()->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(shown.Intersect(button).Empty())
+          << "tier " << tier << ": \"" << caption->Text() << "\" at " << shown.y0 << "-" << shown.y1
+          << ", claim at " << button.y0 << "-" << button.y1;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 2);
+}
+
 TEST_F(RacePassScreenTest, ProgressGivenWhileTheBarRunsIsStoredAndShownWhenItEnds) {
   RacePassScreen* pass = Open();
   ASSERT_NE(pass, nullptr);

@@ -162,6 +162,23 @@ TEST_F(VMInventoryTest, TheMarketTileOpensTheMarketWithItsLotsAndThePanelOfTheFi
   EXPECT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
 }
 
+// A lot's seller is another player: the name stands as that player wrote it, never in capitals,
+// so "riv ize" reads as a name and not as a clipped word.
+TEST_F(VMInventoryTest, ALotsSellerIsNamedAsThePlayerWroteIt) {
+  VMInventory* screen = OpenFromTile("Tile-Market");
+  ASSERT_NE(screen, nullptr);
+  SceneObject* o = screen->GameObject()->FindDeep("Label-SellerName");
+  ASSERT_TRUE(Visible(o));
+  auto* name = o->GetComponent<UiText>();
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Text(), "riv ize");
+  const float written = name->Measure(0).x;
+  name->SetText("RIV IZE");
+  const float capitals = name->Measure(0).x;
+  name->SetText("riv ize");
+  EXPECT_LT(written, capitals * 0.9f) << "the name is laid out in capitals";
+}
+
 // The title names the market on its tabs and the storage on the storage's; the video that
 // brings new lots says so, as the gold button beside it does.
 TEST_F(VMInventoryTest, TheTitleFollowsTheTabAndTheVideoButtonSaysWhatItGives) {
