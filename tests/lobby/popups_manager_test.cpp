@@ -9,6 +9,9 @@
 #include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/clan/join_clan_message_screen.h"
 #include "lobby/popups/popups_manager.h"
@@ -325,6 +328,48 @@ TEST_F(LeaderboardPopupsTest, TheShortTermPresentationComesOnceThenTellsAPlayerW
   EXPECT_FALSE(Popups().ShowShortTermPresentationPopup());
   EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
   EXPECT_TRUE(Ticked(Localize("labelWENotCar")));
+}
+
+// The league's presentation is one of the game's leaning panels: its top edge starts further
+// right than its bottom edge, and the feature list stands inside it.
+TEST_F(LeaderboardPopupsTest, TheLeaguePresentationIsALeaningPanelWithItsFeatureList) {
+  SetUnlocked({UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD}, true);
+  GiveEvent(wire::EventType::LEAGUE_LEADERBOARD);
+  ASSERT_TRUE(Popups().ShowLeagueLeaderboardPresentationPopup());
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  Frames(30);
+  SceneObject* panel = popup->GameObject()->Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+  const ui::Image img = Render();
+  const float scale = Ui().Canvas()->Scale();
+  auto at = [&](float x, float y) {
+    return img.At(static_cast<int>(x * scale), static_cast<int>(y * scale));
+  };
+  const float inset = 24;
+  // A point is on the panel when it is clearly lighter than the scrim beside the panel.
+  const glm::vec4 scrim = ui::Unpack(at(box.x0 - 120, box.Center().y));
+  auto onPanel = [&](float x, float y) {
+    const glm::vec4 c = ui::Unpack(at(x, y));
+    return c.r + c.g + c.b > scrim.r + scrim.g + scrim.b + 0.08f;
+  };
+  EXPECT_FALSE(onPanel(box.x0 + inset, box.y0 + inset)) << "the panel's top left corner is square";
+  EXPECT_TRUE(onPanel(box.x0 + inset, box.y1 - inset));
+  EXPECT_FALSE(onPanel(box.x1 - inset, box.y1 - inset)) << "the panel's bottom right is square";
+  EXPECT_TRUE(onPanel(box.x1 - inset, box.y0 + inset));
+  int lines = 0;
+  for (int i = 1; i <= 4; ++i) {
+    SceneObject* line = panel->Find("Lines/Line-" + std::to_string(i));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->ActiveInHierarchy()) << i;
+    const ui::Rect r = line->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(r.x0 >= box.x0 && r.x1 <= box.x1 && r.y0 >= box.y0 && r.y1 <= box.y1) << i;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 4);
+  ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_league_presentation.png");
 }
 
 TEST_F(LeaderboardPopupsTest, ALeagueThatPaidNothingIsToldOnceOnATicker) {

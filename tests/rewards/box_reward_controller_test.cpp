@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
@@ -174,6 +178,23 @@ TEST_F(BoxRewardControllerTest, EachTapShowsTheNextRewardAndTheLastClosesTheOpen
   TapChest(screen);
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_FALSE(boxes->picks);
+}
+
+// The chest waits on a lit stage, not on a flat dark scrim: no single colour covers most of the
+// screen, and the chest stands out as the screen's one big item.
+TEST_F(BoxRewardControllerTest, TheChestStandsOnALitStage) {
+  auto* screen = Open(7, Cash({100, 200, 300}));
+  ASSERT_NE(screen, nullptr);
+  Frames(60);  // the chest has come in
+  const ui::Image img = Render();
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) ++counts[img.At(x, y) & 0xF0F0F0F0u];
+  int most = 0;
+  for (const auto& [colour, n] : counts) most = std::max(most, n);
+  EXPECT_LT(most, img.width * img.height * 3 / 10) << "one flat colour fills the screen";
+  const ui::Rect chest = screen->treasureChest->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(chest.Height(), 400.0f) << "the chest is a small item on a big screen";
 }
 
 // By keys alone one Return opens each reward: the chest keeps the keys while it opens and has them
