@@ -29,9 +29,11 @@
 #include "customization/screens/rims_screens.h"
 #include "customization/session/current_decal_editor.h"
 #include "customization/session/customization_action.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -870,6 +872,40 @@ TEST_F(CustomizationScreensTest, TheCustomPaintOpensOnTheUnderglowAndItsListSwit
   EXPECT_TRUE(paint->MaterialPanelOn());
   EXPECT_EQ(paint->CurrentSelectedDetail(), "ALL");
   EXPECT_TRUE(paint->materialPanel->ActiveSelf());
+}
+
+// The colour picker reads as one before any colour is picked: the hue slider's track runs
+// through the hues, green in its first half, blue in its second and red again at its end, even
+// while the swatch stands white for an underglow not fitted yet.
+TEST_F(CustomizationScreensTest, TheHueSliderShowsTheHuesAlongItsTrack) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  ASSERT_TRUE(Until([&] {
+    auto* paint = Ui().GetScreen<VMCustomPaint>();
+    return paint && paint->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  auto* paint = Ui().GetScreen<VMCustomPaint>();
+  SceneObject* track = paint->GameObject()->FindDeep("Hue");
+  ASSERT_NE(track, nullptr);
+  track = track->Find("Track");
+  ASSERT_NE(track, nullptr);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect r = track->GetComponent<UiRect>()->WorldRect();
+  const ui::Image img = Render();
+  const float scale = Ui().Canvas()->Scale();
+  auto hue = [&](float share) {
+    const glm::vec2 at{r.x0 + share * r.Width(), r.Center().y};
+    return ui::Unpack(img.At(static_cast<int>(at.x * scale), static_cast<int>(at.y * scale)));
+  };
+  const glm::vec4 red = hue(0.96f), green = hue(0.36f), blue = hue(0.67f);
+  EXPECT_GT(red.r, red.g + 0.3f);
+  EXPECT_GT(red.r, red.b + 0.3f);
+  EXPECT_GT(green.g, green.r + 0.3f);
+  EXPECT_GT(green.g, green.b + 0.3f);
+  EXPECT_GT(blue.b, blue.r + 0.3f);
+  EXPECT_GT(blue.b, blue.g + 0.3f);
+  ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_custom_paint_underglow.png");
 }
 
 TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverItsList) {

@@ -1,5 +1,7 @@
 // The lobby's tiles over the offline world: the tile shell's sizes, info lines and click
 // routing, the pages' code-built tiles and event tiles, the side panels and the popup queue.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "../ui/ui_test_fixture.h"
@@ -13,6 +15,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/toolkit/tk_tween.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
@@ -650,6 +653,37 @@ TEST_F(LobbyTilesTest, TheCarIntroductionAndTeamTournamentTilesShowTheirLargeCou
         << wire::EnumName(c.type);
     EXPECT_FALSE(timer->timerLabel->Text().empty()) << wire::EnumName(c.type);
   }
+}
+
+// More events lays its row out in the middle of the room between the title and the foot of the
+// page, inside the side margins, and the league's long name takes two lines on its narrow band
+// rather than shrinking to a caption.
+TEST_F(LobbyTilesTest, MoreEventsFillsItsPageAndKeepsItsNamesReadable) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Career);
+  Frames(30);
+  LobbyPage* page = lobby->GetLobbyPage(LobbyPageType::Career);
+  Ui().Canvas()->Rebuild();
+  ui::Rect row{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const Ref<EventTile>& e : page->EventTiles()) {
+    const ui::Rect r = e->Tile()->GameObject()->GetComponent<UiRect>()->WorldRect();
+    row = {std::min(row.x0, r.x0), std::min(row.y0, r.y0), std::max(row.x1, r.x1),
+           std::max(row.y1, r.y1)};
+  }
+  const glm::vec2 canvas = Ui().Canvas()->CanvasSize();
+  constexpr float kTitleFoot = 216, kMargin = 32;
+  const float above = row.y0 - kTitleFoot, below = canvas.y - kMargin - row.y1;
+  EXPECT_GT(above, 0);
+  EXPECT_LT(std::abs(above - below), 0.25f * (above + below))
+      << "room above the row " << above << ", below it " << below;
+  EXPECT_GE(row.x0, 48);
+  EXPECT_LE(row.x1, canvas.x - 48);
+  EventTile* league = page->GetEventTile(wire::EventType::LEAGUE_LEADERBOARD);
+  ASSERT_NE(league, nullptr);
+  UiText* name = league->Tile()->tileNameLabel.get();
+  ASSERT_NE(name, nullptr);
+  EXPECT_GE(name->Mesh().font_size, 24.0f) << name->Text();
+  EXPECT_EQ(name->Mesh().lines.size(), 2u) << name->Text();
 }
 
 // The garage page's own cars tile counts the player's cars against the catalogue on a chip.
