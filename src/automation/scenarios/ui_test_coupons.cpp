@@ -54,9 +54,10 @@ constexpr const char* kBuy = "Buttons/Button-Buy";
 constexpr const char* kDiscard = "Buttons/Button-Discard";
 constexpr const char* kDiscountInfo = "UI/DiscountInfo";
 constexpr const char* kDiscount = "UI/DiscountInfo/Amount/DiscountAmount/02-Label-TotalDiscount";
-// The car introduction's stage reward: the panel and the one item it shows.
+// The car introduction's stage reward: the panel and the one item it shows, placed under the
+// items' row beside the caption.
 constexpr const char* kStageReward = "Content/Available/Stage";
-constexpr const char* kStageRewardItem = "Content/Available/Stage/Item";
+constexpr const char* kStageRewardItem = "Content/Available/Stage/Items/Item";
 
 struct PartButton {
   const char* name;
