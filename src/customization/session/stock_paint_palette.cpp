@@ -196,7 +196,7 @@ void CarPainter::Paint(PaletteElement* element) {
   customization_->StockPaintVariant = element->Variant;
   if (car && car->CustomizationApplier)
     car->CustomizationApplier->ApplyPaintWithDecals(*customization_);
-  if (!showingCurrent_) Painted.Fire();
+  Painted.Fire();
 }
 
 void CarPainter::Enable() {
@@ -214,9 +214,6 @@ void CarPainter::Dispose() {
 // --- CustomizationCarPainter ---
 
 void CustomizationCarPainter::Init(const Ptr<CarCustomizationData>& customization) {
-  // Opening the paints marks a swatch, the palette's first and then the car's own: only one the
-  // player picks is a change.
-  showingCurrent_ = true;
   customization_ = customization;
   CreatePalette();
   auto session = DependencyInjector::Resolve<CustomizationManager>();
@@ -224,5 +221,4 @@ void CustomizationCarPainter::Init(const Ptr<CarCustomizationData>& customizatio
     SelectPaintElement(session->DataCurrent->StockPaintVariant);
   else
     SelectPaintElement(customization ? customization->StockPaintVariant : std::nullopt);
-  showingCurrent_ = false;
 }

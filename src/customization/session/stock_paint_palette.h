@@ -106,9 +106,6 @@ class CarPainter : public Object {
   Ref<StockPalette> palette_;
   Ptr<CarCustomizationData> customization_;
   Ref<AbstractGarageEnvironment> environment_;
-  // While the palette only marks the paint the car already wears, nothing is painted by the
-  // player and Painted stays silent.
-  bool showingCurrent_ = false;
 };
 
 // The painter of the customization scene: starts on the session's current factory paint.
