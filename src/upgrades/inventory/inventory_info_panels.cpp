@@ -106,6 +106,9 @@ int32_t RecallPrice(const Settings* settings) {
   return price ? price->PremiumAmount() : 0;
 }
 
+// What "Not for sale" may take of a lot's price row: the row less the gold icon and the gap.
+constexpr glm::vec2 kNotForSaleBox{270, 64};
+
 // An amount the server sent below zero reads Not for sale, never with a minus sign.
 std::string AmountText(int32_t amount) {
   return amount < 0 ? PriceLabels::NotForSale() : std::to_string(amount);
@@ -360,9 +363,19 @@ void InfoMarket::Apply(const InventoryItemModel* model) {
     pin->preferred = box;
   }
   Relayout(sellerLayout.get());
-  SetText(priceLabel.get(), PriceChecks::IsForSale(lot->Price().get())
-                                ? AmountText(lot->Price()->PremiumAmount())
-                                : PriceLabels::NotForSale());
+  const bool forSale = PriceChecks::IsForSale(lot->Price().get());
+  if (UiText* label = priceLabel.get()) {
+    SetText(label, forSale ? AmountText(lot->Price()->PremiumAmount()) : PriceLabels::NotForSale());
+    // "Not for sale" is wider than a price: it shrinks into the row beside the gold icon, where
+    // it would run under the blueprint's card.
+    label->overflow = forSale ? text::Overflow::Overflow : text::Overflow::Shrink;
+    UiLayoutElement* pin = label->GameObject()->GetComponent<UiLayoutElement>();
+    if (!pin && !forSale) pin = label->GameObject()->AddComponent<UiLayoutElement>().get();
+    if (pin) pin->preferred = forSale ? glm::vec2{-1, -1} : kNotForSaleBox;
+    if (!forSale)
+      if (auto* rect = label->GameObject()->GetComponent<UiRect>()) rect->SetSize(kNotForSaleBox);
+    Relayout(label->GameObject()->Parent());
+  }
   Relayout(priceButtonLayout.get());
 }
 
