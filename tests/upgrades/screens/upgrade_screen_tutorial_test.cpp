@@ -102,6 +102,9 @@ TEST_F(UpgradeScreenTutorialTest,
   EXPECT_TRUE(hintBox.Intersect(messageBox).Empty());
   EXPECT_TRUE(messageBox.Intersect(nitroBox).Empty());
   EXPECT_TRUE(hintBox.Intersect(nitroBox).Empty());
+  // Nor does the hint lie over the car's stats panel, whose last row is the 0-100 km/h time.
+  const ui::Rect statsBox = Find(categories, "Info")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_TRUE(hintBox.Intersect(statsBox).Empty());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/upgrade_categories_nitro_tutorial.png");
   OnboardingFunnelAnalytics::CachedEvents().clear();
   EXPECT_FALSE(Stepped("upgrade_nitro_pressed"));
