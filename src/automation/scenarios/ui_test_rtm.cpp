@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "automation/test_registry.h"
 #include "car_scene/car_drift_race.h"
@@ -200,6 +201,16 @@ Routine UITestRTM::DragCardOpensTheLeagueTables() {
     RTMDragEventElement* drag = screen ? screen->DragEvent() : nullptr;
     return drag && !drag->IsUpdateInProgress() && drag->activePersonalLeagueData;
   }));
+  // The fee on the race button is drawn with the cash picture, not as a tilde before it.
+  {
+    RTMDragEventElement* drag = uiManager->GetScreen<RTMSelectScreen>()->DragEvent();
+    UiText* price = drag->buttonRacePrice.get();
+    Check(price != nullptr && price->Text().rfind("~", 0) == 0, "the race button shows its fee");
+    price->Measure(1000);
+    const std::vector<std::string>& pictures = price->Mesh().picture_names;
+    Check(std::find(pictures.begin(), pictures.end(), "cash") != pictures.end(),
+          "the race button's fee is drawn with the cash picture");
+  }
   co_await Press("DragRacing/Footer/Leaderboard");
   co_await WaitScreenAppeared<RTMLeaderboardScreen>();
   co_await WaitFor(New<ObjectAppeared>("Screen-RTMLeaderboard/Pages/Personal/Content"));

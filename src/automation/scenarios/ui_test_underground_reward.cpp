@@ -1,5 +1,6 @@
 #include "automation/scenarios/ui_test_underground_reward.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
 #include "events/underground/event_underground_reward_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -50,6 +52,13 @@ Routine UITestUndergroundReward::StageRewardsShowTheirPictures() {
     return screen && screen->Cards().size() == 1;
   }));
   auto* offered = FindActiveComponent<EventUndergroundRewardScreen>();
+  // The won cash is drawn with the cash picture, not as a tilde before the amount.
+  UiText* won = offered->_wonCashLabel.get();
+  Check(won != nullptr && won->Text().find('~') != std::string::npos, "the won cash is shown");
+  won->Measure(2000);
+  const std::vector<std::string>& pictures = won->Mesh().picture_names;
+  Check(std::find(pictures.begin(), pictures.end(), "cash") != pictures.end(),
+        "the won cash is drawn with the cash picture");
   Check(offered->GameObject()->GetComponentsInChildren<EventUndergroundReward>().empty(),
         "the lobby shows no stage reward again");
   co_await Press(offered->Cards()[0]->GameObject());
