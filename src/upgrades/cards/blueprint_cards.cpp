@@ -235,8 +235,14 @@ void ItemBigBlueprintSubcontroller::ShowInstallPrice(const Cars::Car& car,
   ShowObject(installFreeGO, owned);
   ShowObject(installPriceGO, !owned);
   if (owned) return;
-  Ptr<wire::Price> price = Upgrade::GetUpgradePrice(
-      *settings, car, category, unit, static_cast<wire::UpgradeBlueprintType>(plusPoints));
+  const auto colour = static_cast<wire::UpgradeBlueprintType>(plusPoints);
+  Ptr<wire::Price> price = Upgrade::GetUpgradePrice(*settings, car, category, unit, colour);
+  // A price the price list lacks is unknown: the part is not for sale, not free.
+  if (!Upgrade::IsUpgradePriceKnown(*settings, car, category, unit, colour)) {
+    ShowObject(installPriceConsumableGO, false);
+    SetText(installPriceFundsLabel, PriceLabels::NotForSale());
+    return;
+  }
   const auto& consumables = price ? price->Consumables() : nullptr;
   // Parts counted zero are no part of the price: the kit shows only for a counted one.
   ShowObject(installPriceConsumableGO, price && price->HaveConsumables());

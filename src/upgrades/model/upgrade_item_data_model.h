@@ -28,6 +28,9 @@ class UpgradeItemDataModel : public Object {
   wire::UpgradeUnit Unit = wire::UpgradeUnit::UNIT_1;
   int32_t StockCarId = 0;
   Ptr<wire::Price> InstallPrice;
+  // False when the price list lacks the install price the catalogue names: the part is not for
+  // sale and no install is sent for it.
+  bool InstallPriceKnown = true;
   Ptr<List<Ptr<Upgrade::Parameter>>> Parameters;
   int32_t CarRankAffect = 0;               // rank after installing minus the present rank
   Ptr<wire::InventoryItem> InventoryItem;  // a stored blueprint

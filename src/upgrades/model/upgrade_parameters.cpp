@@ -341,6 +341,18 @@ Ptr<wire::Price> GetUpgradePrice(const Settings& settings, const Cars::Car& car,
                    static_cast<int32_t>(type));
 }
 
+bool IsUpgradePriceKnown(const Settings& settings, const Cars::Car& car,
+                         wire::UpgradeCategory category, wire::UpgradeUnit unit,
+                         wire::UpgradeBlueprintType type) {
+  const auto& upgrades = car.Thrift()->Upgrades();
+  if (!upgrades) return true;
+  auto assembly = Upgrades::GetUpgradeAssembly(*upgrades, category);
+  auto attributes = assembly ? Upgrades::GetUpgradeAttributes(*assembly, unit) : nullptr;
+  const auto& prices = attributes ? attributes->InstallPriceMap() : nullptr;
+  if (!prices || !prices->Contains(type)) return true;
+  return settings.GetCarEntityPrice(prices->At(type)) != nullptr;
+}
+
 Ptr<wire::Price> GetUpgradeSalePrice(const Settings& settings, const Cars::Car& car,
                                      int32_t plusPoints, wire::UpgradeCategory category,
                                      wire::UpgradeUnit unit) {

@@ -101,6 +101,12 @@ Ptr<Parameters> GetAffections(const Cars::Car& car, wire::UpgradeCategory catego
 Ptr<wire::Price> GetUpgradePrice(const Settings& settings, const Cars::Car& car,
                                  wire::UpgradeCategory category, wire::UpgradeUnit unit,
                                  wire::UpgradeBlueprintType type);
+// False when the unit's install price map names a price for the colour that the car price list
+// does not hold: such a part's price is unknown, and it is not for sale (GetUpgradePrice gives an
+// empty price for it, which is no price to send).
+bool IsUpgradePriceKnown(const Settings& settings, const Cars::Car& car,
+                         wire::UpgradeCategory category, wire::UpgradeUnit unit,
+                         wire::UpgradeBlueprintType type);
 Ptr<wire::Price> GetUpgradeSalePrice(const Settings& settings, const Cars::Car& car,
                                      int32_t plusPoints, wire::UpgradeCategory category,
                                      wire::UpgradeUnit unit);

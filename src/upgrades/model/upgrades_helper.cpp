@@ -100,6 +100,8 @@ Ptr<UpgradeItemDataModel> CreateDataModel(const Settings& settings, wire::Upgrad
   model->StockCarId = car->CarId();
   model->InstallPrice =
       Upgrade::GetUpgradePrice(settings, *stock, category, unit, wire::UpgradeBlueprintType::WHITE);
+  model->InstallPriceKnown = Upgrade::IsUpgradePriceKnown(settings, *stock, category, unit,
+                                                          wire::UpgradeBlueprintType::WHITE);
   int32_t rank = 0;
   model->Parameters = Upgrade::GetAffections(*car, category, unit, schema, rank, false);
   model->CarRankAffect = rank - PlayerCarUpgrades::CarRank(*car);

@@ -678,10 +678,7 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
   if (!PriceChecks::IsPossible(price.get())) {
     // A price below zero is the server's fault, never a price (nor free): the part is not for
     // sale, as a good with such a price is not in the shop.
-    ShowOnly(priceWidget.get());
-    Show(moneyWidget.get(), true);
-    if (moneyLabel) moneyLabel->SetText(PriceLabels::NotForSale());
-    Show(consumableWidget.get(), false);
+    ShowNotForSale();
     return;
   }
   if (price->IsZero()) {
@@ -717,6 +714,18 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
     }
     break;
   }
+}
+
+void UpgradeInstallPriceBigSubcontroller::InitNotForSale() {
+  price_ = nullptr;
+  ShowNotForSale();
+}
+
+void UpgradeInstallPriceBigSubcontroller::ShowNotForSale() {
+  ShowOnly(priceWidget.get());
+  Show(moneyWidget.get(), true);
+  if (moneyLabel) moneyLabel->SetText(PriceLabels::NotForSale());
+  Show(consumableWidget.get(), false);
 }
 
 void UpgradeInstallPriceBigSubcontroller::InitRemove() {

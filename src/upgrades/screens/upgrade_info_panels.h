@@ -229,12 +229,15 @@ class UpgradeInstallPriceBigSubcontroller : public Component {
   Ref<UiText> consumableCountLabel;
 
   void Init(const Ptr<wire::Price>& price, bool owned = false);
+  // A part whose price is unknown: "not for sale", as for a price below zero.
+  void InitNotForSale();
   void InitRemove();
   void InitStock();
   void OnEnable() override;
 
  private:
   void ShowOnly(SceneObject* part);
+  void ShowNotForSale();
   Ptr<wire::Price> price_;
   bool owned_ = false;
 };

@@ -250,7 +250,10 @@ Ptr<UpgradeItemDataModel> UpgradesListSubcontroller::CreateFromPlayerCarUpgrade(
   auto model = UpgradesHelper::CreateDataModel(*settings, category_, unit, upgrade->Schema(),
                                                nullptr, upgrade, upgradeId);
   // An upgrade the car owns goes back in for nothing.
-  if (model) model->InstallPrice = New<wire::Price>();
+  if (model) {
+    model->InstallPrice = New<wire::Price>();
+    model->InstallPriceKnown = true;
+  }
   return model;
 }
 
@@ -262,9 +265,12 @@ Ptr<UpgradeItemDataModel> UpgradesListSubcontroller::CreateFromInventoryItem(
   auto model =
       UpgradesHelper::CreateDataModel(*settings, category_, unit, bp.Schema(), item, nullptr, -1);
   if (model) {
-    model->InstallPrice = Upgrade::GetUpgradePrice(
-        *settings, *PlayerCarUpgrades::StockCarOf(*car), category_, unit,
-        static_cast<wire::UpgradeBlueprintType>(std::clamp<int>(bp.PlusPoints(), 0, 3)));
+    const Cars::Car& stock = *PlayerCarUpgrades::StockCarOf(*car);
+    const auto colour =
+        static_cast<wire::UpgradeBlueprintType>(std::clamp<int>(bp.PlusPoints(), 0, 3));
+    model->InstallPrice = Upgrade::GetUpgradePrice(*settings, stock, category_, unit, colour);
+    model->InstallPriceKnown =
+        Upgrade::IsUpgradePriceKnown(*settings, stock, category_, unit, colour);
   }
   return model;
 }

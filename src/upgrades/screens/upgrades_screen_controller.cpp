@@ -218,12 +218,17 @@ void UpgradesScreenController::UpdateInfo(UpgradeItemSubcontroller* entry) {
   const UpgradeItemDataModel* model = entry ? entry->DataModel.get() : nullptr;
   upgradesChartSubcontroller->Init(model);
   parametersAdvancedSubcontroller->Init(selectedCategory_, model);
-  installPriceSubcontroller->Init(model ? model->InstallPrice : nullptr,
-                                  model && model->PlayerCarUpgrade);
+  const bool priceKnown = !model || model->InstallPriceKnown;
+  if (priceKnown)
+    installPriceSubcontroller->Init(model ? model->InstallPrice : nullptr,
+                                    model && model->PlayerCarUpgrade);
+  else
+    installPriceSubcontroller->InitNotForSale();
   Activate(installButton.get(), true);
-  // A part whose price the server sent below zero is not for sale: its button stays dimmed.
+  // A part whose price the server sent below zero, or whose price the price list lacks, is not
+  // for sale: its button stays dimmed.
   Enable(installButton.get(),
-         model != nullptr && PriceChecks::IsPossible(model->InstallPrice.get()));
+         model != nullptr && priceKnown && PriceChecks::IsPossible(model->InstallPrice.get()));
   Enable(manageButton.get(), model && model->DefaultUpgradeSchema == 0 && !tutorialIsActive_);
   Activate(removeButton.get(), false);
   Ptr<::PlayerCar> car = CurrentCar();
@@ -303,6 +308,8 @@ void UpgradesScreenController::InstallButtonPressed() {
     if (tutorialTintStage2) tutorialTintStage2->SetActive(false);
     tutorialHoleTarget2_ = nullptr;
   }
+  // An unknown price is no price to send: the part is not for sale.
+  if (!entry->DataModel->InstallPriceKnown) return;
   Ptr<wire::Price> price = entry->DataModel->InstallPrice;
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!price || PriceChecks::IsEnough(price.get(), profile.get())) {

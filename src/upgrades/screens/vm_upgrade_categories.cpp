@@ -448,6 +448,12 @@ void VMUpgradeCategories::PrepareBeforeInstallUpgrade(
     return;
   }
   Ptr<UpgradeItemDataModel> model = (*defaults)[0];
+  // A standard part whose price the price list lacks is not sent: its category shows it as not
+  // for sale.
+  if (!model->InstallPriceKnown) {
+    OpenCategory(category);
+    return;
+  }
   const Ptr<wire::Price>& price = model->InstallPrice;
   if (price && !PriceChecks::IsEnough(price.get(), Profile().get())) {
     CheckIsEnough(wire::Clone(price), {{this, [success, model, category](Ptr<wire::Price> paid) {

@@ -42,6 +42,7 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrade_info_panels.h"
@@ -536,6 +537,60 @@ TEST_F(InstallScreenTest, APartPricedBelowZeroIsNotForSaleOnADimmedButton) {
   EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
   EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown());
+}
+
+// A part whose install price the price list lacks has no price at all, not a free one: the
+// card reads "Not for sale" on a dimmed install button, and neither a click, Return nor a press
+// that reaches the screen sends an install for it.
+TEST_F(InstallScreenTest, APartWhosePriceTheListLacksIsNotForSaleAndNothingIsSent) {
+  auto upgrades = New<RefusingUpgrades>();
+  DependencyInjector::ReplaceComponent<CarUpgradesManager>(upgrades);
+  UnlockEveryCategory();
+  constexpr int32_t kUnlisted = 987654;
+  auto settings = DependencyInjector::Resolve<Settings>();
+  ASSERT_EQ(settings->GetCarEntityPrice(kUnlisted), nullptr);
+  const auto& engine = TheCar()->StockCar()->Thrift()->Upgrades()->Engine();
+  for (const auto& unit :
+       {engine->Unit_1(), engine->Unit_2(), engine->Unit_3(), engine->Unit_4(), engine->Unit_5()})
+    if (unit) OfflineShopBuilders::SetPrice(*unit, kUnlisted, wire::UpgradeBlueprintType::WHITE);
+  StoreWhiteBlueprints(UpgradeCategory::ENGINE);
+  ThePlayer()->Thrift()->SetFunds(1'000'000);
+  UpgradeCategoriesScreen* categories = OpenCategories();
+  ASSERT_NE(categories, nullptr);
+  Click(Find(categories, "Categories/ENGINE"));
+  UpgradesScreenController* s = UntilInstallScreen();
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(FirstStage(s), nullptr);
+  ClickEntry(FirstStage(s));
+  ASSERT_NE(Chosen(s), nullptr);
+  EXPECT_FALSE(Chosen(s)->InstallPriceKnown);
+  EXPECT_TRUE(Find(s, "Info/Price/NotFree")->ActiveSelf());
+  EXPECT_FALSE(Find(s, "Info/Price/Free")->ActiveSelf());
+  EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")),
+            Localize("labelShopNotForSale"));
+  SceneObject* install = Find(s, "Info/Buttons/Button-Install");
+  ASSERT_TRUE(install && install->ActiveInHierarchy());
+  EXPECT_FALSE(install->GetComponent<UiSelectable>()->Interactable());
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  const UpgradeUnit unit = Chosen(s)->Unit;
+  Click(install);
+  Frames(30);
+  Ui().InputModule()->SetSelected(install);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  s->InstallButtonPressed();
+  Frames(30);
+  EXPECT_EQ(upgrades->calls, 0);
+  EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
+  // A listed price is known again.
+  EXPECT_FALSE(Upgrade::IsUpgradePriceKnown(*settings, *TheCar()->StockCar(),
+                                            UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1,
+                                            wire::UpgradeBlueprintType::WHITE));
+  PriceTheEngineStages(20);
+  EXPECT_TRUE(Upgrade::IsUpgradePriceKnown(*settings, *TheCar()->StockCar(),
+                                           UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1,
+                                           wire::UpgradeBlueprintType::WHITE));
 }
 
 // A balance the server sent below zero reads as none: a price of kits alone asks no funds of
