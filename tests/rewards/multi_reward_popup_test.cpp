@@ -420,4 +420,44 @@ TEST_F(MultiRewardPopupTest, TheSuspensionTutorialOpensItsGiftOnceAndAcceptingCl
   ASSERT_TRUE(UntilGone(GiftRewardPopupScreen::StaticType()));
 }
 
+// The reward popups by keys alone: a player on the keys finds each popup's button chosen as it
+// comes up, so one Return takes the reward and closes it, as a click does; Escape closes it too.
+TEST_F(MultiRewardPopupTest, EachRewardPopupClosesOnOneReturnOrEscape) {
+  struct Case {
+    const char* name;
+    const TypeInfo& type;
+    std::function<ScreenController*()> open;
+  };
+  const std::vector<Case> cases = {
+      {"multi reward", MultiRewardPopupScreen::StaticType(),
+       [&]() -> ScreenController* {
+         auto rewards = New<List<Ptr<RewardPrize>>>();
+         rewards->Add(Reward(Blueprint()));
+         return OpenPopup(rewards);
+       }},
+      {"gift reward", GiftRewardPopupScreen::StaticType(),
+       [&]() -> ScreenController* {
+         auto* gift = Ui().Open<GiftRewardPopupScreen>();
+         if (gift) gift->Init("Header", "Body", nullptr, "Mechanic", {});
+         return gift;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (escape ? ", Escape" : ", Return"));
+      // A key pressed on the screen below puts the keys in use, as the press that earned the
+      // reward did.
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      ScreenController* popup = c.open();
+      ASSERT_NE(popup, nullptr);
+      ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+      if (escape)
+        Escape();
+      else
+        Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      EXPECT_TRUE(UntilGone(c.type));
+    }
+  }
+}
+
 }  // namespace

@@ -62,6 +62,44 @@ TEST_F(OfflineFreeVideosTest, AWatchedTileRestsUnderItsCountdownAndComesBackWhen
   EXPECT_TRUE(tile->watchEnableRoot->ActiveInHierarchy());
 }
 
+// By keys only: the arrows reach a tile's button, Return watches the video, and one Return takes
+// the reward and closes its popup as a click on its button does; Escape closes it too.
+TEST_F(OfflineFreeVideosTest, TheRewardPopupAfterAVideoIsTakenByKeys) {
+  auto* screen = Ui().Open<FreeGiftScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  auto popupUp = [&] {
+    auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  };
+  auto popupGone = [&] {
+    return !Ui().GetScreen<MultiRewardPopupScreen>() && screen->Shown() && Ui().IsInputEnabled();
+  };
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Return");
+    ProductTileRewardForAd* tile = nullptr;
+    for (ProductTileRewardForAd* t :
+         {static_cast<ProductTileRewardForAd*>(screen->goldForAd.get()),
+          static_cast<ProductTileRewardForAd*>(screen->cashForAd.get())})
+      if (t && t->GameObject()->ActiveInHierarchy() && t->IsActive()) tile = t;
+    ASSERT_TRUE(tile);
+    SceneObject* watch = tile->button->GameObject();
+    for (auto [code, sym] :
+         {std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT}, std::pair{SDL_SCANCODE_DOWN, SDLK_DOWN},
+          std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT}, std::pair{SDL_SCANCODE_UP, SDLK_UP}})
+      for (int i = 0; i < 4 && selected() != watch; ++i) Tap(code, sym);
+    ASSERT_EQ(selected(), watch);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Until(popupUp));
+    if (escape)
+      Escape();
+    else
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_TRUE(Until(popupGone));
+  }
+}
+
 // Where the lobby's ad buttons are and what marks them, found from the lobby screen.
 struct AdButtons {
   SceneObject* gift;

@@ -282,4 +282,26 @@ TEST_F(VipScreensTest, TheNewLevelPopupStepsThroughEachLevelAndItsPrize) {
   EXPECT_TRUE(shown);
 }
 
+// By keys: a player on the keys steps through the new levels with one Return each, and Escape
+// does what a press does.
+TEST_F(VipScreensTest, TheNewLevelPopupStepsOnOneReturnOrEscape) {
+  Player(5, 0, true);
+  vip->SetLastSeenVipLevelPopup(2);
+  // The keys are in use on the screen below.
+  ASSERT_NE(OpenInfo(), nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  vip->ShowNewVipLevelPopup(5, {});
+  auto* popup = Ui().GetScreen<VipStatusPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(popup->levelText->Text(), "3");
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/vip_level_popup_keys.png");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return popup->levelText->Text() == "4" && popup->Shown(); }));
+  Escape();
+  EXPECT_TRUE(Until([&] { return popup->levelText->Text() == "5"; }));
+}
+
 }  // namespace
