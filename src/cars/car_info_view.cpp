@@ -83,8 +83,10 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank, const std::vector<C
                                        Ptr<Cars::Car>(const_cast<Cars::Car*>(&car))));
   }
   auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  // The logo is found by the name the panel shows, so a catalogue car known only by its brand
+  // id wears its maker's logo too.
   if (brandIcon && car.Thrift()) {
-    const std::string logo = assets->GetBrandLogo(car.Thrift()->BrandName());
+    const std::string logo = assets->GetBrandLogo(BrandText(car));
     if (!logo.empty()) brandIcon->SetPicture(logo);
   }
   if (classIcon) {

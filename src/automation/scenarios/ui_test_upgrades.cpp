@@ -7,6 +7,8 @@
 #include "automation/wait_conditions.h"
 #include "car_scene/car_race.h"
 #include "career/career_race_loader.h"
+#include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "cars/garage/garage_screen.h"
 #include "core/application_event_dispatcher.h"
 #include "core/extensions/object_extensions.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -518,6 +521,21 @@ Routine UITestUpgrades::CheckGarageUpgradesShortcut() {
   co_await WaitFor(New<ScreenAppeared<GarageScreen>>());
   co_await Press("Btn-Upgrade");
   co_await WaitFor(New<ScreenAppeared<UpgradeCategoriesScreen>>());
+  co_await WaitFor(InputEnabled());
+  {
+    // The car's facts open with its maker's logo, found by the brand name they show.
+    const Ptr<Cars::Car> stock = CurrentCar()->StockCar();
+    const std::string logo = DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo(
+        CarInfoView::BrandText(*stock));
+    Check(!logo.empty(), "a logo for the current car's maker");
+    UpgradeCategoriesScreen* categories =
+        DependencyInjector::Resolve<UIManager>()->GetScreen<UpgradeCategoriesScreen>();
+    SceneObject* brand = categories ? categories->GameObject()->Find("Info/Logo") : nullptr;
+    if (!brand || !brand->ActiveInHierarchy()) Fail("no maker's logo on the car's facts");
+    Check(
+        brand->GetComponent<UiPicture>()->Picture() == logo,
+        "the maker's logo shows " + logo + ", not " + brand->GetComponent<UiPicture>()->Picture());
+  }
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<GarageScreen>>());
   co_await PressBack();
