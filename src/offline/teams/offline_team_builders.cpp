@@ -56,7 +56,8 @@ Ptr<wire::ClanRaceStats> OfflineTeamBuilders::CreateClanRaceStats() {
     int64_t points;
     int8_t coefficient;
   };
-  for (Clan c : {Clan{0, 0, 100}, Clan{1, 100, 50}, Clan{2, 300, 25}, Clan{3, 666, 0}}) {
+  // The clubs the screens are made for are numbered 1 to 4.
+  for (Clan c : {Clan{1, 234, 100}, Clan{2, 100, 50}, Clan{3, 300, 25}, Clan{4, 666, 0}}) {
     auto clan = New<wire::ClanStats>();
     clan->SetClanId(c.id);
     clan->SetClanPoints(c.points);

@@ -44,17 +44,21 @@ TEST_F(ClanRaceStandingsTest, TheRunningTournamentShowsEachClubsColumnPointsAndT
   ASSERT_TRUE(Ui().Open<ClanRaceStandingsController>());
   ClanRaceStandingsController* screen = Shown();
   ASSERT_NE(screen, nullptr);
-  // The offline clubs 0 to 3 have 0, 100, 300 and 666 points and the coefficients 100, 50, 25
-  // and 0; there is no column for club 0.
+  // The offline clubs 1 to 4, the four the columns are made for, have 234, 100, 300 and 666
+  // points and the coefficients 100, 50, 25 and 0.
   ASSERT_TRUE(Until([&] { return !screen->timeLeft->Text().empty(); }));
   const auto& panels = screen->Panels();
   ASSERT_EQ(panels.size(), 5u);
   EXPECT_EQ(panels[0], nullptr);
-  EXPECT_FLOAT_EQ(panels[3]->ColumnTop(), 410);
-  EXPECT_FLOAT_EQ(panels[2]->ColumnTop(), 160 + 112);  // 250 x 300 / 666, its whole part
-  EXPECT_EQ(panels[3]->labelPercent->Text(), "62.5%");
-  EXPECT_EQ(panels[1]->labelClanPointsCoefficient->Text(), "x1.5");
-  EXPECT_EQ(panels[3]->labelClanPointsCoefficient->Text(), "x1");
+  EXPECT_FLOAT_EQ(panels[4]->ColumnTop(), 410);
+  EXPECT_FLOAT_EQ(panels[3]->ColumnTop(), 160 + 112);  // 250 x 300 / 666, its whole part
+  EXPECT_FLOAT_EQ(panels[1]->ColumnTop(), 160 + 87);
+  const char* percents[] = {"", "18%", "7.7%", "23.1%", "51.2%"};
+  for (size_t i = 1; i < panels.size(); ++i)
+    EXPECT_EQ(panels[i]->labelPercent->Text(), percents[i]) << "club " << i;
+  EXPECT_EQ(panels[1]->labelClanPointsCoefficient->Text(), "x2");
+  EXPECT_EQ(panels[2]->labelClanPointsCoefficient->Text(), "x1.5");
+  EXPECT_EQ(panels[4]->labelClanPointsCoefficient->Text(), "x1");
   for (size_t i = 1; i < panels.size(); ++i)
     EXPECT_EQ(panels[i]->selectionFX->ActiveSelf(), i == 2) << "club " << i;
   EXPECT_TRUE(screen->currentStats->ActiveSelf());

@@ -165,11 +165,12 @@ TEST_F(EventClubInfoPopupTest, TheProfilesClubPlateOpensTheLiveStandingsAndAClic
   Click(plate);
   EventClubInfoPopupScreen* popup = Popup();
   ASSERT_TRUE(popup);
-  // The offline clubs: 0, 100, 300 and 666 points; the player's club in his colour.
+  // The offline clubs 1 to 4: 234, 100, 300 and 666 points; the player's club in his colour.
   ASSERT_TRUE(Until([&] { return !popup->_timeLeft->Text().empty(); }));
-  EXPECT_EQ(Percent(popup, 3), "62.5%");
-  EXPECT_EQ(Multiplier(popup, 1), "x1.5");
-  EXPECT_EQ(Bar(popup, 3)->Share(), 1);
+  EXPECT_EQ(Percent(popup, 1), "18%");
+  EXPECT_EQ(Percent(popup, 4), "51.2%");
+  EXPECT_EQ(Multiplier(popup, 2), "x1.5");
+  EXPECT_EQ(Bar(popup, 4)->Share(), 1);
   EXPECT_EQ(Colour(popup, Player()->Clan()), "volt");
   EXPECT_FALSE(popup->_eventOverPanel->ActiveSelf());
   Frames(30);

@@ -70,9 +70,10 @@ TEST_F(EventClubTournamentScreenTest, FromTheTileTheRivalAndRaceShowAndTheStandi
   Click(screen->_openStandingButton->GameObject());
   auto* popup = WaitShown<EventClubInfoPopupScreen>();
   ASSERT_TRUE(popup);
-  // The offline clubs' standings: club 3 leads with 666 of 1066 points.
+  // The offline clubs' standings: club 4 leads with 666 of 1300 points, club 1 has 234.
   ASSERT_TRUE(Until([&] { return !popup->_timeLeft->Text().empty(); }));
-  EXPECT_EQ(popup->Bars().at(3)->_progressPercent->Text(), "62.5%");
+  EXPECT_EQ(popup->Bars().at(4)->_progressPercent->Text(), "51.2%");
+  EXPECT_EQ(popup->Bars().at(1)->_progressPercent->Text(), "18%");
   Frames(30);
   Click(popup->GameObject()->Find("Dialog/Positive"));
   EXPECT_TRUE(Gone<EventClubInfoPopupScreen>());

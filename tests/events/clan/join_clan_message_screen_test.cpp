@@ -177,13 +177,13 @@ TEST_F(JoinClanFromTheLobbyTest, TheLobbyInvitesAPlayerWithoutAClubOnceAndJoinSe
   Escape();
   Frames(10);
   ASSERT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), screen);
-  Click(screen->ClanButton(4));
-  EXPECT_EQ(screen->SelectedClan(), 4);
+  Click(screen->ClanButton(3));
+  EXPECT_EQ(screen->SelectedClan(), 3);
   Frames(20);
   Click(screen->buttonsParent->Find("Button-Join"));
   ASSERT_TRUE(Until([&] { return screen->IsJoined(); }));
   EXPECT_TRUE(Player()->IsClanMember());
-  EXPECT_EQ(Player()->Clan(), 4);
+  EXPECT_EQ(Player()->Clan(), 3);
   Frames(30);
   Click(screen->buttonsParent->Find("Button-OK"));
   ASSERT_TRUE(Until([&] {
@@ -200,5 +200,5 @@ TEST_F(JoinClanFromTheLobbyTest, TheLobbyInvitesAPlayerWithoutAClubOnceAndJoinSe
   }));
   Frames(120);
   EXPECT_EQ(Ui().GetScreen<JoinClanMessageScreen>(), nullptr);
-  EXPECT_EQ(Player()->Clan(), 4);
+  EXPECT_EQ(Player()->Clan(), 3);
 }
