@@ -39,6 +39,10 @@
 # still filters (after 40 minutes at a load of 21 to 47, its raster threads still in the
 # compiled shader, its main thread idle). Its plainest settings, which turn that pipeline off
 # (--disable-dynamic-lights), never filter; at Ultra its race counts only on a quiet machine.
+# That was with its anisotropic filtering at its default. With --anisotropic=0, as both of its
+# settings here now have it, a first load with an empty home passes that filtering and counts
+# its race within half a minute at a load of 40, its advanced pipeline and its degraded
+# image-based lighting still on; without it the same load was still in that shader after two.
 # Its home (settings and that cache) is kept in --peer-home, one folder per settings, so that
 # only the first run pays for the conversion; ours waits until the peer's race counts, up to
 # --peer-wait seconds.
@@ -260,7 +264,7 @@ for count in ${threads//,/ }; do
   for pair in "${pairs[@]}"; do
     size=${pair%%:*}
     level=${pair#*:}
-    if [ "$level" = Low ]; then name=plain; args=("${plain[@]}"); else name=default; args=(); fi
+    if [ "$level" = Low ]; then name=plain; args=("${plain[@]}"); else name=default; args=(--anisotropic=0); fi
     start_peer "$count-$size-$name" "$size" "$name" "${args[@]}"
     for run in $(seq 1 "$repeats"); do
       load=$(cut -d' ' -f1 /proc/loadavg)
