@@ -259,11 +259,11 @@ Routine FPSPerformanceTest::LoadRaceScene(wire::RaceTrack raceTrack) {
   if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf(track + "-start");
   co_await MeasureFrameTime(2);
   AddReport(track + " - Before Start", averageFrameTime, fps);
-  co_await RunRaceWithMeasureFrameTime();
+  co_await RunRaceWithMeasureFrameTime(track);
   AddReport(track + " - Race In Progress", averageFrameTime, fps);
 }
 
-Routine FPSPerformanceTest::RunRaceWithMeasureFrameTime() {
+Routine FPSPerformanceTest::RunRaceWithMeasureFrameTime(std::string track) {
   Ref<DragHud> hud = FindActiveComponent<DragHud>();
   co_await WaitThroughSlowFrames(
       New<Predicate>("the HUD is shown", [hud] { return !hud || hud->Shown(); }));
@@ -275,6 +275,8 @@ Routine FPSPerformanceTest::RunRaceWithMeasureFrameTime() {
   co_await WaitThroughSlowFrames(
       New<Predicate>("DragPlayerController.CurrentFixedTick > 250",
                      [controller] { return !controller || controller->CurrentFixedTick > 250; }));
+  // And one of the race under way, once the window has closed.
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf(track + "-race");
   while (controller && !controller->IsEnded() && !controller->EngineBlown && hud &&
          hud->GameObject()->ActiveInHierarchy() && hud->Enabled()) {
     co_await NextFixedStep{};

@@ -93,7 +93,7 @@ class FPSPerformanceTest : public UITestWithRaces {
   Routine PrepareAndRunTest(QualityLevel qualityLevel, bool isRain);
   Routine RunQualityTest(QualityLevel quality, bool isRain);
   Routine LoadRaceScene(wire::RaceTrack raceTrack);
-  Routine RunRaceWithMeasureFrameTime();
+  Routine RunRaceWithMeasureFrameTime(std::string track);
   Routine MeasureFrameTime(float delay);
   void InitEvents();
   void AddReport(const std::string& sceneName, float frameTime, float framesPerSecond);
