@@ -725,3 +725,41 @@ TEST_F(ProfileScreenTest, TheControlsPageShowsItsHelpWhole) {
   Ui().Canvas()->SetScreen({1280, 720});
   input_->SetScreenSize(1280, 720);
 }
+
+// The account's fields and the profiles stored on the device stand side by side, apart by
+// more than their plates lean over, on a 16:9 screen and on a wide one.
+TEST_F(ProfileScreenTest, TheAccountFieldsLeaveRoomForTheStoredProfiles) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  const std::string page = "ContentMask/Pages/Page-EditSwitch/";
+  auto rect = [&](const std::string& path) {
+    SceneObject* o = Find(screen, page + path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->GetComponent<UiRect>()->WorldRect() : ui::Rect{};
+  };
+  constexpr float kLean = 0.106f;  // a 12° plate overhangs by this much of its height
+  for (const glm::ivec2 size :
+       {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2340, 1080}}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    Ui().Canvas()->SetScreen({size.x, size.y});
+    input_->SetScreenSize(size.x, size.y);
+    Frames(3);
+    Ui().Canvas()->Rebuild();
+    SceneObject* content = Find(screen, page + "SwitchProfile/Content");
+    ASSERT_NE(content, nullptr);
+    ASSERT_FALSE(content->Children().empty()) << "the entry that starts a new profile";
+    const ui::Rect first = content->Children().front()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect caption = rect("ProfilesCaption");
+    for (const char* row : {"Input-1", "Input-2", "Input-3"}) {
+      const ui::Rect r = rect(std::string("EditProfile/Input/") + row);
+      const float rowRight = r.x1 + kLean * (r.y1 - r.y0);
+      EXPECT_LT(rowRight, first.x0 - kLean * (first.y1 - first.y0))
+          << row << " runs under the profiles";
+      EXPECT_LT(rowRight, caption.x0) << row << " runs under the profiles' caption";
+    }
+  }
+  Ui().Canvas()->SetScreen({1280, 720});
+  input_->SetScreenSize(1280, 720);
+}
