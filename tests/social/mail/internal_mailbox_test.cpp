@@ -14,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "offline/offline_mode_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -421,3 +422,46 @@ TEST_F(InternalMailboxTest, OneWidgetNeverTurns) {
 }
 
 }  // namespace
+
+// The offline game's own mailbox, as a player finds it, carries banners at its top: they are
+// drawn with their texts above the mail being read, and the strip turns to the next one.
+TEST_F(InternalMailboxTest, ThePlayedMailboxShowsItsBannersAboveTheMailAndTurnsThem) {
+  DependencyInjector::Resolve<OfflineModeManager>()->StockPlayWorld();
+  Ui().GetTopPanel<TopPanel>()->UpdatePanel(Ui().GetScreen<LobbyScreen>());
+  Frames(2);
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  SocialWidgets* widgets = screen->socialWidgets.get();
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_GE(widgets->Views().size(), 2u) << "banners that turn";
+  EXPECT_TRUE(Shown(screen, "Widgets/View"));
+  EXPECT_TRUE(Shown(screen, "Widgets/Pointers"));
+  for (const auto& view : widgets->Views()) {
+    ASSERT_NE(view->headerLabel.get(), nullptr);
+    EXPECT_FALSE(view->headerLabel->Text().empty());
+    EXPECT_EQ(view->headerLabel->Text().find("mail"), std::string::npos) << "a text, not its key";
+    EXPECT_FALSE(view->bodyLabel->Text().empty());
+  }
+  Ui().Canvas()->Rebuild();
+  const ui::Rect strip = Find(screen, "Widgets/View")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect pane = Find(screen, "Selected")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect dots = Find(screen, "Widgets/Pointers")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(dots.y1, pane.y0) << "the mail being read starts under the banners' dots";
+  EXPECT_LE(strip.y1, dots.y0 + 1);
+  // Two moments apart: another banner stands in the middle of the strip.
+  auto centred = [&]() -> const SocialWidgetView* {
+    Ui().Canvas()->Rebuild();
+    const float middle = (strip.x0 + strip.x1) / 2;
+    for (const auto& view : widgets->Views()) {
+      const ui::Rect r = view->GetComponent<UiRect>()->WorldRect();
+      if (r.x0 <= middle && middle < r.x1) return view.get();
+    }
+    return nullptr;
+  };
+  const SocialWidgetView* first = centred();
+  EXPECT_EQ(first, widgets->Views()[0].get());
+  ASSERT_TRUE(Until([&] { return widgets->CurrentPointer() == widgets->Pointers()[1].get(); }));
+  Frames(2);
+  EXPECT_EQ(centred(), widgets->Views()[1].get());
+}
