@@ -5,6 +5,7 @@
 // that gets ready making its box free.
 #include "shop/screens/shop_scroll_main_screen.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -334,6 +336,13 @@ TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {
   EXPECT_EQ(celebration->PrePurchase().Wallet->PremiumAmount(), 50);
   // Cash lands in the wallet: no line sends the player to the garage and the storage.
   EXPECT_FALSE(celebration->GameObject()->Find("Subtitle")->ActiveSelf());
+  // The bought good is shown without its price, and without the empty dark band the price sits on.
+  auto views = celebration->productTileRoot->GetComponentsInChildren<PurchaseGoodView>();
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_FALSE(views.front()->purchaseGoodPrice->GameObject()->ActiveSelf());
+  SceneObject* band = views.front()->GameObject()->Find("Band");
+  ASSERT_NE(band, nullptr);
+  EXPECT_FALSE(band->ActiveInHierarchy());
   // OK by keyboard: the first key lands on the screen's OK button, the second presses it.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -624,6 +633,71 @@ TEST_F(ShopScreenTest, ANewCatalogueWhileTheShopIsShownRebuildsItsStrip) {
   for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
     videoGold = videoGold || element->GameObject()->Name().ends_with("-ad_reward_gold");
   EXPECT_TRUE(videoGold);
+}
+
+// The dark band under a good's price leans with its card: drawn alone it covers the card's foot
+// from edge to edge and nothing beside it, in the bundle offer where the panel behind shows.
+TEST_F(ShopScreenTest, ThePriceBandOfAGoodLeansWithItsCard) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  shop->RequestOpenGood("offline_cash_small", true, "");
+  BundleOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  SceneObject* card = offer->mainView->GameObject();
+  SceneObject* band = card->Find("Band");
+  ASSERT_NE(band, nullptr);
+  const float lean = std::tan(card->GetComponent<UiPlate>()->lean * 3.14159265f / 180.0f);
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect r = card->GetComponent<UiRect>()->WorldRect();
+  const ui::Image with = Render();
+  band->SetActive(false);
+  const ui::Image without = Render();
+  band->SetActive(true);
+  for (float rise : {40.0f, 110.0f}) {
+    const float y = r.y1 - rise;
+    const float shift = lean * (r.Center().y - y);  // the card's edges at this height
+    const int py = static_cast<int>(y * scale);
+    int besideRight = 0, insideLeft = 0, insideRight = 0, samples = 0;
+    for (int d = 6; d < 40; ++d, ++samples) {
+      auto differs = [&](float x) {
+        const int px = static_cast<int>(x * scale);
+        return with.At(px, py) != without.At(px, py);
+      };
+      besideRight += differs(r.x1 + shift + d / scale);
+      insideLeft += differs(r.x0 + shift + d / scale);
+      insideRight += differs(r.x1 + shift - d / scale);
+    }
+    EXPECT_EQ(besideRight, 0) << "the band shows beside the card, " << rise << " above its foot";
+    EXPECT_EQ(insideLeft, samples) << "the card's foot lacks the band on its left";
+    EXPECT_EQ(insideRight, samples) << "the card's foot lacks the band on its right";
+  }
+}
+
+// The tab of the category under the strip's reading line is the one lit, from the moment the
+// shop opens and again after a new catalogue has built the strip anew.
+TEST_F(ShopScreenTest, TheTabOfTheShownCategoryIsLitOnOpeningAndAfterARebuild) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  auto lit = [&] {
+    std::vector<std::string> on;
+    for (const auto& [name, tab] : shop->tabs->Tabs())
+      if (tab && tab->Toggle && tab->Toggle->IsOn()) on.push_back(name);
+    return on;
+  };
+  Frames(3);
+  const std::string current = shop->layout->CurrentCategory();
+  ASSERT_FALSE(current.empty());
+  EXPECT_EQ(lit(), std::vector<std::string>{current});
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  shopManager->UpdateGoods(wire::Clone(shopManager->PurchaseGoods));
+  Frames(3);
+  ASSERT_TRUE(Until([&] { return shop->IsReady(); }));
+  Frames(3);
+  EXPECT_EQ(lit(), std::vector<std::string>{shop->layout->CurrentCategory()});
 }
 
 // The gold-for-video tile stands only while the video its tile sells can be watched, whatever

@@ -32,6 +32,9 @@ void ShopScrollLayout::Clear() {
   for (const Ref<ShopScrollElement>& element : elements_)
     if (ShopScrollElement* e = element.get()) Destroy(e->GameObject());
   elements_.clear();
+  // The strip built anew reports its category again, so that the new tab bar lights its tab.
+  categoryPositions_.clear();
+  currentCategoryPosition_.clear();
 }
 
 void ShopScrollLayout::Build() {

@@ -230,6 +230,9 @@ void ShopScrollMainScreen::OnShow() {
     return;
   }
   layout->CategoryPositionChanged += {this, &ShopScrollMainScreen::OnCategoryPositionChanged};
+  // The strip may have reported its category while the screen was coming in.
+  if (tabs && !layout->CurrentCategory().empty())
+    tabs->OnCategoryPositionChanged(layout->CurrentCategory());
   if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
   if (rebuildRequested_ && !PurchaseUnderway()) Rebuild();
   layout->Refresh();

@@ -76,7 +76,8 @@ REFLECT(PurchaseGoodRestrictionsView, Component, FIELD(timerRoot), FIELD(timer),
         FIELD(noticeText), FIELD(lockRoot), FIELD(lockText), FIELD(purchaseLimitedText));
 REFLECT(PurchaseGoodView, Component, FIELD(titleText), FIELD(descriptionRoot),
         FIELD(descriptionText), FIELD(showDescription), FIELD(purchaseGoodPrice),
-        FIELD(purchaseGoodPrize), FIELD(promoView), FIELD(restrictionsView), FIELD(toneGraphic));
+        FIELD(purchaseGoodPrize), FIELD(promoView), FIELD(restrictionsView), FIELD(toneGraphic),
+        FIELD(priceBand));
 
 namespace {
 
@@ -550,6 +551,7 @@ void PurchaseGoodView::Init(const Ptr<wire::PurchaseGood>& good, bool displayPri
     if (displayPrice) price->Init(good, showCelebrationPopup);
     price->RebuildRequested += {this, [this] { RebuildRequested.Fire(); }};
   }
+  SetActive(priceBand, displayPrice);
   if (PurchaseGoodPrizeView* prize = purchaseGoodPrize.get()) prize->Init(good);
   if (PurchaseGoodPromoView* promo = promoView.get()) promo->Init(good);
   if (PurchaseGoodRestrictionsView* restrictions = restrictionsView.get()) {

@@ -207,6 +207,7 @@ class PurchaseGoodView : public Component {
   Ref<PurchaseGoodPromoView> promoView;
   Ref<PurchaseGoodRestrictionsView> restrictionsView;
   Ref<UiPlate> toneGraphic;
+  Ref<SceneObject> priceBand;  // the dark band the price sits on, shown with the price
 
   Inject<UIManager> uiManager{this};
 
