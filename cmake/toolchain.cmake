@@ -30,7 +30,8 @@ add_compile_options(
 
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(STREVO_GAME_OPT -O0 -g1)
-  set(STREVO_ENGINE_OPT -O2 -g1)
+  # The engine is optimized here too, so it peels no loops either (see below).
+  set(STREVO_ENGINE_OPT -O2 -g1 "SHELL:-mllvm -unroll-peel-max-count=0")
 else()
   set(STREVO_GAME_OPT -O2 -g1)
   set(STREVO_ENGINE_OPT -O2 -g1)
