@@ -177,7 +177,7 @@ class Client::SendHandler : public Object {
                        EnqueuePriority::Normal);
     } else {
       client_->LoginAndEnqueue(operation_, request_, codec_, SuccessAndUnlock(),
-                               OnFailureCallback(), nullptr);
+                               OnFailureCallback(), nullptr, UnlockCallback());
     }
   }
 
@@ -190,6 +190,9 @@ class Client::SendHandler : public Object {
   }
   Callback<Failure> OnFailureCallback() {
     return {{Keep{this}, [this](Failure f) { OnFailure(f); }}};
+  }
+  Callback<> UnlockCallback() {
+    return {{Keep{this}, [this] { Unlock(); }}};
   }
 
   void Unlock() {
@@ -218,7 +221,7 @@ class Client::SendHandler : public Object {
     if (IsSessionNotFound(failure)) {
       client_->ResetTransportState();
       client_->LoginAndEnqueue(operation_, request_, codec_, SuccessAndUnlock(),
-                               OnFailureCallback(), failure);
+                               OnFailureCallback(), failure, UnlockCallback());
       return;
     }
     OnFailure(failure);
@@ -666,7 +669,7 @@ bool Client::IsSessionValid(int64_t userId) const {
 
 void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> request,
                              RecordCodec codec, Callback<Ptr<wire::Record>> onSuccess,
-                             Callback<Failure> onFailure, Failure cause) {
+                             Callback<Failure> onFailure, Failure cause, Callback<> onDropped) {
   auto profile = settings->Profile();
   if (!profile) {
     onFailure.Fire(cause ? cause
@@ -697,8 +700,10 @@ void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> reques
   login->SetPrivacyPolicyTimestamp(profile->PrivacyPolicyAgreementTimestamp());
   Login(login,
         {{this, [continuation](int64_t, std::string, bool, std::string) { continuation(); }}},
-        onFailure, {{this, [](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
-                       // The operation is dropped; the login manager asks for the policy.
+        onFailure, {{this, [onDropped](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
+                       // The operation is dropped, its input lock with it; the login manager asks
+                       // for the policy.
+                       if (onDropped) onDropped.Fire();
                        DependencyInjector::Resolve<PrivacyPolicyAsker>()->AskForPolicy();
                      }}});
 }

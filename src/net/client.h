@@ -169,9 +169,11 @@ class Client : public AsyncClient {
         {this, [typed = std::move(typed)](Ptr<wire::Record> r) { typed.Fire(Cast<Response>(r)); }}};
   }
   FailureHandler WrapFailureCallback(Callback<Failure> onFailure);
+  // `onDropped` runs when the operation is dropped unsent (its login asks for the privacy
+  // policy), so that the sender lets its input lock go.
   void LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> request, RecordCodec codec,
                        Callback<Ptr<wire::Record>> onSuccess, Callback<Failure> onFailure,
-                       Failure cause);
+                       Failure cause, Callback<> onDropped);
   void OnUpdate(float dt);
   void OnQuit();
 

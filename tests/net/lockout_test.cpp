@@ -1,7 +1,8 @@
 // What a server's answer must never do to a device account, played against the test game server:
 // a configuration whose time-outs are far too long, a profile that names another player, a
-// session taken over by another device and an error code the game does not know. Each time
-// the player is told what happened, requests still go through, and the next start logs in.
+// session taken over by another device, a login that asks for the privacy policy before a
+// request and an error code the game does not know. Each time the player is told what happened,
+// requests still go through, and the next start logs in.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
+#include "firstrun/privacy_policy_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "net/client.h"
 #include "net/error_handler.h"
@@ -123,6 +125,24 @@ TEST_F(LockoutTest, BackToTheLobbyAfterAnotherDeviceTookTheAccountOverLogsInAgai
   EXPECT_TRUE(Client()->IsSessionValid(id));
   // Requests go through again.
   EXPECT_TRUE(SyncGoesThrough());
+}
+
+// A request whose session has gone logs in first; a login that asks for the privacy policy
+// drops the request, and the input lock it holds goes with it: the policy comes up with
+// nothing over it, and the player can answer.
+TEST_F(LockoutTest, ARequestDroppedForThePrivacyPolicyLeavesThePolicyFreeToAnswer) {
+  Register();
+  Client()->ResetTransportState();
+  server_->Control("privacy 2000000000");
+  auto owner = New<Object>();
+  DependencyInjector::Resolve<PlayerManager>()->Sync(nullptr, {{Keep{owner}, [](Failure) {}}});
+  ASSERT_TRUE(Await([&] {
+    auto* policy = Ui().GetScreen<PrivacyPolicyScreen>();
+    return policy && policy->Shown() && !Client()->Active();
+  }));
+  Frames(30);
+  EXPECT_EQ(ShownAlert(), nullptr);
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
 TEST_F(LockoutTest, AnErrorCodeTheGameDoesNotKnowShowsTheServersErrorWithTheCode) {
