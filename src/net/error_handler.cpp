@@ -20,6 +20,7 @@
 #include "net/failure_text.h"
 #include "net/transport/transport_exception.h"
 #include "platform/http_client.h"
+#include "platform/instance_lock.h"
 #include "platform/preference_store.h"
 #include "platform/socket.h"
 #include "player/profile.h"
@@ -117,12 +118,14 @@ bool SocketAccessDenied(const std::string& text) {
 void ErrorHandler::PostConstruct() {
   eventDispatcher->OnSyncSuccess += {this, &ErrorHandler::OnSyncSuccess};
   eventDispatcher->OnUpdate += {this, &ErrorHandler::ShowServerResyncNoticeWhenIdle};
+  eventDispatcher->OnUpdate += {this, &ErrorHandler::TellOfRefusedSaves};
   WatchLog();
 }
 
 void ErrorHandler::Dispose() {
   eventDispatcher->OnSyncSuccess -= {this, &ErrorHandler::OnSyncSuccess};
   eventDispatcher->OnUpdate -= {this, &ErrorHandler::ShowServerResyncNoticeWhenIdle};
+  eventDispatcher->OnUpdate -= {this, &ErrorHandler::TellOfRefusedSaves};
   eventDispatcher->OnUpdate -= {this, &ErrorHandler::HandleLoggedErrors};
   if (logObserver_ >= 0) LogSink::RemoveObserver(logObserver_);
   logObserver_ = -1;
@@ -435,6 +438,16 @@ void ErrorHandler::OnSyncSuccess() {
   if (profile && PlayerPrefs::Store().GetString(PendingServerResyncProfileKey) ==
                      std::to_string(profile->Id()))
     serverResyncCompleted_ = true;
+}
+
+void ErrorHandler::TellOfRefusedSaves(float) {
+  // The saves are written in the background and refused there; the player hears of it here,
+  // without covering an alert that is up (the network alert's try again above all).
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui->IsInitialized() || ui->ForcedSceneLoadPending()) return;
+  if (Alert* alert = ui->GetAlert(); !alert || alert->Shown()) return;
+  if (platform::InstanceLock::TakeRefusedSave())
+    Show(Presentation::Kind::Alert, "errorDataFolderReplaced");
 }
 
 void ErrorHandler::ShowServerResyncNoticeWhenIdle(float) {

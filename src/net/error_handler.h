@@ -107,6 +107,9 @@ class ErrorHandler : public Object {
   void ShowDiskFull();
   void OnSyncSuccess();
   void ShowServerResyncNoticeWhenIdle(float dt);
+  // Tells the player, once the screens are free, that the game's saves are refused because its
+  // data folder was moved or replaced while it ran (`platform::InstanceLock`).
+  void TellOfRefusedSaves(float dt);
 
   // Queues the main thread's error lines for the next frame update (the log calls its observers
   // on the writing thread, under its lock, in the middle of whatever logged).

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <system_error>
@@ -54,6 +55,10 @@ bool Inside(const std::filesystem::path& path, const std::filesystem::path& fold
   }
   return true;
 }
+
+// Whether saves are being refused: none, refused and not yet told, refused and told.
+enum Refusal : int { kNone, kUntold, kTold };
+std::atomic<int> refusal{kNone};
 
 struct Fd {
   int fd;
@@ -114,13 +119,22 @@ void InstanceLock::CheckStillHeld(const std::filesystem::path& path) {
     if (!Inside(absolute, held.folder)) continue;
     struct stat now{};
     if (::stat(held.folder.c_str(), &now) == 0 && now.st_dev == held.device &&
-        now.st_ino == held.inode)
+        now.st_ino == held.inode) {
+      refusal.store(kNone);
       continue;
+    }
+    int none = kNone;
+    refusal.compare_exchange_strong(none, kUntold);
     throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
                             "not saved: " + held.folder.string() +
                                 " is no longer the data folder this game holds (it was moved or "
                                 "replaced while the game ran)");
   }
+}
+
+bool InstanceLock::TakeRefusedSave() {
+  int untold = kUntold;
+  return refusal.compare_exchange_strong(untold, kTold);
 }
 
 }  // namespace platform

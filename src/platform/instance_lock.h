@@ -33,6 +33,11 @@ class InstanceLock {
   // other path, and every path while no lock is held, passes. Safe from any thread.
   static void CheckStillHeld(const std::filesystem::path& path);
 
+  // True once after `CheckStillHeld` refused a save, and then not again until a save has gone
+  // into a held folder once more: the player is told of a run of refused saves once, not at
+  // every save. Safe from any thread.
+  static bool TakeRefusedSave();
+
  private:
   InstanceLock(int folderFd, int fileFd, std::filesystem::path folder);
   int folderFd_;

@@ -1,7 +1,8 @@
 // What the game saves must carry it across a restart, played against the test game server: the
 // dealer's prices that came with the saved configuration version, from this game's saves and
 // from an older game's that held no prices, and saves that go only into the data folder this
-// copy of the game holds, never into one put in its place while it runs.
+// copy of the game holds, never into one put in its place while it runs, of which the player is
+// told.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,7 +25,9 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "ui/canvas/snap_list.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/scene_name.h"
+#include "ui/text/localization.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/SettingsData.h"
@@ -146,6 +149,12 @@ TEST_F(SavesAcrossRestartTest, ADataFolderReplacedWhileTheGameRunsGetsNoneOfItsS
       ADD_FAILURE() << entry.path() << " was written into the folder that took the path";
   // The held folder keeps what it had.
   EXPECT_EQ(fs::last_write_time(root_ / "moved" / settingsFile.filename()), savedBefore);
+  // The player is told once that nothing is saved any more, not at every save.
+  EXPECT_EQ(ReadAndCloseAlert(), Localize("errorDataFolderReplaced"));
+  Saves()->Persist();
+  EXPECT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+  Frames(30);
+  EXPECT_EQ(ShownAlert(), nullptr);
 
   // Once the held folder is back at its path, saves go there again.
   second.reset();
