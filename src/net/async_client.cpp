@@ -360,10 +360,12 @@ void AsyncClient::CompleteOperation() {
     currentOperation_.reset();
   }
   Failure failure;
+  // Read before Get(), which sets the attempt's time back to 0 for a retry.
+  const int64_t elapsed = op->TimeElapsed();
   try {
     Ptr<Object> response = op->Get();
     connectionLastUse_ = Now();
-    Log::InfoFormat("[{0} ms] {1}:{2}", op->TimeElapsed(), op->Sequence(),
+    Log::InfoFormat("[{0} ms] {1}:{2}", elapsed, op->Sequence(),
                     response
                         ? LoggingExtensions::FormatRequestOrResponse(op->Codec().text(*response))
                         : std::string("\n"));

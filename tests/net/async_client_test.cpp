@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <limits>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -290,6 +291,27 @@ TEST(AsyncClientTest, TimeOutFailsAloneAndTheNextAttemptKeepsItsSession) {
   auto stats = server.Control("stats");
   EXPECT_EQ(stats["resumes"], 1);
   EXPECT_EQ(stats["bad_sequence"], 0);
+}
+
+// The answer's log line gives the time its attempt took on the pump's clock: here at least the
+// quarter second of the one frame between sending and reading.
+TEST(AsyncClientTest, TheAnswersLineGivesTheTimeItsAttemptTook) {
+  TestServer server;
+  TestClient client(server);
+  auto rec = New<Recorder>();
+  std::mutex mutex;
+  std::string answerLine;
+  int observer = LogSink::AddObserver([&](LogLevel, std::string_view line) {
+    std::lock_guard lock(mutex);
+    if (line.find("ms] 1:Raw(") != std::string_view::npos) answerLine = line;
+  });
+  rec->Send(client, "abc");
+  Pump(client, [&] { return rec->AllDone(); }, 0.25);
+  LogSink::RemoveObserver(observer);
+  std::smatch ms;
+  ASSERT_TRUE(std::regex_search(answerLine, ms, std::regex(R"(\[(\d+) ms\] 1:Raw\()")))
+      << answerLine;
+  EXPECT_GE(std::stoi(ms[1]), 250) << answerLine;
 }
 
 TEST(AsyncClientTest, RetryDelaysRunOnThePumpsClockNotOnFrames) {
