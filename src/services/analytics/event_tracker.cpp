@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/instance_lock.h"
 #include "platform/thread_pool.h"
 
 namespace EventTracker {
@@ -179,6 +180,8 @@ void JsonFileBuffer::Stash(const Event& event) {
     lines_ = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
   }
   {
+    // Appended by path: into the data folder this copy of the game holds, or not at all.
+    platform::InstanceLock::CheckStillHeld(file_);
     std::ofstream out(file_, std::ios::app | std::ios::binary);
     out << Dump(record) << '\n';
     out.flush();

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/http_client.h"
+#include "platform/instance_lock.h"
 #include "support/python_server.h"
 
 namespace {
@@ -111,6 +113,23 @@ TEST_F(EventTrackerTest, BufferKeepsRecordsStashedAfterARead) {
   auto rest = buffer_->Read();
   ASSERT_EQ(rest.events.size(), 1u);
   EXPECT_EQ(rest.events[0].name, "two");
+}
+
+// The buffer lives in the data folder and writes only into the one this copy of the game holds:
+// a folder put at its path while the game runs gets none of its events.
+TEST_F(EventTrackerTest, ABufferWritesNothingIntoAFolderPutInPlaceOfTheHeldOne) {
+  auto held = platform::InstanceLock::TryAcquire(folder_);
+  ASSERT_TRUE(held);
+  const fs::path moved = folder_.string() + "-moved";
+  fs::rename(folder_, moved);
+  fs::create_directories(folder_);
+  EXPECT_THROW(buffer_->Stash(Event("one", std::chrono::seconds(1), Json::object())),
+               std::system_error);
+  EXPECT_FALSE(fs::exists(folder_ / "events.log"));
+  // The refusal is the player's to hear of once, as every refused save is.
+  EXPECT_TRUE(platform::InstanceLock::TakeRefusedSave());
+  held.reset();
+  fs::remove_all(moved);
 }
 
 TEST_F(EventTrackerTest, EventsTrackedBeforeInitArriveInOrderAndOnlyOnce) {
