@@ -6,8 +6,10 @@
 // A software rasteriser runs every branch of a program for every pixel, so the drawer uses a
 // variant that holds only the modes of a run of quads: UI_SHAPES (shapes and glows, which lie
 // over one another most), UI_GLYPHS, UI_PICTURES, UI_ARCS or UI_FLAT (flat colour: custom
-// meshes, and the insides of plates). Without a keyword every mode is compiled in.
-#keywords UI_SHAPES UI_GLYPHS UI_PICTURES UI_ARCS UI_FLAT
+// meshes, and the insides of plates). Without a keyword every mode is compiled in. With
+// UI_UNCLIPPED the clip rectangle is not tested: for quads that lie inside theirs, without a
+// soft edge.
+#keywords UI_SHAPES UI_GLYPHS UI_PICTURES UI_ARCS UI_FLAT UI_UNCLIPPED
 #queue overlay
 #pass Main
 #blend alpha
@@ -131,7 +133,9 @@ vec4 ArcColor(vec4 c) {
 }
 
 void main() {
+#if !defined(UI_UNCLIPPED)
   if (pos.x < clip.x || pos.y < clip.y || pos.x >= clip.z || pos.y >= clip.w) discard;
+#endif
   int mode = int(extra.z + 0.5);
   vec4 c = color;
 #if defined(UI_ALL)
@@ -154,9 +158,11 @@ void main() {
 #else
   result = ArcColor(c);
 #endif
+#if !defined(UI_UNCLIPPED)
   // A soft clip (extra.w pixels) fades the content towards the clip's edges.
   if (extra.w > 0.0) {
     float edge = min(min(pos.x - clip.x, clip.z - pos.x), min(pos.y - clip.y, clip.w - pos.y));
     result.a *= clamp(edge / extra.w, 0.0, 1.0);
   }
+#endif
 }

@@ -23,9 +23,13 @@ CanvasDrawer::CanvasDrawer(Ptr<CanvasPages> pages)
                                           "UI_FLAT"};
   Ptr<Shader> shader = Shader::Find("UI/Canvas");
   for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
-    materials_[k] = New<Material>(shader);
-    materials_[k]->name = std::string("canvas ") + kKeywords[k];
-    materials_[k]->EnableKeyword(kKeywords[k]);
+    for (int unclipped = 0; unclipped < 2; ++unclipped) {
+      Ptr<Material>& m = materials_[k][unclipped];
+      m = New<Material>(shader);
+      m->name = std::string("canvas ") + kKeywords[k] + (unclipped ? " unclipped" : "");
+      m->EnableKeyword(kKeywords[k]);
+      if (unclipped) m->EnableKeyword("UI_UNCLIPPED");
+    }
   }
 }
 
@@ -109,21 +113,24 @@ void CanvasDrawer::FindRuns(const ui::UiDrawList& list) {
         box = {std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x),
                std::max(box.w, p.y)};
       }
+      bool unclipped = false;
       if (v0) {
         const glm::vec4& c = v0->clip;
+        unclipped =
+            v0->extra.w <= 0.0f && box.x >= c.x && box.y >= c.y && box.z <= c.z && box.w <= c.w;
         box = {std::max(box.x, c.x), std::max(box.y, c.y), std::min(box.z, c.z),
                std::min(box.w, c.w)};
       }
       size_t target = runs_.size();
       for (size_t r = runs_.size(); r > firstRun; --r) {
-        if (runs_[r - 1].kind == kind) {
+        if (runs_[r - 1].kind == kind && runs_[r - 1].unclipped == unclipped) {
           target = r - 1;
           break;
         }
         if (runShapes_[r - 1].Overlaps(box)) break;
       }
       if (target == runs_.size()) {
-        runs_.push_back({b, 0, 0, kind});
+        runs_.push_back({b, 0, 0, kind, unclipped});
         if (runIndices_.size() < runs_.size()) runIndices_.emplace_back();
         if (runShapes_.size() < runs_.size()) runShapes_.emplace_back();
       }
@@ -217,7 +224,8 @@ void CanvasDrawer::Draw(const ui::UiDrawList& list, text::GlyphAtlas& glyphs,
       values_.SetTexture(pictureId, pages_->Picture(batch.picture_page));
       boundBatch = run.batch;
     }
-    stream_.Draw(*materials_[static_cast<int>(run.kind)], run.first, run.count, &values_);
+    stream_.Draw(*materials_[static_cast<int>(run.kind)][run.unclipped ? 1 : 0], run.first,
+                 run.count, &values_);
     ++draws_;
   }
   Graphics::SetViewProjection(view, projection);

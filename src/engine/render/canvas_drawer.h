@@ -6,8 +6,10 @@
 // (the pages keep no copy). Each batch draws with its pages
 // as "_GlyphPage" and "_PicturePage", split into runs of quads of one kind (shapes and glows;
 // glyphs; pictures; arcs; flat colour), each drawn with the program's variant for that kind: a
-// software rasteriser pays for every branch of a program on every pixel. A quad joins an earlier
-// run of its kind when nothing drawn in between overlaps it, so the picture is the list's. Call
+// software rasteriser pays for every branch of a program on every pixel. Quads that lie inside
+// their clip rectangle without a soft edge go in runs of their own, drawn without the clip test
+// ("UI_UNCLIPPED"), which every pixel of the others pays. A quad joins an earlier run of its
+// kind and clipping when nothing drawn in between overlaps it, so the picture is the list's. Call
 // `Draw` from `Renderer::ScreenOverlay()` with the screen's size; canvases draw in their order.
 // Main thread only.
 
@@ -69,11 +71,13 @@ class CanvasDrawer {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     Kind kind = Kind::Shapes;
+    bool unclipped = false;  // every quad lies inside its clip rectangle, with no soft edge
   };
   void FindRuns(const ui::UiDrawList& list);
 
   VertexStream stream_;
-  Ptr<Material> materials_[static_cast<int>(Kind::Count)];
+  // By kind, then clipped (0) or not (1).
+  Ptr<Material> materials_[static_cast<int>(Kind::Count)][2];
   // What a run covers: its first boxes one by one, the rest as one box around them.
   struct RunShapes {
     static constexpr size_t kMaxBoxes = 48;

@@ -97,6 +97,35 @@ TEST_F(CanvasDrawerTest, DrawsWhatTheProcessorSideShadingDraws) {
   EXPECT_GT(glyphPixels, 20) << "the glyph is drawn";
 }
 
+TEST_F(CanvasDrawerTest, QuadsInsideTheirClipDrawAsTheyAreAndOthersKeepTheirClipAndSoftEdge) {
+  constexpr int kSize = 64;
+  ui::UiDrawList list;
+  // Red inside its clip; green cut at x = 40; blue inside a clip that fades its last 8 pixels.
+  AddQuad(list, {4, 4, 28, 28}, ui::DrawMode::Flat, 0xff0000ffu, 0, {}, {0, 0}, {0, 0, 64, 64});
+  AddQuad(list, {32, 4, 60, 28}, ui::DrawMode::Flat, 0x00ff00ffu, 0, {}, {0, 0}, {0, 0, 40, 64});
+  AddQuad(list, {4, 36, 60, 60}, ui::DrawMode::Flat, 0x0000ffffu, 0, {}, {0, 0}, {4, 36, 60, 60});
+  for (size_t v = 8; v < 12; ++v) list.vertices[v].extra.w = 8;
+  list.batches.push_back({0, static_cast<std::uint32_t>(list.indices.size()), -1, -1});
+  list.version = 1;
+  auto target = Target(kSize, 1, 0);
+  RenderTexture::SetActive(target.get());
+  Graphics::Clear(true, false, {0, 0, 0, 1});
+  text::FontLibrary fonts;
+  text::GlyphAtlas glyphs;
+  UiPictureAtlas pictures(fonts);
+  CanvasDrawer drawer;
+  drawer.Draw(list, glyphs, pictures, kSize, kSize);
+  auto picture = ReadBack(*target);
+  auto at = [&](int x, int y) { return picture->GetPixel(x, kSize - 1 - y); };
+  EXPECT_EQ(at(4, 4).r, 255);
+  EXPECT_EQ(at(27, 27).r, 255);
+  EXPECT_EQ(at(39, 16).g, 255);
+  EXPECT_EQ(at(40, 16).g, 0) << "past its clip";
+  EXPECT_EQ(at(32, 48).b, 255);
+  EXPECT_LT(at(5, 48).b, 64) << "the soft edge fades";
+  EXPECT_GT(at(8, 48).b, 64);
+}
+
 // A glyph quad at `origin`, half the glyph's base size, as its own batch.
 glm::vec4 AddGlyph(ui::UiDrawList& list, const text::GlyphEntry& g, glm::vec2 origin) {
   auto first = static_cast<std::uint32_t>(list.indices.size());
