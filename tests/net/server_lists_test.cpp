@@ -1,6 +1,7 @@
 // Lists of the test game server longer than any player needs, met through the real screens: the
-// shop builds tiles for no more goods of a tab than its bound, and the save keeps no more mails
-// than its bound while the next start still brings every mail from the server.
+// shop builds tiles for no more goods of a tab than its bound, the mailbox builds views for the
+// mails a player scrolls or keys to, and the save keeps no more mails than its bound while the
+// next start still brings every mail from the server.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 
 #include "automation/wait_conditions.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
 #include "firstrun/player_manager.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/top_panel.h"
@@ -24,6 +26,7 @@
 #include "shop/views/purchase_good_view.h"
 #include "social/mail/internal_mail_notif_button.h"
 #include "social/mail/internal_mailbox_screen.h"
+#include "social/mail/mail_view.h"
 #include "wire/InternalMail.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/Profile.h"
@@ -128,6 +131,57 @@ TEST_F(ServerListsTest, TheSaveKeepsTheNewestMailsUpToItsBoundAndTheNextStartBri
                Saves()->Profile()->Thrift()->Mails()->size() == 3000u && !Client()->Active();
       },
       120));
+}
+
+TEST_F(ServerListsTest, TheMailboxBuildsViewsForTheMailsThePlayerScrollsOrKeysTo) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  server_->Control(fmt::format("mail {} 10 3000", Saves()->Profile()->Id()));
+  ASSERT_TRUE(SyncNow());
+  LobbyOnTop();
+  TopPanel* panel = Ui().GetTopPanel<TopPanel>();
+  ASSERT_TRUE(panel && panel->mailButton);
+  panel->UpdatePanel(Ui().GetScreen<LobbyScreen>());
+  ASSERT_TRUE(Await([&] { return panel->mailButton->GameObject()->ActiveInHierarchy(); }));
+  Press(panel->mailButton->GameObject());
+  InternalMailboxScreen* screen = nullptr;
+  ASSERT_TRUE(Await([&] {
+    screen = Ui().GetScreen<InternalMailboxScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled() && !Client()->Active();
+  }));
+  const size_t page = InternalMailboxScreen::MailViewsAPage;
+  ASSERT_EQ(screen->MailViews().size(), page);
+  EXPECT_EQ(screen->SelectedMail(), screen->MailViews().front().get())
+      << "the newest mail is the one being read";
+
+  // Keys alone: Down from the top bar reaches the list, and each next Down the mail below, which
+  // is kept in the list's view; the next pages come as the keys near their end.
+  auto selected = [&]() -> size_t {
+    SceneObject* at = Ui().InputModule()->Selected();
+    const auto& views = screen->MailViews();
+    for (size_t i = 0; i < views.size(); ++i)
+      if (views[i] && views[i]->GameObject() == at) return i;
+    return views.size();
+  };
+  for (int i = 0; i < 4 && selected() == screen->MailViews().size(); ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+  }
+  ASSERT_LT(selected(), 2u) << "the keys reach the first mails of the list";
+  SceneObject* list = screen->mailParent->Parent();
+  const ui::Rect shown = list->GetComponent<UiRect>()->WorldRect();
+  const size_t presses = 2 * page + 5;
+  for (size_t i = 0; i < presses; ++i) {
+    const size_t from = selected();
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    ASSERT_EQ(selected(), from + 1) << "after " << i + 1 << " presses";
+    const ui::Rect row = Ui().InputModule()->Selected()->GetComponent<UiRect>()->WorldRect();
+    ASSERT_GE(row.y0, shown.y0 - 0.5f) << "after " << i + 1 << " presses";
+    ASSERT_LE(row.y1, shown.y1 + 0.5f) << "after " << i + 1 << " presses";
+  }
+  EXPECT_GT(screen->MailViews().size(), presses);
+  EXPECT_LE(screen->MailViews().size(), presses + 2 * page) << "only the pages the keys neared";
 }
 
 }  // namespace

@@ -100,19 +100,82 @@ void InternalMailboxScreen::UpdateSocialWidgets() {
 
 void InternalMailboxScreen::CreateMails() {
   const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !profile->Mails() || !mailParent) return;
+  listed_ = ListedMails(profile->Mails());
+  built_ = 0;
+  AddMailViews();
+}
+
+void InternalMailboxScreen::AddMailViews() {
   SceneObject* parent = mailParent.get();
-  if (!profile || !profile->Mails() || !parent) return;
-  Ptr<Template> item = Resources::LoadTemplate(mailViewTemplate);
+  Ptr<Template> item = parent ? Resources::LoadTemplate(mailViewTemplate) : nullptr;
   if (!item) return;
-  for (const Ptr<wire::InternalMail>& mail : ListedMails(profile->Mails())) {
+  const size_t end = std::min(listed_.size(), built_ + MailViewsAPage);
+  for (; built_ < end; ++built_) {
     Ptr<SceneObject> entry = item->Instantiate(parent);
     MailView* view = entry ? entry->GetComponent<MailView>() : nullptr;
     if (!view) continue;
-    view->Init(mail);
+    view->Init(listed_[built_]);
     view->Enable();
     view->Selected += {this, &InternalMailboxScreen::SelectMail};
     mailViews_.emplace_back(view);
   }
+  // The newest views' keys reach the action of the mail being read as the first page's do.
+  if (MailView* reading = selectedMail_.get()) LinkKeysToAction(reading);
+}
+
+void InternalMailboxScreen::Update() {
+  if (built_ < listed_.size() && NearTheListsEnd()) AddMailViews();
+  KeepKeysInView();
+}
+
+bool InternalMailboxScreen::NearTheListsEnd() const {
+  SceneObject* parent = mailParent.get();
+  SceneObject* viewport = parent ? parent->Parent() : nullptr;
+  UiRect* view = viewport ? viewport->GetComponent<UiRect>() : nullptr;
+  UiRect* content = parent->GetComponent<UiRect>();
+  if (!view || !content) return true;
+  // Less than a screen of the list left below what is shown, or the keys on one of the last
+  // few views: the next page goes in before the player runs out of mails.
+  const ui::Rect shown = view->WorldRect();
+  if (content->WorldRect().y1 - shown.y1 < shown.Height()) return true;
+  CanvasInputModule* input = uiManager->InputModule();
+  SceneObject* selected = input ? input->Selected() : nullptr;
+  const size_t last = std::min<size_t>(mailViews_.size(), 3);
+  for (size_t i = mailViews_.size() - last; i < mailViews_.size(); ++i)
+    if (mailViews_[i] && mailViews_[i]->GameObject() == selected) return true;
+  return false;
+}
+
+void InternalMailboxScreen::KeepKeysInView() {
+  // A mail the keys move to is scrolled into the list's view with its neighbours, once, when the
+  // keys get there, so the next key lands on a mail that can be reached; the wheel and drags
+  // move the list freely afterwards.
+  CanvasInputModule* input = uiManager->InputModule();
+  SceneObject* selected = input && input->KeysInUse() ? input->Selected() : nullptr;
+  if (selected == keptInView_.get()) return;
+  keptInView_ = selected;
+  SceneObject* parent = mailParent.get();
+  SceneObject* viewport = parent ? parent->Parent() : nullptr;
+  UiScrollRect* scroller = viewport ? viewport->GetComponent<UiScrollRect>() : nullptr;
+  UiRect* view = viewport ? viewport->GetComponent<UiRect>() : nullptr;
+  if (!selected || !scroller || !view) return;
+  auto at = std::find_if(mailViews_.begin(), mailViews_.end(), [selected](const Ref<MailView>& v) {
+    return v && v->GameObject() == selected;
+  });
+  if (at == mailViews_.end()) return;
+  auto rectOf = [](const Ref<MailView>& v) { return v->GetComponent<UiRect>()->WorldRect(); };
+  const ui::Rect shown = view->WorldRect(), row = rectOf(*at);
+  float top = row.y0, bottom = row.y1;
+  if (at != mailViews_.begin() && *(at - 1)) top = rectOf(*(at - 1)).y0;
+  if (at + 1 != mailViews_.end() && *(at + 1)) bottom = rectOf(*(at + 1)).y1;
+  // Too tall for the view with its neighbours: the mail alone.
+  if (bottom - top > shown.Height()) top = row.y0, bottom = row.y1;
+  if (bottom > shown.y1)
+    scroller->MoveRelative({0, shown.y1 - bottom});
+  else if (top < shown.y0)
+    scroller->MoveRelative({0, shown.y0 - top});
+  scroller->StopMovement();
 }
 
 void InternalMailboxScreen::SelectMail(MailView* view) {
@@ -173,6 +236,8 @@ void InternalMailboxScreen::MoveKeysToAction(MailView* view) {
 void InternalMailboxScreen::SelectLastMail() {
   SelectedMailView* pane = selectedMailView.get();
   std::erase_if(mailViews_, [](const Ref<MailView>& v) { return !v; });
+  // The built mails all claimed or deleted: the next page takes their place.
+  if (mailViews_.empty() && built_ < listed_.size()) AddMailViews();
   if (mailViews_.empty()) {
     selectedMail_ = nullptr;
     SelectedItem = nullptr;

@@ -264,6 +264,26 @@ TEST_F(InternalMailboxTest, NoMailShowsTheEmptyPaneAndNoWidgets) {
   EXPECT_FALSE(Shown(screen, "Widgets/Pointers"));
 }
 
+// A long list builds a page of views; deleting the mails read goes on through the next page to
+// the oldest, never to the empty pane while mails are left.
+TEST_F(InternalMailboxTest, ALongListIsBuiltAPageAtATimeAndDeletingGoesOnToTheNextPage) {
+  const int32_t page = static_cast<int32_t>(InternalMailboxScreen::MailViewsAPage);
+  const int32_t count = page + 2;
+  auto mails = New<List<Ptr<wire::InternalMail>>>();
+  for (int32_t id = 1; id <= count; ++id) mails->Add(MakeMail({id, Type::MESSAGE, 100 * id}));
+  GiveMails(mails);
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->MailViews().size(), static_cast<size_t>(page));
+  for (int32_t id = count; id >= 1; --id) {
+    ASSERT_TRUE(Shown(screen, "Selected/Content")) << "with mail " << id << " left";
+    ASSERT_EQ(Label(screen, "Selected/Content/Header"), "Mail " + std::to_string(id));
+    Press(Find(screen, "Selected/Content/Buttons/Button-Delete"));
+  }
+  EXPECT_TRUE(screen->MailViews().empty());
+  EXPECT_TRUE(Shown(screen, "Selected/Empty"));
+}
+
 TEST_F(InternalMailboxTest, KeysAloneDeleteAMailAndLeave) {
   GiveMails(MakeMails({{1, Type::MESSAGE, 100}, {2, Type::MESSAGE, 200}}));
   Ui().InputModule()->SetSelected(MailButton()->GameObject());
