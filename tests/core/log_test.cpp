@@ -103,11 +103,9 @@ struct StopWatch {
 };
 
 // A check that holds costs nothing and says nothing; one that fails ends the run with its
-// caller, its message and its place in the source, in every build that has the checks.
+// caller, its message and its place in the source, in the builds that have the checks.
+#if STREVO_DEVELOPMENT
 TEST(Log, AFailedCheckEndsTheRunWhereChecksAreBuilt) {
-#ifndef STREVO_DEVELOPMENT
-  GTEST_SKIP() << "a release build has no checks";
-#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Capture c;
   StopWatch timer;
@@ -120,5 +118,18 @@ TEST(Log, AFailedCheckEndsTheRunWhereChecksAreBuilt) {
   EXPECT_DEATH(timer.Start(true), "StopWatch.Start: Assertion failed: the timer ticks already");
   EXPECT_DEATH(timer.Stop(false), "StopWatch.Stop: Assertion failed \\(");
 }
+#else
+// A release build has no checks: a failed one writes nothing and the run goes on past it.
+TEST(Log, AFailedCheckIsSilentAndHarmlessInARelease) {
+  Capture c;
+  StopWatch timer;
+  timer.Tick(30);
+  timer.Start(true);
+  timer.Stop(false);
+  EXPECT_TRUE(c.lines.empty());
+  Log::Info("still running");
+  EXPECT_EQ(c.lines.size(), 1u);
+}
+#endif
 
 }  // namespace
