@@ -9,7 +9,10 @@
 
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -19,8 +22,10 @@
 #include "rewards/vip/vip_manager.h"
 #include "rewards/vip/vip_progress_bar_controller.h"
 #include "rewards/vip/vip_status_popup_screen.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/planimator.h"
 #include "ui/widgets/timer.h"
 #include "wire/Consumable.h"
@@ -203,6 +208,39 @@ TEST_F(VipScreensTest, AtTheFinalLevelTheBarIsFullWithoutANextLevel) {
   EXPECT_FLOAT_EQ(bar->progressBar->Value(), 1.0f);
   EXPECT_FALSE(bar->nextLvlGo->ActiveSelf());
   EXPECT_EQ(bar->pointsText->Text(), "777");
+}
+
+// Chosen by keys, the bar is ringed as every control is: leaning with its level plates, with
+// the ice glow outside the white line, not a bare white rectangle.
+TEST_F(VipScreensTest, TheBarChosenByKeysWearsTheLeaningGlowingRing) {
+  Player(2, 120, false);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  SceneObject* bar = screen->vipProgressBar->GameObject();
+  CanvasInputModule* input = Ui().InputModule();
+  ButtonHighlighter* highlighter = input->buttonHighlighter.get();
+  ASSERT_NE(highlighter, nullptr);
+  input->SetEnableKeyboardAndGamepadNavigation(false);
+  Frame();
+  const ui::Image without = Render();
+  input->SetEnableKeyboardAndGamepadNavigation(true);
+  input->SetSelected(bar);
+  Frames(2);
+  ASSERT_EQ(highlighter->CurrentItem(), bar);
+  UiPlate* ring = highlighter->frame.get();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->Enabled());
+  EXPECT_FLOAT_EQ(ring->lean, bar->Find("Current")->GetComponent<UiPlate>()->lean);
+  const ui::Image with = Render();
+  // Beyond the white line, right of the bar's middle, the glow lies over the screen.
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect r = bar->GetComponent<UiRect>()->WorldRect();
+  const int y = static_cast<int>(r.Center().y * scale);
+  int glowing = 0;
+  for (float d = ring->ring_outset + 2; d < ring->ring_outset + 8; d += 1)
+    glowing += with.At(static_cast<int>((r.x1 + d) * scale), y) !=
+               without.At(static_cast<int>((r.x1 + d) * scale), y);
+  EXPECT_GT(glowing, 0) << "no glow outside the ring";
 }
 
 // A purchase that lifts the player two levels fills the bar to the end of each level in turn

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_plate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/ui_mesh_builder.h"
@@ -59,9 +60,29 @@ void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
   const uint32_t tint = color.rgba;
   auto tinted = [&](uint32_t c) { return tint == 0xFFFFFFFF ? c : ui::Multiply(c, tint); };
 
-  if (ring) {
+  // A plate without a fill of its own (the frame that follows the keys' choice over a control
+  // of any look) would show the glow's middle through itself: its glow is a few bands fading
+  // outwards from the ring instead, and the control beneath stays as it is.
+  const bool clear =
+      std::all_of(stops_.begin(), stops_.end(), [](uint32_t c) { return (c & 0xFF) == 0; });
+  if (ring && !clear) {
     ui::Rect r = box.Inset(-ring_outset, -ring_outset, -ring_outset, -ring_outset);
     b.Glow(r, radius + ring_outset, t, ring_glow, 10);
+  } else if (ring) {
+    constexpr float kBand = 4;
+    constexpr float kFade[] = {0.85f, 0.6f, 0.38f, 0.2f, 0.08f};
+    float out = ring_outset / 2;
+    for (float fade : kFade) {
+      out += kBand;
+      ui::ShapeSpec h;
+      h.box = box.Inset(-out, -out, -out, -out);
+      h.radius = radius + out;
+      h.lean = t;
+      h.border = kBand;
+      h.border_color = ui::WithAlpha(ring_glow, fade);
+      h.fill[0] = 0;
+      b.Shape(h);
+    }
   }
   if (shadow) b.Glow(box, radius, t, 0x00000080, 14, {0, 10});
   if ((glow.rgba & 0xFF) > 0) {
