@@ -11,6 +11,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/shop/offline_subscriptions_manager.h"
@@ -35,6 +36,7 @@
 #include "shop/products/subscriptions_popup_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/ui_manager.h"
@@ -193,6 +195,39 @@ TEST_F(PremiumScreenTest, TheSelectorsTurnThePagesAndABoxOpensItsPopup) {
   // A page that is not there changes nothing.
   premium->EnableOnlyOnePage(7);
   EXPECT_TRUE(premium->GameObject()->Find("Tabs/Tab-Gold")->ActiveSelf());
+}
+
+// The selector of the page shown stays lit whatever the player does with it: pressed again,
+// left by the pointer, or chosen by the keys.
+TEST_F(PremiumScreenTest, TheSelectorOfThePageShownStaysLitWhenPressedAgain) {
+  PremiumScreen* premium = Open();
+  ASSERT_NE(premium, nullptr);
+  SceneObject* luxury = premium->GameObject()->Find("Tabs/Tab-Luxury");
+  SceneObject* gold = premium->GameObject()->Find("Tabs/Tab-Gold");
+  auto lit = [](SceneObject* tab) { return tab->GetComponent<UiPlate>()->fill == "selected"; };
+  auto settled = [&] {
+    return Until([&] {
+      return premium->scrollSnapRect->CurrentPage() == PremiumScreen::PAGE_LUXURY &&
+             !premium->scrollSnapRect->Gliding();
+    });
+  };
+  Click(luxury);
+  ASSERT_TRUE(settled());
+  Frames(5);
+  EXPECT_TRUE(lit(luxury));
+  EXPECT_FALSE(lit(gold));
+  Frames(30);
+  Click(luxury);
+  ASSERT_TRUE(settled());
+  Frames(5);
+  EXPECT_TRUE(lit(luxury)) << "pressed again";
+  Frame({Mouse(SDL_MOUSEMOTION, CentreOf(premium->GameObject()->Find("TitleRow/Title")))});
+  Frames(5);
+  EXPECT_TRUE(lit(luxury)) << "the pointer gone";
+  Ui().InputModule()->SetSelected(luxury);
+  Frames(5);
+  EXPECT_TRUE(lit(luxury)) << "chosen by the keys";
+  EXPECT_FALSE(lit(gold));
 }
 
 TEST_F(PremiumScreenTest, TheLuxuryPageHoldsTheLicenceTileAndCoversWhatIsNotAvailable) {

@@ -213,8 +213,10 @@ void ScrollSnapRect::SetHighlighted(UiButton* button, bool on) {
     mark->SetActive(on);
     return;
   }
+  // The lit look rests beneath the button's own states, so that pressing it again, the pointer
+  // leaving it or the keys choosing it does not put it out.
   if (auto* styled = button->GameObject()->GetComponent<UiStyled>())
-    styled->SetState(on ? "selected" : "");
+    styled->SetRestState(on ? "selected" : "");
 }
 
 // ---------------------------------------------------------------------------------------------
