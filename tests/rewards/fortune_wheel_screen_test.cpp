@@ -204,6 +204,39 @@ TEST_F(FortuneWheelScreenTest, APressOnSpinLandsOnTheServersSlotThenShowsThePriz
   EXPECT_TRUE(screen->premiumSpinBtn->ActiveSelf());
 }
 
+// By keys only: Return spins, Return takes the prize from its popup, and once the wheel has
+// turned back the keys are on the spin button again, so the next Return spins once more.
+TEST_F(FortuneWheelScreenTest, ByKeysTheSpinButtonHasTheKeysAgainAfterThePrize) {
+  wheel->award = New<wire::PrizeAwardResult>();
+  wheel->award->SetCollectedPrize(Cash(6000));
+  config->SetSpinSpeedTimeForGold(1000);
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(10);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  ASSERT_EQ(Ui().InputModule()->Selected(), screen->premiumSpinBtn.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_EQ(wheel->sent, 1);
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    return (popup = Ui().GetScreen<MultiRewardPopupScreen>()) && popup->Shown() &&
+           Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  // The first key lands on the popup's claim button, the second presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<MultiRewardPopupScreen>() && Ui().IsInputEnabled() &&
+           !screen->spinPlanimator->Playing();
+  }));
+  Frames(10);
+  EXPECT_EQ(Ui().InputModule()->Selected(), screen->premiumSpinBtn.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(wheel->sent, 2);
+}
+
 // Turning back after a prize, the wheel takes no second spin; covered by a full screen then (the
 // shop, from the not-enough popup), its animation stops, and so its lock must go with it.
 TEST_F(FortuneWheelScreenTest, TurningBackItTakesNoSpinAndHiddenThenItLetsTheInputGo) {

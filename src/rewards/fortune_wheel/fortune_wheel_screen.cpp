@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -375,6 +376,9 @@ void FortuneWheelScreen::ApplyMode(bool video) {
 void FortuneWheelScreen::SpinWheel() {
   // No spin while the wheel still spins, turns back or changes its prizes.
   if (!fortuneWheelManager || spinLock_.Held() || centerLock_.Held() || modeLock_.Held()) return;
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  spunByKeys_ =
+      input && input->KeysInUse() && input->Selected() && input->Selected() == SelectedItem.get();
   fortuneWheelManager->SpinWheel({{this, &FortuneWheelScreen::StartSpinAnimation}},
                                  {{this, [this] { UpdateView(false); }}});
 }
@@ -459,6 +463,20 @@ void FortuneWheelScreen::CenterWheel() {
   auto done = [this] {
     centerLock_.Release();
     UpdateView(false);
+    GiveTheKeysBackToSpin();
   };
   spinPlanimator->Play("Reverse", {{this, done}});
+}
+
+void FortuneWheelScreen::GiveTheKeysBackToSpin() {
+  // The prize popup took the keys' choice away while the wheel held the input, so nothing of
+  // this screen could take it back when the popup went; a player on keys spun with the spin
+  // button and finds it chosen again.
+  if (!std::exchange(spunByKeys_, false)) return;
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* spin = SelectedItem.get();
+  if (!input || !spin || !spin->ActiveInHierarchy()) return;
+  for (SceneObject* o = input->Selected(); o; o = o->Parent())
+    if (o == GameObject() && input->Selected()->ActiveInHierarchy()) return;
+  input->SetSelected(spin);
 }

@@ -136,6 +136,8 @@ class FortuneWheelScreen : public PlanimatedScreen {
   void CountWalletUpToPrize();
   std::optional<std::pair<int32_t, int32_t>> heldWallet_;  // cash, gold
   void ApplyMode(bool video);
+  void GiveTheKeysBackToSpin();
+  bool spunByKeys_ = false;  // the keys had the spin button when the wheel was spun
   HeldInputLock spinLock_;
   HeldInputLock centerLock_;
   HeldInputLock modeLock_;
