@@ -4,12 +4,17 @@
 // action button follows the mail; by mouse and by keys.
 #include "social/mail/internal_mailbox_screen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -232,6 +237,47 @@ TEST_F(InternalMailboxTest, AClaimPaysOpensTheRewardsAndTakesTheMailOffTheList) 
   EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>()->RewardsList()->size(), 1u);
   ASSERT_EQ(screen->MailViews().size(), 1u);
   EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 1") << "the next newest is read";
+}
+
+// Two reward cards stand side by side with a clear gap: nothing of the second, its shadow
+// included, darkens the first along its leaning right edge.
+TEST_F(InternalMailboxTest, TwoRewardCardsLeaveEachOtherClear) {
+  auto mails = MakeMails({{2, Type::REWARD, 200}});
+  (*mails)[0]->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(750), CashPrize(20)}));
+  GiveMails(mails);
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(RewardCards(screen), 2);
+  Frames(60);
+  auto cards =
+      Find(screen, "Selected/Content/Rewards")->GetComponentsInChildren<BigRewardController>();
+  SceneObject* first = cards[0]->GameObject();
+  SceneObject* second = cards[1]->GameObject();
+  const ui::Rect r = first->GetComponent<UiRect>()->WorldRect();
+  const float lean =
+      std::tan(first->Find("Card")->GetComponent<UiPlate>()->lean * 3.14159265f / 180.0f);
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Image both = Render();
+  second->SetActive(false);
+  const ui::Image alone = Render();
+  second->SetActive(true);
+  auto channelsApart = [](uint32_t a, uint32_t b) {
+    int most = 0;
+    for (int shift : {8, 16, 24})
+      most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                     static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+  };
+  int darkened = 0;
+  for (float y = r.y0 + 12; y < r.y1 - 12; y += 6) {
+    const float edge = r.x1 + lean * (r.Center().y - y);  // the card's right edge here
+    for (float inside = 1; inside <= 4; inside += 1) {
+      const int px = static_cast<int>((edge - inside) * scale);
+      const int py = static_cast<int>(y * scale);
+      darkened += channelsApart(both.At(px, py), alone.At(px, py)) > 6;
+    }
+  }
+  EXPECT_EQ(darkened, 0) << "the second card draws over the first's edge";
 }
 
 TEST_F(InternalMailboxTest, AMailWithAPrizeThisClientDoesNotKnowShowsItsTextAndAPlainPrize) {
