@@ -9,6 +9,7 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_plate.h"
@@ -482,6 +483,13 @@ TEST_F(GoldPassTest, VipTimeForGoldIsListedShortestFirstAndAPressBuysItOrSaysWha
   EXPECT_EQ(tiles[1]->numberOfDays->Text(), "30 days");
   EXPECT_EQ(tiles[1]->footerMainText->Text(), "№50");
   EXPECT_EQ(popup->StatusTile->activateText->Text(), Localize("labelVipStatusInactive"));
+  // Two tiles in a list made for more stand in the middle of the panel, not at its left.
+  Frames(30);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect list = popup->SnapList->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect first = tiles[0]->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect last = tiles[1]->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR((first.x0 + last.x1) / 2, list.Center().x, 4.0f);
 
   // Without the gold: the not-enough popup, and nothing is taken.
   settings().Profile()->SetPremiumFunds(3);
