@@ -6,6 +6,7 @@
 
 #include "career/briefings/opponent_view.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline_lobby_fixture.h"
@@ -144,4 +145,18 @@ TEST_F(RatingLadderScreenTest, DownFromEveryDistanceReachesTheRaceButton) {
     EXPECT_EQ(below->GameObject(), screen->startRaceButton->GameObject())
         << t->GameObject()->Name();
   }
+}
+
+// The strip's blueprint is a prize of some blueprint, so its icon is a plain blueprint: the
+// plus-points pictures ("Reward-Blueprint-Small-N") would promise a "+0" blueprint.
+TEST_F(RatingLadderScreenTest, TheRewardsStripShowsAPlainBlueprintIcon) {
+  auto* screen = Ui().Open<EventRatingLadderScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  SceneObject* icon = screen->GameObject()->Find("Rewards/Blueprint");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->ActiveInHierarchy()) << "the offline ladder pays a blueprint";
+  auto* picture = icon->GetComponent<UiPicture>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Picture(), "sprites/Main/Reward-Blueprint");
 }

@@ -180,7 +180,7 @@ TEST_F(CarSelectScreenTest, ANewBlueprintShowsOnItsCarsTileInPlaceOfTheNewWord) 
     SceneObject* icon = mark->Find("Icon");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->ActiveSelf(), c.icon);
-    EXPECT_EQ(icon->GetComponent<UiPicture>()->Picture(), "sprites/Main/Reward-Blueprint-Small-0");
+    EXPECT_EQ(icon->GetComponent<UiPicture>()->Picture(), "sprites/Main/Reward-Blueprint");
     EXPECT_EQ(mark->Find("Label")->ActiveSelf(), c.word);
   }
 }
