@@ -68,6 +68,10 @@ TEST_F(RaceSmallScreensTest, PaidRepairRunsEverySuccessCallbackOnceClosed) {
   SceneObject* root = screen->GameObject();
   EXPECT_EQ(screen->CarId(), car->Thrift()->Id());
   EXPECT_EQ(Text(root, "LowMenu/Button/Text"), Localize("engineRepairConfirmYes") + " ~66");
+  // The cost is drawn with the cash picture, not as a tilde.
+  UiText* cost = root->Find("LowMenu/Button/Text")->GetComponent<UiText>();
+  cost->Measure(1000);
+  EXPECT_EQ(cost->Mesh().picture_names, std::vector<std::string>{"cash"});
   EXPECT_EQ(Text(root, "InfoBody/Text"), Localize("CAR_ENGINE_BLOWN"));
   // The offline configuration turns every video offer on: the free repair is offered.
   EXPECT_TRUE(root->Find("LowMenu/ButtonVideo")->ActiveSelf());
