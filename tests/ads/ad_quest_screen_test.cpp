@@ -143,7 +143,7 @@ TEST_F(AdQuestScreenTest, TheDaysBeforeThePlayersStartAreNotCalledMissed) {
 
 // On a Saturday of a player who started on Thursday every earlier day wears a cover: its text
 // ("Before you joined", "Missed") stays whole inside the tile, and the day's name, however long,
-// keeps clear of the cover's icon in the tile's corner.
+// keeps clear of the cover's icon in the tile's corner, at the size of every other day's name.
 TEST_F(AdQuestScreenTest, EveryDaysNameAndCoverTextFitTheirTile) {
   constexpr int64_t kSaturdayNoon = kSundayNoon - 86400;
   Week(kSaturdayNoon, {});
@@ -168,8 +168,17 @@ TEST_F(AdQuestScreenTest, EveryDaysNameAndCoverTextFitTheirTile) {
     SceneObject* nameObject = tile->GameObject()->Find("Day");
     UiText* name = nameObject->GetComponent<UiText>();
     const ui::Rect box = rect(nameObject);
-    const float inkRight = (box.x0 + box.x1 + name->Mesh().size.x) / 2;
-    EXPECT_LE(inkRight, rect(tile->missedTint->Find("Icon")).x0) << name->Text();
+    const float inkHalf = name->Mesh().size.x / 2;
+    const ui::Rect ink{box.Center().x - inkHalf, box.y0, box.Center().x + inkHalf, box.y1};
+    EXPECT_TRUE(ink.Intersect(rect(tile->missedTint->Find("Icon"))).Empty()) << name->Text();
+  }
+  // A long name is not drawn smaller than the others: the row of days reads as one.
+  const float mondaySize =
+      screen->Tiles()[0]->GameObject()->Find("Day")->GetComponent<UiText>()->Mesh().font_size;
+  EXPECT_GT(mondaySize, 0);
+  for (AdQuestRewardElement* tile : screen->Tiles()) {
+    UiText* name = tile->GameObject()->Find("Day")->GetComponent<UiText>();
+    EXPECT_EQ(name->Mesh().font_size, mondaySize) << name->Text();
   }
 }
 
