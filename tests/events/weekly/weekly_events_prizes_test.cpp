@@ -299,6 +299,15 @@ TEST_F(WeeklyEventsPrizesTest, AFinishedLeagueNamesTheNextLeagueAndKeepsItsRealP
   EXPECT_EQ(At(popup, "Panel/TopLine")->GetComponent<UiGraphic>()->Color().rgba, 0xFF0000FFu);
   EXPECT_TRUE(popup->nextLeagueLabel->GameObject()->ActiveSelf());
   EXPECT_EQ(popup->nextLeagueLabel->Text(), "Next week you race in the Silver league");
+  // The page's texts keep apart: the next league above the prize's caption, the title clear of
+  // the wild cards' help button in the corner.
+  Ui().Canvas()->Rebuild();
+  Frames(2);
+  auto box = [&](const char* path) { return At(popup, path)->GetComponent<UiRect>()->WorldRect(); };
+  ASSERT_TRUE(At(popup, "Panel/Button-WildCardHelp")->ActiveInHierarchy());
+  EXPECT_TRUE(
+      box("Panel/Claim/NextLeague").Intersect(box("Panel/Claim/Rewards/Block/Title")).Empty());
+  EXPECT_TRUE(box("Panel/Header").Intersect(box("Panel/Button-WildCardHelp")).Empty());
   // One cloaked car for the random one, the wild cards by type (3 blue, 2 black), the real prize.
   auto slots = popup->ShownSlots();
   ASSERT_EQ(slots.size(), 4u);
