@@ -144,6 +144,32 @@ TEST_F(DriftRaceResultScreenTest, EachPanelShowsItsCarsBandScoreFlagAndFrame) {
   EXPECT_FALSE(Active(them->carClass.get()));
 }
 
+// The two results stand side by side; a race without an opponent leaves no empty half but
+// shows the player's panel in the middle, and the next two-car result puts it back.
+TEST_F(DriftRaceResultScreenTest, ThePanelsStandSideBySideAndALonePanelTakesTheMiddle) {
+  auto box = [](DriftRaceResultPlayerInfo* panel) {
+    return panel->GameObject()->GetComponent<UiRect>()->WorldRect();
+  };
+  DriftRaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();
+  DriftRaceResultPlayerInfo* them = screen->resultMain->opponentResultInfo.get();
+  const glm::vec2 size = Ui().Canvas()->CanvasSize();
+  const ui::Rect canvas{0, 0, size.x, size.y};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Fill();
+    Ui().Canvas()->Rebuild();
+    ASSERT_TRUE(them->GameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(box(me).y0, box(them).y0);
+    EXPECT_LE(box(me).x1, box(them).x0);
+    EXPECT_NEAR(box(me).x0 - canvas.x0, canvas.x1 - box(them).x1, 1);
+
+    screen->Init(nullptr, player.get(), nullptr, wire::EventType::DRIFT_SEASON, nullptr);
+    Ui().Canvas()->Rebuild();
+    EXPECT_FALSE(them->GameObject()->ActiveSelf());
+    EXPECT_NEAR(box(me).Center().x, canvas.Center().x, 1);
+  }
+}
+
 TEST_F(DriftRaceResultScreenTest, EachPortraitThatArrivesGoesToItsOwnPanel) {
   Fill();
   DriftRaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();

@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
@@ -179,6 +180,7 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
       if (opponent->DNF || opponent->Time < 0) o->HideIncorrectData();
     }
   }
+  PlacePlayerPanel(opponent == nullptr);
   opponentId_ = opponent ? opponent->PlayerId : 0;
   opponentCarId_ = opponent && opponent->PlayerCar ? opponent->PlayerCar->Id() : 0;
   SetLikeButton();
@@ -205,6 +207,14 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
     p->SetEngineProblem(Localize("labelSRMStalled"));
   else if (!player.Winner && opponent)
     p->SetScoreDeltaWithOpponent(std::abs(player.Time - opponent->Time));
+}
+
+void DriftRaceResultMain::PlacePlayerPanel(bool alone) {
+  DriftRaceResultPlayerInfo* p = playerResultInfo.get();
+  UiRect* rect = p ? p->GameObject()->GetComponent<UiRect>() : nullptr;
+  if (!rect) return;
+  if (!pairedPanelX_) pairedPanelX_ = rect->Pos().x;
+  rect->SetPos({alone ? 0.f : *pairedPanelX_, rect->Pos().y});
 }
 
 Planimator* DriftRaceResultMain::Badge() const {

@@ -7,6 +7,7 @@
 // lead on. Continue closes the screen and runs the race's after-race step.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/injector.h"
@@ -86,7 +87,11 @@ class DriftRaceResultMain : public Component {
   // The player of the outcome's badge, when its template gives it the stamp.
   Planimator* Badge() const;
   [[nodiscard]] Routine StampBadge();
+  // The player's panel sits beside the opponent's where the template puts it, and alone in the
+  // middle of the screen.
+  void PlacePlayerPanel(bool alone);
 
+  std::optional<float> pairedPanelX_;  // the template's place of the player's panel
   bool won_ = false;
   bool liked_ = false;
   int64_t opponentId_ = 0, opponentCarId_ = 0;
