@@ -206,8 +206,10 @@ void RaceRewardsView::SetDisplayedTotal(int value) {
 
 void RaceRewardsView::UpdateTotalFundsByAnimation(int modifier) {
   if (AutoCount* count = totalCashAutoCount.get()) {
-    count->CountAsCurrency(totalFunds_, Plus(totalFunds_, modifier), CountCurrency::CASH);
-    count->Play({});
+    // The count ends on the total as the panel writes it everywhere else.
+    const int total = Plus(totalFunds_, modifier);
+    count->CountAsCurrency(totalFunds_, total, CountCurrency::CASH);
+    count->Play({{this, [this, total] { SetDisplayedTotal(total); }}});
   } else {
     SetDisplayedTotal(Plus(totalFunds_, modifier));
   }

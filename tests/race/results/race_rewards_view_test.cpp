@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -480,6 +481,37 @@ TEST_F(RaceRewardsViewTest, TheEntranceCountsTheTotalUpThroughTheRowsToThePanels
   intro->Play();
   ASSERT_TRUE(Until([&] { return !intro->IsPlaying(); }));
   EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(5));
+}
+
+// The double reward's video adds its bonus to the total by counting up, on the result screen
+// and on the older rewards screen alike.
+TEST_F(RaceRewardsViewTest, AWatchedVideosBonusCountsTheTotalUp) {
+  Ptr<SceneObject> older = Resources::LoadTemplate("race/View-RaceRewardsScreen")
+                               ->Instantiate(Ui().Canvas()->GameObject());
+  RaceRewardsView* olderView = older->GetComponentInChildren<RaceRewardsView>();
+  ASSERT_NE(olderView, nullptr);
+  olderView->Init(settings.get(), wire::EventType::CAR_SERIES);
+  olderView->DisableRTMInfo();
+  auto digits = [](const std::string& text) {
+    std::string d;
+    for (char c : text)
+      if (c >= '0' && c <= '9') d += c;
+    return d.empty() ? -1 : std::stoi(d);
+  };
+  for (RaceRewardsView* v : {view, olderView}) {
+    SCOPED_TRACE(v == view ? "result screen" : "rewards screen");
+    v->SetPrizes(*Won(1000, New<wire::BonusAward>()), true, 0);
+    v->SetDisplayedTotal(v->TotalFunds());
+    v->UpdateTotalFundsByAnimation(500);
+    std::set<int> shown;
+    ASSERT_TRUE(Until([&] {
+      shown.insert(digits(v->totalCashCount->Text()));
+      return digits(v->totalCashCount->Text()) == 1500;
+    }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int n) { return n > 1000 && n < 1500; }))
+        << "the total jumped to its new amount";
+  }
+  DestroyImmediate(older.get());
 }
 
 TEST_F(RaceRewardsViewTest, ACareerRaceThatKeptTheStageBringsNoStageRewards) {
