@@ -394,6 +394,12 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   Click(board->_prizesButton->GameObject());
   LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
   ASSERT_TRUE(prizes->IsOpen());
+  // The panel comes in faint and a little small, and is whole once its clip has run.
+  UiRect* panel = prizes->GameObject()->Find("Panel")->GetComponent<UiRect>();
+  Frames(1);
+  EXPECT_LT(panel->Alpha(), 1);
+  EXPECT_LT(panel->ScaleX(), 1);
+  ASSERT_TRUE(Until([&] { return panel->Alpha() == 1 && panel->ScaleX() == 1; }));
   const auto& ranges = prizes->Ranges();
   ASSERT_EQ(ranges.size(), 3u);
   EXPECT_EQ(ranges[0].first->_rangeLabel->Text(), "1-1");
@@ -427,6 +433,11 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   // Escape closes the panel and empties it, a second one the standings.
   Escape();
   EXPECT_FALSE(prizes->IsOpen());
+  // It goes out the way it came, and only then empties.
+  Frames(1);
+  EXPECT_TRUE(prizes->GameObject()->ActiveSelf());
+  EXPECT_LT(panel->Alpha(), 1);
+  ASSERT_TRUE(Until([&] { return !prizes->GameObject()->ActiveSelf(); }));
   EXPECT_TRUE(prizes->Ranges().empty());
   EXPECT_TRUE(Ui().GetScreen<LeaderboardWeeklyScreen>());
   EXPECT_EQ(Selected(), board->_prizesButton->GameObject());
