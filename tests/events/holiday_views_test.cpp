@@ -5,6 +5,9 @@
 
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "events/holiday/holiday_skin.h"
 #include "events/holiday/valentines_quest.h"
 #include "events/holiday/xmas_event_intro_screen.h"
@@ -152,6 +155,18 @@ TEST_F(HolidayViewsTest, TheChristmasIntroClosesByItsButtonAndByBack) {
     SCOPED_TRACE(byKey);
     auto* intro = Ui().Open<XmasEventIntroScreen>();
     ASSERT_TRUE(Until([&] { return intro->Shown(); }));
+    // The greeting's text keeps clear of the gift in the corner.
+    Ui().Canvas()->Rebuild();
+    Frames(2);
+    SceneObject* text = intro->GameObject()->Find("Panel/Text");
+    const ui::Rect box = text->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 ink = text->GetComponent<UiText>()->Mesh().size;
+    ASSERT_GT(ink.x, 0);
+    const ui::Rect inked{box.x0, box.y0, box.x0 + ink.x, box.y0 + ink.y};
+    EXPECT_TRUE(
+        inked
+            .Intersect(intro->GameObject()->Find("Panel/Icon")->GetComponent<UiRect>()->WorldRect())
+            .Empty());
     if (byKey)
       Escape();
     else
