@@ -366,6 +366,7 @@ TEST_F(RaceRewardsViewTest, ConsumablesAreSummedByKindWithTheIconOfOneKindOrOfSe
   EXPECT_TRUE(Active(view->consumableRoot));
   EXPECT_EQ(view->consumableCount->Text(), "+5");
   EXPECT_TRUE(view->consumableIcon->GameObject()->ActiveSelf());
+  EXPECT_FALSE(view->consumableIcon->Picture().empty()) << "the kit of one kind is drawn";
   EXPECT_FALSE(view->consumableMultiIcon->GameObject()->ActiveSelf());
   // The consumables row counts along with no cash of its own.
   EXPECT_EQ(view->GetVisibleRows().back().second, 0);
@@ -377,6 +378,7 @@ TEST_F(RaceRewardsViewTest, ConsumablesAreSummedByKindWithTheIconOfOneKindOrOfSe
   EXPECT_EQ(view->consumableCount->Text(), "+6");
   EXPECT_FALSE(view->consumableIcon->GameObject()->ActiveSelf());
   EXPECT_TRUE(view->consumableMultiIcon->GameObject()->ActiveSelf());
+  EXPECT_FALSE(view->consumableMultiIcon->Picture().empty()) << "the kits of several kinds";
 
   // Nothing of any kind hides the row.
   auto empty = New<List<Ptr<wire::PrizeConsumable>>>();
