@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/first_scene_initializer.h"
 #include "app/input_session.h"
+#include "app/long_frame_watch.h"
 #include "app/startup_timing.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
@@ -284,7 +285,10 @@ int RunGame(const CommandLine& cl) {
   using Clock = std::chrono::steady_clock;
   FrameReport report;
   auto last = Clock::now();
+  const auto loop_start = last;
+  long_frame_watch::Start();
   while (!runtime.QuitRequested()) {
+    long_frame_watch::FrameBegin();
     input.BeginFrame();
     if (window) {
       window->PollEvents();
@@ -317,6 +321,7 @@ int RunGame(const CommandLine& cl) {
       }
       frame_passes::EndFrame();
       report.Frame(std::chrono::duration<double>(Clock::now() - now).count());
+      long_frame_watch::FrameEnd(std::chrono::duration<double>(Clock::now() - loop_start).count());
       // A window whose swap does not wait for the display (no vsync, a virtual display) would
       // spin through frames as fast as the processor goes: hold it to 60 frames a second, or
       // 30 when the player limits the frame rate. Headless runs keep their full speed, and so
@@ -332,6 +337,7 @@ int RunGame(const CommandLine& cl) {
     if (session && session->Over(frames)) break;
     if (cl.test && (!tests || tests->Finished())) break;
   }
+  long_frame_watch::Stop();
   // A run that ends by its frame count or its scenarios quits like one the player ended: the
   // quit-time save runs.
   runtime.Quit();
