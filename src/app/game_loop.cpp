@@ -341,6 +341,7 @@ int RunGame(const CommandLine& cl) {
   // A run that ends by its frame count or its scenarios quits like one the player ended: the
   // quit-time save runs.
   runtime.Quit();
+  PlayerPrefs::Flush(std::chrono::seconds(5));
   int status = 0;
   if (cl.test) status = tests ? AutomationRunner::ExitStatus(*tests) : 1;
   if (session) status = session->Finish(frames);

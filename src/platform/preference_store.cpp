@@ -1,8 +1,13 @@
 #include "platform/preference_store.h"
 
+#include <mutex>
+#include <system_error>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/atomic_file.h"
+#include "platform/thread_pool.h"
 
 namespace platform {
 namespace {
@@ -11,6 +16,46 @@ namespace {
 constexpr int kFormatVersion = 1;
 
 }  // namespace
+
+// The newest text waiting to be written, the failure of the last write, and the thread.
+struct PreferenceStore::Writer {
+  WriteFunction write;
+  std::mutex mutex;
+  std::optional<std::string> pending;
+  std::optional<std::string> failure;
+  // Last, so that it is the first to go: its end runs the writes still queued while the rest
+  // of the writer stands.
+  SerialQueue queue;
+
+  void WriteNewest(const std::filesystem::path& file) {
+    std::string text;
+    {
+      std::lock_guard lock(mutex);
+      if (!pending) return;
+      text = std::move(*pending);
+      pending.reset();
+    }
+    try {
+      write(file, text);
+    } catch (const std::exception& e) {
+      std::lock_guard lock(mutex);
+      failure = e.what();
+    }
+  }
+};
+
+// The writer's queue runs what is left as it ends, so the last save reaches the disk.
+PreferenceStore::~PreferenceStore() = default;
+
+void PreferenceStore::WriteInBackground(WriteFunction write) {
+  if (writer_) return;
+  writer_ = std::make_unique<Writer>();
+  writer_->write = write ? std::move(write) : WriteFunction(WriteFileAtomically);
+}
+
+bool PreferenceStore::Flush(std::chrono::milliseconds bound) {
+  return !writer_ || writer_->queue.Drain(bound);
+}
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
   // What a save that was killed or ran out of space left behind.
@@ -98,6 +143,13 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::Save() {
+  std::optional<std::string> failed;
+  if (writer_) {
+    std::lock_guard lock(writer_->mutex);
+    failed = std::exchange(writer_->failure, std::nullopt);
+  }
+  // What a failed write left unwritten is written again with this save.
+  if (failed) dirty_ = true;
   if (!dirty_) return;
   auto values = nlohmann::json::object();
   for (auto& [key, value] : values_) {
@@ -111,8 +163,24 @@ void PreferenceStore::Save() {
   }
   nlohmann::json root = {{"version", kFormatVersion}, {"values", std::move(values)}};
   // Texts are whatever the game stored; invalid UTF-8 is replaced rather than refused.
-  WriteFileAtomically(file_, root.dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
+  std::string text = root.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!writer_) {
+    WriteFileAtomically(file_, text);
+    dirty_ = false;
+    return;
+  }
+  bool queued = false;
+  {
+    std::lock_guard lock(writer_->mutex);
+    queued = writer_->pending.has_value();
+    writer_->pending = std::move(text);
+  }
   dirty_ = false;
+  // A write already queued takes the newest text when it runs.
+  if (!queued) {
+    writer_->queue.Post([writer = writer_.get(), file = file_] { writer->WriteNewest(file); });
+  }
+  if (failed) throw std::system_error(std::make_error_code(std::errc::io_error), *failed);
 }
 
 }  // namespace platform

@@ -3,13 +3,20 @@
 //
 // Values live in memory and reach the disk on `Save()`, written atomically to one file in the
 // data folder. A key holds one kind at a time: setting a float on an int key replaces it, and
-// reading a key as another kind than it holds gives that kind's empty value. Main thread only.
+// reading a key as another kind than it holds gives that kind's empty value. Main thread only,
+// apart from the background writer: with `WriteInBackground`, a save hands the file's text to a
+// thread of the store's own, so that the write and its flush to the disk (which a busy disk can
+// hold for seconds) never stop the caller.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform {
@@ -20,6 +27,10 @@ class PreferenceStore {
   // ".corrupt") and the store starts empty; `LoadProblem()` then says why. I/O errors other than
   // a missing file throw std::system_error.
   explicit PreferenceStore(std::filesystem::path file);
+  // Waits for the background writes queued so far.
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   bool HasKey(const std::string& key) const;
   int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
@@ -34,7 +45,17 @@ class PreferenceStore {
 
   // Writes the values to disk when they changed since the last save. Throws std::system_error
   // when the file cannot be written; the values stay in memory and the next save tries again.
+  // With a background writer the text is queued and the call returns at once; saves queued
+  // before the writer reached them are written once, as the newest of them. A background write
+  // that failed is thrown by the next save, which queues the values again.
   void Save();
+
+  // From now on `Save` writes on a thread of its own, through `write` (the atomic file write;
+  // tests pass their own). Called once, before the first save.
+  using WriteFunction = std::function<void(const std::filesystem::path&, std::string_view)>;
+  void WriteInBackground(WriteFunction write = {});
+  // Waits until the queued writes are on disk, or `bound` has passed; true when none is left.
+  bool Flush(std::chrono::milliseconds bound);
 
   // Why the stored file was set aside at load, if it was.
   const std::optional<std::string>& LoadProblem() const { return loadProblem_; }
@@ -50,6 +71,8 @@ class PreferenceStore {
   std::map<std::string, Value> values_;
   bool dirty_ = false;
   std::optional<std::string> loadProblem_;
+  struct Writer;
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/data_folders.h"
@@ -151,6 +155,74 @@ TEST(PreferenceStore, ChangesReachDiskOnlyOnSave) {
   EXPECT_EQ(platform::PreferenceStore(file).GetInt("a"), 1);
   store.Save();
   EXPECT_FALSE(platform::PreferenceStore(file).HasKey("a"));
+}
+
+// A save made at the end of a frame must not wait for the disk: the write and its flush run
+// on the store's own thread, and saves made while one is under way become one write of the
+// newest values.
+TEST(PreferenceStore, BackgroundSavesLeaveTheCallerAndCoalesce) {
+  TempFolder temp;
+  auto file = temp / "preferences.json";
+  const auto caller = std::this_thread::get_id();
+  std::promise<void> entered, release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::mutex mutex;
+  std::vector<std::string> written;
+  bool onCaller = false;
+  {
+    platform::PreferenceStore store(file);
+    store.WriteInBackground([&](const std::filesystem::path& path, std::string_view text) {
+      if (std::this_thread::get_id() == caller) {
+        onCaller = true;
+      } else {
+        {
+          std::lock_guard lock(mutex);
+          if (written.empty()) entered.set_value();
+        }
+        gate.wait();
+      }
+      platform::WriteFileAtomically(path, text);
+      std::lock_guard lock(mutex);
+      written.emplace_back(text);
+    });
+    store.SetInt("laps", 1);
+    store.Save();
+    ASSERT_FALSE(onCaller);
+    entered.get_future().wait();  // the first write is held on the disk
+    store.SetInt("laps", 2);
+    store.Save();
+    store.SetInt("laps", 3);
+    store.Save();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    release.set_value();
+  }  // the store's end waits for what it queued
+  EXPECT_FALSE(onCaller);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(platform::PreferenceStore(file).GetInt("laps"), 3);
+}
+
+// A background write that failed is told by the next save, which writes the values again.
+TEST(PreferenceStore, AFailedBackgroundWriteIsReportedAndWrittenAgain) {
+  TempFolder temp;
+  auto file = temp / "preferences.json";
+  platform::PreferenceStore store(file);
+  int attempts = 0;
+  store.WriteInBackground([&](const std::filesystem::path& path, std::string_view text) {
+    if (++attempts == 1)
+      throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+    platform::WriteFileAtomically(path, text);
+  });
+  store.SetString("name", "Ann");
+  store.Save();
+  ASSERT_TRUE(store.Flush(std::chrono::seconds(60)));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_THROW(store.Save(), std::system_error);
+  ASSERT_TRUE(store.Flush(std::chrono::seconds(60)));
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(platform::PreferenceStore(file).GetString("name"), "Ann");
+  store.Save();  // nothing changed, nothing failed: no write
+  ASSERT_TRUE(store.Flush(std::chrono::seconds(60)));
+  EXPECT_EQ(attempts, 2);
 }
 
 TEST(PreferenceStore, UnreadableFileIsSetAsideNotLost) {

@@ -45,6 +45,9 @@ platform::PreferenceStore& Store() {
   }
   if (!store) {
     store = std::make_unique<platform::PreferenceStore>(data / "preferences.json");
+    // Saves come at the end of any frame, a race's included: the write and its flush to the
+    // disk must not hold the frame up.
+    store->WriteInBackground();
     OpenedIn() = data;
     if (store->LoadProblem()) Log::Error(*store->LoadProblem());
   }
@@ -63,6 +66,10 @@ void Save() {
   } catch (const std::exception& e) {
     Log::Error(std::string("Preferences not saved: ") + e.what());
   }
+}
+
+void Flush(std::chrono::milliseconds bound) {
+  if (auto& store = Current()) store->Flush(bound);
 }
 
 int SaveCount() {

@@ -2,6 +2,7 @@
 // the data folder. Opened on first use; main thread only.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -17,9 +18,13 @@ platform::PreferenceStore& Store();
 // Puts `store` in place of the current one (tests, another data folder).
 void Use(std::unique_ptr<platform::PreferenceStore> store);
 
-// Writes the store to disk. A failed write is logged; the values stay and the next save
-// tries again.
+// Writes the store to disk. The store that `Store` opens writes on a thread of its own, so
+// this returns at once; a failed write is logged (by the save after it, for a background
+// write), the values stay and the next save tries again.
 void Save();
+
+// Waits, at most `bound`, until the saves made so far are on disk: before the process ends.
+void Flush(std::chrono::milliseconds bound);
 
 // How many saves reached `Save` since start (what batching is measured by).
 int SaveCount();
