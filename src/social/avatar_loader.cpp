@@ -13,8 +13,6 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/toolkit/tk_texture.h"
-#include "engine/ui/ui_picture.h"
-#include "engine/ui/ui_pictures.h"
 #include "net/opponent_game_wrapper.h"
 #include "platform/crypto.h"
 #include "platform/data_folders.h"
@@ -442,13 +440,6 @@ void AvatarLoader::Apply(TkTexture* widget, const Ptr<Texture2D>& texture, float
   widget->SetWidth(static_cast<int>(size.x));
   widget->SetHeight(static_cast<int>(size.y));
   // The portrait becomes a picture made at run time, one per widget: a widget that shows
-  // another portrait later replaces its own in place.
-  const std::string key = "avatar/" + std::to_string(reinterpret_cast<uintptr_t>(widget));
-  if (!UiPicture::MakeRuntimePicture(key, *texture)) return;
-  const std::string name = UiPictureAtlas::RuntimeName(key);
-  if (widget->Texture() == name) {
-    widget->MarkDirty();
-  } else {
-    widget->SetTexture(name);
-  }
+  // another portrait later replaces its own in place, and lets it go when it goes.
+  widget->SetOwnPicture("avatar", *texture);
 }

@@ -11,8 +11,6 @@
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_texture.h"
-#include "engine/ui/ui_picture.h"
-#include "engine/ui/ui_pictures.h"
 #include "events/game_event_model.h"
 #include "player/catalogue/cars.h"
 #include "player/settings.h"
@@ -61,19 +59,10 @@ void CarItemListElement::SetFromCar(const GameEventOpponentModel& opponent) {
       if (!logo.empty()) brand->SetTexture(std::move(logo));
     }
     if (TkTexture* thumbnail = thumbnailTexture.get(); thumbnail && carAssetManager) {
-      if (Ptr<Texture2D> picture = carAssetManager->GetCarThumbnail(car)) {
-        // One picture made at run time per element, replaced in place by the next car.
-        const std::string key =
-            "opponent-car/" + std::to_string(reinterpret_cast<uintptr_t>(thumbnail));
-        if (UiPicture::MakeRuntimePicture(key, *picture)) {
-          const std::string name = UiPictureAtlas::RuntimeName(key);
-          if (thumbnail->Texture() == name) {
-            thumbnail->MarkDirty();
-          } else {
-            thumbnail->SetTexture(name);
-          }
-        }
-      }
+      // One picture made at run time per element, replaced in place by the next car and let go
+      // with the element.
+      if (Ptr<Texture2D> picture = carAssetManager->GetCarThumbnail(car))
+        thumbnail->SetOwnPicture("opponent-car", *picture);
     }
     if (TkSprite* badge = carClassTierSprite.get()) {
       badge->GameObject()->SetActive(true);

@@ -127,7 +127,10 @@ const UiPictureEntry* UiPictureAtlas::GetRuntime(std::string_view name, int buck
   // A picture of the size it had keeps its place; another size takes a new one.
   bool placed = slot.entry.kind == UiPictureEntry::Kind::Image &&
                 size == glm::vec2(static_cast<float>(tw), static_cast<float>(th));
-  if (!placed) placed = Place(tw, th, page, x, y);
+  if (!placed && slot.entry.kind == UiPictureEntry::Kind::Image) {
+    freed_.push_back({page, x, y, static_cast<int>(size.x), static_cast<int>(size.y)});
+  }
+  if (!placed) placed = TakeFreed(tw, th, page, x, y) || Place(tw, th, page, x, y);
   if (!placed) return nullptr;
   const std::vector<uint32_t> scaled =
       ScaleDown(picture.texels, picture.width, picture.height, tw, th);
@@ -144,6 +147,33 @@ const UiPictureEntry* UiPictureAtlas::GetRuntime(std::string_view name, int buck
   slot.entry.aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
   slot.version = picture.version;
   return &slot.entry;
+}
+
+void UiPictureAtlas::ForgetRuntimePicture(std::string_view key) {
+  const std::string name = RuntimeName(key);
+  runtime_.erase(name);
+  reported_.erase(name);
+  const std::string prefix = name + "@";
+  for (auto it = runtimeSlots_.lower_bound(prefix);
+       it != runtimeSlots_.end() && it->first.starts_with(prefix);) {
+    const UiPictureEntry& e = it->second.entry;
+    if (e.kind == UiPictureEntry::Kind::Image) {
+      freed_.push_back({e.page, static_cast<int>(e.uv0.x), static_cast<int>(e.uv0.y),
+                        static_cast<int>(e.uv1.x - e.uv0.x), static_cast<int>(e.uv1.y - e.uv0.y)});
+    }
+    it = runtimeSlots_.erase(it);
+  }
+}
+
+bool UiPictureAtlas::TakeFreed(int w, int h, int& page, int& x, int& y) {
+  auto it = std::find_if(freed_.begin(), freed_.end(),
+                         [&](const FreedSpace& f) { return f.width == w && f.height == h; });
+  if (it == freed_.end()) return false;
+  page = it->page;
+  x = it->x;
+  y = it->y;
+  freed_.erase(it);
+  return true;
 }
 
 const UiPictureEntry& UiPictureAtlas::Get(std::string_view name, float pixel_height) {

@@ -60,6 +60,11 @@ class UiPictureAtlas {
   // pages); elements showing it must be marked dirty by the caller.
   void SetRuntimePicture(std::string_view key, int width, int height, std::vector<uint32_t> texels);
   static std::string RuntimeName(std::string_view key) { return "@" + std::string(key); }
+  // Lets the picture of a key go, with the atlas space it was drawn into: the next run-time
+  // picture of the same drawn size takes that space. For the owner of a key made for one
+  // element, when the element goes; a later `Get` of the name finds nothing.
+  void ForgetRuntimePicture(std::string_view key);
+  size_t RuntimePictureCount() const { return runtime_.size(); }
 
   // The picture of a name at a drawn height in pixels.
   const UiPictureEntry& Get(std::string_view name, float pixel_height);
@@ -95,5 +100,11 @@ class UiPictureAtlas {
     int y, height, x;
   };
   std::vector<std::vector<Shelf>> shelves_;
+  // Space that forgotten run-time pictures were drawn into, for pictures of the same size.
+  struct FreedSpace {
+    int page, x, y, width, height;
+  };
+  std::vector<FreedSpace> freed_;
+  bool TakeFreed(int w, int h, int& page, int& x, int& y);
   UiPictureEntry none_;
 };

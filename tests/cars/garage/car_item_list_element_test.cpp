@@ -17,6 +17,7 @@
 #include "engine/ui/toolkit/tk_texture.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_pictures.h"
 #include "events/game_event_model.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
@@ -142,6 +143,25 @@ TEST_F(CarItemListElementTest, ARecycledElementShowsItsNewOpponent) {
   CarItemListElement* next = At(list, 31);
   ASSERT_NE(next, nullptr);
   EXPECT_FALSE(next->opponetWonGO->ActiveSelf());
+}
+
+// An event's opponents are looked at again on every visit: each visit's elements make their
+// thumbnails, and what the elements made goes with them, so that the pictures and their atlas
+// space stay as they were after the first visit however many visits follow.
+TEST_F(CarItemListElementTest, VisitsAgainAndAgainKeepThePicturesWithinTheFirstVisits) {
+  UiPictureAtlas& pictures = f_.resources().Pictures();
+  size_t pages = 0;
+  for (int visit = 0; visit < 30; ++visit) {
+    auto* list = MakeList({Opponent(7, 345, true), Opponent(8, 120, false)}, 300);
+    f_.Render();
+    ASSERT_FALSE(At(list, 0)->thumbnailTexture->Texture().empty());
+    EXPECT_EQ(pictures.RuntimePictureCount(), 2u) << "visit " << visit;
+    if (visit == 0) pages = pictures.Pages().size();
+    EXPECT_EQ(pictures.Pages().size(), pages) << "visit " << visit;
+    Destroy(screen_.get());
+    f_.runtime().Frame();
+    EXPECT_EQ(pictures.RuntimePictureCount(), 0u) << "visit " << visit;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "engine/ui/toolkit/tk_texture.h"
 
+#include <cstdint>
+
+#include "engine/render/texture.h"
 #include "engine/ui/ui_mesh_builder.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 
@@ -10,6 +15,31 @@ void TkTexture::SetTexture(std::string name) {
   if (name == texture) return;
   texture = std::move(name);
   MarkDirty();
+}
+
+bool TkTexture::SetOwnPicture(std::string_view kind, const Texture2D& picture) {
+  std::string key = std::string(kind) + "/" + std::to_string(reinterpret_cast<uintptr_t>(this));
+  if (ownKey_ != key) ForgetOwnPicture();
+  if (!UiPicture::MakeRuntimePicture(key, picture)) return false;
+  ownKey_ = std::move(key);
+  std::string name = UiPictureAtlas::RuntimeName(ownKey_);
+  if (texture == name) {
+    MarkDirty();
+  } else {
+    SetTexture(std::move(name));
+  }
+  return true;
+}
+
+void TkTexture::OnDestroy() {
+  ForgetOwnPicture();
+  TkWidget::OnDestroy();
+}
+
+void TkTexture::ForgetOwnPicture() {
+  if (ownKey_.empty()) return;
+  if (UiResources* res = UiResources::Current()) res->Pictures().ForgetRuntimePicture(ownKey_);
+  ownKey_.clear();
 }
 
 void TkTexture::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {

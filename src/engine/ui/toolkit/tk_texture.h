@@ -3,10 +3,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <glm/vec4.hpp>
 
 #include "engine/ui/toolkit/tk_widget.h"
+
+class Texture2D;
 
 class TkTexture : public TkWidget {
   REFLECTED;
@@ -17,6 +20,18 @@ class TkTexture : public TkWidget {
 
   const std::string& Texture() const { return texture; }
   void SetTexture(std::string name);
+  // Shows `picture` (a readable texture made at run time: a car's thumbnail, a portrait) as a
+  // picture of this widget's own, under a key that `kind` begins; showing another one later
+  // replaces it in place. The widget lets it go, with its atlas space, when it is destroyed, so
+  // screens opened again and again do not pile up pictures. False when the texture cannot be
+  // read, and the widget keeps what it showed.
+  bool SetOwnPicture(std::string_view kind, const Texture2D& picture);
+
+  void OnDestroy() override;
 
   void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override;
+
+ private:
+  void ForgetOwnPicture();
+  std::string ownKey_;  // the key of the picture made for this widget, if any
 };
