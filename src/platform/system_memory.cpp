@@ -24,4 +24,10 @@ int64_t ReservedFreeMemoryBytes() {
 #endif
 }
 
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
+#include "platform/system_memory.h"
 #include "ui/binding/static_binding.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -69,7 +70,9 @@ void MemoryCleaner::ClearCaches() {
 }
 
 void MemoryCleaner::Finish() {
-  // Memory is freed as the last references go; there is no collector to run.
+  // Memory is freed as the last references go; what the allocator then holds unused (a scene's
+  // loading leaves tens of megabytes) goes back to the system here, as a collection would.
+  platform::ReleaseFreeMemory();
   auto waiters = OnCleanFinish;
   OnCleanFinish.Clear();
   cleaning_ = false;
