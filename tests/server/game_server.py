@@ -229,6 +229,9 @@ FREE_CRATE_COOLDOWN = 86400
 CRATE_PRICE = 3
 TEN_CRATES_PRICE = 20
 CRATE_FUNDS = 50
+# The crates' three milestone tracks: blueprints, a car and a featured car every so many crates.
+CRATE_MILESTONES = {"cratesBeforeBlueprintsAward": 10, "cratesBeforeCarAward": 25,
+                    "cratesBeforeFeatureCarAward": 50}
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
@@ -1432,7 +1435,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       crateConfig=r.make("CrateConfig",
                                                          freeCrateCoolDown=FREE_CRATE_COOLDOWN,
                                                          crateGoldPrice=CRATE_PRICE,
-                                                         crate10GoldPrice=TEN_CRATES_PRICE),
+                                                         crate10GoldPrice=TEN_CRATES_PRICE,
+                                                         **CRATE_MILESTONES),
                                       **market_operations.config_fields(r))
         with self.state.lock:
             fields.update(self.reward_configs(req))
