@@ -92,6 +92,18 @@ class ManageBlueprintScreenTest : public career_testing::OfflineLobbyTest {
     return Ui().IsInputEnabled() && !screen->Busy() && !screen->animator->Playing();
   }
 
+  // Upgrades the blueprint and claims the result, which starts the mechanic's rest; the screen
+  // has closed on the claim.
+  void UpgradeAndClaimIntoRest(const Ptr<wire::InventoryItem>& item, MechanicManager& mechanic) {
+    ManageBlueprintScreen* screen = Open(item);
+    ASSERT_NE(screen, nullptr);
+    Click(screen->UITest().Upgrade->GameObject());
+    ASSERT_TRUE(Until([&] { return State(screen) == "Result" && Settled(screen); }));
+    Click(screen->UITest().Claim->GameObject());
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
+    ASSERT_TRUE(mechanic.InCooldown());
+  }
+
   Ptr<OfflineModeManager> offline_;
   int removed_ = 0;
   int32_t added_ = 0;
@@ -411,19 +423,13 @@ TEST_F(ManageBlueprintScreenTest, ARestEndedThoughItsAnswerWasLostShowsTheBluepr
   DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
   Ptr<wire::InventoryItem> blue = Stored(1, true);
   Ptr<wire::InventoryItem> other = Stored(1, true);
-  ManageBlueprintScreen* screen = Open(blue);
-  ASSERT_NE(screen, nullptr);
-  Click(screen->UITest().Upgrade->GameObject());
-  ASSERT_TRUE(Until([&] { return State(screen) == "Result" && Settled(screen); }));
-  Click(screen->UITest().Claim->GameObject());
-  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
-  ASSERT_TRUE(mechanic->InCooldown());
+  ASSERT_NO_FATAL_FAILURE(UpgradeAndClaimIntoRest(blue, *mechanic));
   removed_ = 0;
 
   Player()->SetPremiumFunds(1000);
   const int32_t price = mechanic->ResetCooldownPrice()->PremiumAmount();
   ASSERT_GT(price, 0);
-  screen = Open(other);
+  ManageBlueprintScreen* screen = Open(other);
   ASSERT_NE(screen, nullptr);
   Click(screen->UITest().Upgrade->GameObject());
   ASSERT_TRUE(Until([&] { return State(screen) == "Cooldown" && Settled(screen); }));
@@ -459,13 +465,7 @@ TEST_F(ManageBlueprintScreenTest, AnEndedRestCostsThePriceConfirmedAndAPressAfte
   DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
   Ptr<wire::InventoryItem> blue = Stored(1, true);
   Ptr<wire::InventoryItem> other = Stored(1, true);
-  ManageBlueprintScreen* screen = Open(blue);
-  ASSERT_NE(screen, nullptr);
-  Click(screen->UITest().Upgrade->GameObject());
-  ASSERT_TRUE(Until([&] { return State(screen) == "Result" && Settled(screen); }));
-  Click(screen->UITest().Claim->GameObject());
-  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }));
-  ASSERT_TRUE(mechanic->InCooldown());
+  ASSERT_NO_FATAL_FAILURE(UpgradeAndClaimIntoRest(blue, *mechanic));
 
   // Twenty hours of rest: far above what is bought without a confirmation.
   const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
@@ -474,7 +474,7 @@ TEST_F(ManageBlueprintScreenTest, AnEndedRestCostsThePriceConfirmedAndAPressAfte
   Player()->SetPremiumFunds(1000);
   const int32_t confirmed = mechanic->ResetCooldownPrice()->PremiumAmount();
   ASSERT_GT(confirmed, 100);
-  screen = Open(other);
+  ManageBlueprintScreen* screen = Open(other);
   ASSERT_NE(screen, nullptr);
   Click(screen->UITest().Upgrade->GameObject());
   ASSERT_TRUE(Until([&] { return State(screen) == "Cooldown" && Settled(screen); }));

@@ -166,6 +166,20 @@ class InstallScreenTest : public UpgradeScreensTest {
     auto* entry = s->upgradesListSubcontroller->SelectedUpgradeSubcontroller();
     return entry ? entry->DataModel.get() : nullptr;
   }
+  // The chosen part reads "Not for sale" on a dimmed install button, which a player then clicks
+  // and presses Return on.
+  void PressTheDimmedNotForSaleInstall(UpgradesScreenController* s) {
+    EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")),
+              Localize("labelShopNotForSale"));
+    SceneObject* install = Find(s, "Info/Buttons/Button-Install");
+    ASSERT_TRUE(install && install->ActiveInHierarchy());
+    EXPECT_FALSE(install->GetComponent<UiSelectable>()->Interactable());
+    Click(install);
+    Frames(30);
+    Ui().InputModule()->SetSelected(install);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(30);
+  }
 };
 
 TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTheUnit) {
@@ -522,18 +536,9 @@ TEST_F(InstallScreenTest, APartPricedBelowZeroIsNotForSaleOnADimmedButton) {
   ASSERT_NE(FirstStage(s), nullptr);
   ClickEntry(FirstStage(s));
   ASSERT_TRUE(Chosen(s) && Chosen(s)->InstallPrice && Chosen(s)->InstallPrice->Amount() < 0);
-  EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")),
-            Localize("labelShopNotForSale"));
-  SceneObject* install = Find(s, "Info/Buttons/Button-Install");
-  ASSERT_TRUE(install && install->ActiveInHierarchy());
-  EXPECT_FALSE(install->GetComponent<UiSelectable>()->Interactable());
   const int32_t funds = ThePlayer()->Thrift()->Funds();
   const UpgradeUnit unit = Chosen(s)->Unit;
-  Click(install);
-  Frames(30);
-  Ui().InputModule()->SetSelected(install);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(PressTheDimmedNotForSaleInstall(s));
   EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
   EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown());
@@ -566,18 +571,9 @@ TEST_F(InstallScreenTest, APartWhosePriceTheListLacksIsNotForSaleAndNothingIsSen
   EXPECT_FALSE(Chosen(s)->InstallPriceKnown);
   EXPECT_TRUE(Find(s, "Info/Price/NotFree")->ActiveSelf());
   EXPECT_FALSE(Find(s, "Info/Price/Free")->ActiveSelf());
-  EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")),
-            Localize("labelShopNotForSale"));
-  SceneObject* install = Find(s, "Info/Buttons/Button-Install");
-  ASSERT_TRUE(install && install->ActiveInHierarchy());
-  EXPECT_FALSE(install->GetComponent<UiSelectable>()->Interactable());
   const int32_t funds = ThePlayer()->Thrift()->Funds();
   const UpgradeUnit unit = Chosen(s)->Unit;
-  Click(install);
-  Frames(30);
-  Ui().InputModule()->SetSelected(install);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  Frames(30);
+  ASSERT_NO_FATAL_FAILURE(PressTheDimmedNotForSaleInstall(s));
   s->InstallButtonPressed();
   Frames(30);
   EXPECT_EQ(upgrades->calls, 0);
