@@ -486,11 +486,12 @@ void CommonCarInfo::Init(const Ptr<Cars::Car>& car) {
   car_ = car;
   if (!car) return;
   auto assets = DependencyInjector::Resolve<CarAssetManager>();
-  const std::string& brand = car->Thrift()->BrandName();
+  // A catalogue car without a brand name of its own is named after its brand's number, and its
+  // logo is found by that name.
+  const std::string brand = CarInfoView::BrandText(*car);
   if (assets) CarAssetManager::ShowThumbnail(carIcon.get(), assets->GetCarThumbnail(car));
   if (assets) SetPictureOf(brandIcon, assets->GetBrandLogo(brand));
-  // A catalogue car without a brand name of its own is named after its brand's number.
-  SetTextOf(brandText, CarInfoView::BrandText(*car));
+  SetTextOf(brandText, brand);
   SetTextOf(modelText, car->ModelName());
   if (SceneObject* badge = classBadge.get()) ClassBadges::Show(*badge, car->Class(), car->Tier());
   if (classIcon && assets) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cars/car_asset_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_info.h"
 #include "cars/garage/car_select_list_manager.h"
@@ -147,6 +148,22 @@ TEST_F(CarSelectScreenTest, ATileFillsThePanelAndItsButtonSendsTheChoice) {
   EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
   client_->Answer(New<wire::PlayerCarSelectResponse>());
   EXPECT_TRUE(Until([this] { return Ui().GetScreen<CarSelectScreen>() == nullptr; }));
+}
+
+// The chosen car's panel wears its maker's logo before the maker's name.
+TEST_F(CarSelectScreenTest, TheChosenCarsPanelWearsItsMakersLogo) {
+  settings_->Cars()->Item(9)->Thrift()->SetBrandName("Falke");
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Falke", 49);
+  ASSERT_TRUE(tile);
+  Click(tile);
+  Frames(5);
+  const std::string logo = DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo("Falke");
+  ASSERT_FALSE(logo.empty());
+  UiPicture* shown = screen->carInfo->carBrandImage.get();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(shown->Picture(), logo);
 }
 
 // A car with a blueprint the player has not looked at shows the blueprint on its new mark in

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "cars/car_asset_manager.h"
 #include "cars/car_information.h"
 #include "cars/garage/car_name_rule.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/alert.h"
@@ -155,8 +157,8 @@ TEST_F(RenameCarScreenTest, TheModelsOwnNameKeepsItAndBackCancelsOnce) {
   EXPECT_FALSE(named_);
 }
 
-// A catalogue car without a brand name of its own is headed by its brand's name, beside its
-// class badge.
+// A catalogue car without a brand name of its own is headed by its brand's name and logo,
+// beside its class badge.
 TEST_F(RenameCarScreenTest, TheHeaderNamesTheBrandOfACarWithoutABrandName) {
   car_->Thrift()->SetBrandName("");
   car_->Thrift()->SetBrandId(39);
@@ -165,6 +167,12 @@ TEST_F(RenameCarScreenTest, TheHeaderNamesTheBrandOfACarWithoutABrandName) {
   CommonCarInfo* header = screen->_carInfo.get();
   ASSERT_TRUE(header && header->brandText);
   EXPECT_EQ(header->brandText->Text(), Localize("brand_39"));
+  const std::string logo =
+      DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo(Localize("brand_39"));
+  ASSERT_FALSE(logo.empty());
+  ASSERT_TRUE(header->brandIcon);
+  EXPECT_TRUE(header->brandIcon->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(header->brandIcon->Picture(), logo);
   ASSERT_TRUE(header->classBadge);
   EXPECT_TRUE(header->classBadge->ActiveInHierarchy());
 }

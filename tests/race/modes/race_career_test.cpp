@@ -21,7 +21,9 @@
 #include <vector>
 #include "../race_scene_fixture.h"
 #include "car_scene/garage/car_show_room_screen.h"
+#include "cars/car_asset_manager.h"
 #include "cars/car_info_view.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_requests_manager.h"
@@ -580,8 +582,9 @@ TEST_F(RaceCareerTest, AStageRewardCarLeadsToTheShowroom) {
   }));
 }
 
-// The showroom's panel names the car's class and rank and shows its power, weight, grip, drive,
-// engine and the 0-60 time the offline catalogue carries, each with a known value.
+// The showroom's panel names the car's maker with its logo, its class and rank, and shows its
+// power, weight, grip, drive, engine and the 0-60 time the offline catalogue carries, each with a
+// known value.
 TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   Ui().LoadScene(SceneName::CarShowroom);
   CarShowRoomScreen* showroom = nullptr;
@@ -601,6 +604,12 @@ TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   EXPECT_NE(value("Acceleration").find_first_of("0123456789"), std::string::npos);
   EXPECT_TRUE(showroom->rankLabel->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(showroom->classBadge->Find("Label")->GetComponent<UiText>()->Text().empty());
+  const std::string logo = DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo(
+      showroom->carInfo->brandLabel->Text());
+  ASSERT_FALSE(logo.empty()) << showroom->carInfo->brandLabel->Text();
+  ASSERT_TRUE(showroom->carInfo->brandIcon);
+  EXPECT_TRUE(showroom->carInfo->brandIcon->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(showroom->carInfo->brandIcon->Picture(), logo);
 }
 
 // Back in the showroom leads on to the lobby as well.
