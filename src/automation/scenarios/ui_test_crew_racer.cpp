@@ -3,6 +3,7 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "cars/car_info_view.h"
 #include "cars/garage/car_select_list_manager.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/injector.h"
@@ -187,8 +188,8 @@ Routine UITestCrewRacer::CheckSecondRaceIsNotAvailable() {
 Routine UITestCrewRacer::CheckSelectedCar(Ptr<PlayerCar> playerCar, int32_t carRank,
                                           int32_t rating) {
   Ptr<Cars::Car> stock = playerCar->StockCar();
-  co_await WaitFor(
-      CanvasLabelIs("CarName/Text-CarBrand", stock ? stock->Thrift()->BrandName() : std::string()));
+  co_await WaitFor(CanvasLabelIs("CarName/Text-CarBrand",
+                                 stock ? CarInfoView::BrandText(*stock) : std::string()));
   co_await WaitFor(CanvasLabelIs("CarName/Text-CarModel", playerCar->ModelName()));
   co_await WaitFor(CanvasLabelIs("Car-CPR/Text-CPR", std::to_string(carRank)));
   co_await WaitFor(CanvasLabelIs("Car-Rank/Text-Rank", std::to_string(rating)));

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_info_view.h"
 #include "cars/tiles/car_tiles.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -34,11 +37,11 @@
 
 REFLECT(CrewRacerScreen, ScreenController, FIELD(raceOneTile), FIELD(raceTwoTile),
         FIELD(carBrandText), FIELD(carModelText), FIELD(carRankText), FIELD(carRatingText),
-        FIELD(wrongCarText), FIELD(carClassIcon), FIELD(carRatingIcon), FIELD(lowMenu),
-        FIELD(changeCarBtn), FIELD(carInfoGO), FIELD(additionalBtnsContainer), FIELD(carsList),
-        FIELD(snapList), FIELD(startButton), FIELD(finishButton), FIELD(videoButton),
-        FIELD(closeCarsListButton), METHOD(OnStartRace), METHOD(OnForceRace), METHOD(OnChangeCar),
-        METHOD(OnCloseCarsList), METHOD(AccelerateCooldownByVideoAd));
+        FIELD(wrongCarText), FIELD(carClassIcon), FIELD(carRatingIcon), OPTIONAL(carThumbnail),
+        FIELD(lowMenu), FIELD(changeCarBtn), FIELD(carInfoGO), FIELD(additionalBtnsContainer),
+        FIELD(carsList), FIELD(snapList), FIELD(startButton), FIELD(finishButton),
+        FIELD(videoButton), FIELD(closeCarsListButton), METHOD(OnStartRace), METHOD(OnForceRace),
+        METHOD(OnChangeCar), METHOD(OnCloseCarsList), METHOD(AccelerateCooldownByVideoAd));
 
 namespace {
 
@@ -240,7 +243,7 @@ void CrewRacerScreen::OnCarSelected(const Ptr<PlayerCar>& car) {
   }
   if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
     profile->CrossSessionData->SetCrewRacerLastSelectedCarId(car->Id());
-  ShowCar(*car);
+  ShowCar(car);
   OnCloseCarsList();
 }
 
@@ -250,10 +253,16 @@ void CrewRacerScreen::ShowSprite(UiPicture* picture, const std::string& name) {
     sprite->ApplyTo(picture);
 }
 
-void CrewRacerScreen::ShowCar(const PlayerCar& car) {
+void CrewRacerScreen::ShowCar(const Ptr<PlayerCar>& shown) {
+  const PlayerCar& car = *shown;
   Ptr<Cars::Car> stock = car.StockCar();
   SetText(carModelText, car.ModelName());
-  SetText(carBrandText, stock ? stock->Thrift()->BrandName() : std::string());
+  // A catalogue car without a brand name of its own is named after its brand's number.
+  SetText(carBrandText, stock ? CarInfoView::BrandText(*stock) : std::string());
+  if (carThumbnail) {
+    if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
+      CarAssetManager::ShowThumbnail(carThumbnail.get(), assets->GetCarThumbnail(shown));
+  }
   SetText(carRankText, std::to_string(car.CarRank()));
   Ptr<wire::LeagueLevelRating> rating;
   if (const Ptr<::Profile>& profile = settings->Profile()) rating = profile->GetRating(car.Id());

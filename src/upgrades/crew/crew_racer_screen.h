@@ -40,6 +40,7 @@ class CrewRacerScreen : public ScreenController {
   Ref<CrewRacerTile> raceOneTile, raceTwoTile;
   Ref<UiText> carBrandText, carModelText, carRankText, carRatingText, wrongCarText;
   Ref<UiPicture> carClassIcon, carRatingIcon;  // sprites of the "Main" atlas
+  Ref<UiPicture> carThumbnail;                 // the chosen car's picture; may be left out
   Ref<SceneObject> lowMenu, changeCarBtn, carInfoGO, additionalBtnsContainer, carsList;
   Ref<CarTileList> snapList;
   Ref<SceneObject> startButton, finishButton, videoButton, closeCarsListButton;
@@ -77,7 +78,7 @@ class CrewRacerScreen : public ScreenController {
   void OnTileChosen(const Ptr<Cars::Car>& stock);
   void OnStartRaceSuccess(bool keysWereOn);
   void CheckChangeCar();
-  void ShowCar(const PlayerCar& car);
+  void ShowCar(const Ptr<PlayerCar>& car);
   void ShowSprite(UiPicture* picture, const std::string& name);
   bool KeysInUse() const;
   void KeepKeysOn(UiSelectable* next, bool keysWereOn);

@@ -11,10 +11,13 @@
 #include "engine/ui/ui_picture.h"
 
 #include "../../career/offline_lobby_fixture.h"
+#include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -138,6 +141,16 @@ TEST_F(CrewRacerScreenTest, TheRacerButtonOpensBothWorksWithTheirTimesAndChances
   EXPECT_NE(screen->SelectedCar()->Id(), ThePlayer()->PlayerCars->CurrentCar()->Id());
   EXPECT_EQ(TextOf(Find(screen, "Car/Info/CarName/Text-CarModel")),
             screen->SelectedCar()->ModelName());
+  // Its maker, though the catalogue names it by number alone, and its picture.
+  const Ptr<Cars::Car>& stock = screen->SelectedCar()->StockCar();
+  ASSERT_TRUE(stock);
+  EXPECT_FALSE(CarInfoView::BrandText(*stock).empty());
+  EXPECT_EQ(TextOf(Find(screen, "Car/Info/CarName/Text-CarBrand")), CarInfoView::BrandText(*stock));
+  const Ptr<Texture2D> picture =
+      DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(screen->SelectedCar());
+  ASSERT_TRUE(picture && !picture->name.empty());
+  UiPicture* shown = Find(screen, "Car/Info/Icon-Car")->GetComponent<UiPicture>();
+  EXPECT_EQ(shown->Picture(), UiPictureAtlas::RuntimeName(picture->name));
   EXPECT_TRUE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_START")));
   EXPECT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_Finish")));
   EXPECT_FALSE(ThePlayer()->CrossSessionData->CrewMemberRacerReadyMark());
