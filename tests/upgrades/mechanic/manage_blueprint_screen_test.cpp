@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
@@ -149,6 +150,10 @@ TEST_F(ManageBlueprintScreenTest, ClicksUpgradeABlueprintClaimItAndTheRestingMec
   ASSERT_NE(screen, nullptr);
   ManageBlueprintScreen::TestSubjects ui = screen->UITest();
   ASSERT_TRUE(ui.Upgrade->Interactable());
+  // The improver the upgrade spends shows in its own colours on the bright button, not in the
+  // button's dark text colour.
+  ASSERT_TRUE(screen->upgraderImage && screen->upgraderImage->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(screen->upgraderImage->color, UiColor(0xFFFFFFFF));
   Click(ui.Upgrade->GameObject());
   ASSERT_TRUE(Until([&] { return State(screen) == "Result" && Settled(screen); }));
   ASSERT_NE(screen->NewItem(), nullptr);

@@ -292,10 +292,59 @@ TEST_F(MechanicScreenTest, KeysAloneMakeABlueprintFromAWildCardAndBackLeaves) {
   ASSERT_NE(screen->CreateBlueprint(), nullptr);
   ASSERT_NE(Selected(), nullptr);
   EXPECT_EQ(Selected()->Name(), "Button-UseWildCard");
+  // The lit tile of the category and unit pages keeps its picture and its name in the colours
+  // the unlit ones have: the lit fill beneath must not blank them out.
+  auto litTilesRead = [&](int step) {
+    MechanicScreenCreateBlueprint* create = screen->CreateBlueprint();
+    if (!create) return;
+    struct Shown {
+      SceneObject* tile;
+      bool lit;
+      UiGraphic* picture;
+      UiGraphic* name;
+    };
+    auto nameOf = [](SceneObject* tile) -> UiGraphic* {
+      SceneObject* label = tile->Find("Label");
+      return label ? label->GetComponent<UiText>() : nullptr;
+    };
+    std::vector<Shown> tiles;
+    for (const auto& t : create->Categories())
+      if (t && t->GameObject()->ActiveInHierarchy())
+        tiles.push_back(
+            {t->GameObject(), t->Toggle()->IsOn(), t->categoryIm.get(), t->titleTxt.get()});
+    for (const auto& t : create->Units())
+      if (t && t->GameObject()->ActiveInHierarchy())
+        tiles.push_back(
+            {t->GameObject(), t->Toggle()->IsOn(), t->image.get(), nameOf(t->GameObject())});
+    // The colours' pictures differ from one another by design; the lit one keeps its own.
+    for (UiToggle* t : create->WildCards()) {
+      SceneObject* icon =
+          t && t->GameObject()->ActiveInHierarchy() ? t->GameObject()->Find("Icon") : nullptr;
+      UiGraphic* picture = icon ? icon->GetComponent<UiPicture>() : nullptr;
+      if (t && t->IsOn() && picture)
+        EXPECT_NE(picture->color, UiColor(0x07081AFF)) << "step " << step;
+      if (t && t->GameObject()->ActiveInHierarchy())
+        tiles.push_back(
+            {t->GameObject(), t->IsOn(), nameOf(t->GameObject()), nameOf(t->GameObject())});
+    }
+    for (const Shown& lit : tiles) {
+      if (!lit.lit) continue;
+      for (const Shown& unlit : tiles) {
+        if (unlit.lit || unlit.tile->Parent() != lit.tile->Parent()) continue;
+        ASSERT_TRUE(lit.picture && unlit.picture && lit.name && unlit.name) << lit.tile->Path();
+        EXPECT_EQ(lit.picture->color, unlit.picture->color)
+            << "step " << step << ": " << lit.tile->Path() << "'s picture";
+        EXPECT_EQ(lit.name->color, unlit.name->color)
+            << "step " << step << ": " << lit.tile->Path() << "'s name";
+        break;
+      }
+    }
+  };
   // Wild card, then its colour's Next, a category, Next, a unit, Next: each Return goes on.
   for (int step = 0; step < 6 && !screen->CreateBlueprint()->StateOver(); ++step) {
     ASSERT_NE(Selected(), nullptr) << "step " << step;
     Enter(screen);
+    litTilesRead(step);
   }
   ASSERT_TRUE(Until([&] { return screen->CreateBlueprint()->StateOver(); }));
   EXPECT_EQ(Blueprints(), 1);
