@@ -23,12 +23,14 @@
 #include "customization/screens/custom_parts_screen.h"
 #include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_main_screen.h"
+#include "customization/screens/customization_stock_paints_screen.h"
 #include "customization/screens/decals_editor_screen.h"
 #include "customization/screens/draft_saved_alert_screen.h"
 #include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/screens/rims_screens.h"
 #include "customization/session/current_decal_editor.h"
 #include "customization/session/customization_action.h"
+#include "customization/session/stock_paint_palette.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -1131,6 +1133,58 @@ namespace {
 
 // The overlay over the styling screens is made anew at every visit; the session it listens to
 // stays. Leaving, by the hub's Back or by a scene load under it, takes its handler along.
+// The cart's overlay stands once over the styling: a look at the car from the factory paint and
+// back leaves one, so that the hub's car view, which sends it away, shows the car alone.
+TEST_F(CustomizationScreensTest, OneCartStandsAfterACarViewAndTheHubsCarViewHidesIt) {
+  OpenCustomization();
+  Press("Button-01-StockPaint");
+  ASSERT_TRUE(Until([&] {
+    auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
+    return paints && paints->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  auto cartsShown = [&] {
+    int shown = 0;
+    for (const auto* list : {&Ui().Screens(), &Ui().MixedScreensWithToolkit()})
+      for (const Ref<ScreenController>& screen : *list)
+        if (auto* overlay = dynamic_cast<CustomizationMainScreen*>(screen.get()))
+          shown += overlay->cartRoot && overlay->cartRoot->ActiveInHierarchy() ? 1 : 0;
+    return shown;
+  };
+  // Another factory paint: an action for the cart.
+  std::vector<PaletteElement*> swatches = Ui().GetScreen<CustomizationStockPaintsScreen>()
+                                              ->GameObject()
+                                              ->GetComponentsInChildren<PaletteElement>();
+  ASSERT_GE(swatches.size(), 2u);
+  Click(swatches.back()->GameObject());
+  ASSERT_TRUE(Until([&] { return cartsShown() == 1; }));
+  auto lookAtTheCar = [&] {
+    Press("Button-CarPreview");
+    ASSERT_TRUE(Until([&] {
+      auto* view = Ui().GetScreen<CustomizationCarViewScreen>();
+      return view && view->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(20);
+  };
+  lookAtTheCar();
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CustomizationCarViewScreen>(); }));
+  Frames(20);
+  EXPECT_EQ(cartsShown(), 1);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* main = Ui().GetScreen<VMCustomizationMain>();
+    return main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  EXPECT_EQ(cartsShown(), 1);
+  lookAtTheCar();
+  EXPECT_EQ(cartsShown(), 0);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CustomizationCarViewScreen>(); }));
+  EXPECT_TRUE(Until([&] { return cartsShown() == 1; }));
+}
+
 TEST_F(CustomizationScreensTest, EveryVisitLeavesNoHandlerOfTheOverlayOnTheSession) {
   auto session = DependencyInjector::Resolve<CustomizationManager>();
   const size_t before = session->ActionsUpdated.HandlerCount();

@@ -63,6 +63,13 @@ Ptr<PlayerCar> ProfileCurrentCar() {
   return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
 }
 
+// The cart's overlay goes whether it stands shown or hidden under a full screen that was
+// opened over it and has closed since (such as a mode screen's car view): either way it is open.
+void CloseCartOverlay() {
+  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  if (overlay && !overlay->Animating()) overlay->CloseScreen();
+}
+
 // Leaves the scene for the garage (when it was entered from there) or the lobby.
 void LeaveCustomizationScene() {
   if (VMCustomizationMain::BackToGarage) {
@@ -349,8 +356,7 @@ void VMCustomizationMain::GoToCustomParts() {
 void VMCustomizationMain::PreviewCar() {
   // The pointer test of the canvas: a press on a control is the control's own.
   if (!Shown()) return;
-  if (auto* overlay = uiManager->GetScreen<CustomizationMainScreen>(); overlay && overlay->Shown())
-    overlay->CloseScreen();
+  CloseCartOverlay();
   auto* view = uiManager->Open<CustomizationCarViewScreen>();
   if (view) view->OnClosed += {this, [this] { ResetCarView(); }};
 }
@@ -364,8 +370,7 @@ void VMCustomizationMain::OnBackPressed() {
     Back();
     return;
   }
-  if (auto* overlay = uiManager->GetScreen<CustomizationMainScreen>(); overlay && overlay->Shown())
-    overlay->CloseScreen();
+  CloseCartOverlay();
   auto* alert = uiManager->Open<STV::DraftSavedAlertScreen>();
   if (!alert) {
     Back();
@@ -490,5 +495,8 @@ void CustomizationCarViewScreen::OnBackPressed() {
                       ->GetGarageEnvironment<CustomizationEnvironment>())
     env->EnableFreeCamera(false);
   PlanimatedScreen::OnBackPressed();
-  if (StylingSceneStays()) uiManager->Open<CustomizationMainScreen>();
+  // A mode screen's car view leaves the overlay standing: a second one would stay behind every
+  // time the hub's car view sends the first away.
+  if (StylingSceneStays() && !uiManager->GetScreen<CustomizationMainScreen>())
+    uiManager->Open<CustomizationMainScreen>();
 }
