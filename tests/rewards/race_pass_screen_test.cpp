@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../career/offline_lobby_fixture.h"
 #include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
@@ -22,6 +24,7 @@
 #include "net/error_handler.h"
 #include "offline/shop/offline_race_pass.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/race_pass/race_pass_lobby_tile.h"
@@ -552,6 +555,33 @@ TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePas
   EXPECT_FALSE(tile->_notificationMaker->ActiveSelf());
   EXPECT_EQ(tile->_bannerImage->Picture(), tile->_unavailableSprite);
   EXPECT_NE(tile->_availableSprite, tile->_unavailableSprite);
+}
+
+TEST_F(RacePassScreenTest, BeforeThePassOpensTheTileNamesItsStageOnlyWhenTheConfigurationGivesIt) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  Click(lobby->storePageButton->GameObject());
+  Frames(30);
+  SceneObject* object = lobby->GameObject()->Find("Pages/Page-Store/Grid/Tile-RacePass");
+  ASSERT_NE(object, nullptr);
+  auto* tile = object->GetComponent<RacePass::RacePassLobbyTile>();
+  ASSERT_NE(tile, nullptr);
+  // The pass is still locked for this player.
+  std::set<int32_t> content = Player().Locks().UnlockedContent();
+  content.erase(static_cast<int32_t>(wire::UnlockableContent::RACE_PASS));
+  Player().Thrift()->SetUnlockedContent(Locks::ToBits(content));
+  auto settings = DependencyInjector::Resolve<Settings>();
+  struct Case {
+    bool known;
+    std::string text;
+  };
+  for (const Case& c : {Case{true, "The race pass opens at Career stage 3"}, Case{false, ""}}) {
+    settings->CareerUnlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
+    if (c.known) settings->CareerUnlocks->Set(wire::UnlockableContent::RACE_PASS, {2, 0});
+    tile->UpdateState();
+    EXPECT_FALSE(tile->Active());
+    EXPECT_EQ(tile->_unavailableLabel->Text(), c.text) << c.known;
+  }
 }
 
 TEST_F(RacePassScreenTest, ClaimingTheLastPrizeOfTheSeasonOpensTheEndingScreenPassed) {

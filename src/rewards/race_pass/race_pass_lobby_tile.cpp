@@ -64,12 +64,15 @@ void RacePassLobbyTile::UpdateState() {
     if (available) {
       _unavailableLabel->SetText(Localize(RacePassNotActiveLocalizationKey));
     } else {
-      int32_t stage = 0;
-      if (settings && settings->CareerUnlocks)
-        if (const auto* unlock = settings->CareerUnlocks->Find(wire::UnlockableContent::RACE_PASS))
-          stage = unlock->first + 1;
-      _unavailableLabel->SetText(
-          Format(Localize(RacePassNotAvailableLocalizationKey), Localize("CAREER"), stage));
+      // A configuration that names no career stage for the pass leaves the label empty rather
+      // than send the player to a stage that does not exist.
+      const std::pair<int32_t, int32_t>* unlock =
+          settings && settings->CareerUnlocks
+              ? settings->CareerUnlocks->Find(wire::UnlockableContent::RACE_PASS)
+              : nullptr;
+      _unavailableLabel->SetText(unlock ? Format(Localize(RacePassNotAvailableLocalizationKey),
+                                                 Localize("CAREER"), unlock->first + 1)
+                                        : std::string());
     }
   }
   if (racePassActive_ && _enableState->ActiveSelf())
