@@ -63,6 +63,7 @@
 #include "wire/SubscriptionType.h"
 #include "wire/SubscriptionTypeV2.h"
 #include "wire/SubscriptionV2.h"
+#include "wire/VipStatusPurchase.h"
 
 namespace {
 
@@ -510,6 +511,14 @@ TEST_F(GoldPassTest, VipTimeForGoldIsListedShortestFirstAndAPressBuysItOrSaysWha
   EXPECT_TRUE(vip->IsVipStatusActive());
   EXPECT_EQ(popup->StatusTile->activateText->Text(), "Active");
   EXPECT_TRUE(popup->StatusTile->subscriptionTimer->GameObject()->ActiveSelf());
+  // A single day is a day, not "1 days".
+  for (const auto& [days, text] : {std::pair{1, "1 day"}, std::pair{3, "3 days"}}) {
+    auto purchase = New<wire::VipStatusPurchase>();
+    purchase->SetDays(days);
+    purchase->SetGold(5);
+    tiles[0]->InitStatusPurchase(purchase, {});
+    EXPECT_EQ(tiles[0]->numberOfDays->Text(), text);
+  }
 }
 
 TEST_F(GoldPassTest, TheInvestmentStatusTileShowsTheDailyGoldAndOpensThePlans) {

@@ -83,6 +83,12 @@ std::string Localized(std::string_view key, const std::string& parameter) {
   return text;
 }
 
+// How long a pass or a VIP time runs: "1 day", else "N days".
+std::string DaysLabel(int64_t days) {
+  return Localized(days == 1 ? "labelSubscriptionDay" : "labelSubscriptionDays",
+                   std::to_string(days));
+}
+
 UiColor Rgba(float r, float g, float b) {
   auto byte = [](float v) { return static_cast<uint32_t>(v * 255.0f + 0.5f); };
   return UiColor((byte(r) << 24) | (byte(g) << 16) | (byte(b) << 8) | 0xFFu);
@@ -190,8 +196,7 @@ void ProductTileSubscription::InitSpecificType(const Ptr<InAppProductInfo>& prod
       picture->ApplyTo(background.get());
   const bool lifetime = subType == wire::SubscriptionSubType::GOLD_PASS_LIFETIME;
   SetText(numberOfDays, lifetime ? Localize("labelInifiniteSubscription")
-                                 : Localized("labelSubscriptionDays",
-                                             std::to_string(record->SubscriptionTerm())));
+                                 : DaysLabel(record->SubscriptionTerm()));
   const bool available = !productManager || productManager->IsVipOnly(*product, true);
   SetShown(vipMarker, !available);
   SetShown(saleMarker, available);
@@ -414,8 +419,7 @@ void ProductTileVipTime::InitInApp(const Ptr<InAppProductInfo>& product, Callbac
   SetShown(header, true);
   SetShown(genericViewRoot, false);
   SetShown(detailedViewRoot, true);
-  SetText(numberOfDays,
-          Localized("labelSubscriptionDays", std::to_string(record->SubscriptionTerm())));
+  SetText(numberOfDays, DaysLabel(record->SubscriptionTerm()));
   SetShown(footerOldPriceText, false);
   const bool available = !productManager || productManager->IsVipOnly(*product, true);
   if (available) {
@@ -451,7 +455,7 @@ void ProductTileVipTime::InitStatusPurchase(const Ptr<wire::VipStatusPurchase>& 
     SetGold(footerMainText, gold);
   else
     SetText(footerMainText, PriceLabels::NotForSale());
-  SetText(numberOfDays, Localized("labelSubscriptionDays", std::to_string(purchase->Days())));
+  SetText(numberOfDays, DaysLabel(purchase->Days()));
   SetShown(vipPointsRoot, false);
   SetShown(footerOldPriceText, false);
   onClick_ = [this, purchase, afterPurchase] {
