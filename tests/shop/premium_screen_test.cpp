@@ -484,6 +484,9 @@ TEST_F(GoldPassTest, VipTimeForGoldIsListedShortestFirstAndAPressBuysItOrSaysWha
   EXPECT_EQ(tiles[1]->numberOfDays->Text(), "30 days");
   EXPECT_EQ(tiles[1]->footerMainText->Text(), "№50");
   EXPECT_EQ(popup->StatusTile->activateText->Text(), Localize("labelVipStatusInactive"));
+  // The keys start on the shortest time, not on the close button.
+  ASSERT_NE(tiles[0]->button, nullptr);
+  EXPECT_EQ(popup->SelectedItem.get(), tiles[0]->button->GameObject());
   // Two tiles in a list made for more stand in the middle of the panel, not at its left.
   Frames(30);
   Ui().Canvas()->Rebuild();
