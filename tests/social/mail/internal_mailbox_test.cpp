@@ -209,6 +209,24 @@ TEST_F(InternalMailboxTest, TheBadgeCountsNewMailsAndTheNewestIsReadFirst) {
   EXPECT_FALSE(MailButton()->GameObject()->ActiveInHierarchy());
 }
 
+TEST_F(InternalMailboxTest, TheBadgeHoldsAFourDigitCount) {
+  GiveMails(MakeMails({{1, Type::MESSAGE, 100}}));
+  InternalMailNotifButton* button = MailButton();
+  ASSERT_NE(button, nullptr);
+  button->Init(3000);
+  Frames(2);
+  Ui().Canvas()->Rebuild();
+  UiText* text = button->newMessagesLabel.get();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text(), "3000");
+  const ui::Rect badge = button->newMessagesLabelRoot->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect label = text->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float width = text->Measure(10000.0f).x;
+  EXPECT_LE(width, badge.Width() - 8.0f) << "the digits stay on the plate";
+  EXPECT_GE(label.x0, badge.x0);
+  EXPECT_LE(label.x1, badge.x1);
+}
+
 // The list writes each mail's date in the one form the other screens use, day first.
 TEST_F(InternalMailboxTest, TheListDatesEachMailDayFirst) {
   GiveMails(MakeMails({{1, Type::MESSAGE, 1798675200 + 3 * 3600 + 7 * 60}}));
