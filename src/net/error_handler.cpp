@@ -442,7 +442,10 @@ void ErrorHandler::OnSyncSuccess() {
 
 void ErrorHandler::TellOfRefusedSaves(float) {
   // The saves are written in the background and refused there; the player hears of it here,
-  // without covering an alert that is up (the network alert's try again above all).
+  // without covering an alert that is up (the network alert's try again above all). Nothing
+  // else is looked up until there is something to tell: the frame's work stays nil, and a game
+  // without screens (the services alone) is not given a UI by this.
+  if (!platform::InstanceLock::HasUntoldRefusedSave()) return;
   auto ui = DependencyInjector::Resolve<UIManager>();
   if (!ui->IsInitialized() || ui->ForcedSceneLoadPending()) return;
   if (Alert* alert = ui->GetAlert(); !alert || alert->Shown()) return;

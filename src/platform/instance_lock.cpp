@@ -132,6 +132,8 @@ void InstanceLock::CheckStillHeld(const std::filesystem::path& path) {
   }
 }
 
+bool InstanceLock::HasUntoldRefusedSave() { return refusal.load() == kUntold; }
+
 bool InstanceLock::TakeRefusedSave() {
   int untold = kUntold;
   return refusal.compare_exchange_strong(untold, kTold);

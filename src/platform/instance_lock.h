@@ -37,6 +37,8 @@ class InstanceLock {
   // into a held folder once more: the player is told of a run of refused saves once, not at
   // every save. Safe from any thread.
   static bool TakeRefusedSave();
+  // Whether a refused save waits to be told, without taking it. Safe from any thread.
+  static bool HasUntoldRefusedSave();
 
  private:
   InstanceLock(int folderFd, int fileFd, std::filesystem::path folder);
