@@ -132,7 +132,9 @@ void InstanceLock::CheckStillHeld(const std::filesystem::path& path) {
   }
 }
 
-bool InstanceLock::HasUntoldRefusedSave() { return refusal.load() == kUntold; }
+bool InstanceLock::HasUntoldRefusedSave() {
+  return refusal.load() == kUntold;
+}
 
 bool InstanceLock::TakeRefusedSave() {
   int untold = kUntold;
