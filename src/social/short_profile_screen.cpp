@@ -166,7 +166,11 @@ void ShortProfileScreen::UpdateView() {
   // VIP level.
   SetShown(vipLevelRoot, vipActive);
   SetText(vipLevelText, card->HasVipLevel() ? std::to_string(card->VipLevel()) : std::string("0"));
-  SetText(registrationDateText, Date(card->TimeCreated()));
+  // A card without a registration time (an offline rival's) shows no date, not 01/01/1970.
+  const bool registered = card->HasTimeCreated() && card->TimeCreated() > 0;
+  SetText(registrationDateText, registered ? Date(card->TimeCreated()) : std::string());
+  if (registrationDateText && registrationDateText->GameObject())
+    if (SceneObject* row = registrationDateText->GameObject()->Parent()) row->SetActive(registered);
   UpdateHiddenAndButtons();
 }
 

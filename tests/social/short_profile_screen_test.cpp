@@ -305,6 +305,17 @@ TEST_F(ShortProfileScreenTest, ACandidateOrAPlayerWithoutTeamShowsTheClanOrNothi
                Card("Loner", true, wire::TeamPosition::CANDIDATE)->Profile(), nullptr);
   EXPECT_TRUE(Active(screen->nonTeamOrClanRoot));
   EXPECT_FALSE(Active(screen->teamOrClanNameRoot));
+
+  // A card that carries no registration time (offline, every card but the player's own) shows
+  // no date rather than the first day of 1970; the next card with one shows its row again.
+  const auto registeredRow = [&] { return screen->registrationDateText->GameObject()->Parent(); };
+  screen->Init(7, TopPanelType::Normal, New<wire::ShortProfile>(), nullptr);
+  EXPECT_FALSE(registeredRow()->ActiveSelf());
+  EXPECT_EQ(Text(screen->registrationDateText), "");
+  screen->Init(7, TopPanelType::Normal, Card("Dated", false, wire::TeamPosition::MEMBER)->Profile(),
+               nullptr);
+  EXPECT_TRUE(registeredRow()->ActiveSelf());
+  EXPECT_EQ(Text(screen->registrationDateText), "13/09/2020");
 }
 
 TEST_F(ShortProfileScreenTest, AResponseWithoutACardOpensNothingAndCallsBack) {
