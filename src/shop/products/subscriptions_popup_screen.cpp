@@ -148,8 +148,24 @@ void SubscriptionsPopupScreen::Init(const std::vector<Ptr<InAppProductInfo>>& pr
   for (size_t i = 0; i < shown; ++i)
     if (SubscriptionPlanElement* plan = subscriptions[i].get())
       plan->Init(products[i], {{this, &SubscriptionsPopupScreen::Refresh}});
+  LinkBuyButtons();
   if (subscriptionsManager)
     subscriptionsDescriptionTxt->SetText(subscriptionsManager->GetSubscriptionInfoDescription());
+}
+
+void SubscriptionsPopupScreen::LinkBuyButtons() {
+  // Left and right go from plan to plan over a held one, whose button takes no press: the links
+  // below the leaning cards lie nearer to a plan's button than the plan beyond the held one.
+  std::vector<UiButton*> open;
+  for (const Ref<SubscriptionPlanElement>& plan : subscriptions)
+    if (plan && plan->buyButton && plan->GameObject()->ActiveInHierarchy()) {
+      plan->buyButton->nav_left = plan->buyButton->nav_right = nullptr;
+      if (plan->buyButton->Interactable()) open.push_back(plan->buyButton.get());
+    }
+  for (size_t i = 0; i + 1 < open.size(); ++i) {
+    open[i]->nav_right = open[i + 1]->GameObject();
+    open[i + 1]->nav_left = open[i]->GameObject();
+  }
 }
 
 void SubscriptionsPopupScreen::Refresh() {

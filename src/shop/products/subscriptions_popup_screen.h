@@ -92,6 +92,8 @@ class SubscriptionsPopupScreen : public PlanimatedScreen {
 
  private:
   // A plan was bought: every column shows the player's plans anew.
+  // Links the open plans' buy buttons to each other for the arrow keys.
+  void LinkBuyButtons();
   void Refresh();
   std::vector<Ptr<InAppProductInfo>> products_;
 };
