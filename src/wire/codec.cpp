@@ -1,19 +1,25 @@
 #include "wire/codec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TCompactProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include "engine/runtime/log_sink.h"
 #include "wire/schema.h"
+#include "wire/validity.h"
 
 namespace wire {
 namespace {
@@ -32,11 +38,15 @@ class Compact : public apache::thrift::protocol::TCompactProtocolT<TMemoryBuffer
   void setContainerSizeLimit(int32_t limit) { container_limit_ = limit; }
 
   // A 16- or 32-bit value travels as a varint that may carry a wider number. The protocol's own
-  // reader keeps its low bits (2^32 + 3503 becomes 3503); these note the number that does not fit
-  // instead, and the record's reader rejects the record with its field's name.
+  // reader keeps its low bits (2^32 + 3503 becomes 3503); these read 0 and note the number that
+  // does not fit instead, and the record's reader marks the record invalid.
   uint32_t readI16(int16_t& value) { return ReadNarrow(value); }
   uint32_t readI32(int32_t& value) { return ReadNarrow(value); }
   std::optional<int64_t> TakeUnfit() { return std::exchange(unfit_, std::nullopt); }
+  // Puts back what a container noted before a record inside it was read.
+  void KeepUnfit(std::optional<int64_t> unfit) {
+    if (!unfit_) unfit_ = unfit;
+  }
 
  private:
   template <class T>
@@ -170,6 +180,65 @@ const KeptContent* Kept(const Record& r, const RecordInfo& info) {
   return reinterpret_cast<const KeptContent*>(reinterpret_cast<const char*>(&r) + info.kept_offset);
 }
 
+// The invalid records and their fields that did not fit. Records are rarely invalid, so the mark
+// lives beside them rather than in each one; an entry holds a weak reference, so that a record
+// that is gone (and another made at its address) is never taken for it.
+struct UnfitField {
+  int16_t id = 0;
+  TType type = apache::thrift::protocol::T_STOP;
+  int64_t number = 0;
+  bool scalar = true;  // false: inside a container, which is dropped and cannot be written back
+};
+struct UnfitEntry {
+  Ref<Record> record;
+  std::vector<UnfitField> fields;
+};
+std::mutex unfit_mutex;
+std::unordered_map<const Record*, UnfitEntry> unfit_records;
+std::atomic<bool> any_unfit{false};
+
+// Under the lock: the live entry of the record, or null.
+UnfitEntry* FindUnfitLocked(const Record& r) {
+  auto it = unfit_records.find(&r);
+  if (it == unfit_records.end()) return nullptr;
+  if (it->second.record.get() != &r) {
+    unfit_records.erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+std::vector<UnfitField> UnfitOf(const Record& r) {
+  if (!any_unfit.load(std::memory_order_acquire)) return {};
+  std::lock_guard lock(unfit_mutex);
+  UnfitEntry* entry = FindUnfitLocked(r);
+  return entry ? entry->fields : std::vector<UnfitField>{};
+}
+
+void NoteUnfit(Record& r, const UnfitField& field) {
+  std::lock_guard lock(unfit_mutex);
+  if (unfit_records.size() >= 64)
+    std::erase_if(unfit_records, [](const auto& e) { return e.second.record.get() != e.first; });
+  UnfitEntry* entry = FindUnfitLocked(r);
+  if (!entry) {
+    entry = &unfit_records[&r];
+    entry->record = Ref<Record>(&r);
+  }
+  std::erase_if(entry->fields, [&](const UnfitField& f) { return f.id == field.id; });
+  entry->fields.push_back(field);
+  any_unfit.store(true, std::memory_order_release);
+}
+
+// A field read again that fits now: the record is no longer invalid for it.
+void NoteFits(const Record& r, int16_t id) {
+  if (!any_unfit.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(unfit_mutex);
+  UnfitEntry* entry = FindUnfitLocked(r);
+  if (!entry) return;
+  std::erase_if(entry->fields, [&](const UnfitField& f) { return f.id == id; });
+  if (entry->fields.empty()) unfit_records.erase(&r);
+}
+
 // A value of any element type in raw storage, for set elements and map entries.
 class Temp {
  public:
@@ -190,6 +259,10 @@ class Reader {
 
   void ReadRecord(Record& r, const RecordInfo& info) {
     Enter();
+    // A number of the container around this record that did not fit is the container's, not
+    // this record's first field's.
+    std::optional<int64_t> outer;
+    if constexpr (requires { p_.TakeUnfit(); }) outer = p_.TakeUnfit();
     std::string name;
     p_.readStructBegin(name);
     bool* flags = Flags(r, info);
@@ -208,15 +281,22 @@ class Reader {
       }
       const FieldDesc* f = pos < info.field_count ? &info.fields[info.write_order[pos]] : nullptr;
       if (f && WireType(f->type->kind) == type) {
-        ReadValue(*f->type, Slot(r, *f));
-        flags[f->index] = true;
-        RejectUnfit(info, f->name);
+        void* slot = Slot(r, *f);
+        ReadValue(*f->type, slot);
+        if (MarkUnfit(r, info, f->name, id, type)) {
+          // The field is not set: a container read with a 0 in place of the number goes too.
+          flags[f->index] = false;
+          if (f->type->slot->put && IsPointerKind(f->type->kind)) f->type->slot->put(slot, nullptr);
+        } else {
+          flags[f->index] = true;
+          NoteFits(r, id);
+        }
         next = static_cast<uint16_t>(pos + 1);
       } else if (kept) {
         KeptValue::Field& field = kept->fields.emplace_back();
         field.id = id;
         ReadKept(type, field.value);
-        RejectUnfit(info, "field " + std::to_string(id));
+        if (MarkUnfit(r, info, "field " + std::to_string(id), id, type)) kept->fields.pop_back();
       } else {
         Skip(type);
         // What is skipped is not read: a number of it too wide for 32 bits harms nothing.
@@ -225,18 +305,31 @@ class Reader {
       p_.readFieldEnd();
     }
     p_.readStructEnd();
+    if constexpr (requires { p_.TakeUnfit(); }) p_.KeepUnfit(outer);
     Leave();
   }
 
  private:
-  // A number that does not fit its field makes the record invalid: another number in its place
-  // would be a price or an amount the server never sent.
-  void RejectUnfit(const RecordInfo& info, std::string_view field) {
-    if constexpr (requires { p_.TakeUnfit(); })
-      if (auto unfit = p_.TakeUnfit())
-        throw TProtocolException(TProtocolException::INVALID_DATA,
-                                 std::string(info.name) + "." + std::string(field) + ": " +
-                                     std::to_string(*unfit) + " does not fit the field");
+  static bool IsPointerKind(Kind k) {
+    return k == Kind::Record || k == Kind::List || k == Kind::Set || k == Kind::Map;
+  }
+  // A number that does not fit its field makes the record invalid, and only that record: another
+  // number in its place would be a price or an amount the server never sent. True when the field
+  // just read held one.
+  bool MarkUnfit(Record& r, const RecordInfo& info, std::string_view field, int16_t id,
+                 TType type) {
+    if constexpr (requires { p_.TakeUnfit(); }) {
+      if (auto unfit = p_.TakeUnfit()) {
+        const bool scalar =
+            type == apache::thrift::protocol::T_I16 || type == apache::thrift::protocol::T_I32;
+        NoteUnfit(r, UnfitField{id, type, *unfit, scalar});
+        LogSink::Write(LogLevel::Warning, std::string(info.name) + "." + std::string(field) + ": " +
+                                              std::to_string(*unfit) +
+                                              " does not fit the field; the record is invalid");
+        return true;
+      }
+    }
+    return false;
   }
   void Enter() {
     if (++depth_ > kMaxDepth) throw TProtocolException(TProtocolException::DEPTH_LIMIT);
@@ -573,6 +666,18 @@ class Writer {
       WriteValue(*f.type, slot);
       p_.writeFieldEnd();
     }
+    // A number that did not fit goes back as it came; the binary protocol has no room for it.
+    if constexpr (std::is_same_v<P, Compact>) {
+      for (const UnfitField& u : UnfitOf(r)) {
+        const uint16_t pos = info.PositionOf(u.id);
+        if (!u.scalar ||
+            (pos < info.field_count && flags[info.fields[info.write_order[pos]].index]))
+          continue;
+        p_.writeFieldBegin("", u.type, u.id);
+        p_.writeI64(u.number);
+        p_.writeFieldEnd();
+      }
+    }
     if (const KeptContent* kept = Kept(r, info)) {
       for (const KeptValue::Field& f : kept->fields) {
         p_.writeFieldBegin("", static_cast<TType>(f.value.type), f.id);
@@ -889,6 +994,11 @@ void CopyFields(const Record& source, Record& destination) {
     KeptContent* target = Kept(destination, info);
     target->fields.insert(target->fields.end(), kept->fields.begin(), kept->fields.end());
   }
+  for (const UnfitField& u : UnfitOf(source)) NoteUnfit(destination, u);
+}
+
+bool IsInvalid(const Record& record) {
+  return !UnfitOf(record).empty();
 }
 
 }  // namespace wire

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "automation/wait_conditions.h"
 #include "cars/car_purchase_manager.h"
@@ -68,6 +69,38 @@ class ServerAmountsTest : public net::testing::OnlineScreensTest {
   }
   // The message of the alert that comes, closed by its button; empty when none comes.
   std::string AlertText() { return ReadAndCloseAlert(); }
+  // The price button of a good in the shop, or null.
+  PurchaseGoodPriceButtonAmountView* GoodAmount(std::string_view id) {
+    auto* shop = Ui().GetScreen<ShopScrollMainScreen>();
+    if (!shop) return nullptr;
+    for (PurchaseGoodView* view : shop->GameObject()->GetComponentsInChildren<PurchaseGoodView>())
+      if (view->Good() && view->Good()->Id() == id)
+        for (const auto& button : view->purchaseGoodPrice->Buttons())
+          if (auto* amount = dynamic_cast<PurchaseGoodPriceButtonAmountView*>(button.get()))
+            return amount;
+    return nullptr;
+  }
+  // The lobby loaded anew (its sync brings the shop's catalogue), then the shop opened by its
+  // button with the good there.
+  bool OpenShopFromANewLobby(std::string_view good) {
+    Ui().LoadScene(SceneName::Lobby);
+    Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); });
+    LobbyOnTop();
+    SceneObject* shop = FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop");
+    if (!shop) return false;
+    Press(shop);
+    // The shop's VIP bar may first show the level the player has reached, and the club.
+    return Await([&] {
+      if (OnTop<ShopScrollMainScreen>()) return GoodAmount(good) != nullptr;
+      ScreenController* top = Ui().ActiveScreen();
+      if (top && top->Shown() && Ui().IsInputEnabled() &&
+          !dynamic_cast<ShopScrollMainScreen*>(top) && !Ui().IsLoadingShown()) {
+        Frames(15);
+        Escape();
+      }
+      return false;
+    });
+  }
 };
 
 // One place a server's amount is shown and sold: how the player gets there, the label that
@@ -96,16 +129,7 @@ TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPress
       Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
   ASSERT_TRUE(Await([&] { return ownsCar; }));
 
-  auto findGood = [this]() -> PurchaseGoodPriceButtonAmountView* {
-    auto* shop = Ui().GetScreen<ShopScrollMainScreen>();
-    if (!shop) return nullptr;
-    for (PurchaseGoodView* view : shop->GameObject()->GetComponentsInChildren<PurchaseGoodView>())
-      if (view->Good() && view->Good()->Id() == "online_cash_pack")
-        for (const auto& button : view->purchaseGoodPrice->Buttons())
-          if (auto* amount = dynamic_cast<PurchaseGoodPriceButtonAmountView*>(button.get()))
-            return amount;
-    return nullptr;
-  };
+  auto findGood = [this] { return GoodAmount("online_cash_pack"); };
   auto vipTile = [this]() -> ProductTileVipTime* {
     auto* list = Ui().GetScreen<ProductListPopupScreen>();
     SceneObject* tile =
@@ -145,26 +169,7 @@ TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPress
        },
        [&] { return OnTop<RacePass::RacePassScreen>(); }},
       {"a shop good for premium funds", "good", wire::Operation::PURCHASE_V2,
-       [&] {
-         // The lobby sync brings the shop's catalogue.
-         Ui().LoadScene(SceneName::Lobby);
-         Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); });
-         LobbyOnTop();
-         SceneObject* shop = FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop");
-         if (!shop) return false;
-         Press(shop);
-         // The shop's VIP bar may first show the level the player has reached, and the club.
-         return Await([&] {
-           if (OnTop<ShopScrollMainScreen>()) return findGood() != nullptr;
-           ScreenController* top = Ui().ActiveScreen();
-           if (top && top->Shown() && Ui().IsInputEnabled() &&
-               !dynamic_cast<ShopScrollMainScreen*>(top) && !Ui().IsLoadingShown()) {
-             Frames(15);
-             Escape();
-           }
-           return false;
-         });
-       },
+       [&] { return OpenShopFromANewLobby("online_cash_pack"); },
        [&] { return findGood()->priceText.get(); }, [&] { return findGood()->GameObject(); },
        [&] { return OnTop<ShopScrollMainScreen>(); }},
       {"a lot from the market", "lot", wire::Operation::MARKET_PURCHASE,
@@ -179,7 +184,8 @@ TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPress
   };
 
   for (const AmountRow& row : rows) {
-    for (const int amount : {-10, 0}) {
+    // Below one, and too wide for its 32-bit field (never the nearest number that fits).
+    for (const int64_t amount : {int64_t{-10}, int64_t{0}, (int64_t{1} << 32) + 10}) {
       SCOPED_TRACE(fmt::format("{} at {}", row.what, amount));
       server_->Control(fmt::format("amount {} {}", row.amount, amount));
       ASSERT_TRUE(SyncNow());
@@ -201,32 +207,32 @@ TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPress
   }
 }
 
-// A number too wide for its 32-bit field was read as the nearest one that fits, shown and sold
-// for it. The answer that carries it is unreadable: the sync fails as a bad answer, and the
-// game keeps the offer it held.
-TEST_F(ServerAmountsTest, AnAmountTooWideForItsFieldIsNeverShownNorSent) {
+// One shop good priced too wide for its field made the whole lobby sync unreadable: the player
+// was told the server could not be reached, and trying again failed the same way. Only that
+// good's price is invalid: the lobby opens, the other goods of the same answer sell at their
+// prices, and that one reads "Not for sale" and sends nothing.
+TEST_F(ServerAmountsTest, AGoodPricedTooWideLeavesTheRestOfTheLobbySyncStanding) {
   Register();
   ASSERT_FALSE(HasFatalFailure());
   LobbyOnTop();
-  const int64_t wide = (int64_t{1} << 32) + 10;
-  server_->Control(fmt::format("amount vip {}", wide));
-  EXPECT_FALSE(SyncNow());
-  // The game told of a failed answer and goes on.
-  EXPECT_FALSE(AlertText().empty());
-  Await([&] { return Ui().IsInputEnabled() && !Client()->Active(); });
-
-  ProductListVipTime::Open(Ui());
-  ProductTileVipTime* tile = nullptr;
-  ASSERT_TRUE(Await([&] {
-    auto* list = Ui().GetScreen<ProductListPopupScreen>();
-    SceneObject* o = list ? list->GameObject()->FindDeep("Element-ProductTile-VipTime") : nullptr;
-    tile = o ? o->GetComponent<ProductTileVipTime>() : nullptr;
-    return tile && OnTop<ProductListPopupScreen>();
-  }));
-  const std::string shown = tile->footerMainText->Text();
-  EXPECT_EQ(shown.find("2147483647"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("2,147,483,647"), std::string::npos) << shown;
-  EXPECT_NE(shown.find('5'), std::string::npos) << "the offer held before: " << shown;
+  server_->Control(fmt::format("amount good {}", (int64_t{1} << 32) + 10));
+  EXPECT_TRUE(SyncNow());
+  EXPECT_EQ(AlertText(), "") << "the answer reads";
+  ASSERT_TRUE(OpenShopFromANewLobby("online_cash_crate"));
+  ASSERT_TRUE(GoodAmount("online_cash_pack"));
+  EXPECT_EQ(GoodAmount("online_cash_pack")->priceText->Text(), PriceLabels::NotForSale());
+  const std::string crate = GoodAmount("online_cash_crate")->priceText->Text();
+  EXPECT_NE(crate.find("60"), std::string::npos) << crate;
+  for (auto* label : {GoodAmount("online_cash_pack")->priceText.get(),
+                      GoodAmount("online_cash_crate")->priceText.get()}) {
+    EXPECT_EQ(label->Text().find("2147483647"), std::string::npos) << label->Text();
+    EXPECT_EQ(label->Text().find("2,147,483,647"), std::string::npos) << label->Text();
+  }
+  const int sentBefore = Sent(static_cast<int>(wire::Operation::PURCHASE_V2));
+  Press(GoodAmount("online_cash_pack")->GameObject());
+  EXPECT_EQ(AlertText(), Localize("labelTechnicalServerFailure"));
+  EXPECT_TRUE(Await([&] { return OnTop<ShopScrollMainScreen>(); }));
+  EXPECT_EQ(Sent(static_cast<int>(wire::Operation::PURCHASE_V2)), sentBefore);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "wire/test/Point.h"
 #include "wire/test/ThirdPartyDetails.h"
 #include "wire/test/Tier.h"
+#include "wire/validity.h"
 
 namespace wire::test {
 namespace {
@@ -217,14 +218,18 @@ TEST(WireCodec, BadBytesAreAProtocolError) {
 
 // A 16- or 32-bit field whose varint carries a wider number (a server that counts in 64 bits)
 // was read as another number: cut to its low bits, or the nearest one that fits, and then shown
-// and sent as a price. Such a record is invalid: the read fails, naming the record and the
-// field. A wide number in a field the record does not know is skipped with it.
+// and sent as a price; after that, the whole answer around it was refused. Now only the record
+// that holds it is invalid: the field is unset, the records around it read on, and the record is
+// written back as it came so that a stored copy reads invalid again.
 TEST(WireCodec, ANumberTooWideForItsFieldMakesTheRecordInvalid) {
-  auto field = [](uint8_t header, int64_t value) {
+  auto varint = [](Bytes& bytes, int64_t value) {
     uint64_t zigzag = (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
-    Bytes bytes{header};
     for (; zigzag >= 0x80; zigzag >>= 7) bytes.push_back(static_cast<uint8_t>(zigzag | 0x80));
     bytes.push_back(static_cast<uint8_t>(zigzag));
+  };
+  auto field = [&](uint8_t header, int64_t value) {
+    Bytes bytes{header};
+    varint(bytes, value);
     bytes.push_back(0x00);
     return bytes;
   };
@@ -244,27 +249,54 @@ TEST(WireCodec, ANumberTooWideForItsFieldMakesTheRecordInvalid) {
       {-10, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
     const Bytes bytes = field(0x25, c.sent);  // field 2, premiumAmount
-    if (c.fits) {
-      EXPECT_EQ(Decode<::wire::Price>(bytes)->PremiumAmount(), c.sent);
-      continue;
-    }
-    try {
-      Decode<::wire::Price>(bytes);
-      ADD_FAILURE() << c.sent << " was read";
-    } catch (const ProtocolError& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find("Price.premiumAmount"), std::string::npos) << what;
-      EXPECT_NE(what.find(std::to_string(c.sent)), std::string::npos) << what;
-    }
+    auto price = Decode<::wire::Price>(bytes);
+    ASSERT_TRUE(price);
+    EXPECT_EQ(IsInvalid(*price), !c.fits);
+    EXPECT_EQ(price->HasPremiumAmount(), c.fits);
+    EXPECT_EQ(price->PremiumAmount(), c.fits ? c.sent : 0);
+    // Written back, copied and read again, it is the same record.
+    EXPECT_EQ(Encode(*price), bytes);
+    EXPECT_EQ(IsInvalid(*Clone(price)), !c.fits);
+    EXPECT_EQ(IsInvalid(*Decode<::wire::Price>(Encode(*Clone(price)))), !c.fits);
   }
+
+  // Read again over a number that fits, the record is valid.
+  auto price = Decode<::wire::Price>(field(0x25, kMax + 1));
+  DecodeInto(*price, field(0x25, 12));
+  EXPECT_FALSE(IsInvalid(*price));
+  EXPECT_EQ(price->PremiumAmount(), 12);
+
+  // A point too wide inside a record that reads fine: number 4 comes after it.
+  Bytes nested{0xAC, 0x15};
+  varint(nested, int64_t{1} << 33);
+  nested.insert(nested.end(), {0x00, 0x05, 0x08, 0x0E, 0x00});
+  auto holder = Decode<Everything>(nested);
+  EXPECT_FALSE(IsInvalid(*holder));
+  EXPECT_EQ(holder->Number(), 7);
+  ASSERT_TRUE(holder->Point());
+  EXPECT_TRUE(IsInvalid(*holder->Point()));
+  EXPECT_FALSE(holder->Point()->HasX());
+
+  // A list of numbers with one too wide: the list goes, not only the number.
+  Bytes list{0xB9, 0x25, 0x02};
+  varint(list, int64_t{1} << 40);
+  list.push_back(0x00);
+  auto numbers = Decode<Everything>(list);
+  EXPECT_TRUE(IsInvalid(*numbers));
+  EXPECT_FALSE(numbers->HasNumbers());
+  EXPECT_FALSE(numbers->Numbers());
+
   // A 16-bit field: 40000 does not fit.
-  EXPECT_THROW(Decode<Everything>(field(0x34, 40000)), ProtocolError);
-  // premiumAmount 7, then a field 4 that a price does not have, of 32 bits and too wide: read.
+  EXPECT_TRUE(IsInvalid(*Decode<Everything>(field(0x34, 40000))));
+  // premiumAmount 7, then a field 4 that a price does not have, of 32 bits and too wide: skipped.
   Bytes bytes{0x25, 0x0E};
   const Bytes unknown = field(0x25, int64_t{1} << 40);
   bytes.insert(bytes.end(), unknown.begin(), unknown.end());
-  EXPECT_EQ(Decode<::wire::Price>(bytes)->PremiumAmount(), 7);
+  auto known = Decode<::wire::Price>(bytes);
+  EXPECT_EQ(known->PremiumAmount(), 7);
+  EXPECT_FALSE(IsInvalid(*known));
 }
 
 TEST(WireCodec, AFailedReadKeepsWhatCameBefore) {

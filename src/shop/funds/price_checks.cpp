@@ -11,6 +11,7 @@
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/network_common_constants.h"
+#include "wire/validity.h"
 
 namespace PriceChecks {
 
@@ -38,6 +39,7 @@ bool IsEnough(const wire::Price* price, const Profile* profile) {
 
 bool IsPossible(const wire::Price* price) {
   if (!price) return true;
+  if (wire::IsInvalid(*price)) return false;
   if (price->Amount() < 0 || price->PremiumAmount() < 0 || price->TeamWarsPoints() < 0)
     return false;
   if (const auto& consumables = price->Consumables())
@@ -66,7 +68,7 @@ bool IsForSale(int64_t amount) {
 }
 
 bool IsForSale(const wire::GoodPrice* price) {
-  if (!price) return false;
+  if (!price || wire::IsInvalid(*price)) return false;
   if (price->Free() || price->AdViewTimes() >= 1 || !price->Sku().empty()) return true;
   return IsForSale(price->Price().get());
 }

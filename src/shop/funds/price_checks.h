@@ -22,8 +22,9 @@ bool IsEnoughConsumables(const wire::Price* price, const Profile* profile);
 // All three, in that order.
 bool IsEnough(const wire::Price* price, const Profile* profile);
 // Whether a price can be charged at all: no part of it (funds, premium funds, a consumable,
-// a coupon, team-wars points) below zero. A price from the server that is not possible is the
-// server's fault and is neither shown nor sold. A null price is possible: it costs nothing.
+// a coupon, team-wars points) below zero, and none too wide for its field (an invalid record). A
+// price from the server that is not possible is the server's fault and is neither shown nor sold. A
+// null price is possible: it costs nothing.
 bool IsPossible(const wire::Price* price);
 // Whether the server's price sells a good that is not free: possible, and charging at least 1 of
 // something. A price of nothing is a good given away, which only the goods the rules make free
@@ -34,7 +35,8 @@ bool IsForSale(const wire::Price* price);
 // time's gold): at least 1.
 bool IsForSale(int64_t amount);
 // A shop good's price: a free good and a good for watched videos are given away by the rules, a
-// store product is sold by the store; any other good sells only at a price that IsForSale.
+// store product is sold by the store; any other good sells only at a price that IsForSale. A
+// good price that is itself an invalid record is not for sale.
 bool IsForSale(const wire::GoodPrice* price);
 // The amount of the profile's first stored item of that consumable; 0 without one.
 int32_t GetConsumable(const Profile* profile, wire::Consumable consumable);

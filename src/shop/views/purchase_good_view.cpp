@@ -250,6 +250,10 @@ void PurchaseGoodPriceView::Init(const Ptr<wire::PurchaseGood>& good, bool showC
       currency = wire::CurrencyType::CASH;
     else if (amount->HasPremiumAmount())
       currency = wire::CurrencyType::GOLD;
+    else if (!PriceChecks::IsPossible(amount))
+      // A price whose amount did not fit its field names no currency; it still shows, as not
+      // for sale.
+      currency = wire::CurrencyType::GOLD;
     if (currency) {
       if (auto* button = MakeButton<PurchaseGoodPriceButtonAmountView>(amountButtonTemplate)) {
         button->Init(price->Price(), *currency, good->Promo());
