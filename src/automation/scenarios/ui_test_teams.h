@@ -15,7 +15,7 @@ class UITestTeams : public UITest {
   REFLECTED;
 
  public:
-  static constexpr const char* SearchTeamListObjectPath = "View-SearchTeam/Teams/ListPanel";
+  static constexpr const char* SearchTeamListObjectPath = "View-SearchTeam/Teams/List";
 
   Routine Init();
   Routine TeamCanBeFoundWithTeamSearch();

@@ -5,10 +5,7 @@
 
 #include "cars/car_class_level_extensions.h"
 #include "core/extensions/object_extensions.h"
-#include "engine/runtime/format.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -23,6 +20,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
@@ -194,6 +192,8 @@ void TeamEventStatsController::Init(const Boards& teamEventStats) {
 
 void TeamEventStatsController::OnAwake() {
   selectedIndex_ = 0;
+  teamEventLeaderboardList->OnItemClick +=
+      {this, &TeamEventStatsController::OnTeamEventLeaderboardListItemClicked};
   tabRoots_.clear();
   if (SceneObject* tabs = teamEventLeaderboardTabs.get())
     for (const Ptr<SceneObject>& child : tabs->Children()) {
@@ -307,45 +307,58 @@ TeamEventStatsTabApplier* TeamEventStatsController::Applier(size_t index) const 
   return root ? root->GetComponent<TeamEventStatsTabApplier>() : nullptr;
 }
 
+// What a line shows besides its entry: its place and how it moved since the last refresh.
+class TeamEventStatsLineData : public Object {
+ public:
+  Ptr<wire::TeamEventLeaderboardEntry> entry;
+  int32_t position = 0, trend = 0;
+};
+
 void TeamEventStatsController::RefreshViewTeamEventLeaderboard() {
-  SceneObject* list = teamEventLeaderboardList.get();
-  if (!list) return;
-  TransformExtensions::DestroyEachChild(list);
+  UniversalList& list = *teamEventLeaderboardList;
+  list.Clear();
   const wire::TeamEventLeaderboard* board = BoardAt(curr_, selectedIndex_);
   const wire::TeamEventLeaderboard* before = BoardAt(prev_, selectedIndex_);
-  Ptr<Template> line = Resources::LoadTemplate(LINE_TEMPLATE);
-  if (!HasTeams(board) || !line) return;
-  int32_t index = 0;
-  for (const Ptr<wire::TeamEventLeaderboardEntry>& item : *board->Teams()) {
-    if (!item) continue;
-    int32_t trend = 0;
-    if (before && before->Teams() && item->Team()) {
-      int32_t j = 0;
-      for (const Ptr<wire::TeamEventLeaderboardEntry>& old : *before->Teams()) {
-        if (old && old->Team() && old->Team()->Id() == item->Team()->Id()) {
-          trend = j - index;
-          break;
+  if (HasTeams(board)) {
+    int32_t index = 0;
+    for (const Ptr<wire::TeamEventLeaderboardEntry>& item : *board->Teams()) {
+      if (!item) continue;
+      int32_t trend = 0;
+      if (before && before->Teams() && item->Team()) {
+        int32_t j = 0;
+        for (const Ptr<wire::TeamEventLeaderboardEntry>& old : *before->Teams()) {
+          if (old && old->Team() && old->Team()->Id() == item->Team()->Id()) {
+            trend = j - index;
+            break;
+          }
+          ++j;
         }
-        ++j;
       }
+      auto data = New<TeamEventStatsLineData>();
+      data->entry = item;
+      data->position = index + 1;
+      data->trend = trend;
+      list.AddElement(false, data, {{this, &TeamEventStatsController::OnLineActivated}});
+      ++index;
     }
-    Ptr<SceneObject> object = line->Instantiate(list);
-    object->SetName(Format("Element-{0:D4}", index));
-    if (auto* row = object->GetComponent<TeamEventStatsItemSubcontroller>())
-      row->Init(item, settings.get(), index + 1, trend);
-    UIExtensions::ListenClick(
-        *object, {this, [this, item] { OnTeamEventLeaderboardListItemClicked(item); }});
-    // The tabs sit far to the left of the wide lines: down from a tab goes to the first line,
-    // and up from it to the chosen tab.
-    if (index == 0) {
-      for (const Ref<SceneObject>& tab : tabRoots_)
-        if (auto* s = tab ? tab->GetComponent<UiSelectable>() : nullptr) s->nav_down = object.get();
-      if (auto* s = object->GetComponent<UiSelectable>())
-        if (static_cast<size_t>(selectedIndex_) < tabRoots_.size())
-          s->nav_up = tabRoots_[static_cast<size_t>(selectedIndex_)];
-    }
-    ++index;
   }
+  list.ForceAlign();
+}
+
+void TeamEventStatsController::OnLineActivated(UListItem* item) {
+  auto* data = dynamic_cast<TeamEventStatsLineData*>(item->CustomData.get());
+  SceneObject* object = item->GameObject();
+  if (!data || !object) return;
+  if (auto* row = object->GetComponent<TeamEventStatsItemSubcontroller>())
+    row->Init(data->entry, settings.get(), data->position, data->trend);
+  // The tabs sit far to the left of the wide lines: down from a tab goes to the first line,
+  // and up from it to the chosen tab.
+  if (item->Index != 0) return;
+  for (const Ref<SceneObject>& tab : tabRoots_)
+    if (auto* s = tab ? tab->GetComponent<UiSelectable>() : nullptr) s->nav_down = object;
+  if (auto* s = object->GetComponent<UiSelectable>())
+    if (static_cast<size_t>(selectedIndex_) < tabRoots_.size())
+      s->nav_up = tabRoots_[static_cast<size_t>(selectedIndex_)];
 }
 
 void TeamEventStatsController::SelectTeamEventLeaderboard(int32_t selectedIndex) {
@@ -368,16 +381,15 @@ void TeamEventStatsController::OnTabTeamEventLeaderboardPressed(SceneObject* tab
 
 std::vector<TeamEventStatsItemSubcontroller*> TeamEventStatsController::Lines() const {
   std::vector<TeamEventStatsItemSubcontroller*> lines;
-  if (SceneObject* list = teamEventLeaderboardList.get())
-    for (const Ptr<SceneObject>& child : list->Children())
-      if (!child->IsDestroyed())
-        if (auto* line = child->GetComponent<TeamEventStatsItemSubcontroller>())
-          lines.push_back(line);
+  UniversalList* list = teamEventLeaderboardList.get();
+  for (int i = 0; list && i < list->Count(); ++i)
+    if (SceneObject* line = list->Item(i)->GameObject())
+      lines.push_back(line->GetComponent<TeamEventStatsItemSubcontroller>());
   return lines;
 }
 
-void TeamEventStatsController::OnTeamEventLeaderboardListItemClicked(
-    const Ptr<wire::TeamEventLeaderboardEntry>& item) {
-  if (!item || !item->Team()) return;
-  if (auto* info = uiManager->Open<TeamInfoController>()) info->Init(item->Team()->Id());
+void TeamEventStatsController::OnTeamEventLeaderboardListItemClicked(UListItem* item) {
+  auto* data = item ? dynamic_cast<TeamEventStatsLineData*>(item->CustomData.get()) : nullptr;
+  if (!data || !data->entry || !data->entry->Team()) return;
+  if (auto* info = uiManager->Open<TeamInfoController>()) info->Init(data->entry->Team()->Id());
 }

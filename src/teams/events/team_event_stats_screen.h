@@ -23,6 +23,8 @@ class TeamLogoApplier;
 class TeamsManager;
 class UiPicture;
 class UiText;
+class UListItem;
+class UniversalList;
 
 // One tab: the name of its event's kind (a class level or a brand weekend) and its mark.
 class TeamEventStatsTabApplier : public Component {
@@ -69,11 +71,11 @@ class TeamEventStatsController : public ToolkitScreenController {
 
  public:
   using Boards = Ptr<List<Ptr<wire::TeamEventLeaderboard>>>;
-  static constexpr const char* LINE_TEMPLATE = "teams/Element-TeamEventStatsLine";
 
   Inject<::TeamsManager> teamsManager{this};
 
-  Ref<SceneObject> loadingRoot, headerRoot, teamEventLeaderboardRoot, teamEventLeaderboardList;
+  Ref<SceneObject> loadingRoot, headerRoot, teamEventLeaderboardRoot;
+  Ref<UniversalList> teamEventLeaderboardList;
   Ref<UiText> headerTeamGroupLabel, headerTeamEventStatusLabel, headerTotalTeamPointsLabel;
   // The tabs' parent: each child is a tab root with a TeamEventStatsTabApplier.
   Ref<SceneObject> teamEventLeaderboardTabs;
@@ -84,6 +86,7 @@ class TeamEventStatsController : public ToolkitScreenController {
   void OnTabTeamEventLeaderboardPressed(SceneObject* tabRoot);
 
   int32_t SelectedIndex() const { return selectedIndex_; }
+  // The lines that have objects, in list order.
   std::vector<TeamEventStatsItemSubcontroller*> Lines() const;
   const std::vector<Ref<SceneObject>>& TabRoots() const { return tabRoots_; }
   bool Loading() const { return loading_; }
@@ -100,7 +103,9 @@ class TeamEventStatsController : public ToolkitScreenController {
   void RefreshViewTeamEventStats(const GameEvent* gameEvent);
   void RefreshViewTeamEventLeaderboard();
   // A line of the leaderboard: that team's info screen.
-  void OnTeamEventLeaderboardListItemClicked(const Ptr<wire::TeamEventLeaderboardEntry>& item);
+  void OnTeamEventLeaderboardListItemClicked(UListItem* item);
+  // Fills a line's object each time the pooled list switches it on.
+  void OnLineActivated(UListItem* item);
   TeamEventStatsTabApplier* Applier(size_t index) const;
 
   Boards prev_, curr_;

@@ -4,11 +4,8 @@
 
 #include "cars/car_class_level_extensions.h"
 #include "core/extensions/object_extensions.h"
-#include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -26,6 +23,7 @@
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_views.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
@@ -44,8 +42,8 @@ REFLECT(WeeklyEventsLeaderboardEntrySubcontroller, Component, OPTIONAL(backgroun
         FIELD(profileIconLockedGO), FIELD(nameLabel), FIELD(carClassTierSprite),
         FIELD(carModelNameLabel), FIELD(timeLabel), FIELD(missGO), FIELD(vipFrame));
 REFLECT(WeeklyEventsLeaderboardController, ToolkitScreenController, FIELD(loadingGO),
-        FIELD(infoHeaderGO), FIELD(boardList), FIELD(boardViewport), FIELD(playerEntryParent),
-        FIELD(prizesIcon), FIELD(playersCountLabel), FIELD(timeLeftLabel), FIELD(eventNameLabel),
+        FIELD(infoHeaderGO), FIELD(boardList), FIELD(playerEntryParent), FIELD(prizesIcon),
+        FIELD(playersCountLabel), FIELD(timeLeftLabel), FIELD(eventNameLabel),
         FIELD(eventNameLeagueLabel), FIELD(leagueAndGroupLabel), FIELD(playerEntrySubcontroller),
         METHOD(OnPrizesPressed));
 template const TypeInfo& ScreenType<WeeklyEventsLeaderboardController>();
@@ -191,6 +189,8 @@ void WeeklyEventsLeaderboardController::OnStart() {
   }
   TeamViews::SetActive(loadingGO.get(), true);
   TeamViews::SetActive(infoHeaderGO.get(), false);
+  boardList->OnItemClick += {this, &WeeklyEventsLeaderboardController::OnRowClicked};
+  boardList->Clear();
   TeamViews::SetActive(playerEntryParent.get(), false);
   TeamViews::SetText(timeLeftLabel.get(), Localize("labelTimeLeft"));
   LoadTop();
@@ -247,25 +247,27 @@ bool WeeklyEventsLeaderboardController::Disqualified(int32_t rank) const {
          leagueTopResponse_->TransferThreshold() < rank;
 }
 
-void WeeklyEventsLeaderboardController::AddRow(const Ptr<wire::LeaderboardEntry>& entry,
-                                               int32_t bestTimeMs) {
-  SceneObject* content = boardList.get();
-  Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
-  if (!content || !row) return;
-  Ptr<SceneObject> object = row->Instantiate(content);
-  object->SetName(Format("Element-{0:D4}", rowCount_));
-  const uint32_t color = entry ? RankColor(Model()->PlacePrizes, entry->Rank()) : WHITE;
-  const bool disqualified = entry && Disqualified(entry->Rank());
-  if (auto* item = object->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>())
-    item->Init(entry, bestTimeMs, color, disqualified, rowCount_);
-  UIExtensions::ListenClick(*object, {this, [this, entry] { OnRowClicked(entry); }});
+void WeeklyEventsLeaderboardController::AddRow(const Ptr<wire::LeaderboardEntry>& entry) {
+  UniversalList& list = *boardList;
   if (entry && IsPlayer(*entry)) {
+    playerEntryListIndex_ = list.Count();
     playerLeaderboardEntry_ = entry;
-    playerRow_ = object.get();
     if (WeeklyEventsLeaderboardEntrySubcontroller* pinned = playerEntrySubcontroller.get())
-      pinned->Init(entry, bestTimeMs, color, disqualified, rowCount_);
+      pinned->Init(entry, bestTimeMs_, RankColor(Model()->PlacePrizes, entry->Rank()),
+                   Disqualified(entry->Rank()), playerEntryListIndex_);
   }
-  ++rowCount_;
+  UListItem* item =
+      list.AddElement(false, entry, {{this, &WeeklyEventsLeaderboardController::InitRow}});
+  InitRow(item);
+}
+
+void WeeklyEventsLeaderboardController::InitRow(UListItem* item) {
+  SceneObject* object = item->GameObject();
+  auto* row = object ? object->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>() : nullptr;
+  if (!row) return;
+  Ptr<wire::LeaderboardEntry> entry{dynamic_cast<wire::LeaderboardEntry*>(item->CustomData.get())};
+  const uint32_t color = entry ? RankColor(Model()->PlacePrizes, entry->Rank()) : WHITE;
+  row->Init(entry, bestTimeMs_, color, entry && Disqualified(entry->Rank()), item->Index);
 }
 
 Ptr<List<Ptr<wire::LeaderboardEntry>>> WeeklyEventsLeaderboardController::TopEntries() const {
@@ -281,26 +283,24 @@ bool WeeklyEventsLeaderboardController::HavePlayerEntries() const {
 void WeeklyEventsLeaderboardController::FillList() {
   TeamViews::SetActive(loadingGO.get(), false);
   SetUpInfo();
-  if (SceneObject* content = boardList.get()) {
-    content->SetActive(true);
-    TransformExtensions::DestroyEachChild(content);
-  }
-  rowCount_ = 0;
-  playerRow_ = nullptr;
+  boardList->GameObject()->SetActive(true);
+  boardList->Clear();
+  playerEntryListIndex_ = 0;
   const Ptr<List<Ptr<wire::LeaderboardEntry>>> top = TopEntries();
   const int32_t topCount = top ? static_cast<int32_t>(top->size()) : 0;
-  const int32_t best = topCount > 0 && top->operator[](0) ? top->operator[](0)->TimeInMillis() : 0;
+  bestTimeMs_ = topCount > 0 && top->operator[](0) ? top->operator[](0)->TimeInMillis() : 0;
   if (top)
     for (const Ptr<wire::LeaderboardEntry>& entry : *top)
-      if (entry) AddRow(entry, best);
+      if (entry) AddRow(entry);
   const Ptr<List<Ptr<wire::LeaderboardEntry>>> window =
       HavePlayerEntries() ? shortTermPlayerResponse_->Entries() : nullptr;
   if (window && !window->empty()) {
     const auto& first = window->operator[](0);
-    if (first && first->Rank() > static_cast<int32_t>(window->size()) + 1) AddRow(nullptr, best);
+    if (first && first->Rank() > static_cast<int32_t>(window->size()) + 1) AddRow(nullptr);
     for (const Ptr<wire::LeaderboardEntry>& entry : *window)
-      if (entry && entry->Rank() > topCount) AddRow(entry, best);
+      if (entry && entry->Rank() > topCount) AddRow(entry);
   }
+  boardList->ForceAlign();
 }
 
 void WeeklyEventsLeaderboardController::SetUpInfo() {
@@ -363,21 +363,14 @@ bool WeeklyEventsLeaderboardController::PlayerPinned() const {
 }
 
 void WeeklyEventsLeaderboardController::UpdatePinnedRow() {
-  SceneObject* row = playerRow_.get();
   SceneObject* pinned = playerEntryParent.get();
-  SceneObject* viewport = boardViewport.get();
-  if (!playerLeaderboardEntry_ || Loading() || !pinned || !viewport) return;
-  if (!row) {
-    pinned->SetActive(false);
-    return;
-  }
-  const ui::Rect r = row->GetComponent<UiRect>()->WorldRect();
-  const ui::Rect v = viewport->GetComponent<UiRect>()->WorldRect();
-  const bool visible = r.y0 >= v.y0 && r.y1 <= v.y1;
+  if (!playerLeaderboardEntry_ || Loading() || !pinned) return;
+  UniversalList& list = *boardList;
+  const bool visible = list.IsItemVisible(playerEntryListIndex_, 1);
   pinned->SetActive(!visible);
   if (visible) return;
-  // Above the middle of the view it sticks to the top edge, below it to the bottom.
-  pinnedAtTop_ = r.Center().y < v.Center().y;
+  // Before the middle of the view it sticks to the top edge, after it to the bottom.
+  pinnedAtTop_ = list.IsItemBeforeCenter(playerEntryListIndex_);
   if (UiRect* rect = playerEntrySubcontroller
                          ? playerEntrySubcontroller->GameObject()->GetComponent<UiRect>()
                          : nullptr)
@@ -393,17 +386,15 @@ void WeeklyEventsLeaderboardController::Update() {
 std::vector<WeeklyEventsLeaderboardEntrySubcontroller*> WeeklyEventsLeaderboardController::Rows()
     const {
   std::vector<WeeklyEventsLeaderboardEntrySubcontroller*> rows;
-  if (SceneObject* content = boardList.get()) {
-    for (const Ptr<SceneObject>& child : content->Children()) {
-      if (!child->IsDestroyed())
-        if (auto* row = child->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>())
-          rows.push_back(row);
-    }
-  }
+  UniversalList* list = boardList.get();
+  for (int i = 0; list && i < list->Count(); ++i)
+    if (SceneObject* row = list->Item(i)->GameObject())
+      rows.push_back(row->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>());
   return rows;
 }
 
-void WeeklyEventsLeaderboardController::OnRowClicked(const Ptr<wire::LeaderboardEntry>& entry) {
+void WeeklyEventsLeaderboardController::OnRowClicked(UListItem* item) {
+  auto* entry = item ? dynamic_cast<wire::LeaderboardEntry*>(item->CustomData.get()) : nullptr;
   if (!entry) return;
   if (entry->HiddenProfile() && !IsPlayer(*entry)) {
     tickersManager->ShowMessage("labelTickerProfileHidden");

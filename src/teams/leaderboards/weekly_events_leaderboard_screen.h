@@ -33,6 +33,8 @@ class TickersManager;
 class UiPicture;
 class UiRect;
 class UiText;
+class UListItem;
+class UniversalList;
 class VipManager;
 
 class WeeklyEventsLeaderboardEntrySubcontroller : public Component {
@@ -63,14 +65,14 @@ class WeeklyEventsLeaderboardController : public ToolkitScreenController {
  public:
   static constexpr int32_t LEAGUE_LEADERBOARD_SIZE = 500;
   static constexpr int32_t SHORT_TERM_LEADERBOARD_SIZE = 100;
-  static constexpr const char* ROW_TEMPLATE = "teams/leaderboards/Element-WeeklyLeaderboardRow";
 
   Inject<::TickersManager> tickersManager{this};
   Inject<::GameEventManager> gameEventManager{this};
   Inject<::LeaderboardManager> leaderboardManager{this};
   Inject<::ShortProfileManager> shortProfileManager{this};
 
-  Ref<SceneObject> loadingGO, infoHeaderGO, boardList, boardViewport, playerEntryParent;
+  Ref<SceneObject> loadingGO, infoHeaderGO, playerEntryParent;
+  Ref<UniversalList> boardList;
   Ref<UiPicture> prizesIcon;
   Ref<UiText> playersCountLabel, timeLeftLabel, eventNameLabel, eventNameLeagueLabel,
       leagueAndGroupLabel;
@@ -105,12 +107,14 @@ class WeeklyEventsLeaderboardController : public ToolkitScreenController {
   Ptr<List<Ptr<wire::LeaderboardEntry>>> TopEntries() const;
   // A short-term board with the window round the player answered.
   bool HavePlayerEntries() const;
-  void AddRow(const Ptr<wire::LeaderboardEntry>& entry, int32_t bestTimeMs);
+  void AddRow(const Ptr<wire::LeaderboardEntry>& entry);
+  // Fills a row's object from its item's entry (none for the gap row).
+  void InitRow(UListItem* item);
   bool Disqualified(int32_t rank) const;
   void SetUpInfo();
   void UpdateTimeLeft();
   void UpdatePinnedRow();
-  void OnRowClicked(const Ptr<wire::LeaderboardEntry>& entry);
+  void OnRowClicked(UListItem* item);
   void Fail(Failure failure);
 
   bool isShortTermLeaderboard_ = false;
@@ -119,9 +123,9 @@ class WeeklyEventsLeaderboardController : public ToolkitScreenController {
   Ptr<wire::ShortTermLeaderboardResponse> shortTermTopResponse_, shortTermPlayerResponse_;
   Ptr<wire::LeagueLeaderboardResponse> leagueTopResponse_;
   Ptr<wire::LeaderboardEntry> playerLeaderboardEntry_;
-  Ref<SceneObject> playerRow_;
   int64_t lastTimerUpdate_ = 0;
-  int32_t rowCount_ = 0;
+  int32_t playerEntryListIndex_ = 0;
+  int32_t bestTimeMs_ = 0;
   bool pinnedAtTop_ = false;
   bool closing_ = false;
 };

@@ -1,10 +1,6 @@
 #include "teams/screens/search_team_screen.h"
 
-#include "core/extensions/object_extensions.h"
-#include "engine/runtime/format.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -20,10 +16,10 @@
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
-#include "ui/ui_extensions.h"
 #include "wire/CarClassLevel.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
@@ -128,6 +124,7 @@ void SearchTeamController::LeaveNameField() {
 void SearchTeamController::OnStart() {
   UpdateAreas();
   ShowLoading(true);
+  teamsList->OnItemClick += {this, &SearchTeamController::OnTeamsListItemPressed};
 }
 
 void SearchTeamController::OnShow() {
@@ -185,28 +182,19 @@ void SearchTeamController::SearchTeams() {
   }
 }
 
-void SearchTeamController::ClearRows() {
-  SceneObject* content = teamsList.get();
-  if (!content) return;
-  TransformExtensions::DestroyEachChild(content);
-}
-
 void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams) {
   searching_ = false;
   ShowLoading(false);
-  ClearRows();
-  SceneObject* content = teamsList.get();
-  Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
-  int index = 0;
-  if (teams && !teams->empty() && content && row) {
+  UniversalList& list = *teamsList;
+  list.Clear();
+  if (teams && !teams->empty()) {
     for (const Ptr<wire::ShortTeam>& team : *teams) {
       if (!team) continue;
-      Ptr<SceneObject> object = row->Instantiate(content);
-      object->SetName(Format("Element-{0:D4}", index++));
-      if (auto* item = object->GetComponent<ShortTeamsItemSubcontroller>())
-        item->Init(team, settings.get());
-      UIExtensions::ListenClick(*object, {this, [this, team] { OnTeamsListItemPressed(team); }});
+      UListItem* item = list.AddElement(false, team);
+      if (SceneObject* row = item->GameObject())
+        row->GetComponent<ShortTeamsItemSubcontroller>()->Init(team, settings.get());
     }
+    list.ForceAlign();
   }
   if (keysToResults_) {
     keysToResults_ = false;
@@ -232,11 +220,10 @@ void SearchTeamController::OnSearchTeamsFailure(Failure) {
 
 std::vector<ShortTeamsItemSubcontroller*> SearchTeamController::Rows() const {
   std::vector<ShortTeamsItemSubcontroller*> rows;
-  if (SceneObject* content = teamsList.get()) {
-    for (const Ptr<SceneObject>& child : content->Children()) {
-      if (!child->IsDestroyed())
-        if (auto* row = child->GetComponent<ShortTeamsItemSubcontroller>()) rows.push_back(row);
-    }
+  UniversalList* list = teamsList.get();
+  for (int i = 0; list && i < list->Count(); ++i) {
+    if (SceneObject* row = list->Item(i)->GameObject())
+      rows.push_back(row->GetComponent<ShortTeamsItemSubcontroller>());
   }
   return rows;
 }
@@ -291,7 +278,8 @@ void SearchTeamController::OnLeaveTeamPressed() {
                                         }}});
 }
 
-void SearchTeamController::OnTeamsListItemPressed(const Ptr<wire::ShortTeam>& team) {
+void SearchTeamController::OnTeamsListItemPressed(UListItem* teamItem) {
+  auto* team = teamItem ? dynamic_cast<wire::ShortTeam*>(teamItem->CustomData.get()) : nullptr;
   if (!team) return;
   auto* info = uiManager->Open<TeamInfoController>();
   if (!info) return;

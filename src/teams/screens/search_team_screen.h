@@ -8,7 +8,8 @@
 //
 //   uiManager->Open<SearchTeamController>();
 //
-// Rows are "Teams/ListPanel/Element-0000" on, in the server's order. Main thread only.
+// Rows are "Teams/List/Element-0000" on, in the server's order: a scrolling list that follows
+// drags, the wheel and the keys. Main thread only.
 
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class UiButton;
 class UiInputField;
 class UiPicture;
 class UiText;
+class UListItem;
+class UniversalList;
 
 // The search filter: a team record that only holds the filter's type, style and restriction.
 class SearchTeamsFilter : public Object {
@@ -60,13 +63,12 @@ class SearchTeamController : public ToolkitScreenController {
   REFLECTED;
 
  public:
-  static constexpr const char* ROW_TEMPLATE = "teams/Element-TeamRow";
-
   Inject<::TeamsManager> teamsManager{this};
   Inject<::TickersManager> tickersManager{this};
 
   Ref<SceneObject> loadingRoot, createTeamRoot, createTeamButton, leaveTeamRoot, leaveTeamButton,
-      searchTeamsButton, teamsRoot, teamsList;
+      searchTeamsButton, teamsRoot;
+  Ref<UniversalList> teamsList;
   // The sentence that stands in the list when a search found no team.
   Ref<SceneObject> emptyRoot;
   Ref<UiInputField> searchTeamsNameInput;
@@ -77,7 +79,8 @@ class SearchTeamController : public ToolkitScreenController {
   void OnSearchTeamsFilterPressed();
   void OnCreateTeamPressed();
   void OnLeaveTeamPressed();
-  void OnTeamsListItemPressed(const Ptr<wire::ShortTeam>& team);
+  // A tap on a row, whose custom data is its team.
+  void OnTeamsListItemPressed(UListItem* teamItem);
 
   const Ptr<SearchTeamsFilter>& Filter() const { return searchTeamsFilter_; }
   // The rows shown, in the server's order.
@@ -97,7 +100,6 @@ class SearchTeamController : public ToolkitScreenController {
   void SearchTeams();
   void OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams);
   void OnSearchTeamsFailure(Failure failure);
-  void ClearRows();
   void LeaveNameField();
 
   Ptr<SearchTeamsFilter> searchTeamsFilter_;

@@ -8,9 +8,7 @@
 #include "cars/car_info_view.h"
 #include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -27,6 +25,7 @@
 #include "teams/screens/team_popups.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -239,7 +238,6 @@ void TeamEventsItemSubcontroller::Init(const Ptr<wire::TeamEventRegistrationInfo
 
 void TeamEventsController::OnAwake() {
   hasRegisteredTeamEvent_ = false;
-  teamEventsSubcontrollers_.clear();
 }
 
 void TeamEventsController::OnShow() {
@@ -261,8 +259,11 @@ void TeamEventsController::SetLoading(bool isLoading) {
 
 std::vector<TeamEventsItemSubcontroller*> TeamEventsController::Rows() const {
   std::vector<TeamEventsItemSubcontroller*> rows;
-  for (const auto& row : teamEventsSubcontrollers_)
-    if (TeamEventsItemSubcontroller* r = row.get()) rows.push_back(r);
+  UniversalList* list = teamEventsList.get();
+  for (int i = 0; list && i < list->Count(); ++i) {
+    if (SceneObject* row = list->Item(i)->GameObject())
+      rows.push_back(row->GetComponent<TeamEventsItemSubcontroller>());
+  }
   return rows;
 }
 
@@ -370,17 +371,18 @@ void TeamEventsController::OnLoadTeamEventsServerInProgress(
   AlertThenClose("labelTheLongestWait");
 }
 
-void TeamEventsController::AddRow(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent,
-                                  bool teamEventStarted) {
-  SceneObject* content = teamEventsList.get();
-  Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
-  if (!content || !row) return;
-  Ptr<SceneObject> object = row->Instantiate(content);
-  object->SetName(Format("Element-{0:D4}", static_cast<int>(teamEventsSubcontrollers_.size())));
-  auto* item = object->GetComponent<TeamEventsItemSubcontroller>();
-  if (!item) return;
-  item->Init(teamEvent, teamEventStarted, gameEventManager.get());
+void TeamEventsController::OnRowActivated(UListItem* listItem) {
+  auto* teamEvent = dynamic_cast<wire::TeamEventRegistrationInfo*>(listItem->CustomData.get());
+  SceneObject* object = listItem->GameObject();
+  auto* item = object ? object->GetComponent<TeamEventsItemSubcontroller>() : nullptr;
+  if (!item || !teamEvent) return;
+  item->Init(Ptr<wire::TeamEventRegistrationInfo>(teamEvent), teamEventStarted_,
+             gameEventManager.get());
+  for (const auto& done : wired_)
+    if (done.get() == item) return;
+  // A pooled object serves several events in turn: its buttons read the row's event when pressed.
   Ref<TeamEventsItemSubcontroller> ref{item};
+  wired_.push_back(ref);
   UIExtensions::ListenClick(*item->joinButton, {this, [this, ref] {
                                                   if (auto* r = ref.get())
                                                     OnJoinTeamEventPressed(r->TeamEvent());
@@ -397,36 +399,41 @@ void TeamEventsController::AddRow(const Ptr<wire::TeamEventRegistrationInfo>& te
                                                    if (auto* r = ref.get())
                                                      OnLeaveTeamEventPressed(r->TeamEvent());
                                                  }});
-  teamEventsSubcontrollers_.push_back(ref);
 }
 
 void TeamEventsController::RefreshView(const Events& teamEvents, bool teamEventRegistered,
                                        bool teamEventStarted) {
   hasRegisteredTeamEvent_ = false;
   if (!teamEvents) return;
+  teamEventStarted_ = teamEventStarted;
+  UniversalList& list = *teamEventsList;
+  Callback<UListItem*> fill{{this, &TeamEventsController::OnRowActivated}};
   if (teamEventRegistered) {
     for (const auto& entry : *teamEvents) {
       if (!entry) continue;
       bool shown = false;
-      for (const auto& row : teamEventsSubcontrollers_) {
-        TeamEventsItemSubcontroller* r = row.get();
-        if (!r || !r->TeamEvent() || r->TeamEvent()->Id() != entry->Id()) continue;
-        r->Init(entry, teamEventStarted, gameEventManager.get());
+      for (int i = 0; i < list.Count(); ++i) {
+        UListItem* item = list.Item(i);
+        auto* shownEvent = dynamic_cast<wire::TeamEventRegistrationInfo*>(item->CustomData.get());
+        if (!shownEvent || shownEvent->Id() != entry->Id()) continue;
+        item->CustomData = entry;
+        SceneObject* object = item->GameObject();
+        if (object && object->ActiveSelf()) OnRowActivated(item);
         shown = true;
       }
       // An event that has no row yet gets one at the end, so that none goes missing.
-      if (!shown) AddRow(entry, teamEventStarted);
+      if (!shown) list.AddElement(false, entry, fill);
       if (entry->Registered()) hasRegisteredTeamEvent_ = true;
     }
-    return;
+  } else {
+    list.Clear();
+    for (const auto& entry : *teamEvents) {
+      if (!entry) continue;
+      list.AddElement(false, entry, fill);
+      if (entry->Registered()) hasRegisteredTeamEvent_ = true;
+    }
   }
-  TransformExtensions::DestroyEachChild(teamEventsList.get());
-  teamEventsSubcontrollers_.clear();
-  for (const auto& entry : *teamEvents) {
-    if (!entry) continue;
-    AddRow(entry, teamEventStarted);
-    if (entry->Registered()) hasRegisteredTeamEvent_ = true;
-  }
+  list.ForceAlign();
 }
 
 void TeamEventsController::OnJoinTeamEventPressed(

@@ -7,7 +7,9 @@
 //
 //   uiManager->Open<TeamEventsController>();
 //
-// Rows are "List/Element-0000" on, in the server's order. Main thread only.
+// Rows are "Events/Scroll/List/Element-0000" on, in the server's order, in a pooled scrolling
+// list: a row's object is made as it comes near the view and filled each time it is switched
+// on. Main thread only.
 
 #include <exception>
 #include <optional>
@@ -27,6 +29,8 @@ class TickersManager;
 class UiButton;
 class UiPicture;
 class UiText;
+class UListItem;
+class UniversalList;
 
 // A team event's icon (its class level, or the brand of its car) and its name.
 class TeamEventIconApplier : public Component {
@@ -94,7 +98,6 @@ class TeamEventsController : public ToolkitScreenController {
   REFLECTED;
 
  public:
-  static constexpr const char* ROW_TEMPLATE = "teams/Element-TeamEventRow";
   using Events = Ptr<List<Ptr<wire::TeamEventRegistrationInfo>>>;
 
   Inject<::TeamsManager> teamsManager{this};
@@ -103,7 +106,8 @@ class TeamEventsController : public ToolkitScreenController {
   Inject<::TickersManager> tickersManager{this};
   Inject<::ErrorHandler> errorHandler{this};
 
-  Ref<SceneObject> loadingRoot, teamEventsRoot, teamEventsList;
+  Ref<SceneObject> loadingRoot, teamEventsRoot;
+  Ref<UniversalList> teamEventsList;
 
   void OnOpenHelpPressed();
   void OnJoinTeamEventPressed(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
@@ -113,6 +117,7 @@ class TeamEventsController : public ToolkitScreenController {
   void RefreshView(const Events& teamEvents, bool teamEventRegistered, bool teamEventStarted);
   bool Loading() const;
   bool HasRegisteredTeamEvent() const { return hasRegisteredTeamEvent_; }
+  // The rows that have objects, in list order.
   std::vector<TeamEventsItemSubcontroller*> Rows() const;
 
  protected:
@@ -141,8 +146,11 @@ class TeamEventsController : public ToolkitScreenController {
   void OnRejoinTeamEventPressed(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
   void UpdateTournamentModel(const Ptr<wire::TeamEventRegisterResponse>& response);
   void AlertThenClose(const std::string& key);
-  void AddRow(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent, bool teamEventStarted);
+  // Fills a row's object from its item each time the list switches it on, and wires its
+  // buttons the first time.
+  void OnRowActivated(UListItem* item);
 
   bool hasRegisteredTeamEvent_ = false;
-  std::vector<Ref<TeamEventsItemSubcontroller>> teamEventsSubcontrollers_;
+  bool teamEventStarted_ = false;
+  std::vector<Ref<TeamEventsItemSubcontroller>> wired_;
 };

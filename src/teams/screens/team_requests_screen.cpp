@@ -1,10 +1,7 @@
 #include "teams/screens/team_requests_screen.h"
 
 #include "core/extensions/object_extensions.h"
-#include "engine/runtime/format.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -13,6 +10,7 @@
 #include "social/short_profile_manager.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
+#include "ui/layout/universal_list.h"
 #include "ui/scene_extensions.h"
 #include "ui/text/date_utils.h"
 #include "ui/ui_extensions.h"
@@ -60,44 +58,48 @@ void TeamRequestsController::Init(const Ptr<wire::Team>& team) {
 void TeamRequestsController::OnStart() {
   started_ = true;
   RefreshView();
+  joinTeamRequestsList->OnItemClick += {this, &TeamRequestsController::OnLinePressed};
+}
+
+void TeamRequestsController::OnLinePressed(UListItem* line) {
+  auto* petition = line ? dynamic_cast<wire::TeamJoinPetition*>(line->CustomData.get()) : nullptr;
+  if (petition) shortProfileManager->ShowProfileScreen(petition->UserId(), Callback<>{});
 }
 
 void TeamRequestsController::RefreshView() {
   TeamViews::SetActive(joinTeamRequestsCountRoot.get(), !team_ || team_->JoinPetitionsCount() < 1);
-  SceneObject* content = joinTeamRequestsList.get();
-  if (!content) return;
-  TransformExtensions::DestroyEachChild(content);
-  Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
-  if (!team_ || !team_->JoinPetitions() || !row) return;
-  int index = 0;
-  for (const Ptr<wire::TeamJoinPetition>& petition : *team_->JoinPetitions()) {
-    if (!petition) continue;
-    Ptr<SceneObject> object = row->Instantiate(content);
-    object->SetName(Format("Element-{0:D4}", index++));
-    auto* item = object->GetComponent<TeamJoinRequestsItemSubcontroller>();
-    if (!item) continue;
-    item->Init(petition);
-    UIExtensions::ListenClick(*item->acceptButton, {this, [this, petition] {
-                                                      OnAcceptJoinTeamRequestPressed(petition);
-                                                    }});
-    UIExtensions::ListenClick(*item->rejectButton, {this, [this, petition] {
-                                                      OnRejectJoinTeamRequestPressed(petition);
-                                                    }});
-    UIExtensions::ListenClick(*item->profileButton, {this, [this, petition] {
-                                                       shortProfileManager->ShowProfileScreen(
-                                                           petition->UserId(), Callback<>{});
-                                                     }});
+  UniversalList& list = *joinTeamRequestsList;
+  list.Clear();
+  if (team_ && team_->JoinPetitions()) {
+    for (const Ptr<wire::TeamJoinPetition>& petition : *team_->JoinPetitions()) {
+      if (!petition) continue;
+      UListItem* line = list.AddElement(false, petition);
+      SceneObject* object = line->GameObject();
+      auto* item = object ? object->GetComponent<TeamJoinRequestsItemSubcontroller>() : nullptr;
+      if (!item) continue;
+      item->Init(petition);
+      UIExtensions::ListenClick(*item->acceptButton, {this, [this, petition] {
+                                                        OnAcceptJoinTeamRequestPressed(petition);
+                                                      }});
+      UIExtensions::ListenClick(*item->rejectButton, {this, [this, petition] {
+                                                        OnRejectJoinTeamRequestPressed(petition);
+                                                      }});
+      // The name is the keys' way to the line's own press.
+      Ref<SceneObject> pressed{object};
+      UIExtensions::ListenClick(
+          *item->profileButton,
+          {this, [this, pressed] { joinTeamRequestsList->OnItemClicked(pressed.get()); }});
+    }
   }
+  list.ForceAlign();
 }
 
 std::vector<TeamJoinRequestsItemSubcontroller*> TeamRequestsController::Rows() const {
   std::vector<TeamJoinRequestsItemSubcontroller*> rows;
-  if (SceneObject* content = joinTeamRequestsList.get()) {
-    for (const Ptr<SceneObject>& child : content->Children()) {
-      if (!child->IsDestroyed())
-        if (auto* row = child->GetComponent<TeamJoinRequestsItemSubcontroller>())
-          rows.push_back(row);
-    }
+  UniversalList* list = joinTeamRequestsList.get();
+  for (int i = 0; list && i < list->Count(); ++i) {
+    if (SceneObject* row = list->Item(i)->GameObject())
+      rows.push_back(row->GetComponent<TeamJoinRequestsItemSubcontroller>());
   }
   return rows;
 }

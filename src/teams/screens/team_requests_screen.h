@@ -7,7 +7,8 @@
 //   auto* screen = uiManager->Open<TeamRequestsController>();
 //   screen->Init(team);
 //
-// Lines are "Requests/List/Element-0000" on, in the team's order. Main thread only.
+// Lines are "Requests/List/Element-0000" on, in the team's order, in a scrolling list that
+// follows drags, the wheel and the keys. Main thread only.
 
 #include <vector>
 
@@ -21,6 +22,8 @@ class TeamsManager;
 class UiButton;
 class UiPicture;
 class UiText;
+class UListItem;
+class UniversalList;
 
 class TeamJoinRequestsItemSubcontroller : public Component {
   REFLECTED;
@@ -43,12 +46,11 @@ class TeamRequestsController : public ToolkitScreenController {
   REFLECTED;
 
  public:
-  static constexpr const char* ROW_TEMPLATE = "teams/Element-TeamJoinRequestRow";
-
   Inject<::TeamsManager> teamsManager{this};
   Inject<::ShortProfileManager> shortProfileManager{this};
 
-  Ref<SceneObject> joinTeamRequestsCountRoot, joinTeamRequestsList;
+  Ref<SceneObject> joinTeamRequestsCountRoot;
+  Ref<UniversalList> joinTeamRequestsList;
 
   void Init(const Ptr<wire::Team>& team);
   void OnAcceptJoinTeamRequestPressed(const Ptr<wire::TeamJoinPetition>& petition);
@@ -65,6 +67,7 @@ class TeamRequestsController : public ToolkitScreenController {
   void OnAnswered(Ptr<wire::Team> team);
   bool OnAnswerFailed(Failure failure);
   void RefreshView();
+  void OnLinePressed(UListItem* line);
 
   Ptr<wire::Team> team_;
   bool started_ = false;

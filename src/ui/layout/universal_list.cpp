@@ -7,20 +7,28 @@
 #include "core/extensions/mathf_utils.h"
 #include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_panel.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
 #include "ui/animation/toolkit_tweens.h"
+#include "ui/ui_extensions.h"
 
 REFLECT(UniversalList, Component, FIELD(prefabWidth), FIELD(prefabHeight), FIELD(twoRowsOrColumns),
-        FIELD(scrollToItem), FIELD(scrollDuration), FIELD(usePooling), FIELD(poolTransform),
+        FIELD(scrollToItem), FIELD(scrollDuration), FIELD(usePooling), OPTIONAL(poolTransform),
         FIELD(prefab), FIELD(canSelect), FIELD(direction), FIELD(enableMomentum),
         FIELD(momentumCoeff), FIELD(momentumReduce), FIELD(enableSpring), FIELD(disableDragIfFit),
         FIELD(fittedContentAlign), FIELD(SelectionLocked));
-REFLECT(UListItemBehaviour, Component, METHOD(OnPress), METHOD(OnDrag), METHOD(ScrollToThis));
+REFLECT(UListItemBehaviour, Component, METHOD(OnPress), METHOD(OnDrag), METHOD(OnDragEnd),
+        METHOD(OnScroll), METHOD(ScrollToThis));
 REFLECT(UListSubcontrollerWithPressingObject, Component, FIELD(pressingGO));
 REFLECT(UniversalListScrollBar, Component, FIELD(universalList), FIELD(barWidget));
+REFLECT(UniversalListArea, UiEventHandler, FIELD(list));
 
 namespace {
 constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
@@ -61,6 +69,14 @@ glm::vec2 UniversalList::WindowSize() const {
   if (!p) return {0, 0};
   const glm::vec4 r = p->FinalClipRegion();
   return glm::vec2(r.z, r.w) - 2.0f * p->clip_softness;
+}
+
+SceneObject* UniversalList::Prefab() const {
+  return prefab.get();
+}
+
+TkPanel* UniversalList::Panel() const {
+  return panel_.get();
 }
 
 glm::vec2 UniversalList::ClipOffset() const {
@@ -156,6 +172,21 @@ void UniversalList::OnItemDragged(glm::vec2 delta) {
   MoveList(delta.x, delta.y);
   momentum_ = momentumCoeff * (direction == ListDirection::Vertical ? delta.y : delta.x);
   momentum_active_ = momentum_ != 0;
+}
+
+void UniversalList::OnItemScrolled(float steps) {
+  if (steps == 0 || (disableDragIfFit && content_fit_)) return;
+  // A notch away from the player shows earlier items: toward the start of the list.
+  const float shift = steps * kWheelStep;
+  const bool vertical = direction == ListDirection::Vertical;
+  const glm::vec2 pos = ListPosition();
+  const int axis = vertical ? 1 : 0;
+  const float lo = std::min(panel_min_[axis], panel_max_[axis]);
+  const float hi = std::max(panel_min_[axis], panel_max_[axis]);
+  const float now = pos[axis];
+  const float to = std::clamp(vertical ? now - shift : now + shift, lo, hi);
+  momentum_active_ = false;
+  MoveList(vertical ? 0 : to - now, vertical ? to - now : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -472,7 +503,55 @@ void UniversalList::Awake() {
   if (TkPanel* p = panel_.get()) p->SetClipOffset({0, 0});
 }
 
+// The keys move a selection of their own over the canvas, and reach only what a press would:
+// an item scrolled out of the window cannot be stepped to. So when the keys land on an item (or
+// on a control inside one), the list scrolls until that item stands whole in the window and
+// the middles of the items before and after it lie inside too, ready for the next arrow.
+void UniversalList::FollowKeySelection() {
+  UiEventSystem* events = UiEventSystem::Current();
+  SceneObject* selected = events ? events->Selected() : nullptr;
+  if (selected == followed_.get()) return;
+  followed_ = selected;
+  SceneObject* object = selected;
+  while (object && object->Parent() != GameObject()) object = object->Parent();
+  if (!object || (disableDragIfFit && content_fit_)) return;
+  int index = -1;
+  for (int i = 0; i < Count() && index < 0; ++i)
+    if (items_[static_cast<size_t>(i)]->GameObject() == object) index = i;
+  TkPanel* p = panel_.get();
+  if (index < 0 || !p) return;
+  const bool vertical = direction == ListDirection::Vertical;
+  const int axis = vertical ? 1 : 0;
+  const int step = twoRowsOrColumns ? 2 : 1;
+  const float cell = vertical ? prefabHeight : prefabWidth;
+  const float half = WindowSize()[axis] / 2;
+  const UListItem& item = *items_[static_cast<size_t>(index)];
+  const float centre = item.Position[axis];
+  // Along the axis toward the list's start and toward its end; a vertical list runs down (y
+  // falls), a horizontal one to the right.
+  const float sign = vertical ? -1.0f : 1.0f;
+  const float before = index - step >= 0 ? centre - sign * cell : centre - sign * cell / 2;
+  const float after = index + step < Count() ? centre + sign * cell : centre + sign * cell / 2;
+  constexpr float kInside = 1;
+  // The window around offset o holds [o - half, o + half] on the axis.
+  float lo = std::max(before, after) - half + kInside;
+  float hi = std::min(before, after) + half - kInside;
+  const float o = ClipOffset()[axis];
+  float target = std::clamp(o, std::min(lo, hi), std::max(lo, hi));
+  // Never past the list's own bounds (the offset is the negative of the position).
+  const float first = -std::max(panel_min_[axis], panel_max_[axis]);
+  const float last = -std::min(panel_min_[axis], panel_max_[axis]);
+  target = std::clamp(target, first, last);
+  if (std::abs(target - o) < 0.5f) return;
+  glm::vec2 to = ClipOffset();
+  to[axis] = target;
+  momentum_active_ = false;
+  tween_ = TweenPanelOffset::Begin(p, scrollDuration, to);
+  refresh_due_ = true;
+}
+
 void UniversalList::Update() {
+  FollowKeySelection();
   const glm::vec2 size = WindowSize();
   if (std::abs(size.x - last_panel_size_.x) >= kEpsilon ||
       std::abs(size.y - last_panel_size_.y) >= kEpsilon) {
@@ -507,6 +586,26 @@ void UListItemBehaviour::Init(UniversalList* list, UListItem* item) {
   item_ = item;
   pressing_ = GameObject()->GetComponent<UListSubcontrollerWithPressingObject>();
   if (auto* p = pressing_.get()) p->SetPressed(false);
+  if (!listening_) {
+    listening_ =
+        UIExtensions::ListenClick(*GameObject(), {this, &UListItemBehaviour::OnButtonClicked});
+  }
+}
+
+void UListItemBehaviour::OnButtonClicked() {
+  // A pointer's click comes in the frame of its release, which has clicked already.
+  if (released_frame_ == Time::frameCount()) return;
+  OnPress(true);
+  OnPress(false);
+  released_frame_ = -1;
+}
+
+void UListItemBehaviour::OnDragEnd() {
+  if (UniversalList* l = list_.get()) l->Dragging = false;
+}
+
+void UListItemBehaviour::OnScroll(float steps) {
+  if (UniversalList* l = list_.get()) l->OnItemScrolled(steps);
 }
 
 void UListItemBehaviour::ScrollToThis() {
@@ -520,6 +619,7 @@ void UListItemBehaviour::OnPress(bool pressed) {
     if (auto* p = pressing_.get()) p->SetPressed(true);
     return;
   }
+  released_frame_ = Time::frameCount();
   if (l && !dragged_) l->OnItemClicked(GameObject());
   if (l) l->Dragging = false;
   if (auto* p = pressing_.get()) p->SetPressed(false);
@@ -587,4 +687,42 @@ void UniversalListScrollBar::Draw() {
   }
   bar->SetDimensions(static_cast<int>(length), static_cast<int>(h));
   bar->GameObject()->SetLocalPosition({x, 0, 0});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Area
+
+bool UniversalListArea::Handles(UiEventKind kind) const {
+  switch (kind) {
+    case UiEventKind::Drag:
+    case UiEventKind::EndDrag:
+    case UiEventKind::Scroll:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UniversalListArea::OnEvent(UiEventKind kind, UiPointer& pointer) {
+  UniversalList* l = list.get();
+  if (!l) return;
+  switch (kind) {
+    case UiEventKind::Drag: {
+      // Pixels to toolkit units, y up, as an item's own collider reports a drag.
+      UiRect* r = GameObject()->GetComponent<UiRect>();
+      UiCanvas* canvas = r ? r->Canvas() : nullptr;
+      const float scale = canvas ? canvas->Scale() : 1.0f;
+      l->Dragging = true;
+      l->OnItemDragged({pointer.delta.x / scale, -pointer.delta.y / scale});
+      break;
+    }
+    case UiEventKind::EndDrag:
+      l->Dragging = false;
+      break;
+    case UiEventKind::Scroll:
+      l->OnItemScrolled(pointer.scroll.y);
+      break;
+    default:
+      break;
+  }
 }

@@ -25,6 +25,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/ui_events.h"
 
 class SceneObject;
 class TkPanel;
@@ -107,13 +108,17 @@ class UniversalList : public Component {
   bool IsItemBeforeCenter(int index) const;
   void MoveList(float x, float y);
   void OnItemDragged(glm::vec2 delta);
+  // A mouse wheel over an item: `steps` notches (positive away from the player), each moving
+  // the list by `kWheelStep` units toward its start, kept inside the bounds.
+  void OnItemScrolled(float steps);
+  static constexpr float kWheelStep = 60;
 
-  SceneObject* Prefab() const { return prefab.get(); }
+  SceneObject* Prefab() const;
   float PrefabWidth() const { return prefabWidth; }
   float PrefabHeight() const { return prefabHeight; }
   float ScrollSpringDuration() const { return scrollDuration; }
   ListDirection Direction() const { return direction; }
-  TkPanel* Panel() const { return panel_.get(); }
+  TkPanel* Panel() const;
   bool ContentFitInPanel() const { return content_fit_; }
   glm::vec2 ContentSize() const;
   glm::vec2 PanelMinMax() const;
@@ -139,6 +144,7 @@ class UniversalList : public Component {
   bool TweenRunning() const;
   void Spring();
   void ApplyMomentum();
+  void FollowKeySelection();
 
   Ref<TkPanel> panel_;
   glm::vec2 panel_min_{0}, panel_max_{0};
@@ -152,10 +158,13 @@ class UniversalList : public Component {
   glm::vec2 last_update_offset_{-3.4028235e38f, 3.4028235e38f};
   bool refresh_due_ = false;
   glm::vec2 last_panel_size_{0};
+  Ref<SceneObject> followed_;  // the item object the keys were last seen on
 };
 
 // On each item's object: turns the toolkit's presses and drags into clicks and drags of the
-// list.
+// list, and wheel notches into scrolls. An item object that is also a canvas button (so that
+// the keys can reach it) is clicked by Return as by a press and release; the button's own
+// click after a pointer release is that release's, and is not counted twice.
 class UListItemBehaviour : public Component {
   REFLECTED;
 
@@ -166,11 +175,19 @@ class UListItemBehaviour : public Component {
 
   void OnPress(bool pressed);
   void OnDrag(glm::vec2 delta);
+  // A drag that began on a control inside the item (a button) ends without the item's own
+  // release: the list stops being dragged all the same.
+  void OnDragEnd();
+  void OnScroll(float steps);
 
  private:
+  void OnButtonClicked();
+
   Ref<UniversalList> list_;
   Ref<UListItem> item_;
   bool dragged_ = false;
+  bool listening_ = false;
+  int64_t released_frame_ = -1;  // the frame of the last pointer release
   Ref<class UListSubcontrollerWithPressingObject> pressing_;
 };
 
@@ -197,4 +214,16 @@ class UniversalListScrollBar : public Component {
   TkWidget* Widget() const;
   void Draw();
   void Start() override;
+};
+
+// On the object that frames a list's window: the wheel and drags that land between the items
+// (their gaps, the window's edges) move the list as they would over an item.
+class UniversalListArea : public UiEventHandler {
+  REFLECTED;
+
+ public:
+  Ref<UniversalList> list;
+
+  bool Handles(UiEventKind kind) const override;
+  void OnEvent(UiEventKind kind, UiPointer& pointer) override;
 };

@@ -155,6 +155,7 @@ TEST_F(TeamEventStatsScreenTest, OnlyEventsWithTeamsGetATabAndThePlayersTeamIsTo
   next->Add(Board(7, wire::CarClass::STREET_RACER, {}));
   next->Add(Board(8, wire::CarClass::COMPACT_SPORTS, {{6, 990}, {2, 900}, {4, 500}}));
   stats->RefreshTeamEventStats(next);
+  Frames(2);  // the pooled list fills its lines in its next frame
   lines = stats->Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]->Trend(), 2);

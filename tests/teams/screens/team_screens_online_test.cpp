@@ -42,6 +42,7 @@
 #include "teams/screens/team_settings_screen.h"
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/scene_name.h"
@@ -82,6 +83,7 @@ class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
     if (!OpenSearchOrCard()) return nullptr;
     auto* search = ShownIdle<SearchTeamController>();
     EXPECT_NE(search, nullptr);
+    Frames(2);  // the list switches its rows on in its next frame
     return search;
   }
   // Presses the lobby's team tile once the lobby is idle; false without the tile.
@@ -111,7 +113,8 @@ class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
   TeamInfoController* OpenFirstTeam() {
     SearchTeamController* search = OpenSearch();
     if (!search) return nullptr;
-    SceneObject* row = search->teamsList ? search->teamsList->Find("Element-0000") : nullptr;
+    SceneObject* row =
+        search->teamsList ? search->teamsList->GameObject()->Find("Element-0000") : nullptr;
     EXPECT_NE(row, nullptr);
     if (!row) return nullptr;
     Press(row);

@@ -120,6 +120,7 @@ class TeamScreensTest : public career_testing::OfflineLobbyTest {
     Click(tile);
     auto* search = Shown<SearchTeamController>();
     EXPECT_TRUE(search && Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+    Frames(2);  // the list switches its rows on in its next frame
     return search;
   }
   // Types the text as the keyboard's text events bring it, a character a frame.
@@ -547,6 +548,7 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
   search = Shown<SearchTeamController>();
   ASSERT_NE(search, nullptr);
   ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+  Frames(2);
   Ui().InputModule()->SetSelected(search->Rows().front()->GameObject());
   Frames(2);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -580,6 +582,96 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
   Frames(2);
   now = Ui().InputModule()->Selected();
   EXPECT_EQ(now, boosters) << (now ? now->Path() : "nothing");
+}
+
+// The nine offline teams outgrow the list's window. The wheel over a row and a drag move the
+// rows inside the window and no further than the first and the last; a drag lets go without
+// opening a card, a click opens the clicked team's; and the keys, walking down to the last
+// team, keep the team they are on whole inside the window.
+TEST_F(TeamScreensTest, TheTeamsListScrollsByWheelDragAndKeysAndAClickOpensTheTeamClicked) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Frames(5);
+  const std::vector<ShortTeamsItemSubcontroller*> rows = search->Rows();
+  ASSERT_GE(rows.size(), 8u);
+  const float scale = Ui().Canvas()->Scale();
+  auto rect = [&](size_t k) {
+    Ui().Canvas()->Rebuild();
+    return rows[k]->GameObject()->GetComponent<UiRect>()->WorldRect();
+  };
+  const ui::Rect window = search->teamsRoot->GetComponent<UiRect>()->ClipWorldRect();
+  auto inside = [&](size_t k) {
+    const ui::Rect r = rect(k);
+    return rows[k]->GameObject()->ActiveInHierarchy() && r.y0 >= window.y0 - 0.5f &&
+           r.y1 <= window.y1 + 0.5f;
+  };
+  const float top = rect(0).y0;
+  EXPECT_NEAR(top - window.y0, 12, 2) << "the first team starts at the window's top";
+  EXPECT_FALSE(inside(rows.size() - 1));
+
+  // By the keys from the first team down to the last, each one whole in the window.
+  Ui().InputModule()->SetSelected(rows[0]->GameObject());
+  Frames(20);
+  EXPECT_TRUE(inside(0));
+  for (size_t k = 1; k < rows.size(); ++k) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+    ASSERT_EQ(Ui().InputModule()->Selected(), rows[k]->GameObject()) << "team " << k;
+    EXPECT_TRUE(inside(k)) << "team " << k << " is cut by the window";
+  }
+
+  // Back up to the first by the keys.
+  for (size_t k = rows.size() - 1; k-- > 0;) {
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(20);
+    ASSERT_EQ(Ui().InputModule()->Selected(), rows[k]->GameObject()) << "team " << k;
+  }
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(10);
+  EXPECT_NEAR(rect(0).y0, top, 1);
+
+  auto wheel = [](int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.preciseY = static_cast<float>(y);
+    return e;
+  };
+  const glm::vec2 over = CentreOf(rows[1]->GameObject());
+  Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  Frames(3);
+  EXPECT_LT(rect(0).y0, top - 20) << "a notch toward the player shows later teams";
+  for (int i = 0; i < 30; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  Frames(20);
+  EXPECT_TRUE(inside(rows.size() - 1)) << "the wheel reaches the last team";
+  EXPECT_NEAR(rect(rows.size() - 1).y1, window.y1 - 12, 2) << "and stops there";
+  for (int i = 0; i < 30; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(1)});
+  Frames(20);
+  EXPECT_NEAR(rect(0).y0, top, 1) << "and back up to the first";
+
+  // A drag up by two rows' height: the rows follow, and letting go opens nothing.
+  const glm::vec2 from = CentreOf(rows[2]->GameObject());
+  Frame({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+  for (int step = 1; step <= 10; ++step)
+    Frame({Mouse(SDL_MOUSEMOTION, from - glm::vec2(0, 24.0f * step * scale))});
+  const float dragged = rect(0).y0;
+  EXPECT_LT(dragged, top - 150);
+  Frame({Mouse(SDL_MOUSEBUTTONUP, from - glm::vec2(0, 240 * scale))});
+  Frames(40);
+  EXPECT_EQ(Ui().GetScreen<TeamInfoController>(), nullptr) << "a drag is no click";
+  EXPECT_LE(rect(0).y0, dragged + 1) << "the list stays where it was let go";
+  EXPECT_TRUE(Ui().IsInputEnabled());
+
+  // A click on a team in view, the last one whole in the window, opens that team's card.
+  size_t clicked = rows.size() - 1;
+  while (clicked > 0 && !inside(clicked)) --clicked;
+  ASSERT_GT(clicked, 1u);
+  const int64_t id = rows[clicked]->ShortTeam()->Id();
+  Click(rows[clicked]->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  EXPECT_EQ(info->Team()->Id(), id);
 }
 
 // Return in the name field searches and hands the keys on: to the first team found, whose
