@@ -32,7 +32,8 @@ REFLECT(TeamChatMessage, Component, FIELD(leaderIconGO), FIELD(iconUser),
 REFLECT(TeamBasicInfo, Component, FIELD(nameText), FIELD(descriptionText), FIELD(ratingText),
         FIELD(rankImage), FIELD(logo));
 REFLECT(TeamChatScreen, ScreenController, FIELD(chatContentTransform), FIELD(loadingGO),
-        FIELD(infoGO), FIELD(teamBasicInfo), FIELD(inputField), METHOD(SendChatMessage));
+        FIELD(infoGO), FIELD(emptyGO), FIELD(teamBasicInfo), FIELD(inputField),
+        METHOD(SendChatMessage));
 
 namespace {
 
@@ -173,6 +174,7 @@ void TeamChatScreen::OnChatRefreshed(bool changed) {
   if (!profile || !profile->IsInTeam() || !profile->TeamChat) return;
   TeamChat& chat = *profile->TeamChat;
   const std::vector<Ptr<TeamChatEntry>>& lines = chat.GetMessages(true);
+  TeamViews::SetActive(emptyGO.get(), lines.empty());
   SceneObject* content = chatContentTransform.get();
   if (!content || !messageTemplate_) return;
   if (!changed && entries_.size() == lines.size()) return;

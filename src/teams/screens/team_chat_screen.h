@@ -80,6 +80,8 @@ class TeamChatScreen : public ScreenController {
   Inject<::TeamsManager> teamsManager{this};
 
   Ref<SceneObject> chatContentTransform, loadingGO, infoGO;
+  // The sentence that stands in the empty chat.
+  Ref<SceneObject> emptyGO;
   Ref<TeamBasicInfo> teamBasicInfo;
   Ref<UiInputField> inputField;
 

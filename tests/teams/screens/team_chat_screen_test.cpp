@@ -135,6 +135,7 @@ TEST_F(TeamChatScreenTest, ALongChatKeepsFewLineObjectsAndScrollsFromTheNewestTo
     return chat && chat->Shown() && !chat->HoldsInputLock() && chat->LineCount() == kLines;
   }));
   Drawn(30);
+  EXPECT_FALSE(chat->emptyGO->ActiveInHierarchy());
   EXPECT_LT(chat->LineObjects(), 40u);
   std::vector<std::string> texts = Shown(chat);
   ASSERT_FALSE(texts.empty());
@@ -162,6 +163,29 @@ TEST_F(TeamChatScreenTest, ALongChatKeepsFewLineObjectsAndScrollsFromTheNewestTo
     ASSERT_LT(chat->LineObjects(), 40u);
   }
   EXPECT_EQ(Number(Shown(chat).front()), 1);
+}
+
+// A chat nobody has written in says so in the middle of its box, in place of a bare panel; a
+// chat with lines hides the sentence.
+TEST_F(TeamChatScreenTest, AnEmptyChatSaysNobodyHasWrittenYet) {
+  DependencyInjector::Resolve<Settings>()->Profile()->TeamChat->Clear();
+  ASSERT_TRUE(Ui().Open<TeamChatScreen>());
+  TeamChatScreen* chat = nullptr;
+  ASSERT_TRUE(Until([&] {
+    chat = Ui().GetScreen<TeamChatScreen>();
+    return chat && chat->Shown() && !chat->HoldsInputLock() && Ui().IsInputEnabled();
+  }));
+  Drawn(10);
+  ASSERT_EQ(chat->LineCount(), 0u);
+  SceneObject* empty = chat->emptyGO.get();
+  ASSERT_TRUE(empty->ActiveInHierarchy());
+  EXPECT_EQ(empty->Find("Label")->GetComponent<UiText>()->Text(), Localize("labelTeamChatEmpty"));
+  const ui::Rect box = empty->Parent()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect sign = empty->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(sign.Center().y, box.Center().y, 1);
+  EXPECT_TRUE(box.x0 <= sign.x0 && sign.x1 <= box.x1 && box.y0 <= sign.y0 && sign.y1 <= box.y1);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamChatScreen>() && Ui().IsInputEnabled(); }));
 }
 
 // The wheel turned towards the player over the chat (over a line's text, a gap or the pane)
