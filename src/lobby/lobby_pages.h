@@ -240,7 +240,8 @@ class LobbyPageHardcore : public LobbyPageWithEvents {
   REFLECTED;
 
  public:
-  static constexpr float VerticalLayoutSpacing = 10;
+  // Room for a focused tile's ring and glow between a stage and the shortcut below it.
+  static constexpr float VerticalLayoutSpacing = 32;
 
  protected:
   void InitPageInternal() override;

@@ -9,6 +9,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -407,6 +408,19 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
   EXPECT_EQ(nameOf("Tile-ShopScrollMainScreen"), "Shop");
   EXPECT_EQ(nameOf("Tile-ShopScrollScreen"), "Shop scroll");
   EXPECT_EQ(nameOf("Tile-PremiumScreen"), "Premium store");
+  // A stage's focus ring and glow stay clear of the shortcut below it.
+  const auto boxOf = [&](const std::string& name) {
+    Ui().Canvas()->Rebuild();
+    for (LobbyTile* tile : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true))
+      if (tile->GameObject()->Name() == name)
+        return tile->GameObject()->GetComponent<UiRect>()->WorldRect();
+    return ui::Rect{};
+  };
+  for (const auto& [upper, lower] :
+       {std::pair{"Tile-DriftTutorial1", "Tile-ShopScrollMainScreen"},
+        std::pair{"Tile-ShopScrollMainScreen", "Tile-ShopScrollScreen"},
+        std::pair{"Tile-DriftTutorial2", "Tile-PremiumScreen"}})
+    EXPECT_GE(boxOf(lower).y0 - boxOf(upper).y1, 28) << upper << " over " << lower;
   Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_EQ(Ui().ActiveScreen(), lobby);

@@ -7,9 +7,11 @@
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -26,6 +28,7 @@
 #include "teams/screens/team_requirements_screen.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -80,6 +83,7 @@ class TeamCreateScreenTest : public career_testing::OfflineLobbyTest {
     Click(tile);
     auto* search = Shown<SearchTeamController>();
     EXPECT_TRUE(search && Until([&] { return !search->Searching(); }));
+    Frames(2);  // the list switches its rows on in its next frame
     return search;
   }
   TeamCreateController* OpenCreate() {
@@ -489,6 +493,14 @@ TEST_F(TeamCreateScreenTest, TheSearchFilterNarrowsTheListAndBackClearsIt) {
   auto* filter = Shown<SearchTeamFilterController>();
   ASSERT_NE(filter, nullptr);
   SceneObject* panel = filter->GameObject()->Find("Panel");
+  // SAVE stands below the panel, clear of its corner.
+  {
+    Ui().Canvas()->Rebuild();
+    const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect save =
+        filter->GameObject()->Find("Button-Save")->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(save.y0, box.y1 + 8) << "SAVE overlaps the panel by " << box.y1 - save.y0;
+  }
   // Nothing is chosen in an empty filter; a chosen style can be unchosen again.
   EXPECT_FALSE(panel->Find("Styles/PRO/Mark")->ActiveSelf());
   Press(panel->Find("Styles/PRO"));
@@ -614,6 +626,60 @@ TEST_F(TeamCreateScreenTest, TheLeaderAnswersPetitionsAndReadsTheTeamAgainWhenTh
   client->Answer(last);
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamRequestsController>(); }));
   client->sent.clear();
+}
+
+// Nine petitions outgrow the window. The wheel over a line brings the last one whole into view,
+// and a click on a line, anywhere but its buttons, presses that line, as Return on its name does.
+TEST_F(TeamCreateScreenTest, ALongPetitionListScrollsByTheWheelAndALineIsPressedByMouseOrKeys) {
+  auto team = New<wire::Team>();
+  team->SetId(41);
+  auto petitions = New<List<Ptr<wire::TeamJoinPetition>>>();
+  for (int64_t user = 1; user <= 9; ++user) {
+    auto p = New<wire::TeamJoinPetition>();
+    p->SetUserId(user);
+    p->SetUsername("racer" + std::to_string(user));
+    petitions->Add(p);
+  }
+  team->SetJoinPetitions(petitions);
+  auto* screen = Ui().Open<TeamRequestsController>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(team);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(5);
+  const auto rows = screen->Rows();
+  ASSERT_EQ(rows.size(), 9u);
+  const ui::Rect window =
+      screen->GameObject()->Find("Requests")->GetComponent<UiRect>()->ClipWorldRect();
+  auto inside = [&](size_t k) {
+    Ui().Canvas()->Rebuild();
+    const ui::Rect r = rows[k]->GameObject()->GetComponent<UiRect>()->WorldRect();
+    return rows[k]->GameObject()->ActiveInHierarchy() && r.y0 >= window.y0 - 0.5f &&
+           r.y1 <= window.y1 + 0.5f;
+  };
+  ASSERT_TRUE(inside(0));
+  ASSERT_FALSE(inside(8));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.preciseY = -1;
+  const glm::vec2 over = CentreOf(rows[1]->requestTimeLabel->GameObject());
+  for (int i = 0; i < 20; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel});
+  Frames(20);
+  EXPECT_TRUE(inside(8));
+
+  // The line's press is the list's click, which carries the petition.
+  std::vector<int64_t> pressed;
+  screen->joinTeamRequestsList->OnItemClick +=
+      {screen, [&pressed](UListItem* line) {
+         pressed.push_back(static_cast<wire::TeamJoinPetition*>(line->CustomData.get())->UserId());
+       }};
+  Click(rows[8]->requestTimeLabel->GameObject());
+  EXPECT_EQ(pressed, std::vector<int64_t>{9}) << "one press, one click";
+  // By keys, Return on a line's name presses the line.
+  Ui().InputModule()->SetSelected(rows[7]->profileButton->GameObject());
+  Frames(5);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(pressed, (std::vector<int64_t>{9, 8}));
 }
 
 }  // namespace
