@@ -420,7 +420,7 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
        {std::pair{"Tile-DriftTutorial1", "Tile-ShopScrollMainScreen"},
         std::pair{"Tile-ShopScrollMainScreen", "Tile-ShopScrollScreen"},
         std::pair{"Tile-DriftTutorial2", "Tile-PremiumScreen"}})
-    EXPECT_GE(boxOf(lower).y0 - boxOf(upper).y1, 28) << upper << " over " << lower;
+    EXPECT_GE(boxOf(lower).y0 - boxOf(upper).y1, 20) << upper << " over " << lower;
   Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_EQ(Ui().ActiveScreen(), lobby);

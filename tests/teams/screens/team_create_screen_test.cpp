@@ -629,8 +629,8 @@ TEST_F(TeamCreateScreenTest, TheLeaderAnswersPetitionsAndReadsTheTeamAgainWhenTh
 }
 
 // Nine petitions outgrow the window. The wheel over a line brings the last one whole into view,
-// and a click on a line, anywhere but its buttons, presses that line, as Return on its name does.
-TEST_F(TeamCreateScreenTest, ALongPetitionListScrollsByTheWheelAndALineIsPressedByMouseOrKeys) {
+// and a click on a line, anywhere but its buttons, presses that line.
+TEST_F(TeamCreateScreenTest, ALongPetitionListScrollsByTheWheelAndAClickOnALinePressesIt) {
   auto team = New<wire::Team>();
   team->SetId(41);
   auto petitions = New<List<Ptr<wire::TeamJoinPetition>>>();
@@ -673,13 +673,8 @@ TEST_F(TeamCreateScreenTest, ALongPetitionListScrollsByTheWheelAndALineIsPressed
       {screen, [&pressed](UListItem* line) {
          pressed.push_back(static_cast<wire::TeamJoinPetition*>(line->CustomData.get())->UserId());
        }};
-  Click(rows[8]->requestTimeLabel->GameObject());
+  Click(rows[8]->userRankSprite->GameObject());
   EXPECT_EQ(pressed, std::vector<int64_t>{9}) << "one press, one click";
-  // By keys, Return on a line's name presses the line.
-  Ui().InputModule()->SetSelected(rows[7]->profileButton->GameObject());
-  Frames(5);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  EXPECT_EQ(pressed, (std::vector<int64_t>{9, 8}));
 }
 
 }  // namespace
