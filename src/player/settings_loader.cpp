@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/log.h"
+#include "core/settings/player_prefs.h"
 #include "platform/atomic_file.h"
 #include "platform/instance_lock.h"
 #include "platform/thread_pool.h"
@@ -498,5 +499,6 @@ void SettingsLoader::PersistThriftData(const fs::path& target, const std::string
 }
 
 bool SettingsLoader::Drain(std::chrono::milliseconds bound) {
-  return writer_->Drain(bound);
+  const bool settings = writer_->Drain(bound);
+  return PlayerPrefs::Flush(bound) && settings;
 }

@@ -114,7 +114,8 @@ class SettingsLoader {
   // once a login was accepted. Main thread.
   std::optional<std::string> TakeOtherCredential(int64_t profileId);
 
-  // Waits for the queued writes, at most `bound`; true when none is left.
+  // Waits for the queued writes, the preferences' among them, at most `bound` each; true when
+  // none is left. Whatever removes or leaves the data folder calls it first.
   bool Drain(std::chrono::milliseconds bound);
 
   const std::filesystem::path& SettingsFile() const { return thriftFilename_; }

@@ -68,8 +68,9 @@ void Save() {
   }
 }
 
-void Flush(std::chrono::milliseconds bound) {
-  if (auto& store = Current()) store->Flush(bound);
+bool Flush(std::chrono::milliseconds bound) {
+  auto& store = Current();
+  return !store || store->Flush(bound);
 }
 
 int SaveCount() {

@@ -24,7 +24,8 @@ void Use(std::unique_ptr<platform::PreferenceStore> store);
 void Save();
 
 // Waits, at most `bound`, until the saves made so far are on disk: before the process ends.
-void Flush(std::chrono::milliseconds bound);
+// True when none is left.
+bool Flush(std::chrono::milliseconds bound);
 
 // How many saves reached `Save` since start (what batching is measured by).
 int SaveCount();
