@@ -221,6 +221,34 @@ TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTh
   EXPECT_FALSE(Find(s, "Info/Buttons/Button-Install")->ActiveSelf());
 }
 
+// What the chosen part costs ("Free" in the offline world, whose parts carry no install price)
+// and, once it is in, "Installed" stand where the player reads them: no button of the panel
+// covers them.
+TEST_F(InstallScreenTest, ThePriceAndTheInstalledNoteStandClearOfTheButtons) {
+  UpgradesScreenController* s = OpenCategory("NITRO");
+  ASSERT_NE(s, nullptr);
+  ClickEntry(Row(s, 0));
+  auto clearOfTheButtons = [&](const char* shown) {
+    SceneObject* note = Find(s, std::string("Info/Price/") + shown);
+    ASSERT_TRUE(note && note->ActiveInHierarchy()) << shown;
+    const ui::Rect box = Find(s, "Info/Price")->GetComponent<UiRect>()->WorldRect();
+    for (const Ptr<SceneObject>& button : Find(s, "Info/Buttons")->Children()) {
+      if (!button->ActiveInHierarchy()) continue;
+      const ui::Rect b = button->GetComponent<UiRect>()->WorldRect();
+      const bool apart = b.x1 <= box.x0 || box.x1 <= b.x0 || b.y1 <= box.y0 || box.y1 <= b.y0;
+      EXPECT_TRUE(apart) << shown << " lies under " << button->Name();
+    }
+  };
+  clearOfTheButtons("Free");
+  EXPECT_EQ(TextOf(Find(s, "Info/Price/Free/Label-Free")), Localize("labelUpgradeFree"));
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(
+      Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Price/Remove")->ActiveSelf(); }));
+  clearOfTheButtons("Remove");
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
+}
+
 // The row offers what the player has (upgrades the car owns but has not installed, stored
 // blueprints for this car and category) and, for every slot holding none of them, the slot's
 // standard part, when that part changes the car. A category whose standard parts change
