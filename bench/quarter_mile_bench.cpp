@@ -30,7 +30,8 @@
 //   `nitro_nm` and `race_nitro_s` the nitro's extra torque and its time as the race car carries
 //   them (the car's own nitro with a kit's on top); `burn_s` how long the race's nitro burned,
 //   and `model_burn_s` how long the model's did (shorter than `nitro_s` only when the line came
-//   first).
+//   first); `bar_s` how long the HUD's nitro bar took to run empty after the key (0 when the
+//   line came first) and `bar_left` the share of it left at the line.
 // - `rollout_s`: how long the car took to roll its first foot, which the race's clock counts
 //   and a drag strip's does not.
 // - `shifts`: gear changes on the way to the line; `tc_s`: how long traction control held the
@@ -91,6 +92,8 @@ struct Run {
   double rolloutSeconds = 0;  // from the start until the car had rolled one foot, s
   int shifts = 0;             // gear changes between the start and the line
   double tcSeconds = 0;       // how long traction control held the driven wheels, s
+  double barSeconds = 0;      // from the nitro key until the HUD's nitro bar ran empty, s
+  float barLeftAtLine = 0;    // the share of the HUD's nitro bar left when the car finished
 };
 
 // The rule of thumb's quarter mile, s (see the top of the file), with a nitro of `nitroNm`
@@ -135,7 +138,9 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
     pending_.clear();
     input->Update(1 / 60.0f);
     runtime.Frame(1 / 60.0);
+    ++frames;
   }
+  int frames = 0;  // frames stepped since the game began
   void Key(SDL_Scancode code, SDL_Keycode sym, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -214,7 +219,7 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
     if (!inControl) return run;
     Key(SDL_SCANCODE_W, SDLK_w, true);
     bool held = true, nitroFired = !fireNitro;
-    int startFrame = -1, lastGear = 0;
+    int startFrame = -1, lastGear = 0, nitroFrame = -1;
     float startX = 0;
     for (int frame = 0; frame < 60 * 60 && !race->ResultShown() && !race->LeftForLobby(); ++frame) {
       RacingCar* car = race->PlayerRaceCar();
@@ -237,6 +242,11 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
           lastGear = car->Physics().Gear();
         }
         if (car->Physics().TractionControl()) run.tcSeconds += 1 / 60.0;
+        if (DragHud* hud = race->GetDragHud(); hud && nitroFrame >= 0) {
+          run.barLeftAtLine = hud->NitroLeft();
+          if (run.barSeconds == 0 && hud->NitroLeft() <= 0)
+            run.barSeconds = (frames - nitroFrame) / 60.0;
+        }
         if (car->Physics().Gear() == 1) {
           run.gear1Kmh = std::max(run.gear1Kmh, car->Physics().SpeedKmh());
           run.gear1Rpm = std::max(run.gear1Rpm, car->Physics().EngineRpm());
@@ -246,6 +256,7 @@ struct Game : TutorialsPlayed, bench::OfflineGame {
         }
         if (car->Physics().Gear() >= 2 && !nitroFired) {
           nitroFired = true;
+          nitroFrame = frames;
           Key(SDL_SCANCODE_N, SDLK_n, true);
           Step();
           Key(SDL_SCANCODE_N, SDLK_n, false);
@@ -321,6 +332,8 @@ void BM_CareerQuarterMile(benchmark::State& state) {
   state.counters["rollout_s"] = run.rolloutSeconds;
   state.counters["shifts"] = run.shifts;
   state.counters["tc_s"] = run.tcSeconds;
+  state.counters["bar_s"] = run.barSeconds;
+  state.counters["bar_left"] = run.barLeftAtLine;
 }
 // Argument: 0 stock, 1 five engine parts, 2 every part, 3 final drive 4.36, 4 nitro kit fitted.
 BENCHMARK(BM_CareerQuarterMile)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -344,7 +357,8 @@ BENCHMARK(BM_CareerQuarterMile)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark
 //   that figure. The raced time differs from it by the driver's reaction: a shift seen a frame
 //   late lands a physics tick or two later, so a change smaller than a tick may show either way.
 // - `kw`: the power the purchase adds, as the car's figures show it.
-// - `shot_nm`, `shot_s`: the nitro the race car carries; `burn_s`: how long it burned.
+// - `shot_nm`, `shot_s`: the nitro the race car carries; `burn_s`: how long it burned;
+//   `bar_s`, `bar_left`: the HUD's nitro bar, as in the career rows.
 enum class Purchase {
   StockNoNitro,   // stock, the nitro key left alone
   StockOwnNitro,  // stock, the car's own nitro fired
@@ -539,6 +553,8 @@ void BM_GarageLoop(benchmark::State& state) {
   state.counters["shot_nm"] = shotNm;
   state.counters["shot_s"] = shotMs / 1000.0;
   state.counters["burn_s"] = run.burnSeconds;
+  state.counters["bar_s"] = run.barSeconds;
+  state.counters["bar_left"] = run.barLeftAtLine;
 }
 BENCHMARK(BM_GarageLoop)
     ->DenseRange(0, static_cast<int>(std::size(kGarageRows)) - 1)
