@@ -36,8 +36,8 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "shop/market/market_manager.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/ui_manager.h"
-#include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
@@ -170,24 +170,25 @@ void BM_OpenMarketWithAThousandLots(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMarketWithAThousandLots)->Unit(benchmark::kMillisecond);
 
-// One step of the selection down the 1,000 lots and the frame that scrolls to it: the rows that
-// leave the view are reused for those that come in. A frame's worth of work must fit in one.
+// One step of the selection down the 1,000 lots and the frame that scrolls toward it: the rows
+// that come near the view are made or switched on, those that leave it switched off. A frame's
+// worth of work must fit in one.
 void BM_ScrollMarketOfAThousandLots(benchmark::State& state) {
   OfflineUi game("strevo_market_scroll_bench");
   if (OfflineMarketManager* market = OfflineMarket()) market->RecreateMarketItems(false, 1000);
   VMInventory* screen = VMInventory::Open(VMInventory::MarketTab::Market);
   for (int i = 0; i < 600 && !(screen && screen->Shown() && !screen->Loading()); ++i) game.Frame();
-  InventoryList* list = screen && screen->list ? screen->list.get() : nullptr;
+  UniversalList* list = screen && screen->list ? screen->list.get() : nullptr;
   if (!list || list->Count() < 500) {
     state.SkipWithError("the market did not open with its lots");
     return;
   }
-  list->Select(0);
+  list->SelectByIndex(0);
   int direction = 1;
   for (auto _ : state) {
     if (list->SelectedIndex() >= list->Count() - 1) direction = -1;
     if (list->SelectedIndex() <= 0) direction = 1;
-    list->Step(direction);
+    list->SelectByIndex(list->SelectedIndex() + direction);
     game.Frame();
   }
 }

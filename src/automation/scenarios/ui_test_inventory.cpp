@@ -22,6 +22,7 @@
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
@@ -302,7 +303,7 @@ Routine UITestInventory::InstallItemStorageMarket() {
   // The first blueprint of the list.
   int row = -1;
   for (int i = 0; i < Screen()->list->Count() && row < 0; ++i)
-    if (Screen()->list->Entries()[static_cast<size_t>(i)]->IsBlueprint()) row = i;
+    if (Screen()->Entries()[static_cast<size_t>(i)]->IsBlueprint()) row = i;
   Check(row >= 0, "the storage holds a blueprint");
   co_await Press(Format("List/Content/Element-{0:D4}", row));
   co_await WaitFor(New<Predicate>("the blueprint is chosen", [] {
@@ -333,7 +334,7 @@ Routine UITestInventory::InstallItemStorageMarket() {
   co_await OpenTab("Storage");
   int kit = -1;
   for (int i = 0; i < Screen()->list->Count() && kit < 0; ++i)
-    if (Screen()->list->Entries()[static_cast<size_t>(i)]->IsSuspensionUpgrade()) kit = i;
+    if (Screen()->Entries()[static_cast<size_t>(i)]->IsSuspensionUpgrade()) kit = i;
   Check(kit >= 0, "the storage holds the suspension kit");
   if (Ptr<InventoryItemModel> chosen = Screen()->SelectedItemModel();
       !chosen || !chosen->IsSuspensionUpgrade()) {
@@ -359,7 +360,7 @@ Routine UITestInventory::BuySlot(std::string tab, bool withMoney) {
   co_await OpenTab(tab);
   int row = -1;
   for (int i = 0; i < Screen()->list->Count() && row < 0; ++i)
-    if (Screen()->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) row = i;
+    if (Screen()->Entries()[static_cast<size_t>(i)]->IsBuySlot()) row = i;
   Check(row >= 0, "the " + tab + " list ends on a row that buys a slot");
   // The storage's row lies below the fold: a drag brings it into view.
   if (tab == "Storage")
@@ -368,7 +369,7 @@ Routine UITestInventory::BuySlot(std::string tab, bool withMoney) {
     CheckListItems();
   co_await Seconds{0.5f};
   // Rows are pooled: the row object that shows the entry now.
-  InventoryItemListElement* shown = Screen()->list->RowOf(row);
+  InventoryItemListElement* shown = Screen()->RowOf(row);
   Check(shown != nullptr, "the slot-buying row is in view");
   const std::string element = shown->GameObject()->Path();
   const int32_t premium = withMoney ? 10000 : 0;  // as seeded

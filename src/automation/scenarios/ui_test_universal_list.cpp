@@ -10,6 +10,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_events.h"
@@ -17,6 +18,7 @@
 #include "lobby/lobby_screen.h"
 #include "offline/shop/offline_market_manager.h"
 #include "shop/market/market_manager.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/inventory/vm_inventory.h"
@@ -36,14 +38,15 @@ VMInventory* Screen() {
   return DependencyInjector::Resolve<UIManager>()->GetScreen<VMInventory>();
 }
 
-InventoryList* ListOfScreen() {
+UniversalList* ListOfScreen() {
   VMInventory* screen = Screen();
   return screen ? screen->list.get() : nullptr;
 }
 
-float ContentY(const UiScrollRect& scroll) {
-  const UiRect* content = scroll.content.get();
-  return content ? content->pos.y : 0.0f;
+// The list's position on its axis: its first row's top at the window's top at the start, and
+// growing as later rows come into view.
+float ListY(const UniversalList& list) {
+  return list.GameObject()->LocalPosition().y;
 }
 
 }  // namespace
@@ -53,29 +56,31 @@ Routine UITestUniversalList::Init() {
   co_return;
 }
 
-UiScrollRect* UITestUniversalList::Scroll() const {
-  InventoryList* list = ListOfScreen();
-  return list ? list->scroll.get() : nullptr;
+UniversalList* UITestUniversalList::List() const {
+  return ListOfScreen();
 }
 
 SceneObject* UITestUniversalList::Row(int index) {
-  InventoryList* list = ListOfScreen();
-  InventoryItemListElement* row = list ? list->RowOf(index) : nullptr;
+  VMInventory* screen = Screen();
+  InventoryItemListElement* row = screen ? screen->RowOf(index) : nullptr;
   Check(row != nullptr, Format("the list shows Element-{0:D4}", index));
-  return row->GameObject();
+  return row ? row->GameObject() : nullptr;
 }
 
 float UITestUniversalList::VisibleHeight() const {
-  UiScrollRect* scroll = Scroll();
-  const UiRect* view = scroll ? scroll->GetComponent<UiRect>() : nullptr;
-  return view ? view->LocalRect().Size().y : 0.0f;
+  UniversalList* list = List();
+  const UiRect* window = list ? list->GameObject()->Parent()->GetComponent<UiRect>() : nullptr;
+  return window ? window->LocalRect().Size().y : 0.0f;
+}
+
+float UITestUniversalList::TopPosition() const {
+  UniversalList* list = List();
+  return list ? list->PanelMinMax().x : 0.0f;
 }
 
 float UITestUniversalList::BottomPosition() const {
-  UiScrollRect* scroll = Scroll();
-  const UiRect* content = scroll ? scroll->content.get() : nullptr;
-  if (!content) return 0;
-  return -std::max(0.0f, content->size.y - VisibleHeight());
+  UniversalList* list = List();
+  return list ? list->PanelMinMax().y : 0.0f;
 }
 
 Routine UITestUniversalList::OpenInventory(int count) {
@@ -86,7 +91,7 @@ Routine UITestUniversalList::OpenInventory(int count) {
   co_await WaitScreenAppeared<VMInventory>();
   co_await WaitFor(New<Predicate>(Format("the market lists {0} lots", count), [count] {
     VMInventory* screen = Screen();
-    InventoryList* list = ListOfScreen();
+    UniversalList* list = ListOfScreen();
     return screen && !screen->Loading() && list && list->Count() == count;
   }));
 }
@@ -98,46 +103,51 @@ Routine UITestUniversalList::CloseInventory() {
 }
 
 Routine UITestUniversalList::DragElement(SceneObject* row, float dy) {
-  UiScrollRect* scroll = Scroll();
-  Check(row && scroll, "the row and its list");
-  UiCanvas* canvas = scroll->GameObject()->GetComponentInParent<UiCanvas>();
+  TkCollider* collider = row ? row->GetComponent<TkCollider>() : nullptr;
+  Check(collider != nullptr, "the row takes the pointer");
+  if (!collider) co_return;
+  UiCanvas* canvas = row->GetComponentInParent<UiCanvas>();
   const float scale = canvas ? canvas->Scale() : 1.0f;
   const ui::Rect at = row->GetComponent<UiRect>()->WorldRect();
   UiPointer pointer;
   pointer.id = -1;
   pointer.position = at.Center() * scale;
   pointer.press_position = pointer.position;
+  collider->OnEvent(UiEventKind::PointerDown, pointer);
   pointer.dragging = true;
-  scroll->OnEvent(UiEventKind::PointerDown, pointer);
-  scroll->OnEvent(UiEventKind::BeginDrag, pointer);
+  collider->OnEvent(UiEventKind::BeginDrag, pointer);
   co_await NextFrame{};
   pointer.delta = {0, dy * scale};
   pointer.position += pointer.delta;
-  scroll->OnEvent(UiEventKind::Drag, pointer);
-  scroll->OnEvent(UiEventKind::EndDrag, pointer);
+  collider->OnEvent(UiEventKind::Drag, pointer);
+  collider->OnEvent(UiEventKind::EndDrag, pointer);
+  collider->OnEvent(UiEventKind::PointerUp, pointer);
 }
 
 Routine UITestUniversalList::ScrollListToEnd() {
-  UiScrollRect* scroll = Scroll();
-  Check(scroll != nullptr, "the list's scroll view");
+  UniversalList* list = List();
+  Check(list != nullptr, "the market's list");
+  if (!list) co_return;
   const float bottom = BottomPosition();
-  co_await DragElement(Row(1), -std::abs(ContentY(*scroll) - bottom));
+  co_await DragElement(Row(1), -std::abs(bottom - ListY(*list)));
   co_await WaitForVerticalShift(bottom);
 }
 
 Routine UITestUniversalList::WaitForVerticalShift(float position, double budget) {
-  UiScrollRect* scroll = Scroll();
-  Check(scroll != nullptr, "the list's scroll view");
-  // A spring-back or a momentum run takes a few of the scroll's spring times.
-  if (std::abs(budget) < 1e-6) budget = 4 * std::max(0.25, static_cast<double>(scroll->elasticity));
+  UniversalList* list = List();
+  Check(list != nullptr, "the market's list");
+  if (!list) co_return;
+  // A spring-back or a momentum run takes a few of the list's scroll times.
+  if (std::abs(budget) < 1e-6)
+    budget = 4 * std::max(0.25, static_cast<double>(list->ScrollSpringDuration()));
   double clock = 0;
   while (clock < budget) {
     co_await NextFrame{};
-    if (std::abs(ContentY(*scroll) - position) < 1) co_return;
+    if (std::abs(ListY(*list) - position) < 1) co_return;
     clock += Time::deltaTime();
   }
   Log::Warning(
-      Format("the list stands at {0} after {1}s, not at {2}", ContentY(*scroll), budget, position));
+      Format("the list stands at {0} after {1}s, not at {2}", ListY(*list), budget, position));
 }
 
 Routine UITestUniversalList::ListCenteredInInventoryWhenFitted() {
@@ -147,7 +157,7 @@ Routine UITestUniversalList::ListCenteredInInventoryWhenFitted() {
   for (int n = 0; n <= 6; ++n) {
     co_await OpenInventory(n);
     co_await WaitForVerticalShift(TopPosition());
-    Check(std::abs(ContentY(*Scroll()) - TopPosition()) < 1, "the list stays at its top");
+    Check(std::abs(ListY(*List()) - TopPosition()) < 1, "the list stays at its top");
     co_await CloseInventory();
   }
 }
@@ -156,9 +166,9 @@ Routine UITestUniversalList::ListAlignedLeftInInventory() {
   co_await LoadScene(SceneName::Lobby);
   co_await WaitScreenAppeared<LobbyScreen>();
   co_await OpenInventory(20);
-  Check(BottomPosition() < TopPosition(), "twenty rows overflow the list");
+  Check(BottomPosition() > TopPosition(), "twenty rows overflow the list");
   co_await WaitForVerticalShift(TopPosition());
-  Check(std::abs(ContentY(*Scroll()) - TopPosition()) < 1, "the list opens at its top");
+  Check(std::abs(ListY(*List()) - TopPosition()) < 1, "the list opens at its top");
   co_await CloseInventory();
 }
 
@@ -172,14 +182,14 @@ Routine UITestUniversalList::ListSpringTestInInventory() {
   // Pulled past its top, it springs back there.
   co_await DragElement(Row(2), visible / 2);
   co_await WaitForVerticalShift(TopPosition());
-  Check(std::abs(ContentY(*Scroll()) - TopPosition()) < 1, "the list springs back to its top");
+  Check(std::abs(ListY(*List()) - TopPosition()) < 1, "the list springs back to its top");
   co_await Seconds{1};
   co_await ScrollListToEnd();
   co_await Seconds{1};
   // Pulled past its end, it springs back to the end.
   co_await DragElement(Row(19), -visible / 2);
   co_await WaitForVerticalShift(BottomPosition());
-  Check(std::abs(ContentY(*Scroll()) - BottomPosition()) < 1, "the list springs back to its end");
+  Check(std::abs(ListY(*List()) - BottomPosition()) < 1, "the list springs back to its end");
   co_await CloseInventory();
 }
 
@@ -195,10 +205,10 @@ Routine UITestUniversalList::ListMomentumTestInInventory() {
   // A short flick carries it all the way down, and another all the way up.
   co_await DragElement(row, -visible / 4);
   co_await WaitForVerticalShift(BottomPosition(), 10);
-  Check(std::abs(ContentY(*Scroll()) - BottomPosition()) < 1, "the flick carries it to the end");
+  Check(std::abs(ListY(*List()) - BottomPosition()) < 1, "the flick carries it to the end");
   co_await Seconds{1};
   co_await DragElement(Row(15), visible / 4);
   co_await WaitForVerticalShift(TopPosition(), 10);
-  Check(std::abs(ContentY(*Scroll()) - TopPosition()) < 1, "the flick carries it to the top");
+  Check(std::abs(ListY(*List()) - TopPosition()) < 1, "the flick carries it to the top");
   co_await CloseInventory();
 }

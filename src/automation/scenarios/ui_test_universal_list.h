@@ -11,7 +11,7 @@
 
 class OfflineMarketManager;
 class SceneObject;
-class UiScrollRect;
+class UniversalList;
 
 class UITestUniversalList : public UITest {
   REFLECTED;
@@ -26,20 +26,20 @@ class UITestUniversalList : public UITest {
  protected:
   Routine OpenInventory(int count);
   Routine CloseInventory();
-  // Presses the row's list and drags it by `dy` units in one frame, then lets go.
+  // Presses the row and drags it by `dy` (pixel units, up negative) in one frame, then lets go.
   Routine DragElement(SceneObject* row, float dy);
   // Drags the list from where it stands to its end.
   Routine ScrollListToEnd();
-  // Waits until the content stands within a unit of `position` (0 the top, minus the range
-  // the end) or `budget` seconds of game time are spent (four scroll durations when 0). The
-  // scenario goes on either way; a list that did not settle is logged.
+  // Waits until the list stands within a unit of `position` (its top or end position) or
+  // `budget` seconds of game time are spent (four scroll durations when 0). The scenario goes
+  // on either way; a list that did not settle is logged.
   Routine WaitForVerticalShift(float position, double budget = 0);
 
-  // The list's scroll view, the row that shows an entry (a failed check when none does), and
-  // the two ends of the content's position.
-  UiScrollRect* Scroll() const;
+  // The market's list, the row that shows an entry (a failed check when none does), and the
+  // list's positions at its top and at its end.
+  UniversalList* List() const;
   SceneObject* Row(int index);
-  float TopPosition() const { return 0; }
+  float TopPosition() const;
   float BottomPosition() const;
   float VisibleHeight() const;
 

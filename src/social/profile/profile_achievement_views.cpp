@@ -13,6 +13,7 @@
 #include "player/profile.h"
 #include "player/profile/achievement_extension.h"
 #include "player/settings.h"
+#include "ui/layout/universal_list.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -23,7 +24,7 @@
 REFLECT(ProfileAchievementSubcontroller, Component, FIELD(leftButton), FIELD(rightButton),
         FIELD(selectionFrame), FIELD(lockIcon), FIELD(completeMark), FIELD(cupImage),
         FIELD(pointsLabel), FIELD(nameLabel), FIELD(descriptionLabel), FIELD(progressLabel),
-        FIELD(progressBar), METHOD(ScrollLeft), METHOD(ScrollRight), METHOD(Select));
+        FIELD(progressBar), METHOD(ScrollLeft), METHOD(ScrollRight));
 REFLECT(ProfileAchievementLevelSubcontroller, Component, FIELD(nameLabel), FIELD(descriptionLabel),
         FIELD(premiumBonusLabel), FIELD(progressLabel), FIELD(premiumBonus), FIELD(iconBackground),
         FIELD(progress), FIELD(iconBorder), FIELD(carIcon), FIELD(premiumIcon), FIELD(decalIcon),
@@ -59,7 +60,7 @@ void ProfileAchievementSubcontroller::Awake() {
 }
 
 void ProfileAchievementSubcontroller::OnDestroy() {
-  if (ProfileAchievementsController* list = list_.get()) list->SelectionChanged.RemoveOwner(this);
+  if (UniversalList* list = list_.get()) list->OnSelectionChange.RemoveOwner(this);
 }
 
 void ProfileAchievementSubcontroller::Clear() {
@@ -74,9 +75,10 @@ void ProfileAchievementSubcontroller::Clear() {
   Fill(progressBar, 0);
 }
 
-void ProfileAchievementSubcontroller::Init(ProfileAchievementsController* list,
+void ProfileAchievementSubcontroller::Init(UniversalList* list,
                                            ProfileAchievementsController::Group group) {
   Clear();
+  if (UniversalList* old = list_.get()) old->OnSelectionChange.RemoveOwner(this);
   list_ = list;
   group_ = std::move(group);
   index_ = group_.empty() ? 0 : static_cast<int>(group_.size()) - 1;
@@ -86,17 +88,13 @@ void ProfileAchievementSubcontroller::Init(ProfileAchievementsController* list,
       break;
     }
   }
-  if (list) list->SelectionChanged += {this, &ProfileAchievementSubcontroller::UpdateSelection};
+  if (list) list->OnSelectionChange += {this, &ProfileAchievementSubcontroller::UpdateSelection};
   UpdateSelection();
 }
 
-void ProfileAchievementSubcontroller::Select() {
-  if (ProfileAchievementsController* list = list_.get()) list->Select(this);
-}
-
 bool ProfileAchievementSubcontroller::IsSelected() const {
-  ProfileAchievementsController* list = list_.get();
-  return list && list->Selected() == this;
+  UniversalList* list = list_.get();
+  return list && list->SelectedItemGO() == GameObject();
 }
 
 void ProfileAchievementSubcontroller::UpdateSelection() {

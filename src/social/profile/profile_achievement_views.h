@@ -1,7 +1,7 @@
 // The two rows of the achievements screen. A group row shows one achievement of its group at a
-// time with its cup, name, description, points and progress; while it is the selected row its
-// arrows step through the group. A level row shows an achievement level of the account, whether
-// it is passed, current or ahead, and its reward: a car, a decal or gold. Main thread only.
+// time with its cup, name, description, points and progress; while it is its list's selected
+// row its arrows step through the group. A level row shows an achievement level of the account,
+// whether it is passed, current or ahead, and its reward: a car, a decal or gold. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@ class UiButton;
 class UiPicture;
 class UiPlate;
 class UiText;
+class UniversalList;
 
 class ProfileAchievementSubcontroller : public Component {
   REFLECTED;
@@ -36,10 +37,11 @@ class ProfileAchievementSubcontroller : public Component {
   Ref<UiText> pointsLabel, nameLabel, descriptionLabel, progressLabel;
   Ref<UiPlate> progressBar;
 
-  void Init(ProfileAchievementsController* list, ProfileAchievementsController::Group group);
+  // Called each time the row's object is switched on in `list`: the row opens again on the
+  // group's first achievement not yet completed.
+  void Init(UniversalList* list, ProfileAchievementsController::Group group);
   void ScrollLeft();
   void ScrollRight();
-  void Select();
   int SelectedAchievementIndex() const { return index_; }
   const ProfileAchievementsController::Group& Achievements() const { return group_; }
   bool IsCompleted(const ProfileAchievementData& data) const;
@@ -55,7 +57,7 @@ class ProfileAchievementSubcontroller : public Component {
   const wire::Achievement* Record(const ProfileAchievementData& data) const;
   bool IsSelected() const;
 
-  Ref<ProfileAchievementsController> list_;
+  Ref<UniversalList> list_;
   ProfileAchievementsController::Group group_;
   int index_ = 0;
 };

@@ -4,15 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "engine/runtime/awaitable.h"
-#include "engine/runtime/format.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/runtime/template.h"
-#include "engine/ui/ui_canvas.h"
-#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
-#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "net/sign_in_helpers.h"
 #include "player/config.h"
@@ -21,7 +14,7 @@
 #include "player/settings.h"
 #include "social/achievements_manager.h"
 #include "social/profile/profile_achievement_views.h"
-#include "ui/widgets/scroll_helper.h"
+#include "ui/layout/universal_list.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
 #include "wire/AchievementLevel.h"
@@ -29,9 +22,9 @@
 #include "wire/record.h"
 
 REFLECT(ProfileAchievementsController, PlanimatedScreen, FIELD(totalProgressBar),
-        FIELD(totalProgressLabel), FIELD(achievementsParent), FIELD(levelsParent),
-        FIELD(levelsEmptyLabel), FIELD(platformAchievementsButton), FIELD(achievementTemplate),
-        FIELD(levelTemplate), METHOD(ShowGameCenterAchievements));
+        FIELD(totalProgressLabel), FIELD(achievementsList), FIELD(levelsList),
+        FIELD(levelsEmptyLabel), FIELD(platformAchievementsButton),
+        METHOD(ShowGameCenterAchievements));
 
 namespace {
 
@@ -97,13 +90,36 @@ std::vector<std::pair<int32_t, int32_t>> Entries(const Map<int32_t, int32_t>& ma
   return {map.begin(), map.end()};
 }
 
+// The custom data of a group row.
+class AchievementGroupData : public Object {
+ public:
+  explicit AchievementGroupData(ProfileAchievementsController::Group group)
+      : Group(std::move(group)) {}
+  ProfileAchievementsController::Group Group;
+};
+
+template <class T>
+T* RowOf(UListItem* item) {
+  SceneObject* object = item ? item->GameObject() : nullptr;
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
 }  // namespace
 
 ProfileAchievementsController::ProfileAchievementsController() = default;
 ProfileAchievementsController::~ProfileAchievementsController() = default;
 
 ProfileAchievementSubcontroller* ProfileAchievementsController::Selected() const {
-  return selected_.get();
+  UniversalList* list = achievementsList.get();
+  return list ? RowOf<ProfileAchievementSubcontroller>(list->SelectedItem()) : nullptr;
+}
+
+std::vector<ProfileAchievementSubcontroller*> ProfileAchievementsController::Elements() const {
+  std::vector<ProfileAchievementSubcontroller*> rows;
+  UniversalList* list = achievementsList.get();
+  for (int i = 0; list && i < list->Count(); ++i)
+    if (auto* row = RowOf<ProfileAchievementSubcontroller>(list->Item(i))) rows.push_back(row);
+  return rows;
 }
 
 int32_t ProfileAchievementsController::GroupId(wire::AchievementType type,
@@ -189,63 +205,42 @@ void ProfileAchievementsController::ShowTotalProgress() {
 }
 
 void ProfileAchievementsController::BuildAchievements() {
-  SceneObject* parent = achievementsParent.get();
-  Ptr<Template> row = Resources::LoadTemplate(achievementTemplate);
-  if (!parent || !row) return;
-  for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(parent->Children()))
-    Destroy(child.get());
-  elements_.clear();
+  UniversalList& list = *achievementsList;
+  list.Clear();
   for (Group& group : BuildGroups(*settings)) {
-    Ptr<SceneObject> entry = row->Instantiate(parent);
-    if (entry) entry->SetName(Format("Element-{0:D4}", static_cast<int>(elements_.size())));
-    auto* element = entry ? entry->GetComponent<ProfileAchievementSubcontroller>() : nullptr;
-    if (!element) continue;
-    element->Init(this, std::move(group));
-    elements_.emplace_back(element);
+    list.AddElement(true, New<AchievementGroupData>(std::move(group)),
+                    {{this, &ProfileAchievementsController::OnAchievementActivated}});
   }
-  if (!elements_.empty()) Select(elements_.front().get());
+  list.ForceAlign();
+  if (list.Count() > 0) list.SelectByIndex(0);
+}
+
+void ProfileAchievementsController::OnAchievementActivated(UListItem* item) {
+  auto* data = dynamic_cast<AchievementGroupData*>(item->CustomData.get());
+  if (auto* row = RowOf<ProfileAchievementSubcontroller>(item); row && data)
+    row->Init(achievementsList.get(), data->Group);
 }
 
 void ProfileAchievementsController::BuildLevels() {
-  SceneObject* parent = levelsParent.get();
-  Ptr<Template> row = Resources::LoadTemplate(levelTemplate);
-  if (!parent || !row) return;
-  for (const Ptr<SceneObject>& child : std::vector<Ptr<SceneObject>>(parent->Children()))
-    Destroy(child.get());
+  UniversalList& list = *levelsList;
+  list.Clear();
   const std::vector<Ptr<wire::AchievementLevel>> levels = Levels(*settings);
   levelsEmptyLabel->SetActive(levels.empty());
-  int index = 0;
-  for (const Ptr<wire::AchievementLevel>& level : levels) {
-    Ptr<SceneObject> entry = row->Instantiate(parent);
-    if (entry) entry->SetName(Format("Element-{0:D4}", index++));
-    if (auto* element =
-            entry ? entry->GetComponent<ProfileAchievementLevelSubcontroller>() : nullptr)
-      element->Init(*level);
-  }
-  // The list opens on the row whose index is the profile's level: the level being worked for.
+  for (const Ptr<wire::AchievementLevel>& level : levels)
+    list.AddElement(false, level, {{this, &ProfileAchievementsController::OnLevelActivated}});
+  list.ForceAlign();
+  // The list opens on the row whose index is the profile's level: the level being worked for
+  // (the last one once every level is passed).
   const Ptr<::Profile>& profile = settings->Profile();
   if (!levels.empty() && profile)
-    StartRoutine(ShowLevelRow(
-        std::clamp(profile->AchievementLevel(), 0, static_cast<int32_t>(levels.size()) - 1)));
+    list.ForceSetToItem(
+        std::clamp(profile->AchievementLevel(), 0, static_cast<int32_t>(levels.size()) - 1));
 }
 
-Routine ProfileAchievementsController::ShowLevelRow(int index) {
-  co_await NextFrame{};
-  SceneObject* parent = levelsParent.get();
-  SceneObject* scrollObject = parent ? parent->Parent() : nullptr;
-  UiScrollRect* scroll = scrollObject ? scrollObject->GetComponent<UiScrollRect>() : nullptr;
-  if (!scroll || index >= static_cast<int>(parent->Children().size())) co_return;
-  UiRect* rect = parent->Children()[index]->GetComponent<UiRect>();
-  if (!rect) co_return;
-  // The rows take their places in the next layout pass: measured before it, none would move.
-  if (UiCanvas* canvas = rect->Canvas()) canvas->Rebuild();
-  UIExtensions::ScrollToCenter(*scroll, *rect, 1);
-}
-
-void ProfileAchievementsController::Select(ProfileAchievementSubcontroller* element) {
-  if (element == selected_.get()) return;
-  selected_ = element;
-  SelectionChanged.Fire();
+void ProfileAchievementsController::OnLevelActivated(UListItem* item) {
+  auto* level = dynamic_cast<wire::AchievementLevel*>(item->CustomData.get());
+  if (auto* row = RowOf<ProfileAchievementLevelSubcontroller>(item); row && level)
+    row->Init(*level);
 }
 
 void ProfileAchievementsController::ShowGameCenterAchievements() {

@@ -3,7 +3,9 @@
 // as 10, 100 and 1000 wins of one event type; it opens on the first one not yet completed) and
 // the achievement levels of the account with their rewards. It reads only local state: the
 // achievement configuration, the levels and supported event types of the configuration and the
-// profile's achievements, points and level. Built once when the screen starts. Main thread only.
+// profile's achievements, points and level. Built once when the screen starts. Both lists are
+// scrolling lists that follow drags, the wheel and the keys; a group row pressed there becomes
+// the selected one. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,10 @@ class AchievementsManager;
 class GooglePlusLoginHelper;
 class ProfileAchievementSubcontroller;
 class Settings;
+class UListItem;
 class UiPlate;
 class UiText;
+class UniversalList;
 
 // One achievement of a group as the screen shows it.
 struct ProfileAchievementData {
@@ -48,17 +52,17 @@ class ProfileAchievementsController : public PlanimatedScreen {
   // Set from the template.
   Ref<UiPlate> totalProgressBar;
   Ref<UiText> totalProgressLabel;
-  Ref<SceneObject> achievementsParent, levelsParent;
+  Ref<UniversalList> achievementsList, levelsList;
   Ref<SceneObject> levelsEmptyLabel;  // shown while no level of the profile's version exists
   // Opens the platform's own achievements: shown only where the platform has a game service.
   Ref<SceneObject> platformAchievementsButton;
-  std::string achievementTemplate, levelTemplate;
 
   void ShowGameCenterAchievements();
-  void Select(ProfileAchievementSubcontroller* element);
+  // The group row of the list's selected item, while its object exists.
   ProfileAchievementSubcontroller* Selected() const;
-  const std::vector<Ref<ProfileAchievementSubcontroller>>& Elements() const { return elements_; }
-  Event<> SelectionChanged;
+  // The group rows whose objects exist, in list order (the list makes them as they near the
+  // window).
+  std::vector<ProfileAchievementSubcontroller*> Elements() const;
 
   // The groups in the order they were first met (see the .cpp for the rules).
   static std::vector<Group> BuildGroups(const Settings& settings);
@@ -76,9 +80,6 @@ class ProfileAchievementsController : public PlanimatedScreen {
   void ShowTotalProgress();
   void BuildAchievements();
   void BuildLevels();
-  // Scrolls the levels so that the row of the profile's level stands in the middle, once the
-  // rows have been laid out.
-  [[nodiscard]] Routine ShowLevelRow(int index);
-  std::vector<Ref<ProfileAchievementSubcontroller>> elements_;
-  Ref<ProfileAchievementSubcontroller> selected_;
+  void OnAchievementActivated(UListItem* item);
+  void OnLevelActivated(UListItem* item);
 };

@@ -28,6 +28,7 @@
 #include "shop/not_enough/not_enough_popup.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/layout/universal_list.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -214,8 +215,41 @@ void VMInventory::SetLoading(bool on) {
   ShowObject(listGO, !on);
 }
 
+namespace {
+Ptr<InventoryItemModel> ModelOf(const UListItem* item) {
+  return item ? Cast<InventoryItemModel>(item->CustomData) : nullptr;
+}
+}  // namespace
+
 Ptr<InventoryItemModel> VMInventory::SelectedItemModel() const {
-  return list ? list->SelectedModel() : nullptr;
+  return list ? ModelOf(list->SelectedItem()) : nullptr;
+}
+
+std::vector<Ptr<InventoryItemModel>> VMInventory::Entries() const {
+  std::vector<Ptr<InventoryItemModel>> entries;
+  for (int i = 0; list && i < list->Count(); ++i) entries.push_back(ModelOf(list->Item(i)));
+  return entries;
+}
+
+InventoryItemListElement* VMInventory::RowOf(int index) const {
+  UListItem* item = list && index >= 0 && index < list->Count() ? list->Item(index) : nullptr;
+  SceneObject* object = item ? item->GameObject() : nullptr;
+  if (!object || !object->ActiveSelf()) return nullptr;
+  return object->GetComponent<InventoryItemListElement>();
+}
+
+void VMInventory::OnRowActivated(UListItem* item) {
+  SceneObject* object = item->GameObject();
+  if (auto* row = object ? object->GetComponent<InventoryItemListElement>() : nullptr)
+    row->Init(ModelOf(item));
+}
+
+void VMInventory::SelectEntry(int index) {
+  if (list && index >= 0 && index < list->Count()) {
+    list->SelectByIndex(index);
+    return;
+  }
+  OnSelectionChange();
 }
 
 void VMInventory::SetSelectedTab(MarketTab tab) {
@@ -313,8 +347,14 @@ bool VMInventory::IsSectionEnabled(MarketSection section) const {
 
 void VMInventory::SetListEntries(std::vector<Ptr<InventoryItemModel>> entries,
                                  std::vector<bool> selectable) {
-  list->SetEntries(std::move(entries), std::move(selectable));
-  ShowObject(emptyGO, !list || list->Count() == 0);
+  UniversalList& rows = *list;
+  rows.Clear();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    rows.AddElement(i >= selectable.size() || selectable[i], entries[i],
+                    {{this, &VMInventory::OnRowActivated}});
+  }
+  rows.ForceAlign();
+  ShowObject(emptyGO, rows.Count() == 0);
 }
 
 void VMInventory::RefreshCurrentList() {
@@ -527,7 +567,9 @@ void VMInventory::ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots) 
   const bool empty = shown.empty();
   SetListEntries(std::move(shown), {});
   if (!empty) {
-    list->Select(std::clamp(marketSelectIndex_, 0, list->Count() - 1));
+    const int index = std::clamp(marketSelectIndex_, 0, list->Count() - 1);
+    list->ForceSetToItem(index);
+    SelectEntry(index);
     return;
   }
   if (storageOpenedFromUpgrades_) {
@@ -583,7 +625,7 @@ void VMInventory::RefreshSaleList() {
   shown.push_back(marketManager->BuyAuctionSlotItemModel());
   selectable.push_back(true);
   SetListEntries(std::move(shown), std::move(selectable));
-  list->Select(0);
+  SelectEntry(0);
 }
 
 void VMInventory::RefreshStorageList(int selectIndex) {
@@ -657,11 +699,12 @@ void VMInventory::RefreshStorageList(int selectIndex) {
   selectable.push_back(true);
   SetListEntries(std::move(shown), std::move(selectable));
   int index = std::min(selectIndex, list->Count() - 1);
-  while (index >= 0 && !list->IsSelectable(index)) --index;
+  while (index >= 0 && !list->IsItemSelectable(index)) --index;
   // The buy-slot entry is chosen only by the player, never by a refresh.
-  if (index >= 0 && list->Entries()[static_cast<size_t>(index)]->IsBuySlot()) --index;
-  while (index >= 0 && !list->IsSelectable(index)) --index;
-  list->Select(index);
+  if (index >= 0 && ModelOf(list->Item(index))->IsBuySlot()) --index;
+  while (index >= 0 && !list->IsItemSelectable(index)) --index;
+  SelectEntry(index);
+  list->ForceAlign();
 }
 
 bool VMInventory::LeaveEmptySection() {
@@ -722,7 +765,7 @@ void VMInventory::RefreshBlueprintSelectionList() {
     return;
   }
   SetListEntries(std::move(shown), {});
-  list->Select(0);
+  SelectEntry(0);
   ShowInfo();
 }
 

@@ -28,12 +28,14 @@ class InfoMarket;
 class InfoSale;
 class InfoStorage;
 class InventoryItemModel;
-class InventoryList;
+class InventoryItemListElement;
 class MarketManager;
 class TickersManager;
+class UListItem;
 class UILocalizeExtended;
 class UiButton;
 class UiText;
+class UniversalList;
 class VideoOffersManager;
 
 class VMInventory : public DeprecatedViewModelAbstract {
@@ -59,7 +61,7 @@ class VMInventory : public DeprecatedViewModelAbstract {
   // What the consumables or boosters are, shown in the list's place for their sections.
   Ref<SceneObject> aboutGO;
   Ref<UiText> aboutText;
-  Ref<InventoryList> list;
+  Ref<UniversalList> list;
   Ref<SceneObject> buttonTabMarket, buttonTabSale, buttonTabStorage;
   Ref<SceneObject> buttonTabMarketSelectionGO, buttonTabSaleSelectionGO,
       buttonTabStorageSelectionGO;
@@ -134,6 +136,10 @@ class VMInventory : public DeprecatedViewModelAbstract {
   bool Loading() const;
   void SetLoading(bool on);
   Ptr<InventoryItemModel> SelectedItemModel() const;
+  // The entries of the list in order, and the row that shows one now (null while its object
+  // is off or not made yet).
+  std::vector<Ptr<InventoryItemModel>> Entries() const;
+  InventoryItemListElement* RowOf(int index) const;
   bool HasTopPanelCustomButton() const override;
   bool TopPanelCustomButtonHightlighted() const override;
 
@@ -190,6 +196,10 @@ class VMInventory : public DeprecatedViewModelAbstract {
   // Whether a lot names a car and part the catalogue knows; an unknown one is logged once.
   bool IsKnownLot(const wire::MarketItem& lot);
   void SetListEntries(std::vector<Ptr<InventoryItemModel>> entries, std::vector<bool> selectable);
+  void OnRowActivated(UListItem* item);
+  // Selects the entry as a press would; an index outside the list selects nothing and shows
+  // the panel of nothing.
+  void SelectEntry(int index);
 
   bool storageOpenedFromUpgrades_ = false;
   MarketTab selectedTab_ = MarketTab::Market;

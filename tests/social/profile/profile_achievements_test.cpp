@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
@@ -17,6 +19,8 @@
 #include "player/settings.h"
 #include "social/achievements_manager.h"
 #include "social/profile/profile_achievement_views.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/layout/universal_list.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Achievement.h"
@@ -170,10 +174,11 @@ TEST_F(ProfileAchievementsTest, AGroupOpensOnItsFirstOpenAchievementOrItsLastWhe
   ProfileAchievementsController* screen = Open();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(Text(screen->totalProgressLabel), "24%");
+  Frames(2);  // the list switches its rows on in its next frame
   ASSERT_EQ(screen->Elements().size(), 3u);
-  ProfileAchievementSubcontroller* garage = screen->Elements()[0].get();
-  ProfileAchievementSubcontroller* wins = screen->Elements()[1].get();
-  ProfileAchievementSubcontroller* counts = screen->Elements()[2].get();
+  ProfileAchievementSubcontroller* garage = screen->Elements()[0];
+  ProfileAchievementSubcontroller* wins = screen->Elements()[1];
+  ProfileAchievementSubcontroller* counts = screen->Elements()[2];
   EXPECT_EQ(screen->Selected(), garage) << "the first row is selected";
   EXPECT_TRUE(garage->selectionFrame->ActiveSelf());
   EXPECT_FALSE(garage->leftButton->GameObject()->ActiveSelf()) << "one achievement, no arrows";
@@ -206,7 +211,9 @@ TEST_F(ProfileAchievementsTest, LevelsOfTheProfilesVersionShowTheirStateAndRewar
   Levels(1, 300);
   ProfileAchievementsController* screen = Open();
   ASSERT_NE(screen, nullptr);
-  auto rows = screen->levelsParent->GetComponentsInChildren<ProfileAchievementLevelSubcontroller>();
+  Frames(2);  // the list switches its rows on in its next frame
+  auto rows = screen->levelsList->GameObject()
+                  ->GetComponentsInChildren<ProfileAchievementLevelSubcontroller>();
   ASSERT_EQ(rows.size(), 3u) << "the level of another version is left out";
   using S = ProfileAchievementLevelSubcontroller::State;
   EXPECT_EQ(rows[0]->GetState(), S::Passed);
@@ -252,15 +259,128 @@ TEST_F(ProfileAchievementsTest, TheLevelsOpenOnTheLevelBeingWorkedFor) {
   ProfileAchievementsController* screen = Open();
   ASSERT_NE(screen, nullptr);
   Frames(3);
-  auto rows = screen->levelsParent->GetComponentsInChildren<ProfileAchievementLevelSubcontroller>();
-  ASSERT_EQ(rows.size(), 14u);
-  const ui::Rect view = screen->levelsParent->Parent()->GetComponent<UiRect>()->WorldRect();
-  const ui::Rect current = rows[9]->GetComponent<UiRect>()->WorldRect();
-  EXPECT_EQ(rows[9]->GetState(), ProfileAchievementLevelSubcontroller::State::Current);
+  ASSERT_EQ(screen->levelsList->Count(), 14);
+  auto row = [&](int k) {
+    return screen->GameObject()->Find(Format("AchieventLevels/List/Element-{0:D4}", k));
+  };
+  ASSERT_NE(row(9), nullptr);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect view =
+      screen->levelsList->GameObject()->Parent()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect current = row(9)->GetComponent<UiRect>()->WorldRect();
+  EXPECT_EQ(row(9)->GetComponent<ProfileAchievementLevelSubcontroller>()->GetState(),
+            ProfileAchievementLevelSubcontroller::State::Current);
   EXPECT_GE(current.y0, view.y0) << "level 10 is in view";
   EXPECT_LE(current.y1, view.y1) << "level 10 is in view";
   EXPECT_NEAR(current.Center().y, view.Center().y, current.Height());
-  EXPECT_LT(rows[0]->GetComponent<UiRect>()->WorldRect().y1, view.y0) << "level 1 scrolled by";
+  EXPECT_TRUE(row(0) == nullptr || !row(0)->ActiveInHierarchy() ||
+              row(0)->GetComponent<UiRect>()->WorldRect().y1 < view.y0)
+      << "level 1 scrolled by";
+}
+
+// Twelve groups outgrow the groups' window. The keys walk down to the last group, each one
+// whole in the window as they reach it, and Return makes the group the keys are on the selected
+// one; the wheel over a row brings the first group back to the window's top; a drag moves the
+// rows and lets go without selecting the row it began on.
+TEST_F(ProfileAchievementsTest, ALongListOfGroupsScrollsByKeysWheelAndDragAndReturnSelects) {
+  const std::vector<T> types = {T::UPGRADE_FIRST,
+                                T::UPGRADE_ALL_FOR_CAR,
+                                T::RACE_FATALITY,
+                                T::RACE_SPEED_RECORD_DISTANCE_1,
+                                T::RACE_SPEED_RECORD_DISTANCE_1_2,
+                                T::RACE_SPEED_RECORD_DISTANCE_1_4,
+                                T::RACE_SPEED_RECORD_DISTANCE_1_8,
+                                T::RACE_TIME_RECORD_DISTANCE_1,
+                                T::RACE_TIME_RECORD_DISTANCE_1_2,
+                                T::RACE_TIME_RECORD_DISTANCE_1_4,
+                                T::EVENT_TASTED,
+                                T::EVENT_LOSS_SPREE};
+  auto record = New<wire::AchievementConfig>();
+  auto active = New<Set<T>>();
+  auto points = New<Map<T, Ptr<Map<int32_t, int32_t>>>>();
+  for (T t : types) {
+    active->Add(t);
+    auto m = New<Map<int32_t, int32_t>>();
+    m->Set(-1, 5);
+    points->Set(t, m);
+  }
+  record->SetActiveAchievements(active);
+  record->SetAchievementPoints(points);
+  settings->AchievementConfig()->Update(record);
+  Levels(1, 0);
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  const size_t last = types.size() - 1;
+  auto row = [&](size_t k) {
+    return screen->GameObject()->Find(Format("Achievements/List/Element-{0:D4}", k));
+  };
+  auto rect = [&](size_t k) {
+    Ui().Canvas()->Rebuild();
+    return row(k)->GetComponent<UiRect>()->WorldRect();
+  };
+  SceneObject* windowObject = screen->GameObject()->Find("Achievements");
+  ASSERT_NE(windowObject, nullptr);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect window = windowObject->GetComponent<UiRect>()->ClipWorldRect();
+  auto inside = [&](size_t k) {
+    SceneObject* o = row(k);
+    if (!o || !o->ActiveInHierarchy()) return false;
+    const ui::Rect r = rect(k);
+    return r.y0 >= window.y0 - 0.5f && r.y1 <= window.y1 + 0.5f;
+  };
+  ASSERT_TRUE(inside(0));
+  const float top = rect(0).y0;
+  EXPECT_FALSE(inside(last)) << "the last group starts out of view";
+  auto frameOf = [&](size_t k) {
+    return row(k)->GetComponent<ProfileAchievementSubcontroller>()->selectionFrame->ActiveSelf();
+  };
+  EXPECT_TRUE(frameOf(0)) << "the first group opens selected";
+
+  // Down by the keys to the last group, each one whole in the window; Return selects it.
+  Ui().InputModule()->SetSelected(row(0));
+  Frames(20);
+  for (size_t k = 1; k <= last; ++k) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+    ASSERT_NE(row(k), nullptr) << "group " << k;
+    ASSERT_EQ(Ui().InputModule()->Selected(), row(k)) << "group " << k;
+    EXPECT_TRUE(inside(k)) << "group " << k << " is cut by the window";
+  }
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(screen->Selected(), row(last)->GetComponent<ProfileAchievementSubcontroller>());
+  EXPECT_TRUE(frameOf(last));
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(10);
+
+  // The wheel over a row, away from the player, back up to the first group at the top.
+  auto wheel = [](int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.preciseY = static_cast<float>(y);
+    return e;
+  };
+  const glm::vec2 over = CentreOf(row(last - 1));
+  for (int i = 0; i < 40; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(1)});
+  Frames(20);
+  ASSERT_TRUE(inside(0)) << "the wheel reaches the first group";
+  EXPECT_NEAR(rect(0).y0, top, 1) << "and stops at the top";
+
+  // A drag up by a few rows: they follow, and letting go selects nothing new.
+  const float scale = Ui().Canvas()->Scale();
+  const glm::vec2 from = CentreOf(row(2));
+  Frame({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+  for (int step = 1; step <= 10; ++step)
+    Frame({Mouse(SDL_MOUSEMOTION, from - glm::vec2(0, 30.0f * step * scale))});
+  const float dragged = rect(0).y0;
+  EXPECT_LT(dragged, top - 200) << "the rows follow the drag";
+  Frame({Mouse(SDL_MOUSEBUTTONUP, from - glm::vec2(0, 300 * scale))});
+  Frames(30);
+  EXPECT_EQ(screen->Selected(), row(last)->GetComponent<ProfileAchievementSubcontroller>())
+      << "a drag is no press";
+  EXPECT_FALSE(frameOf(2));
 }
 
 // A platform with a game service; its achievements interface counted.
@@ -287,7 +407,7 @@ TEST_F(ProfileAchievementsTest, WithoutLevelsOfItsVersionTheLevelsSaySo) {
   profile->SetAchievementLevelVersion(7);
   ProfileAchievementsController* screen = Open();
   ASSERT_NE(screen, nullptr);
-  EXPECT_TRUE(screen->levelsParent->Children().empty());
+  EXPECT_EQ(screen->levelsList->Count(), 0);
   EXPECT_TRUE(screen->levelsEmptyLabel->ActiveSelf());
 }
 

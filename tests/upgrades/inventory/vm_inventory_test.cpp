@@ -40,6 +40,8 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/binding/value_contexts.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -154,9 +156,10 @@ TEST_F(VMInventoryTest, TheMarketTileOpensTheMarketWithItsLotsAndThePanelOfTheFi
   EXPECT_EQ(screen->SelectedSection(), Section::Blueprints);
   ASSERT_GT(screen->list->Count(), 0);
   EXPECT_EQ(screen->list->SelectedIndex(), 0);
-  // The first lot, chosen before the list had its height, stands at the top in view.
-  EXPECT_EQ(screen->list->content->Pos().y, 0);
-  EXPECT_NE(screen->list->RowOf(0), nullptr);
+  // The first lot stands at the top in view.
+  Frames(2);
+  EXPECT_NEAR(screen->list->GameObject()->LocalPosition().y, screen->list->PanelMinMax().x, 0.5f);
+  EXPECT_NE(screen->RowOf(0), nullptr);
   EXPECT_TRUE(Visible(Find(screen, "Info/Actions/Button-Buy")));
   EXPECT_FALSE(Visible(Find(screen, "Info/Actions/Button-Sell")));
   EXPECT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
@@ -357,25 +360,108 @@ TEST_F(VMInventoryTest, AThousandLotsOpenWithAFewRowsAndTheKeysWalkThem) {
   VMInventory::Open(Tab::Market);
   VMInventory* screen = UntilInventory();
   ASSERT_NE(screen, nullptr);
-  InventoryList* list = screen->list.get();
+  UniversalList* list = screen->list.get();
   const int listed = list->Count();
   ASSERT_GT(listed, 500);
-  // However long the list, only the rows in view (and a few besides) are objects.
-  EXPECT_LE(list->RowObjectCount(), 12);
-  // It opens on its first lot, at the top, with a row for each lot in view once the canvas has
-  // given it its height.
+  Frames(3);
+  // However long the list, only the rows near the window are objects.
+  auto objects = [&] {
+    return list->GameObject()->GetComponentsInChildren<InventoryItemListElement>(true).size();
+  };
+  EXPECT_LE(objects(), 12u);
+  // It opens on its first lot, at the top, with a row for each lot in view.
+  EXPECT_NEAR(list->GameObject()->LocalPosition().y, list->PanelMinMax().x, 0.5f);
+  EXPECT_NE(screen->RowOf(0), nullptr);
+  EXPECT_NE(screen->RowOf(4), nullptr);
+  // The keys walk down the rows, the list following them, and Return chooses the one they are
+  // on.
+  Ui().InputModule()->SetSelected(screen->RowOf(0)->GameObject());
+  Frames(5);
+  for (int k = 1; k <= 8; ++k) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+    ASSERT_NE(screen->RowOf(k), nullptr) << k;
+    ASSERT_EQ(Ui().InputModule()->Selected(), screen->RowOf(k)->GameObject()) << k;
+  }
+  EXPECT_EQ(list->SelectedIndex(), 0) << "walking is not choosing";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(list->SelectedIndex(), 8);
+  EXPECT_EQ(screen->SelectedItemModel(), screen->Entries()[8]);
+  // At the far end only the rows there are switched on, and few objects are made on the way.
+  list->ForceSetToItem(listed - 1);
+  Frames(3);
+  ASSERT_NE(screen->RowOf(listed - 1), nullptr);
+  EXPECT_EQ(screen->RowOf(0), nullptr);
+  EXPECT_LE(objects(), 30u);
+}
+
+// Twenty lots outgrow the list's window. The wheel over a row carries the list to its last lot
+// and no further, and back to the first; a drag moves the rows and chooses nothing; a click on a
+// row chooses its lot.
+TEST_F(VMInventoryTest, TheMarketListScrollsByWheelAndDragAndAClickChoosesTheLot) {
+  Market()->RecreateMarketItems(false, 20);
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->list->Count(), 20);
+  Frames(5);
+  const int last = screen->list->Count() - 1;
+  auto rect = [&](int k) {
+    Ui().Canvas()->Rebuild();
+    return screen->RowOf(k)->GameObject()->GetComponent<UiRect>()->WorldRect();
+  };
   Ui().Canvas()->Rebuild();
+  const ui::Rect window = Find(screen, "List")->GetComponent<UiRect>()->ClipWorldRect();
+  auto inside = [&](int k) {
+    if (!screen->RowOf(k)) return false;
+    const ui::Rect r = rect(k);
+    return r.y0 >= window.y0 - 0.5f && r.y1 <= window.y1 + 0.5f;
+  };
+  ASSERT_TRUE(inside(0));
+  const float top = rect(0).y0;
+  EXPECT_FALSE(inside(last));
+  auto wheel = [](int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.preciseY = static_cast<float>(y);
+    return e;
+  };
+  const glm::vec2 over = CentreOf(screen->RowOf(1)->GameObject());
+  Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  Frames(3);
+  EXPECT_LT(rect(0).y0, top - 20) << "a notch toward the player shows later lots";
+  for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  Frames(20);
+  ASSERT_TRUE(inside(last)) << "the wheel reaches the last lot";
+  EXPECT_NEAR(rect(last).y1, window.y1 - 6, 2) << "and stops there";
+  for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(1)});
+  Frames(20);
+  EXPECT_NEAR(rect(0).y0, top, 1) << "and back up to the first";
+
+  // A drag up by two rows' height: the rows follow, and letting go chooses nothing.
+  EXPECT_EQ(screen->list->SelectedIndex(), 0);
+  const float scale = Ui().Canvas()->Scale();
+  const glm::vec2 from = CentreOf(screen->RowOf(2)->GameObject());
+  Frame({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+  for (int step = 1; step <= 10; ++step)
+    Frame({Mouse(SDL_MOUSEMOTION, from - glm::vec2(0, 26.0f * step * scale))});
+  EXPECT_LT(rect(0).y0, top - 150) << "the rows follow the drag";
+  Frame({Mouse(SDL_MOUSEBUTTONUP, from - glm::vec2(0, 260 * scale))});
+  Frames(40);
+  EXPECT_EQ(screen->list->SelectedIndex(), 0) << "a drag is no click";
+
+  // A click on a lot in view chooses it and shows its panel.
+  int clicked = last;
+  while (clicked > 0 && !inside(clicked)) --clicked;
+  ASSERT_GT(clicked, 2);
+  Click(screen->RowOf(clicked)->GameObject());
   Frames(2);
-  EXPECT_EQ(list->content->Pos().y, 0);
-  EXPECT_NE(list->RowOf(0), nullptr);
-  EXPECT_NE(list->RowOf(4), nullptr);
-  list->Select(listed - 1);
-  Frames(2);
-  ASSERT_NE(list->RowOf(listed - 1), nullptr);
-  EXPECT_EQ(list->RowOf(0), nullptr);
-  EXPECT_LE(list->RowObjectCount(), 12);
-  list->Step(-1);
-  EXPECT_EQ(list->SelectedIndex(), listed - 2);
+  EXPECT_EQ(screen->list->SelectedIndex(), clicked);
+  EXPECT_EQ(screen->SelectedItemModel(), screen->Entries()[static_cast<size_t>(clicked)]);
+  EXPECT_TRUE(screen->RowOf(clicked)->selectedGO->ActiveSelf());
+  EXPECT_FALSE(screen->RowOf(clicked - 1)->selectedGO->ActiveSelf());
 }
 
 TEST_F(VMInventoryTest, ALotOfACarTheCatalogueDoesNotKnowShowsNothingAndIsLoggedOnce) {
@@ -397,14 +483,14 @@ TEST_F(VMInventoryTest, ALotOfACarTheCatalogueDoesNotKnowShowsNothingAndIsLogged
   VMInventory::Open(Tab::Market);
   VMInventory* screen = UntilInventory();
   ASSERT_NE(screen, nullptr);
-  for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), 987654);
+  for (const auto& m : screen->Entries()) EXPECT_NE(m->Id(), 987654);
   EXPECT_LT(screen->list->Count(), before);
   // Refreshing the same list does not log it again.
   screen->SwitchToStorageTab();
   Frames(2);
   screen->SwitchToMarketTab();
   ASSERT_NE(UntilInventory(), nullptr);
-  for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), 987654);
+  for (const auto& m : screen->Entries()) EXPECT_NE(m->Id(), 987654);
 }
 
 // A seller whose card the server answers without: the answer names no profile to show.
@@ -431,12 +517,12 @@ TEST_F(VMInventoryTest, ASellerWhoseCardCannotBeFetchedIsToldHidden) {
   ASSERT_NE(screen, nullptr);
   ASSERT_GT(screen->list->Count(), 1);
   // The second lot is another player's, shown on its row's press.
-  const Ptr<InventoryItemModel>& lot = screen->list->Entries()[1];
+  Ptr<InventoryItemModel> lot = screen->Entries()[1];
   ASSERT_NE(lot->MarketItem, nullptr);
   lot->MarketItem->SetUserId(ThePlayer()->Id() + 77);
   lot->MarketItem->SetUsername("Trader");
   Frames(20);
-  Click(screen->list->RowOf(1)->GameObject());
+  Click(screen->RowOf(1)->GameObject());
   SceneObject* seller = Find(screen, "Info/Market/Seller/SellerProfileButton");
   ASSERT_TRUE(Until([&] { return Visible(seller); }));
   Frames(20);
@@ -470,7 +556,7 @@ TEST_F(VMInventoryTest, BuyingALotMovesItIntoStorageAndOffTheList) {
   Frames(20);
   Click(Find(screen, "Info/Actions/Button-Buy"));
   ASSERT_TRUE(Until([&] { return stored() && !screen->Loading(); }));
-  for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), id);
+  for (const auto& m : screen->Entries()) EXPECT_NE(m->Id(), id);
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
@@ -516,9 +602,9 @@ TEST_F(VMInventoryTest, AWildCardIsSoldToTheGameAfterTheQuestionAndCancellingKee
   EXPECT_EQ(screen->SelectedSection(), Section::Blueprints);
   int index = -1;
   for (int i = 0; i < screen->list->Count(); ++i)
-    if (screen->list->Entries()[static_cast<size_t>(i)]->Id() == 5551) index = i;
+    if (screen->Entries()[static_cast<size_t>(i)]->Id() == 5551) index = i;
   ASSERT_GE(index, 0);
-  screen->list->Select(index);
+  screen->list->SelectByIndex(index);
   Frames(2);
   ASSERT_TRUE(Visible(Find(screen, "Info/Actions/Button-Sell")));
   Alert* alert = Ui().GetAlert();
@@ -535,7 +621,7 @@ TEST_F(VMInventoryTest, AWildCardIsSoldToTheGameAfterTheQuestionAndCancellingKee
   ASSERT_TRUE(
       Until([&] { return !alert->Shown() && Ui().IsInputEnabled() && !screen->Loading(); }));
   for (const auto& m : Market()->GetStorageItems()) EXPECT_NE(m->Id(), 5551);
-  for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), 5551);
+  for (const auto& m : screen->Entries()) EXPECT_NE(m->Id(), 5551);
 }
 
 // A wild card sorts ahead of every blueprint by its star count, but its row and its panel show
@@ -555,9 +641,9 @@ TEST_F(VMInventoryTest, AStoredWildCardShowsAStarPerLevel) {
   ASSERT_NE(screen, nullptr);
   int index = -1;
   for (int i = 0; i < screen->list->Count(); ++i)
-    if (screen->list->Entries()[static_cast<size_t>(i)]->Id() == 5552) index = i;
+    if (screen->Entries()[static_cast<size_t>(i)]->Id() == 5552) index = i;
   ASSERT_GE(index, 0);
-  screen->list->Select(index);
+  screen->list->SelectByIndex(index);
   Frames(2);
   const std::string threeStars = "\u2605\u2605\u2605";
   EXPECT_EQ(screen->infoStars->Text(), threeStars);
@@ -607,10 +693,10 @@ TEST_F(VMInventoryTest, ARefusedAuctionSlotPurchaseEndsTheLoadingAndKeepsTheFund
   ASSERT_NE(screen, nullptr);
   int slot = -1;
   for (int i = 0; i < screen->list->Count(); ++i)
-    if (screen->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
+    if (screen->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
   ASSERT_GE(slot, 0) << "the sale list ends on the row that buys a slot";
   // The row says what it buys, inside the row.
-  InventoryItemListElement* row = screen->list->RowOf(slot);
+  InventoryItemListElement* row = screen->RowOf(slot);
   ASSERT_NE(row, nullptr);
   SceneObject* caption = row->GameObject()->Find("BuySlot/Label");
   ASSERT_TRUE(Visible(caption));
@@ -619,7 +705,7 @@ TEST_F(VMInventoryTest, ARefusedAuctionSlotPurchaseEndsTheLoadingAndKeepsTheFund
   const ui::Rect captionRect = caption->GetComponent<UiRect>()->WorldRect();
   EXPECT_GT(captionRect.Width(), 0);
   EXPECT_TRUE(rowRect.Contains(captionRect.Center()));
-  screen->list->Select(slot);
+  screen->list->SelectByIndex(slot);
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
   alert->Positive();
@@ -658,13 +744,13 @@ TEST_F(VMInventoryTest, AnAuctionSlotPricedBelowZeroReadsNotForSaleAndBuysNothin
   ASSERT_NE(screen, nullptr);
   int slot = -1;
   for (int i = 0; i < screen->list->Count(); ++i)
-    if (screen->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
+    if (screen->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
   ASSERT_GE(slot, 0) << "the sale list ends on the row that buys a slot";
-  InventoryItemListElement* row = screen->list->RowOf(slot);
+  InventoryItemListElement* row = screen->RowOf(slot);
   ASSERT_NE(row, nullptr);
   ASSERT_NE(row->priceLabel, nullptr);
   EXPECT_EQ(row->priceLabel->Text(), Localize("labelShopNotForSale"));
-  screen->list->Select(slot);
+  screen->list->SelectByIndex(slot);
   Frames(30);
   EXPECT_FALSE(Ui().GetAlert()->Shown()) << "a slot for a negative price was offered";
   EXPECT_EQ(market->refused, 0);
@@ -691,7 +777,7 @@ TEST_F(VMInventoryTest, TheStorageFilterKeepsOnlyWhatPassesAndRefusesAFilterThat
   ASSERT_EQ(screen->SelectedSection(), Section::Blueprints);
   auto blueprints = [&] {
     int n = 0;
-    for (const auto& m : screen->list->Entries()) n += m && m->IsBlueprint() ? 1 : 0;
+    for (const auto& m : screen->Entries()) n += m && m->IsBlueprint() ? 1 : 0;
     return n;
   };
   ASSERT_EQ(blueprints(), 3);
@@ -842,7 +928,7 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->SelectedTab(), Tab::Sale);
   bool onSale = false;
-  for (const auto& m : screen->list->Entries())
+  for (const auto& m : screen->Entries())
     if (m && m->Id() == blueprint->Id()) onSale = true;
   EXPECT_TRUE(onSale);
   const auto& lots = ThePlayer()->Thrift()->MarketItems();
@@ -1128,11 +1214,11 @@ TEST_F(VMInventoryTest, PickingANewStoredBlueprintClearsItsMarkForGood) {
   ASSERT_NE(screen, nullptr);
   int index = -1;
   for (int i = 0; i < screen->list->Count(); ++i)
-    if (screen->list->Entries()[static_cast<size_t>(i)]->Id() == fresh->Id()) index = i;
+    if (screen->Entries()[static_cast<size_t>(i)]->Id() == fresh->Id()) index = i;
   ASSERT_GE(index, 0);
   Frames(5);
-  ASSERT_NE(screen->list->RowOf(index), nullptr);
-  Click(screen->list->RowOf(index)->GameObject());
+  ASSERT_NE(screen->RowOf(index), nullptr);
+  Click(screen->RowOf(index)->GameObject());
   ASSERT_TRUE(Until([&] { return screen->SelectedItemModel()->Id() == fresh->Id(); }));
   EXPECT_FALSE(ThePlayer()->NewStorageItems->IsNew(*fresh));
   Market()->RefreshProfileItems();
@@ -1195,7 +1281,7 @@ TEST_F(VMInventoryTest, TheSuspensionTutorialsFreePartCannotBeSold) {
   ASSERT_NE(screen, nullptr);
   // It waits for its tutorial out of the storage's list, so nothing offers it for sale.
   for (int i = 0; i < screen->list->Count(); ++i)
-    EXPECT_NE(screen->list->Entries()[static_cast<size_t>(i)]->Id(), gift->Id());
+    EXPECT_NE(screen->Entries()[static_cast<size_t>(i)]->Id(), gift->Id());
   Frames(10);
   EXPECT_FALSE(Visible(Find(screen, "Info/Actions/Button-Sell")));
   screen->StorageSellItem();
@@ -1238,7 +1324,7 @@ TEST_F(VMInventoryTest, TheStorageButtonsFollowTheItemsLocksAndTheCarsItFits) {
   ASSERT_NE(screen, nullptr);
   auto choose = [&](int32_t id) {
     for (int i = 0; i < screen->list->Count(); ++i)
-      if (screen->list->Entries()[static_cast<size_t>(i)]->Id() == id) screen->list->Select(i);
+      if (screen->Entries()[static_cast<size_t>(i)]->Id() == id) screen->list->SelectByIndex(i);
     Frames(3);
     return screen->SelectedItemModel() && screen->SelectedItemModel()->Id() == id;
   };
@@ -1448,7 +1534,7 @@ TEST_F(VMInventoryTest, ALockedRowShowsTheCartOnTheMarketAndTheUsedMarkOtherwise
   VMInventory* screen = UntilInventory();
   ASSERT_NE(screen, nullptr);
   Frames(5);
-  InventoryItemListElement* row = screen->list->RowOf(screen->list->SelectedIndex());
+  InventoryItemListElement* row = screen->RowOf(screen->list->SelectedIndex());
   ASSERT_NE(row, nullptr);
   auto improver = New<wire::InventoryItem>();
   improver->SetId(9001);
@@ -1462,7 +1548,7 @@ TEST_F(VMInventoryTest, ALockedRowShowsTheCartOnTheMarketAndTheUsedMarkOtherwise
                {false, true, false, "sprites/Main/upgrades-used-marker", 0xFFFFFFFF},
                {false, false, true, "sprites/Main/upgrades-used-marker", 0xFFFFFFFF}};
   for (const Case& c : cases) {
-    row->Init(New<InventoryItemModel>(improver, false, c.market, c.improve, c.reroll), false);
+    row->Init(New<InventoryItemModel>(improver, false, c.market, c.improve, c.reroll));
     const bool marked = *c.picture != 0;
     EXPECT_EQ(row->markerLockGO->ActiveSelf(), marked) << c.picture;
     if (!marked) continue;
@@ -1587,15 +1673,15 @@ TEST_F(VMInventoryTest, AStorageSlotBoughtThoughItsAnswerWasLostShowsInTheList) 
   ASSERT_NE(screen, nullptr);
   auto empties = [&] {
     int n = 0;
-    for (const auto& m : screen->list->Entries()) n += m->IsEmpty() ? 1 : 0;
+    for (const auto& m : screen->Entries()) n += m->IsEmpty() ? 1 : 0;
     return n;
   };
   const int before = empties();
   int slot = -1;
   for (int i = 0; i < screen->list->Count(); ++i)
-    if (screen->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
+    if (screen->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
   ASSERT_GE(slot, 0) << "the storage list ends on the row that buys a slot";
-  screen->list->Select(slot);
+  screen->list->SelectByIndex(slot);
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
   ASSERT_EQ(alert->message->Text(), Localize("labelConfirmBuySlot"));
