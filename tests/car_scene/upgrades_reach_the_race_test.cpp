@@ -42,6 +42,7 @@ struct RaceSeen {
   bool boostWhileBurning = false;    // the engine's curve carried the bonus on every burning tick
   int nitroStart = 0, nitroEnd = 0;  // physics ticks
   int timeMs = 0;
+  float barLeftAtLine = -1;  // the share of the HUD's nitro bar left as the car finished
 
   int BurnTicks() const { return nitroEnd - nitroStart; }
   int StatedTicks() const { return static_cast<int>(nitroTime / vehicle::kFixedStep); }
@@ -113,6 +114,9 @@ class UpgradesReachTheRaceTest : public race::testing::RaceSceneTest {
     DriveByKeys(
         race,
         [&] {
+          DragPlayerController* controller = race->PlayerController.get();
+          if (DragHud* hud = race->GetDragHud(); hud && controller && !controller->IsEnded())
+            seen.barLeftAtLine = hud->NitroLeft();
           if (RacingCar* c = race->PlayerRaceCar(); c && base && c->IsNitroActive()) {
             ++burning;
             const auto& now = c->Physics().Desc().engine.torqueCurve;
@@ -216,6 +220,12 @@ TEST_F(UpgradesReachTheRaceTest, AFittedNitroKitBurnsTheModelsBoostForItsStatedT
   EXPECT_LE(nitro.BurnTicks(), nitro.StatedTicks());
   EXPECT_GT(nitro.BurnTicks(), stock.BurnTicks());
   EXPECT_LT(nitro.timeMs, stock.timeMs);
+  // The HUD's bar drains over the same shot: the car's own runs out before the line, the kit's
+  // leaves what the line cut off, to within a frame.
+  EXPECT_EQ(stock.barLeftAtLine, 0);
+  const float unburnt = 1 - static_cast<float>(nitro.BurnTicks()) / nitro.StatedTicks();
+  EXPECT_GT(unburnt, 0.1f);
+  EXPECT_NEAR(nitro.barLeftAtLine, unburnt, 2 / (60 * nitro.nitroTime));
   // Taken off again, the car races on its own nitro.
   auto off = New<UpgradeItemDataModel>();
   off->PlayerCarUpgradeId = 0;
