@@ -476,7 +476,8 @@ Routine UITestInventory::CheckCategoriesLockedByProgress() {
     co_await WaitFor(
         New<ObjectAppeared>(std::string("Dialog/Categories/Filter-") + steps[k].selector));
     co_await PressBack();
-    co_await WaitFor(New<ObjectAppeared>(Format("List/Content/Element-{0:D4}", k)));
+    // The rows far below the window are made only as the list comes near them: the count
+    // tells that the lot came in.
     co_await WaitFor(New<Predicate>(Format("the market lists {0} blueprints", k + 1), [k] {
       VMInventory* screen = Screen();
       return screen && !screen->Loading() && screen->list->Count() == static_cast<int>(k + 1);

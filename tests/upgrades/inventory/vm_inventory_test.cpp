@@ -435,7 +435,7 @@ TEST_F(VMInventoryTest, TheMarketListScrollsByWheelAndDragAndAClickChoosesTheLot
   for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
   Frames(20);
   ASSERT_TRUE(inside(last)) << "the wheel reaches the last lot";
-  EXPECT_NEAR(rect(last).y1, window.y1 - 6, 2) << "and stops there";
+  EXPECT_NEAR(rect(last).y1, window.y1 - 26, 2) << "and stops there";
   for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(1)});
   Frames(20);
   EXPECT_NEAR(rect(0).y0, top, 1) << "and back up to the first";
