@@ -72,7 +72,11 @@ TEST_F(RaceSmallScreensTest, PaidRepairRunsEverySuccessCallbackOnceClosed) {
   UiText* cost = root->Find("LowMenu/Button/Text")->GetComponent<UiText>();
   cost->Measure(1000);
   EXPECT_EQ(cost->Mesh().picture_names, std::vector<std::string>{"cash"});
-  EXPECT_EQ(Text(root, "InfoBody/Text"), Localize("CAR_ENGINE_BLOWN"));
+  // The body says what the player can do here; the screen reloads nothing.
+  const std::string body = Text(root, "InfoBody/Text");
+  EXPECT_EQ(body, Localize("CAR_ENGINE_BLOWN"));
+  EXPECT_NE(body.find("Repair"), std::string::npos) << body;
+  EXPECT_EQ(body.find("load your data"), std::string::npos) << body;
   // The offline configuration turns every video offer on: the free repair is offered.
   EXPECT_TRUE(root->Find("LowMenu/ButtonVideo")->ActiveSelf());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_repair_choice.png");
