@@ -562,6 +562,38 @@ TEST_F(TeamCreateScreenTest, TheLeadersRequestsShowEachPetitionOrTheSignThatNone
   EXPECT_TRUE(screen->joinTeamRequestsCountRoot->ActiveSelf());
 }
 
+// The line's answers stand after its request time, inside the line: Decline and Accept cover
+// neither the date nor each other.
+TEST_F(TeamCreateScreenTest, ARequestsAnswersStandBesideItsTimeWithoutCoveringIt) {
+  auto team = New<wire::Team>();
+  team->SetId(1);
+  auto petitions = New<List<Ptr<wire::TeamJoinPetition>>>();
+  auto p = New<wire::TeamJoinPetition>();
+  p->SetUserId(7);
+  p->SetUsername("Kestrel");
+  p->SetPetitionTime(1'700'000'000);
+  petitions->Add(p);
+  team->SetJoinPetitions(petitions);
+  auto* screen = Ui().Open<TeamRequestsController>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(team);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(5);
+  Ui().Canvas()->Rebuild();
+  ASSERT_EQ(screen->Rows().size(), 1u);
+  auto* row = screen->Rows()[0];
+  UiText* time = row->requestTimeLabel.get();
+  ASSERT_FALSE(time->Text().empty());
+  const ui::Rect timeRect = time->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float timeEnd = timeRect.x0 + time->Measure(timeRect.Width()).x;
+  const ui::Rect line = row->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect reject = row->rejectButton->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect accept = row->acceptButton->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(reject.x0, timeEnd) << "Decline over the time " << time->Text();
+  EXPECT_GE(accept.x0, reject.x1) << "Accept over Decline";
+  EXPECT_LE(accept.x1, line.x1) << "Accept past the line's end";
+}
+
 // A leader answers petitions by mouse while a recording client stands for the server. Accepting
 // sends the petitioner for the own team and shows the petitions left; a decline refused because
 // the server's state moved on reads the team again and shows its petitions as they are now; the
