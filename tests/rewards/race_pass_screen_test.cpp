@@ -536,6 +536,14 @@ TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePas
   // The banner says that prizes wait.
   ASSERT_NE(tile->_bannerImage, nullptr);
   EXPECT_EQ(tile->_bannerImage->Picture(), tile->_availableSprite);
+  // The emblem stands clear of the claim call, and of the tier that shows in its place.
+  Ui().Canvas()->Rebuild();
+  auto rectOf = [](SceneObject* o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  const ui::Rect emblem = rectOf(tile->_bannerImage->GameObject());
+  auto apart = [&](const ui::Rect& r) {
+    return r.x1 <= emblem.x0 || r.x0 >= emblem.x1 || r.y1 <= emblem.y0 || r.y0 >= emblem.y1;
+  };
+  EXPECT_TRUE(apart(rectOf(tile->_rewardState->Find("Label"))));
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass_tile.png");
   Click(object);
   RacePassScreen* pass = nullptr;
@@ -552,6 +560,8 @@ TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePas
   Player().OnProfileUpdated.Fire();
   Frames(2);
   EXPECT_TRUE(tile->_enableState->ActiveSelf());
+  Ui().Canvas()->Rebuild();
+  EXPECT_TRUE(apart(rectOf(tile->_enableState.get())));
   EXPECT_FALSE(tile->_notificationMaker->ActiveSelf());
   EXPECT_EQ(tile->_bannerImage->Picture(), tile->_unavailableSprite);
   EXPECT_NE(tile->_availableSprite, tile->_unavailableSprite);

@@ -700,6 +700,38 @@ TEST_F(ShopScreenTest, TheTabOfTheShownCategoryIsLitOnOpeningAndAfterARebuild) {
   EXPECT_EQ(lit(), std::vector<std::string>{shop->layout->CurrentCategory()});
 }
 
+// A tab's "!" stays in sight while the keys rest on the tab after it: the focus ring's glow,
+// drawn above its neighbours, leaves the mark's pink as it is.
+TEST_F(ShopScreenTest, ATabsMarkStaysPinkWhileTheKeysRestOnTheNextTab) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(Until([&] { return shop->IsReady() && Ui().IsInputEnabled(); }));
+  ShopScrollTab* bundles = shop->tabs->TryGetTab("Help the World");
+  ShopScrollTab* offers = shop->tabs->TryGetTab("offers");
+  ASSERT_TRUE(bundles && offers);
+  bundles->NotificationRoot->SetActive(true);
+  Ui().InputModule()->SetSelected(offers->GameObject());
+  Frames(30);
+  const ui::Image picture = Render();
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect mark = bundles->NotificationRoot->GetComponent<UiRect>()->WorldRect();
+  // Inside the mark's border, beside its "!", halfway down.
+  const int y = static_cast<int>(mark.Center().y * scale);
+  const int border = static_cast<int>(std::ceil(5 * scale));
+  int pink = 0, seen = 0;
+  for (int x = static_cast<int>(mark.x0 * scale) + border;
+       x < static_cast<int>(mark.x1 * scale) - border; ++x) {
+    if (std::abs(x - static_cast<int>(mark.Center().x * scale)) < 6) continue;
+    const uint32_t c = picture.At(x, y);
+    const int r = c >> 24, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF;
+    ++seen;
+    if (std::abs(r - 0xDE) < 24 && std::abs(g - 0x12) < 24 && std::abs(b - 0x60) < 24) ++pink;
+  }
+  ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/shop_tab_mark_beside_focus.png");
+  ASSERT_GT(seen, 0);
+  EXPECT_EQ(pink, seen) << "the next tab's glow covers the mark";
+}
+
 // The gold-for-video tile stands only while the video its tile sells can be watched, whatever
 // other gold video runs.
 TEST_F(ShopScreenTest, TheGoldForVideoTileFollowsTheVideoItsTileSells) {
