@@ -153,6 +153,39 @@ TEST_F(SeasonStandingLeaderboardTest, TheSeasonStripRunsRoundAndNeverEmpties) {
   EXPECT_EQ(content->Children().size(), items);
 }
 
+// Entries come into the strip and leave it fading: a name cut at the window's edge never stands
+// there as a stray letter or two.
+TEST_F(SeasonStandingLeaderboardTest, TheSeasonStripFadesItsEntriesAtBothEnds) {
+  DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
+  LobbyScreen* lobby = Ui().Open<LobbyScreen>();
+  ASSERT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
+  ASSERT_NE(seasons, nullptr);
+  LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
+  ASSERT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
+  RunningLine* line = tile->topRunningLine.get();
+  ASSERT_TRUE(line && line->mask);
+  const float scale = Ui().Canvas()->Scale();
+  int bright = 0;
+  // Eight seconds of the strip, every tenth of a second: letters pass both ends many times.
+  for (int step = 0; step < 80; ++step) {
+    Frames(6);
+    const ui::Image picture = Render();
+    const ui::Rect m = line->mask->ClipWorldRect();
+    const int y0 = static_cast<int>(m.Center().y * scale) - 12;
+    for (int x : {static_cast<int>(m.x0 * scale) + 1, static_cast<int>(m.x1 * scale) - 2}) {
+      for (int y = y0; y < y0 + 24; ++y) {
+        // The tile behind is pink to violet: white, ice and gold letters are the green ones.
+        if (((picture.At(x, y) >> 16) & 0xFF) > 150) ++bright;
+      }
+    }
+  }
+  // Cut hard, the ends show letters in several hundred of these pixels; faded, a flag's
+  // brightest edge may still show in a handful.
+  EXPECT_LT(bright, 24) << "letters drawn whole at the strip's ends";
+}
+
 TEST_F(SeasonStandingLeaderboardTest, TheSeasonTileOpensTheStandingsWithThePlayerPinnedUntilSeen) {
   SeasonStandingLeaderboardScreen* screen = OpenFromTheLobby();
   ASSERT_NE(screen, nullptr);
