@@ -412,6 +412,32 @@ TEST_F(CustomizationScreensTest, EditingADecalTheCarAlreadyWoreIsNoNewDecalEditi
   EXPECT_TRUE(editor->NewDecalEditing());
 }
 
+// The pack's panel holds its decals, row by row, with no wide empty field below the last.
+TEST_F(CustomizationScreensTest, TheNewDecalPanelHoldsItsPacksDecalsWithoutAnEmptyField) {
+  OpenCustomization();
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  Press("Button-AddDecal");
+  NewDecalSelectionController* picker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(5);
+  Ui().Canvas()->Rebuild();
+  SceneObject* plate = picker->decalList->Parent();
+  const ui::Rect panel = plate->GetComponent<UiRect>()->WorldRect();
+  float lastRow = panel.y0;
+  int decals = 0;
+  for (const auto& child : picker->decalList->Children()) {
+    if (!child->ActiveSelf()) continue;
+    ++decals;
+    lastRow = std::max(lastRow, child->GetComponent<UiRect>()->WorldRect().y1);
+  }
+  ASSERT_GT(decals, 0);
+  EXPECT_LE(panel.y1 - lastRow, 60) << decals << " decals in a panel " << panel.Height() << " high";
+}
+
 // A decal the player may not buy yet is no choice: the ticker says whether the achievement
 // level or something else holds it back, and the selection stays open.
 TEST_F(CustomizationScreensTest, ALockedDecalIsRefusedWithItsReasonAndTheSelectionStaysOpen) {
