@@ -18,6 +18,7 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_statistics.h"
 #include "services/analytics/analytics_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/Season.h"
 #include "wire/SeasonStageInfo.h"
@@ -107,18 +108,31 @@ TEST_F(DriftSeasonRaceTest, TheStageIsRacedReportedAndItsScoreAndRewardsLeadToTh
   EXPECT_EQ(finishes[0].value("opponent_id", 0), -1);
   EXPECT_EQ(finishes[0].value("race_duration", std::string()), "8.000");
 
-  Press(result->continueBtn.get());
+  // From here the player goes on by keys alone, as he drove: Return on each Continue.
+  auto returnKey = [&] {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(15);
+  };
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  returnKey();
   RaceRewardsScreenController* rewards = nullptr;
   ASSERT_TRUE(Until([&] {
     rewards = Ui().GetScreen<RaceRewardsScreenController>();
-    return rewards && rewards->Shown();
+    return rewards && rewards->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_EQ(rewards, race->RewardsScreen());
-  Press(rewards->continueBtn.get());
+  Frames(30);
+  returnKey();
+  LeagueTournamentScreen* league = nullptr;
   ASSERT_TRUE(Until([&] {
-    auto* league = Ui().GetScreen<LeagueTournamentScreen>();
-    return league && league->Shown();
+    league = Ui().GetScreen<LeagueTournamentScreen>();
+    return league && league->Shown() && !Ui().IsLoadingShown() && Ui().IsInputEnabled();
   }));
+  // Back on the season's track the keys stand on the running stage's race button.
+  Frames(30);
+  CanvasInputModule* input = Ui().InputModule();
+  ASSERT_NE(league->SelectedItem.get(), nullptr);
+  EXPECT_EQ(input->Selected(), league->SelectedItem.get());
 }
 
 TEST_F(DriftSeasonRaceTest, WithoutARunningDriftStageTheRaceStopsBeforeAnythingIsSent) {

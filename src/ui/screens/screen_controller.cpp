@@ -274,8 +274,25 @@ void ScreenController::GamepadNavigationShown() {
     for (SceneObject* o = now && now->ActiveInHierarchy() ? now : nullptr; o; o = o->Parent())
       if (o == GameObject()) return;
     SceneObject* choice = SelectedItem.get();
-    if (input->KeysInUse() && choice && choice->ActiveInHierarchy() && input->IsRaycastable(choice))
+    if (!input->KeysInUse() || !choice || !choice->ActiveInHierarchy()) return;
+    if (input->IsRaycastable(choice)) {
       input->SetSelected(choice);
+    } else if (Loading* loading = uiManager->IsLoadingShown() ? uiManager->GetLoading() : nullptr) {
+      // Shown under the overlay of a scene change (back from a race): the choice cannot be
+      // reached yet, and nothing would show the keys where they are once the overlay went.
+      Callback<> again{{this, [this] {
+                          if (GetState() == State::SHOWN) GamepadNavigationShown();
+                        }}};
+      if (loading->Hiding()) {
+        loading->Hide(std::move(again));
+      } else {
+        loading->OnEachHide.RemoveOwner(this);
+        loading->OnEachHide += {this, [this, loading = Ref<Loading>(loading), again] {
+                                  if (Loading* l = loading.get()) l->OnEachHide.RemoveOwner(this);
+                                  again.Fire();
+                                }};
+      }
+    }
     return;
   }
   if (SelectedItem) input->SetSelected(SelectedItem.get());
