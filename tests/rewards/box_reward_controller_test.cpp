@@ -173,9 +173,18 @@ TEST_F(BoxRewardControllerTest, EachTapShowsTheNextRewardAndTheLastClosesTheOpen
     EXPECT_TRUE(screen->treasureChest->ActiveSelf());
   }
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_box_opener.png");
-  // The last tap shows the last reward and closes the opener, so the screen is read before it.
+  // The last tap shows the last reward; the chest, empty now, counts nothing while the opener
+  // waits its second before it closes.
   EXPECT_EQ(screen->RemainingRewards(), 1);
-  TapChest(screen);
+  Click(screen->treasureChest.get());
+  ASSERT_TRUE(Until([&] {
+    return !Open() ||
+           (screen->item1prizeCard->ActiveInHierarchy() && screen->treasureChest->ActiveSelf());
+  }));
+  ASSERT_TRUE(Open()) << "the opener closed at once after the last reward";
+  EXPECT_EQ(screen->RemainingRewards(), 0);
+  EXPECT_FALSE(screen->basicPrizeCounter->ActiveSelf())
+      << "the empty chest still says " << screen->basicPrizeCounterLbl->Text();
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_FALSE(boxes->picks);
 }
@@ -195,6 +204,11 @@ TEST_F(BoxRewardControllerTest, TheChestStandsOnALitStage) {
   EXPECT_LT(most, img.width * img.height * 3 / 10) << "one flat colour fills the screen";
   const ui::Rect chest = screen->treasureChest->GetComponent<UiRect>()->WorldRect();
   EXPECT_GE(chest.Height(), 400.0f) << "the chest is a small item on a big screen";
+  // The keys' highlight is drawn round the chest's rectangle: the hint below it stays clear of
+  // that line, and the counter reads "x" as the chest's other texts do, not "X".
+  const ui::Rect hint = screen->treasureChest->Find("Hint")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(hint.y0, chest.y1) << "the highlight's edge runs through the hint";
+  EXPECT_FALSE(screen->basicPrizeCounterLbl->upper);
 }
 
 // By keys alone one Return opens each reward: the chest keeps the keys while it opens and has them
@@ -253,6 +267,12 @@ TEST_F(BoxRewardControllerTest, ASpecialBoxEndsWithThreeCardsAndThePickedOneShow
   auto* left = screen->item2prizeCard->GetComponent<BoxPrizeSubcontroller>();
   auto* middle = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
   EXPECT_TRUE(left->ShowsRoulette());
+  // The roulette mark fills its card as the decoy beside it does, not a stamp in its middle.
+  SceneObject* mark = left->rouletteParentGO->Find("Element-Toolkit-Item-Small-Roulette");
+  ASSERT_NE(mark, nullptr);
+  const ui::Rect card = screen->item2->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect drawn = mark->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(drawn.Height(), card.Height() * 0.8f) << "the roulette mark is a stamp on its card";
   EXPECT_FALSE(middle->ShowsRoulette());
   EXPECT_NE(middle->Shown(), nullptr);
   EXPECT_FALSE(seen.RouletteWon);

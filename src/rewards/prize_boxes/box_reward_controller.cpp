@@ -355,6 +355,8 @@ void BoxRewardController::ProcessRemainingPrizes() {
   if (remaining != 0 || currentPrizeBox_) {
     SetCounter(remaining);
   } else {
+    // The chest is empty: it counts nothing while the opener waits to close.
+    SetCounter(0);
     CloseAfter(1);
   }
   // The chest comes back as it stood before it opened.
