@@ -9,6 +9,7 @@
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_manager.h"
 #include "lobby/lobby_screen.h"
@@ -149,6 +150,12 @@ TEST_F(RacePassSeasonPopupsTest, AFinishedSeasonWithoutPrizesOpensTheEndingScree
   ASSERT_NE(end, nullptr);
   EXPECT_TRUE(end->_passedContainer->ActiveSelf());
   EXPECT_EQ(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
+  // The message stands in the dialog's upper half, as the other dialogs' messages do, so that
+  // the selected button, drawn larger, does not grow into its last line.
+  const ui::Rect text = end->_passedContainer->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect dialog = end->GameObject()->Find("Dialog")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(text.y1, dialog.y0 + dialog.Height() / 2) << "the message sits on the buttons";
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass_ending.png");
 }
 
 TEST_F(RacePassSeasonPopupsTest, TheTopBarsVipButtonShowsTheLevelOnTheLobbyAndOpensTheClub) {
