@@ -57,6 +57,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
     gift USER                  gives the player the basic prize box's gift, ready now
+    special_box USER [roulette]
+                               gives the player a box whose special card is still to be picked
+                               (with "roulette", the pick wins the roulette)
+    pass_end USER [completed]  the player's race pass season has ended (completed or not)
     prize_boxes on|off         the shop sells prize boxes instead of crates (a new configuration)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     mail USER FUNDS [COUNT]    puts a mail (COUNT mails) in the player's mailbox whose reward is
@@ -232,6 +236,12 @@ CRATE_FUNDS = 50
 # The crates' three milestone tracks: blueprints, a car and a featured car every so many crates.
 CRATE_MILESTONES = {"cratesBeforeBlueprintsAward": 10, "cratesBeforeCarAward": 25,
                     "cratesBeforeFeatureCarAward": 50}
+# What a crate may hold, as the crate information screen lists it: (weight, kind, amount); and
+# the cars of the car and featured-car tracks.
+CRATE_DROPS = [(50, "funds", CRATE_FUNDS), (25, "kits", 2), (15, "blueprint", 1),
+               (8, "car", 2), (2, "premium", 10)]
+CRATE_TRACK_CARS = [1, 2, 3]
+CRATE_FEATURED_CARS = [2, 3]
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
@@ -1436,6 +1446,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                                          freeCrateCoolDown=FREE_CRATE_COOLDOWN,
                                                          crateGoldPrice=CRATE_PRICE,
                                                          crate10GoldPrice=TEN_CRATES_PRICE,
+                                                         contents=self.crate_contents(r),
+                                                         rewardedCarsIds=set(CRATE_TRACK_CARS),
+                                                         rewardedFeaturedCarsIds=set(
+                                                             CRATE_FEATURED_CARS),
                                                          **CRATE_MILESTONES),
                                       **market_operations.config_fields(r))
         with self.state.lock:
@@ -1471,6 +1485,24 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return r.make("TeamConfig", entries={
             1: {1: level(0, 20, 0), 2: level(1000, 25, 2), 3: level(2000, 30, 4)},
             2: {1: level(3500, 35, 6)}}, bonuses=[r.make("TeamBonus", **TEAM_BOOSTER)])
+
+    @staticmethod
+    def crate_contents(r):
+        """The crates' drop table, one option for each entry of CRATE_DROPS."""
+        def prize(kind, amount):
+            if kind == "funds":
+                return r.make("Prize", funds=amount)
+            if kind == "premium":
+                return r.make("Prize", premiumFunds=amount)
+            if kind == "kits":
+                return r.make("Prize", consumables=[r.make("PrizeConsumable", consumable=1,
+                                                             amount=amount)])
+            if kind == "blueprint":
+                return r.make("Prize", blueprints=[r.make("UpgradeBlueprint", carId=1, category=0,
+                                                            unit=0, plusPoints=amount)])
+            return r.make("Prize", prizeCars=[r.make("PrizeCar", carId=amount)])
+        return [r.make("CrateContentOption", probability=weight, prize=prize(kind, amount))
+                for weight, kind, amount in CRATE_DROPS]
 
     def catalogue(self):
         """(car id, version) of every car of the current catalogue version."""
@@ -2320,6 +2352,17 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "gift":
                     user = st.users[int(rest[0])]
                     user["gift_open"] = int(time.time())
+                    user["edits"] = user.get("edits", 0) + 1
+                elif cmd == "special_box":
+                    user = st.users[int(rest[0])]
+                    box_id = st.__dict__.setdefault("next_box", [1])
+                    user.setdefault("boxes", []).append(box_id[0])
+                    user.setdefault("special_boxes", {})[box_id[0]] = rest[1:] == ["roulette"]
+                    box_id[0] += 1
+                    user["edits"] = user.get("edits", 0) + 1
+                elif cmd == "pass_end":
+                    user = st.users[int(rest[0])]
+                    user["pass_end"] = rest[1:] == ["completed"]
                     user["edits"] = user.get("edits", 0) + 1
                 elif cmd == "prize_boxes":
                     if st.prize_boxes != (rest[0] == "on"):

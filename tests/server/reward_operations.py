@@ -18,7 +18,12 @@ the sync hands out with their versions:
   BOX_FUNDS and is gone. The product catalogue lists the offer once the control command
   "prize_boxes on" has switched the shop from crates to prize boxes;
 - a player given the basic box's gift (the control command "gift USER", which makes it ready
-  now) claims it for a box of that kind, and the next gift opens GIFT_COOLDOWN seconds later.
+  now) claims it for a box of that kind, and the next gift opens GIFT_COOLDOWN seconds later;
+- a box given by the control command "special_box USER [roulette]" waits for the pick of one of
+  its three special cards: the pick pays SPECIAL_PRIZE_PREMIUM premium funds (with "roulette",
+  the answer also names the roulette sector ROULETTE_SECTOR as won) and the box is gone;
+- the control command "pass_end USER [completed]" ends the player's race pass season: the
+  profile says so, with SEASON_END_FUNDS funds received for the prizes left unclaimed.
 
 Every change of these raises the profile's version, as the other operations' changes do. What
 the player may not do (too few premium funds, a prize not reached or already taken, a box the
@@ -78,6 +83,10 @@ BOX_TYPE = 1
 BOX_PRICE = 6
 BOX_FUNDS = 300
 BOX_NEW = 1  # not opened yet
+BOX_SPECIAL = 2  # opened, its special card still to be picked
+SPECIAL_PRIZE_PREMIUM = 12
+ROULETTE_SECTOR = 2  # BIG_CASH
+SEASON_END_FUNDS = 750
 PRODUCTS_VERSION = 1
 
 GIFT_BASIC_PRIZE_BOX = 1  # the GiftType of the basic box
@@ -155,8 +164,16 @@ class RewardOperations:
             "RacePassInfo", premium=False, available=True, currentXp=0,
             currentTierIndex=race_pass["tier"], receivedRewards=set(race_pass["free"]),
             receivedPremiumRewards=set(race_pass["premium"]), taskProgress={})
-        fields["prizeboxes"] = [r.make("PrizeBox", id=box, type=BOX_TYPE, state=BOX_NEW)
+        special = user.get("special_boxes", {})
+        fields["prizeboxes"] = [r.make("PrizeBox", id=box, type=BOX_TYPE,
+                                       state=BOX_SPECIAL if box in special else BOX_NEW,
+                                       specialPrizeSlotsCount=3 if box in special else None)
                                 for box in user.get("boxes", [])]
+        if "pass_end" in user:
+            fields["racePassCompletedSeasonData"] = r.make(
+                "RacePassCompletedSeasonData", seasonId=RACE_PASS_SEASON,
+                completed=user["pass_end"],
+                autoReceivedRewards=[r.make("Prize", funds=SEASON_END_FUNDS)])
         if "gift_open" in user:
             fields["gifts"] = {GIFT_BASIC_PRIZE_BOX: r.make(
                 "Gift", type=GIFT_BASIC_PRIZE_BOX, openTime=user["gift_open"],
@@ -294,6 +311,18 @@ class RewardOperations:
             user_id, user = self.reward_user()
             if req.id not in user.get("boxes", []):
                 return r.make("PrizeBoxResponse", error=TECHNICAL_ERROR)
+            special = user.get("special_boxes", {})
+            if req.id in special:
+                if req.specialPrizeSlotIndex is None:
+                    return r.make("PrizeBoxResponse", error=TECHNICAL_ERROR)
+                won = special.pop(req.id)
+                user["boxes"].remove(req.id)
+                self.give(user, premium=SPECIAL_PRIZE_PREMIUM)
+                self.changed(user)
+                return r.make("PrizeBoxResponse", profile=self.profile_of(user_id),
+                              awardResult=self.award(r.make(
+                                  "Prize", premiumFunds=SPECIAL_PRIZE_PREMIUM)),
+                              wonRouletteSector=ROULETTE_SECTOR if won else None)
             user["boxes"].remove(req.id)
             self.give(user, funds=BOX_FUNDS)
             self.changed(user)
