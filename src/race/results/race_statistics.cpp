@@ -21,6 +21,7 @@
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
+#include "wire/TeamLogo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,7 @@ void FullStatistics::InitTestDrive(RacingCar* car, Ptr<::PlayerCar> playerCar, s
   PlayerCar = std::move(playerCar);
   Rating = wire::LeagueLevelRating::Initial();
   PlayerId = 0;
+  TeamLogo = nullptr;
   ClanID = -1;
   HiddenProfile = false;
   TeamName.clear();
@@ -280,6 +282,7 @@ void FullStatistics::InitOpponent(RacingCar* car, const OpponentGameWrapper& opp
   const wire::Opponent* record = opponent.Opponent.get();
   Rating = record && record->LeagueLevelRating() ? record->LeagueLevelRating()
                                                  : wire::LeagueLevelRating::Initial();
+  TeamLogo = record ? record->TeamLogo() : nullptr;
   if (!record) return;
   PlayerId = record->Id();
   ClanID = record->HasClan() ? static_cast<float>(record->Clan()) : -1.0f;
@@ -297,6 +300,7 @@ void FullStatistics::InitPlayer(RacingCar* car, const ::Profile* profile,
   Init(car, record ? record->Username() : std::string());
   Rating = profile && playerCar ? profile->GetRating(playerCar->Id())
                                 : wire::LeagueLevelRating::Initial();
+  TeamLogo = nullptr;
   PlayerCar = std::move(playerCar);
   DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
   if (!record) return;

@@ -14,6 +14,7 @@
 #include "race/results/race_rewards.h"
 #include "race/results/statistics_utils.h"
 #include "wire/Distance.h"
+#include "wire/TeamLogo.h"
 
 #include <string>
 
@@ -122,6 +123,9 @@ class FullStatistics : public SimpleStatistics {
   std::string VisualCarName() const;
 
   float ReactionTime = -1;
+  // An opponent's team logo as its record carries it; null for the player, a test drive and an
+  // opponent without a team.
+  Ptr<wire::TeamLogo> TeamLogo;
   float ClanID = -1;
   Ptr<::PlayerCar> PlayerCar;
   float Time60 = -1;

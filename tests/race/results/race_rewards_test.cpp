@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/injector.h"
+#include "net/opponent_game_wrapper.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
 #include "player/player_cars.h"
@@ -12,6 +13,9 @@
 #include "race/results/race_statistics.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCarBooster.h"
@@ -20,6 +24,7 @@
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
+#include "wire/TeamLogo.h"
 
 namespace {
 
@@ -184,6 +189,33 @@ TEST_F(FullStatisticsTest, ThePlayersIdentityComesFromTheProfileAndTheSession) {
   stats->InitPlayer(nullptr, profile.get(), nullptr);
   EXPECT_EQ(stats->TeamName, "");
   EXPECT_FALSE(stats->HiddenProfile);
+}
+
+// An opponent's card takes its team logo, clan and flags from the opponent record, and the
+// first league rating when the record has none; one without a team shows no logo.
+TEST_F(FullStatisticsTest, AnOpponentsIdentityComesFromItsRecord) {
+  auto opponent = New<wire::Opponent>();
+  opponent->SetName("Mara Voss");
+  opponent->SetId(41);
+  opponent->SetClan(7);
+  opponent->SetHiddenProfile(true);
+  opponent->SetTeamLogo(New<wire::TeamLogo>());
+  auto game = New<wire::OpponentGame>();
+  game->SetOpponent(opponent);
+  auto stats = New<FullStatistics>();
+  stats->InitOpponent(nullptr, OpponentGameWrapper(game));
+  EXPECT_EQ(stats->PlayerId, 41);
+  EXPECT_EQ(stats->ClanID, 7);
+  EXPECT_TRUE(stats->HiddenProfile);
+  EXPECT_EQ(stats->TeamLogo, opponent->TeamLogo());
+  ASSERT_TRUE(stats->Rating);
+  EXPECT_EQ(*stats->Rating, *wire::LeagueLevelRating::Initial());
+  auto loner = New<wire::Opponent>();
+  loner->SetName("Dex Bayer");
+  game->SetOpponent(loner);
+  stats->InitOpponent(nullptr, OpponentGameWrapper(game));
+  EXPECT_EQ(stats->TeamLogo, nullptr);
+  EXPECT_EQ(stats->ClanID, -1);
 }
 
 }  // namespace
