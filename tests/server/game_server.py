@@ -7,7 +7,9 @@ career), game events (none), a new player's free first car and later cars at the
 price (the sync's car price list), upgrade installs for the price the same list gives each new
 part and gearbox saves (answered with the car's details as the performance model makes them),
 the repair of a blown engine for its cost, career race starts, the
-free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one), the rewards of
+free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
+the offers of `offer_operations.py` once asked for (the lobby's offer popups, special offers bought
+with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift)
 and completed tutorials
@@ -62,6 +64,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (with "roulette", the pick wins the roulette)
     pass_end USER [completed]  the player's race pass season has ended (completed or not)
     prize_boxes on|off         the shop sells prize boxes instead of crates (a new configuration)
+    offers on|off              the lobby's goods, the configuration and the profiles hold the
+                               offers of `offer_operations.py` (the popups of the lobby, a
+                               blueprint offer, a real prize)
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     mail USER FUNDS [COUNT]    puts a mail (COUNT mails) in the player's mailbox whose reward is
                                that many funds
@@ -114,6 +119,7 @@ from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realtime_server  # noqa: E402
 import market_operations  # noqa: E402
+import offer_operations  # noqa: E402
 import reward_operations  # noqa: E402
 
 OP_LOGIN = 0
@@ -223,7 +229,8 @@ CAREER_STAMP = 1
 MAX_FRAME = 0x200000
 # The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
-# An emoji pack for premium funds: in the catalogue, though on no shop tab.
+# An emoji pack for premium funds: in the catalogue as the unique emojis good (the profile's
+# emojis page offers it), though on no shop tab.
 EMOJI_PACK_GOOD, EMOJI_PACK_PRICE, EMOJI_PACK_1 = "online_emoji_pack", 20, 0
 STARTING_PREMIUM = 25
 # The free crate: its funds, and the seconds before the next one.
@@ -745,6 +752,8 @@ class State:
         self.privacy = 0
         self.answer_unknown = False
         self.prize_boxes = False
+        # Whether the lobby and the profile hold the offers of offer_operations.py.
+        self.offers = False
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
         # skip's price), "good" (the cash pack's premium price) and "lot" (every market lot's
@@ -841,7 +850,7 @@ class Drop(Exception):
 
 
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
-              market_operations.MarketOperations,
+              market_operations.MarketOperations, offer_operations.OfferOperations,
               socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
@@ -1191,6 +1200,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if user:
             fields.update(self.reward_profile_fields(user))
             fields.update(self.market_profile_fields(user))
+            fields.update(self.offer_profile_fields(user))
         # Every player holds the street licence of the compact sports class (that of the new
         # players' first cars), so the dealer sells them its cars, and the market is open with
         # the engine's blueprints that its lots are.
@@ -1451,7 +1461,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                                          rewardedFeaturedCarsIds=set(
                                                              CRATE_FEATURED_CARS),
                                                          **CRATE_MILESTONES),
-                                      **market_operations.config_fields(r))
+                                      **market_operations.config_fields(r),
+                                      **self.offer_config_fields())
         with self.state.lock:
             fields.update(self.reward_configs(req))
             fields.update(self.products_of(req, self.state.prize_boxes))
@@ -1633,6 +1644,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                 purchasedTimes=bought.get(good_id, 0)))
         pack = r.make("GoodPrize", prize=r.make("Prize", emojiPackType=EMOJI_PACK_1))
         goods.append(r.make("PurchaseGood", id=EMOJI_PACK_GOOD, prizes=[pack],
+                            uniqueGoodType=r.enums["UniqueGoodType"]["EMOJIS"],
                             price=r.make("GoodPrice", price=r.make(
                                 "Price", premiumAmount=EMOJI_PACK_PRICE)),
                             purchasedTimes=bought.get(EMOJI_PACK_GOOD, 0)))
@@ -1645,7 +1657,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                  for good_id in list(GOODS) + extra]
         tab = r.make("GoodShopTabConfig", active=True, tiles=tiles)
         tab.name = "Goldpack"
-        return r.make("PurchaseGoods", goods=goods, shop=r.make("GoodShopTabsConfig", tabs=[tab]))
+        offers, places = self.offer_goods(bought)
+        return r.make("PurchaseGoods", goods=goods + offers, popPlaces=places,
+                      shop=r.make("GoodShopTabsConfig", tabs=[tab]))
 
     def on_PurchaseNotifyV2(self, req):
         refused = self.require_session("PurchaseNotifyV2")
@@ -2094,7 +2108,7 @@ class GameServer:
                   OP_SEEN_MAIL: "SeenMail",
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
-                  **market_operations.OPERATIONS}
+                  **market_operations.OPERATIONS, **offer_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -2368,6 +2382,11 @@ class Control(socketserver.StreamRequestHandler):
                     if st.prize_boxes != (rest[0] == "on"):
                         st.prize_boxes = rest[0] == "on"
                         st.versions["config"] += 1
+                elif cmd == "offers":
+                    if st.offers != (rest[0] == "on"):
+                        st.offers = rest[0] == "on"
+                        st.versions["config"] += 1
+                        st.versions["profile"] += 1
                 elif cmd == "team_points":
                     team = st.teams[int(rest[0])]
                     team["points"] = team.get("points", 0) + int(rest[1])
@@ -2385,6 +2404,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["cratesBought"] = user.get("crates_bought", 0)
                     reply["hidden"] = bool(user.get("hidden"))
                     reply["slotsBought"] = user.get("slots_bought", 0)
+                    reply["offersBought"] = user.get("offers_bought", [])
                     reply["repairs"] = user.get("repairs", 0)
                     reply["giftsClaimed"] = user.get("gifts_claimed", 0)
                     reply["visibilityChanges"] = user.get("visibility_changes", 0)
