@@ -12,6 +12,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/special_offer_tile.h"
@@ -163,6 +164,66 @@ TEST_F(OfferBannersTest, AClickOnABlueprintBannerOpensTheOfferOnScreen) {
   }));
   ASSERT_TRUE(screen->Offer());
   EXPECT_EQ(screen->Offer()->Id(), "A");
+}
+
+// Each offer banner reads whole on the store page's tile: its title stays on the tile and clear
+// of the part's plate and of the maker's logo.
+TEST_F(OfferBannersTest, EachBannersTitleStaysOnTheTileClearOfItsPictures) {
+  AddOffer("B", wire::OfferType::BLUEPRINT, 100);
+  AddOffer("S", wire::OfferType::DRIFT_UPGRADE, 150);
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  std::string seen;
+  for (int turn = 0; turn < 2; ++turn, tile->NextBanner()) {
+    Frames(2);
+    seen += Shown(*tile);
+    for (const auto& controller : tile->Banners()) {
+      if (!controller->IsCurrentlyShowing()) continue;
+      SceneObject* banner = controller->GetOfferBanner<SpecialOfferBanner>()->GameObject();
+      const ui::Rect area = banner->GetComponent<UiRect>()->WorldRect();
+      const ui::Rect title = banner->Find("Title")->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(title.x0 >= area.x0 && title.x1 <= area.x1 && title.y0 >= area.y0)
+          << Shown(*tile) << " title " << title.x0 << ".." << title.x1 << " on a tile of "
+          << area.x0 << ".." << area.x1;
+      for (const char* picture : {"Part", "Logo"})
+        if (SceneObject* o = banner->Find(picture))
+          EXPECT_TRUE(title.Intersect(o->GetComponent<UiRect>()->WorldRect()).Empty())
+              << Shown(*tile) << " title over " << picture;
+    }
+  }
+  EXPECT_EQ(seen, "BS");
+}
+
+// The blueprint offer writes its prices with the premium mark, and its card, the car and the
+// prices stand side by side.
+TEST_F(OfferBannersTest, TheBlueprintOfferShowsItsPricesInGoldBesideItsCardAndCar) {
+  Ptr<wire::SpecialOffer> offer = AddOffer("A", wire::OfferType::BLUEPRINT, 100);
+  auto price = [](int32_t premium) {
+    auto p = New<wire::Price>();
+    p->SetPremiumAmount(premium);
+    return p;
+  };
+  offer->BlueprintOffer()->SetFullPrice(price(16));
+  offer->BlueprintOffer()->SetDiscountPrice(price(10));
+  auto* screen = Ui().Open<OfferBlueprintScreen>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(offer);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  for (UiText* label : {screen->_oldPriceLabel.get(), screen->_discountPriceLabel.get()}) {
+    label->Measure(0);
+    EXPECT_EQ(label->Mesh().picture_names, std::vector<std::string>{"gold"}) << label->Text();
+  }
+  ASSERT_FALSE(screen->_blueprintBig->Children().empty());
+  auto rectOf = [](SceneObject* o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  const ui::Rect card = rectOf(screen->_blueprintBig->Children().front().get());
+  const ui::Rect car = rectOf(screen->_carImage->GameObject());
+  const ui::Rect model = rectOf(screen->_carModel->GameObject());
+  const ui::Rect prices = rectOf(screen->GameObject()->Find("Panel/Price"));
+  EXPECT_TRUE(card.Intersect(car).Empty());
+  EXPECT_TRUE(card.Intersect(model).Empty());
+  EXPECT_TRUE(car.Intersect(prices).Empty());
+  EXPECT_TRUE(model.Intersect(prices).Empty());
 }
 
 // An offer bought whose answer was lost, and that the server applied, ends as a purchase does:

@@ -12,6 +12,7 @@
 #include "drift/drift_manager.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline/garage/offline_car_purchase_manager.h"
 #include "player/player_cars.h"
@@ -188,7 +189,18 @@ TEST_F(OfferCarScreenTest, TheDriftSuspensionOfferShowsItsCardAndIsBoughtIntoSto
   EXPECT_EQ(screen->titleText->Text(), Localize("labelDriftUpgrOffer_sub"));
   EXPECT_EQ(screen->finalPriceText->Text(), "№40");
   EXPECT_FALSE(screen->potentialRankGO->ActiveSelf());
-  EXPECT_NE(screen->blueprintParent->GetComponentInChildren<SuspensionUpgradeTileSmall>(), nullptr);
+  auto* card = screen->blueprintParent->GetComponentInChildren<SuspensionUpgradeTileSmall>();
+  ASSERT_NE(card, nullptr);
+  // The card stands on the offer's panel, clear of the close button and of the price caption.
+  auto rectOf = [&](const char* path) {
+    return screen->GameObject()->Find(path)->GetComponent<UiRect>()->WorldRect();
+  };
+  const ui::Rect cardRect = card->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect panel = rectOf("Panel/Offer");
+  EXPECT_GE(cardRect.y0, panel.y0);
+  EXPECT_TRUE(cardRect.Intersect(rectOf("Panel/Button-Close")).Empty());
+  EXPECT_TRUE(cardRect.Intersect(rectOf("Panel/Offer/Label-Caption")).Empty())
+      << cardRect.y0 << ".." << cardRect.y1 << " above " << rectOf("Panel/Offer/Label-Caption").y0;
   EXPECT_TRUE(ThriftExtensions::WasSpecialOfferShown(*offer));
   const size_t stored =
       Player().Thrift()->InventoryItems() ? Player().Thrift()->InventoryItems()->size() : 0;

@@ -10,6 +10,7 @@
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/settings.h"
@@ -75,6 +76,11 @@ TEST_F(OfferPopupsTest, TheAdFreeOfferSaysTheStoreSellsItAndComesBackNoMoreOnceH
   EXPECT_EQ(popup->vipAmount->Text(), "+30");
   EXPECT_EQ(popup->inAppPriceInfo->priceText->Text(), "$2.99");
   EXPECT_TRUE(popup->GameObject()->Find("Panel/StoreOnly")->ActiveSelf());
+  // The title reads whole beside the close button, not under it.
+  auto rectOf = [&](const char* path) {
+    return popup->GameObject()->Find(path)->GetComponent<UiRect>()->WorldRect();
+  };
+  EXPECT_TRUE(rectOf("Panel/Label-Title").Intersect(rectOf("Panel/Button-Close")).Empty());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_no_ads_offer.png");
   auto* over = Ui().Open<MultiRewardPopupScreen>();
   ASSERT_NE(over, nullptr);

@@ -8,6 +8,7 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -79,6 +80,15 @@ TEST_F(RealPrizeTest, ClaimingWithoutASupportPageSaysSoAndKeepsTheScreen) {
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // lands on the claim button
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // presses it
   EXPECT_TRUE(Until([] { return Ticked(Localize("labelRealPrizeNoSupportPage")); }));
+  // The ticker shows the whole message, not a cut one.
+  Ticker* ticker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    ticker = Ui().Root()->GetComponentInChildren<Ticker>();
+    return ticker && ticker->messageLabel &&
+           ticker->messageLabel->Text() == Localize("labelRealPrizeNoSupportPage");
+  }));
+  Frames(2);
+  EXPECT_FALSE(ticker->messageLabel->Mesh().truncated) << ticker->messageLabel->Text();
   EXPECT_NE(Ui().GetScreen<RealPrizeScreen>(), nullptr);
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RealPrizeScreen>(); }));
