@@ -24,6 +24,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
+#include "rewards/views/reward_views.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
@@ -263,6 +264,12 @@ TEST_F(BoxRewardControllerTest, ASpecialBoxEndsWithThreeCardsAndThePickedOneShow
   auto* gold = dynamic_cast<PrizeViewWrappers::PrizePremiumFunds*>(picked->Shown().get());
   ASSERT_NE(gold, nullptr);
   EXPECT_EQ(gold->Amount, 30);
+  // Gold has no small card: the card shows the reward card with its coin, not the amount alone
+  // on an empty tile.
+  auto* view = picked->otherRewardParentGO->GetComponentInChildren<BigRewardController>();
+  ASSERT_NE(view, nullptr) << "the gold stands on the card without its coin";
+  EXPECT_TRUE(view->prizeImage->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(view->prizeImage->Picture().empty());
   // No roulette won: the first other card shows the roulette mark, the next a decoy.
   auto* left = screen->item2prizeCard->GetComponent<BoxPrizeSubcontroller>();
   auto* middle = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();

@@ -120,9 +120,10 @@ bool BoxPrizeSubcontroller::ShowItem(const Ptr<Object>& item, bool noSpaceInStor
     ShowCar(*car, false);
   else {
     // Gold, a prize box and the like have no small card; a won reward never shows as an empty
-    // card, so its reward view stands in.
+    // card, so the reward card stands in, with its picture (the small tile would show gold as
+    // a bare amount).
     otherRewardParentGO->SetActive(true);
-    rewardsManager->SpawnReward<MiniRewardController>(item, otherRewardParentGO.get());
+    rewardsManager->SpawnReward<BigRewardController>(item, otherRewardParentGO.get());
   }
   shown_ = item;
   return true;
