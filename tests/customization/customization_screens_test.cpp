@@ -771,7 +771,8 @@ TEST_F(CustomizationScreensTest, ByKeysARimIsFittedAndTakenOffAgain) {
   }));
   Frames(10);
   EXPECT_EQ(rims->Brand, RimsBrand::None);
-  Ui().InputModule()->SetSelected(rims->list->Children().front().get());
+  // Opened by Return with none of its rims on the car, the list gives the keys its first rim.
+  ASSERT_EQ(Ui().InputModule()->Selected(), rims->list->Children().front().get());
   Return();
   ASSERT_TRUE(manager->GetCurrentRimsId().has_value());
   ASSERT_TRUE(rims->resetStockButton->ActiveSelf());

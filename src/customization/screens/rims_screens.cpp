@@ -321,8 +321,10 @@ void VMRims::FillList() {
     items_[i].row = made.get();
   }
   MarkRows();
-  if (selectedIndex_ >= 0)
-    if (auto* button = items_[selectedIndex_].row->GetComponent<UiButton>())
+  // The keys start on the car's rim of this pack, or on the pack's first rim.
+  const int start = selectedIndex_ >= 0 ? selectedIndex_ : 0;
+  if (static_cast<size_t>(start) < items_.size() && items_[start].row)
+    if (auto* button = items_[start].row->GetComponent<UiButton>())
       SelectedItem = button->GameObject();
 }
 
