@@ -36,15 +36,20 @@ TEST_F(OfflineSeasonTest, EntryBuildsTwentyAlternatingStagesAroundToday) {
   ASSERT_TRUE(seasons->HasSeason());
   const auto season = seasons->Season();
   ASSERT_EQ(season->Stages()->Count(), 20);
+  // The season was built from the clock when offline mode started, which may be a second or
+  // more before this line reads it: the stages are held to the time they were built at.
   const int64_t now = settings_->CurrentServerTimestamp();
+  const int64_t built = season->Stages()->Items()[10]->ActiveInterval()->Starts() + 600;
+  EXPECT_LE(built, now);
+  EXPECT_GE(built, now - 3600);
   for (int32_t i = 0; i < 20; ++i) {
     const auto& stage = season->Stages()->Items()[i];
     EXPECT_EQ(static_cast<bool>(stage->Drift()), i % 2 == 0) << i;
-    EXPECT_EQ(stage->ActiveInterval()->Starts(), now + 86400 * (i - 10) - 600);
+    EXPECT_EQ(stage->ActiveInterval()->Starts(), built + 86400 * (i - 10) - 600);
   }
   // The qualifications run; the drift one is the active drift stage.
   EXPECT_EQ(seasons->GetActiveStage(true), season->DriftQualification());
-  EXPECT_EQ(season->Qualification()->ActiveInterval()->Ends(), now - 600 + 86400);
+  EXPECT_EQ(season->Qualification()->ActiveInterval()->Ends(), built - 600 + 86400);
   EXPECT_TRUE(settings_->Config()->GetThriftData()->DriftSeasonConfig());
   EXPECT_EQ(seasons->GetLeagueDownRank(false, wire::SeasonLeague::BRONZE), 60);
 
