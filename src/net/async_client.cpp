@@ -69,12 +69,11 @@ Ptr<Object> AsyncClient::ReadAnswer(TSecureTransport& protocol,
       return decode(payload);
     } catch (const wire::ProtocolError& e) {
       if (!CutShort(e))
-        throw TransportException(TransportException::Kind::Unknown,
-                                 std::string("Unreadable answer: ") + e.what());
+        throw TransportException::UnreadableAnswer(std::string("Unreadable answer: ") + e.what());
     }
     payload += protocol.ReadPayload();
     if (payload.size() > kMaxAnswerBytes)
-      throw TransportException(TransportException::Kind::Unknown, "Answer too large");
+      throw TransportException::UnreadableAnswer("Answer too large");
   }
 }
 

@@ -415,10 +415,10 @@ class LoginExchange : public Object {
       return;
     }
     // A registration or login answer without the ids it must carry is no success: the server
-    // broke the protocol, which the player meets like a broken link, with a try again.
+    // broke the protocol, which the player meets as the server's failure, with a try again.
     if (!response->HasSessionId() || (!request_->HasUserId() && !response->HasUserId())) {
-      OnFail(std::make_exception_ptr(TransportException(
-          TransportException::Kind::Unknown, "The login answer carries no user id or no session")));
+      OnFail(std::make_exception_ptr(TransportException::UnreadableAnswer(
+          "The login answer carries no user id or no session")));
       return;
     }
     int64_t userId;

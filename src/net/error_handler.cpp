@@ -289,7 +289,15 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
   } catch (...) {
   }
   if (IsNetworkError(failure)) {
-    NetworkError(std::move(onNetworkError));
+    const auto* link = FailureAs<TransportException>(failure);
+    if (link && link->AnswerUnreadable()) {
+      // The server answered, but not with an answer: its fault, counted as a fault is, and
+      // told as the server's error; trying again is still the way on.
+      ErrorReports::Report(text, {});
+      NetworkError(std::move(onNetworkError), "TECHNICAL_ERROR");
+      return;
+    }
+    NetworkError(std::move(onNetworkError), "networkError");
     return;
   }
   if (DiskFull(text)) return ShowDiskFull();
@@ -355,7 +363,7 @@ void ErrorHandler::ClientServerError(const Failure& failure, int32_t code) {
   Show(Presentation::Kind::Alert, ClientServerException::ErrorName(static_cast<E>(code)));
 }
 
-void ErrorHandler::NetworkError(Callback<> retry) {
+void ErrorHandler::NetworkError(Callback<> retry, std::string key) {
   auto ui = DependencyInjector::Resolve<UIManager>();
   Loading* loading = ui->IsInitialized() ? ui->GetLoading() : nullptr;
   bool overlayShown = loading && loading->Shown();
@@ -373,7 +381,7 @@ void ErrorHandler::NetworkError(Callback<> retry) {
     // cannot be reached): its try again repeats every one of them, not only the last.
     if (onClosed) ui->GetAlert()->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(); }};
   } else {
-    Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn", std::move(onClosed));
+    Show(Presentation::Kind::Retry, std::move(key), "tryAgainBtn", std::move(onClosed));
   }
   // The alert must not wait under the overlay.
   if (loading) loading->Hide();

@@ -93,7 +93,9 @@ class ErrorHandler : public Object {
 
  private:
   void ClientServerError(const Failure& failure, int32_t code);
-  void NetworkError(Callback<> retry);
+  // The alert with its try again: `key` says whether the server could not be reached or
+  // answered with what is no answer.
+  void NetworkError(Callback<> retry, std::string key);
   void SessionError();
   // Every data set is asked for anew at the next sync, and the notice waits for that sync.
   void DropLocalCacheForServerResync();

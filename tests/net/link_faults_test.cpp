@@ -93,12 +93,14 @@ class LinkFaultsTest : public net::testing::OnlineScreensTest {
   }
 
   // The network alert, up and done fading in.
-  Alert* AwaitNetworkAlert() {
+  // The alert of a failed exchange with its try again: `key` is "networkError" when the server
+  // could not be reached, and the server's own error when it answered with broken bytes.
+  Alert* AwaitNetworkAlert(const char* key = "networkError") {
     Alert* alert = nullptr;
     bool shown = Await([&] {
       alert = Ui().GetAlert();
       return alert && alert->Shown() && !alert->Fading() && !Ui().IsLoadingShown() &&
-             alert->message->Text() == Localize("networkError");
+             alert->message->Text() == Localize(key);
     });
     return shown ? alert : nullptr;
   }
@@ -249,11 +251,21 @@ class LinkFaultsTest : public net::testing::OnlineScreensTest {
 };
 
 TEST_F(LinkFaultsTest, EachFailedRegistrationOffersTryAgainWhichRegistersOnceTheServerBehaves) {
-  const char* faults[] = {
-      "silent",         "tamper",  "oversize", "short_frame", "nonce_length 4",
-      "nonce_length 0", "garbage", "bad_pack", "empty",       "drop_on_handshake 5",
+  // What the player is told: the link failed, or the server answered with what is no answer
+  // (bytes that are no record, a packing that does not open, a registration without its ids),
+  // which is the server's fault and not the connection's.
+  struct Fault {
+    const char* fault;
+    const char* told;
   };
-  for (const char* fault : faults) {
+  const Fault faults[] = {
+      {"silent", "networkError"},         {"tamper", "networkError"},
+      {"oversize", "networkError"},       {"short_frame", "networkError"},
+      {"nonce_length 4", "networkError"}, {"nonce_length 0", "networkError"},
+      {"garbage", "TECHNICAL_ERROR"},     {"bad_pack", "TECHNICAL_ERROR"},
+      {"empty", "TECHNICAL_ERROR"},       {"drop_on_handshake 5", "networkError"},
+  };
+  for (auto [fault, told] : faults) {
     SCOPED_TRACE(fault);
     server_->Control("clear");
     server_->Control(std::string("fault ") + fault);
@@ -264,13 +276,13 @@ TEST_F(LinkFaultsTest, EachFailedRegistrationOffersTryAgainWhichRegistersOnceThe
       return policy && policy->Shown() && Ui().IsInputEnabled();
     }));
     Press(policy->GameObject()->Find("Panel/Btn-Accept"));
-    Alert* alert = AwaitNetworkAlert();
+    Alert* alert = AwaitNetworkAlert(told);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->positiveButtonLabel->Text(), Localize("tryAgainBtn"));
-    // A while later it is still the network alert: nothing took its try again away.
+    // A while later it is still the same alert: nothing took its try again away.
     Frames(60);
     EXPECT_TRUE(alert->Shown());
-    EXPECT_EQ(alert->message->Text(), Localize("networkError"));
+    EXPECT_EQ(alert->message->Text(), Localize(told));
 
     server_->Control("clear");
     Press(alert->positiveButton.get());

@@ -218,8 +218,9 @@ std::string TSecureTransport::DecryptAndDecompress(std::string& frame) {
   try {
     return LZ4::Decompress(std::string_view(frame).substr(start));
   } catch (const std::exception& e) {
-    // A sealed frame whose packing does not open fails the link like a broken frame.
-    throw TransportException(Kind::Unknown, e.what());
+    // A sealed frame whose packing does not open fails the link like a broken frame, but the
+    // server did answer: its seal held.
+    throw TransportException::UnreadableAnswer(e.what());
   }
 }
 

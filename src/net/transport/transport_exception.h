@@ -19,6 +19,16 @@ class TransportException : public std::runtime_error {
 
   Kind GetKind() const noexcept { return kind_; }
   Session GetSession() const noexcept { return session_; }
+  // The server's frame arrived whole and sealed, but what it carried is no answer: a record
+  // that does not decode, a packing that does not open, an answer without what it must hold.
+  // The link is dropped as after any transport failure; the player is told that the server
+  // failed, not that it could not be reached.
+  bool AnswerUnreadable() const noexcept { return unreadable_; }
+  static TransportException UnreadableAnswer(const std::string& message) {
+    TransportException e(Kind::Unknown, message);
+    e.unreadable_ = true;
+    return e;
+  }
 
   // The two failures of a resume, with their fixed messages.
   static TransportException SessionNotFound() {
@@ -32,4 +42,5 @@ class TransportException : public std::runtime_error {
  private:
   Kind kind_;
   Session session_;
+  bool unreadable_ = false;
 };
