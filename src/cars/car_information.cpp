@@ -198,9 +198,10 @@ CarPricesData CarPricesData::Calculate(const Input& in) {
     data.cratesShown = true;
     return data;
   }
-  if (!in.current || !PriceChecks::IsPossible(in.current)) {
-    // No price known (a price list that never came), or one that can never be paid, and no
-    // reason to hide the car's button: it is not for sale, as such a good is not in the shop.
+  if (!in.current || !PriceChecks::IsForSale(in.current)) {
+    // No price known (a price list that never came), one that can never be paid, or one of
+    // nothing (no dealer car is given away), and no reason to hide the car's button: it is not
+    // for sale, as such a good is not in the shop.
     data.notForSale = true;
     data.softShown = true;
     data.softDisabled = true;

@@ -12,7 +12,9 @@
 
 #include "automation/wait_conditions.h"
 #include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/player_manager.h"
 #include "online_screens_fixture.h"
@@ -205,6 +207,49 @@ TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPress
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// No dealer car is given away: a car the server prices at nothing, in funds and in premium funds,
+// reads "Not for sale" on its buy button, which takes no press, and the dealer sends nothing.
+TEST_F(ServerAmountsTest, ADealerCarPricedAtNothingIsNotForSale) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
+  // The first car, free, as every new player takes it; the dealer then shows the others.
+  auto firstCar = New<Object>();
+  bool ownsCar = false;
+  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
+      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
+  ASSERT_TRUE(Await([&] { return ownsCar; }));
+  server_->Control("amount car 0");
+  server_->Control("bump config");
+  ASSERT_TRUE(SyncNow());
+  Ui().LoadScene(SceneName::Shop);
+  CarShopScreen* dealer = nullptr;
+  ASSERT_TRUE(Await([&] {
+    dealer = Ui().GetScreen<CarShopScreen>();
+    return dealer && dealer->Shown() && Ui().ActiveScreen() == dealer && !dealer->IsLoadingCar() &&
+           dealer->SelectedCar() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+  }));
+  SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
+  ASSERT_NE(buy, nullptr);
+  EXPECT_TRUE(buy->ActiveInHierarchy()) << "the button stays, to say why nothing is sold";
+  SceneObject* label = buy->Find("PriceRow/Price");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<UiText>()->Text(), PriceLabels::NotForSale());
+  EXPECT_FALSE(buy->GetComponent<UiSelectable>()->Interactable());
+  EXPECT_FALSE(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonGold")->ActiveInHierarchy());
+
+  const int sentBefore = Sent(static_cast<int>(wire::Operation::PURCHASE_CAR));
+  const nlohmann::json before = Player();
+  Press(buy);
+  Frames(30);
+  EXPECT_EQ(Sent(static_cast<int>(wire::Operation::PURCHASE_CAR)), sentBefore);
+  EXPECT_EQ(Player()["cars"], before["cars"]);
+  EXPECT_EQ(Player()["funds"], before["funds"]);
 }
 
 // One shop good priced too wide for its field made the whole lobby sync unreadable: the player

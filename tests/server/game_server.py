@@ -756,8 +756,9 @@ class State:
         self.offers = False
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
-        # skip's price), "good" (the cash pack's premium price) and "lot" (every market lot's
-        # premium price); "goods" adds that many
+        # skip's price), "good" (the cash pack's premium price), "lot" (every market lot's
+        # premium price) and "car" (every dealer car's funds, sent with the next configuration:
+        # "bump config" sends it); "goods" adds that many
         # more goods to the shop's tab. Each change is a new version of the configurations.
         self.amounts = {}
         self.amount_edits = 0
@@ -1473,7 +1474,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if "config" in fields or "cars" in fields:
             # Each catalogue car is priced under its own id (its priceId), at the dealer's price;
             # the new parts' price stands beside them.
-            fields["carPriceList"] = {car_id: r.make("Price", amount=DEALER_CAR_PRICE)
+            with self.state.lock:
+                car_price = self.state.amounts.get("car", DEALER_CAR_PRICE)
+            fields["carPriceList"] = {car_id: r.make("Price", amount=car_price)
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
         if (req.pricelistVersion or 0) != PRICELIST_VERSION:

@@ -28,6 +28,7 @@
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/play_game_stats.h"
+#include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "shop/offers/offer_car_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -154,6 +155,14 @@ void CarShopManager::CheckCareerClass() {
 void CarShopManager::CheckFunds() {
   Ptr<wire::Price> price =
       priceManager->GetCurrentPrice(entry_->Car, entry_->CustomBuild, currency_);
+  if (!PriceChecks::IsForSale(price.get())) {
+    // A car priced at nothing or below is the server's fault: nothing is sent, and the player
+    // hears of it.
+    priceManager->RefuseImpossiblePrice(price ? *price : *New<wire::Price>());
+    OnCancel();
+    Forget();
+    return;
+  }
   STV::ConfirmPurchaseScreenConfig confirm;
   confirm.message = priceManager->GetConfirmPurchaseMessage(
       price, {{entry_->Car->Thrift()->BrandName() + " " + entry_->Car->ModelName(), 1}});
