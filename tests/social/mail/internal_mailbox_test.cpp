@@ -348,6 +348,36 @@ TEST_F(InternalMailboxTest, ALongListIsBuiltAPageAtATimeAndDeletingGoesOnToTheNe
   EXPECT_TRUE(Shown(screen, "Selected/Empty"));
 }
 
+// The wheel over the middle of the list scrolls it to its last mail, whatever lies under the
+// pointer on the way: a mail, or the gap between two.
+TEST_F(InternalMailboxTest, TheWheelOverTheListScrollsItToItsLastMail) {
+  auto mails = New<List<Ptr<wire::InternalMail>>>();
+  const int32_t count = static_cast<int32_t>(InternalMailboxScreen::MailViewsAPage);
+  for (int32_t id = 1; id <= count; ++id) mails->Add(MakeMail({id, Type::MESSAGE, 100 * id}));
+  GiveMails(mails);
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->MailViews().size(), static_cast<size_t>(count));
+  SceneObject* list = Find(screen, "List");
+  ASSERT_NE(list, nullptr);
+  const ui::Rect window = list->GetComponent<UiRect>()->ClipWorldRect();
+  MailView* last = screen->MailViews().back().get();
+  auto lastInView = [&] {
+    Ui().Canvas()->Rebuild();
+    const ui::Rect r = last->GetComponent<UiRect>()->WorldRect();
+    return r.y0 >= window.y0 - 0.5f && r.y1 <= window.y1 + 0.5f;
+  };
+  ASSERT_FALSE(lastInView());
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.preciseY = -1;
+  const glm::vec2 over = CentreOf(list);
+  for (int i = 0; i < 120 && !lastInView(); ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel});
+  Frames(20);
+  EXPECT_TRUE(lastInView());
+}
+
 TEST_F(InternalMailboxTest, KeysAloneDeleteAMailAndLeave) {
   GiveMails(MakeMails({{1, Type::MESSAGE, 100}, {2, Type::MESSAGE, 200}}));
   Ui().InputModule()->SetSelected(MailButton()->GameObject());
