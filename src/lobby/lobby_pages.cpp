@@ -90,7 +90,7 @@ REFLECT(LobbyPageRace, LobbyPageWithEvents, OPTIONAL(onlineTile), OPTIONAL(event
         OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageHardcore, LobbyPageWithEvents);
-REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
+REFLECT(LobbyPageCareer, LobbyPageWithEvents);
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
         FIELD(marketTile), FIELD(storageTile), OPTIONAL(customizationTile), OPTIONAL(vipTile),
         OPTIONAL(settingsTile));
@@ -756,7 +756,6 @@ void LobbyPageCareer::InitPageInternal() {
 
 void LobbyPageCareer::UpdatePageInternal() {
   UpdateEventTiles();
-  if (LobbyCareerStageCounter* counter = careerStageCounter.get()) counter->UpdateCounter();
 }
 
 // --- garage ---

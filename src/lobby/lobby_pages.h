@@ -259,8 +259,6 @@ class LobbyPageCareer : public LobbyPageWithEvents {
   static constexpr float VerticalLayoutSpacing = 28;
   static constexpr float FontSizeForSmallTiles = 25;
 
-  Ref<LobbyCareerStageCounter> careerStageCounter;
-
  protected:
   void InitPageInternal() override;
   void UpdatePageInternal() override;
