@@ -267,7 +267,9 @@ TEST_F(CareerFirstRacesTest, TheAdviceAfterALossNamesWhatItsButtonDoes) {
   EXPECT_EQ(tips->primaryButtonText->Text(), Localize("buttonLabelOk"));
   Frames(30);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_after_loss_advice.png");
-  Click(tips->primaryButton->GameObject());
+  // Come here by keys, the keys stand on its button at once: one Return presses it.
+  EXPECT_EQ(Ui().InputModule()->Selected(), tips->primaryButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_TRUE(Until([&] {
     auto* career = Ui().GetScreen<CareerScreen>();
     return career && career->Shown();
