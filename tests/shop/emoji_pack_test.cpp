@@ -129,6 +129,44 @@ TEST_F(EmojiPackTest, TheTileShowsThePacksFacesPlayingAndItsPrice) {
   EXPECT_FALSE(tile->openOfferButtons->ActiveSelf());
 }
 
+// A pack sold for gold shows its gold price on a button it stands out from, in the shop's
+// strip and on the profile's emojis page alike.
+TEST_F(EmojiPackTest, AGoldPriceReadsOnItsOfferButton) {
+  std::filesystem::copy(ui::testing::SourceDir() + "/assets/profile", root_ / "profile",
+                        std::filesystem::copy_options::recursive);
+  for (const char* name :
+       {"shop/Products/Element-ProductTile-EmojiPack", "profile/Element-EmojiPack"}) {
+    SCOPED_TRACE(name);
+    Ptr<SceneObject> view = Resources::LoadTemplate(name)->Instantiate(Ui().Root()->Find("Canvas"));
+    ASSERT_TRUE(view);
+    SceneObject* offer = view->Find("Offer");
+    ASSERT_TRUE(offer);
+    offer->SetActive(true);
+    if (SceneObject* use = view->Find("Button-Use")) use->SetActive(false);
+    auto* price = offer->GetComponentInChildren<InAppPriceInfoView>();
+    ASSERT_TRUE(price);
+    price->Init(PackGood(false));
+    Frames(2);
+    const ui::Image image = Render();
+    const ui::Rect button = offer->GetComponent<UiRect>()->WorldRect();
+    const float scale = Ui().Canvas()->Scale();
+    int gold = 0, all = 0;
+    for (int y = static_cast<int>(button.y0 * scale); y < static_cast<int>(button.y1 * scale); ++y)
+      for (int x = static_cast<int>(button.x0 * scale); x < static_cast<int>(button.x1 * scale);
+           ++x) {
+        const uint32_t p = image.At(x, y);
+        const int r = p >> 24, g = (p >> 16) & 0xFF, b = (p >> 8) & 0xFF;
+        ++all;
+        gold += r > 0xC0 && g > 0x90 && b < 0x70;
+      }
+    ASSERT_GT(all, 0);
+    // The gold of the price and its mark is a small part of the button; the rest is not gold.
+    EXPECT_LT(gold * 100 / all, 40);
+    Destroy(view.get());
+    Frames(1);
+  }
+}
+
 TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
   EmojiPackProductTile* tile = BuildTile(PackGood(true));
   ASSERT_TRUE(tile);
@@ -166,6 +204,14 @@ TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
   ASSERT_NE(bought, nullptr);
   EXPECT_EQ(bought->Good(), screen->Good());
   EXPECT_FALSE(bought->openOfferButtons->ActiveSelf());
+  // The card stands under the caption and above the screen's bottom edge.
+  Frames(2);
+  const ui::Rect card = bought->RectTransform()->WorldRect();
+  const ui::Rect caption =
+      celebration->GameObject()->Find("Subtitle")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect whole = celebration->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(card.y0, caption.y1);
+  EXPECT_LE(card.y1, whole.y1);
   Click(celebration->okBtn.get());
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchasingEmojiPackScreen>(); }));
   EXPECT_EQ(settings_->Profile()->CrossSessionData->CurrentEmojiPack(),

@@ -7,6 +7,7 @@
 #include "core/device/system_tools.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -172,6 +173,18 @@ TEST_F(NotEnoughScreensTest, FundsAndPartsShowsACardPerMissingKindAndAnswersOnce
   EXPECT_NE(cards->Child(0)->GetComponent<BigRewardController>()->prizeCount->Text().find("200"),
             std::string::npos);
   EXPECT_NE(popup->_premiumLabel->Text().find("35"), std::string::npos);
+  // Each card stands between the title and the two buttons, on the panel.
+  Frames(2);
+  auto rectOf = [](SceneObject* o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  const ui::Rect title = rectOf(popup->GameObject()->Find("Panel/Title"));
+  const ui::Rect pay = rectOf(popup->_acceptButton->GameObject());
+  const ui::Rect panel = rectOf(popup->GameObject()->Find("Panel"));
+  for (int i = 0; i < cards->ChildCount(); ++i) {
+    const ui::Rect card = rectOf(cards->Child(i));
+    EXPECT_GE(card.y0, title.y1) << i;
+    EXPECT_LE(card.y1, pay.y0) << i;
+    EXPECT_LE(card.y1, panel.y1) << i;
+  }
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/not_enough_parts.png");
   Click(popup->_acceptButton->GameObject());
   Escape();

@@ -105,8 +105,11 @@ void UpgradeOfferTile::InitViewOnly(const Ptr<wire::SpecialOffer>& offer) {
   Show(*offer);
   if (OfferTimer* t = timer.get())
     if (SceneObject* r = t->TimerRoot.get()) r->SetActive(false);
-  // The button stays to show the price it sold at, but takes no press.
+  // Neither the price button nor the struck-through price beside it: the copy only shows what
+  // was bought, and its screen's OK is the one thing to press.
   button->SetInteractable(false);
+  button->GameObject()->SetActive(false);
+  oldPriceRoot->SetActive(false);
 }
 
 void UpgradeOfferTile::Show(const wire::SpecialOffer& offer) {
