@@ -2,7 +2,7 @@
 # A long session in one window: the game runs windowed on a virtual display while the random
 # player (the UITestMonkey scenario) goes through the whole offline game, and the game loop
 # writes its frame report every INTERVAL seconds: frames a second, the mean and longest time a
-# frame took, and the resident memory. Those lines are the session's trend.
+# frame took, the resident memory and the UI's picture pages. Those lines are the session's trend.
 #
 #   bench/long_session.sh [MINUTES] [INTERVAL] [BUILD]
 #

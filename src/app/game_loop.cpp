@@ -53,8 +53,8 @@ namespace {
 
 // With STREVO_FRAME_REPORT=SECONDS in the environment the loop writes one line to standard
 // error every so many seconds of real time: the frames drawn, their mean period, the mean and
-// the longest time a frame took before its wait, and the resident memory. A long windowed
-// session is measured with it (bench/long_session.sh).
+// the longest time a frame took before its wait, the resident memory and the UI's picture
+// pages. A long windowed session is measured with it (bench/long_session.sh).
 class FrameReport {
  public:
   FrameReport() {
@@ -72,9 +72,9 @@ class FrameReport {
     if (span < period_) return;
     std::fprintf(stderr,
                  "frame-report t=%.0fs frames=%d fps=%.1f work-mean=%.2fms work-max=%.1fms "
-                 "rss=%.1fMB\n",
+                 "rss=%.1fMB picture-pages=%zu\n",
                  std::chrono::duration<double>(now - start_).count(), frames_, frames_ / span,
-                 1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes());
+                 1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes(), PicturePages());
     std::fflush(stderr);
     frames_ = 0;
     work_ = longest_ = 0;
@@ -82,6 +82,11 @@ class FrameReport {
   }
 
  private:
+  // The UI's picture pages, 4 MB each in memory and as much again in the driver.
+  static size_t PicturePages() {
+    UiResources* ui = UiResources::Current();
+    return ui ? ui->Pictures().Pages().size() : 0;
+  }
   static double ResidentMegabytes() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {

@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "car_scene/looks/car_model.h"
-#include "car_scene/looks/car_picture_renderer.h"
 #include "car_scene/physics/car_physics_template.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_thumbnail_queue.h"
 #include "content/cars/car_generator.h"
 #include "core/data/assets_config.h"
 #include "core/injector.h"
@@ -280,8 +280,15 @@ Ptr<Texture2D> CarAssetManager::GetModelThumbnail(const Cars::Car& car) {
     return cached;
   // Drawn only where a window shows the game: headless runs keep the stand-in.
   if (Renderer::CurrentMode() != Renderer::Mode::Window) return nullptr;
-  return DependencyInjector::Resolve<CarPictureRenderer>()->RenderModelThumbnail(
-      Ptr<Cars::Car>(const_cast<Cars::Car*>(&car)), fileName);
+  return DrawLater(fileName, Ptr<Cars::Car>(const_cast<Cars::Car*>(&car)), nullptr);
+}
+
+Ptr<Texture2D> CarAssetManager::DrawLater(const std::string& fileName, const Ptr<Cars::Car>& car,
+                                          const Ptr<PlayerCar>& playerCar) {
+  // A frame draws one car at most: the others show the unknown-car picture until their turn.
+  return DependencyInjector::Resolve<CarThumbnailQueue>()->Enqueue(
+      fileName, ThumbnailFilePath(AppThumbhailsPath(), fileName, false), car, playerCar,
+      *GetUnknownThumbnail(), MODEL_WIDTH, MODEL_HEIGHT);
 }
 
 std::string CarAssetManager::StyledThumbnailName(int64_t playerCarId) {
@@ -299,8 +306,7 @@ Ptr<Texture2D> CarAssetManager::GetStyledThumbnail(const Ptr<PlayerCar>& playerC
       !AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, car->AssetName()))
     return nullptr;
   if (Renderer::CurrentMode() != Renderer::Mode::Window) return nullptr;
-  return DependencyInjector::Resolve<CarPictureRenderer>()->RenderPlayerCarThumbnail(playerCar,
-                                                                                     fileName);
+  return DrawLater(fileName, car, playerCar);
 }
 
 Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<PlayerCar>& playerCar) {

@@ -102,8 +102,8 @@ class CarAssetManager : public Object {
   // A player car: its rendered picture, else its catalogue car's.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<PlayerCar>& playerCar);
   // A styled player car drawn from its model in its own looks: from the thumbnail cache
-  // (`StyledThumbnailName`), or drawn now where a window shows the game. Null for a car
-  // without a customization, or when it cannot be drawn.
+  // (`StyledThumbnailName`), or where a window shows the game a picture drawn in a later frame,
+  // as GetModelThumbnail's. Null for a car without a customization, or when it cannot be drawn.
   Ptr<Texture2D> GetStyledThumbnail(const Ptr<PlayerCar>& playerCar);
   static std::string StyledThumbnailName(int64_t playerCarId);
   // The same picture without the placeholder: null when neither the car nor its catalogue car
@@ -118,7 +118,8 @@ class CarAssetManager : public Object {
   // picture drawn from its model.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<Cars::Car>& car);
   // The picture of a car this client carries drawn from its model: from the thumbnail cache
-  // ("model_" + asset name), or drawn now where a window shows the game. Null otherwise.
+  // ("model_" + asset name), or, where a window shows the game, a picture that shows the
+  // unknown car until the car is drawn in a later frame (`CarThumbnailQueue`). Null otherwise.
   Ptr<Texture2D> GetModelThumbnail(const Cars::Car& car);
   // The cache name of a car's picture drawn from its model: one per car and default look
   // ("model_" + asset name with variant, and the look's hash when it has one).
@@ -169,6 +170,9 @@ class CarAssetManager : public Object {
   Ptr<Map<int32_t, Ptr<CarCustomizationData>>> CarToCustomizationData;
 
  private:
+  // The picture cached under `fileName`, drawn in a later frame; the unknown car until then.
+  Ptr<Texture2D> DrawLater(const std::string& fileName, const Ptr<Cars::Car>& car,
+                           const Ptr<PlayerCar>& playerCar);
   // A built-in picture at a resource path without extension, or null.
   static Ptr<Texture2D> LoadPicture(const std::string& path);
 

@@ -9,6 +9,8 @@
 #include "engine/runtime/resource_unloading.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_canvas_renderer.h"
+#include "engine/ui/ui_resources.h"
 #include "platform/deployment.h"
 #include "platform/system_memory.h"
 #include "ui/binding/static_binding.h"
@@ -66,6 +68,10 @@ void MemoryCleaner::ClearCaches() {
   GetComponentWrapper::CleanCache();
   if (Ptr<UIAssetManager> assets = DependencyInjector::Resolve<UIAssetManager>())
     assets->ClearAtlases();
+  // Picture pages only grow as screens draw new pictures: past a few pages, the pictures of
+  // screens that have gone let theirs go, and what is shown is drawn again at the next frame.
+  if (UiResources* ui = UiResources::Current(); ui && ui->Pictures().Trim(kPicturePagesKept))
+    UiCanvasRenderer::MarkAllMeshesDirty();
   Resources::UnloadUnused();
 }
 

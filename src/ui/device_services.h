@@ -3,6 +3,7 @@
 // help desk (opens the publisher's help page). Services of the injector; main thread only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/injector.h"
@@ -24,6 +25,10 @@ class MemoryCleaner : public Object {
 
  public:
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+
+  // Picture pages of 4 MB (and their GPU copies) a clean leaves alone: about what one screen
+  // and the lobby's shortcuts draw.
+  static constexpr size_t kPicturePagesKept = 3;
 
   // The waiters of the running or next clean.
   Event<> OnCleanFinish;

@@ -171,6 +171,12 @@ void CanvasPages::Upload(text::GlyphAtlas& glyphs, const UiPictureAtlas& picture
   }
   constexpr int kPictureSize = UiPictureAtlas::kPageSize;
   const auto& picturePages = pictures.Pages();
+  // The atlas let its pages go: so do their GPU copies, and new pages upload whole.
+  if (pictures.Generation() != pictureGeneration_ || picturePages.size() < picturePages_.size()) {
+    pictureGeneration_ = pictures.Generation();
+    picturePages_.resize(std::min(picturePages_.size(), picturePages.size()));
+    pictureVersions_.assign(picturePages_.size(), ~0u);
+  }
   for (size_t i = 0; i < picturePages.size(); ++i) {
     const UiPicturePage& page = picturePages[i];
     if (i >= picturePages_.size()) {

@@ -47,6 +47,7 @@ class CanvasPages : public Object {
   std::vector<std::uint32_t> glyphVersions_;
   std::vector<Ptr<Texture2D>> picturePages_;
   std::vector<std::uint32_t> pictureVersions_;
+  std::uint64_t pictureGeneration_ = 0;  // the picture atlas's, as UiPictureAtlas::Generation
 };
 
 class CanvasDrawer {

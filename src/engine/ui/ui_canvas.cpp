@@ -23,6 +23,8 @@ void UiCanvas::Awake() {
 
 void UiCanvas::OnEnable() {
   UiCanvasRenderer::Register(this);
+  // While disabled it was not told when the picture atlas let its pages go.
+  MarkMeshDirty();
 }
 
 void UiCanvas::OnDisable() {

@@ -110,6 +110,11 @@ void DrawAll(int width, int height) {
   }
 }
 
+void MarkAllMeshesDirty() {
+  for (CanvasGpu& c : S().canvases)
+    if (UiCanvas* canvas = c.canvas.get()) canvas->MarkMeshDirty();
+}
+
 int LastDrawCount() {
   return S().draws;
 }

@@ -18,6 +18,10 @@ void DrawAll(int width, int height);
 // Draw calls of the last DrawAll.
 int LastDrawCount();
 
+// Makes every registered canvas build its triangles again at its next draw: the picture atlas
+// let its pages go (UiPictureAtlas::Trim), so the pictures they show are in new places.
+void MarkAllMeshesDirty();
+
 // Canvases register while enabled.
 void Register(UiCanvas* canvas);
 void Unregister(UiCanvas* canvas);

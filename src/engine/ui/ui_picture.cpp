@@ -1,11 +1,40 @@
 #include "engine/ui/ui_picture.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "engine/render/texture.h"
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
+
+namespace {
+// The texture each run-time picture of the current pictures was last made from, for
+// RefreshRuntimePictures; entries whose texture or picture has gone are dropped as it goes.
+struct Source {
+  Ref<Texture2D> texture;
+  const UiResources* resources = nullptr;
+};
+std::map<std::string, Source, std::less<>>& Sources() {
+  static std::map<std::string, Source, std::less<>> sources;
+  return sources;
+}
+
+void NoteSource(std::string_view key, const Texture2D& texture, const UiResources* resources) {
+  auto& sources = Sources();
+  static size_t pruneAt = 64;
+  if (sources.size() >= pruneAt) {
+    std::erase_if(sources, [](const auto& entry) {
+      const Source& s = entry.second;
+      return !s.texture || s.resources != UiResources::Current() ||
+             !UiResources::Current()->Pictures().HasRuntimePicture(entry.first);
+    });
+    pruneAt = std::max<size_t>(64, sources.size() * 2);
+  }
+  sources[std::string(key)] = {Ref<Texture2D>(const_cast<Texture2D*>(&texture)), resources};
+}
+}  // namespace
 
 REFLECT(UiPicture, UiGraphic, FIELD(picture), FIELD(fit), FIELD(slice), FIELD(fill), FIELD(amount),
         PROPERTY(Picture), PROPERTY(Amount));
@@ -41,7 +70,20 @@ bool UiPicture::MakeRuntimePicture(std::string_view key, const Texture2D& textur
     }
   }
   res->Pictures().SetRuntimePicture(key, w, h, std::move(texels));
+  NoteSource(key, texture, res);
   return true;
+}
+
+void UiPicture::RefreshRuntimePictures(const Texture2D& texture) {
+  UiResources* res = UiResources::Current();
+  if (!res) return;
+  std::vector<std::string> keys;
+  for (const auto& [key, source] : Sources()) {
+    if (source.texture.get() == &texture && source.resources == res &&
+        res->Pictures().HasRuntimePicture(key))
+      keys.push_back(key);
+  }
+  for (const std::string& key : keys) MakeRuntimePicture(key, texture);
 }
 
 void UiPicture::SetAmount(float a) {

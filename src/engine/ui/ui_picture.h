@@ -34,6 +34,10 @@ class UiPicture : public UiGraphic {
   // Makes the run-time picture of `key` (shown as UiPictureAtlas::RuntimeName(key)) from a
   // texture's pixels; false without a UI root or readable pixels, leaving the picture as it was.
   static bool MakeRuntimePicture(std::string_view key, const Texture2D& texture);
+  // Makes again every run-time picture that was made from this texture, from its pixels as
+  // they are now: for a texture handed out before its pixels were drawn (a car's picture that
+  // shows a placeholder until it is ready). Elements showing them show the new pixels.
+  static void RefreshRuntimePictures(const Texture2D& texture);
   void SetAmount(float a);
   float Amount() const { return amount; }
 

@@ -100,10 +100,36 @@ void UiPictureAtlas::SetRuntimePicture(std::string_view key, int width, int heig
   }
   RuntimePicture& picture = runtime_[RuntimeName(key)];
   if (picture.width == width && picture.height == height && picture.texels == texels) return;
+  const bool sameSize = picture.width == width && picture.height == height;
   picture.width = width;
   picture.height = height;
   picture.texels = std::move(texels);
   ++picture.version;
+  // At its size, each drawn height takes the new pixels where it is.
+  if (!sameSize) return;
+  const std::string prefix = RuntimeName(key) + "@";
+  for (auto it = runtimeSlots_.lower_bound(prefix);
+       it != runtimeSlots_.end() && it->first.starts_with(prefix); ++it) {
+    RuntimeSlot& slot = it->second;
+    if (slot.entry.kind != UiPictureEntry::Kind::Image) continue;
+    const int tw = static_cast<int>(slot.entry.uv1.x - slot.entry.uv0.x);
+    const int th = static_cast<int>(slot.entry.uv1.y - slot.entry.uv0.y);
+    CopyRuntime(picture, slot.entry.page, static_cast<int>(slot.entry.uv0.x),
+                static_cast<int>(slot.entry.uv0.y), tw, th);
+    slot.version = picture.version;
+  }
+}
+
+void UiPictureAtlas::CopyRuntime(const RuntimePicture& picture, int page, int x, int y, int tw,
+                                 int th) {
+  const std::vector<uint32_t> scaled =
+      ScaleDown(picture.texels, picture.width, picture.height, tw, th);
+  UiPicturePage& p = pages_[static_cast<size_t>(page)];
+  for (int row = 0; row < th; ++row) {
+    std::copy_n(scaled.begin() + static_cast<ptrdiff_t>(row) * tw, tw,
+                p.texels.begin() + static_cast<ptrdiff_t>(y + row) * kPageSize + x);
+  }
+  ++p.version;
 }
 
 const UiPictureEntry* UiPictureAtlas::GetRuntime(std::string_view name, int bucket) {
@@ -132,14 +158,7 @@ const UiPictureEntry* UiPictureAtlas::GetRuntime(std::string_view name, int buck
   }
   if (!placed) placed = TakeFreed(tw, th, page, x, y) || Place(tw, th, page, x, y);
   if (!placed) return nullptr;
-  const std::vector<uint32_t> scaled =
-      ScaleDown(picture.texels, picture.width, picture.height, tw, th);
-  UiPicturePage& p = pages_[static_cast<size_t>(page)];
-  for (int row = 0; row < th; ++row) {
-    std::copy_n(scaled.begin() + static_cast<ptrdiff_t>(row) * tw, tw,
-                p.texels.begin() + static_cast<ptrdiff_t>(y + row) * kPageSize + x);
-  }
-  ++p.version;
+  CopyRuntime(picture, page, x, y, tw, th);
   slot.entry.kind = UiPictureEntry::Kind::Image;
   slot.entry.page = static_cast<uint16_t>(page);
   slot.entry.uv0 = {x, y};
@@ -163,6 +182,19 @@ void UiPictureAtlas::ForgetRuntimePicture(std::string_view key) {
     }
     it = runtimeSlots_.erase(it);
   }
+}
+
+bool UiPictureAtlas::Trim(size_t keepPages) {
+  if (pages_.size() <= keepPages) return false;
+  // Icon-font glyphs live in the text atlas; their entries are cheap to find again.
+  cache_.clear();
+  runtimeSlots_.clear();
+  pages_.clear();
+  pages_.shrink_to_fit();
+  shelves_.clear();
+  freed_.clear();
+  ++generation_;
+  return true;
 }
 
 bool UiPictureAtlas::TakeFreed(int w, int h, int& page, int& x, int& y) {

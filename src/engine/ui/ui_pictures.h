@@ -55,9 +55,11 @@ class UiPictureAtlas {
   }
 
   // A picture made at run time, drawn under the name `RuntimeName(key)`: `width` x `height`
-  // texels 0xRRGGBBAA, rows from the top. Setting a key again replaces its picture in place
-  // (the same size reuses its atlas space, so a picture redrawn often does not grow the
-  // pages); elements showing it must be marked dirty by the caller.
+  // texels 0xRRGGBBAA, rows from the top. Setting a key again replaces its picture in place:
+  // at the same size it is copied at once into the atlas space it was drawn into, so every
+  // element showing it shows the new pixels without being filled again (a car's picture drawn
+  // a few frames after a list asked for it); at another size elements showing it must be
+  // marked dirty by the caller.
   void SetRuntimePicture(std::string_view key, int width, int height, std::vector<uint32_t> texels);
   static std::string RuntimeName(std::string_view key) { return "@" + std::string(key); }
   // Lets the picture of a key go, with the atlas space it was drawn into: the next run-time
@@ -65,12 +67,22 @@ class UiPictureAtlas {
   // element, when the element goes; a later `Get` of the name finds nothing.
   void ForgetRuntimePicture(std::string_view key);
   size_t RuntimePictureCount() const { return runtime_.size(); }
+  bool HasRuntimePicture(std::string_view key) const { return runtime_.contains(RuntimeName(key)); }
 
   // The picture of a name at a drawn height in pixels.
   const UiPictureEntry& Get(std::string_view name, float pixel_height);
   float Aspect(std::string_view name);
 
   const std::vector<UiPicturePage>& Pages() const { return pages_; }
+
+  // Lets every page go when there are more than `keepPages`: pictures of screens long gone
+  // otherwise keep their pages for the rest of the session. What is still shown is drawn again
+  // into new pages when its canvas is next built: the caller marks the canvases' meshes dirty
+  // (UiCanvasRenderer::MarkAllMeshesDirty), and the GPU pages compare the generation.
+  // Run-time pictures keep their pixels. True when it let go.
+  bool Trim(size_t keepPages);
+  // Changes whenever Trim lets the pages go: entries and pages of an older one are stale.
+  uint64_t Generation() const { return generation_; }
 
  private:
   bool Rasterise(std::string_view svg_or_file, bool is_file, int pixels, UiPictureEntry& out);
@@ -86,6 +98,8 @@ class UiPictureAtlas {
     UiPictureEntry entry;
     uint32_t version = 0;
   };
+  // Copies a run-time picture, scaled to `tw` x `th`, into the page at (x, y).
+  void CopyRuntime(const RuntimePicture& picture, int page, int x, int y, int tw, int th);
   std::map<std::string, RuntimePicture, std::less<>> runtime_;    // by name ("@key")
   std::map<std::string, RuntimeSlot, std::less<>> runtimeSlots_;  // by name@height
 
@@ -107,4 +121,5 @@ class UiPictureAtlas {
   std::vector<FreedSpace> freed_;
   bool TakeFreed(int w, int h, int& page, int& x, int& y);
   UiPictureEntry none_;
+  uint64_t generation_ = 0;
 };

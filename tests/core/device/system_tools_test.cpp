@@ -10,7 +10,11 @@
 #include "core/input/haptics_manager.h"
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"
+#include "engine/render/texture.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_picture.h"
 #include "platform/services/haptics.h"
+#include "ui/device_services.h"
 
 namespace {
 
@@ -271,6 +275,38 @@ TEST_F(SystemToolsTest, AMemoryCleanStoppedMidwayLeavesItsWaitersToTheNextClean)
   cleaner->CleanMemory();
   for (int i = 0; i < 3; ++i) runtime.Frame(0.01);
   EXPECT_EQ(done, 1);
+}
+
+// Screens that came and went drew pictures into pages that stay with the session: a clean lets
+// those pages go, and the picture still shown is drawn again in the right place.
+TEST_F(SystemToolsTest, AMemoryCleanLetsGoOfThePicturePagesOfScreensThatHaveGone) {
+  ui::testing::UiFixture ui({1280, 720});
+  UiPictureAtlas& atlas = ui.resources().Pictures();
+  auto flat = [](uint32_t texel) { return std::vector<uint32_t>(1000 * 500, texel); };
+  // Two large pictures a page: a dozen fill six pages.
+  for (int i = 0; i < 12; ++i) {
+    const std::string key = "gone/" + std::to_string(i);
+    atlas.SetRuntimePicture(key, 1000, 500, flat(0xFF0000FF));
+    ASSERT_EQ(atlas.Get(UiPictureAtlas::RuntimeName(key), 500).kind, UiPictureEntry::Kind::Image);
+  }
+  auto o = ui.Element("Shown", nullptr, Anchor::top_left, {0, 0}, {200, 100});
+  auto picture = o->AddComponent<UiPicture>();
+  auto green = New<Texture2D>(64, 32);
+  green->SetPixels32(std::vector<Color32>(64 * 32, Color32{0, 255, 0, 255}));
+  green->Apply(false, false);
+  picture->SetTexture("kept", green.get());
+  ui.Render();
+  ASSERT_GE(atlas.Pages().size(), 6u);
+  for (int i = 0; i < 12; ++i) atlas.ForgetRuntimePicture("gone/" + std::to_string(i));
+
+  auto cleaner = DependencyInjector::Resolve<MemoryCleaner>();
+  cleaner->CleanMemory();
+  for (int i = 0; i < 3 && cleaner->IsCleaning(); ++i) ui.runtime().Frame(0.01);
+  ASSERT_FALSE(cleaner->IsCleaning());
+  ui::Image img = ui.Render(0x000000FF);
+  EXPECT_LE(atlas.Pages().size(), MemoryCleaner::kPicturePagesKept);
+  EXPECT_GT((img.At(100, 50) >> 16) & 0xFF, 200u);  // still the green picture
+  EXPECT_LT(img.At(100, 50) >> 24, 30u);
 }
 
 // After every scene load a phone of interface level 15 or below hides the on-screen keyboard's

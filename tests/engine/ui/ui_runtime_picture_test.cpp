@@ -121,4 +121,28 @@ TEST(UiRuntimePicture, TransparentTexelsDoNotDarkenTheEdgeAndNullShowsNothing) {
   EXPECT_TRUE(picture->Picture().empty());
 }
 
+// A car's picture that is drawn some frames after it was asked for: every element already
+// showing its key shows the new pixels at the next frame, without being set or filled again.
+TEST(UiRuntimePicture, APictureSetAgainAtItsSizeShowsWhereverItIsShownWithoutARefill) {
+  UiFixture ui({1920, 1080});
+  auto a = ui.Element("TileA", nullptr, Anchor::top_left, {0, 0}, {200, 100});
+  auto b = ui.Element("TileB", nullptr, Anchor::top_left, {300, 0}, {200, 100});
+  auto first = a->AddComponent<UiPicture>();
+  auto second = b->AddComponent<UiPicture>();
+  Ptr<Texture2D> pending = Quarters();
+  first->SetTexture("cars/later", pending.get());
+  second->SetPicture(UiPictureAtlas::RuntimeName("cars/later"));
+  ui::Image img = ui.Render(0x000000FF);
+  ASSERT_GT(R(img.At(50, 60)), 200);  // the placeholder's red half
+
+  pending->SetPixels32(std::vector<Color32>(64 * 32, Color32{0, 255, 0, 255}));
+  pending->Apply(false, false);
+  ASSERT_TRUE(UiPicture::MakeRuntimePicture("cars/later", *pending));
+  img = ui.Render(0x000000FF);
+  for (int x : {50, 350}) {
+    EXPECT_GT(G(img.At(x, 60)), 200) << x;
+    EXPECT_LT(R(img.At(x, 60)), 30) << x;
+  }
+}
+
 }  // namespace
