@@ -532,21 +532,11 @@ void AbstractCarCustomizationApplier::Clear(RenderTexture* renderTexture) {
   RenderTexture::SetActive(nullptr);
 }
 
-void AbstractCarCustomizationApplier::Outline(RenderTexture* paintMap,
-                                              std::optional<IntRect> region) {
-  if (!paintMap) return;
-  // Made on the first outline, so that a car without paint map holds no GL program.
+void AbstractCarCustomizationApplier::OutlineInto(RenderTexture* drawn, RenderTexture* paintMap) {
+  if (!drawn || !paintMap) return;
   if (!outlineMaterial) outlineMaterial = CarAssets->CreateMaterial("PaintMap/OutlinePaintMap");
-  if (!outlineMaterial) return;
-  Ptr<RenderTexture> temporary = GetTemporaryRenderTexture();
-  // Within a region both copies are cut to it, and the map keeps its texels outside it.
-  Gpu::Device().Scissor(region.value_or(IntRect{}));
-  if (!region) temporary->DiscardContents();
-  Graphics::Blit(paintMap, temporary.get(), outlineMaterial.get());
-  if (!region) paintMap->DiscardContents();
-  Graphics::Blit(temporary.get(), paintMap);
-  Gpu::Device().Scissor({});
-  RenderTexture::ReleaseTemporary(temporary);
+  paintMap->DiscardContents();
+  Graphics::Blit(drawn, paintMap, outlineMaterial.get());
 }
 
 Ptr<Texture2D> AbstractCarCustomizationApplier::CreateTexture2D() {
@@ -596,11 +586,9 @@ Ptr<Texture> CarCustomizationApplier::DrawPaintMapTexture(const CarCustomization
   }
   Ptr<RenderTexture> drawn = GetTemporaryRenderTexture();
   DrawPaintAndDecals(drawn.get(), data);
-  // Outlined into a second texture, which is read back: the copy back of Outline is not needed.
+  // Outlined into a second texture, which is read back.
   Ptr<RenderTexture> target = GetTemporaryRenderTexture();
-  if (!outlineMaterial) outlineMaterial = CarAssets->CreateMaterial("PaintMap/OutlinePaintMap");
-  target->DiscardContents();
-  Graphics::Blit(drawn.get(), target.get(), outlineMaterial.get());
+  OutlineInto(drawn.get(), target.get());
   RenderTexture::ReleaseTemporary(drawn);
   // The texture drops its CPU copy once uploaded, so each drawing reads into a new one.
   paintMap_ = CreateTexture2D();

@@ -90,9 +90,10 @@ class AbstractCarCustomizationApplier : public Component {
   std::vector<Material*> Copies() const;
   // Colour only, to transparent black.
   static void Clear(RenderTexture* renderTexture);
-  // Grows the painted texels one texel into the empty ones around them; within `region` alone
-  // when one is given (texels of the map; the texels around it are read, not written).
-  void Outline(RenderTexture* paintMap, std::optional<IntRect> region = std::nullopt);
+  // Grows the painted texels of a map drawn into `drawn` (a temporary texture) one texel into
+  // the empty ones around them, into `paintMap`, in one pass: a map outlined into a copy and
+  // copied back costs a slow renderer's frame a second pass over 2048 x 2048 texels.
+  void OutlineInto(RenderTexture* drawn, RenderTexture* paintMap);
   // A square paint-map texture (PaintMapSize) named after the car, and its release.
   Ptr<Texture2D> CreateTexture2D();
   static void DestroyTexture2D(Ptr<Texture2D>& texture);

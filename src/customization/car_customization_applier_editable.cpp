@@ -40,11 +40,13 @@ void CarCustomizationApplierEditable::CopyInto(Texture* source, Ptr<RenderTextur
 
 Ptr<Texture> CarCustomizationApplierEditable::DrawPaintMapTexture(
     const CarCustomizationData& data) {
-  Clear(paintMap_.get());
-  paintMapBuilder->DrawPaintMap(paintMap_.get(), Geometry->MeshRenderers());
-  if (paintMapWithoutDecals_) CopyInto(paintMap_.get(), paintMapWithoutDecals_);
-  decalMapBuilder->DrawDecals(paintMap_.get(), data);
-  Outline(paintMap_.get());
+  Ptr<RenderTexture> drawn = GetTemporaryRenderTexture();
+  Clear(drawn.get());
+  paintMapBuilder->DrawPaintMap(drawn.get(), Geometry->MeshRenderers());
+  if (paintMapWithoutDecals_) CopyInto(drawn.get(), paintMapWithoutDecals_);
+  decalMapBuilder->DrawDecals(drawn.get(), data);
+  OutlineInto(drawn.get(), paintMap_.get());
+  RenderTexture::ReleaseTemporary(drawn);
   return paintMap_;
 }
 
@@ -82,8 +84,9 @@ void CarCustomizationApplierEditable::ApplyCustomPaint(wire::CarPart part,
   }
   ApplyAllPaintMaterials(data);
   if (!paintMapWithoutDecals_ || !decalsWithoutPaint_) return;
-  paintMap_->DiscardContents();
-  Graphics::Blit(paintMapWithoutDecals_.get(), paintMap_.get());
+  Ptr<RenderTexture> drawn = GetTemporaryRenderTexture();
+  drawn->DiscardContents();
+  Graphics::Blit(paintMapWithoutDecals_.get(), drawn.get());
   std::vector<CarBodyComponents::MeshRendererCache> renderers;
   for (const auto& cache : Geometry->MeshRenderers()) {
     MeshRenderer* renderer = cache.meshRenderer.get();
@@ -94,12 +97,13 @@ void CarCustomizationApplierEditable::ApplyCustomPaint(wire::CarPart part,
     });
     if (shows) renderers.push_back(cache);
   }
-  paintMapBuilder->DrawPaintMap(paintMap_.get(), renderers);
+  paintMapBuilder->DrawPaintMap(drawn.get(), renderers);
   if (!applyStaticDecalMapMaterial_) {
     applyStaticDecalMapMaterial_ = CarAssets->CreateMaterial("PaintMap/ApplyStaticDecalMap");
   }
-  Graphics::Blit(decalsWithoutPaint_.get(), paintMap_.get(), applyStaticDecalMapMaterial_.get());
-  Outline(paintMap_.get());
+  Graphics::Blit(decalsWithoutPaint_.get(), drawn.get(), applyStaticDecalMapMaterial_.get());
+  OutlineInto(drawn.get(), paintMap_.get());
+  RenderTexture::ReleaseTemporary(drawn);
   UpdateMaterialParameters(Copies(), paintMap_, std::nullopt);
 }
 
@@ -142,14 +146,16 @@ void CarCustomizationApplierEditable::ApplyDecalLayer(const CarCustomizationData
 }
 
 void CarCustomizationApplierEditable::ApplyAllDecals(const CarCustomizationData& data) {
-  paintMap_->DiscardContents();
+  Ptr<RenderTexture> drawn = GetTemporaryRenderTexture();
   if (paintMapWithoutDecals_) {
-    Graphics::Blit(paintMapWithoutDecals_.get(), paintMap_.get());
+    drawn->DiscardContents();
+    Graphics::Blit(paintMapWithoutDecals_.get(), drawn.get());
   } else {
-    Clear(paintMap_.get());
+    Clear(drawn.get());
   }
-  decalMapBuilder->DrawDecals(paintMap_.get(), data);
-  Outline(paintMap_.get());
+  decalMapBuilder->DrawDecals(drawn.get(), data);
+  OutlineInto(drawn.get(), paintMap_.get());
+  RenderTexture::ReleaseTemporary(drawn);
 }
 
 // ---- CarCustomizationApplierEditableDebug
