@@ -37,6 +37,7 @@
 #include "wire/Car.h"
 #include "wire/EngineRepairResponse.h"
 #include "wire/InventoryItem.h"
+#include "wire/LeagueLevelRating.h"
 #include "wire/Operation.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarSelectRequest.h"
@@ -164,6 +165,19 @@ TEST_F(CarSelectScreenTest, TheChosenCarsPanelWearsItsMakersLogo) {
   ASSERT_TRUE(shown);
   EXPECT_TRUE(shown->GameObject()->ActiveInHierarchy());
   EXPECT_EQ(shown->Picture(), logo);
+}
+
+// The chosen car's panel shows the league mark of the car's rating beside its rank.
+TEST_F(CarSelectScreenTest, TheChosenCarsPanelShowsItsLeagueMark) {
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  Click(tile);
+  Frames(5);
+  UiPicture* mark = screen->carInfo->carRankIcon.get();
+  ASSERT_TRUE(mark);
+  EXPECT_TRUE(mark->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(mark->Picture(), "sprites/Main/" + settings_->Profile()->GetRating(48)->IconName());
 }
 
 // A car with a blueprint the player has not looked at shows the blueprint on its new mark in

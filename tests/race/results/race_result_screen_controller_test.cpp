@@ -452,6 +452,26 @@ TEST_F(RaceResultScreenControllerTest, PanelsShowTheCarsAndEachPortraitThatLoade
   EXPECT_EQ(them->avatar->Picture(), theirs);
 }
 
+// A racer with the VIP avatar frame shows its gold frame round the portrait; a hidden profile or
+// a racer without the bonus shows none.
+TEST_F(RaceResultScreenControllerTest, TheVipFrameShowsRoundAFramedRacersPortrait) {
+  player->VipFrameActive = true;
+  opponent->VipFrameActive = true;
+  opponent->HiddenProfile = true;
+  Fill();
+  RaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();
+  RaceResultOpponentInfo* them = screen->resultMain->opponentResultInfo.get();
+  ASSERT_TRUE(me->vipFrame && them->vipFrame);
+  EXPECT_EQ(me->vipFrame->Parent(), me->avatar->GameObject()->Parent());
+  EXPECT_TRUE(Active(me->vipFrame));
+  EXPECT_FALSE(Active(them->vipFrame));
+  player->VipFrameActive = false;
+  opponent->HiddenProfile = false;
+  Fill();
+  EXPECT_FALSE(Active(me->vipFrame));
+  EXPECT_TRUE(Active(them->vipFrame));
+}
+
 TEST_F(RaceResultScreenControllerTest, RewardsScreenShowsThePrizeAndHidesUpgradesOutsideCarSeries) {
   auto* rewards = SpawnRewardsScreen();
   ASSERT_NE(rewards, nullptr);
