@@ -23,6 +23,7 @@
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
+#include "lobby/lobby_screen.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -182,6 +183,39 @@ TEST_F(CareerFirstRacesTest, AGoodDriverWinsTheFirstRacesInTheStockStarter) {
     EXPECT_TRUE(o.won) << "race " << nr;
   }
   EXPECT_EQ(NextCareerRace(), 4);
+}
+
+// Played by keys alone from the won race on: Return through the result to the career, back to
+// the stages and back again to the lobby, where the keys stand on one of its controls.
+TEST_F(CareerFirstRacesTest, AfterAWonRaceTheKeysGoBackToTheLobbyStandingOnAControl) {
+  Outcome o = Race(Driver::Good);
+  ASSERT_TRUE(o.won);
+  auto calm = [&] { return Ui().IsInputEnabled() && !Ui().IsLoadingShown(); };
+  int wait = 0;
+  ASSERT_TRUE(Until([&] {
+    auto* career = Ui().GetScreen<CareerScreen>();
+    if (career && career->Shown() && calm()) return true;
+    if (calm() && ++wait % 30 == 0) Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    return false;
+  }));
+  Frames(60);
+  LobbyScreen* lobby = nullptr;
+  auto inLobby = [&] {
+    lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && !Ui().GetScreen<CareerScreen>() && calm();
+  };
+  for (int i = 0; i < 3 && !inLobby(); ++i) {
+    Escape();
+    Frames(5);
+    Until(calm);
+    Frames(30);
+  }
+  ASSERT_TRUE(Until(inLobby));
+  Frames(30);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_TRUE(chosen->ActiveInHierarchy());
+  EXPECT_TRUE(Ui().InputModule()->IsRaycastable(chosen));
 }
 
 // The dealer's figures of the career car are the ones it races: its quarter mile and its time
