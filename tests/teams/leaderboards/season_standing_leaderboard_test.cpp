@@ -55,6 +55,22 @@ class SeasonStandingLeaderboardTest : public ui::testing::UiScreensTest {
     PlayerPrefs::Use(nullptr);
   }
 
+  // The strip of the season's top on the lobby's seasons page, once its tile is shown.
+  RunningLine* OpenTheSeasonStrip() {
+    DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
+    LobbyScreen* lobby = Ui().Open<LobbyScreen>();
+    EXPECT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
+    lobby->GoToPageByType(LobbyPageType::Seasons);
+    auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
+    EXPECT_NE(seasons, nullptr);
+    if (!seasons) return nullptr;
+    LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
+    EXPECT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
+    RunningLine* line = tile->topRunningLine.get();
+    EXPECT_TRUE(line && line->mask);
+    return line && line->mask ? line : nullptr;
+  }
+
   // The lobby's seasons page, and the standings opened from its tile by a click.
   SeasonStandingLeaderboardScreen* OpenFromTheLobby() {
     DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
@@ -123,16 +139,8 @@ TEST_F(SeasonStandingLeaderboardTest, TheSeasonTileDrawsTheSeasonPointMarkAsItsI
 // The strip of the season's top runs round: long after the page opened, its entries still pass
 // through the window, and none is lost on the way.
 TEST_F(SeasonStandingLeaderboardTest, TheSeasonStripRunsRoundAndNeverEmpties) {
-  DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
-  LobbyScreen* lobby = Ui().Open<LobbyScreen>();
-  ASSERT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
-  lobby->GoToPageByType(LobbyPageType::Seasons);
-  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
-  ASSERT_NE(seasons, nullptr);
-  LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
-  ASSERT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
-  RunningLine* line = tile->topRunningLine.get();
-  ASSERT_TRUE(line && line->mask);
+  RunningLine* line = OpenTheSeasonStrip();
+  ASSERT_NE(line, nullptr);
   SceneObject* content = line->ContentRoot()->GameObject();
   const size_t items = content->Children().size();
   ASSERT_GE(items, 6u);
@@ -156,16 +164,8 @@ TEST_F(SeasonStandingLeaderboardTest, TheSeasonStripRunsRoundAndNeverEmpties) {
 // Entries come into the strip and leave it fading: a name cut at the window's edge never stands
 // there as a stray letter or two.
 TEST_F(SeasonStandingLeaderboardTest, TheSeasonStripFadesItsEntriesAtBothEnds) {
-  DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
-  LobbyScreen* lobby = Ui().Open<LobbyScreen>();
-  ASSERT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
-  lobby->GoToPageByType(LobbyPageType::Seasons);
-  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
-  ASSERT_NE(seasons, nullptr);
-  LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
-  ASSERT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
-  RunningLine* line = tile->topRunningLine.get();
-  ASSERT_TRUE(line && line->mask);
+  RunningLine* line = OpenTheSeasonStrip();
+  ASSERT_NE(line, nullptr);
   const float scale = Ui().Canvas()->Scale();
   int bright = 0;
   // Eight seconds of the strip, every tenth of a second: letters pass both ends many times.
