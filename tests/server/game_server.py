@@ -51,11 +51,12 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
-                               parts bought, goods bought, wheel spins, VIP time bought and its end,
-                               the race pass (tier, free and premium prizes taken), prize boxes held
-                               and bought, market lots bought and market refreshes paid, whether the
-                               profile is hidden and how often its visibility changed, storage slots
-                               bought, engines repaired, gifts claimed
+                               parts bought, goods bought, invest prizes claimed, car upgrade
+                               offers bought, wheel spins, VIP time bought and its end, the race
+                               pass (tier, free and premium prizes taken), prize boxes held and
+                               bought, market lots bought and market refreshes paid, whether the
+                               profile is hidden and how often its visibility changed, storage
+                               slots bought, engines repaired, gifts claimed
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
     gift USER                  gives the player the basic prize box's gift, ready now
@@ -67,6 +68,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     offers on|off              the lobby's goods, the configuration and the profiles hold the
                                offers of `offer_operations.py` (the popups of the lobby, a
                                blueprint offer, a real prize)
+    info_popup on|off          the configuration holds one information popup whose page button
+                               leads to the licence offer (`offer_operations.py`)
+    invest USER [STAGES]       the player holds the invest offer, bought on another device, with
+                               STAGES career stages completed (default 0); its stage prizes are
+                               claimed with INVEST_OFFER
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     mail USER FUNDS [COUNT]    puts a mail (COUNT mails) in the player's mailbox whose reward is
                                that many funds
@@ -252,7 +258,8 @@ CRATE_FEATURED_CARS = [2, 3]
 # Operations whose records do not follow "<name>Request" and "<name>Response".
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
-                **realtime_server.RECORD_NAMES, **reward_operations.RECORD_NAMES}
+                **realtime_server.RECORD_NAMES, **reward_operations.RECORD_NAMES,
+                **offer_operations.RECORD_NAMES}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -754,6 +761,8 @@ class State:
         self.prize_boxes = False
         # Whether the lobby and the profile hold the offers of offer_operations.py.
         self.offers = False
+        # Whether the configuration holds the information popup of offer_operations.py.
+        self.info_popup = False
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
         # skip's price), "good" (the cash pack's premium price), "lot" (every market lot's
@@ -1595,8 +1604,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             st.next_car += 1
             user["cars"].append({"id": car_id, "carId": req.carId, "name": req.name or ""})
             st.save()
+            offer = self.car_upgrade_offer() if len(user["cars"]) > 1 else None
             return r.make("PurchaseCarResponse", profile=self.profile_of(user_id),
-                          playerCarId=car_id, playerCars=self.player_cars_of(user_id))
+                          playerCarId=car_id, playerCars=self.player_cars_of(user_id),
+                          carUpgradeOffer=offer)
 
     def on_CompleteTutorial(self, req):
         refused = self.require_session("CompleteTutorial")
@@ -1620,10 +1631,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             online = sum(1 for s in self.state.sessions.values() if not s["replaced"])
         fields = {}
         versions = req.eventsVersions
-        if versions is None or (versions.careerLastModified or 0) != CAREER_STAMP:
-            fields["career"] = self.career()
         with self.state.lock:
             user = self.session["user"]
+            stages = self.state.users.get(user, {}).get("invest", {}).get("stages", 0)
+        if versions is None or (versions.careerLastModified or 0) != CAREER_STAMP + stages:
+            fields["career"] = self.career(stages)
+        with self.state.lock:
             fields["purchaseGoods"] = self.goods_of(user)
             # The prizes of finished real-time leagues, paid as they are given.
             awards = self.league_awards(user)
@@ -1702,8 +1715,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),
                           purchaseGoods=self.goods_of(user_id))
 
-    def career(self):
-        """A new player's career: at the first race of the first stage."""
+    def career(self, completed=0):
+        """A new player's career: at the first race of the first stage, or of the stage after
+        `completed` stages (the "invest" control's)."""
         r = self.server_.records
 
         def race(stage, number):
@@ -1720,10 +1734,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           races=[race(n, i) for i in range(CAREER_RACES)],
                           stageAward=r.make("Prize", funds=1000 * (n + 1)))
 
-        return r.make("Career", currentStageNr=0, currentRaceNr=0, stagesCount=CAREER_STAGES,
-                      currentStage=stage(0),
-                      uncompletedStages=[stage(n) for n in range(1, CAREER_STAGES)],
-                      lastModified=CAREER_STAMP)
+        completed = min(completed, CAREER_STAGES - 1)
+        return r.make("Career", currentStageNr=completed, currentRaceNr=0,
+                      stagesCount=CAREER_STAGES, currentStage=stage(completed),
+                      uncompletedStages=[stage(n) for n in range(completed + 1, CAREER_STAGES)],
+                      lastModified=CAREER_STAMP + completed)
 
     def on_UpdateProfile(self, req):
         """Binds or unbinds social ids ("" unbinds), sets the clan, name and address, and
@@ -2390,6 +2405,16 @@ class Control(socketserver.StreamRequestHandler):
                         st.offers = rest[0] == "on"
                         st.versions["config"] += 1
                         st.versions["profile"] += 1
+                elif cmd == "info_popup":
+                    if st.info_popup != (rest[0] == "on"):
+                        st.info_popup = rest[0] == "on"
+                        st.versions["config"] += 1
+                elif cmd == "invest":
+                    user = st.users[int(rest[0])]
+                    user["invest"] = {"stages": int(rest[1]) if len(rest) > 1 else 0,
+                                      "received": []}
+                    user["edits"] = user.get("edits", 0) + 1
+                    st.save()
                 elif cmd == "team_points":
                     team = st.teams[int(rest[0])]
                     team["points"] = team.get("points", 0) + int(rest[1])
@@ -2399,6 +2424,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["vipEnds"] = user.get("vip_ends", 0)
                     reply["vipBought"] = user.get("vip_bought", 0)
                     reply["goods"] = user.get("purchases", {})
+                    reply["investClaimed"] = user.get("invest", {}).get("received", [])
+                    reply["carOffersBought"] = user.get("car_offers_bought", [])
                     reply["racePass"] = reward_operations.RewardOperations.race_pass_of(user)
                     reply["boxes"] = user.get("boxes", [])
                     reply["boxesBought"] = user.get("boxes_bought", 0)

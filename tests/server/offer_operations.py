@@ -14,13 +14,30 @@ profile that carries them was made.
 Buying a special offer (SPECIAL_OFFER_PURCHASE) takes its discount price and removes the offer
 from the profile; an offer the player no longer holds, or too few premium funds, is refused with
 the technical error. Goods sold for a store price are bought in the store, never here.
+
+With offers on, a car bought at the dealer (not a new player's first car) comes with the car
+upgrade offer: a rating of CAR_OFFER_RANK for CAR_OFFER_PRICE premium funds instead of
+CAR_OFFER_FULL_PRICE, bought once per car (PURCHASE_CAR_OFFER); the server books it and takes the
+price, but installs no parts. The sync's product catalogue then also holds the all-licences
+product and the invest offer's product (both sold in the store). The control command
+"invest USER [STAGES]" gives the player the invest offer as if bought on another device, with
+STAGES career stages completed; its stage prizes are then claimed here (INVEST_OFFER): a
+completed stage's prize once, premium funds into the wallet, anything else refused with the
+technical error. "info_popup on" puts into the configuration one information popup whose page
+button leads to the licence offer.
 """
 
 import time
 
 OP_SPECIAL_OFFER_PURCHASE = 72
 
-OPERATIONS = {OP_SPECIAL_OFFER_PURCHASE: "SpecialOfferPurchase"}
+OP_PURCHASE_CAR_OFFER = 75
+OP_INVEST_OFFER = 151
+
+OPERATIONS = {OP_SPECIAL_OFFER_PURCHASE: "SpecialOfferPurchase", OP_INVEST_OFFER: "InvestOffer",
+              OP_PURCHASE_CAR_OFFER: "PurchaseCarUpgradeOffer"}
+RECORD_NAMES = {"PurchaseCarUpgradeOffer": ("PurchaseCarUpgradeOfferRequest",
+                                            "PurchaseCarUpgradeOfferResponse")}
 
 TECHNICAL_ERROR = 1
 
@@ -44,6 +61,14 @@ DRIFT_PRICE = 30
 DRIFT_FULL_PRICE = 40
 OFFER_DAYS = 3
 REAL_PRIZE_ID = 1
+ALL_LICENSES_PRODUCT = "online_all_licenses"
+ALL_LICENSES_SKU = "stv.all.licenses"
+PRODUCTS_VERSION = 11
+INFO_POPUP_ID = b"\x07\x02"
+INFO_POPUP_TIMES = 3
+CAR_OFFER_RANK = 520
+CAR_OFFER_PRICE = 150
+CAR_OFFER_FULL_PRICE = 200
 # The invest offer is open to players who registered with this client version or a later one.
 REGISTRATION_VERSION = "7.2.0"
 
@@ -88,14 +113,57 @@ class OfferOperations:
         return goods, places
 
     def offer_config_fields(self):
-        """The invest offer's stages, for the sync's configuration."""
+        """The invest offer's stages and the information popup, for the sync's configuration."""
+        fields = self.info_popup_config()
         if not self.state.offers:
-            return {}
+            return fields
         r = self.server_.records
         prizes = [r.make("Prize", premiumFunds=p) for p in INVEST_STAGE_PREMIUM]
         # The last stage brings the offer's car too.
         prizes[-1].prizeCars = [r.make("PrizeCar", carId=INVEST_CAR)]
-        return {"investOfferConfig": r.make("InvestOfferConfig", prizes=prizes)}
+        fields["investOfferConfig"] = r.make("InvestOfferConfig", prizes=prizes)
+        return fields
+
+    def invest_prizes(self):
+        r = self.server_.records
+        return [r.make("Prize", premiumFunds=p) for p in INVEST_STAGE_PREMIUM]
+
+    def offer_products(self):
+        """The store products the offers add to the sync's catalogue: the licence offer and the
+        invest offer (its catalogue id is the invest good's)."""
+        if not self.state.offers:
+            return []
+        r = self.server_.records
+        unique = r.enums["UniqueGoodType"]
+        return [r.make("PurchaseProduct", id=ALL_LICENSES_PRODUCT, sku=ALL_LICENSES_SKU,
+                       priceInDollars=19990, title="All licences",
+                       uniqueGoodType=unique["ACCESS_ALL_LICENSES"]),
+                r.make("PurchaseProduct", id=INVEST_GOOD, sku="stv.invest.offer",
+                       priceInDollars=9990, uniqueGoodType=unique["INVEST_OFFER"])]
+
+    def info_popup_config(self):
+        """The configuration's notifications: one information popup of one page whose button
+        leads to the licence offer, shown up to INFO_POPUP_TIMES times; none while it is off."""
+        if not self.state.info_popup:
+            return {}
+        r = self.server_.records
+        languages = len(r.enums["Language"])
+
+        def text(english):
+            return ",".join(['"popup"'] + ['"%s"' % english] * languages)
+
+        xml = ("<InfoPopupConfiguration><Pages><Page>"
+               "<CenterTitle>%s</CenterTitle>"
+               "<CenterBottomLabels><CenterBottomLabel>%s</CenterBottomLabel>"
+               "</CenterBottomLabels>"
+               "<Button><ButtonType>PREMIUM_STORE_UNLOCK</ButtonType></Button>"
+               "</Page></Pages></InfoPopupConfiguration>"
+               % (text("Every class open"), text("One licence for every car class")))
+        notice = r.make("ServerNotification", id=INFO_POPUP_ID,
+                        type=r.enums["ServerNotificationType"]["INFO_POPUP"],
+                        repeatCounter=INFO_POPUP_TIMES,
+                        parameters=[r.make("Variant", value_string=xml)])
+        return {"notification": r.make("NotificationConfig", serverNotifications=[notice])}
 
     def blueprint_offer(self):
         r = self.server_.records
@@ -137,6 +205,9 @@ class OfferOperations:
         fields = {"RegistrationClientVersion": REGISTRATION_VERSION,
                   "realPrizes": [r.make("RealPrizeInfo", id=REAL_PRIZE_ID,
                                         realPrize=r.enums["RealPrize"]["PRIZE_1"])]}
+        if "invest" in user:
+            fields["investOfferInfo"] = r.make("InvestOfferInfo", Unlocked=True,
+                                               ReceivedReward=set(user["invest"]["received"]))
         bought = user.get("offers_bought", [])
         offers = [o for o in (self.blueprint_offer(), self.drift_offer(user))
                   if o is not None and o.id not in bought]
@@ -164,3 +235,56 @@ class OfferOperations:
             bought.append(offer.id)
             self.changed(user)
             return r.make("SpecialOfferPurchaseResponse", profile=self.profile_of(user_id))
+
+    def on_InvestOffer(self, req):
+        """Pays a completed career stage's invest prize once to a player holding the offer."""
+        refused = self.require_session("InvestOffer")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            invest = user.get("invest")
+            index = req.prizeIndex
+            prizes = self.invest_prizes()
+            if (invest is None or index is None or not 0 <= index < len(prizes) or
+                    index >= invest["stages"] or index in invest["received"]):
+                return r.make("InvestOfferResponse", error=TECHNICAL_ERROR)
+            invest["received"].append(index)
+            self.give(user, premium=INVEST_STAGE_PREMIUM[index])
+            self.changed(user)
+            return r.make("InvestOfferResponse", profile=self.profile_of(user_id),
+                          award=self.award(prizes[index]))
+
+    def car_upgrade_offer(self):
+        """The offer that comes with a car bought at the dealer while the offers are on."""
+        if not self.state.offers:
+            return None
+        r = self.server_.records
+        return r.make("CarUpgradeOffer", potentialRank=CAR_OFFER_RANK,
+                      fullPrice=r.make("Price", premiumAmount=CAR_OFFER_FULL_PRICE),
+                      purchasePrice=r.make("Price", premiumAmount=CAR_OFFER_PRICE),
+                      expirationTime=ends())
+
+    def on_PurchaseCarUpgradeOffer(self, req):
+        """Books the car upgrade offer of a car the player holds, once, for its price."""
+        refused = self.require_session("PurchaseCarUpgradeOffer")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            offer = req.carUpgradeOffer
+            price = offer.purchasePrice if offer else None
+            car = next((c for c in user.get("cars", []) if c["id"] == req.playerCarId), None)
+            bought = user.setdefault("car_offers_bought", [])
+            if (not self.state.offers or car is None or car["id"] in bought or price is None or
+                    (price.premiumAmount or 0) != CAR_OFFER_PRICE or price.amount or
+                    not self.pay(user, CAR_OFFER_PRICE)):
+                return r.make("PurchaseCarUpgradeOfferResponse", error=TECHNICAL_ERROR)
+            bought.append(car["id"])
+            self.changed(user)
+            return r.make("PurchaseCarUpgradeOfferResponse", profile=self.profile_of(user_id),
+                          playerCars=self.player_cars_of(user_id))

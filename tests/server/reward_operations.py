@@ -32,6 +32,8 @@ player does not hold) is refused with the technical error, as the dealer refuses
 
 import time
 
+import offer_operations
+
 OP_PRIZE_BOX_OPEN = 89
 OP_PRIZE_BOX_PURCHASE = 90
 OP_PURCHASE_VIP_STATUS = 115
@@ -142,13 +144,16 @@ class RewardOperations:
     def products_of(self, req, prize_boxes):
         """The sync's product catalogue when the client's is older: the prize box offer while the
         shop sells prize boxes (none before)."""
-        if not prize_boxes or (req.purchaseProductVersion or 0) == PRODUCTS_VERSION:
+        products = self.offer_products()
+        # The offers' products make a catalogue of another version.
+        version = PRODUCTS_VERSION + (offer_operations.PRODUCTS_VERSION if products else 0)
+        if not (prize_boxes or products) or (req.purchaseProductVersion or 0) == version:
             return {}
         r = self.server_.records
-        box = r.make("PurchasePrizeBox", id=BOX_OFFER, type=BOX_TYPE,
-                     price=r.make("Price", premiumAmount=BOX_PRICE))
-        return {"purchaseProducts": r.make("PurchaseProducts", version=PRODUCTS_VERSION,
-                                           prizeBoxes=[box])}
+        boxes = [r.make("PurchasePrizeBox", id=BOX_OFFER, type=BOX_TYPE,
+                        price=r.make("Price", premiumAmount=BOX_PRICE))] if prize_boxes else []
+        return {"purchaseProducts": r.make("PurchaseProducts", version=version,
+                                           prizeBoxes=boxes, products=products)}
 
     def reward_profile_fields(self, user):
         """What the profile holds of the player's rewards."""
