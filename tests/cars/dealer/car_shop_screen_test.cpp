@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
+#include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
@@ -23,6 +24,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
@@ -1081,6 +1083,12 @@ TEST_F(CarShopScreenTest, ThePreviewOfAnAteliersCarSaysWhoDesignedIt) {
   CarPreview* view = preview->carPreview.get();
   ASSERT_TRUE(view && view->tuningAtelierGO->ActiveSelf());
   EXPECT_EQ(view->tuningAtelierMsg->Text(), "Designed by ABT");
+  // The atelier's logo stands at the start of the line.
+  ASSERT_TRUE(view->tuningAtelierLogo &&
+              view->tuningAtelierLogo->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(view->tuningAtelierLogo->Picture().empty());
+  EXPECT_EQ(view->tuningAtelierLogo->Picture(),
+            DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo("ABT"));
 }
 
 // The preview's engine buttons read whole, the pedal's name as much as the engine start's.

@@ -33,6 +33,7 @@
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/Car.h"
 
 namespace {
 
@@ -168,6 +169,27 @@ TEST_F(GarageScreenTest, EscapeLeadsToTheLobbyAndTheDealerButtonToTheDealer) {
   ASSERT_NE(button, nullptr);
   Click(button->GameObject());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Shop"; }));
+}
+
+// An atelier's car names its atelier over the car, the atelier's logo at the start of the line.
+TEST_F(GarageScreenTest, AnAteliersCarShowsTheAteliersLogoBesideWhoDesignedIt) {
+  Ptr<PlayerCar> current = Cars().CurrentCar();
+  ASSERT_TRUE(current && current->StockCar());
+  current->StockCar()->Thrift()->SetTuningAtelier(wire::TuningAtelier::ABT);
+  GarageScreen* garage = OpenGarage();
+  ASSERT_NE(garage, nullptr);
+  SceneObject* block = garage->GameObject()->Find("EngineSoundTest/Atelier");
+  ASSERT_TRUE(block && block->ActiveInHierarchy());
+  EXPECT_EQ(block->Find("Label")->GetComponent<UiText>()->Text(), "Designed by ABT");
+  SceneObject* logo = block->Find("Logo");
+  ASSERT_TRUE(logo && logo->ActiveInHierarchy());
+  const std::string picture = logo->GetComponent<UiPicture>()->Picture();
+  EXPECT_FALSE(picture.empty());
+  EXPECT_EQ(picture, DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo("ABT"));
+  // The line starts after the logo.
+  const ui::Rect mark = logo->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GT(mark.x1 - mark.x0, 0);
+  EXPECT_LE(mark.x1, block->Find("Label")->GetComponent<UiRect>()->WorldRect().x0);
 }
 
 }  // namespace
