@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -1059,6 +1061,41 @@ TEST_F(MechanicScreenTest, EachPanelLayoutShowsOnlyItsButtonsAndRunsItsNewestAct
 }
 
 // Two cars while the racer is away with one: there is none to trade, and the trade says so.
+// Next, once it takes presses, swells once and then its arrow keeps beating until it is
+// turned off again, when both rest at their own size.
+TEST_F(MechanicScreenTest, NextSwellsWhenItTurnsOnAndItsArrowBeatsUntilItTurnsOff) {
+  Ptr<SceneObject> root = Resources::LoadTemplate("mechanic/Element-MechanicScreen-ControlPanel")
+                              ->Instantiate(Ui().Canvas()->GameObject());
+  auto* panel = root->GetComponent<MechanicScreenControlPanel>();
+  ASSERT_NE(panel, nullptr);
+  panel->Buttons_Next(Callback<>{});
+  panel->Buttons_Next_Enable(false);
+  UiRect* button = panel->nextStep->GameObject()->GetComponent<UiRect>();
+  SceneObject* icon = panel->nextStep->GameObject()->Find("Icon");
+  ASSERT_TRUE(button && icon);
+  UiRect* arrow = icon->GetComponent<UiRect>();
+  // The most of each over a number of frames.
+  auto largest = [&](int frames) {
+    glm::vec2 most{0};
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      most = glm::max(most, glm::vec2{button->ScaleX(), arrow->ScaleX()});
+    }
+    return most;
+  };
+  EXPECT_EQ(largest(30), glm::vec2(1, 1)) << "nothing moves while Next is off";
+  panel->Buttons_Next_Enable(true);
+  const glm::vec2 swell = largest(30);
+  EXPECT_GT(swell.x, 1.05f) << "the button swells as it turns on";
+  const glm::vec2 beat = largest(120);
+  EXPECT_FLOAT_EQ(button->ScaleX(), 1) << "the swell is over";
+  EXPECT_GT(beat.y, 1.05f) << "the arrow beats after the swell";
+  panel->Buttons_Next_Enable(false);
+  EXPECT_FLOAT_EQ(button->ScaleX(), 1);
+  EXPECT_FLOAT_EQ(arrow->ScaleX(), 1);
+  EXPECT_EQ(largest(60), glm::vec2(1, 1)) << "the arrow rests once Next is off";
+}
+
 TEST_F(MechanicScreenTest, WithTwoCarsAndTheRacerAwayInOneTheTradeIsLockedAndSaysWhy) {
   Ptr<PlayerCar> second =
       DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>());
