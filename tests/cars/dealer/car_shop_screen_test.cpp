@@ -25,6 +25,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
@@ -60,6 +61,8 @@
 #include "wire/Config.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/InAppPurchaseOffer.h"
+#include "wire/MLCarDiscounts.h"
+#include "wire/MLCarsDiscounts.h"
 #include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
@@ -1067,6 +1070,38 @@ TEST_F(CarShopScreenTest, APaidTestDriveIsAskedForOnceAndAgainOnlyAfterARefusal)
   Click(drive);
   Frames(30);
   EXPECT_EQ(purchases->asked, 2);
+}
+
+// A car of the dealer's limited-time discount stands on the offer's ground while its discount
+// runs; the tile beside it and the same car once the discount is over stand on the plain one.
+TEST_F(CarShopScreenTest, ALimitedTimeDiscountsCarStandsOnTheOffersGround) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  std::vector<CarTileShop*> tiles = dealer->tileList->ShownTiles();
+  ASSERT_GE(tiles.size(), 2u);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<Cars::Car> car = tiles[0]->Entry()->Car();
+  car->Thrift()->SetMlCar(true);
+  auto discount = New<wire::MLCarDiscounts>();
+  discount->SetCarId(car->Id());
+  discount->SetActive(true);
+  discount->SetDiscount(30);
+  auto discounts = New<wire::MLCarsDiscounts>();
+  discounts->SetCarsDiscounts(New<Map<int32_t, Ptr<wire::MLCarDiscounts>>>());
+  discounts->CarsDiscounts()->Set(car->Id(), discount);
+  discounts->SetExpiredAt(static_cast<int32_t>(settings->CurrentServerTimestamp() + 3600));
+  settings->Config()->MLCars = discounts;
+  auto ground = [](CarTileShop* tile) {
+    SceneObject* o = tile->GameObject()->Find("OfferBackground");
+    return o && o->ActiveInHierarchy() && o->GetComponent<UiPlate>();
+  };
+  for (CarTileShop* tile : {tiles[0], tiles[1]}) tile->Init(tile->Entry());
+  EXPECT_TRUE(ground(tiles[0]));
+  EXPECT_FALSE(ground(tiles[1]));
+  discount->SetActive(false);
+  tiles[0]->Init(tiles[0]->Entry());
+  EXPECT_FALSE(ground(tiles[0]));
+  settings->Config()->MLCars = nullptr;
 }
 
 // The preview of an atelier's car names the atelier in a whole sentence.
