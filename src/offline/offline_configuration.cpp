@@ -95,15 +95,21 @@ Ptr<Set<int32_t>> ConfigIdSet(std::initializer_list<int32_t> values) {
 }
 
 Ptr<wire::TeamConfig> CreateTeamConfig() {
-  auto level = New<wire::TeamLeagueLevelConfig>();
-  level->SetRating(1);
-  level->SetTeamSizeLimit(30);
-  level->SetPassiveBonusInPercent(10);
-  auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
-  levels->Set(wire::TeamLeagueLevel::ONE, level);
-  auto entries = New<
-      Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
-  entries->Set(wire::TeamLeague::BRONZE, levels);
+  using Levels = Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>;
+  auto levelOne = [](int32_t rating, int32_t sizeLimit, int32_t bonusPercent) {
+    auto level = New<wire::TeamLeagueLevelConfig>();
+    level->SetRating(rating);
+    level->SetTeamSizeLimit(sizeLimit);
+    level->SetPassiveBonusInPercent(bonusPercent);
+    auto levels = New<Levels>();
+    levels->Set(wire::TeamLeagueLevel::ONE, level);
+    return levels;
+  };
+  // The founding form reads the silver league's first level for a founder past the street
+  // licence, so the table reaches that far.
+  auto entries = New<Map<wire::TeamLeague, Ptr<Levels>>>();
+  entries->Set(wire::TeamLeague::BRONZE, levelOne(1, 30, 10));
+  entries->Set(wire::TeamLeague::SILVER, levelOne(3500, 40, 12));
 
   auto bonus = New<wire::TeamBonus>();
   bonus->SetActive(true);

@@ -389,6 +389,33 @@ TEST_F(TeamCreateScreenTest, TheFormStartsAtTheFoundersLevelAndShowsTheLimitOfTh
   team->SetEntries(keptEntries);
 }
 
+// The offline world's own league table gives a limit to every founder, whose licence picks the
+// bronze or the silver league's first level.
+TEST_F(TeamCreateScreenTest, WithTheOfflineLeagueTableEveryFounderReadsALimit) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
+  ASSERT_NE(car, nullptr);
+  const Ptr<wire::CarClassTier> kept = profile->Thrift()->HighestUnlockedCarClass();
+  auto licence = New<wire::CarClassTier>();
+  licence->SetCarClass(car->Class());
+  for (wire::Tier tier : {wire::Tier::STREET, wire::Tier::RACE}) {
+    SCOPED_TRACE(static_cast<int>(tier));
+    licence->SetTier(tier);
+    profile->Thrift()->SetHighestUnlockedCarClass(licence);
+    TeamCreateController* create = OpenCreate();
+    ASSERT_NE(create, nullptr);
+    const std::string limit = create->teamMembersCountLabel->Text();
+    EXPECT_FALSE(limit.empty());
+    EXPECT_NE(limit, "0");
+    Escape();
+    ASSERT_NE(Shown<SearchTeamController>(), nullptr);
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<SearchTeamController>(); }));
+  }
+  profile->Thrift()->SetHighestUnlockedCarClass(kept);
+}
+
 TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
   TeamCreateController* create = OpenCreate();
   ASSERT_NE(create, nullptr);
