@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,15 @@ struct PlayerAccount {
 };
 
 }  // namespace
+
+// The profile's "racing since" date is the registration's: a new account was made today.
+TEST(AccountTest, ANewAccountsCreationTimeIsItsRegistration) {
+  const int64_t before = std::time(nullptr);
+  PlayerAccount a;
+  const int64_t after = std::time(nullptr);
+  EXPECT_GE(a.profile()->TimeCreated(), before - 1);
+  EXPECT_LE(a.profile()->TimeCreated(), after + 1);
+}
 
 TEST(AccountTest, FacebookIdIsBoundUnboundAndOneOwnedByAnotherPlayerIsKept) {
   PlayerAccount a;

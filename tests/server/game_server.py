@@ -788,7 +788,8 @@ class State:
                                "tutorials": v.get("tutorials", 0),
                                "account": v.get("account", {}), "edits": v.get("edits", 0),
                                **{f: v[f] for f in ("spent", "current", "selections", "wallet",
-                                                    "purchases", "crates") if f in v}}
+                                                    "purchases", "crates", "created")
+                                  if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
@@ -802,7 +803,8 @@ class State:
                                    "tutorials": v.get("tutorials", 0),
                                    "account": v.get("account", {}), "edits": v.get("edits", 0),
                                    **{f: v[f] for f in ("spent", "current", "selections",
-                                                        "wallet", "purchases", "crates")
+                                                        "wallet", "purchases", "crates",
+                                                        "created")
                                       if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
@@ -1153,13 +1155,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     user_id = st.next_user
                     st.next_user += 1
                     accounts[req.googleIdToken] = user_id
-                    st.users[user_id] = {"hash": os.urandom(20), "cars": [], "tutorials": 0}
+                    st.users[user_id] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
+                                         "created": int(time.time())}
                     new_profile = True
             elif req.password is not None and not req.usernameOrEmail:
                 user_id = st.next_user
                 st.next_user += 1
                 st.users[user_id] = {"hash": rehash(req.password, user_id), "cars": [],
-                                     "tutorials": 0}
+                                     "tutorials": 0, "created": int(time.time())}
                 new_profile = True
             else:
                 return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
@@ -1191,6 +1194,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                                               "little")
         account = dict(user.get("account", {}))
         fields.update({k: v for k, v in account.items() if k != "username"})
+        if "created" in user:
+            fields["timeCreated"] = user["created"]
         if user.get("team"):
             team_id, position, joined = user["team"]
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
@@ -1671,7 +1676,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 price=r.make("GoodPrice", price=r.make("Price", premiumAmount=1))))
         tiles = [r.make("GoodShopTile", goodId=good_id, active=True, span=1)
                  for good_id in list(GOODS) + extra]
-        tab = r.make("GoodShopTabConfig", active=True, tiles=tiles)
+        # A tab's title comes with it as a server text: an id, a key, then one text per
+        # language in the client's order (English, Russian, ...).
+        tab = r.make("GoodShopTabConfig", active=True, tiles=tiles, localizedName=r.make(
+            "Variant", value_string="Goldpack,shopTabPacks,Cash packs,Наборы денег"))
         tab.name = "Goldpack"
         offers, places = self.offer_goods(bought)
         return r.make("PurchaseGoods", goods=goods + offers, popPlaces=places,
@@ -2309,6 +2317,7 @@ class Control(socketserver.StreamRequestHandler):
                     user_id = st.next_user
                     st.next_user += 1
                     st.users[user_id] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
+                                         "created": int(time.time()),
                                          "account": {rest[0]: rest[1]}}
                     reply["user"] = user_id
                 elif cmd == "refusable":
@@ -2354,6 +2363,7 @@ class Control(socketserver.StreamRequestHandler):
                     leader = st.next_user
                     st.next_user += 1
                     st.users[leader] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
+                                        "created": int(time.time()),
                                         "account": {"username": name + " Leader"}}
                     team_id = st.next_team
                     st.next_team += 1

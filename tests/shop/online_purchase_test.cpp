@@ -14,6 +14,9 @@
 #include "player/settings.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "ui/text/localization_extensions.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 
@@ -55,6 +58,19 @@ struct OnlineShop {
     }));
   }
 };
+
+// A server tab is titled by the text its record carries, as the shop's tab bar shows it.
+TEST(OnlinePurchaseTest, TheCataloguesTabsCarryTheirTitles) {
+  OnlineShop shop;
+  const Ptr<wire::PurchaseGoods>& goods =
+      DependencyInjector::Resolve<ShopScrollManager>()->PurchaseGoods;
+  ASSERT_TRUE(goods && goods->Shop() && goods->Shop()->Tabs());
+  ASSERT_GT(goods->Shop()->Tabs()->Count(), 0);
+  for (const Ptr<wire::GoodShopTabConfig>& tab : *goods->Shop()->Tabs()) {
+    SCOPED_TRACE(tab->Name());
+    EXPECT_FALSE(LocalizationExtensions::ParseServerLocalization(tab->LocalizedName()).empty());
+  }
+}
 
 TEST(OnlinePurchaseTest, APurchaseSendsItsOperationsAndTheAnswersWalletAndCountsArrive) {
   OnlineShop shop;
