@@ -16,6 +16,7 @@
 #include "cars/car_info_view.h"
 #include "cars/car_information.h"
 #include "cars/tiles/car_tiles.h"
+#include "cars/widgets/car_icon_loading.h"
 #include "core/device/server_utils.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
@@ -44,6 +45,7 @@
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorial_message_screen.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
@@ -300,8 +302,17 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
     return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[0]->Car &&
            !choice->IsLoadingCar() && Ui().IsInputEnabled();
   }));
-  // The player looks at the second car and takes it.
+  // The player looks at the second car and takes it. While it is placed, its name stands in
+  // its place on the podium.
   Press(tiles[1]->GameObject());
+  ASSERT_TRUE(choice->loadingIndicator);
+  UiText* placing = choice->loadingIndicator->modelName.get();
+  auto* plate = choice->loadingIndicator->GameObject()->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(placing && plate);
+  ASSERT_TRUE(Await([&] {
+    return placing->Text() == choice->firstCars->CustomBuildOrStockCars()[1]->Car->ModelName() &&
+           plate->Alpha() > 0.9f && choice->loadingIndicator->GameObject()->ActiveInHierarchy();
+  }));
   ASSERT_TRUE(Await(
       [&] { return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[1]->Car; }));
   EXPECT_TRUE(tiles[1]->IsSelected());
