@@ -14,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/restrictions/underground_challenge_rules.h"
 #include "events/underground/event_underground_car_screen.h"
 #include "events/underground/event_underground_opponents_screen.h"
 #include "events/underground/underground_boosters.h"
@@ -28,17 +29,23 @@
 #include "services/analytics/analytics_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
+#include "wire/Opponent.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCardType.h"
 #include "wire/Profile.h"
+#include "wire/RacePrepareResponse.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -322,6 +329,61 @@ TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePicked
 // Boosters picked for the race stay picked when the player looks at another rival: the frame
 // that shows the pick and the boosters the race is started with agree, and a press on the
 // picked booster takes it off again.
+// Back in the room after the server offered a new rival, his card goes and comes back with the
+// new rival, while the other cards stand still; a first showing brings every card at once, and
+// the rival picked comes up in the panel below.
+TEST_F(UndergroundScreensTest, AReplacedRivalsCardGoesAndComesBackAndThePickedOneComesUp) {
+  UndergroundChallengeRules::GameEventCache::EventScreens().Clear();
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  auto alpha = [](UndergroundOpponent* card) {
+    return card->GameObject()->GetComponent<CanvasGroup>()->Alpha();
+  };
+  const auto cards = rivals->OpponentViews();
+  ASSERT_EQ(cards.size(), 4u);
+  for (const auto& card : cards) EXPECT_FLOAT_EQ(alpha(card.get()), 1);
+
+  // The picked rival's panel fades up.
+  auto* panel = rivals->_selectedOpponentView.get();
+  ASSERT_TRUE(panel);
+  auto* panelGroup = panel->GameObject()->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(panelGroup);
+  Click(cards[2]->GameObject());
+  float faintest = 1;
+  for (int i = 0; i < 30; ++i) {
+    faintest = std::min(faintest, panelGroup->Alpha());
+    Frame();
+  }
+  EXPECT_LT(faintest, 0.5f) << "the panel came up at once";
+  EXPECT_FLOAT_EQ(panelGroup->Alpha(), 1);
+
+  Ptr<List<Ptr<wire::ShortOpponentGame>>> games =
+      Event()->RacePrepareResponse()->ShortOpponentGames()->Games();
+  ASSERT_TRUE(games && games->Count() >= 4);
+  Ptr<wire::ShortOpponentGame> fresh = wire::Clone((*games)[1]);
+  fresh->Opponent()->SetName("Fresh Rival");
+  (*games)[1] = fresh;
+  Ui().ClearOnlyForTests();
+  Frame();
+  Ui().Open<EventUndergroundOpponentsScreen>();
+  float replacedLeast = 1, keptLeast = 1;
+  UndergroundOpponent *replaced = nullptr, *kept = nullptr;
+  for (int i = 0; i < 90; ++i) {
+    Frame();
+    rivals = Ui().GetScreen<EventUndergroundOpponentsScreen>();
+    if (!rivals || rivals->OpponentViews().size() < 4) continue;
+    replaced = rivals->OpponentViews()[1].get();
+    kept = rivals->OpponentViews()[2].get();
+    replacedLeast = std::min(replacedLeast, alpha(replaced));
+    keptLeast = std::min(keptLeast, alpha(kept));
+  }
+  ASSERT_TRUE(replaced && kept);
+  EXPECT_LT(replacedLeast, 0.3f) << "the replaced card never went";
+  EXPECT_FLOAT_EQ(alpha(replaced), 1) << "the new rival's card is back";
+  EXPECT_FLOAT_EQ(keptLeast, 1) << "a kept card moved";
+  EXPECT_EQ(Text(replaced->GameObject(), "Name"), "Fresh Rival");
+}
+
 TEST_F(UndergroundScreensTest, PickedBoostersStayPickedWhenAnotherRivalIsChosen) {
   auto* rivals = EnterRaceRoom();
   ASSERT_TRUE(rivals);
@@ -400,15 +462,28 @@ class RefusingGameEventManager : public OfflineGameEventManager {
 
 }  // namespace
 
-// Back from the rivals, the challenge just entered shows as under way and continues to them.
+// Back from the rivals, the challenge just entered shows as under way, its block fading up, and
+// continues to them.
 TEST_F(UndergroundScreensTest, BackFromTheRivalsTheEnteredChallengeContinues) {
   auto* rivals = EnterRaceRoom();
   ASSERT_TRUE(rivals);
   Escape();
+  float faintest = 1;
+  for (int i = 0; i < 90; ++i) {
+    Frame();
+    auto* shown = Ui().GetScreen<EventUndergroundScreen>();
+    SceneObject* block = shown ? shown->GameObject()->Find("State/Resume") : nullptr;
+    CanvasGroup* group = block ? block->GetComponent<CanvasGroup>() : nullptr;
+    if (group && block->ActiveInHierarchy()) faintest = std::min(faintest, group->Alpha());
+  }
+  EXPECT_LT(faintest, 0.5f) << "the block came up at once";
   auto* screen = UntilShown<EventUndergroundScreen>();
   ASSERT_TRUE(screen);
   SceneObject* o = screen->GameObject();
   EXPECT_TRUE(Active(o, "State/Resume"));
+  CanvasGroup* resume = o->Find("State/Resume")->GetComponent<CanvasGroup>();
+  ASSERT_TRUE(resume);
+  EXPECT_FLOAT_EQ(resume->Alpha(), 1);
   EXPECT_FALSE(Active(o, "State/NotStarted"));
   EXPECT_FALSE(Active(o, "Footer/Button-Race"));
   ASSERT_TRUE(Active(o, "Footer/Button-Continue"));
