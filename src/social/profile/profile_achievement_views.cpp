@@ -13,7 +13,10 @@
 #include "player/profile.h"
 #include "player/profile/achievement_extension.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/universal_list.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -99,8 +102,19 @@ bool ProfileAchievementSubcontroller::IsSelected() const {
 
 void ProfileAchievementSubcontroller::UpdateSelection() {
   if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
-  Show(selectionFrame, IsSelected());
+  const bool selected = IsSelected();
+  Show(selectionFrame, selected);
+  if (selected) TakeNavigationFocus();
   ShowAchievement();
+}
+
+void ProfileAchievementSubcontroller::TakeNavigationFocus() {
+  if (ScreenController* screen = GameObject()->GetComponentInParent<ScreenController>())
+    screen->SelectedItem = GameObject();
+  // The highlight moves only for a player on the keys or the pad; a press already stands there.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (input && input->KeysInUse() && input->Selected() != GameObject())
+    input->SetSelected(GameObject());
 }
 
 const wire::Achievement* ProfileAchievementSubcontroller::Record(

@@ -17,6 +17,7 @@
 
 class Settings;
 class UIAssetManager;
+class UIManager;
 class UiButton;
 class UiPicture;
 class UiPlate;
@@ -29,6 +30,7 @@ class ProfileAchievementSubcontroller : public Component {
  public:
   Inject<Settings> settings{this};
   Inject<UIAssetManager> uiAssetManager{this};
+  Inject<UIManager> uiManager{this};
 
   // Set from the template.
   Ref<UiButton> leftButton, rightButton;
@@ -53,6 +55,8 @@ class ProfileAchievementSubcontroller : public Component {
  private:
   void Clear();
   void UpdateSelection();
+  // The selected row is where the keys and the pad go on from.
+  void TakeNavigationFocus();
   void ShowAchievement();
   const wire::Achievement* Record(const ProfileAchievementData& data) const;
   bool IsSelected() const;

@@ -207,6 +207,37 @@ TEST_F(ProfileAchievementsTest, AGroupOpensOnItsFirstOpenAchievementOrItsLastWhe
   EXPECT_TRUE(wins->leftButton->GameObject()->ActiveSelf());
 }
 
+// The group that becomes selected takes the keys' and the pad's focus: the keys go on from it,
+// and a screen opened by the keys stands on its first group.
+TEST_F(ProfileAchievementsTest, TheSelectedGroupTakesTheKeysFocus) {
+  Levels(1, 0);
+  Achieved({Partly(T::EVENT_WON_10, 4, 10)});
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(30);
+  ASSERT_EQ(screen->Elements().size(), 3u);
+  auto row = [&](size_t k) { return screen->Elements()[k]->GameObject(); };
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), row(1)) << "down from the first group";
+
+  Click(row(2)->Find("Sprite-MainCont"));
+  Frames(30);
+  ASSERT_EQ(screen->Selected(), screen->Elements()[2]);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), row(1)) << "up from the group chosen by a press";
+
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ProfileAchievementsController>(); }));
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(30);
+  EXPECT_EQ(Ui().InputModule()->Selected(), screen->Elements()[0]->GameObject())
+      << "opened by the keys, they stand on the first group";
+}
+
 TEST_F(ProfileAchievementsTest, LevelsOfTheProfilesVersionShowTheirStateAndReward) {
   Levels(1, 300);
   ProfileAchievementsController* screen = Open();
