@@ -473,6 +473,10 @@ void RTMDriftEventElement::ShowUnlockAnimation() {
     animator->PlayDefault({{this, [this] {
                               unlockLock_.Release();
                               Show(driftUnavaliableGO, false);
+                              // The clip ends with the cover faded out: it is put back whole, so
+                              // that a card closed again later shows it.
+                              if (Planimator* a = unlockPlanimator.get(); a && !a->States.empty())
+                                a->Sample01(a->States.front().StateName(), 0);
                             }}});
   } else {
     Show(driftUnavaliableGO, false);

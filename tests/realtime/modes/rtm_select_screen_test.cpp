@@ -30,6 +30,7 @@
 #include "shop/not_enough/no_enough_currency.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_popups.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/layout/flip_page.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
@@ -306,6 +307,34 @@ TEST_F(RTMSelectScreenTest, TheDriftCardIsLockedByTheCareerUntilItsStage) {
   EXPECT_EQ(TextOf(drift->leagueName), "NEXT DRIFT LEAGUE SOON");
   EXPECT_EQ(TextOf(drift->bodyText), "Opens at career stage 1, race 5");
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The first time the live drift is shown after its unlock, the card's cover fades away while
+// the input waits, and then the card is open; the next visit shows it open at once.
+TEST_F(RTMSelectScreenTest, TheDriftCardsCoverFadesAwayTheFirstTimeAfterItsUnlock) {
+  Player().CrossSessionData->SetShowTutorialDriftRealtime(true);
+  auto* screen = Ui().Open<RTMSelectScreen>();
+  ASSERT_NE(screen, nullptr);
+  RTMDriftEventElement* drift = screen->driftEvent.get();
+  ASSERT_NE(drift, nullptr);
+  float faintest = 1;
+  bool lockedWhileFading = false;
+  for (int i = 0; i < 120; ++i) {
+    Frame();
+    SceneObject* cover = drift->driftUnavaliableGO.get();
+    CanvasGroup* group = cover ? cover->GetComponent<CanvasGroup>() : nullptr;
+    if (!group || !cover->ActiveInHierarchy()) continue;
+    faintest = std::min(faintest, group->Alpha());
+    if (group->Alpha() < 0.9f && group->Alpha() > 0.1f && !Ui().IsInputEnabled())
+      lockedWhileFading = true;
+  }
+  EXPECT_LT(faintest, 0.2f) << "the cover went at once";
+  EXPECT_TRUE(lockedWhileFading);
+  EXPECT_FALSE(ActiveSelf(drift->driftUnavaliableGO));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  // Put away whole, the cover reads again when the card is closed once more.
+  EXPECT_FLOAT_EQ(drift->driftUnavaliableGO->GetComponent<CanvasGroup>()->Alpha(), 1);
+  EXPECT_FLOAT_EQ(drift->driftUnavaliableGO->Find("Lock")->GetComponent<UiRect>()->ScaleX(), 1);
 }
 
 TEST_F(RTMSelectScreenTest, TheDriftCardLeadsThroughTheSearchToALiveDriftRaceAgainstARecording) {
