@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/time/device_clock.h"
 #include "events/restrictions/underground_challenge_rules.h"
+#include "wire/Consumable.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/Price.h"
 #include "wire/network_common_constants.h"
@@ -126,4 +127,15 @@ void OfflineSettings::InitPriceList() {
   };
   for (const auto& [kind, premium] : boosters)
     AddPrice(UndergroundChallengeRules::BoosterPriceId(kind), Premium(premium));
+  // One kit's gold: an install short of kits is paid for in gold at this rate, never free.
+  const std::pair<wire::Consumable, int32_t> kits[] = {
+      {wire::Consumable::ENGINE_UPGRADE_KIT, 3},
+      {wire::Consumable::TRANSMISSION_UPGRADE_KIT, 3},
+      {wire::Consumable::TIRE_PREP, 2},
+      {wire::Consumable::NITROUS_KIT, 2},
+      {wire::Consumable::WEIGHT_REDUCTION_KIT, 2},
+  };
+  const auto& kitPrices = wire::network_commonConstants::CONSUMABLE_PRICELIST_V2();
+  for (const auto& [kind, premium] : kits)
+    if (kitPrices && kitPrices->Contains(kind)) AddPrice(kitPrices->Get(kind), Premium(premium));
 }

@@ -76,6 +76,7 @@
 #include "wire/UpgradeBlueprintType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/Upgrades.h"
+#include "wire/network_common_constants.h"
 
 REFLECT(UITestUpgrades, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestUpgrades)
@@ -283,11 +284,18 @@ Routine UITestUpgrades::OpenUpgradesAndInstallUpgrades() {
 }
 
 // Two white weight blueprints whose installs take ten weight kits the player does not have:
-// each install asks for the missing kits, and paying for them installs the blueprint.
+// each install asks for the missing kits at the price list's gold for ten kits, and paying that
+// gold installs the blueprint.
 Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
   NewUpgradeSchema();
   ActiveProfile()->Thrift()->SetFunds(2000);
-  ActiveProfile()->Thrift()->SetPremiumFunds(0);
+  // Gold enough for both installs' kits: ten kits are never given away.
+  ActiveProfile()->Thrift()->SetPremiumFunds(100);
+  const auto& kitPrices = wire::network_commonConstants::CONSUMABLE_PRICELIST_V2();
+  const auto kitPrice = DependencyInjector::Resolve<Settings>()->GetPrice(
+      kitPrices->Get(wire::Consumable::WEIGHT_REDUCTION_KIT));
+  const int32_t tenKits = 10 * (kitPrice ? kitPrice->PremiumAmount() : 0);
+  if (tenKits < 1) throw std::runtime_error("ten weight kits cost no gold");
   ActiveProfile()->Thrift()->SetInventoryItems(nullptr);
   auto price = New<wire::Price>();
   price->SetAmount(1000);
@@ -320,9 +328,18 @@ Routine UITestUpgrades::OpenNotEnoughConsumablesPopupWhenInstallingUpgrade() {
       }
       return kitCards == 1 && ten;
     }));
+    // The pay button asks for the ten kits' gold, and paying takes exactly that.
+    const std::string pay = ShownText("Screen-NotEnoughFundsAndConsumables/Panel/Pay/Label");
+    if (pay != std::to_string(tenKits))
+      throw std::runtime_error("the pay button reads \"" + pay + "\", not the gold of ten kits");
+    const int32_t goldBefore = ActiveProfile()->Thrift()->PremiumFunds();
     co_await Press("Screen-NotEnoughFundsAndConsumables/Panel/Pay");
     co_await WaitFor(New<ScreenAppeared<UpgradesScreenController>>());
     co_await WaitFor(InputEnabled());
+    const int32_t paid = goldBefore - ActiveProfile()->Thrift()->PremiumFunds();
+    if (paid != tenKits)
+      throw std::runtime_error("paying for the kits took " + std::to_string(paid) + " gold, not " +
+                               std::to_string(tenKits));
     co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
                                             Localize("labelUpgradeInstalled")));
   }
