@@ -90,6 +90,19 @@ TEST_F(BuySlotPopupTest, AFullStorageOffersASlotWithTheLotAndSendsBothPrices) {
   EXPECT_EQ(request->InventorySlotPurchasePrice()->PremiumAmount(), 30);
 }
 
+// By keys alone the popup's choice is its confirmation: the first Return shows the keys on it,
+// the second buys the slot with the lot.
+TEST_F(BuySlotPopupTest, ReturnTwiceBuysTheSlotWithTheLot) {
+  market_->BuyMarketItem(Lot(), Finished());
+  ASSERT_TRUE(Until([&] { return Popup() && Popup()->Shown(); }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(client_->sent.empty());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto request = client_->Last<wire::MarketPurchaseRequest>(wire::Operation::MARKET_PURCHASE);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->InventorySlotPurchasePrice()->PremiumAmount(), 30);
+}
+
 TEST_F(BuySlotPopupTest, CancellingTheSlotEndsThePurchaseUnbought) {
   market_->BuyMarketItem(Lot(), Finished());
   ASSERT_TRUE(Until([&] { return Popup() && Popup()->Shown(); }));
