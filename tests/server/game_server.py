@@ -40,6 +40,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                player is taken over
     network SECONDS            the configuration's connect, read and write time-outs (a new
                                configuration; default 10)
+    storage_slots N            every player's free storage slots (a new configuration; default
+                               20): with as many parts stored, a lot comes with a slot bought
     refusable OP               whether an error_op fault can reach the client for OP (the
                                answer of OP has an error field, or OP is not run here)
     answer_unknown on|off      an operation the server does not run is answered with no fields
@@ -750,6 +752,7 @@ class State:
         self.versions = {"profile": 1, "cars": 1, "config": 1, "playercars": 1}
         self.faults = []     # [name, arg, count]
         self.network_timeout = 10  # the configuration's time-outs, in seconds
+        self.storage_slots = market_operations.STORAGE_SLOTS  # every player's free storage slots
         self.teams = {}      # team id -> {"name", "description", "type", "style", "restriction",
         #                      "logo", "members": [user id], "leader", "created", "chat": [line],
         #                      "news": [(number, time, ticker type, user id, username)]}
@@ -1476,7 +1479,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                                          rewardedFeaturedCarsIds=set(
                                                              CRATE_FEATURED_CARS),
                                                          **CRATE_MILESTONES),
-                                      **market_operations.config_fields(r),
+                                      **market_operations.config_fields(
+                                          r, self.state.storage_slots),
                                       **self.offer_config_fields())
         with self.state.lock:
             fields.update(self.reward_configs(req))
@@ -2344,6 +2348,10 @@ class Control(socketserver.StreamRequestHandler):
                     # "network SECONDS": the configuration's connect, read and write time-outs.
                     st.network_timeout = int(rest[0])
                     st.versions["config"] += 1
+                elif cmd == "storage_slots":
+                    # "storage_slots N": every player's free storage slots (a new configuration).
+                    st.storage_slots = int(rest[0])
+                    st.versions["config"] += 1
                 elif cmd == "stats":
                     reply.update(st.counts)
                     reply["versions"] = st.versions
@@ -2404,6 +2412,11 @@ class Control(socketserver.StreamRequestHandler):
                     user["edits"] = user.get("edits", 0) + 1
                 elif cmd == "pass_end":
                     user = st.users[int(rest[0])]
+                    if "pass_end" not in user:
+                        # The prizes the season left unclaimed are the player's at once.
+                        wallet = user.setdefault("wallet", {})
+                        wallet["funds"] = (wallet.get("funds", 0) +
+                                           reward_operations.SEASON_END_FUNDS)
                     user["pass_end"] = rest[1:] == ["completed"]
                     user["edits"] = user.get("edits", 0) + 1
                 elif cmd == "prize_boxes":

@@ -9,7 +9,8 @@ someone else is. The configuration gives every player STORAGE_SLOTS storage slot
 AUCTION_SLOTS auction slots, and the profile holds the market open.
 
 A storage slot costs SLOT_PRICE premium funds (the price list's entry SLOT_PRICE_ID); each
-one bought adds to the profile's purchased slots. A refresh of the offer before its cooldown
+one bought adds to the profile's purchased slots. A lot bought into a full storage comes with
+one slot bought beside it, for the lot's price and the slot's together. A refresh of the offer before its cooldown
 costs REFRESH_PRICE premium funds (the entry REFRESH_PRICE_ID) and is counted; the offer it
 answers with is the same. The server charges every copy it receives.
 
@@ -45,9 +46,9 @@ REFRESH_PRICE = 3
 LOT_SCHEMA = 1
 
 
-def config_fields(r):
+def config_fields(r, storage_slots=STORAGE_SLOTS):
     """The market's part of the sync's configuration."""
-    return {"inventorySlots": STORAGE_SLOTS, "marketSlots": AUCTION_SLOTS,
+    return {"inventorySlots": storage_slots, "marketSlots": AUCTION_SLOTS,
             "market": r.make("MarketConfig", refreshCooldownInSeconds=REFRESH_COOLDOWN)}
 
 
@@ -116,9 +117,18 @@ class MarketOperations:
             if item is None or item.id not in self.offered_lots(user):
                 return r.make("MarketPurchaseResponse", error=MARKET_ITEM_SOLD)
             price = lot.price
+            slot = req.inventorySlotPurchasePrice
+            # A slot is bought with the lot exactly when the storage is full.
+            slots_free = (self.state.storage_slots + user.get("slots_bought", 0) -
+                          len(user.get("stored", [])))
+            slot_ok = (slot is None) == (slots_free > 0) and (
+                slot is None or ((slot.premiumAmount or 0) == SLOT_PRICE and not slot.amount))
+            cost = LOT_PRICE + (SLOT_PRICE if slot is not None else 0)
             if (price is None or (price.premiumAmount or 0) != LOT_PRICE or price.amount or
-                    req.inventorySlotPurchasePrice is not None or not self.pay(user, LOT_PRICE)):
+                    not slot_ok or not self.pay(user, cost)):
                 return r.make("MarketPurchaseResponse", error=TECHNICAL_ERROR)
+            if slot is not None:
+                user["slots_bought"] = user.get("slots_bought", 0) + 1
             self.offered_lots(user).remove(item.id)
             next_item = self.state.__dict__.setdefault("next_item", [90001])
             user.setdefault("stored", []).append((next_item[0], item.id))

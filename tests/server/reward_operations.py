@@ -23,7 +23,8 @@ the sync hands out with their versions:
   its three special cards: the pick pays SPECIAL_PRIZE_PREMIUM premium funds (with "roulette",
   the answer also names the roulette sector ROULETTE_SECTOR as won) and the box is gone;
 - the control command "pass_end USER [completed]" ends the player's race pass season: the
-  profile says so, with SEASON_END_FUNDS funds received for the prizes left unclaimed.
+  profile says so, with SEASON_END_FUNDS funds received for the prizes left unclaimed, which
+  the player's wallet holds from then on.
 
 Every change of these raises the profile's version, as the other operations' changes do. What
 the player may not do (too few premium funds, a prize not reached or already taken, a box the
@@ -67,6 +68,7 @@ def wheel_prize(slot):
 
 VIP_OFFERS = ((5, 1), (12, 3))  # (premium funds, days)
 VIP_LEVEL_POINTS = 100
+VIP_AVATAR_FRAME = 6  # VipBonusType
 
 RACE_PASS_TIERS = 12
 RACE_PASS_START_TIER = 6
@@ -120,8 +122,10 @@ class RewardOperations:
             offers = [r.make("VipStatusPurchase", gold=gold, days=days)
                       for gold, days in VIP_OFFERS]
             offers[0].gold = amounts.get("vip", offers[0].gold)
+            # The level's one bonus frames a VIP racer's portrait on the race results.
             level = r.make("VipLevelConfig", level=1, vipPoints=VIP_LEVEL_POINTS,
-                           prize=r.make("Prize", funds=100), bonuses=[])
+                           prize=r.make("Prize", funds=100),
+                           bonuses=[r.make("VipBonus", type=VIP_AVATAR_FRAME)])
             fields["vipConfig"] = r.make(
                 "VipConfig", active=True, statusFree=False, levels=[level],
                 vipStatusPurchase=r.make("VipStatusPurchaseConfig", purchases=offers, active=True),

@@ -1,0 +1,83 @@
+// A lot bought from the market into a full storage, against the test game server through the
+// real screens: the slot popup asks for the lot's and the slot's gold together, the server is
+// sent both, charges both once and keeps the lot in a slot of its own.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "cars/car_purchase_manager.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/player_manager.h"
+#include "online_screens_fixture.h"
+#include "player/catalogue/cars.h"
+#include "shop/market/buy_slot_popup_controller.h"
+#include "shop/market/market_manager.h"
+#include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/Operation.h"
+#include "wire/PriceCurrency.h"
+#include "wire/PurchaseCarResponse.h"
+
+namespace {
+
+class MarketStorageTest : public net::testing::OnlineScreensTest {
+ protected:
+  bool SyncNow() {
+    bool done = false, failed = false;
+    auto owner = New<Object>();
+    DependencyInjector::Resolve<PlayerManager>()->Sync(
+        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
+    Await([&] { return done || failed; });
+    return done;
+  }
+  template <class T>
+  T* OnTop() {
+    auto* s = Ui().GetScreen<T>();
+    return s && s->Shown() && Ui().ActiveScreen() == s && Ui().IsInputEnabled() ? s : nullptr;
+  }
+};
+
+TEST_F(MarketStorageTest, ALotBoughtIntoAFullStorageComesWithASlotAndCostsBoth) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  const int64_t id = Saves()->Profile()->Id();
+  server_->Control(fmt::format("grant {} 100", id));
+  server_->Control("storage_slots 0");
+  // The first car, free: the market offers parts of the current car.
+  auto firstCar = New<Object>();
+  bool ownsCar = false;
+  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
+      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
+  ASSERT_TRUE(Await([&] { return ownsCar; }));
+  ASSERT_TRUE(SyncNow());
+  ASSERT_LT(DependencyInjector::Resolve<MarketManager>()->StorageEmptySlotsCount, 1);
+
+  VMInventory::Open(VMInventory::MarketTab::Market);
+  ASSERT_TRUE(Await([&] {
+    VMInventory* market = OnTop<VMInventory>();
+    return market && !market->Loading() && market->SelectedItemModel();
+  }));
+  const nlohmann::json before = Player();
+  Press(OnTop<VMInventory>()->GameObject()->Find("Info/Actions/Button-Buy"));
+  ASSERT_TRUE(Await([&] { return OnTop<BuySlotPopupController>() != nullptr; }));
+  // The test server's lot and slot prices: 4 and 5 gold.
+  EXPECT_NE(OnTop<BuySlotPopupController>()->premium->Text().find('9'), std::string::npos);
+  const int sent = Sent(static_cast<int>(wire::Operation::MARKET_PURCHASE));
+  Press(OnTop<BuySlotPopupController>()->okButton.get());
+  ASSERT_TRUE(Await([&] { return Player()["lotsBought"] == before["lotsBought"].get<int>() + 1; }));
+
+  const nlohmann::json after = Player();
+  EXPECT_EQ(Sent(static_cast<int>(wire::Operation::MARKET_PURCHASE)), sent + 1);
+  EXPECT_EQ(after["slotsBought"], before["slotsBought"].get<int>() + 1);
+  EXPECT_EQ(after["premiumFunds"], before["premiumFunds"].get<int>() - 9);
+  EXPECT_TRUE(Await([&] {
+    return Saves()->Profile()->PremiumFunds() == after["premiumFunds"].get<int>();
+  })) << "the wallet shows what the server holds";
+}
+
+}  // namespace
