@@ -252,8 +252,9 @@ class LinkFaultsTest : public net::testing::OnlineScreensTest {
 
 TEST_F(LinkFaultsTest, EachFailedRegistrationOffersTryAgainWhichRegistersOnceTheServerBehaves) {
   // What the player is told: the link failed, or the server answered with what is no answer
-  // (bytes that are no record, a packing that does not open, a registration without its ids),
-  // which is the server's fault and not the connection's.
+  // (bytes that are no record, a packing that does not open, a frame too short to hold an
+  // answer, a registration without its ids), which is the server's fault and not the
+  // connection's. A frame whose seal fails or whose length is out of bounds is the link's.
   struct Fault {
     const char* fault;
     const char* told;
@@ -261,6 +262,7 @@ TEST_F(LinkFaultsTest, EachFailedRegistrationOffersTryAgainWhichRegistersOnceThe
   const Fault faults[] = {
       {"silent", "networkError"},         {"tamper", "networkError"},
       {"oversize", "networkError"},       {"short_frame", "networkError"},
+      {"tiny_frame", "TECHNICAL_ERROR"},  {"bare_seal", "TECHNICAL_ERROR"},
       {"nonce_length 4", "networkError"}, {"nonce_length 0", "networkError"},
       {"garbage", "TECHNICAL_ERROR"},     {"bad_pack", "TECHNICAL_ERROR"},
       {"empty", "TECHNICAL_ERROR"},       {"drop_on_handshake 5", "networkError"},

@@ -84,7 +84,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
 drop_before_response, drop_mid_response, silent,
-tamper, oversize, short_frame, error CODE, error_op OP:CODE (only that operation's next
+tamper, oversize, short_frame (20 unsealed bytes), tiny_frame (8 bytes, no room for a seal),
+bare_seal (a sealed frame of its MAC and IV alone), error CODE, error_op OP:CODE (only that operation's next
 answers carry the error), nonce_length N, resume_status N, delay SECONDS; drop_after_apply
 (the request is applied, as every copy that arrives is, and the connection closes unanswered),
 drop_after_apply_op OP (the same for that operation's next requests only);
@@ -1099,8 +1100,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return sid
 
     def send_response(self, payload):
-        fault, arg = self.state.take_fault("tamper", "oversize", "short_frame", "drop_mid_response",
-                                           "split", "garbage", "bad_pack")
+        fault, arg = self.state.take_fault("tamper", "oversize", "short_frame", "tiny_frame",
+                                           "bare_seal", "drop_mid_response", "split", "garbage",
+                                           "bad_pack")
         if fault == "split":
             # The answer in two sealed frames, each payload packed on its own.
             half = max(1, len(payload) // 2)
@@ -1120,6 +1122,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             raise Drop()
         if fault == "short_frame":
             self.send_frame(b"\1" * 20)
+            raise Drop()
+        if fault == "tiny_frame":
+            self.send_frame(b"\1" * 8)
+            raise Drop()
+        if fault == "bare_seal":
+            iv = os.urandom(16)
+            self.send_frame(hmac.new(self.secret[:16], iv, "md5").digest() + iv)
             raise Drop()
         frame = bytearray(self.seal(payload))
         if fault == "tamper":

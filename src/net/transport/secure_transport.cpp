@@ -192,9 +192,6 @@ void TSecureTransport::ReadFrame() {
     throw TransportException(Kind::Unknown, "Illegal frame size: " + std::to_string(length));
   std::string frame(length, '\0');
   transport_->ReadExact(frame.data(), length);
-  if (length < MIN_SERVER_FRAME)
-    throw TransportException(Kind::Unknown, "Frame too short: " + std::to_string(length));
-
   readBuffer_ = VerifyAndDecrypt(frame);
   readPosition_ = 0;
   Guarded([&] { context_->UpdateSessionTime(); });
@@ -202,9 +199,16 @@ void TSecureTransport::ReadFrame() {
 
 std::string TSecureTransport::VerifyAndDecrypt(std::string& frame) {
   std::string_view view(frame);
-  std::string mac = Crypto::HmacMd5(context_->ServerMacKey(), view.substr(MAC_LENGTH));
-  if (!Crypto::SignatureEqual(mac, 0, view, 0, MAC_LENGTH))
-    throw TransportException(Kind::Unknown, "Signature verification failed.");
+  // A frame with room for its MAC is held to it first: one whose seal fails may not be the
+  // server's at all, and fails the link. One that came whole but is too short to hold an IV
+  // and a packed payload is no answer, from whoever sent it.
+  if (frame.size() >= MAC_LENGTH) {
+    std::string mac = Crypto::HmacMd5(context_->ServerMacKey(), view.substr(MAC_LENGTH));
+    if (!Crypto::SignatureEqual(mac, 0, view, 0, MAC_LENGTH))
+      throw TransportException(Kind::Unknown, "Signature verification failed.");
+  }
+  if (frame.size() < MIN_SERVER_FRAME)
+    throw TransportException::UnreadableAnswer("Frame too short: " + std::to_string(frame.size()));
   return DecryptAndDecompress(frame);
 }
 

@@ -181,14 +181,23 @@ TEST(SecureTransportTest, ServerFramesAreCheckedBeforeUse) {
   std::string tampered = good;
   tampered[3 + 20] ^= 1;  // one bit of the IV
   std::string limitBody = std::string(1, '\0') + std::string(0x200000 - 33, 'z');
+  // A frame with room for its MAC is held to its seal first; one that arrived whole and is too
+  // short to carry an answer (no room for a MAC, an IV and a packed byte) is unreadable.
+  std::string partIv = "01234567";
+  std::string sealedPartIv = Crypto::HmacMd5(kSecret.substr(0, 16), partIv) + partIv;
   struct Case {
     const char* name;
     std::string frame;
     std::string message;  // empty: accepted
+    bool unreadable = false;
   } cases[] = {
       {"empty frame", Size3(0), "Illegal frame size: 0"},
       {"over the limit", Size3(0x200001), "Illegal frame size: 2097153"},
-      {"too short for MAC and IV", Size3(20) + std::string(20, '\1'), "Frame too short: 20"},
+      {"too short for a MAC", Size3(10) + std::string(10, '\1'), "Frame too short: 10", true},
+      {"unsealed, too short for an IV", Size3(20) + std::string(20, '\1'),
+       "Signature verification failed."},
+      {"sealed, too short for an IV", Size3(24) + sealedPartIv, "Frame too short: 24", true},
+      {"sealed, nothing packed", ServerFrame(""), "Frame too short: 32", true},
       {"changed IV", tampered, "Signature verification failed."},
       {"foreign secret", ServerFrame(std::string("\0x", 2), std::string(32, 'q')),
        "Signature verification failed."},
@@ -208,6 +217,7 @@ TEST(SecureTransportTest, ServerFramesAreCheckedBeforeUse) {
       ADD_FAILURE() << c.name << " was accepted";
     } catch (const TransportException& e) {
       EXPECT_EQ(e.what(), c.message) << c.name;
+      EXPECT_EQ(e.AnswerUnreadable(), c.unreadable) << c.name;
     }
   }
 }
@@ -329,7 +339,9 @@ TEST(SecureTransportServerTest, PeerFaultsSurfaceAsTransportFailures) {
   } cases[] = {
       {"tamper", "Signature verification failed."},
       {"oversize", "Illegal frame size: 2097153"},
-      {"short_frame", "Frame too short: 20"},
+      {"short_frame", "Signature verification failed."},
+      {"tiny_frame", "Frame too short: 8"},
+      {"bare_seal", "Frame too short: 32"},
       {"nonce_length 0", "Invalid Server Nonce Length"},
       {"nonce_length 4", "Invalid Server Nonce Length"},
       {"nonce_length 65", "Invalid Server Nonce Length"},
