@@ -97,6 +97,8 @@ add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/lay
 add_test(NAME reach COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach)
 add_test(NAME reach.self-test
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/reach --self-test)
+# A compile or link killed by a signal says so (tools/build-step, which every step runs through).
+add_test(NAME build-step COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/build_step_test.sh)
 # What code reads that no data gives, each settled in tools/data-check-reasons.txt.
 add_test(NAME data-check COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/data-check)
 add_test(NAME data-check.self-test

@@ -1,15 +1,21 @@
 # Compiler, linker and cache settings shared by every target.
 
+# Every compile and link runs through tools/build-step, which says so when one is killed by a
+# signal or fails on a full disk: ninja prints only the failed command line for either.
+set(STREVO_STEP ${CMAKE_SOURCE_DIR}/tools/build-step)
+set(launcher ${STREVO_STEP})
 find_program(CCACHE ccache)
 if(CCACHE)
   # base_dir makes paths relative so that two checkouts share hits.
   get_filename_component(STREVO_CCACHE_BASE "${CMAKE_SOURCE_DIR}/.." ABSOLUTE)
-  set(launcher /usr/bin/env CCACHE_BASEDIR=${STREVO_CCACHE_BASE}
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      CCACHE_NOHASHDIR=1 ${CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
-  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  list(APPEND launcher /usr/bin/env CCACHE_BASEDIR=${STREVO_CCACHE_BASE}
+       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+       CCACHE_NOHASHDIR=1 ${CCACHE})
 endif()
+set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+set(CMAKE_CXX_LINKER_LAUNCHER ${STREVO_STEP})
+set(CMAKE_C_LINKER_LAUNCHER ${STREVO_STEP})
 
 find_program(MOLD mold)
 if(MOLD)
@@ -50,6 +56,15 @@ if(STREVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   set(STREVO_GAME_OPT -O1 -g1)
   set(STREVO_ENGINE_OPT -O1 -g1)
+  # The sanitizers make every object several times larger, and its line tables most of all:
+  # written compressed, the tree takes a fraction of the disk, and the sanitizers' stack traces
+  # and the debugger read it as before (zlib, since Debian's llvm-symbolizer reads no zstd).
+  add_compile_options(-gz=zlib)
+endif()
+# Each program carries the line tables of the whole game; those of the release and sanitized
+# programs are written compressed. Development links stay as quick as they can be.
+if(STREVO_SANITIZE OR NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_link_options(LINKER:--compress-debug-sections=zlib)
 endif()
 # The unit tests' own sources gain nothing from the optimiser; the code they test keeps its
 # level. Outside the sanitizers they share the game's options.
