@@ -413,15 +413,13 @@ Camera::ScaledPicture Camera::PlanScaledPicture(float scale) const {
 }
 
 void Camera::Upscale(RenderTexture& scaled, const ScaledPicture& plan) {
-  RenderTexture::SetActive(nullptr);
-  Gpu::Device().Viewport(plan.onScreen);
   // What reaches past the viewport is cut at its edges.
   const IntRect view = PixelRect();
   const bool beyond = plan.onScreen.width != view.width || plan.onScreen.height != view.height;
   if (beyond) Gpu::Device().Scissor(view);
   FilterMode filter = scaled.Filter();
   scaled.SetFilter(plan.sharp ? FilterMode::Point : FilterMode::Bilinear);
-  Graphics::Blit(&scaled, nullptr);
+  Graphics::BlitInto(&scaled, nullptr, plan.onScreen);
   scaled.SetFilter(filter);
   if (beyond) Gpu::Device().Scissor({});
 }

@@ -288,12 +288,19 @@ void DrawMeshNow(Mesh& mesh, const glm::mat4& model, Material& material, int pas
   }
 }
 
-void Blit(Texture* source, RenderTexture* destination, Material* material, int pass) {
+namespace {
+
+// Draws `source` through the full-screen triangle into `destination`, over its whole picture or
+// over `viewport` when one is given.
+void BlitOver(Texture* source, RenderTexture* destination, Material* material, int pass,
+              const IntRect* viewport) {
   State& s = S();
   if (source) source->PrepareForSampling();
   RenderTexture* previous = RenderTexture::Active();
   glm::mat4 view = s.view, projection = s.projection;
+  // Making the destination active sets the viewport to all of it.
   RenderTexture::SetActive(destination);
+  if (viewport) Gpu::Device().Viewport(*viewport);
   SetViewProjection(glm::mat4(1.0f), glm::mat4(1.0f));
   Material& m = material ? *material : BlitCopy();
   s.blitValues.SetTexture(s.ids.mainTex, Ptr<Texture>(source));
@@ -310,6 +317,16 @@ void Blit(Texture* source, RenderTexture* destination, Material* material, int p
   s.blitValues.SetTexture(s.ids.mainTex, nullptr);
   SetViewProjection(view, projection);
   RenderTexture::SetActive(previous);
+}
+
+}  // namespace
+
+void Blit(Texture* source, RenderTexture* destination, Material* material, int pass) {
+  BlitOver(source, destination, material, pass, nullptr);
+}
+
+void BlitInto(Texture* source, RenderTexture* destination, const IntRect& viewport) {
+  BlitOver(source, destination, nullptr, -1, &viewport);
 }
 
 void ForgetGpuObjects() {

@@ -47,6 +47,9 @@ void DrawIndexed(std::uint32_t vertexArray, int count, std::uint32_t firstIndex,
 // `material` (its `_MainTex` is the source) and its `pass`, or -1 for every pass; without a
 // material a plain copy.
 void Blit(Texture* source, RenderTexture* destination, Material* material = nullptr, int pass = -1);
+// A plain copy of `source` stretched over `viewport` of `destination` (null: the screen), in its
+// pixels; what lies outside the viewport is left as it was, unless `viewport` reaches past it.
+void BlitInto(Texture* source, RenderTexture* destination, const IntRect& viewport);
 // Lets go of the blit's own mesh and material, whose GL objects went with a context that is gone
 // (the renderer calls it when it stops); they are made again on the next blit.
 void ForgetGpuObjects();

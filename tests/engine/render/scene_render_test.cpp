@@ -213,6 +213,28 @@ TEST_F(SceneRenderTest, AScaledCameraKeepsWholeBlocksWhenTheScreenIsNoMultipleOf
   RenderTexture::SetScreen(0, 0, 0);
 }
 
+TEST_F(SceneRenderTest, AScaledCameraWithAViewportOfPartOfTheScreenStaysInsideIt) {
+  // A camera over the left half of the screen, drawn at half its size: the copy onto the screen
+  // must fill that half only and leave the right half as it was.
+  RenderTexture::SetActive(target.get());
+  Gpu::Device().ClearColorValue(0, 1, 0, 1);
+  Gpu::Device().Clear(true, true);
+  RenderTexture::SetScreen(target->DrawFramebuffer(), 32, 32);
+  camera->targetTexture = nullptr;
+  camera->viewportRect = {0.0f, 0.0f, 0.5f, 1.0f};
+  camera->backgroundColor = {0, 0, 1, 1};
+  camera->renderScale = 0.5f;
+  AddQuad("LeftHalf", {-2.5f, 0, 5}, 2.5f, {1, 0, 0, 1});
+  camera->Render();
+  Ptr<Texture2D> picture = ReadBack(*target);
+  // The red quad covers the left half of the camera's view, the blue background its right half.
+  EXPECT_TRUE(Near(picture->GetPixel(3, 16), kRed));
+  EXPECT_TRUE(Near(picture->GetPixel(12, 16), kBlue));
+  for (int x = 16; x < 32; ++x)
+    EXPECT_TRUE(Near(picture->GetPixel(x, 16), {0, 255, 0, 255})) << "drawn past the view at " << x;
+  RenderTexture::SetScreen(0, 0, 0);
+}
+
 TEST_F(SceneRenderTest, LightsShadeLitSurfacesAndProbesReplaceAmbient) {
   RenderSettings::Current().ambientLight = {0, 0, 0, 1};
   auto quad = AddQuad("Lit", {0, 0, 5}, 20, {1, 1, 1, 1}, "Strevo/Lit");
