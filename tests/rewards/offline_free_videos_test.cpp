@@ -5,8 +5,11 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/side_panels.h"
 #include "offline/shop/offline_video_offers_manager.h"
 #include "player/config.h"
 #include "player/settings.h"
@@ -163,6 +166,77 @@ TEST_F(OfflineFreeVideosTest, TheLobbysAdButtonsFollowTheirVideosSwitchesAndMark
   Frames(30);
   Click(b.gift);
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<FreeGiftScreen>() != nullptr; }));
+}
+
+// With a free gift's video loaded the gift button draws attention: the gift bobs inside its
+// ring, its colour glints and the ring breathes, each changing from frame to frame; with the
+// videos switched off all of it comes to rest where it began.
+// Offline videos with an advert waiting, as a device's ad network has one.
+class LoadedVideoOffers : public OfflineVideoOffersManager {
+ public:
+  bool HasLoadedAd() override { return true; }
+};
+
+TEST_F(OfflineFreeVideosTest, TheFreeGiftButtonMovesGlintsAndPulsesWhileAVideoIsLoaded) {
+  Ui().GetScreen<LobbyScreen>()->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<LobbyScreen>(); }));
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<LoadedVideoOffers>());
+  Ui().Open<LobbyScreen>();
+  LobbyScreen* lobby = nullptr;
+  ASSERT_TRUE(Until([&] {
+    lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && Ui().IsInputEnabled();
+  }));
+  AdButtons b = AdButtons::Of(*lobby);
+  ASSERT_TRUE(b.gift && b.gift->ActiveInHierarchy());
+  auto* gift = b.gift->GetComponent<LobbyFreeGift>();
+  ASSERT_TRUE(gift && gift->Animating());
+  auto* ring = b.gift->GetComponent<UiRect>();
+  UiPicture* picture = b.gift->Find("Icon")->GetComponentInChildren<UiPicture>();
+  ASSERT_TRUE(picture);
+  auto* drawn = picture->GameObject()->GetComponent<UiRect>();
+  struct Look {
+    float offset, width;
+    UiColor color;
+  };
+  auto look = [&] {
+    Ui().Canvas()->Rebuild();
+    return Look{drawn->WorldRect().Center().y - ring->WorldRect().Center().y,
+                ring->WorldRect().Width(), picture->Color()};
+  };
+  const Look first = look();
+  float lowest = first.offset, highest = first.offset, narrowest = first.width,
+        widest = first.width;
+  bool glinted = false;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    const Look now = look();
+    lowest = std::min(lowest, now.offset);
+    highest = std::max(highest, now.offset);
+    narrowest = std::min(narrowest, now.width);
+    widest = std::max(widest, now.width);
+    glinted = glinted || now.color != first.color;
+  }
+  EXPECT_GT(highest - lowest, 2.0f) << "the gift does not move in its ring";
+  EXPECT_GT(widest - narrowest, 2.0f) << "the ring does not pulse";
+  EXPECT_TRUE(glinted) << "the gift's colour does not change";
+
+  auto types = DependencyInjector::Resolve<Settings>()
+                   ->Config()
+                   ->GetThriftData()
+                   ->VideoOfferConfig()
+                   ->TypeConfigs();
+  for (wire::VideoOfferType t : FreeGiftScreen::GetUsingVideoTypes())
+    types->Get(t, nullptr)->SetActive(false);
+  // A loaded ad makes the button look again: no video of its own is on, so it rests.
+  DependencyInjector::Resolve<VideoOffersManager>()->OnAdLoaded.Fire();
+  EXPECT_FALSE(gift->Animating());
+  const Look rest = look();
+  Frames(10);
+  const Look still = look();
+  EXPECT_EQ(rest.offset, still.offset);
+  EXPECT_EQ(rest.color, still.color);
+  EXPECT_EQ(rest.width, still.width);
 }
 
 // Offline videos whose ad provider is still starting up.

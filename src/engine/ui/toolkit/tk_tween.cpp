@@ -8,6 +8,7 @@
 #include "engine/ui/toolkit/tk_panel.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 
 REFLECT(TkTween, Component, FIELD(duration), FIELD(delay), FIELD(style), FIELD(method),
@@ -238,7 +239,11 @@ void TkTweenScale::OnUpdate(float s, bool) {
 TkTweenColor* TkTweenColor::Begin(SceneObject* object, float duration, UiColor color) {
   if (!object) return nullptr;
   UiColor current{0xFFFFFFFF};
-  if (auto* w = object->GetComponent<TkWidget>()) current = w->Color();
+  if (auto* w = object->GetComponent<TkWidget>()) {
+    current = w->Color();
+  } else if (auto* g = object->GetComponent<UiGraphic>()) {
+    current = g->Color();
+  }
   auto* t = object->GetComponent<TkTweenColor>();
   if (!t) t = object->AddComponent<TkTweenColor>().get();
   t->from = current;
@@ -247,8 +252,11 @@ TkTweenColor* TkTweenColor::Begin(SceneObject* object, float duration, UiColor c
 }
 
 void TkTweenColor::OnUpdate(float s, bool) {
+  const UiColor color = ui::Mix(from, to, std::clamp(s, 0.0f, 1.0f));
   if (auto* w = GameObject()->GetComponent<TkWidget>()) {
-    w->SetColor(ui::Mix(from, to, std::clamp(s, 0.0f, 1.0f)));
+    w->SetColor(color);
+  } else if (auto* g = GameObject()->GetComponent<UiGraphic>()) {
+    g->SetColor(color);
   }
 }
 

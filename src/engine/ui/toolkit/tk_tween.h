@@ -7,7 +7,7 @@
 //
 // Concrete tweens: alpha (widget or panel), position (local, toolkit units), scale, colour
 // (widget) and a plain value handed to a callback. Alpha, position and scale also move a plain
-// canvas element, through its rectangle.
+// canvas element, through its rectangle, and colour tints its graphic (picture, plate, text).
 #pragma once
 
 #include <cstdint>
