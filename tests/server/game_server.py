@@ -1654,6 +1654,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             stages = self.state.users.get(user, {}).get("invest", {}).get("stages", 0)
         if versions is None or (versions.careerLastModified or 0) != CAREER_STAMP + stages:
             fields["career"] = self.career(stages)
+        sets = self.car_series_sets()
+        if sets is not None and (versions is None or
+                                 (versions.carSeriesLastModified or 0) != sets.lastModified):
+            fields["carSeriesSets"] = sets
         with self.state.lock:
             fields["purchaseGoods"] = self.goods_of(user)
             # The prizes of finished real-time leagues, paid as they are given.
@@ -1717,6 +1721,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             user_id = self.session["user"]
             user = st.users[user_id]
             good_id = req.good.id if req.good is not None else None
+            offered = self.buy_offer_good(user_id, good_id)
+            if offered is not None:
+                return offered
             if good_id not in GOODS and good_id != EMOJI_PACK_GOOD:
                 return r.make("PurchaseResponseV2", error=TECHNICAL_ERROR)
             premium, funds = GOODS.get(good_id, (EMOJI_PACK_PRICE, 0))

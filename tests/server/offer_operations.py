@@ -23,7 +23,9 @@ product and the invest offer's product (both sold in the store). The control com
 "invest USER [STAGES]" gives the player the invest offer as if bought on another device, with
 STAGES career stages completed; its stage prizes are then claimed here (INVEST_OFFER): a
 completed stage's prize once, premium funds into the wallet, anything else refused with the
-technical error. "info_popup on" puts into the configuration one information popup whose page
+technical error. The lobby sync then also holds one car series set of one series, and the lobby's
+popups the new-car offer of that series: the series' car (NEW_CAR_CAR) for NEW_CAR_PRICE
+premium funds, bought once (PurchaseV2). "info_popup on" puts into the configuration one information popup whose page
 button leads to the licence offer.
 """
 
@@ -66,6 +68,14 @@ ALL_LICENSES_SKU = "stv.all.licenses"
 PRODUCTS_VERSION = 11
 INFO_POPUP_ID = b"\x07\x02"
 INFO_POPUP_TIMES = 3
+NEW_CAR_GOOD = "online_new_car_offer"
+NEW_CAR_CAR = 3
+NEW_CAR_PRICE = 60
+CAR_SERIES_SET = 1
+CAR_SERIES = 1
+CAR_SERIES_RACES = 3
+CAR_SERIES_PREMIUM = 200
+CAR_SERIES_STAMP = 1
 CAR_OFFER_RANK = 520
 CAR_OFFER_PRICE = 150
 CAR_OFFER_FULL_PRICE = 200
@@ -94,7 +104,17 @@ class OfferOperations:
                           prizes=[r.make("GoodPrize", prize=prize)], purchaseTimesLimit=1,
                           purchasedTimes=bought.get(good_id, 0), **fields)
 
+        new_car = r.make("PurchaseGood", id=NEW_CAR_GOOD, specialViewPrefab="OfferNewCarScreen",
+                         price=r.make("GoodPrice", price=r.make("Price",
+                                                                premiumAmount=NEW_CAR_PRICE)),
+                         prizes=[r.make("GoodPrize", prize=r.make(
+                             "Prize", prizeCars=[r.make("PrizeCar", carId=NEW_CAR_CAR)]))],
+                         goodEventLinks=r.make("GoodEventLinks", active=True,
+                                               carSeriesSetId=CAR_SERIES_SET,
+                                               carSeriesStageId=CAR_SERIES),
+                         purchaseTimesLimit=1, purchasedTimes=bought.get(NEW_CAR_GOOD, 0))
         goods = [
+            new_car,
             good(STARTER_PACK_GOOD, "StarterPackScreen", "stv.starter.pack", 4990,
                  r.make("Prize", funds=STARTER_PACK_FUNDS,
                         prizeCars=[r.make("PrizeCar", carId=STARTER_PACK_CAR)])),
@@ -288,3 +308,44 @@ class OfferOperations:
             self.changed(user)
             return r.make("PurchaseCarUpgradeOfferResponse", profile=self.profile_of(user_id),
                           playerCars=self.player_cars_of(user_id))
+
+    def car_series_sets(self):
+        """The lobby sync's car series: one set of one series of CAR_SERIES_RACES races, not yet
+        begun, whose award is CAR_SERIES_PREMIUM premium funds; none while the offers are off."""
+        if not self.state.offers:
+            return None
+        r = self.server_.records
+
+        def race(number):
+            opponent = r.make("ShortOpponentGame", opponent=r.make("Opponent"),
+                              opponentCar=r.make("ShortOpponentCar", carId=NEW_CAR_CAR,
+                                                 potentialRank=120 + 10 * number),
+                              distance=2, opponentComplexity=0)
+            return r.make("CarSeriesRace", award=r.make("Prize", funds=200), opponent=opponent,
+                          raceTrack=9)
+
+        series = r.make("CarSeries", id=CAR_SERIES, currentRaceNr=0,
+                        restrictions=r.make("EventRestrictions"),
+                        award=r.make("Prize", premiumFunds=CAR_SERIES_PREMIUM),
+                        races=[race(i) for i in range(CAR_SERIES_RACES)])
+        return r.make("CarSeriesSets", lastModified=CAR_SERIES_STAMP, sets=[
+            r.make("CarSeriesSet", carSeriesSetId=CAR_SERIES_SET, series=[series])])
+
+    def buy_offer_good(self, user_id, good_id):
+        """The new-car offer bought with premium funds: the price comes off and the car joins the
+        garage, once; None for a good that is not the offers'."""
+        if good_id != NEW_CAR_GOOD or not self.state.offers:
+            return None
+        r = self.server_.records
+        user = self.state.users[user_id]
+        purchases = user.setdefault("purchases", {})
+        if purchases.get(good_id, 0) >= 1 or not self.pay(user, NEW_CAR_PRICE):
+            return r.make("PurchaseResponseV2", error=TECHNICAL_ERROR)
+        purchases[good_id] = 1
+        car_id = self.state.next_car
+        self.state.next_car += 1
+        user["cars"].append({"id": car_id, "carId": NEW_CAR_CAR, "name": ""})
+        self.changed(user)
+        return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),
+                      playerCars=self.player_cars_of(user_id),
+                      purchaseGoods=self.goods_of(user_id))
