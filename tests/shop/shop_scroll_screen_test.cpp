@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_tile.h"
@@ -252,6 +253,39 @@ TEST_F(ShopScrollScreenTest, ThePopupOpenedWithoutProductsOffersTheCataloguesLic
   EXPECT_EQ(popup->lockedText->Text(), Localize("labelSpecialTileAllOpen"));
   // The catalogue's product asks for no licence, so no licence is named.
   EXPECT_FALSE(popup->requiredLicenseText->GameObject()->ActiveSelf());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
+}
+
+// The popup is one panel over the scrim: its texts, its tile and Close stand on it rather than
+// on the dimmed screen behind, whose tiles and captions would show between them.
+TEST_F(ShopScrollScreenTest, ThePopupsTextsTileAndCloseStandOnOnePanel) {
+  auto* popup = Ui().Open<SpecialTilePopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  Ui().Canvas()->Rebuild();
+  SceneObject* root = popup->GameObject();
+  auto tiles = popup->productsRoot->GetComponentsInChildren<ProductTileLicenseUnlock>();
+  ASSERT_EQ(tiles.size(), 1u);
+  SceneObject* title = root->FindDeep("Title");
+  SceneObject* close = root->FindDeep("Button-Close");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(close, nullptr);
+  // The plate under each, below the screen's own full-screen scrim.
+  auto panelOf = [root](SceneObject* o) -> SceneObject* {
+    for (SceneObject* up = o->Parent(); up && up != root; up = up->Parent())
+      if (up->GetComponent<UiPlate>()) return up;
+    return nullptr;
+  };
+  SceneObject* panel = panelOf(popup->lockedText->GameObject());
+  ASSERT_NE(panel, nullptr) << "the locked line lies on the scrim";
+  const ui::Rect area = panel->GetComponent<UiRect>()->WorldRect();
+  for (SceneObject* o : {title, popup->lockedText->GameObject(), tiles[0]->GameObject(), close}) {
+    EXPECT_EQ(panelOf(o), panel) << o->Name();
+    const ui::Rect box = o->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(area.Contains({box.x0, box.y0}) && area.Contains({box.x1 - 1, box.y1 - 1}))
+        << o->Name() << " leaves the panel";
+  }
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
 }
