@@ -30,6 +30,7 @@
 #include "shop/invest/invest_offer_views.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Career.h"
@@ -245,6 +246,33 @@ TEST_F(InvestOfferTest, ARefusedClaimKeepsTheStageReadyAndTheInputFree) {
   EXPECT_EQ(Ground(*screen, 3), screen->stages->stagesSettings->AvailableBackground());
   EXPECT_TRUE(screen->claimButton->Interactable());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// By keys alone: along the strip to a ready stage, up to its claim (not to the top bar, which
+// stands straighter above the strip) and Return claims it.
+TEST_F(InvestOfferTest, KeysPickAReadyStageAndGoUpFromTheStripToItsClaim) {
+  auto client = shop_testing::RecordingClient::Install();
+  ActiveInvestOfferScreen* screen = OpenStages();
+  ASSERT_NE(screen, nullptr);
+  auto* input = Ui().InputModule();
+  SceneObject* second = Tile(*screen, 2)->GameObject();
+  for (int i = 0; i < 12 && input->Selected() != second; ++i) {
+    SceneObject* at = input->Selected();
+    if (at && at->Parent() == second->Parent())
+      Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    else
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  }
+  ASSERT_EQ(input->Selected(), second);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  ASSERT_EQ(screen->stages->SelectedStage(), 1);
+  ASSERT_TRUE(screen->claimButton->Interactable());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(input->Selected(), screen->claimButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_EQ(client->Count(wire::Operation::INVEST_OFFER), 1u);
+  EXPECT_EQ(client->Last<wire::InvestOfferRequest>(wire::Operation::INVEST_OFFER)->PrizeIndex(), 1);
 }
 
 // A claim whose answer was lost, and which the sync that judged it found taken, shows the stage
