@@ -21,6 +21,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/funds/product_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
@@ -118,6 +119,15 @@ TEST_F(OfferCarScreenTest, TheBundleShowsItsRankAndPriceAndUpTo100GoldIsAccepted
   EXPECT_EQ(screen->potentialRankText->Text(), "^520");
   EXPECT_EQ(screen->finalPriceText->Text(), "№100");
   EXPECT_TRUE(screen->potentialRankGO->ActiveSelf());
+  // "^" is the rating mark: the rank draws the gear before its digits, not a caret.
+  Ui().Canvas()->Rebuild();
+  const text::TextMesh& rank = screen->potentialRankText->Mesh();
+  EXPECT_EQ(rank.picture_names, std::vector<std::string>{"gear"});
+  EXPECT_EQ(rank.glyphs.size(), 3u);
+  // The price keeps clear of the accept button, whose focus ring reaches past its edges.
+  const float gap = AcceptButton(*screen)->GetComponent<UiRect>()->WorldRect().y0 -
+                    screen->finalPriceText->GetComponent<UiRect>()->WorldRect().y1;
+  EXPECT_GE(gap, 24.0f);
   EXPECT_EQ(screen->titleText->Text(), Localize("labelOfferBundle"));
   // By keyboard: the first key lands on the accept button, the second presses it.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -148,6 +158,27 @@ TEST_F(OfferCarScreenTest, ABundleThatIsChargedForIsReportedAsSpentAtItsPrice) {
   EXPECT_EQ(recorder->spent[0]["item_value"], 100);
   EXPECT_EQ(recorder->spent[0]["balance"]["premium_funds"], 300);
   EXPECT_EQ(recorder->spent[0]["potential_rank"], 520);
+}
+
+// By keys alone: Return twice on the offer, then twice on the question, buys the bundle: the
+// question offers its confirmation first, not its close cross.
+TEST_F(OfferCarScreenTest, ABundleAbove100GoldIsAskedAndBoughtByKeysAlone) {
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<ChargingCarPurchaseManager>());
+  Player().SetPremiumFunds(300);
+  OfferCarScreen* screen = OpenBundle(520, 150);
+  ASSERT_NE(screen, nullptr);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  STV::ConfirmPurchaseScreen* confirm = nullptr;
+  ASSERT_TRUE(Until([&] {
+    confirm = Ui().GetScreen<STV::ConfirmPurchaseScreen>();
+    return confirm && confirm->Shown() && Ui().IsInputEnabled();
+  }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), confirm->confirmButton.get());
+  Frames(15);  // a press right after a release is taken for a bounce
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Player().PremiumFunds() == 150; }));
 }
 
 TEST_F(OfferCarScreenTest, ABundleAbove100GoldAsksFirstAndBackingOutRunsTheDoneActionOnce) {
