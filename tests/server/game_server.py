@@ -42,6 +42,13 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                configuration; default 10)
     storage_slots N            every player's free storage slots (a new configuration; default
                                20): with as many parts stored, a lot comes with a slot bought
+    ml_discount CAR PERCENT [SECONDS]
+                               a limited-time personal discount of PERCENT on catalogue car CAR
+                               for SECONDS (default 3600): the catalogue flags the car as one of
+                               the personal offer (give it before the player loads the catalogue,
+                               or bump cars after), every personal discounts sync answers the
+                               running set with the car's lowered price in funds, and the car is
+                               bought at that price until it ends; "ml_discount off" ends it
     refusable OP               whether an error_op fault can reach the client for OP (the
                                answer of OP has an error field, or OP is not run here)
     answer_unknown on|off      an operation the server does not run is answered with no fields
@@ -754,6 +761,8 @@ class State:
         self.faults = []     # [name, arg, count]
         self.network_timeout = 10  # the configuration's time-outs, in seconds
         self.storage_slots = market_operations.STORAGE_SLOTS  # every player's free storage slots
+        # The running personal car discount: {"id", "car", "percent", "ends"} or None.
+        self.ml_discount = None
         self.teams = {}      # team id -> {"name", "description", "type", "style", "restriction",
         #                      "logo", "members": [user id], "leader", "created", "chat": [line],
         #                      "news": [(number, time, ticker type, user id, username)]}
@@ -1551,13 +1560,22 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return [(i, max(1, i - len(NEW_PLAYER_CARS) + 1))
                 for i in range(1, len(NEW_PLAYER_CARS) + v)]
 
+    def ml_discount_price(self, car_id):
+        """The funds the car costs under a running personal discount, or None."""
+        ml = self.state.ml_discount
+        if ml is None or ml["car"] != car_id or time.time() >= ml["ends"]:
+            return None
+        return DEALER_CAR_PRICE * (100 - ml["percent"]) // 100
+
     def catalogue_car(self, car_id, version):
         r = self.server_.records
         entry = CATALOGUE.get(car_id)
+        ml = self.state.ml_discount
+        flags = {"mlCar": True} if ml is not None and ml["car"] == car_id else {}
         if entry is None:
             return r.make("Car", id=car_id, version=version, model="Model %d" % car_id,
                           modelShort="Model %d" % car_id, assetName="car%02d" % car_id,
-                          brandId=car_id, active=True, priceId=car_id)
+                          brandId=car_id, active=True, priceId=car_id, **flags)
         asset, model, short, engine, engine_type, cls, tier, t60, t14, (power, weight, grip) = \
             entry
         stats = r.make("CarShopStats", power=power * 1000, weight=weight * 1000,
@@ -1570,7 +1588,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
                       shopStats=stats, details=details, active=True,
                       displacement=displacement_of(entry), upgrades=self.upgrades_wire(),
-                      priceId=car_id)
+                      priceId=car_id, **flags)
 
     def upgrades_wire(self):
         """The catalogue car's upgrade record: what each unit of each category may raise."""
@@ -1612,12 +1630,16 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
             if user["cars"]:
                 funds = funds_of(st, user)[0]
-                # The price the player was shown must be the list's.
+                # The price the player was shown must be the list's, or the personal discount's
+                # while it runs.
+                cost = self.ml_discount_price(req.carId)
+                if cost is None:
+                    cost = DEALER_CAR_PRICE
                 price = req.purchasePrice
-                if (funds < DEALER_CAR_PRICE or price is None or
-                        (price.amount or 0) != DEALER_CAR_PRICE or price.premiumAmount):
+                if (funds < cost or price is None or
+                        (price.amount or 0) != cost or price.premiumAmount):
                     return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
-                user["spent"] = user.get("spent", 0) + DEALER_CAR_PRICE
+                user["spent"] = user.get("spent", 0) + cost
             car_id = st.next_car
             st.next_car += 1
             user["cars"].append({"id": car_id, "carId": req.carId, "name": req.name or ""})
@@ -1824,6 +1846,16 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if refused:
             return refused
         r = self.server_.records
+        with self.state.lock:
+            ml = self.state.ml_discount
+            if ml is not None and time.time() < ml["ends"]:
+                # The client keeps what the answer holds, so a running set is sent every time.
+                car = r.make("MLCarDiscounts", carId=ml["car"], active=True,
+                             discount=ml["percent"],
+                             priceFunds=self.ml_discount_price(ml["car"]), pricePremiumFunds=0)
+                return r.make("SyncMLResponse", mlCarDiscounts=r.make(
+                    "MLCarsDiscounts", id=ml["id"], carsDiscounts={ml["car"]: car},
+                    receiveTime=int(time.time()), expiredAt=int(ml["ends"])))
         if req.mlOfferId == "ml-1":
             return r.make("SyncMLResponse")
         return r.make("SyncMLResponse", mlCarDiscounts=r.make("MLCarsDiscounts", id="ml-1"))
@@ -2368,6 +2400,19 @@ class Control(socketserver.StreamRequestHandler):
                     # "storage_slots N": every player's free storage slots (a new configuration).
                     st.storage_slots = int(rest[0])
                     st.versions["config"] += 1
+                elif cmd == "ml_discount":
+                    # "ml_discount CAR PERCENT [SECONDS]" or "ml_discount off".
+                    if rest[0] == "off":
+                        st.ml_discount = None
+                    else:
+                        percent = int(rest[1])
+                        seconds = int(rest[2]) if len(rest) > 2 else 3600
+                        if not 0 < percent < 100:
+                            reply = {"ok": False, "error": "a discount is 1 to 99 percent"}
+                        else:
+                            number = int(time.time() * 1000)
+                            st.ml_discount = {"id": "ml-%d" % number, "car": int(rest[0]),
+                                              "percent": percent, "ends": time.time() + seconds}
                 elif cmd == "stats":
                     reply.update(st.counts)
                     reply["versions"] = st.versions
