@@ -64,14 +64,6 @@ UI_TEAR_DOWN(UITestUpgradesTutorial, EndTutorial)
 
 namespace {
 
-// The text of the canvas label at the path; a missing one fails the scenario.
-std::string TextAt(const std::string& path) {
-  SceneObject* object = FindActiveObject(path);
-  UiText* label = object ? object->GetComponent<UiText>() : nullptr;
-  if (!label) throw ScenarioFailure("Label " + path + " not found");
-  return label->Text();
-}
-
 // The install screen's tutorial balloon text. The nitro tutorial keeps the balloon hidden and
 // frames the target instead, so the text is read whether or not the balloon shows.
 std::string InstallTutorialText() {
@@ -152,9 +144,11 @@ Routine UITestUpgradesTutorial::UpgradeTutorial() {
   co_await Press("Tile-Upgrades");
   co_await WaitScreenAppeared<UpgradeCategoriesScreen>();
 
-  co_await WaitFor(New<ObjectAppeared>("TutorialPopup"));
-  Check(TextAt("TutorialPopup/InfoLabel") == Localize("labelUpgTutor8"),
-        "the hint points at the category that has just opened");
+  // The nitro tutorial's own box speaks for the freshly opened nitro category: the screen's hint
+  // bubble stays away from it.
+  co_await WaitFor(New<ObjectAppeared>("Tutorial/BlockPanel/Popup"));
+  Check(FindActiveObject("TutorialPopup") == nullptr,
+        "one box speaks for the nitro category, not two");
   // The categories start the nitro tutorial, which frames the nitro category alone.
   co_await PressFramed("NITRO");
   co_await WaitScreenAppeared<UpgradesScreenController>();

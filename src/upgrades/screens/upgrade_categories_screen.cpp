@@ -292,13 +292,21 @@ void UpgradeCategoriesScreen::ShowUnlockHint(
     }
   SceneObject* target = tutorial && !unlockHintKey_.empty() ? EntryOf(unlockHintKey_) : nullptr;
   if (!target && nitro) target = EntryOf("NITRO");
-  if (!target || !target->ActiveInHierarchy()) {
+  // The nitro tutorial brings its own box and frame to this screen; a bubble beside it would say
+  // the same thing a second time under the tutorial's dimming.
+  if (!target || !target->ActiveInHierarchy() || NitroTutorialRunsHere()) {
     hint->Hide();
     return;
   }
   hint->Show(Localize("labelUpgTutor8"));
   auto* rect = target->GetComponent<UiRect>();
   hint->ShowHorizontalArrow(target, {0, rect ? -rect->WorldRect().Height() / 2 : 0});
+}
+
+bool UpgradeCategoriesScreen::NitroTutorialRunsHere() const {
+  return tutorialsManager &&
+         tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
+         tutorialsManager->CurrentStage() == NitroTutorialStageIfNitroNotInstalled;
 }
 
 void UpgradeCategoriesScreen::CloseThen(Callback<> then) {
@@ -363,6 +371,8 @@ void UpgradeCategoriesScreen::StartTutorials() {
   if (!tutorialsManager->IsTutorialCompleted(wire::TutorialType::UPGRADE_NITRO))
     tutorialsManager->StartTutorial(wire::TutorialType::UPGRADE_NITRO,
                                     NitroTutorialStageIfNitroNotInstalled);
+  if (NitroTutorialRunsHere())
+    if (UpgradeTutorialView* hint = tutorialView.get()) hint->Hide();
   if (suspensionManager && suspensionManager->SuspensionTutorialInProgress &&
       !tutorialsManager->IsTutorialActive())
     StartSuspensionTutorial();

@@ -164,6 +164,7 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   // Points the hint at the entry that has just been unlocked, or at the nitro entry while the
   // nitro tutorial waits; hides it otherwise.
   void ShowUnlockHint(const UpgradeCategories::UpgradeCategorySetups& setups);
+  bool NitroTutorialRunsHere() const;
   SceneObject* EntryOf(const std::string& key) const;
   // Closes this screen, then runs `then`.
   void CloseThen(Callback<> then);

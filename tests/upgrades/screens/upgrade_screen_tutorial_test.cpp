@@ -78,7 +78,7 @@ TEST_F(UpgradeScreenTutorialTest,
   DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
   UpgradeCategoriesScreen::LoadInGarage();
   UpgradeCategoriesScreen* categories = nullptr;
-  // The categories start the nitro tutorial at its nitro stage, and the hint points there.
+  // The categories start the nitro tutorial at its nitro stage.
   ASSERT_TRUE(Until([&] {
     categories = Ui().GetScreen<UpgradeCategoriesScreen>();
     return categories && categories->Shown() &&
@@ -86,25 +86,23 @@ TEST_F(UpgradeScreenTutorialTest,
   }));
   EXPECT_EQ(Tutorials().CurrentStage(),
             UpgradeCategoriesScreen::NitroTutorialStageIfNitroNotInstalled);
-  SceneObject* hint = Find(categories, "TutorialPopup");
-  ASSERT_TRUE(Shows(hint));
-  EXPECT_EQ(TextOf(hint->Find("InfoLabel")), Localize("labelUpgTutor8"));
-  // The screen's hint and the tutorial's message both stay readable, and neither covers the
-  // framed entry.
+  // The tutorial's own box is the one the player reads: the screen's hint bubble would say the
+  // same under the tutorial's dimming, so it stays away and no drawn box lies over another.
   Frames(30);
   SceneObject* message = Ui().Canvas()->GameObject()->Find("Tutorial/BlockPanel/Popup");
   ASSERT_TRUE(Shows(message));
+  SceneObject* hint = Find(categories, "TutorialPopup");
+  EXPECT_FALSE(Shows(hint));
   Ui().Canvas()->Rebuild();
-  const ui::Rect hintBox = hint->Find("Background")->GetComponent<UiRect>()->WorldRect();
   const ui::Rect messageBox = message->GetComponent<UiRect>()->WorldRect();
+  if (Shows(hint)) {
+    const ui::Rect hintBox = hint->Find("Background")->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(hintBox.Intersect(messageBox).Empty());
+  }
+  // Nor does the message cover the framed entry.
   const ui::Rect nitroBox =
       Find(categories, "Categories/NITRO")->GetComponent<UiRect>()->WorldRect();
-  EXPECT_TRUE(hintBox.Intersect(messageBox).Empty());
   EXPECT_TRUE(messageBox.Intersect(nitroBox).Empty());
-  EXPECT_TRUE(hintBox.Intersect(nitroBox).Empty());
-  // Nor does the hint lie over the car's stats panel, whose last row is the 0-100 km/h time.
-  const ui::Rect statsBox = Find(categories, "Info")->GetComponent<UiRect>()->WorldRect();
-  EXPECT_TRUE(hintBox.Intersect(statsBox).Empty());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/upgrade_categories_nitro_tutorial.png");
   OnboardingFunnelAnalytics::CachedEvents().clear();
   EXPECT_FALSE(Stepped("upgrade_nitro_pressed"));
