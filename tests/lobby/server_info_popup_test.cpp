@@ -11,6 +11,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
 
 namespace {
@@ -95,6 +96,33 @@ class ServerInfoPopupScreenTest : public ui::testing::UiScreensTest {
     Resources::ClearCache();
   }
 };
+
+// By keys alone: from the cross at the top down to the page's button at the bottom and back,
+// and Return on the button does what it says (here: close).
+TEST_F(ServerInfoPopupScreenTest, KeysGoBetweenThePagesCrossAndItsButton) {
+  auto* screen = Ui().Open<ServerInfoPopupScreen>();
+  ASSERT_TRUE(screen->Init(Document("<Page><CenterTitle>" + Localized("Open") +
+                                    "</CenterTitle><Button><ButtonType>CLOSE</ButtonType>"
+                                    "</Button></Page>")));
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  SceneObject* page = screen->GameObject()->Find("Pages/Content/Page-1");
+  ASSERT_NE(page, nullptr);
+  SceneObject* cross = page->Find("Button-Close");
+  SceneObject* action = page->Find("Button-Action");
+  ASSERT_TRUE(cross->ActiveInHierarchy() && action->ActiveInHierarchy());
+  auto* input = Ui().InputModule();
+  // The keys rest on the cross, as they do when the popup opens over the lobby.
+  input->SetSelected(cross);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(input->Selected(), action);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(input->Selected(), cross);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_EQ(input->Selected(), action);
+  Frames(15);  // a press right after a release is taken for a bounce
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ServerInfoPopupScreen>(); }));
+}
 
 TEST_F(ServerInfoPopupScreenTest, BuildsOnePagePerPageAndButtonsToSwitchThem) {
   auto* screen = Ui().Open<ServerInfoPopupScreen>();
