@@ -73,6 +73,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                gives the player a box whose special card is still to be picked
                                (with "roulette", the pick wins the roulette)
     pass_end USER [completed]  the player's race pass season has ended (completed or not)
+    vip_points USER N          gives the player N VIP points; each VIP level they climb to pays
+                               its prize into the wallet (`reward_operations.py`)
     prize_boxes on|off         the shop sells prize boxes instead of crates (a new configuration)
     offers on|off              the lobby's goods, the configuration and the profiles hold the
                                offers of `offer_operations.py` (the popups of the lobby, a
@@ -801,7 +803,8 @@ class State:
                                "tutorials": v.get("tutorials", 0),
                                "account": v.get("account", {}), "edits": v.get("edits", 0),
                                **{f: v[f] for f in ("spent", "current", "selections", "wallet",
-                                                    "purchases", "crates", "created")
+                                                    "purchases", "crates", "created",
+                                                    "vip_level", "vip_points")
                                   if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
@@ -817,7 +820,7 @@ class State:
                                    "account": v.get("account", {}), "edits": v.get("edits", 0),
                                    **{f: v[f] for f in ("spent", "current", "selections",
                                                         "wallet", "purchases", "crates",
-                                                        "created")
+                                                        "created", "vip_level", "vip_points")
                                       if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
@@ -2464,6 +2467,10 @@ class Control(socketserver.StreamRequestHandler):
                     user = st.users[int(rest[0])]
                     user["gift_open"] = int(time.time())
                     user["edits"] = user.get("edits", 0) + 1
+                elif cmd == "vip_points":
+                    user = st.users[int(rest[0])]
+                    reward_operations.add_vip_points(user, int(rest[1]))
+                    reply["vipLevel"] = user["vip_level"]
                 elif cmd == "special_box":
                     user = st.users[int(rest[0])]
                     box_id = st.__dict__.setdefault("next_box", [1])
@@ -2505,6 +2512,8 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "player":
                     user = st.users[int(rest[0])]
                     reply["spins"] = user.get("spins", 0)
+                    reply["vipLevel"] = user.get("vip_level", 1)
+                    reply["vipPoints"] = user.get("vip_points", 0)
                     reply["vipEnds"] = user.get("vip_ends", 0)
                     reply["vipBought"] = user.get("vip_bought", 0)
                     reply["goods"] = user.get("purchases", {})

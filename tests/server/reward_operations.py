@@ -7,9 +7,12 @@ the sync hands out with their versions:
 
 - the wheel has WHEEL_SLOTS slots of funds on each side; a premium spin costs WHEEL_COST and
   lands on the slots in turn, first slot first, so a test knows what each spin pays;
-- VIP is on, with one level and two offers of paid time; the player is at level 1 with no
-  paid time; a purchase must name an offer at its list price (no level here gives a discount)
-  and adds its days to the paid interval;
+- VIP is on, with VIP_LEVELS levels and two offers of paid time; the player starts at level 1,
+  which every player holds from the start and which brings no prize, with no points and no
+  paid time; the control command "vip_points USER N" gives the player VIP points, and every
+  level they climb to pays its prize of VIP_LEVEL_FUNDS funds into the wallet at once, as
+  the level is reached; a purchase must name an offer at its list price (no level here gives a
+  discount) and adds its days to the paid interval;
 - the race pass season has RACE_PASS_TIERS tiers, each with funds on the free track and
   premium funds on the premium one (locked: the player has no premium pass); the player stands
   at tier RACE_PASS_START_TIER, so the tiers before it hold prizes to claim; a skip costs
@@ -68,7 +71,27 @@ def wheel_prize(slot):
 
 VIP_OFFERS = ((5, 1), (12, 3))  # (premium funds, days)
 VIP_LEVEL_POINTS = 100
+VIP_LEVELS = 3
+VIP_LEVEL_FUNDS = 100  # the prize of every level above the first
 VIP_AVATAR_FRAME = 6  # VipBonusType
+
+
+def vip_level_prize(level):
+    """The funds a player is paid on reaching a VIP level (the first is where everyone starts)."""
+    return VIP_LEVEL_FUNDS if 1 < level <= VIP_LEVELS else 0
+
+
+def add_vip_points(user, points):
+    """Gives the player VIP points: each level's points climb to it, and its prize is paid."""
+    level = user.get("vip_level", 1)
+    have = user.get("vip_points", 0) + points
+    while level < VIP_LEVELS and have >= VIP_LEVEL_POINTS:
+        have -= VIP_LEVEL_POINTS
+        level += 1
+        wallet = user.setdefault("wallet", {})
+        wallet["funds"] = wallet.get("funds", 0) + vip_level_prize(level)
+    user["vip_level"], user["vip_points"] = level, have
+    user["edits"] = user.get("edits", 0) + 1
 
 RACE_PASS_TIERS = 12
 RACE_PASS_START_TIER = 6
@@ -122,12 +145,17 @@ class RewardOperations:
             offers = [r.make("VipStatusPurchase", gold=gold, days=days)
                       for gold, days in VIP_OFFERS]
             offers[0].gold = amounts.get("vip", offers[0].gold)
-            # The level's one bonus frames a VIP racer's portrait on the race results.
-            level = r.make("VipLevelConfig", level=1, vipPoints=VIP_LEVEL_POINTS,
-                           prize=r.make("Prize", funds=100),
-                           bonuses=[r.make("VipBonus", type=VIP_AVATAR_FRAME)])
+            # Each level's one bonus frames a VIP racer's portrait on the race results; a level
+            # names a prize only where the server pays it (on reaching it).
+            levels = []
+            for number in range(1, VIP_LEVELS + 1):
+                level = r.make("VipLevelConfig", level=number, vipPoints=VIP_LEVEL_POINTS,
+                               bonuses=[r.make("VipBonus", type=VIP_AVATAR_FRAME)])
+                if vip_level_prize(number):
+                    level.prize = r.make("Prize", funds=vip_level_prize(number))
+                levels.append(level)
             fields["vipConfig"] = r.make(
-                "VipConfig", active=True, statusFree=False, levels=[level],
+                "VipConfig", active=True, statusFree=False, levels=levels,
                 vipStatusPurchase=r.make("VipStatusPurchaseConfig", purchases=offers, active=True),
                 lastModified=version)
         if ((req.racePassVersion or 0) != version or
@@ -163,7 +191,7 @@ class RewardOperations:
         """What the profile holds of the player's rewards."""
         r = self.server_.records
         fields = {}
-        vip = r.make("Vip", level=1, points=user.get("vip_points", 0))
+        vip = r.make("Vip", level=user.get("vip_level", 1), points=user.get("vip_points", 0))
         if user.get("vip_ends"):
             vip.status = r.make("VipStatus", activeInterval=r.make(
                 "UnixTimeInterval", starts=user["vip_starts"], ends=user["vip_ends"]))

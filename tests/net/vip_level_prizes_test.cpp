@@ -1,0 +1,66 @@
+// The prizes of VIP levels as the test game server pays them, met through the real lobby: a level
+// shows a prize only where the server pays it, and the funds a level shows reach the wallet and
+// the top bar once the player climbs to it.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <string>
+
+#include "automation/wait_conditions.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/player_manager.h"
+#include "lobby/top_panel.h"
+#include "online_screens_fixture.h"
+#include "player/profile.h"
+#include "rewards/vip/vip_manager.h"
+#include "wire/Prize.h"
+
+namespace {
+
+class VipLevelPrizesTest : public net::testing::OnlineScreensTest {
+ protected:
+  bool SyncNow() {
+    bool done = false, failed = false;
+    auto owner = New<Object>();
+    DependencyInjector::Resolve<PlayerManager>()->Sync(
+        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
+    Await([&] { return done || failed; });
+    return done;
+  }
+  // The top bar's funds as the player reads them, digits only.
+  int64_t TopBarFunds() {
+    TopPanel* panel = Ui().GetTopPanel<TopPanel>();
+    if (!panel || !panel->fundsLabel) return -1;
+    std::string digits;
+    for (char c : panel->fundsLabel->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+  }
+};
+
+TEST_F(VipLevelPrizesTest, ALevelsPrizeIsShownOnlyWhereTheServerPaysItAndReachesTheWallet) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(SyncNow());
+  LobbyOnTop();
+  auto vip = DependencyInjector::Resolve<VipManager>();
+  ASSERT_TRUE(vip && vip->IsVipConfigActive());
+  const int32_t start = vip->CurrentVipLevel();
+  ASSERT_GE(start, 1);
+  // The level a new player starts at was never climbed to, so it brought nothing: a prize shown
+  // there (in the VIP screens and the new-level popup) would tell of funds never given.
+  EXPECT_EQ(vip->CollectPrize(start), nullptr)
+      << "the starting level shows a prize the server never paid";
+
+  const Ptr<wire::Prize> next = vip->CollectPrize(start + 1);
+  ASSERT_TRUE(next && next->Funds() > 0) << "the next level promises funds";
+  const int32_t before = Saves()->Profile()->Funds();
+  server_->Control(fmt::format("vip_points {} 100", Saves()->Profile()->Id()));
+  ASSERT_TRUE(SyncNow());
+  EXPECT_EQ(vip->CurrentVipLevel(), start + 1);
+  EXPECT_EQ(Saves()->Profile()->Funds(), before + next->Funds());
+  EXPECT_TRUE(Await([&] { return TopBarFunds() == before + next->Funds(); }))
+      << "the top bar reads " << TopBarFunds();
+}
+
+}  // namespace
