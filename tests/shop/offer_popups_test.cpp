@@ -6,10 +6,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
@@ -82,6 +86,22 @@ TEST_F(OfferPopupsTest, TheAdFreeOfferSaysTheStoreSellsItAndComesBackNoMoreOnceH
   };
   EXPECT_TRUE(rectOf("Panel/Label-Title").Intersect(rectOf("Panel/Button-Close")).Empty());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_no_ads_offer.png");
+  // As drawn, too: the title's last glyph ends a clear gap before the close button's plate,
+  // whose lower corner leans out to the left of its box.
+  {
+    const ui::Rect title = rectOf("Panel/Label-Title");
+    float textEnd = title.x0;
+    for (const text::GlyphQuad& g :
+         popup->GameObject()->Find("Panel/Label-Title")->GetComponent<UiText>()->Mesh().glyphs)
+      for (const glm::vec2& c : g.corner) textEnd = std::max(textEnd, title.x0 + c.x);
+    SceneObject* close = popup->GameObject()->Find("Panel/Button-Close");
+    const ui::Rect button = rectOf("Panel/Button-Close");
+    const float lean = std::tan(glm::radians(close->GetComponent<UiPlate>()->lean));
+    const float plateStart = button.x0 - lean * button.Height() / 2;
+    ASSERT_LT(title.y0, button.y1) << "the title shares its row with the close button";
+    EXPECT_GE(plateStart - textEnd, 24.0f)
+        << "the title ends at " << textEnd << ", the close button starts at " << plateStart;
+  }
   auto* over = Ui().Open<MultiRewardPopupScreen>();
   ASSERT_NE(over, nullptr);
   over->Init("", "", New<List<Ptr<RewardPrize>>>(), true);
