@@ -4,6 +4,7 @@
 #include "lobby/deep_link_manager.h"
 #include "lobby/offline_leaving.h"
 #include "platform/preference_store.h"
+#include "platform/system_memory.h"
 
 #include <unistd.h>
 
@@ -53,8 +54,9 @@ namespace {
 
 // With STREVO_FRAME_REPORT=SECONDS in the environment the loop writes one line to standard
 // error every so many seconds of real time: the frames drawn, their mean period, the mean and
-// the longest time a frame took before its wait, the resident memory and the UI's picture
-// pages. A long windowed session is measured with it (bench/long_session.sh).
+// the longest time a frame took before its wait, the resident memory, the allocator's live heap and
+// what it holds unused, and the UI's picture pages and run-time pictures. A long windowed session
+// is measured with it (bench/long_session.sh).
 class FrameReport {
  public:
   FrameReport() {
@@ -72,9 +74,12 @@ class FrameReport {
     if (span < period_) return;
     std::fprintf(stderr,
                  "frame-report t=%.0fs frames=%d fps=%.1f work-mean=%.2fms work-max=%.1fms "
-                 "rss=%.1fMB picture-pages=%zu\n",
+                 "rss=%.1fMB heap=%.1fMB heap-free=%.1fMB picture-pages=%zu runtime-pictures=%zu\n",
                  std::chrono::duration<double>(now - start_).count(), frames_, frames_ / span,
-                 1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes(), PicturePages());
+                 1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes(),
+                 platform::HeapInUseBytes() / 1048576.0,
+                 platform::ReservedFreeMemoryBytes() / 1048576.0, PicturePages(),
+                 RuntimePictures());
     std::fflush(stderr);
     frames_ = 0;
     work_ = longest_ = 0;
@@ -86,6 +91,11 @@ class FrameReport {
   static size_t PicturePages() {
     UiResources* ui = UiResources::Current();
     return ui ? ui->Pictures().Pages().size() : 0;
+  }
+  // Pictures made at run time (car pictures, rims, decals) whose pixels are kept.
+  static size_t RuntimePictures() {
+    UiResources* ui = UiResources::Current();
+    return ui ? ui->Pictures().RuntimePictureCount() : 0;
   }
   static double ResidentMegabytes() {
     long pages = 0, resident = 0;
