@@ -72,14 +72,14 @@ class FrameReport {
     auto now = std::chrono::steady_clock::now();
     double span = std::chrono::duration<double>(now - sample_).count();
     if (span < period_) return;
-    std::fprintf(stderr,
-                 "frame-report t=%.0fs frames=%d fps=%.1f work-mean=%.2fms work-max=%.1fms "
-                 "rss=%.1fMB heap=%.1fMB heap-free=%.1fMB picture-pages=%zu runtime-pictures=%zu\n",
-                 std::chrono::duration<double>(now - start_).count(), frames_, frames_ / span,
-                 1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes(),
-                 platform::HeapInUseBytes() / 1048576.0,
-                 platform::ReservedFreeMemoryBytes() / 1048576.0, PicturePages(),
-                 RuntimePictures());
+    std::fprintf(
+        stderr,
+        "frame-report t=%.0fs frames=%d fps=%.1f work-mean=%.2fms work-max=%.1fms "
+        "rss=%.1fMB heap=%.1fMB heap-free=%.1fMB picture-pages=%zu runtime-pictures=%zu/%.1fMB\n",
+        std::chrono::duration<double>(now - start_).count(), frames_, frames_ / span,
+        1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes(),
+        platform::HeapInUseBytes() / 1048576.0, platform::ReservedFreeMemoryBytes() / 1048576.0,
+        PicturePages(), RuntimePictures(), RuntimePictureMegabytes());
     std::fflush(stderr);
     frames_ = 0;
     work_ = longest_ = 0;
@@ -96,6 +96,10 @@ class FrameReport {
   static size_t RuntimePictures() {
     UiResources* ui = UiResources::Current();
     return ui ? ui->Pictures().RuntimePictureCount() : 0;
+  }
+  static double RuntimePictureMegabytes() {
+    UiResources* ui = UiResources::Current();
+    return ui ? ui->Pictures().RuntimePictureBytes() / 1048576.0 : 0;
   }
   static double ResidentMegabytes() {
     long pages = 0, resident = 0;

@@ -421,7 +421,9 @@ void CarAssetManager::ShowCarThumbnail(UiPicture* picture, const Ptr<Cars::Car>&
     shownIn_ = pictures;
   }
   const std::string key = ThumbnailKey(car, build);
-  if (!key.empty() && shownThumbnails_.count(key)) {
+  // A picture let go by a clean since it was last shown is made again from its file.
+  if (!key.empty() && shownThumbnails_.count(key) && pictures &&
+      pictures->Pictures().HasRuntimePicture(key)) {
     picture->SetPicture(UiPictureAtlas::RuntimeName(key));
     return;
   }

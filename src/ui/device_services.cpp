@@ -10,6 +10,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_canvas_renderer.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_resources.h"
 #include "platform/deployment.h"
 #include "platform/system_memory.h"
@@ -68,6 +69,9 @@ void MemoryCleaner::ClearCaches() {
   GetComponentWrapper::CleanCache();
   if (Ptr<UIAssetManager> assets = DependencyInjector::Resolve<UIAssetManager>())
     assets->ClearAtlases();
+  // A car's or a rim's picture made at run time keeps its pixels until no element names it any
+  // more: the screens that showed it have gone.
+  UiPicture::ForgetUnshownRuntimePictures();
   // Picture pages only grow as screens draw new pictures: past a few pages, the pictures of
   // screens that have gone let theirs go, and what is shown is drawn again at the next frame.
   if (UiResources* ui = UiResources::Current(); ui && ui->Pictures().Trim(kPicturePagesKept))

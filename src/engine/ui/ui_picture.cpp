@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/toolkit/tk_texture.h"
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
@@ -84,6 +87,25 @@ void UiPicture::RefreshRuntimePictures(const Texture2D& texture) {
       keys.push_back(key);
   }
   for (const std::string& key : keys) MakeRuntimePicture(key, texture);
+}
+
+size_t UiPicture::ForgetUnshownRuntimePictures() {
+  UiResources* res = UiResources::Current();
+  Runtime* runtime = Runtime::Current();
+  if (!res || !runtime || res->Pictures().RuntimePictureCount() == 0) return 0;
+  std::set<std::string, std::less<>> shown;
+  auto note = [&shown](const std::string& name) {
+    if (name.starts_with('@')) shown.insert(name);
+  };
+  for (Scene* scene : {runtime->PersistentScene(), runtime->ActiveScene()}) {
+    if (!scene) continue;
+    for (const Ptr<SceneObject>& root : scene->Roots()) {
+      if (!root) continue;
+      for (UiPicture* p : root->GetComponentsInChildren<UiPicture>(true)) note(p->picture);
+      for (TkTexture* t : root->GetComponentsInChildren<TkTexture>(true)) note(t->texture);
+    }
+  }
+  return res->Pictures().ForgetRuntimePicturesExcept(shown);
 }
 
 void UiPicture::SetAmount(float a) {

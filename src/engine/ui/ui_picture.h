@@ -38,6 +38,10 @@ class UiPicture : public UiGraphic {
   // they are now: for a texture handed out before its pixels were drawn (a car's picture that
   // shows a placeholder until it is ready). Elements showing them show the new pixels.
   static void RefreshRuntimePictures(const Texture2D& texture);
+  // Lets go of the run-time pictures that no picture or texture element of the loaded scenes
+  // names, shown or hidden: a car's picture keeps its pixels only while an element may still
+  // show it. The number let go.
+  static size_t ForgetUnshownRuntimePictures();
   void SetAmount(float a);
   float Amount() const { return amount; }
 

@@ -184,6 +184,22 @@ void UiPictureAtlas::ForgetRuntimePicture(std::string_view key) {
   }
 }
 
+size_t UiPictureAtlas::ForgetRuntimePicturesExcept(
+    const std::set<std::string, std::less<>>& shown) {
+  std::vector<std::string> gone;
+  for (const auto& [name, picture] : runtime_) {
+    if (!shown.contains(name)) gone.push_back(name.substr(1));
+  }
+  for (const std::string& key : gone) ForgetRuntimePicture(key);
+  return gone.size();
+}
+
+size_t UiPictureAtlas::RuntimePictureBytes() const {
+  size_t bytes = 0;
+  for (const auto& [name, picture] : runtime_) bytes += picture.texels.size() * sizeof(uint32_t);
+  return bytes;
+}
+
 bool UiPictureAtlas::Trim(size_t keepPages) {
   if (pages_.size() <= keepPages) return false;
   // Icon-font glyphs live in the text atlas; their entries are cheap to find again.

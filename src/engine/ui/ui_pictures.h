@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,13 @@ class UiPictureAtlas {
   // picture of the same drawn size takes that space. For the owner of a key made for one
   // element, when the element goes; a later `Get` of the name finds nothing.
   void ForgetRuntimePicture(std::string_view key);
+  // Lets go of every run-time picture whose name ("@key") `shown` does not hold, as
+  // ForgetRuntimePicture does: for a clean, when the elements that showed them have gone. The
+  // number let go.
+  size_t ForgetRuntimePicturesExcept(const std::set<std::string, std::less<>>& shown);
   size_t RuntimePictureCount() const { return runtime_.size(); }
+  // The bytes of pixels the run-time pictures keep.
+  size_t RuntimePictureBytes() const;
   bool HasRuntimePicture(std::string_view key) const { return runtime_.contains(RuntimeName(key)); }
 
   // The picture of a name at a drawn height in pixels.

@@ -309,6 +309,52 @@ TEST_F(SystemToolsTest, AMemoryCleanLetsGoOfThePicturePagesOfScreensThatHaveGone
   EXPECT_LT(img.At(100, 50) >> 24, 30u);
 }
 
+// A car's picture made at run time keeps its pixels only while an element names it: a clean
+// after its screen has gone lets them go, while a picture shown, or hidden on a screen that may
+// come back, stays and still draws.
+TEST_F(SystemToolsTest, AMemoryCleanLetsGoOfTheRunTimePicturesOfScreensThatHaveGone) {
+  ui::testing::UiFixture ui({1280, 720});
+  UiPictureAtlas& atlas = ui.resources().Pictures();
+  auto flat = [](Color32 c) {
+    auto texture = New<Texture2D>(64, 32);
+    texture->SetPixels32(std::vector<Color32>(64 * 32, c));
+    texture->Apply(false, false);
+    return texture;
+  };
+  auto green = flat({0, 255, 0, 255}), red = flat({255, 0, 0, 255});
+  auto shown = ui.Element("Shown", nullptr, Anchor::top_left, {0, 0}, {200, 100});
+  shown->AddComponent<UiPicture>()->SetTexture("car/shown", green.get());
+  auto hidden = ui.Element("Hidden", nullptr, Anchor::top_left, {300, 0}, {200, 100});
+  hidden->AddComponent<UiPicture>()->SetTexture("car/hidden", red.get());
+  hidden->SetActive(false);
+  // A list of cars on a screen that then closes.
+  std::vector<Ptr<SceneObject>> list;
+  for (int i = 0; i < 10; ++i) {
+    list.push_back(ui.Element("Car" + std::to_string(i), nullptr, Anchor::top_left,
+                              {20.0f * i, 200}, {20, 10}));
+    list.back()->AddComponent<UiPicture>()->SetTexture("car/" + std::to_string(i), red.get());
+  }
+  ui.Render();
+  ASSERT_EQ(atlas.RuntimePictureCount(), 12u);
+  for (auto& o : list) Destroy(o.get());
+  list.clear();
+  ui.runtime().Frame(0.01);
+
+  auto cleaner = DependencyInjector::Resolve<MemoryCleaner>();
+  cleaner->CleanMemory();
+  for (int i = 0; i < 3 && cleaner->IsCleaning(); ++i) ui.runtime().Frame(0.01);
+  ASSERT_FALSE(cleaner->IsCleaning());
+  EXPECT_EQ(atlas.RuntimePictureCount(), 2u);
+  EXPECT_TRUE(atlas.HasRuntimePicture("car/shown"));
+  EXPECT_TRUE(atlas.HasRuntimePicture("car/hidden"));
+  EXPECT_FALSE(atlas.HasRuntimePicture("car/3"));
+  ui::Image img = ui.Render(0x000000FF);
+  EXPECT_GT((img.At(100, 50) >> 16) & 0xFF, 200u);  // green where it was
+  // The hidden one is there to draw when its screen returns.
+  EXPECT_EQ(atlas.Get(UiPictureAtlas::RuntimeName("car/hidden"), 100).kind,
+            UiPictureEntry::Kind::Image);
+}
+
 // After every scene load a phone of interface level 15 or below hides the on-screen keyboard's
 // line of typed text; a newer one, or a system that names no level, keeps it.
 TEST_F(SystemToolsTest, AfterEachSceneLoadAnOldPhoneHidesTheKeyboardsTypedLine) {
