@@ -205,14 +205,18 @@ TEST_F(UpgradeOfferTest, ABoughtOfferIsCelebratedByItsTileThenLeavesTheStrip) {
     return celebration && celebration->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_EQ(Player().PremiumFunds(), 70);
-  // The copy on the screen is the tile as it was sold, with neither its timer nor its price
-  // button (nor the struck-through price beside it): OK is the one thing to press.
+  // The copy on the screen is the tile as it was sold, without its timer: its footer still
+  // reads the price paid, with the full price struck through beside it, on a button that takes
+  // no press, so OK is the one thing to press.
   auto* copy = celebration->itemRoot->GetComponentInChildren<BlueprintOfferTile>();
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->timer->TimerRoot->ActiveSelf());
-  EXPECT_FALSE(copy->button->GameObject()->ActiveInHierarchy());
-  EXPECT_FALSE(copy->oldPriceRoot->ActiveInHierarchy());
   EXPECT_TRUE(copy->GameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(copy->nowPriceText->GameObject()->ActiveInHierarchy());
+  EXPECT_NE(copy->nowPriceText->Text().find("30"), std::string::npos) << copy->nowPriceText->Text();
+  EXPECT_TRUE(copy->oldPriceRoot->ActiveInHierarchy());
+  EXPECT_NE(copy->oldPriceText->Text().find("40"), std::string::npos) << copy->oldPriceText->Text();
+  EXPECT_FALSE(copy->button->Interactable());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_shop_upgrade_offer_bought.png");
 
   // By keyboard: the first key lands on OK, the second presses it.

@@ -105,11 +105,9 @@ void UpgradeOfferTile::InitViewOnly(const Ptr<wire::SpecialOffer>& offer) {
   Show(*offer);
   if (OfferTimer* t = timer.get())
     if (SceneObject* r = t->TimerRoot.get()) r->SetActive(false);
-  // Neither the price button nor the struck-through price beside it: the copy only shows what
-  // was bought, and its screen's OK is the one thing to press.
-  button->SetInteractable(false);
-  button->GameObject()->SetActive(false);
-  oldPriceRoot->SetActive(false);
+  // The footer keeps the price as it was paid (and the full one struck through during a sale),
+  // on a button that takes no press: its screen's OK is the one thing to press.
+  if (UiButton* b = button.get()) b->SetInteractable(false);
 }
 
 void UpgradeOfferTile::Show(const wire::SpecialOffer& offer) {
@@ -245,7 +243,7 @@ void ShopScrollElementUpgradeOffer::Refresh() {
 void ShopScrollElementUpgradeOffer::OnPurchased() {
   auto* controller = dynamic_cast<IShopScrollController*>(controller_.get());
   if (controller) controller->PurchaseSuccess();
-  // The celebration shows a copy of the tile as it was sold, without timer or button.
+  // The celebration shows a copy of the tile as it was sold, without its timer.
   auto ui = DependencyInjector::Resolve<UIManager>();
   Ptr<Template> tile = Resources::LoadTemplate(tileTemplate_);
   if (auto* screen = ui && tile ? ui->Open<PurchaseCelebrationItemScreen>() : nullptr) {
