@@ -38,9 +38,11 @@
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_stages_settings.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/button_highlighter.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/GiftType.h"
@@ -373,6 +375,37 @@ TEST_F(DynamicElementsTest, TheNitroShopStagesMessageNamesTheShopItFrames) {
   const std::string message = Localize(shop->messageLocalizationKey);
   EXPECT_NE(message.find(Localize("lobbyTileShop")), std::string::npos) << message;
   EXPECT_NE(message, Localize(settings->GetTutorialStage(1)->messageLocalizationKey));
+}
+
+// A player on the keys reaches the store page while the nitro tutorial runs: its Shop stage frames
+// the Shop tile, and the keys stand there too, not on the page's first tile; Return opens the shop.
+TEST_F(DynamicElementsTest, TheKeysStandOnTheShopTileThatTheNitroTutorialFrames) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Store);
+  Glide(lobby);
+  CanvasInputModule* input = Ui().InputModule();
+  ButtonHighlighter* frame = input->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  // The keys take a control of the page, as a player who walks the page does.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  SceneObject* before = frame->CurrentItem();
+  ASSERT_NE(before, nullptr);
+  LobbyTile* shop = nullptr;
+  for (LobbyTile* tile : lobby->GetLobbyPage(LobbyPageType::Store)
+                             ->GameObject()
+                             ->GetComponentsInChildren<LobbyTile>())
+    if (tile->screen == "ShopScrollMainScreen") shop = tile;
+  ASSERT_NE(shop, nullptr);
+  auto* tutorials = DependencyInjector::Resolve<TutorialsManager>().get();
+  ASSERT_TRUE(tutorials->ForceStartTutorial(wire::TutorialType::UPGRADE_NITRO, 2));
+  auto element = [&] { return shop->GameObject()->GetComponent<TutorialElement>(); };
+  ASSERT_TRUE(Until([&] { return element() && element()->IsActive(); }));
+  Frames(2);
+  EXPECT_EQ(frame->CurrentItem(), element()->GameObject());
+  EXPECT_TRUE(frame->GameObject()->ActiveInHierarchy());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<ShopScrollMainScreen>() != nullptr; }));
 }
 
 // The real-time bet tutorial from the hub: the events button, the seasons page's real-time tile,

@@ -451,6 +451,9 @@ void CanvasInputModule::RestrictedNavigate(glm::vec2 nav, bool select) {
     restrictedFocused_ = o;
     SetSelected(o);
   };
+  // A screen that picks its own control for the keys meanwhile does not take the frame from the
+  // focused target.
+  if (pos >= 0 && Selected() != active[pos]) focus(active[pos]);
   if (pos < 0) {
     if (!moved && !select) return;
     pos = 0;
@@ -475,7 +478,9 @@ void CanvasInputModule::SetRestrictedNavigationTargets(const std::vector<SceneOb
     if (t) restrictedTargets_.emplace_back(t);
   }
   restrictedFocused_ = nullptr;
-  if (!restrictedTargets_.empty() && GamepadPresent()) {
+  // A player on the keys is treated as one with a pad: the frame leaves the control the keys
+  // stood on, which the restriction no longer lets them press.
+  if (!restrictedTargets_.empty() && (GamepadPresent() || keysInUse_)) {
     // Focused as a push would: chosen and framed, so a pad player sees where A will land.
     restrictedFocused_ = restrictedTargets_.front();
     SetSelected(restrictedFocused_.get());
