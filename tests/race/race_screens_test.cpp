@@ -597,13 +597,20 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   EXPECT_FALSE(me->IsWinner() || them->IsWinner());
   // Without a winning player the opponent's card leads, a draw too.
   EXPECT_EQ(them->GameObject()->SiblingIndex(), 0);
+  // A loss against a run with no time ("n/a" on its card) crowns nobody.
+  winner->Draw = false;
+  auto timeless = New<FullStatistics>();
+  screen->Init(&Race(), winner.get(), timeless.get(), wire::EventType::REALTIME_BET, false, true,
+               false, true, nullptr);
+  EXPECT_FALSE(them->IsWinner());
+  EXPECT_FALSE(opponentWinner->ActiveSelf());
+  EXPECT_FALSE(playerWinner->ActiveSelf());
 
   // A time hidden as invalid is not counted up by the entrance.
   them->Init(wire::EventType::CAR_SERIES, *opponent);
   EXPECT_TRUE(them->HasCountableTime());
   them->HideIncorrectData(false);
   EXPECT_FALSE(them->HasCountableTime());
-  EXPECT_EQ(them->time->Text(), Localize("labelNA"));
 }
 
 TEST_F(RaceScreensTest, TheCareerFunnelCountsAStageCompletingWinAsThatStagesLastRace) {

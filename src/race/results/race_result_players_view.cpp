@@ -86,7 +86,9 @@ void RaceResultPlayersView::Init(FullPlayerStatistics* playerStats, FullStatisti
   const bool won = playerStats && playerStats->Winner;
   const bool draw = playerStats && playerStats->Draw;
   playerResultInfo->SetWinner(won);
-  opponentResultInfo->SetWinner(opponentStats && !won && !draw);
+  // A run without a time (its card reads "n/a") is never marked the winner, whatever the
+  // answer says of the player's loss.
+  opponentResultInfo->SetWinner(opponentStats && !won && !draw && !NoValidTime(*opponentStats));
 
   SetUpLikeButton();
   // The race counts every run whose end it reported, finished or not; a stalled engine shows
