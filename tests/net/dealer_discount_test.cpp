@@ -28,13 +28,12 @@ TEST_F(DealerDiscountTest, ARunningPersonalDiscountIsShownAndChargedByTheServer)
   auto buy = [&](int32_t carId) {
     auto owner = New<Object>();
     int outcome = 0;
-    purchases->PurchaseCar(
-        Saves()->Cars()->Item(carId), nullptr, "", wire::PriceCurrency::Soft,
-        {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { outcome = 1; }}},
-        Client::FailureHandler{{Keep{owner}, [&](Failure) {
-                                  outcome = -1;
-                                  return true;
-                                }}});
+    purchases->PurchaseCar(Saves()->Cars()->Item(carId), nullptr, "", wire::PriceCurrency::Soft,
+                           {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { outcome = 1; }}},
+                           Client::FailureHandler{{Keep{owner}, [&](Failure) {
+                                                     outcome = -1;
+                                                     return true;
+                                                   }}});
     Await([&] { return outcome != 0; });
     return outcome;
   };
@@ -48,8 +47,9 @@ TEST_F(DealerDiscountTest, ARunningPersonalDiscountIsShownAndChargedByTheServer)
   EXPECT_FALSE(conditions->IsMLCarAvailable(*Saves()->Cars()->Item(3)));
   auto prices = DependencyInjector::Resolve<PriceManager>();
   EXPECT_EQ(prices->GetCurrentPrice(car, nullptr, wire::PriceCurrency::Soft)->Amount(), 300);
-  EXPECT_EQ(prices->GetCurrentPrice(Saves()->Cars()->Item(3), nullptr,
-                                    wire::PriceCurrency::Soft)->Amount(), 500);
+  EXPECT_EQ(prices->GetCurrentPrice(Saves()->Cars()->Item(3), nullptr, wire::PriceCurrency::Soft)
+                ->Amount(),
+            500);
 
   const int funds = Player()["funds"].get<int>();
   ASSERT_EQ(buy(2), 1);
