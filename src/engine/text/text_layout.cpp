@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <list>
+#include <unordered_map>
 
 #include <fribidi.h>
 #include <hb.h>
@@ -70,6 +73,35 @@ struct TextLayout::Scratch {
   ~Scratch() { hb_buffer_destroy(buffer); }
 };
 
+// The shaped texts laid out last, least recently used first out. A screen's labels, their
+// measured and drawn forms and the figures a counter goes through fit in it.
+struct TextLayout::ShapeCache {
+  static constexpr size_t kCapacity = 1024;
+  struct Entry {
+    StyledText styled;
+    std::vector<Item> items;
+    std::vector<const FontFamily*> span_fonts;
+    std::vector<float> aspects;  // of the text's pictures, as they were when it was shaped
+    std::list<std::string>::iterator use;
+  };
+  std::unordered_map<std::string, Entry> entries;
+  std::list<std::string> uses;  // most recent first
+  std::string key;              // scratch
+
+  // What the shaped form depends on: the text, the family, the size (which <size> spans are
+  // relative to), the case and the markup read.
+  void MakeKey(std::string_view source, const TextStyle& style) {
+    key.assign(source);
+    key.push_back('\0');
+    const void* font = style.font;
+    key.append(reinterpret_cast<const char*>(&font), sizeof font);
+    key.append(reinterpret_cast<const char*>(&style.size), sizeof style.size);
+    const char flags[] = {style.upper, style.markup.rich_tags, style.markup.inline_codes,
+                          style.markup.icon_marks};
+    key.append(flags, sizeof flags);
+  }
+};
+
 void TextMesh::Clear() {
   glyphs.clear();
   pictures.clear();
@@ -81,10 +113,51 @@ void TextMesh::Clear() {
   truncated = false;
 }
 
-TextLayout::TextLayout(FontLibrary& fonts) : fonts_(fonts), scratch_(new Scratch()) {}
+TextLayout::TextLayout(FontLibrary& fonts)
+    : fonts_(fonts), scratch_(new Scratch()), cache_(new ShapeCache()) {}
 
 TextLayout::~TextLayout() {
+  delete cache_;
   delete scratch_;
+}
+
+void TextLayout::ShapeOrReuse(std::string_view source, const TextStyle& style) {
+  ShapeCache& cache = *cache_;
+  cache.MakeKey(source, style);
+  auto aspect_of = [&](const std::string& name) {
+    return picture_aspect ? picture_aspect(name) : 1.0f;
+  };
+  if (auto it = cache.entries.find(cache.key); it != cache.entries.end()) {
+    ShapeCache::Entry& e = it->second;
+    // A picture that changed its shape since (a run-time picture drawn again) moves the text.
+    bool same = true;
+    for (size_t i = 0; i < e.styled.pictures.size() && same; ++i)
+      same = aspect_of(e.styled.pictures[i]) == e.aspects[i];
+    if (same) {
+      styled_ = e.styled;
+      items_ = e.items;
+      span_fonts_ = e.span_fonts;
+      cache.uses.splice(cache.uses.begin(), cache.uses, e.use);
+      return;
+    }
+    cache.uses.erase(e.use);
+    cache.entries.erase(it);
+  }
+  ParseMarkup(source, style.markup, styled_);
+  Shape(style);
+  ++shaped_;
+  if (cache.entries.size() >= ShapeCache::kCapacity) {
+    cache.entries.erase(cache.uses.back());
+    cache.uses.pop_back();
+  }
+  cache.uses.push_front(cache.key);
+  ShapeCache::Entry& e = cache.entries[cache.key];
+  e.styled = styled_;
+  e.items = items_;
+  e.span_fonts = span_fonts_;
+  e.aspects.clear();
+  for (const std::string& name : styled_.pictures) e.aspects.push_back(aspect_of(name));
+  e.use = cache.uses.begin();
 }
 
 float TextLayout::LineHeight(const TextStyle& style, float size) const {
@@ -105,8 +178,7 @@ void TextLayout::Build(std::string_view source, const TextStyle& style, float wi
   items_.clear();
   lines_.clear();
   if (!style.font || style.size <= 0) return;
-  ParseMarkup(source, style.markup, styled_);
-  Shape(style);
+  ShapeOrReuse(source, style);
 
   const float size0 = style.size;
   const float box_w = width > 0 ? width : kInfinity;

@@ -4,7 +4,9 @@
 // bidirectional reordering, shaping with font fallback, wrapping at break opportunities,
 // the fitting rule (shrink, then wrap, then ellipsis), alignment, lean and outline. Results
 // are in layout units with the origin at the box's top left, y down. The layout keeps its
-// scratch buffers, so laying out a label again allocates nothing once it has warmed up.
+// scratch buffers, so laying out a label again allocates nothing once it has warmed up, and the
+// shaped form of the texts it laid out last, so a text laid out again (measured, then drawn;
+// a label set back to what it showed) is not shaped again.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +105,9 @@ class TextLayout {
   // Width over height of a named picture; pictures without an answer are square.
   std::function<float(std::string_view)> picture_aspect;
 
+  // How many texts were shaped; a text found shaped already does not count.
+  size_t ShapedCount() const { return shaped_; }
+
  private:
   struct Item;
   struct Line;
@@ -127,6 +132,11 @@ class TextLayout {
   std::vector<const FontFamily*> span_fonts_;  // per name of StyledText::fonts; null: unknown
   struct Scratch;
   Scratch* scratch_;
+  struct ShapeCache;
+  // Finds the shaped form of `source` in `style`, or shapes it and keeps it.
+  void ShapeOrReuse(std::string_view source, const TextStyle& style);
+  ShapeCache* cache_;
+  size_t shaped_ = 0;
 };
 
 }  // namespace text

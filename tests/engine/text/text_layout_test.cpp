@@ -273,5 +273,37 @@ TEST_F(TextLayoutTest, AColourTagColoursOnlyItsOwnGlyphsInARunOfOneFace) {
   EXPECT_EQ(mesh_.glyphs[2].color, 0x55DFFFFFu);  // after the tag, the label's own colour
 }
 
+TEST_F(TextLayoutTest, ALabelSetBackToATextItShowedIsNotShapedAgain) {
+  TextStyle style = Style("body", 32);
+  style.markup.rich_tags = true;
+  const size_t before = layout_.ShapedCount();
+  layout_.Build("1:59 <b>LEFT</b>", style, 0, 0, mesh_);
+  const TextMesh first = mesh_;
+  layout_.Build("1:58 <b>LEFT</b>", style, 0, 0, mesh_);
+  // Measured at another width and drawn again: the shaped text is the one it had.
+  layout_.Build("1:59 <b>LEFT</b>", style, 40, 0, mesh_);
+  layout_.Build("1:59 <b>LEFT</b>", style, 0, 0, mesh_);
+  EXPECT_EQ(layout_.ShapedCount() - before, 2u);
+  ASSERT_EQ(mesh_.glyphs.size(), first.glyphs.size());
+  for (size_t i = 0; i < first.glyphs.size(); ++i) {
+    EXPECT_EQ(mesh_.glyphs[i].corner[0], first.glyphs[i].corner[0]);
+    EXPECT_EQ(mesh_.glyphs[i].uv0, first.glyphs[i].uv0);
+  }
+
+  // What shaping depends on (the face, the case, the size, the markup) shapes it anew.
+  TextStyle other[4] = {style, style, style, style};
+  other[0].font = fonts_->Find("display");
+  other[1].upper = true;
+  other[2].size = 20;
+  other[3].markup.rich_tags = false;
+  for (const TextStyle& s : other) {
+    const size_t shaped = layout_.ShapedCount();
+    layout_.Build("1:59 <b>LEFT</b>", s, 0, 0, mesh_);
+    EXPECT_EQ(layout_.ShapedCount(), shaped + 1);
+  }
+  layout_.Build("1:59 <b>left</b>", other[1], 0, 0, mesh_);
+  EXPECT_EQ(mesh_.glyphs.size(), first.glyphs.size());
+}
+
 }  // namespace
 }  // namespace text
