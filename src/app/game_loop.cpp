@@ -269,6 +269,16 @@ int RunGame(const CommandLine& cl) {
   std::unique_ptr<UiResources> ui = UiResources::FromAssets();
   // Glyphs made by an earlier run come from the cache folder instead of the rasteriser.
   if (ui) ui->Fonts().Atlas().UseCache(platform::CurrentFolders().cache / "glyphs.bin");
+  if (ui && window && !cl.screenshot && !cl.screenshots) {
+    // A window's frames go on while glyphs and vector pictures are made on threads of their
+    // own; the characters every first screen shows are asked for now, and are made while the
+    // start's loading screen shows. A run that takes pictures of its screens has them whole.
+    ui->Fonts().Atlas().MakeFieldsInBackground(true);
+    ui->Pictures().DrawInBackground(true);
+    ui->Fonts().Prepare(
+        U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+        U"abcdefghijklmnopqrstuvwxyz{|}~");
+  }
   UiCanvasRenderer::Attach();
   // Tests and recorded sessions keep the tutorials out of their way; a player meets them.
   if (cl.tutorials_played) OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;

@@ -10,6 +10,9 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/text/font_library.h"
+#include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_resources.h"
 #include "lobby/lobby_screen.h"
 #include "ui/screens/ui_manager.h"
 
@@ -59,6 +62,7 @@ double ThreadSeconds() {
 
 bool firstFrameLogged = false;
 bool lobbyLogged = false;
+bool lobbyWholeLogged = false;
 // Frames presented so far: unlike the seconds, their count does not grow on a busy machine.
 int frames = 0;
 
@@ -69,9 +73,23 @@ double SecondsSinceProcessStart() {
   return start < 0 ? 0 : SecondsAfterBoot() - start;
 }
 
+// True while a label or picture on screen waits for glyphs or pictures being made.
+bool StillDrawing() {
+  UiResources* res = UiResources::Current();
+  return res && (res->Fonts().Atlas().NeededGlyphCount() > 0 || res->Pictures().DrawingCount() > 0);
+}
+
 void AfterFrame() {
-  if (lobbyLogged) return;
+  if (lobbyWholeLogged) return;
   ++frames;
+  if (lobbyLogged) {
+    // Glyphs and pictures made in the background may still be coming in.
+    if (StillDrawing()) return;
+    lobbyWholeLogged = true;
+    Log::ReleaseInfo(Format("Lobby drawn whole after {0:0.000} s ({1} frames)",
+                            SecondsSinceProcessStart(), frames));
+    return;
+  }
   if (!firstFrameLogged) {
     firstFrameLogged = true;
     Log::ReleaseInfo(Format("First frame after {0:0.000} s ({1:0.000} s on the main thread)",
@@ -87,6 +105,11 @@ void AfterFrame() {
              "{3:0} MiB resident ({4:0} MiB at most)",
              SecondsSinceProcessStart(), ThreadSeconds(), frames, StatusMiB("VmRSS:"),
              StatusMiB("VmHWM:")));
+  if (!StillDrawing()) {
+    lobbyWholeLogged = true;
+    Log::ReleaseInfo(Format("Lobby drawn whole after {0:0.000} s ({1} frames)",
+                            SecondsSinceProcessStart(), frames));
+  }
 }
 
 }  // namespace StartupTiming

@@ -151,7 +151,7 @@ void CanvasDrawer::FindRuns(const ui::UiDrawList& list) {
 
 void CanvasPages::Upload(text::GlyphAtlas& glyphs, const UiPictureAtlas& pictures) {
   constexpr int kGlyphSize = text::GlyphAtlas::kPageSize;
-  const auto& glyphPages = glyphs.Pages();
+  const auto& glyphPages = glyphs.ReadyPages();
   for (size_t i = 0; i < glyphPages.size(); ++i) {
     const text::AtlasPage& page = glyphPages[i];
     if (i >= glyphPages_.size()) {

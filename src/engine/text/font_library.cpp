@@ -156,6 +156,14 @@ void FontLibrary::WarnUnknownFamily(std::string_view name) {
                  "Text: no font \"" + std::string(name) + "\"; the label's own font draws it.");
 }
 
+void FontLibrary::Prepare(std::u32string_view chars) {
+  for (const auto& [name, family] : families_) {
+    for (FontFace* face : family->faces_) {
+      if (face) atlas_.Prepare(*face, chars);
+    }
+  }
+}
+
 bool FontLibrary::AddCommonFallback(const std::string& path, std::string* error) {
   FontFace* f = LoadFace(path, error);
   if (!f) return false;

@@ -3,7 +3,8 @@
 // A face is one font file, opened once for shaping and once for rasterising. A family names
 // up to four styles (regular, bold, italic, bold italic) and its fallbacks; code points that
 // none of them has fall through to the library's common fallbacks (Cyrillic, Arabic, icons)
-// and finally to the family's own missing-glyph box. Main thread only.
+// and finally to the family's own missing-glyph box. Main thread only (the atlas makes its
+// fields on a thread of its own when told to, with faces of its own).
 #pragma once
 
 #include <cstdint>
@@ -118,6 +119,9 @@ class FontLibrary {
   FontFace* IconFace() const { return icon_face_; }
 
   GlyphAtlas& Atlas() { return atlas_; }
+  // Asks the atlas ahead of need for the glyphs of `chars` in each style of each family, so
+  // that the first screens find them made (GlyphAtlas::Prepare).
+  void Prepare(std::u32string_view chars);
 
  private:
   FT_LibraryRec_* ft_ = nullptr;

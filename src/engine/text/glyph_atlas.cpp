@@ -1,12 +1,17 @@
 #include "engine/text/glyph_atlas.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 
 #include "engine/text/font_library.h"
 #include "platform/atomic_file.h"
@@ -72,9 +77,214 @@ bool Stamp(const std::string& path, uint64_t* size, int64_t* time) {
 
 }  // namespace
 
+// The thread that makes distance fields. FreeType's objects belong to one thread each, so it
+// opens the font files again in a library of its own. The atlas talks to it through two job
+// lists and a list of what it made, each touched under the one lock for a moment.
+class GlyphAtlas::Worker {
+ public:
+  struct Job {
+    uint64_t key;
+    std::string path;
+    uint32_t glyph;
+  };
+  struct Made {
+    uint64_t key;
+    int width = 0, height = 0;  // 0 when the field could not be made
+    std::vector<uint8_t> texels;
+  };
+
+  Worker() : thread_([this] { Run(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+  void Post(Job job, bool ahead) {
+    {
+      std::lock_guard lock(mutex_);
+      (ahead ? ahead_ : needed_).push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  // Moves a glyph asked ahead of need before the others, unless it is under way or made.
+  void Hurry(uint64_t key) {
+    std::lock_guard lock(mutex_);
+    auto it =
+        std::find_if(ahead_.begin(), ahead_.end(), [key](const Job& j) { return j.key == key; });
+    if (it == ahead_.end()) return;
+    needed_.push_back(std::move(*it));
+    ahead_.erase(it);
+  }
+  // What was made since the last call; with `all`, once every job posted is done.
+  void Take(std::vector<Made>& out, bool all) {
+    std::unique_lock lock(mutex_);
+    if (all) WaitIdle(lock);
+    out.swap(made_);
+    made_.clear();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    WaitIdle(lock);
+  }
+
+ private:
+  void Run() {
+    FT_Library lib = nullptr;
+    FT_Init_FreeType(&lib);
+    FT_Int spread = kSpread;
+    FT_Property_Set(lib, "sdf", "spread", &spread);
+    FT_Property_Set(lib, "bsdf", "spread", &spread);
+    std::map<std::string, FT_Face> faces;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !needed_.empty() || !ahead_.empty(); });
+      if (stop_) break;
+      auto& from = needed_.empty() ? ahead_ : needed_;
+      Job job = std::move(from.front());
+      from.pop_front();
+      busy_ = true;
+      lock.unlock();
+      Made made{job.key};
+      FT_Face& face = faces[job.path];
+      if (!face && lib && FT_New_Face(lib, job.path.c_str(), 0, &face) == 0)
+        FT_Set_Pixel_Sizes(face, 0, kBaseSize);
+      if (face && FT_Load_Glyph(face, job.glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+          FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        made.width = static_cast<int>(bm.width);
+        made.height = static_cast<int>(bm.rows);
+        made.texels.resize(static_cast<size_t>(made.width) * made.height);
+        for (int row = 0; row < made.height; ++row)
+          std::memcpy(&made.texels[static_cast<size_t>(row) * made.width],
+                      bm.buffer + row * bm.pitch, static_cast<size_t>(made.width));
+      }
+      lock.lock();
+      made_.push_back(std::move(made));
+      busy_ = false;
+      if (needed_.empty() && ahead_.empty()) idle_.notify_all();
+    }
+    lock.unlock();
+    for (auto& [path, face] : faces)
+      if (face) FT_Done_Face(face);
+    if (lib) FT_Done_FreeType(lib);
+  }
+
+  void WaitIdle(std::unique_lock<std::mutex>& lock) {
+    idle_.wait(lock, [this] { return needed_.empty() && ahead_.empty() && !busy_; });
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> needed_, ahead_;
+  std::vector<Made> made_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+GlyphAtlas::GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() = default;
+
+void GlyphAtlas::MakeFieldsInBackground(bool on) {
+  if (on == (worker_ != nullptr)) return;
+  if (on) {
+    worker_ = std::make_unique<Worker>();
+    return;
+  }
+  TakeMade(true);
+  worker_.reset();
+}
+
 const GlyphEntry& GlyphAtlas::Get(FontFace& face, uint32_t glyph) {
+  return Find(face, glyph, false);
+}
+
+void GlyphAtlas::Prepare(FontFace& face, std::u32string_view chars) {
+  if (!worker_) return;
+  for (char32_t c : chars) {
+    if (uint32_t glyph = face.GlyphIndex(c)) Find(face, glyph, true);
+  }
+}
+
+size_t GlyphAtlas::NeededGlyphCount() const {
+  size_t n = pending_.size();
+  for (const Group& g : groups_) n += g.keys.size();
+  return n;
+}
+
+void GlyphAtlas::WaitForFields() {
+  if (worker_) worker_->WaitIdle();
+}
+
+const std::vector<AtlasPage>& GlyphAtlas::ReadyPages() {
+  if (worker_) {
+    TakeMade(false);
+    return pages_;
+  }
+  return Pages();
+}
+
+void GlyphAtlas::TakeMade(bool all) {
+  if (!worker_) return;
+  std::vector<Worker::Made> made;
+  worker_->Take(made, all);
+  for (Worker::Made& m : made) {
+    auto it = waiting_.find(m.key);
+    if (it == waiting_.end()) continue;
+    Waiting& w = it->second;
+    // The field has the box its outline gave; should the other faces ever disagree, what fits
+    // in the place is kept and nothing spills into a neighbour.
+    const int width = std::min(m.width, static_cast<int>(w.entry->width));
+    const int height = std::min(m.height, static_cast<int>(w.entry->height));
+    if (w.group == 0) {
+      if (width > 0) Keep(*w.face, w.glyph, *w.entry, m.texels.data(), width, height, m.width);
+      waiting_.erase(it);
+      continue;
+    }
+    w.made = true;
+    w.texels.assign(static_cast<size_t>(w.entry->width) * w.entry->height, 0);
+    for (int row = 0; row < height; ++row)
+      std::memcpy(&w.texels[static_cast<size_t>(row) * w.entry->width],
+                  &m.texels[static_cast<size_t>(row) * m.width], static_cast<size_t>(width));
+    if (width <= 0) w.texels.clear();
+  }
+  // The group asked for since the last read is closed; whole groups go in, oldest first.
+  if (!groups_.empty() && groups_.back().id == group_) ++group_;
+  size_t done = 0;
+  for (; done < groups_.size(); ++done) {
+    const Group& g = groups_[done];
+    if (!all && !std::all_of(g.keys.begin(), g.keys.end(),
+                             [this](uint64_t k) { return waiting_.at(k).made; }))
+      break;
+    for (uint64_t k : g.keys) {
+      Waiting& w = waiting_.at(k);
+      if (!w.texels.empty())
+        Keep(*w.face, w.glyph, *w.entry, w.texels.data(), w.entry->width, w.entry->height,
+             w.entry->width);
+      waiting_.erase(k);
+    }
+  }
+  groups_.erase(groups_.begin(), groups_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+const GlyphEntry& GlyphAtlas::Find(FontFace& face, uint32_t glyph, bool ahead) {
   uint64_t key = static_cast<uint64_t>(face.Id()) << 32 | glyph;
-  if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    if (!ahead && !waiting_.empty()) {
+      // Asked ahead of need and now needed: it goes with this frame's group, and first.
+      if (auto w = waiting_.find(key); w != waiting_.end() && w->second.group == 0) {
+        w->second.group = group_;
+        if (groups_.empty() || groups_.back().id != group_) groups_.push_back({group_, {}});
+        groups_.back().keys.push_back(key);
+        worker_->Hurry(key);
+      }
+    }
+    return it->second;
+  }
   GlyphEntry entry;
   CachedFace* cache = CacheOf(face);
   if (cache) {
@@ -106,14 +316,30 @@ const GlyphEntry& GlyphAtlas::Get(FontFace& face, uint32_t glyph) {
   entry.left = static_cast<float>(ft->glyph->bitmap_left - kSpread);
   entry.top = static_cast<float>(ft->glyph->bitmap_top + kSpread);
   const GlyphEntry& placed = entries_.emplace(key, entry).first->second;
-  if (placed.width > 0) pending_.push_back({&face, glyph, &placed});
+  if (placed.width == 0) return placed;
+  if (!worker_) {
+    pending_.push_back({&face, glyph, &placed});
+    return placed;
+  }
+  Waiting& waiting = waiting_[key];
+  waiting.face = &face;
+  waiting.glyph = glyph;
+  waiting.entry = &placed;
+  if (!ahead) {
+    waiting.group = group_;
+    if (groups_.empty() || groups_.back().id != group_) groups_.push_back({group_, {}});
+    groups_.back().keys.push_back(key);
+  }
+  worker_->Post({key, face.Path(), glyph}, ahead);
   return placed;
 }
 
 const std::vector<AtlasPage>& GlyphAtlas::Pages() const {
   // The atlas is never itself a constant object (its font library owns it); reading the
   // pages is what makes the glyphs handed out so far.
-  if (!pending_.empty()) const_cast<GlyphAtlas*>(this)->RasterisePending();
+  auto* self = const_cast<GlyphAtlas*>(this);
+  if (!pending_.empty()) self->RasterisePending();
+  if (!waiting_.empty()) self->TakeMade(true);
   return pages_;
 }
 
@@ -125,27 +351,31 @@ void GlyphAtlas::RasterisePending() {
         FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) != 0)
       continue;  // its place stays blank, and the next run tries again
     const FT_Bitmap& bm = ft->glyph->bitmap;
-    const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
     // The field has the box its outline gave; should the rasteriser ever disagree, what
     // fits in the place is kept and nothing spills into a neighbour.
-    Copy(entry, bm.buffer, std::min(w, static_cast<int>(entry.width)),
-         std::min(h, static_cast<int>(entry.height)), bm.pitch);
-    if (CachedFace* cache = CacheOf(*p.face)) {
-      CachedGlyph made;
-      made.left = static_cast<int16_t>(entry.left);
-      made.top = static_cast<int16_t>(entry.top);
-      made.width = entry.width;
-      made.height = entry.height;
-      made.texels.assign(static_cast<size_t>(entry.width) * entry.height, 0);
-      for (int row = 0; row < std::min(h, static_cast<int>(entry.height)); ++row)
-        std::memcpy(&made.texels[static_cast<size_t>(row) * entry.width],
-                    bm.buffer + row * bm.pitch,
-                    static_cast<size_t>(std::min(w, static_cast<int>(entry.width))));
-      cache->glyphs.emplace(p.glyph, std::move(made));
-      cache_changed_ = true;
-    }
+    Keep(*p.face, p.glyph, entry, bm.buffer,
+         std::min(static_cast<int>(bm.width), static_cast<int>(entry.width)),
+         std::min(static_cast<int>(bm.rows), static_cast<int>(entry.height)), bm.pitch);
   }
   pending_.clear();
+}
+
+void GlyphAtlas::Keep(FontFace& face, uint32_t glyph, const GlyphEntry& entry,
+                      const uint8_t* texels, int w, int h, int pitch) {
+  Copy(entry, texels, w, h, pitch);
+  CachedFace* cache = CacheOf(face);
+  if (!cache) return;
+  CachedGlyph made;
+  made.left = static_cast<int16_t>(entry.left);
+  made.top = static_cast<int16_t>(entry.top);
+  made.width = entry.width;
+  made.height = entry.height;
+  made.texels.assign(static_cast<size_t>(entry.width) * entry.height, 0);
+  for (int row = 0; row < h; ++row)
+    std::memcpy(&made.texels[static_cast<size_t>(row) * entry.width], texels + row * pitch,
+                static_cast<size_t>(w));
+  cache->glyphs.emplace(glyph, std::move(made));
+  cache_changed_ = true;
 }
 
 void GlyphAtlas::Store(GlyphEntry& entry, const uint8_t* texels, int w, int h, int pitch) {

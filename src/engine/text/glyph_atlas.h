@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +39,11 @@ class GlyphAtlas {
   static constexpr int kSpread = 8;
   static constexpr int kPageSize = 1024;
 
+  GlyphAtlas();
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
   // The entry of a glyph: its place and box are known on first use, from the outline, and
   // its texels are made when the pages are next read (drawn), so that a run which never
   // draws never rasterises. A glyph without an outline gets an empty entry and draws
@@ -53,10 +60,31 @@ class GlyphAtlas {
   bool SaveCache();
   size_t CachedGlyphCount() const;
 
-  // The pages with every glyph handed out so far rasterised into them.
+  // The pages with every glyph handed out so far rasterised into them. With the fields made in
+  // the background this waits for them.
   const std::vector<AtlasPage>& Pages() const;
-  // Glyphs handed out whose texels are not made yet.
-  size_t PendingGlyphCount() const { return pending_.size(); }
+  // Glyphs handed out whose texels are not in the pages yet.
+  size_t PendingGlyphCount() const { return pending_.size() + waiting_.size(); }
+  // Of those, the ones a label asked for (not only asked for ahead of need).
+  size_t NeededGlyphCount() const;
+
+  // Makes the distance fields on a thread of the atlas's own (with its own faces of the same
+  // files) instead of when the pages are read, so that a frame never waits for them. A glyph's
+  // place and box are still known when it is asked for; its texels stay empty (it draws
+  // nothing) until ReadyPages takes it in. Off again, what is not made yet is made as before.
+  void MakeFieldsInBackground(bool on);
+  bool FieldsInBackground() const { return worker_ != nullptr; }
+  // The pages as the draw reads them: the glyphs asked for between two reads are one group,
+  // taken in together once every glyph of the group and of the groups before it is made, so a
+  // label shows whole the frame its last glyph is ready and never a part of it. Without the
+  // background thread, the same as Pages.
+  const std::vector<AtlasPage>& ReadyPages();
+  // Asks ahead of need for the glyphs of `chars` in `face` (the characters the first screens
+  // show), made in the background after whatever a label waits for; a label that asks for one
+  // of them meanwhile moves it forward. Does nothing without the background thread.
+  void Prepare(FontFace& face, std::u32string_view chars);
+  // Waits until the background thread has made every field asked for, without taking them in.
+  void WaitForFields();
   // The renderer calls this once it has uploaded the dirty rows of a page.
   void MarkUploaded(size_t page);
   size_t GlyphCount() const { return entries_.size(); }
@@ -66,6 +94,12 @@ class GlyphAtlas {
   void Store(GlyphEntry& entry, const uint8_t* texels, int width, int height, int pitch);
   void Copy(const GlyphEntry& entry, const uint8_t* texels, int width, int height, int pitch);
   void RasterisePending();
+  // Copies a made field into its place and keeps it in the cache.
+  void Keep(FontFace& face, uint32_t glyph, const GlyphEntry& entry, const uint8_t* texels, int w,
+            int h, int pitch);
+  const GlyphEntry& Find(FontFace& face, uint32_t glyph, bool ahead);
+  // Takes in what the background thread made; `all` waits for everything first.
+  void TakeMade(bool all);
 
   struct CachedGlyph {
     int16_t left = 0, top = 0;
@@ -96,6 +130,25 @@ class GlyphAtlas {
     const GlyphEntry* entry;  // in entries_, whose elements never move
   };
   std::vector<Pending> pending_;
+
+  // Made in the background: glyphs handed out whose fields are not in the pages yet, by key.
+  struct Waiting {
+    FontFace* face = nullptr;
+    uint32_t glyph = 0;
+    const GlyphEntry* entry = nullptr;
+    uint64_t group = 0;  // 0: asked ahead of need, taken in as soon as it is made
+    bool made = false;
+    std::vector<uint8_t> texels;  // width x height of the entry once made; empty on failure
+  };
+  std::unordered_map<uint64_t, Waiting> waiting_;
+  struct Group {
+    uint64_t id;
+    std::vector<uint64_t> keys;
+  };
+  std::vector<Group> groups_;  // oldest first; the last is the one being asked for
+  uint64_t group_ = 1;
+  class Worker;
+  std::unique_ptr<Worker> worker_;
   std::vector<AtlasPage> pages_;
   std::vector<std::vector<Shelf>> shelves_;
 };

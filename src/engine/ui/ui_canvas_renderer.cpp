@@ -80,6 +80,8 @@ void DrawAll(int width, int height) {
   UiResources* resources = UiResources::Current();
   if (width <= 0 || height <= 0 || s.canvases.empty() || !resources) return;
   if (Gpu::Device().Live()) CheckGeneration(s, *resources);
+  // Pictures drawn in the background since the last frame show where they were asked for.
+  if (resources->Pictures().TakeDrawn()) MarkAllMeshesDirty();
   s.order.clear();
   for (CanvasGpu& c : s.canvases) {
     UiCanvas* canvas = c.canvas.get();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -72,9 +76,144 @@ std::vector<uint32_t> ScaleDown(const std::vector<uint32_t>& src, int w, int h, 
   return out;
 }
 
+bool IsSvg(const std::vector<uint8_t>& bytes) {
+  return bytes.size() > 4 && std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                              std::min<size_t>(bytes.size(), 256))
+                                     .find("<svg") != std::string_view::npos;
+}
+
+// Decodes a picture's bytes (an SVG drawn `pixels` high) into texels 0xRRGGBBAA; false when
+// they are no picture. It touches nothing of the atlas, so either thread may call it.
+bool Decode(const std::vector<uint8_t>& bytes, bool svg, int pixels, int& w, int& h,
+            std::vector<uint32_t>& texels) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  SDL_Surface* loaded = svg ? IMG_LoadSizedSVG_RW(rw, 0, pixels) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!loaded) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return false;
+  w = rgba->w;
+  h = rgba->h;
+  texels.resize(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
+  for (int row = 0; row < h; ++row) {
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
+    for (int col = 0; col < w; ++col) {
+      const uint8_t* px = src + col * 4;
+      texels[static_cast<size_t>(row) * w + col] =
+          uint32_t(px[0]) << 24 | uint32_t(px[1]) << 16 | uint32_t(px[2]) << 8 | px[3];
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return w > 0 && h > 0;
+}
+
 }  // namespace
 
+// The thread that draws vector pictures, one at a time in the order asked for.
+class UiPictureAtlas::Worker {
+ public:
+  struct Job {
+    std::string key;
+    std::vector<uint8_t> bytes;
+    int pixels = 0;
+    uint64_t generation = 0;
+  };
+  struct Drawn {
+    std::string key;
+    uint64_t generation = 0;
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint32_t> texels;
+  };
+
+  Worker() : thread_([this] { Run(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Post(Job job) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+  void Take(std::vector<Drawn>& out, bool wait) {
+    std::unique_lock lock(mutex_);
+    if (wait) idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    out.swap(drawn_);
+    drawn_.clear();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      if (stop_) return;
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      Drawn d{std::move(job.key), job.generation};
+      d.ok = Decode(job.bytes, true, job.pixels, d.width, d.height, d.texels);
+      lock.lock();
+      drawn_.push_back(std::move(d));
+      busy_ = false;
+      if (jobs_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  bool busy_ = false;
+  std::deque<Job> jobs_;
+  std::vector<Drawn> drawn_;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
 UiPictureAtlas::UiPictureAtlas(text::FontLibrary& fonts) : fonts_(fonts) {}
+UiPictureAtlas::~UiPictureAtlas() = default;
+
+void UiPictureAtlas::DrawInBackground(bool on) {
+  if (on == (worker_ != nullptr)) return;
+  worker_ = on ? std::make_unique<Worker>() : nullptr;
+  // What was being drawn is drawn again when next asked for.
+  for (const std::string& key : drawing_) cache_.erase(key);
+  drawing_.clear();
+}
+
+bool UiPictureAtlas::TakeDrawn(bool wait) {
+  if (!worker_ || drawing_.empty()) return false;
+  std::vector<Worker::Drawn> drawn;
+  worker_->Take(drawn, wait);
+  bool any = false;
+  for (const Worker::Drawn& d : drawn) {
+    // Let go by a trim, or made at once meanwhile for its width over height.
+    if (d.generation != generation_) continue;
+    auto key = drawing_.find(d.key);
+    if (key == drawing_.end()) continue;
+    drawing_.erase(key);
+    auto it = cache_.find(d.key);
+    if (it == cache_.end()) continue;
+    if (!d.ok || !Keep(d.width, d.height, d.texels, it->second)) {
+      const std::string name = d.key.substr(0, d.key.rfind('@'));
+      if (!reported_[name]) {
+        reported_[name] = true;
+        LogSink::Write(LogLevel::Warning, "UiPictureAtlas: no picture named '" + name + "'");
+      }
+    }
+    any = true;
+  }
+  return any;
+}
 
 void UiPictureAtlas::AddThemeIcons(const DataNode& icon) {
   if (const DataNode* own = icon.Find("own")) {
@@ -88,7 +227,12 @@ void UiPictureAtlas::AddThemeIcons(const DataNode& icon) {
 }
 
 float UiPictureAtlas::Aspect(std::string_view name) {
-  return Get(name, 32).aspect;
+  // The theme's own icons are drawn in a square box, so text that shows one need not wait for
+  // it to be drawn.
+  std::string_view own = name;
+  if (auto m = marks_.find(name); m != marks_.end() && !own_svg_.contains(name)) own = m->second;
+  if (own_svg_.contains(own)) return 1;
+  return Find(name, 32, true).aspect;
 }
 
 void UiPictureAtlas::SetRuntimePicture(std::string_view key, int width, int height,
@@ -204,6 +348,7 @@ bool UiPictureAtlas::Trim(size_t keepPages) {
   if (pages_.size() <= keepPages) return false;
   // Icon-font glyphs live in the text atlas; their entries are cheap to find again.
   cache_.clear();
+  drawing_.clear();
   runtimeSlots_.clear();
   pages_.clear();
   pages_.shrink_to_fit();
@@ -225,6 +370,10 @@ bool UiPictureAtlas::TakeFreed(int w, int h, int& page, int& x, int& y) {
 }
 
 const UiPictureEntry& UiPictureAtlas::Get(std::string_view name, float pixel_height) {
+  return Find(name, pixel_height, false);
+}
+
+const UiPictureEntry& UiPictureAtlas::Find(std::string_view name, float pixel_height, bool wait) {
   if (name.starts_with('@')) {
     if (const UiPictureEntry* e = GetRuntime(name, Bucket(pixel_height))) return *e;
     if (!reported_[std::string(name)]) {
@@ -236,16 +385,28 @@ const UiPictureEntry& UiPictureAtlas::Get(std::string_view name, float pixel_hei
   }
   if (auto m = marks_.find(name); m != marks_.end() && m->second != name) {
     // A mark named after a theme icon is that icon; otherwise the mark's picture.
-    if (!own_svg_.contains(name)) return Get(m->second, pixel_height);
+    if (!own_svg_.contains(name)) return Find(m->second, pixel_height, wait);
   }
   const bool vector_icon = own_svg_.contains(name);
   const int bucket = Bucket(pixel_height);
   std::string key(name);
   if (vector_icon || !fonts_.IconFace()) key += "@" + std::to_string(bucket);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    if (!wait || !drawing_.contains(key)) return it->second;
+    // Wanted now: drawn here, and what the thread draws is dropped.
+    drawing_.erase(drawing_.find(key));
+    cache_.erase(it);
+  }
+  // Drawn by the background thread: empty until it is taken in.
+  auto draw_later = [&](std::vector<uint8_t> bytes) -> const UiPictureEntry& {
+    drawing_.insert(key);
+    worker_->Post({key, std::move(bytes), bucket, generation_});
+    return cache_.emplace(key, UiPictureEntry{}).first->second;
+  };
 
   UiPictureEntry entry;
   if (auto svg = own_svg_.find(name); svg != own_svg_.end()) {
+    if (worker_ && !wait) return draw_later({svg->second.begin(), svg->second.end()});
     Rasterise(svg->second, false, bucket, entry);
   } else if (text::FontFace* icons = fonts_.IconFace(); icons && icons->GlyphByName(name) != 0) {
     const text::GlyphEntry& g = fonts_.Atlas().Get(*icons, icons->GlyphByName(name));
@@ -262,6 +423,10 @@ const UiPictureEntry& UiPictureAtlas::Get(std::string_view name, float pixel_hei
     entry.aspect = 1;
     key = std::string(name);
   } else if (reader_) {
+    if (worker_ && !wait) {
+      std::optional<std::vector<uint8_t>> bytes = reader_(name);
+      if (bytes && IsSvg(*bytes)) return draw_later(std::move(*bytes));
+    }
     Rasterise(name, true, bucket, entry);
   }
   if (entry.kind == UiPictureEntry::Kind::None && !reported_[std::string(name)]) {
@@ -282,39 +447,25 @@ bool UiPictureAtlas::Rasterise(std::string_view source, bool is_file, int pixels
   } else {
     bytes.assign(source.begin(), source.end());
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
-  bool svg =
-      !is_file || (bytes.size() > 4 && std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                        std::min<size_t>(bytes.size(), 256))
-                                               .find("<svg") != std::string_view::npos);
-  SDL_Surface* loaded = svg ? IMG_LoadSizedSVG_RW(rw, 0, pixels) : IMG_Load_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
+  int w = 0, h = 0;
+  std::vector<uint32_t> texels;
+  return Decode(bytes, !is_file || IsSvg(bytes), pixels, w, h, texels) && Keep(w, h, texels, out);
+}
+
+bool UiPictureAtlas::Keep(int w, int h, const std::vector<uint32_t>& texels, UiPictureEntry& out) {
   int page = 0, x = 0, y = 0;
-  bool placed = rgba->w > 0 && rgba->h > 0 && Place(rgba->w, rgba->h, page, x, y);
-  if (placed) {
-    UiPicturePage& p = pages_[page];
-    for (int row = 0; row < rgba->h; ++row) {
-      const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-      for (int col = 0; col < rgba->w; ++col) {
-        const uint8_t* px = src + col * 4;
-        p.texels[(y + row) * kPageSize + x + col] =
-            uint32_t(px[0]) << 24 | uint32_t(px[1]) << 16 | uint32_t(px[2]) << 8 | px[3];
-      }
-    }
-    ++p.version;
-    out.kind = UiPictureEntry::Kind::Image;
-    out.page = static_cast<uint16_t>(page);
-    out.uv0 = {x, y};
-    out.uv1 = {x + rgba->w, y + rgba->h};
-    out.aspect = static_cast<float>(rgba->w) / static_cast<float>(rgba->h);
-  }
-  SDL_FreeSurface(rgba);
-  return placed;
+  if (w <= 0 || h <= 0 || !Place(w, h, page, x, y)) return false;
+  UiPicturePage& p = pages_[page];
+  for (int row = 0; row < h; ++row)
+    std::copy_n(texels.begin() + static_cast<ptrdiff_t>(row) * w, w,
+                p.texels.begin() + static_cast<ptrdiff_t>(y + row) * kPageSize + x);
+  ++p.version;
+  out.kind = UiPictureEntry::Kind::Image;
+  out.page = static_cast<uint16_t>(page);
+  out.uv0 = {x, y};
+  out.uv1 = {x + w, y + h};
+  out.aspect = static_cast<float>(w) / static_cast<float>(h);
+  return true;
 }
 
 bool UiPictureAtlas::Place(int w, int h, int& page, int& x, int& y) {

@@ -5,12 +5,15 @@
 // icons and files are rasterised into picture pages on first use at the pixel size they
 // are drawn at (rounded up to a step), so a 4K screen gets 4K pictures. Pictures made at run
 // time (a rendered car) are handed over as pixels under a key and scaled down the same way. A
-// name nothing answers is reported once and draws nothing.
+// name nothing answers is reported once and draws nothing. A window's atlas draws its vector
+// pictures on a thread of its own: one draws nothing until it is made, then shows where it
+// was asked for.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,6 +50,20 @@ class UiPictureAtlas {
   static constexpr int kPageSize = 1024;
 
   explicit UiPictureAtlas(text::FontLibrary& fonts);
+  ~UiPictureAtlas();
+  UiPictureAtlas(const UiPictureAtlas&) = delete;
+  UiPictureAtlas& operator=(const UiPictureAtlas&) = delete;
+
+  // Draws vector pictures (the theme's icons and SVG files) on a thread of the atlas's own, so
+  // that a frame never waits for one: `Get` gives an empty entry until TakeDrawn has taken it
+  // in. Its width over height (`Aspect`, which text lays out by) is still made at once.
+  void DrawInBackground(bool on);
+  // Takes in the pictures drawn since the last call, into the place each takes from then on;
+  // true when there were any, and the canvases that asked for them must be filled again
+  // (UiCanvasRenderer::MarkAllMeshesDirty). `wait` waits for every picture asked for first.
+  bool TakeDrawn(bool wait = false);
+  // Pictures asked for and not yet drawn.
+  size_t DrawingCount() const { return drawing_.size(); }
 
   // The theme's own vector icons (icon.own) and marks (icon.marks).
   void AddThemeIcons(const DataNode& icon_section);
@@ -92,7 +109,10 @@ class UiPictureAtlas {
   uint64_t Generation() const { return generation_; }
 
  private:
+  const UiPictureEntry& Find(std::string_view name, float pixel_height, bool wait);
   bool Rasterise(std::string_view svg_or_file, bool is_file, int pixels, UiPictureEntry& out);
+  // Decoded texels 0xRRGGBBAA, into an entry's place.
+  bool Keep(int w, int h, const std::vector<uint32_t>& texels, UiPictureEntry& out);
   bool Place(int w, int h, int& page, int& x, int& y);
   const UiPictureEntry* GetRuntime(std::string_view name, int bucket);
 
@@ -129,4 +149,8 @@ class UiPictureAtlas {
   bool TakeFreed(int w, int h, int& page, int& x, int& y);
   UiPictureEntry none_;
   uint64_t generation_ = 0;
+  // Keys of cache_ whose pictures the background thread is drawing.
+  std::set<std::string, std::less<>> drawing_;
+  class Worker;
+  std::unique_ptr<Worker> worker_;
 };

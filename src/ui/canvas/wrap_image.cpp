@@ -91,7 +91,11 @@ void WrapImage::Place(Entry& entry, const AlphaBounds& b) {
   float aspect = 1;
   if (UiResources* res = UiResources::Current(); res && !picture->Picture().empty()) {
     const UiPictureEntry& e = res->Pictures().Get(picture->Picture(), height);
-    if (e.kind != UiPictureEntry::Kind::None && e.aspect > 0) aspect = e.aspect;
+    // A picture still being drawn has its shape known at once all the same.
+    const float shape = e.kind != UiPictureEntry::Kind::None
+                            ? e.aspect
+                            : res->Pictures().Aspect(picture->Picture());
+    if (shape > 0) aspect = shape;
   }
   r->SetAnchor(Anchor::center);
   r->pivot = {0.5f, 0.5f};

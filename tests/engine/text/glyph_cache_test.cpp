@@ -17,6 +17,7 @@
 #include "engine/text/font_fixture.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/text_layout.h"
 
 namespace text {
 namespace {
@@ -185,6 +186,81 @@ TEST_F(GlyphCacheTest, AGlyphIsPlacedFromItsOutlineAndRasterisedWhenThePagesAreR
       EXPECT_EQ(differing, 0);
     }
   }
+}
+
+// Made in the background, a label's glyphs are placed when it is laid out and their fields go
+// into the pages the draw reads once all of them are made: exactly what the main thread would
+// have made, and never some of a label's glyphs without the others.
+TEST_F(GlyphCacheTest, GlyphsMadeInTheBackgroundShowInTheLabelOnceAllAreMade) {
+  FontLibrary fonts;
+  FontFamilyFiles files;
+  files.regular = std::string(testing::kFontDir) + "play/Play-Bold.ttf";
+  const FontFamily* family = fonts.DefineFamily("display", files);
+  ASSERT_NE(family, nullptr);
+  GlyphAtlas& atlas = fonts.Atlas();
+  atlas.MakeFieldsInBackground(true);
+  ASSERT_TRUE(atlas.FieldsInBackground());
+  TextLayout layout(fonts);
+  TextStyle style;
+  style.font = family;
+  style.size = 40;
+  TextMesh first, second;
+  layout.Build("RA", style, 0, 0, first);
+  ASSERT_EQ(first.glyphs.size(), 2u);
+  atlas.WaitForFields();
+  layout.Build("CE", style, 0, 0, second);  // asked for in the same frame as "RA"
+  ASSERT_EQ(second.glyphs.size(), 2u);
+  EXPECT_GE(atlas.PendingGlyphCount(), 4u);
+
+  // Only the main thread writes the pages, when it reads them: between reads they stay still.
+  const std::vector<AtlasPage>* read = &atlas.ReadyPages();
+  auto inside = [&](const GlyphQuad& q) {
+    const AtlasPage& page = (*read)[q.page];
+    int x = static_cast<int>((q.uv0.x + q.uv1.x) / 2);
+    int top = static_cast<int>(q.uv0.y), bottom = static_cast<int>(q.uv1.y);
+    int most = 0;
+    for (int y = top; y < bottom; ++y)
+      most = std::max<int>(most, page.texels[y * GlyphAtlas::kPageSize + x]);
+    return most > 128;
+  };
+  // Whenever the draw reads, the frame's four glyphs are all in or all out.
+  const bool shown = inside(first.glyphs[0]);
+  EXPECT_EQ(inside(first.glyphs[1]), shown);
+  EXPECT_EQ(inside(second.glyphs[0]), shown);
+  EXPECT_EQ(inside(second.glyphs[1]), shown);
+
+  atlas.WaitForFields();
+  read = &atlas.ReadyPages();
+  for (const GlyphQuad& q : {first.glyphs[0], first.glyphs[1], second.glyphs[0], second.glyphs[1]})
+    EXPECT_TRUE(inside(q));
+  EXPECT_EQ(atlas.PendingGlyphCount(), 0u);
+
+  // Texel for texel the main thread's own rendering of the glyph.
+  FontFace& face = family->Face(FontStyle::Regular);
+  FT_Face ft = face.Rasteriser();
+  const uint32_t glyph = face.GlyphIndex('R');
+  const GlyphEntry& e = atlas.Get(face, glyph);
+  ASSERT_EQ(FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+  ASSERT_EQ(FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF), 0);
+  const FT_Bitmap& bm = ft->glyph->bitmap;
+  ASSERT_EQ(e.width, bm.width);
+  const std::vector<AtlasPage>& pages = atlas.ReadyPages();
+  int differing = 0;
+  for (int y = 0; y < e.height; ++y)
+    differing += std::memcmp(&pages[e.page].texels[(e.y + y) * GlyphAtlas::kPageSize + e.x],
+                             bm.buffer + y * bm.pitch, e.width) != 0;
+  EXPECT_EQ(differing, 0);
+
+  // Characters asked for ahead of need are made too, and a label that needs one finds it.
+  fonts.Prepare(U"0123456789");
+  atlas.WaitForFields();
+  read = &atlas.ReadyPages();
+  EXPECT_EQ(atlas.PendingGlyphCount(), 0u);
+  TextMesh figures;
+  layout.Build("1990", style, 0, 0, figures);
+  EXPECT_EQ(atlas.PendingGlyphCount(), 0u);
+  ASSERT_EQ(figures.glyphs.size(), 4u);
+  EXPECT_TRUE(inside(figures.glyphs[0]));
 }
 
 }  // namespace
