@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "../screens/upgrade_screens_fixture.h"
+#include "car_scene/garage/garage_camera_mover.h"
+#include "car_scene/garage/garage_environment.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -277,6 +279,55 @@ TEST_F(SuspensionUpgradePopupTest, ATileShowsTheRangeAgainstWhatIsInstalled) {
                 i <= static_cast<int>(c.level));
     DestroyImmediate(tile->GameObject());
   }
+}
+
+// The garage camera swings to the axle of the category chosen: the front for the lock kit and
+// the front coil-overs, the rear for the rear coil-overs; the anti-roll bars leave it where it
+// is. Back on the categories both axle cameras are gone with the panel.
+TEST_F(SuspensionUpgradePopupTest, TheCameraSwingsToTheAxleOfTheChosenCategory) {
+  SuspensionTuningScreen* s = OpenBare();
+  ASSERT_NE(s, nullptr);
+  SuspensionTuningPanel* panel = s->Panel();
+  ASSERT_TRUE(panel->frontCamera && panel->rearCamera);
+  AbstractGarageEnvironment* garage =
+      DependencyInjector::Resolve<EnvironmentManager>()->GetAbstractGarageEnvironment();
+  ASSERT_TRUE(garage && garage->cameraMover);
+  GarageCameraMover* mover = garage->cameraMover.get();
+  auto choose = [&](SuspensionTuningType type) {
+    for (const auto& view : panel->categoryViews)
+      if (view->type == type) Click(view->GameObject());
+    Frames(3);
+  };
+  // The azimuth the camera heads for, 0..360, seen from the car's front.
+  auto heading = [&] {
+    return std::fmod(std::fmod(mover->desiredAzimuth - garage->initialCarAngle, 360.0f) + 360.0f,
+                     360.0f);
+  };
+  EXPECT_TRUE(panel->frontCamera->ActiveInHierarchy());
+  EXPECT_FALSE(panel->rearCamera->ActiveInHierarchy());
+  choose(SuspensionTuningType::REAR_COILOVERS);
+  EXPECT_FALSE(panel->frontCamera->ActiveInHierarchy());
+  EXPECT_TRUE(panel->rearCamera->ActiveInHierarchy());
+  const float rear = heading();
+  const glm::vec3 rearPoi = mover->desiredPoi;
+  choose(SuspensionTuningType::ANTI_ROLL_BARS);
+  EXPECT_TRUE(panel->rearCamera->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(heading(), rear);
+  choose(SuspensionTuningType::FRONT_COILOVERS);
+  EXPECT_TRUE(panel->frontCamera->ActiveInHierarchy());
+  EXPECT_FALSE(panel->rearCamera->ActiveInHierarchy());
+  const float front = heading();
+  const glm::vec3 frontPoi = mover->desiredPoi;
+  EXPECT_GT(std::abs(front - rear), 90.0f) << "the front and the rear are seen from apart";
+  EXPECT_GT(glm::length(mover->desiredPoi - rearPoi), 1.0f) << "the camera looks at the axle";
+  Frames(60);
+  EXPECT_NEAR(mover->poi.z, mover->desiredPoi.z, 0.5f) << "the camera has swung round";
+
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<SuspensionTuningScreen>() && Ui().IsInputEnabled(); }));
+  Frames(3);
+  EXPECT_GT(glm::length(mover->desiredPoi - frontPoi), 0.5f) << "the axle view is left behind";
 }
 
 }  // namespace

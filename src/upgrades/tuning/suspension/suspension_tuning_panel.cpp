@@ -6,6 +6,7 @@
 
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
 #include "core/device/system_tools.h"
 #include "customization/screens/customization_main_screen.h"
@@ -216,8 +217,27 @@ void SuspensionTuningPanel::TurnOffToggles() {
 
 void SuspensionTuningPanel::PointCamera(bool front) {
   if (selectedType_ == SuspensionTuningType::ANTI_ROLL_BARS) return;
+  if (!keptView_ && (frontCamera || rearCamera)) {
+    AbstractGarageEnvironment* env =
+        environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr;
+    if (GarageCameraMover* mover = env ? env->cameraMover.get() : nullptr)
+      keptView_ = KeptView{mover->desiredPoi, mover->desiredDistance, mover->desiredPolar,
+                           mover->desiredAzimuth};
+  }
   if (frontCamera) frontCamera->SetActive(front);
   if (rearCamera) rearCamera->SetActive(!front);
+}
+
+void SuspensionTuningPanel::OnDisable() {
+  if (frontCamera) frontCamera->SetActive(false);
+  if (rearCamera) rearCamera->SetActive(false);
+  if (!keptView_) return;
+  const KeptView view = *keptView_;
+  keptView_.reset();
+  AbstractGarageEnvironment* env =
+      environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr;
+  if (GarageCameraMover* mover = env ? env->cameraMover.get() : nullptr)
+    mover->SetDesired(view.poi, view.distance, view.polar, view.azimuth);
 }
 
 void SuspensionTuningPanel::OnSliderChanged(SuspensionTuningSlider* slider) {

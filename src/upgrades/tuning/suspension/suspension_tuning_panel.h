@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -78,6 +80,9 @@ class SuspensionTuningPanel : public Component {
   Inject<SystemTools> systemTools{this};
   Inject<EnvironmentManager> environmentManager{this};
 
+  // Leaving the panel gives the garage camera back the view it had before the axle cameras.
+  void OnDisable() override;
+
   // Paths below this object: the category toggles in display order, and the sliders (at least
   // three, the first the front lock's).
   std::vector<std::string> categoryViewPaths;
@@ -129,4 +134,10 @@ class SuspensionTuningPanel : public Component {
   [[nodiscard]] Routine AnimateUpgrade(wire::SuspensionTuningType type, Callback<> onDone);
 
   wire::SuspensionTuningType selectedType_ = wire::SuspensionTuningType::LOCK_KIT;
+  // The garage camera's view from before an axle camera first took it.
+  struct KeptView {
+    glm::vec3 poi{0};
+    float distance = 0, polar = 0, azimuth = 0;
+  };
+  std::optional<KeptView> keptView_;
 };
