@@ -251,10 +251,23 @@ Ptr<InputLock> CareerScreenSkeleton::LockForChain() {
   return lock;
 }
 
-void CareerScreenSkeleton::OnDestroy() {
-  for (const Ptr<InputLock>& lock : chainLocks_)
-    if (lock && lock->IsValid()) lock->Unlock();
+void CareerScreenSkeleton::ReleaseChainLock(const Ptr<InputLock>& lock) {
+  if (lock && lock->IsValid()) lock->Unlock();
+}
+
+void CareerScreenSkeleton::ReleaseChainLocks() {
+  for (const Ptr<InputLock>& lock : chainLocks_) ReleaseChainLock(lock);
   chainLocks_.clear();
+}
+
+void CareerScreenSkeleton::OnDisable() {
+  // A covered screen's chains stop with its routines, and their locks would hold the input from
+  // the screen on top for good: they go with the chains.
+  ReleaseChainLocks();
+}
+
+void CareerScreenSkeleton::OnDestroy() {
+  ReleaseChainLocks();
 }
 
 void CareerScreenSkeleton::Awake() {
@@ -392,7 +405,7 @@ Routine CareerScreenSkeleton::ShowRoutine(Func<Ptr<AnimationControls>()> loader,
     PlayList(raceListPlanimator.get(), "show",
              {{this, [this, controls, lock] { PlayRaceTilesAnimation(controls, lock); }}});
   } else {
-    lock->Unlock();
+    ReleaseChainLock(lock);
   }
   done.Fire();
 }
@@ -482,7 +495,7 @@ Routine CareerScreenSkeleton::FoldRoutine(Callback<> fill, bool withHeader) {
     co_await WaitUntil{[moved] { return *moved; }};
   }
   co_await NextFrame{};
-  lock->Unlock();
+  ReleaseChainLock(lock);
   StageList->GameObject()->SetActive(false);
   fill.Fire();
 }
@@ -541,7 +554,7 @@ void CareerScreenSkeleton::PlaceRaceTiles(const Ptr<AnimationControls>& k) {
 void CareerScreenSkeleton::PlayRaceTilesAnimation(Ptr<AnimationControls> k, Ptr<InputLock> lock) {
   // Nothing was just won (a lost race, a stage still ahead): nothing to animate.
   if (!k || !k->PrevSelected) {
-    lock->Unlock();
+    ReleaseChainLock(lock);
     StartTutorial();
     return;
   }
@@ -570,7 +583,7 @@ void CareerScreenSkeleton::PlayRaceTilesAnimation(Ptr<AnimationControls> k, Ptr<
                              after();
                            }
                          }}}));
-    lock->Unlock();
+    ReleaseChainLock(lock);
     StartTutorial();
     return;
   }
@@ -580,7 +593,7 @@ void CareerScreenSkeleton::PlayRaceTilesAnimation(Ptr<AnimationControls> k, Ptr<
     SnapToCenter(RaceList.get(), nextObject, true, {{this, [this, next, lock] {
                                                        StartTutorial();
                                                        if (next) next->PlayHighlighted();
-                                                       lock->Unlock();
+                                                       ReleaseChainLock(lock);
                                                      }}});
   };
   if (std::string(RaceWonState()) == "RaceComplete") {
@@ -658,7 +671,7 @@ Routine CareerScreenSkeleton::HideRaceListRoutine(Callback<> stageEnd) {
       input->SetSelected(originalTile_->GameObject());
     }
   }
-  lock->Unlock();
+  ReleaseChainLock(lock);
   if (stageEnd) {
     stageEnd.Fire();
   } else {
@@ -678,7 +691,7 @@ void CareerScreenSkeleton::HideHeaderRewards(Callback<> done, bool stageEnd) {
                           if (header) Destroy(header->GameObject());
                           raceListHeader_ = nullptr;
                           done.Fire();
-                          lock->Unlock();
+                          ReleaseChainLock(lock);
                         }}},
                       stageEnd);
 }

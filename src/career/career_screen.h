@@ -87,12 +87,16 @@ class CareerScreenSkeleton : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  // A screen closed or unloaded in the middle of a chain lets the chain's lock go with it.
+  // A screen covered, closed or unloaded in the middle of a chain lets the chain's locks go.
+  void OnDisable() override;
   void OnDestroy() override;
 
  protected:
   // An input lock for one of the chains, released at the chain's end or with the skeleton.
   Ptr<InputLock> LockForChain();
+  // Releases a chain's lock unless the screen has let it go already.
+  static void ReleaseChainLock(const Ptr<InputLock>& lock);
+  void ReleaseChainLocks();
   // Keeps a back press that came while only the chains held the input, and hands it to the
   // screen once they let go.
   void KeepBackPress();

@@ -258,6 +258,73 @@ TEST_F(SpecialOfferScreensTest, TheNewCarOfferShowsTheLastCarAndTheSeriesAndSell
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<OfferNewCarScreen>() && ended == 1; }));
 }
 
+// The offer's way to the series, with a starter pack due after it: the pack waits until the
+// series screen has opened the offered series, and then takes the keys. Leaving the pack by keys
+// brings the series screen back taking input, and Escape closes its race list.
+TEST_F(SpecialOfferScreensTest, AfterTheWayToTheSeriesThePackDueNextTakesTheKeys) {
+  RunningSeries(3, 1);
+  auto offerGood = Good("newcar", "OfferNewCarScreen", {CarPrize(CarIdAt(5))});
+  offerGood->SetGoodEventLinks(Links(12, 7));
+  auto shop = Shop({offerGood, Good("starter", "StarterPackScreen", {CarPrize(CarIdAt(3))})});
+  auto placement = New<PurchaseGoodPopupPlacement>(Place::GARAGE);
+  int ended = 0;
+  placement->Show(&Ui(), shop.get(), Count(ended));
+  OfferNewCarScreen* offer = WaitShown<OfferNewCarScreen>();
+  ASSERT_NE(offer, nullptr);
+  Frames(20);
+  Click(offer->openCarSeriesButton->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<StarterPackScreen>() != nullptr; }));
+  auto* series = Ui().GetScreen<CarSeriesScreen>();
+  ASSERT_NE(series, nullptr);
+  // The series screen had opened the offered series before the pack covered it.
+  EXPECT_TRUE(series->screenSkeleton->IsRacesListOpened());
+  EXPECT_FALSE(series->RaceTiles().empty());
+
+  StarterPackScreen* pack = WaitShown<StarterPackScreen>();
+  ASSERT_NE(pack, nullptr) << Ui().InputLockCount() << " input locks held";
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return pack->exitPopup->IsShown(); }));
+  Frames(20);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return ended == 1 && !Ui().GetScreen<StarterPackScreen>(); }));
+  ASSERT_TRUE(Until(
+      [&] { return Ui().ActiveScreen() == series && series->Shown() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  Escape();
+  EXPECT_TRUE(
+      Until([&] { return !series->screenSkeleton->IsRacesListOpened() && Ui().IsInputEnabled(); }));
+}
+
+// A popup that covers the series screen while it opens a series gets the keys at once, and
+// once the popup has gone the series screen takes input again.
+TEST_F(SpecialOfferScreensTest, APopupOverASeriesScreenMidOpeningTakesTheKeys) {
+  RunningSeries(3, 1);
+  auto* series = Ui().Open<CarSeriesScreen>();
+  ASSERT_EQ(WaitShown<CarSeriesScreen>(), series);
+  ASSERT_FALSE(series->StageTiles().empty());
+  series->OpenCarSeriesStage(series->StageTiles().front()->Series());
+  ASSERT_FALSE(Ui().IsInputEnabled()) << "the series opens under an input lock";
+  auto* pack = Ui().Open<StarterPackScreen>();
+  ASSERT_NE(pack, nullptr);
+  int closed = 0;
+  pack->Init(Good("starter", "StarterPackScreen", {CarPrize(CarIdAt(3))}), Place::LOBBY, "",
+             Count(closed), true);
+  ASSERT_EQ(WaitShown<StarterPackScreen>(), pack) << Ui().InputLockCount() << " input locks";
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return pack->exitPopup->IsShown(); }));
+  Frames(20);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return closed == 1 && !Ui().GetScreen<StarterPackScreen>(); }));
+  EXPECT_TRUE(Until(
+      [&] { return Ui().ActiveScreen() == series && series->Shown() && Ui().IsInputEnabled(); }));
+}
+
 // The offer is refused for a finished series and for another set, and goes without showing;
 // a good without prizes or without a car is an error naming the good; a good bought up to its
 // limit opens without the purchase button.

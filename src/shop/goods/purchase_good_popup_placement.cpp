@@ -2,6 +2,8 @@
 
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/runtime.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -10,6 +12,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/invest/invest_offer_helper.h"
 #include "shop/invest/invest_offer_screens.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/GoodPopup.h"
@@ -68,6 +71,27 @@ void PurchaseGoodPopupPlacement::Show(UIManager* uiManager, ShopScrollManager* s
   OpenNext(uiManager, std::move(onClosed));
 }
 
+bool PurchaseGoodPopupPlacement::Settled(UIManager* uiManager) {
+  if (!uiManager) return true;
+  // With no screen open there is nothing to cover.
+  ScreenController* top = uiManager->ActiveScreen();
+  return !top || (uiManager->IsInputEnabled() && !top->Animating());
+}
+
+void PurchaseGoodPopupPlacement::OpenWhenSettled(Ref<UIManager> uiManager, Callback<> onClosed) {
+  Runtime* runtime = Runtime::Current();
+  if (Settled(uiManager.get()) || !runtime) {
+    OpenNext(std::move(uiManager), std::move(onClosed));
+    return;
+  }
+  runtime->Routines().Start(WaitAndOpenNext(std::move(uiManager), std::move(onClosed)), this);
+}
+
+Routine PurchaseGoodPopupPlacement::WaitAndOpenNext(Ref<UIManager> uiManager, Callback<> onClosed) {
+  co_await WaitUntil{[uiManager] { return Settled(uiManager.get()); }};
+  OpenNext(uiManager, onClosed);
+}
+
 void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> onClosed) {
   for (;;) {
     Ptr<wire::PurchaseGood> good;
@@ -87,7 +111,7 @@ void PurchaseGoodPopupPlacement::OpenNext(Ref<UIManager> uiManager, Callback<> o
     }
     viewed_.insert(good->Id());
     Callback<> next = {
-        {Keep{this}, [this, uiManager, onClosed] { OpenNext(uiManager, onClosed); }}};
+        {Keep{this}, [this, uiManager, onClosed] { OpenWhenSettled(uiManager, onClosed); }}};
     const TypeInfo* type =
         good->SpecialViewPrefab().empty() ? nullptr : TypeInfo::Find(good->SpecialViewPrefab());
     if (type && type->IsA(CustomInAppPopup::StaticType())) {

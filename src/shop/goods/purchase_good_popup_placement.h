@@ -14,6 +14,7 @@
 
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
+#include "engine/runtime/routine.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/wire_fwd.h"
 
@@ -49,6 +50,12 @@ class PurchaseGoodPopupPlacement : public Object {
 
  private:
   void OpenNext(Ref<UIManager> uiManager, Callback<> onClosed);
+  // The next good waits while the screen on top is still animating or the input is locked
+  // (a screen the closed popup led to is still opening), so that it never covers a screen
+  // halfway through its opening.
+  static bool Settled(UIManager* uiManager);
+  void OpenWhenSettled(Ref<UIManager> uiManager, Callback<> onClosed);
+  [[nodiscard]] Routine WaitAndOpenNext(Ref<UIManager> uiManager, Callback<> onClosed);
 
   std::vector<Ptr<wire::PurchaseGood>> purchaseGoods_;
   std::set<std::string> viewed_;
