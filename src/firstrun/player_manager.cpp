@@ -512,8 +512,8 @@ void PlayerManager::SetClan(int32_t clan, Callback<> onSuccess) {
 void PlayerManager::GetMlCarDiscounts() {
   auto request = New<wire::SyncMLRequest>();
   const auto& held = settings->Config()->MLCars;
-  // Without a held set the server is asked with an empty id, which it answers with a new set.
-  request->SetMlOfferId(held ? held->Id() : std::string());
+  // Without a held set the server is asked for the id "0", which it answers with a new set.
+  request->SetMlOfferId(held ? held->Id() : std::string("0"));
   client->Send<wire::SyncMLResponse>(
       wire::Operation::SYNC_ML_OFFERS, request,
       {{Keep{this},

@@ -192,8 +192,8 @@ TEST_F(LobbyScreenTest, AProfileWithoutCarsIsSyncedInFullBeforeTheLobby) {
 }
 
 // Every start of the lobby asks for the player's personal car discounts before it looks at the
-// cars, by the id of the set it holds: none at first, then the one the last answer gave; an
-// answer without a set leaves none held.
+// cars, by the id of the set it holds: "0" while it holds none, then the one the last answer
+// gave; an answer without a set leaves none held.
 TEST_F(LobbyScreenTest, EachStartOfTheLobbyFetchesThePersonalCarDiscounts) {
   auto client = shop_testing::RecordingClient::Install();
   sync_->askDiscounts = true;
@@ -205,7 +205,7 @@ TEST_F(LobbyScreenTest, EachStartOfTheLobbyFetchesThePersonalCarDiscounts) {
   EXPECT_TRUE(client->sent.front().withUiLock);
   auto request = client->Last<wire::SyncMLRequest>(wire::Operation::SYNC_ML_OFFERS);
   ASSERT_TRUE(request && request->HasMlOfferId());
-  EXPECT_EQ(request->MlOfferId(), "");
+  EXPECT_EQ(request->MlOfferId(), "0");
   auto set = New<wire::MLCarsDiscounts>();
   set->SetId("set-7");
   auto answer = New<wire::SyncMLResponse>();

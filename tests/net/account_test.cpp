@@ -230,7 +230,7 @@ TEST(AccountTest, CarDiscountsAreAskedForByTheHeldIdAndTheAnswerReplacesThem) {
   EXPECT_EQ(config->MLCars->Id(), "ml-1");
   a.players->GetMlCarDiscounts();
   ASSERT_TRUE(a.device.Pump([&] { return asked().size() == 2 && !config->MLCars; }));
-  EXPECT_EQ(asked(), (std::vector<std::string>{"", "ml-1"}));
+  EXPECT_EQ(asked(), (std::vector<std::string>{"0", "ml-1"}));
 }
 
 TEST(AccountTest, CurrentCarRequestOnlineAndOffline) {
