@@ -611,6 +611,37 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   EXPECT_TRUE(them->HasCountableTime());
   them->HideIncorrectData(false);
   EXPECT_FALSE(them->HasCountableTime());
+  EXPECT_EQ(them->time->Text(), Localize("labelNA"));
+}
+
+// A card filled for a later race while the entrance of the earlier one still counts shows the
+// later race's figures: a rival without a time reads n/a, not the time the earlier rival ran,
+// and each time counts to its own value.
+TEST_F(RaceScreensTest, ACardFilledAgainShowsTheLaterRaceAndNotTheEarlierTime) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->intro && screen->raceResultPlayersView);
+  RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
+  RaceResultOpponentInfo* them = screen->raceResultPlayersView->opponentResultInfo.get();
+  ASSERT_TRUE(me && them && me->time && them->time);
+  auto earlier = New<FullPlayerStatistics>();
+  earlier->Time = 11.25f;
+  auto timed = New<FullStatistics>();
+  timed->Time = 10.5f;
+  screen->Init(&Race(), earlier.get(), timed.get(), wire::EventType::CAR_SERIES, false, true, false,
+               true, nullptr);
+  Frames(3);
+  ASSERT_TRUE(screen->intro->IsPlaying());
+  auto later = New<FullPlayerStatistics>();
+  later->Time = 12.125f;
+  auto timeless = New<FullStatistics>();
+  screen->Init(&Race(), later.get(), timeless.get(), wire::EventType::CAR_SERIES, false, true,
+               false, true, nullptr);
+  EXPECT_EQ(them->time->Text(), Localize("labelNA"));
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+  Frames(2);
+  EXPECT_EQ(them->time->Text(), Localize("labelNA"));
+  EXPECT_EQ(me->time->Text(), me->FormatTime(12.125f));
 }
 
 TEST_F(RaceScreensTest, TheCareerFunnelCountsAStageCompletingWinAsThatStagesLastRace) {

@@ -122,6 +122,9 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   wasAd_ = false;
   openedAt_ = Time::time();
   continued_ = false;
+  // An entrance still playing from an earlier fill settles now, on the figures it counted:
+  // settled later, it would write them over the cards filled below.
+  if (RaceResultIntro* in = intro.get()) in->Finish();
   // The awards decide again whether the video stays on offer.
   SetShown(rewardsView->videoAdGo,
            eventType != wire::EventType::TRAINING && !(playerStats && playerStats->EngineStalled));
@@ -243,8 +246,7 @@ void RaceResultScreen::PlayIntro() {
   RaceResultPlayersView* players = raceResultPlayersView.get();
   if (!in) return;
   // The cards come in, the times count up and the awards land on the total. A screen filled
-  // again while it still plays first settles the cards where they rest.
-  in->Finish();
+  // again while it still played has settled its cards in Init.
   in->rewardsView = rewardsView;
   in->participants.clear();
   if (players) {
