@@ -77,23 +77,23 @@ void Highlighter::SetUpHighlighter(TutorialElement& element) {
   UiRect* parent = mask ? mask->ParentRect() : nullptr;
   const Placement at = PlacementIn(*rect, parent);
   const glm::vec2 framed = at.size + element.MaskOffset();
-  // A leaning card overhangs its rectangle by half its lean on either side: the hole takes the
-  // overhang in, and the frame inside it leans over the card's own edges.
+  // A leaning card's top and bottom reach past its rectangle by half its lean on either side.
+  // The frame leans over the card's own edges, and so do the sides of the darkening, so the
+  // hole has the card's shape: neither its corners are dimmed nor a neighbour's corner is lit.
   const UiPlate* plate = PlateOf(*rect);
   const float lean = plate ? plate->lean : 0;
-  const float overhang = std::abs(std::tan(lean * kPi / 180.0f)) * framed.y / 2;
-  Place(mask.get(), at, framed + glm::vec2(2 * overhang, 0));
+  Place(mask.get(), at, framed);
   // A frame root kept inside the mask follows it; one moved beside it is placed the same way.
-  if (frameRoot && frameRoot->ParentRect() != mask.get()) {
-    Place(frameRoot.get(), at, framed);
-  } else if (frameRoot) {
-    frameRoot->SetMargin({overhang, 0, overhang, 0});
-  }
-  if (UiPlate* border = frame ? frame->GameObject()->GetComponent<UiPlate>() : nullptr;
-      border && border->lean != lean) {
-    border->lean = lean;
-    border->Changed();
-  }
+  if (frameRoot && frameRoot->ParentRect() != mask.get()) Place(frameRoot.get(), at, framed);
+  auto leanTo = [lean](SceneObject* o) {
+    if (UiPlate* p = o ? o->GetComponent<UiPlate>() : nullptr; p && p->lean != lean) {
+      p->lean = lean;
+      p->Changed();
+    }
+  };
+  if (frame) leanTo(frame->GameObject());
+  if (dim)
+    for (const char* side : {"Left", "Right"}) leanTo(dim->Find(side));
 }
 
 void Highlighter::SetFrameSize(glm::vec2 sizeOffset) {

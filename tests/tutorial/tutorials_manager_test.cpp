@@ -183,9 +183,10 @@ TEST_F(TutorialsManagerTest, AMessageNeverHidesTheFramedControl) {
   EXPECT_EQ(Manager().CurrentStage(), 1);
 }
 
-// A frame is laid over the control as the control itself lies: a leaning card's frame leans
-// with it and the hole takes in its overhanging corners; a turned, shrunken card's frame turns
-// and shrinks with it, and leans with the face drawn inside it.
+// A frame is laid over the control as the control itself lies: a leaning card's frame and the
+// hole's sides lean with it, so its corners are not dimmed and the space beside its leaning
+// edges is; a turned, shrunken card's frame turns and shrinks with it, and leans with the face
+// drawn inside it.
 TEST_F(TutorialsManagerTest, TheFrameFollowsTheLeanTurnAndScaleOfTheCardItFrames) {
   WriteSettings("INSTALL_BLUEPRINT", R"(stages:
   - {stage: 1}
@@ -206,16 +207,35 @@ TEST_F(TutorialsManagerTest, TheFrameFollowsTheLeanTurnAndScaleOfTheCardItFrames
   EXPECT_NEAR(frameBox.Width(), cardBox.Width(), 0.5f);
   EXPECT_NEAR(frameBox.Height(), cardBox.Height(), 0.5f);
   EXPECT_FLOAT_EQ(h.frame->GameObject()->GetComponent<UiPlate>()->lean, 12);
+  EXPECT_NEAR(h.mask->WorldRect().Width(), cardBox.Width(), 0.5f);
+  // Whether the darkening covers a point of the screen, just inside the top or bottom edge.
+  auto dimmed = [&](glm::vec2 at) {
+    for (const char* side : {"Top", "Bottom", "Left", "Right"}) {
+      SceneObject* o = h.dim->Find(side);
+      const UiRect* r = o ? o->GetComponent<UiRect>() : nullptr;
+      const UiPlate* p = o ? o->GetComponent<UiPlate>() : nullptr;
+      if (r && p && p->Hit(*r, r->ToCanvas().Inverse().Apply(at))) return true;
+    }
+    return false;
+  };
   const float overhang = std::tan(12 * 3.14159265f / 180) * cardBox.Height() / 2;
-  EXPECT_NEAR(h.mask->WorldRect().Width(), cardBox.Width() + 2 * overhang, 0.5f);
+  const float top = cardBox.y0 + 2, bottom = cardBox.y1 - 2;
+  // The card's top reaches right of its rectangle and its bottom left of it.
+  EXPECT_FALSE(dimmed({cardBox.x1 + overhang / 2, top}));
+  EXPECT_FALSE(dimmed({cardBox.x0 - overhang / 2, bottom}));
+  // Beside its leaning edges the screen stays dark: the top left and bottom right corners of
+  // its rectangle lie outside the card.
+  EXPECT_TRUE(dimmed({cardBox.x0 + overhang / 2, top}));
+  EXPECT_TRUE(dimmed({cardBox.x1 - overhang / 2, bottom}));
+  EXPECT_FALSE(dimmed(cardBox.Center()));
 
   Click(card);
   ASSERT_TRUE(Until([&] { return Framed(turned); }));
   Frame();
   UiRect* t = turned->GetComponent<UiRect>();
   EXPECT_NEAR(h.mask->rotation, 90, 0.01f);
-  // Its own width, shrunk, and the overhang of the face that draws it.
-  EXPECT_NEAR(h.mask->Size().x, 150 + 2 * std::tan(6 * 3.14159265f / 180) * 50, 0.5f);
+  // Its own width, shrunk.
+  EXPECT_NEAR(h.mask->Size().x, 150, 0.5f);
   EXPECT_NEAR(h.mask->Size().y, 100, 0.5f);
   EXPECT_NEAR(h.mask->WorldRect().Center().x, t->WorldRect().Center().x, 0.5f);
   EXPECT_NEAR(h.mask->WorldRect().Center().y, t->WorldRect().Center().y, 0.5f);
