@@ -31,15 +31,6 @@ namespace {
 
 class LockoutTest : public net::testing::OnlineScreensTest {
  protected:
-  // A sync asked for now; whether it came back answered within `seconds`.
-  bool SyncGoesThrough(double seconds = 30) {
-    bool synced = false, failed = false;
-    auto owner = New<Object>();
-    DependencyInjector::Resolve<PlayerManager>()->Sync(
-        {{Keep{owner}, [&] { synced = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
-    Await([&] { return synced || failed; }, seconds);
-    return synced;
-  }
   // The next start of this install: logged in as `id` and idle.
   bool LogsInAgainAs(int64_t id) {
     return Await([&] {
@@ -64,7 +55,7 @@ TEST_F(LockoutTest, AHugeTimeOutInTheConfigurationTimesNoRequestOutAndTheNextSta
   Register();
   ASSERT_EQ(Saves()->Config()->Network()->ReadTimeoutInSeconds(), kHugeTimeout);
   const int64_t id = Saves()->Profile()->Id();
-  EXPECT_TRUE(SyncGoesThrough());
+  EXPECT_TRUE(SyncNow());
   Quit();
 
   // The saved configuration still says so when the game starts again, even once the server
@@ -77,7 +68,7 @@ TEST_F(LockoutTest, AHugeTimeOutInTheConfigurationTimesNoRequestOutAndTheNextSta
   network->SetWriteTimeoutInSeconds(kHugeTimeout);
   Saves()->Config()->GetThriftData()->SetNetwork(network);
   EXPECT_TRUE(LogsInAgainAs(id));
-  EXPECT_TRUE(SyncGoesThrough());
+  EXPECT_TRUE(SyncNow());
 }
 
 TEST_F(LockoutTest, AnAnswerWhoseProfileNamesAnotherPlayerIsRefusedAndTheAccountKeepsItsId) {
@@ -88,11 +79,11 @@ TEST_F(LockoutTest, AnAnswerWhoseProfileNamesAnotherPlayerIsRefusedAndTheAccount
   Saves()->Profile()->SetVersion(0);
   server_->Control(
       fmt::format("fault foreign_profile_op {}", static_cast<int>(wire::Operation::SYNC)));
-  EXPECT_FALSE(SyncGoesThrough());
+  EXPECT_FALSE(SyncNow());
   EXPECT_EQ(ReadAndCloseAlert(), Localize("TECHNICAL_ERROR"));
   EXPECT_EQ(Saves()->Profile()->Id(), id);
   EXPECT_EQ(Saves()->Profile()->PasswordHash(), credential);
-  EXPECT_TRUE(SyncGoesThrough());
+  EXPECT_TRUE(SyncNow());
   Ptr<Settings> saved = SavedAccount();
   ASSERT_TRUE(saved && saved->Profile());
   EXPECT_EQ(saved->Profile()->Id(), id);
@@ -107,7 +98,7 @@ TEST_F(LockoutTest, BackToTheLobbyAfterAnotherDeviceTookTheAccountOverLogsInAgai
   Register();
   const int64_t id = Saves()->Profile()->Id();
   server_->Control(fmt::format("takeover {}", id));
-  EXPECT_FALSE(SyncGoesThrough(5));
+  EXPECT_FALSE(SyncNow(5));
   // The garage's welcome screen, with the alert over it.
   EXPECT_EQ(ReadAndCloseAlert(), Localize("clientSessionInvalidated"));
   WelcomeScreen* welcome = nullptr;
@@ -124,7 +115,7 @@ TEST_F(LockoutTest, BackToTheLobbyAfterAnotherDeviceTookTheAccountOverLogsInAgai
   EXPECT_EQ(Sent(static_cast<int>(wire::Operation::LOGIN)), logins + 1);
   EXPECT_TRUE(Client()->IsSessionValid(id));
   // Requests go through again.
-  EXPECT_TRUE(SyncGoesThrough());
+  EXPECT_TRUE(SyncNow());
 }
 
 // A request whose session has gone logs in first; a login that asks for the privacy policy
@@ -148,9 +139,9 @@ TEST_F(LockoutTest, ARequestDroppedForThePrivacyPolicyLeavesThePolicyFreeToAnswe
 TEST_F(LockoutTest, AnErrorCodeTheGameDoesNotKnowShowsTheServersErrorWithTheCode) {
   Register();
   server_->Control(fmt::format("fault error_op {}:9999", static_cast<int>(wire::Operation::SYNC)));
-  EXPECT_FALSE(SyncGoesThrough());
+  EXPECT_FALSE(SyncNow());
   EXPECT_EQ(ReadAndCloseAlert(), Localize("TECHNICAL_ERROR") + " (9999)");
-  EXPECT_TRUE(SyncGoesThrough());
+  EXPECT_TRUE(SyncNow());
 }
 
 }  // namespace

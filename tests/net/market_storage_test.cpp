@@ -8,7 +8,6 @@
 #include "cars/car_purchase_manager.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
-#include "firstrun/player_manager.h"
 #include "online_screens_fixture.h"
 #include "player/catalogue/cars.h"
 #include "shop/market/buy_slot_popup_controller.h"
@@ -24,14 +23,6 @@ namespace {
 
 class MarketStorageTest : public net::testing::OnlineScreensTest {
  protected:
-  bool SyncNow() {
-    bool done = false, failed = false;
-    auto owner = New<Object>();
-    DependencyInjector::Resolve<PlayerManager>()->Sync(
-        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
-    Await([&] { return done || failed; });
-    return done;
-  }
   template <class T>
   T* OnTop() {
     auto* s = Ui().GetScreen<T>();

@@ -15,6 +15,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
+#include "firstrun/player_manager.h"
 #include "firstrun/privacy_policy_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
@@ -145,6 +146,16 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+  }
+  // A player sync asked for now: the player's state as the server holds it, with the rewards'
+  // configurations the server sends now. Whether it came back answered within `seconds`.
+  bool SyncNow(double seconds = 30) {
+    bool done = false, failed = false;
+    auto owner = New<Object>();
+    DependencyInjector::Resolve<PlayerManager>()->Sync(
+        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
+    Await([&] { return done || failed; }, seconds);
+    return done;
   }
   // A press within 0.2 s of the last release is taken for a double tap and dropped.
   void Press(SceneObject* o) {

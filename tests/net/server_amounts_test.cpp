@@ -16,7 +16,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
-#include "firstrun/player_manager.h"
 #include "online_screens_fixture.h"
 #include "player/catalogue/cars.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
@@ -43,16 +42,6 @@ namespace {
 
 class ServerAmountsTest : public net::testing::OnlineScreensTest {
  protected:
-  // The player's state as the server holds it, with the rewards' configurations the server
-  // sends now.
-  bool SyncNow() {
-    bool done = false, failed = false;
-    auto owner = New<Object>();
-    DependencyInjector::Resolve<PlayerManager>()->Sync(
-        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
-    Await([&] { return done || failed; });
-    return done;
-  }
   template <class T>
   bool OnTop() {
     auto* s = Ui().GetScreen<T>();

@@ -14,7 +14,6 @@
 #include "automation/wait_conditions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
-#include "firstrun/player_manager.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/top_panel.h"
 #include "online_screens_fixture.h"
@@ -40,14 +39,6 @@ namespace {
 
 class ServerListsTest : public net::testing::OnlineScreensTest {
  protected:
-  bool SyncNow() {
-    bool done = false, failed = false;
-    auto owner = New<Object>();
-    DependencyInjector::Resolve<PlayerManager>()->Sync(
-        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
-    Await([&] { return done || failed; }, 120);
-    return done;
-  }
   // The shop opened from the lobby's top panel, past what the VIP bar shows first.
   ShopScrollMainScreen* OpenShop() {
     SceneObject* button = FindActiveObject("TopPanel/MainPanel/Panel-BG/Button-PremiumShop");
@@ -117,7 +108,7 @@ TEST_F(ServerListsTest, TheSaveKeepsTheNewestMailsUpToItsBoundAndTheNextStartBri
   ASSERT_FALSE(HasFatalFailure());
   const int64_t id = Saves()->Profile()->Id();
   server_->Control(fmt::format("mail {} 10 3000", id));
-  ASSERT_TRUE(SyncNow());
+  ASSERT_TRUE(SyncNow(120));
   ASSERT_EQ(Saves()->Profile()->Thrift()->Mails()->size(), 3000u);
   Saves()->Persist();
   EXPECT_EQ(MailsInTheSave(), static_cast<size_t>(SavedMails::Max));
@@ -137,7 +128,7 @@ TEST_F(ServerListsTest, TheMailboxBuildsViewsForTheMailsThePlayerScrollsOrKeysTo
   Register();
   ASSERT_FALSE(HasFatalFailure());
   server_->Control(fmt::format("mail {} 10 3000", Saves()->Profile()->Id()));
-  ASSERT_TRUE(SyncNow());
+  ASSERT_TRUE(SyncNow(120));
   LobbyOnTop();
   TopPanel* panel = Ui().GetTopPanel<TopPanel>();
   ASSERT_TRUE(panel && panel->mailButton);

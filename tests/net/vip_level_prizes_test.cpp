@@ -8,7 +8,6 @@
 
 #include "automation/wait_conditions.h"
 #include "engine/ui/ui_text.h"
-#include "firstrun/player_manager.h"
 #include "lobby/top_panel.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
@@ -19,14 +18,6 @@ namespace {
 
 class VipLevelPrizesTest : public net::testing::OnlineScreensTest {
  protected:
-  bool SyncNow() {
-    bool done = false, failed = false;
-    auto owner = New<Object>();
-    DependencyInjector::Resolve<PlayerManager>()->Sync(
-        {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
-    Await([&] { return done || failed; });
-    return done;
-  }
   // The top bar's funds as the player reads them, digits only.
   int64_t TopBarFunds() {
     TopPanel* panel = Ui().GetTopPanel<TopPanel>();
