@@ -5,19 +5,14 @@
 
 #include <fmt/format.h>
 
-#include "cars/car_purchase_manager.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "online_screens_fixture.h"
-#include "player/catalogue/cars.h"
 #include "shop/market/buy_slot_popup_controller.h"
 #include "shop/market/market_manager.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/inventory_item_model.h"
-#include "wire/CarCustomBuild.h"
 #include "wire/Operation.h"
-#include "wire/PriceCurrency.h"
-#include "wire/PurchaseCarResponse.h"
 
 namespace {
 
@@ -38,13 +33,7 @@ TEST_F(MarketStorageTest, ALotBoughtIntoAFullStorageComesWithASlotAndCostsBoth) 
   server_->Control(fmt::format("grant {} 100", id));
   server_->Control("storage_slots 0");
   // The first car, free: the market offers parts of the current car.
-  auto firstCar = New<Object>();
-  bool ownsCar = false;
-  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
-      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
-      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
-  ASSERT_TRUE(Await([&] { return ownsCar; }));
+  ASSERT_TRUE(TakeFirstCar());
   ASSERT_TRUE(SyncNow());
   ASSERT_LT(DependencyInjector::Resolve<MarketManager>()->StorageEmptySlotsCount, 1);
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../ui/ui_test_fixture.h"
+#include "cars/car_purchase_manager.h"
 #include "core/device/server_utils.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -22,6 +23,7 @@
 #include "net/test_server.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -30,8 +32,11 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/scene_name.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
+#include "wire/PriceCurrency.h"
+#include "wire/PurchaseCarResponse.h"
 
 namespace net::testing {
 
@@ -156,6 +161,17 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
         {{Keep{owner}, [&] { done = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
     Await([&] { return done || failed; }, seconds);
     return done;
+  }
+  // The first car of the catalogue bought, free, as every new player takes it; whether the
+  // server sold it.
+  bool TakeFirstCar() {
+    auto owner = New<Object>();
+    bool owns = false;
+    DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+        Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+        {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { owns = true; }}},
+        Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
+    return Await([&] { return owns; });
   }
   // A press within 0.2 s of the last release is taken for a double tap and dropped.
   void Press(SceneObject* o) {

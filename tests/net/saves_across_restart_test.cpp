@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/garage/rename_car_screen.h"
@@ -20,7 +19,6 @@
 #include "platform/atomic_file.h"
 #include "platform/instance_lock.h"
 #include "platform/preference_store.h"
-#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -28,8 +26,6 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_name.h"
 #include "ui/text/localization.h"
-#include "wire/CarCustomBuild.h"
-#include "wire/PurchaseCarResponse.h"
 #include "wire/SettingsData.h"
 #include "wire/codec.h"
 
@@ -42,13 +38,8 @@ class SavesAcrossRestartTest : public net::testing::OnlineScreensTest {
   // A new player with the free first car, logged in and idle in the lobby.
   void RegisterWithACar() {
     Register();
-    auto owner = New<Object>();
-    bool owns = false;
-    DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-        Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
-        {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { owns = true; }}},
-        Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
-    ASSERT_TRUE(Await([&] { return owns && !Client()->Active(); }));
+    ASSERT_TRUE(TakeFirstCar());
+    ASSERT_TRUE(Await([&] { return !Client()->Active(); }));
   }
   bool DealerShown() {
     auto* s = Ui().GetScreen<CarShopScreen>();

@@ -18,7 +18,6 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "automation/wait_conditions.h"
-#include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/garage/car_preview.h"
@@ -41,7 +40,6 @@
 #include "online_screens_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
-#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -78,13 +76,11 @@
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
-#include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
 #include "wire/Operation.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
-#include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/ResponseError.h"
@@ -365,13 +361,7 @@ TEST_F(ScreenFaultsTest, EverySpendingScreenSurvivesRefusalsAndLostAnswersAndCha
     return s && s->Shown() && Ui().ActiveScreen() == s && !s->Busy();
   };
   // The dealer sells a player's later cars at its price; the first is free.
-  auto firstCar = New<Object>();
-  bool ownsCar = false;
-  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
-      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
-      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
-  ASSERT_TRUE(Await([&] { return ownsCar; }));
+  ASSERT_TRUE(TakeFirstCar());
 
   const ScreenRow rows[] = {
       {"a prize box from its popup", wire::Operation::PRIZE_BOX_PURCHASE, generic,

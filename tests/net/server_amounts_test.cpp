@@ -11,13 +11,11 @@
 #include <string_view>
 
 #include "automation/wait_conditions.h"
-#include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "online_screens_fixture.h"
-#include "player/catalogue/cars.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
 #include "rewards/race_pass/race_pass_screen.h"
 #include "rewards/race_pass/race_pass_track.h"
@@ -32,10 +30,7 @@
 #include "upgrades/inventory/inventory_info_panels.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/inventory_item_model.h"
-#include "wire/CarCustomBuild.h"
 #include "wire/Operation.h"
-#include "wire/PriceCurrency.h"
-#include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
 
 namespace {
@@ -112,13 +107,7 @@ TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPress
   LobbyOnTop();
   server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
   // The first car, free: the market offers parts of the current car.
-  auto firstCar = New<Object>();
-  bool ownsCar = false;
-  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
-      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
-      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
-  ASSERT_TRUE(Await([&] { return ownsCar; }));
+  ASSERT_TRUE(TakeFirstCar());
 
   auto findGood = [this] { return GoodAmount("online_cash_pack"); };
   auto vipTile = [this]() -> ProductTileVipTime* {
@@ -206,13 +195,7 @@ TEST_F(ServerAmountsTest, ADealerCarPricedAtNothingIsNotForSale) {
   LobbyOnTop();
   server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
   // The first car, free, as every new player takes it; the dealer then shows the others.
-  auto firstCar = New<Object>();
-  bool ownsCar = false;
-  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-      Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
-      {{Keep{firstCar}, [&](Ptr<wire::PurchaseCarResponse>) { ownsCar = true; }}},
-      Client::FailureHandler{{Keep{firstCar}, [](Failure) { return false; }}});
-  ASSERT_TRUE(Await([&] { return ownsCar; }));
+  ASSERT_TRUE(TakeFirstCar());
   server_->Control("amount car 0");
   server_->Control("bump config");
   ASSERT_TRUE(SyncNow());
