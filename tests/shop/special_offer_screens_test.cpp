@@ -163,6 +163,18 @@ class SpecialOfferScreensTest : public career_testing::OfflineLobbyTest {
     if (top && top != screen && top->Shown()) top->CloseScreen();
     return Ui().ActiveScreen() == screen && screen->Shown() && Ui().IsInputEnabled();
   }
+  // Leaves the starter pack by keys as a player does: Back asks, Right reaches "Leave" and
+  // Return takes it. False when the question never came.
+  bool LeaveByKeys(StarterPackScreen* pack) {
+    Frames(20);
+    Escape();
+    if (!Until([&] { return pack->exitPopup->IsShown(); })) return false;
+    Frames(20);
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(20);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    return true;
+  }
   Callback<> Count(int& n) {
     return {{Keep{owner_.get()}, [&n] { ++n; }}};
   }
@@ -282,13 +294,7 @@ TEST_F(SpecialOfferScreensTest, AfterTheWayToTheSeriesThePackDueNextTakesTheKeys
 
   StarterPackScreen* pack = WaitShown<StarterPackScreen>();
   ASSERT_NE(pack, nullptr) << Ui().InputLockCount() << " input locks held";
-  Frames(20);
-  Escape();
-  ASSERT_TRUE(Until([&] { return pack->exitPopup->IsShown(); }));
-  Frames(20);
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  Frames(20);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(LeaveByKeys(pack));
   ASSERT_TRUE(Until([&] { return ended == 1 && !Ui().GetScreen<StarterPackScreen>(); }));
   ASSERT_TRUE(Until(
       [&] { return Ui().ActiveScreen() == series && series->Shown() && Ui().IsInputEnabled(); }));
@@ -313,13 +319,7 @@ TEST_F(SpecialOfferScreensTest, APopupOverASeriesScreenMidOpeningTakesTheKeys) {
   pack->Init(Good("starter", "StarterPackScreen", {CarPrize(CarIdAt(3))}), Place::LOBBY, "",
              Count(closed), true);
   ASSERT_EQ(WaitShown<StarterPackScreen>(), pack) << Ui().InputLockCount() << " input locks";
-  Frames(20);
-  Escape();
-  ASSERT_TRUE(Until([&] { return pack->exitPopup->IsShown(); }));
-  Frames(20);
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  Frames(20);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(LeaveByKeys(pack));
   ASSERT_TRUE(Until([&] { return closed == 1 && !Ui().GetScreen<StarterPackScreen>(); }));
   EXPECT_TRUE(Until(
       [&] { return Ui().ActiveScreen() == series && series->Shown() && Ui().IsInputEnabled(); }));
