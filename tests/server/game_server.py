@@ -1204,6 +1204,25 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return self.server_.records.make(response_name, error=AUTHENTICATION_ERROR)
         return None
 
+    def change_player(self, name, change):
+        """Operation `name` of a signed-in player that changes the player: under the state's
+        lock, `change(user_id, user)` checks the request and makes the change, returning the
+        answer's fields beside the profile, or None to refuse it with a technical error before
+        it changes anything."""
+        refused = self.require_session(name)
+        if refused:
+            return refused
+        response_name = RECORD_NAMES.get(name, (None, name + "Response"))[1]
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            fields = change(user_id, user)
+            if fields is None:
+                return r.make(response_name, error=TECHNICAL_ERROR)
+            self.changed(user)
+            return r.make(response_name, profile=self.profile_of(user_id), **fields)
+
     def profile_of(self, user_id):
         """The player's profile record; its version grows with every change the player made."""
         r = self.server_.records

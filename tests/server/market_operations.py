@@ -54,7 +54,7 @@ def config_fields(r, storage_slots=STORAGE_SLOTS):
 
 class MarketOperations:
     """Operations of the game server's handler; it lends `server_`, `state`, `session`,
-    `require_session`, `profile_of`, `wallet_of`, `pay` and `changed`."""
+    `require_session`, `change_player`, `profile_of`, `wallet_of`, `pay` and `changed`."""
 
     @staticmethod
     def offered_lots(user):
@@ -138,18 +138,12 @@ class MarketOperations:
             return r.make("MarketPurchaseResponse", profile=self.profile_of(user_id))
 
     def on_InventoryPurchaseSlot(self, req):
-        refused = self.require_session("InventoryPurchaseSlot")
-        if refused:
-            return refused
-        r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
+        def buy(user_id, user):
             quantity = req.slotsQuantity or 0
             price = req.purchasePrice
             if (quantity <= 0 or price is None or (price.premiumAmount or 0) != SLOT_PRICE or
                     price.amount or not self.pay(user, SLOT_PRICE * quantity)):
-                return r.make("InventoryPurchaseSlotResponse", error=TECHNICAL_ERROR)
+                return None
             user["slots_bought"] = user.get("slots_bought", 0) + quantity
-            self.changed(user)
-            return r.make("InventoryPurchaseSlotResponse", profile=self.profile_of(user_id))
+            return {}
+        return self.change_player("InventoryPurchaseSlot", buy)

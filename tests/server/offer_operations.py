@@ -90,7 +90,7 @@ def ends():
 
 class OfferOperations:
     """Operations of the game server's handler; it lends `server_`, `state`, `session`,
-    `require_session`, `profile_of`, `pay` and `changed`."""
+    `require_session`, `change_player`, `profile_of`, `pay` and `changed`."""
 
     def offer_goods(self, bought):
         """The goods the offers add to the lobby's catalogue, and their popup places."""
@@ -236,13 +236,7 @@ class OfferOperations:
         return fields
 
     def on_SpecialOfferPurchase(self, req):
-        refused = self.require_session("SpecialOfferPurchase")
-        if refused:
-            return refused
-        r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
+        def buy(user_id, user):
             offer = req.specialOffer
             block = offer and (offer.blueprintOffer or offer.driftUpgradeOffer)
             price = block.discountPrice if block else None
@@ -251,31 +245,24 @@ class OfferOperations:
             if (not self.state.offers or offer.id not in due or offer.id in bought or
                     price is None or (price.premiumAmount or 0) != due[offer.id] or
                     price.amount or not self.pay(user, due[offer.id])):
-                return r.make("SpecialOfferPurchaseResponse", error=TECHNICAL_ERROR)
+                return None
             bought.append(offer.id)
-            self.changed(user)
-            return r.make("SpecialOfferPurchaseResponse", profile=self.profile_of(user_id))
+            return {}
+        return self.change_player("SpecialOfferPurchase", buy)
 
     def on_InvestOffer(self, req):
         """Pays a completed career stage's invest prize once to a player holding the offer."""
-        refused = self.require_session("InvestOffer")
-        if refused:
-            return refused
-        r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
+        def pay_out(user_id, user):
             invest = user.get("invest")
             index = req.prizeIndex
             prizes = self.invest_prizes()
             if (invest is None or index is None or not 0 <= index < len(prizes) or
                     index >= invest["stages"] or index in invest["received"]):
-                return r.make("InvestOfferResponse", error=TECHNICAL_ERROR)
+                return None
             invest["received"].append(index)
             self.give(user, premium=INVEST_STAGE_PREMIUM[index])
-            self.changed(user)
-            return r.make("InvestOfferResponse", profile=self.profile_of(user_id),
-                          award=self.award(prizes[index]))
+            return {"award": self.award(prizes[index])}
+        return self.change_player("InvestOffer", pay_out)
 
     def car_upgrade_offer(self):
         """The offer that comes with a car bought at the dealer while the offers are on."""
@@ -289,13 +276,7 @@ class OfferOperations:
 
     def on_PurchaseCarUpgradeOffer(self, req):
         """Books the car upgrade offer of a car the player holds, once, for its price."""
-        refused = self.require_session("PurchaseCarUpgradeOffer")
-        if refused:
-            return refused
-        r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
+        def buy(user_id, user):
             offer = req.carUpgradeOffer
             price = offer.purchasePrice if offer else None
             car = next((c for c in user.get("cars", []) if c["id"] == req.playerCarId), None)
@@ -303,11 +284,10 @@ class OfferOperations:
             if (not self.state.offers or car is None or car["id"] in bought or price is None or
                     (price.premiumAmount or 0) != CAR_OFFER_PRICE or price.amount or
                     not self.pay(user, CAR_OFFER_PRICE)):
-                return r.make("PurchaseCarUpgradeOfferResponse", error=TECHNICAL_ERROR)
+                return None
             bought.append(car["id"])
-            self.changed(user)
-            return r.make("PurchaseCarUpgradeOfferResponse", profile=self.profile_of(user_id),
-                          playerCars=self.player_cars_of(user_id))
+            return {"playerCars": self.player_cars_of(user_id)}
+        return self.change_player("PurchaseCarUpgradeOffer", buy)
 
     def car_series_sets(self):
         """The lobby sync's car series: one set of one series of CAR_SERIES_RACES races, not yet

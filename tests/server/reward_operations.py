@@ -122,7 +122,7 @@ GIFT_COOLDOWN = 86400
 
 class RewardOperations:
     """Operations of the game server's handler; it lends `server_`, `state`, `session`,
-    `require_session`, `profile_of` and `wallet_of`."""
+    `require_session`, `change_player`, `profile_of` and `wallet_of`."""
 
     # Configurations ------------------------------------------------------------------------
 
@@ -253,91 +253,68 @@ class RewardOperations:
     # Operations ----------------------------------------------------------------------------
 
     def on_FortuneWheelSpin(self, req):
-        refused = self.require_session("FortuneWheelSpin")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id, user = self.reward_user()
+
+        def spin(user_id, user):
             if not self.pay(user, WHEEL_COST):
-                return r.make("FortuneWheelSpinResponse", error=TECHNICAL_ERROR)
+                return None
             slot = user.get("spins", 0) % WHEEL_SLOTS
             user["spins"] = user.get("spins", 0) + 1
             self.give(user, funds=wheel_prize(slot))
-            self.changed(user)
-            return r.make("FortuneWheelSpinResponse", prizeIndex=slot,
-                          profile=self.profile_of(user_id),
-                          awardResult=self.award(r.make("Prize", funds=wheel_prize(slot))))
+            return {"prizeIndex": slot,
+                    "awardResult": self.award(r.make("Prize", funds=wheel_prize(slot)))}
+        return self.change_player("FortuneWheelSpin", spin)
 
     def on_PurchaseVipStatus(self, req):
-        refused = self.require_session("PurchaseVipStatus")
-        if refused:
-            return refused
-        r = self.server_.records
         offer = req.vipStatusPurchase
-        with self.state.lock:
-            user_id, user = self.reward_user()
+
+        def buy(user_id, user):
             if offer is None or (offer.gold, offer.days) not in VIP_OFFERS or \
                     not self.pay(user, offer.gold):
-                return r.make("PurchaseVipStatusResponse", error=TECHNICAL_ERROR)
+                return None
             now = int(time.time())
             if user.get("vip_ends", 0) <= now:
                 user["vip_starts"], user["vip_ends"] = now, now
             user["vip_ends"] += offer.days * 86400
             user["vip_bought"] = user.get("vip_bought", 0) + 1
-            self.changed(user)
-            return r.make("PurchaseVipStatusResponse", profile=self.profile_of(user_id))
+            return {}
+        return self.change_player("PurchaseVipStatus", buy)
 
     def on_ClaimRacePassTierReward(self, req):
-        refused = self.require_session("ClaimRacePassTierReward")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id, user = self.reward_user()
+
+        def claim(user_id, user):
             race_pass = self.race_pass_of(user)
             tier = req.tierIndex
             track = race_pass["premium" if req.premium else "free"]
             # The premium track is locked for every player here.
             if tier is None or req.premium or not 0 <= tier < race_pass["tier"] or tier in track:
-                return r.make("ClaimRacePassTierRewardResponse", error=TECHNICAL_ERROR)
+                return None
             track.append(tier)
             self.give(user, funds=tier_funds(tier))
-            self.changed(user)
-            return r.make("ClaimRacePassTierRewardResponse", profile=self.profile_of(user_id),
-                          award=self.award(r.make("Prize", funds=tier_funds(tier))))
+            return {"award": self.award(r.make("Prize", funds=tier_funds(tier)))}
+        return self.change_player("ClaimRacePassTierReward", claim)
 
     def on_SkipRacePassTier(self, req):
-        refused = self.require_session("SkipRacePassTier")
-        if refused:
-            return refused
-        r = self.server_.records
-        with self.state.lock:
-            user_id, user = self.reward_user()
+        def skip(user_id, user):
             race_pass = self.race_pass_of(user)
             if race_pass["tier"] >= RACE_PASS_TIERS or not self.pay(user, RACE_PASS_SKIP_PRICE):
-                return r.make("SkipRacePassTierResponse", error=TECHNICAL_ERROR)
+                return None
             race_pass["tier"] += 1
-            self.changed(user)
-            return r.make("SkipRacePassTierResponse", profile=self.profile_of(user_id))
+            return {}
+        return self.change_player("SkipRacePassTier", skip)
 
     def on_PurchasePrizeBox(self, req):
-        refused = self.require_session("PurchasePrizeBox")
-        if refused:
-            return refused
-        r = self.server_.records
-        with self.state.lock:
-            user_id, user = self.reward_user()
+        def buy(user_id, user):
             box = req.prizeBox
             if box is None or box.id != BOX_OFFER or not self.pay(user, BOX_PRICE):
-                return r.make("PurchasePrizeBoxResponse", error=TECHNICAL_ERROR)
+                return None
             box_id = self.state.__dict__.setdefault("next_box", [1])
             user.setdefault("boxes", []).append(box_id[0])
             user["boxes_bought"] = user.get("boxes_bought", 0) + 1
             box_id[0] += 1
-            self.changed(user)
-            return r.make("PurchasePrizeBoxResponse", profile=self.profile_of(user_id),
-                          purchasedPrizeBoxId=user["boxes"][-1])
+            return {"purchasedPrizeBoxId": user["boxes"][-1]}
+        return self.change_player("PurchasePrizeBox", buy)
 
     def on_PrizeBoxOpen(self, req):
         refused = self.require_session("PrizeBoxOpen")
@@ -369,22 +346,18 @@ class RewardOperations:
     def on_ClaimGift(self, req):
         """A ready gift gives a new basic box to open; a gift the player lacks or that is not
         ready yet is refused."""
-        refused = self.require_session("ClaimGift")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id, user = self.reward_user()
+
+        def claim(user_id, user):
             now = int(time.time())
             if (req.giftType != GIFT_BASIC_PRIZE_BOX or "gift_open" not in user or
                     user["gift_open"] > now):
-                return r.make("ClaimGiftResponse", error=TECHNICAL_ERROR)
+                return None
             box_id = self.state.__dict__.setdefault("next_box", [1])
             user.setdefault("boxes", []).append(box_id[0])
             box_id[0] += 1
             user["gifts_claimed"] = user.get("gifts_claimed", 0) + 1
             user["gift_open"] = now + GIFT_COOLDOWN
-            self.changed(user)
             box = r.make("PrizePrizeBox", type=BOX_TYPE)
-            return r.make("ClaimGiftResponse", profile=self.profile_of(user_id),
-                          awardResult=self.award(r.make("Prize", prizeBoxes=[box])))
+            return {"awardResult": self.award(r.make("Prize", prizeBoxes=[box]))}
+        return self.change_player("ClaimGift", claim)
