@@ -342,4 +342,24 @@ TEST_F(VipScreensTest, TheNewLevelPopupStepsOnOneReturnOrEscape) {
   EXPECT_TRUE(Until([&] { return popup->levelText->Text() == "5"; }));
 }
 
+// A player who has not used the keys yet (the popup came up over a mouse's lobby) goes on with
+// Return or Space as with a tap: the first key steps, it does not only show where the keys are.
+TEST_F(VipScreensTest, TheNewLevelPopupStepsOnTheFirstReturnOrSpaceWithoutTheKeysInUse) {
+  Player(5, 0, true);
+  vip->SetLastSeenVipLevelPopup(2);
+  vip->ShowNewVipLevelPopup(5, {});
+  auto* popup = Ui().GetScreen<VipStatusPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_FALSE(Ui().InputModule()->KeysInUse());
+  EXPECT_EQ(popup->levelText->Text(), "3");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return popup->levelText->Text() == "4" && popup->Shown(); }));
+  Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  ASSERT_TRUE(Until([&] { return popup->levelText->Text() == "5" && popup->Shown(); }));
+  // One key is one step, with the keys now in use and the popup chosen by them.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<VipStatusPopupScreen>() == nullptr; }));
+}
+
 }  // namespace

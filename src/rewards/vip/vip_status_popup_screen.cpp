@@ -1,5 +1,6 @@
 #include "rewards/vip/vip_status_popup_screen.h"
 
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -8,6 +9,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/vip/vip_level_info_element.h"
 #include "rewards/vip/vip_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
@@ -49,8 +51,15 @@ void VipStatusPopupScreen::UpdateView() {
     statusTimer->StopAndClear();
 }
 
+void VipStatusPopupScreen::Update() {
+  UIManager* ui = uiManager.get();
+  if (!ui || !Shown() || ui->ActiveScreen() != this || !ui->IsInputEnabled()) return;
+  if (CanvasInputModule* input = ui->InputModule(); input && input->ContinueReleased()) OnPressed();
+}
+
 void VipStatusPopupScreen::OnPressed() {
-  if (Animating()) return;
+  if (Animating() || pressedFrame_ == Time::frameCount()) return;
+  pressedFrame_ = Time::frameCount();
   if (!IsNewVipLevelMode()) {
     CloseScreen();
     return;

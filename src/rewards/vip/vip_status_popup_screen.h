@@ -33,6 +33,9 @@ class VipStatusPopupScreen : public PlanimatedScreen {
   void Init(PopupMode popupMode, int32_t startVipLevel, int32_t endVipLevel);
   void OnPressed();
   void OnBackPressed() override { OnPressed(); }
+  // A key that continues (Return, Space, the pad's A) does what a tap does, whether or not the
+  // keys have chosen the popup yet.
+  void Update() override;
   bool IsNewVipLevelMode() const { return popupMode_ == PopupMode::NewVipLevel; }
 
  protected:
@@ -44,5 +47,8 @@ class VipStatusPopupScreen : public PlanimatedScreen {
   void UpdateView();
   PopupMode popupMode_ = PopupMode::NewVipLevel;
   int32_t currVipLevel_ = 0, endVipLevel_ = 0;
+  // The frame of the last press: a key that continues and the press the keys' choice gets from
+  // it are one step.
+  int64_t pressedFrame_ = -1;
 };
 REFLECT_ENUM(VipStatusPopupScreen::PopupMode, NewVipLevel, VipStatusActivated);
