@@ -257,6 +257,44 @@ TEST_F(ShopScrollScreenTest, ThePopupOpenedWithoutProductsOffersTheCataloguesLic
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<SpecialTilePopupScreen>(); }));
 }
 
+// By keys: the licence tile's button opens the popup with Return, and once Escape has closed it
+// the keys are back on that button, so the next Return opens it again.
+TEST_F(ShopScrollScreenTest, TheKeysComeBackToTheLicenceTileThePopupWasOpenedFrom) {
+  std::set<int32_t> open = Player().Locks().UnlockedContent();
+  open.erase(static_cast<int32_t>(wire::UnlockableContent::CAR_CLASS_R_EXOTIC));
+  Player().Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  ShopScrollScreen* shop = Open(ShopScrollScreen::CategoryType::Offers);
+  ASSERT_NE(shop, nullptr);
+  ShopScrollElementAllLicense* tile = nullptr;
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    if (auto* t = dynamic_cast<ShopScrollElementAllLicense*>(element.get())) tile = t;
+  ASSERT_TRUE(tile && tile->Tile());
+  Frames(60);
+  SceneObject* button = tile->Tile()->button->GameObject();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  Ui().InputModule()->SetSelected(button);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  SpecialTilePopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<SpecialTilePopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<SpecialTilePopupScreen>() && shop->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  // The strip makes its tiles again as it shows: the keys are on the licence tile's button.
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_TRUE(tile->Tile());
+  EXPECT_EQ(chosen, tile->Tile()->button->GameObject())
+      << "the keys are on " << (chosen ? chosen->Path() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<SpecialTilePopupScreen>() != nullptr; }));
+}
+
 // The popup is one panel over the scrim: its texts, its tile and Close stand on it rather than
 // on the dimmed screen behind, whose tiles and captions would show between them.
 TEST_F(ShopScrollScreenTest, ThePopupsTextsTileAndCloseStandOnOnePanel) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/application_event_dispatcher.h"
 #include "core/data/assets_config.h"
@@ -371,6 +372,9 @@ namespace {
 struct CoveredChoice {
   Ref<ScreenController> screen;
   Ref<SceneObject> choice;
+  // Where the choice stood: a screen that makes its tiles again as it shows (a shop strip
+  // refreshed) gives the keys to the control now standing there.
+  std::optional<glm::vec2> at;
 };
 std::vector<CoveredChoice> g_coveredChoices;
 
@@ -390,14 +394,17 @@ void RememberKeySelection(ScreenController* screen, CanvasInputModule* input) {
   SceneObject* chosen = input ? input->Selected() : nullptr;
   if (!screen || !chosen || !IsWithin(chosen, screen->GameObject())) return;
   std::erase_if(g_coveredChoices, [screen](const CoveredChoice& c) { return c.screen == screen; });
-  g_coveredChoices.push_back({screen, chosen});
+  std::optional<glm::vec2> at;
+  if (auto* rect = chosen->GetComponent<UiRect>()) at = rect->WorldRect().Center();
+  g_coveredChoices.push_back({screen, chosen, at});
 }
 
 void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, bool keysInUse) {
   if (!screen || !input) return;
   Ref<SceneObject> remembered;
+  std::optional<glm::vec2> at;
   for (const CoveredChoice& c : g_coveredChoices) {
-    if (c.screen == screen) remembered = c.choice;
+    if (c.screen == screen) remembered = c.choice, at = c.at;
   }
   std::erase_if(g_coveredChoices, [screen](const CoveredChoice& c) { return c.screen == screen; });
   if (!keysInUse && !remembered) return;
@@ -413,9 +420,11 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
       return;
     }
   }
-  // The remembered control can no longer be pressed (a good just taken): the nearest that can.
+  // The remembered control can no longer be pressed (a good just taken) or is gone (made again):
+  // the nearest that can.
   auto* rect = remembered ? remembered->GetComponent<UiRect>() : nullptr;
-  const glm::vec2 from = rect ? rect->WorldRect().Center() : glm::vec2{0, 0};
+  if (rect) at = rect->WorldRect().Center();
+  const glm::vec2 from = at.value_or(glm::vec2{0, 0});
   SceneObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (UiSelectable* s : screen->GameObject()->GetComponentsInChildren<UiSelectable>()) {
@@ -424,7 +433,7 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
     if (!r || !takes(o)) continue;
     const glm::vec2 to = r->WorldRect().Center() - from;
     const float distance = to.x * to.x + to.y * to.y;
-    if (!best || (rect && distance < bestDistance)) {
+    if (!best || (at && distance < bestDistance)) {
       best = o;
       bestDistance = distance;
     }
