@@ -264,6 +264,31 @@ void CareerScreenSkeleton::OnDisable() {
   // A covered screen's chains stop with its routines, and their locks would hold the input from
   // the screen on top for good: they go with the chains.
   ReleaseChainLocks();
+  if (openingStep_) openingStopped_ = true;
+}
+
+void CareerScreenSkeleton::OnEnable() {
+  if (!openingStopped_) return;
+  openingStopped_ = false;
+  StartRoutine(RestartOpeningStep());
+}
+
+void CareerScreenSkeleton::StartOpeningStep(Callback<> step) {
+  openingStep_ = step;
+  openingStopped_ = false;
+  step.Fire();
+}
+
+void CareerScreenSkeleton::EndOpeningStep() {
+  openingStep_ = {};
+  openingStopped_ = false;
+}
+
+Routine CareerScreenSkeleton::RestartOpeningStep() {
+  // The screen's children, its lists' animators among them, are enabled once this frame ends.
+  co_await NextFrame{};
+  Callback<> step = openingStep_;
+  step.Fire();
 }
 
 void CareerScreenSkeleton::OnDestroy() {
@@ -480,7 +505,8 @@ void CareerScreenSkeleton::FoldStageList(CareerStageTileSkeleton* header,
     if (UiRect* r = RectOf(Header()))
       if (const std::optional<glm::vec2> at = TappedTileOffset()) r->SetPos(*at);
   }
-  StartRoutine(FoldRoutine(std::move(fill), withHeader));
+  StartOpeningStep(
+      {{this, [this, fill, withHeader] { StartRoutine(FoldRoutine(fill, withHeader)); }}});
 }
 
 Routine CareerScreenSkeleton::FoldRoutine(Callback<> fill, bool withHeader) {
@@ -497,17 +523,20 @@ Routine CareerScreenSkeleton::FoldRoutine(Callback<> fill, bool withHeader) {
   co_await NextFrame{};
   ReleaseChainLock(lock);
   StageList->GameObject()->SetActive(false);
+  EndOpeningStep();
   fill.Fire();
 }
 
 void CareerScreenSkeleton::OpenRaceList(Ptr<AnimationControls> controls, Callback<> finished) {
-  StartRoutine(OpenRaceListRoutine(std::move(controls), std::move(finished)));
+  isRacesListOpened_ = true;
+  ++raceListChanges_;
+  StartOpeningStep({{this, [this, controls, finished] {
+                       StartRoutine(OpenRaceListRoutine(controls, finished));
+                     }}});
 }
 
 Routine CareerScreenSkeleton::OpenRaceListRoutine(Ptr<AnimationControls> controls,
                                                   Callback<> finished) {
-  isRacesListOpened_ = true;
-  ++raceListChanges_;
   Ptr<InputLock> lock = LockForChain();
   RaceList->GameObject()->SetActive(true);
   co_await NextFrame{};
@@ -516,6 +545,7 @@ Routine CareerScreenSkeleton::OpenRaceListRoutine(Ptr<AnimationControls> control
   auto shown = std::make_shared<bool>(false);
   PlayList(raceListPlanimator.get(), "show", {{this, [shown] { *shown = true; }}});
   co_await WaitUntil{[shown] { return *shown; }};
+  EndOpeningStep();
   PlayRaceTilesAnimation(controls, lock);
   finished.Fire();
 }
@@ -637,6 +667,7 @@ void CareerScreenSkeleton::FinishStageEnd() {
 }
 
 void CareerScreenSkeleton::HideRaceList(Callback<> stageEnd) {
+  EndOpeningStep();
   StartRoutine(HideRaceListRoutine(std::move(stageEnd)));
 }
 

@@ -87,7 +87,9 @@ class CareerScreenSkeleton : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  // A screen covered, closed or unloaded in the middle of a chain lets the chain's locks go.
+  // A screen covered, closed or unloaded in the middle of a chain lets the chain's locks go;
+  // uncovered, it runs the opening step that the cover stopped again.
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -122,6 +124,15 @@ class CareerScreenSkeleton : public Component {
   [[nodiscard]] Routine OpenRaceListRoutine(Ptr<AnimationControls> controls, Callback<> finished);
   [[nodiscard]] Routine HideRaceListRoutine(Callback<> stageEnd);
   [[nodiscard]] Routine Delay(float seconds, Callback<> action);
+
+  // The step of opening a series that runs now (folding the series cards away, showing the
+  // race list). A cover deactivates the screen, which stops the step's routine: it runs again
+  // from its start once the screen is shown, so that the series opens whole.
+  void StartOpeningStep(Callback<> step);
+  void EndOpeningStep();
+  [[nodiscard]] Routine RestartOpeningStep();
+  Callback<> openingStep_;
+  bool openingStopped_ = false;
 
   Callback<> backButtonOverride_;
   Ref<CareerStageTileSkeleton> originalTile_;

@@ -22,6 +22,7 @@
 #include "shop/goods/purchase_good_popup_placement.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/starter_pack_screen.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
@@ -323,6 +324,19 @@ TEST_F(SpecialOfferScreensTest, APopupOverASeriesScreenMidOpeningTakesTheKeys) {
   ASSERT_TRUE(Until([&] { return closed == 1 && !Ui().GetScreen<StarterPackScreen>(); }));
   EXPECT_TRUE(Until(
       [&] { return Ui().ActiveScreen() == series && series->Shown() && Ui().IsInputEnabled(); }));
+  // Uncovered, it finishes opening the series: the series cards have folded away and the race
+  // list stands whole beside the parked card, as if nothing had covered it.
+  CareerScreenSkeleton* sk = series->screenSkeleton.get();
+  Frames(60);
+  EXPECT_TRUE(sk->IsRacesListOpened());
+  EXPECT_FALSE(sk->StageList->GameObject()->ActiveSelf()) << "the series cards still show";
+  ASSERT_TRUE(sk->RaceList->GameObject()->ActiveInHierarchy()) << "no race list";
+  EXPECT_FALSE(series->RaceTiles().empty());
+  auto* list = sk->RaceList->GameObject()->GetComponent<CanvasGroup>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FLOAT_EQ(list->Alpha(), 1.0f) << "the race list shows half faded in";
+  ASSERT_NE(sk->Header(), nullptr) << "no parked card";
+  EXPECT_TRUE(sk->Header()->ActiveInHierarchy());
 }
 
 // The offer is refused for a finished series and for another set, and goes without showing;
