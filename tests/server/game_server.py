@@ -82,8 +82,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     info_popup on|off          the configuration holds one information popup whose page button
                                leads to the licence offer (`offer_operations.py`)
     invest USER [STAGES]       the player holds the invest offer, bought on another device, with
-                               STAGES career stages completed (default 0); its stage prizes are
-                               claimed with INVEST_OFFER
+                               STAGES career stages completed (default 0): its good counts as
+                               bought once, and its stage prizes are claimed with INVEST_OFFER
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
     mail USER FUNDS [COUNT]    puts a mail (COUNT mails) in the player's mailbox whose reward is
                                that many funds
@@ -2523,6 +2523,8 @@ class Control(socketserver.StreamRequestHandler):
                     user = st.users[int(rest[0])]
                     user["invest"] = {"stages": int(rest[1]) if len(rest) > 1 else 0,
                                       "received": []}
+                    # Bought as a real purchase is booked: the one-time good counts as bought.
+                    user.setdefault("purchases", {})[offer_operations.INVEST_GOOD] = 1
                     user["edits"] = user.get("edits", 0) + 1
                     st.save()
                 elif cmd == "team_points":

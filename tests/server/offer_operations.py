@@ -21,7 +21,7 @@ CAR_OFFER_FULL_PRICE, bought once per car (PURCHASE_CAR_OFFER); the server books
 price, but installs no parts. The sync's product catalogue then also holds the all-licences
 product and the invest offer's product (both sold in the store). The control command
 "invest USER [STAGES]" gives the player the invest offer as if bought on another device, with
-STAGES career stages completed; its stage prizes are then claimed here (INVEST_OFFER): a
+STAGES career stages completed, and books its good as bought; its stage prizes are then claimed here (INVEST_OFFER): a
 completed stage's prize once, premium funds into the wallet, anything else refused with the
 technical error. The lobby sync then also holds one car series set of one series, and the lobby's
 popups the new-car offer of that series: the series' car (NEW_CAR_CAR) for NEW_CAR_PRICE
