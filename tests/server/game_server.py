@@ -6,8 +6,8 @@ LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a n
 career), game events (none), a new player's free first car and later cars at the dealer's
 price (the sync's car price list), upgrade installs for the price the same list gives each new
 part and gearbox saves (answered with the car's details as the performance model makes them),
-the repair of a blown engine for its cost, career race starts, the
-free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
+the repair of a blown engine for its cost, career race starts (the opponent with a recorded
+run) and ends (judged on the two times), the free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
 the offers of `offer_operations.py` once asked for (the lobby's offer popups, special offers bought
 with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
@@ -154,6 +154,7 @@ OP_PLAYER_CAR_GEARBOX_TUNING = 14
 OP_PLAYER_CAR_UPGRADE = 23
 OP_ENGINE_REPAIR = 22
 OP_CAREER_RACE_START = 99
+OP_CAREER_RACE_END = 100
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
 OP_CRATE_BUY = 161
@@ -244,6 +245,14 @@ PRICELIST_VERSION = 1
 CAREER_STAGES = 3
 CAREER_RACES = 10
 CAREER_STAMP = 1
+# The run a career opponent drives in its stock car: the throttle held for the last ticks of
+# the countdown (the race starts at tick 225 of the 50 a second), an upshift every 1.7 s after
+# the first at 1.2 s, and the time the run names over the quarter mile, which the client shows
+# on the opponent's card (the replay's own crossing is not measured here). A career race's end
+# is judged on the player's time against it.
+CAREER_OPPONENT_PREPARATION = {215: 225}
+CAREER_OPPONENT_GEARS = [285, 370, 455, 540, 625]
+CAREER_OPPONENT_MILLIS = 13500
 MAX_FRAME = 0x200000
 # The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
@@ -1476,14 +1485,39 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             opponent_car = r.make("OpponentCar", carId=opponent_id,
                                   details=self.catalogue_car(opponent_id, 1).details,
                                   potentialRank=race.opponent.opponentCar.potentialRank)
+            run = r.make("RaceDetails", raceTime=CAREER_OPPONENT_MILLIS,
+                         preparationFrames=CAREER_OPPONENT_PREPARATION,
+                         gearFrames=CAREER_OPPONENT_GEARS,
+                         distance=realtime_server.DISTANCE_1_4)
             opponent = r.make("OpponentGame", opponent=r.make("Opponent"),
-                              opponentCar=opponent_car, eventType=0)
+                              opponentCar=opponent_car, eventType=0, raceDetails=run)
             token = os.urandom(8).hex()
             self.state.users[user_id]["careerToken"] = token
             state = r.make("CareerState", token=token, playerCarDetails=details,
                            opponentGame=opponent, timeCreatedInMillis=int(time.time() * 1000))
             return r.make("CareerRaceStartResponse", state=state, repairCost=0,
                           maintenanceCost=0)
+
+    def on_CareerRaceEnd(self, req):
+        """Ends the career race the token started, once: the player's run wins when it finished
+        ahead of the opponent's recorded run. The career itself stays where it is."""
+        refused = self.require_session("CareerRaceEnd")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            if not req.token or req.token != user.get("careerToken"):
+                return r.make("CareerRaceEndResponse", error=TECHNICAL_ERROR)
+            del user["careerToken"]
+            run = req.raceDetails
+            millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
+            win = bool(req.cheatWin) or (0 < millis < CAREER_OPPONENT_MILLIS and
+                                         not req.disqualified)
+            result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
+            return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
+                          raceResult=result)
 
     def on_Sync(self, req):
         refused = self.require_session("Sync")
@@ -2198,7 +2232,7 @@ class GameServer:
                   OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML",
                   OP_PLAYER_CAR_GEARBOX_TUNING: "GearboxTune", OP_PLAYER_CAR_UPGRADE: "Upgrade",
                   OP_ENGINE_REPAIR: "EngineRepair",
-                  OP_CAREER_RACE_START: "CareerRaceStart",
+                  OP_CAREER_RACE_START: "CareerRaceStart", OP_CAREER_RACE_END: "CareerRaceEnd",
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_EDIT: "TeamEdit", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
