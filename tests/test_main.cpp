@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/settings/player_prefs.h"
+#include "engine/render/quality_preset.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/preference_store.h"
@@ -34,11 +35,21 @@ class OwnPreferenceStore : public testing::EmptyTestEventListener {
   int count_ = 0;
 };
 
+// Each test starts with the engine's default quality preset. A scene that sets up its graphics
+// applies the preset of the player's quality level for the whole process, and pictures made in
+// a later test would take its sampling: glyph pages filtered anisotropically no longer match
+// what the UI's processor-side shading draws.
+class DefaultQualityPreset : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override { EngineQuality::Apply({}, false); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new OwnPreferenceStore);
+  testing::UnitTest::GetInstance()->listeners().Append(new DefaultQualityPreset);
   // A test's virtual clock without a start of its own begins at noon UTC on 20 December 2026,
   // the day the scenario entries pass with --date, so that no result depends on the day the
   // tests run.
