@@ -52,15 +52,6 @@ class RacePassSeasonPopupsTest : public career_testing::OfflineLobbyTest {
         {{Keep{owner_.get()}, [this] { passed_ = true; }}});
     return passed_;
   }
-  template <class T>
-  T* WaitShown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
   bool passed_ = false;
   Ptr<Object> owner_ = New<Object>();
 };

@@ -75,15 +75,6 @@ class OfferBlueprintControllerTest : public career_testing::OfflineLobbyTest {
     special->SetBlueprintOffer(offer);
     return special;
   }
-  template <class T>
-  T* WaitShown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
   static std::string TextOf(SceneObject* root, const char* path) {
     SceneObject* o = root->Find(path);
     UiText* t = o ? o->GetComponent<UiText>() : nullptr;

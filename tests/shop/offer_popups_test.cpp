@@ -45,15 +45,6 @@ class OfferPopupsTest : public career_testing::OfflineLobbyTest {
     v->SetValue_string(text);
     return v;
   }
-  template <class T>
-  T* WaitShown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
 };
 
 TEST_F(OfferPopupsTest, TheAdFreeOfferSaysTheStoreSellsItAndComesBackNoMoreOnceHidden) {

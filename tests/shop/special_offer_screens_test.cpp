@@ -149,15 +149,6 @@ class SpecialOfferScreensTest : public career_testing::OfflineLobbyTest {
     links->SetCarSeriesStageId(stage);
     return links;
   }
-  template <class T>
-  T* WaitShown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
   // Closes the screen over `screen`, if any; true once `screen` is on top and takes input.
   bool CloseAllBut(ScreenController* screen) {
     ScreenController* top = Ui().ActiveScreen();

@@ -1,4 +1,5 @@
-// SDL events as the window would hand them to input: the left mouse button, keys and fingers.
+// SDL events as the window would hand them to input: the left mouse button, the wheel, keys and
+// fingers.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +28,15 @@ inline SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, SDL_Keycode sym = SDLK
   e.type = type;
   e.key.keysym.scancode = code;
   e.key.keysym.sym = sym;
+  return e;
+}
+
+// A turn of the mouse wheel by `notches`: up, away from the player, when positive.
+inline SDL_Event WheelEvent(int notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.preciseY = static_cast<float>(notches);
   return e;
 }
 

@@ -195,10 +195,7 @@ TEST_F(SnapListTest, TilesTheMouseWheelBringsIntoViewComeOn) {
   SceneObject* view = screen_->GameObject()->Find("View");
   view->AddComponent<UiPlate>();
   const glm::vec2 at = CentreOf(view);
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.preciseY = -1;
-  wheel.wheel.y = -1;
+  const SDL_Event wheel = Wheel(-1);
   for (int i = 0; i < 20; ++i) Frame({Mouse(SDL_MOUSEMOTION, at), wheel});
   Frames(2);
   EXPECT_LT(ContentX(), -1000) << "the wheel goes on turning the list";

@@ -138,6 +138,17 @@ class UiScreensTest : public ::testing::Test {
     return done();
   }
 
+  // The screen of type T once it is shown and the input is on, or null when it never was.
+  template <class T>
+  T* WaitShown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+
   static SDL_Event Key(SDL_Scancode code, SDL_Keycode sym, bool down) {
     return testing_support::KeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, code, sym);
   }
@@ -150,6 +161,7 @@ class UiScreensTest : public ::testing::Test {
   static SDL_Event Mouse(Uint32 type, glm::vec2 at) {
     return testing_support::MouseEvent(type, at);
   }
+  static SDL_Event Wheel(int notches) { return testing_support::WheelEvent(notches); }
   static SDL_Event Finger(Uint32 type, glm::vec2 at) {
     return testing_support::FingerEvent(type, at);
   }

@@ -26,15 +26,6 @@ namespace {
 class EventClubTournamentScreenTest : public career_testing::OfflineLobbyTest {
  protected:
   template <class T>
-  T* WaitShown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
-  template <class T>
   bool Gone() {
     return Until([&] { return !Ui().GetScreen<T>(); });
   }

@@ -368,10 +368,7 @@ TEST_F(InternalMailboxTest, TheWheelOverTheListScrollsItToItsLastMail) {
     return r.y0 >= window.y0 - 0.5f && r.y1 <= window.y1 + 0.5f;
   };
   ASSERT_FALSE(lastInView());
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.y = -1;
-  wheel.wheel.preciseY = -1;
+  const SDL_Event wheel = Wheel(-1);
   const glm::vec2 over = CentreOf(list);
   for (int i = 0; i < 120 && !lastInView(); ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel});
   Frames(20);

@@ -386,15 +386,8 @@ TEST_F(ProfileAchievementsTest, ALongListOfGroupsScrollsByKeysWheelAndDragAndRet
   Frames(10);
 
   // The wheel over a row, away from the player, back up to the first group at the top.
-  auto wheel = [](int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.preciseY = static_cast<float>(y);
-    return e;
-  };
   const glm::vec2 over = CentreOf(row(last - 1));
-  for (int i = 0; i < 40; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(1)});
+  for (int i = 0; i < 40; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(1)});
   Frames(20);
   ASSERT_TRUE(inside(0)) << "the wheel reaches the first group";
   EXPECT_NEAR(rect(0).y0, top, 1) << "and stops at the top";

@@ -268,20 +268,13 @@ TEST_F(TeamChatScreenTest, TheMouseWheelOverTheChatScrollsItBothWays) {
   SceneObject* viewport = chat->chatContentTransform->Parent();
   const ui::Rect view = viewport->GetComponent<UiRect>()->WorldRect();
   const float scale = Ui().Canvas()->Scale();
-  auto wheel = [](int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.preciseY = static_cast<float>(y);
-    return e;
-  };
   for (const glm::vec2 at : {CentreOf(viewport) + glm::vec2(300, 0),
                              glm::vec2(view.x0 + 8, view.y0 + view.Height() / 2) * scale,
                              glm::vec2(view.x1 - 8, view.y1 - 8) * scale}) {
     SCOPED_TRACE(testing::Message() << "wheel at " << at.x << "," << at.y);
     ASSERT_EQ(Number(Shown(chat).back()), kLines);
     for (int turn = 0; turn < 400 && Number(Shown(chat).front()) > 1; ++turn) {
-      Drawn({Mouse(SDL_MOUSEMOTION, at), wheel(1)});
+      Drawn({Mouse(SDL_MOUSEMOTION, at), Wheel(1)});
       Drawn(1);
     }
     Drawn(10);
@@ -289,13 +282,13 @@ TEST_F(TeamChatScreenTest, TheMouseWheelOverTheChatScrollsItBothWays) {
     EXPECT_EQ(Number(texts.front()), 1) << "the wheel brings the oldest line into view";
     for (size_t i = 1; i < texts.size(); ++i) ASSERT_EQ(Number(texts[i]), Number(texts[i - 1]) + 1);
     for (int turn = 0; turn < 400 && Number(Shown(chat).back()) < kLines; ++turn) {
-      Drawn({Mouse(SDL_MOUSEMOTION, at), wheel(-1)});
+      Drawn({Mouse(SDL_MOUSEMOTION, at), Wheel(-1)});
       Drawn(1);
     }
     Drawn(10);
     EXPECT_EQ(Number(Shown(chat).back()), kLines) << "the wheel turned back reaches the newest";
     // Park the view at the very end for the next position.
-    for (int turn = 0; turn < 20; ++turn) Drawn({Mouse(SDL_MOUSEMOTION, at), wheel(-1)});
+    for (int turn = 0; turn < 20; ++turn) Drawn({Mouse(SDL_MOUSEMOTION, at), Wheel(-1)});
     Drawn(10);
   }
 }

@@ -717,10 +717,7 @@ TEST_F(TeamCreateScreenTest, ALongPetitionListScrollsByTheWheelAndAClickOnALineP
   };
   ASSERT_TRUE(inside(0));
   ASSERT_FALSE(inside(8));
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.y = -1;
-  wheel.wheel.preciseY = -1;
+  const SDL_Event wheel = Wheel(-1);
   const glm::vec2 over = CentreOf(rows[1]->requestTimeLabel->GameObject());
   for (int i = 0; i < 20; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel});
   Frames(20);

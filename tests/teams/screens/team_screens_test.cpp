@@ -630,22 +630,15 @@ TEST_F(TeamScreensTest, TheTeamsListScrollsByWheelDragAndKeysAndAClickOpensTheTe
   Frames(10);
   EXPECT_NEAR(rect(0).y0, top, 1);
 
-  auto wheel = [](int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.preciseY = static_cast<float>(y);
-    return e;
-  };
   const glm::vec2 over = CentreOf(rows[1]->GameObject());
-  Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(-1)});
   Frames(3);
   EXPECT_LT(rect(0).y0, top - 20) << "a notch toward the player shows later teams";
-  for (int i = 0; i < 30; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  for (int i = 0; i < 30; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(-1)});
   Frames(20);
   EXPECT_TRUE(inside(rows.size() - 1)) << "the wheel reaches the last team";
   EXPECT_NEAR(rect(rows.size() - 1).y1, window.y1 - 12, 2) << "and stops there";
-  for (int i = 0; i < 30; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(1)});
+  for (int i = 0; i < 30; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(1)});
   Frames(20);
   EXPECT_NEAR(rect(0).y0, top, 1) << "and back up to the first";
 

@@ -421,22 +421,15 @@ TEST_F(VMInventoryTest, TheMarketListScrollsByWheelAndDragAndAClickChoosesTheLot
   ASSERT_TRUE(inside(0));
   const float top = rect(0).y0;
   EXPECT_FALSE(inside(last));
-  auto wheel = [](int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    e.wheel.preciseY = static_cast<float>(y);
-    return e;
-  };
   const glm::vec2 over = CentreOf(screen->RowOf(1)->GameObject());
-  Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(-1)});
   Frames(3);
   EXPECT_LT(rect(0).y0, top - 20) << "a notch toward the player shows later lots";
-  for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(-1)});
+  for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(-1)});
   Frames(20);
   ASSERT_TRUE(inside(last)) << "the wheel reaches the last lot";
   EXPECT_NEAR(rect(last).y1, window.y1 - 26, 2) << "and stops there";
-  for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), wheel(1)});
+  for (int i = 0; i < 60; ++i) Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(1)});
   Frames(20);
   EXPECT_NEAR(rect(0).y0, top, 1) << "and back up to the first";
 
