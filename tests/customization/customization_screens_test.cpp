@@ -119,6 +119,25 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
       return main && main->Shown() && Ui().IsInputEnabled();
     }));
   }
+  // The decals editor, opened from the customization by its button; null when it never came.
+  VMDecalsEditor* OpenDecals() {
+    OpenCustomization();
+    Press("Button-03-Decals");
+    VMDecalsEditor* editor = nullptr;
+    Until([&] { return (editor = Ui().GetScreen<VMDecalsEditor>()) != nullptr; });
+    return editor;
+  }
+  // The pack's decals to add, opened by the editor's add button and taking input; null when
+  // they never came.
+  NewDecalSelectionController* OpenDecalPicker() {
+    Press("Button-AddDecal");
+    NewDecalSelectionController* picker = nullptr;
+    const bool shown = Until([&] {
+      picker = Ui().GetScreen<NewDecalSelectionController>();
+      return picker && picker->Shown() && Ui().IsInputEnabled();
+    });
+    return shown ? picker : nullptr;
+  }
   void Return() {
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     Frames(20);
@@ -127,15 +146,9 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
 
 TEST_F(CustomizationScreensTest,
        ByKeysTheArrowsResizeTheDecalAndAfterDoneTheViewsButtonHasTheKeys) {
-  OpenCustomization();
-  Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
+  ASSERT_TRUE(OpenDecals());
   Press("Buttons/03-Button-Side-Right");
-  Press("Button-AddDecal");
-  ASSERT_TRUE(Until([&] {
-    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(OpenDecalPicker());
   Frames(20);
   // From here on only keys: the first decal is taken, then Done finishes it.
   Return();
@@ -276,14 +289,8 @@ TEST_F(CustomizationScreensTest, LeavingWithNothingChangedTellsOfNoDraft) {
 
 // The cart shows a placed decal by the library's picture of it rather than the kind's emblem.
 TEST_F(CustomizationScreensTest, TheCartShowsAPlacedDecalByItsPicture) {
-  OpenCustomization();
-  Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
-  Press("Button-AddDecal");
-  ASSERT_TRUE(Until([&] {
-    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(OpenDecals());
+  ASSERT_TRUE(OpenDecalPicker());
   Press("Element-0000");
   Press("EditActions/Buttons/04-Button-Done");
   ASSERT_NE(Appeared("Sides"), nullptr);
@@ -342,14 +349,8 @@ TEST_F(CustomizationScreensTest, TheTopViewHasNoMirrorAndLeavingRestoresTheCamer
 // A window that changes its size (or comes back) while a decal is placed finishes that decal as
 // Back would: the views and the list are there again, and the decal stays on the car.
 TEST_F(CustomizationScreensTest, AResizeWhileADecalIsPlacedFinishesItAsBackWould) {
-  OpenCustomization();
-  Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
-  Press("Button-AddDecal");
-  ASSERT_TRUE(Until([&] {
-    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(OpenDecals());
+  ASSERT_TRUE(OpenDecalPicker());
   Press("Element-0000");
   ASSERT_NE(Appeared("EditActions"), nullptr);
   VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
@@ -387,10 +388,8 @@ TEST_F(CustomizationScreensTest, EditingADecalTheCarAlreadyWoreIsNoNewDecalEditi
   auto look = New<wire::Customization>();
   look->SetDecals(decals);
   car->Thrift()->SetCustomization(look);
-  OpenCustomization();
-  Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
-  VMDecalsEditor* editor = Ui().GetScreen<VMDecalsEditor>();
+  VMDecalsEditor* editor = OpenDecals();
+  ASSERT_TRUE(editor);
   ASSERT_TRUE(Until([&] { return editor->Shown() && Ui().IsInputEnabled(); }));
   SceneObject* worn = TransformExtensions::FindRecursive(editor->GameObject(), "Element-0000");
   ASSERT_TRUE(worn && worn->ActiveInHierarchy());
@@ -401,12 +400,8 @@ TEST_F(CustomizationScreensTest, EditingADecalTheCarAlreadyWoreIsNoNewDecalEditi
   Escape();
   Frames(20);
   ASSERT_FALSE(editor->Context()->DecalEditingMode);
-  Press("Button-AddDecal");
-  NewDecalSelectionController* picker = nullptr;
-  ASSERT_TRUE(Until([&] {
-    picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  NewDecalSelectionController* picker = OpenDecalPicker();
+  ASSERT_TRUE(picker);
   Click(TransformExtensions::FindRecursive(picker->GameObject(), "Element-0000"));
   ASSERT_TRUE(Until([&] { return editor->Context()->DecalEditingMode; }));
   EXPECT_TRUE(editor->NewDecalEditing());
@@ -414,15 +409,9 @@ TEST_F(CustomizationScreensTest, EditingADecalTheCarAlreadyWoreIsNoNewDecalEditi
 
 // The pack's panel holds its decals, row by row, with no wide empty field below the last.
 TEST_F(CustomizationScreensTest, TheNewDecalPanelHoldsItsPacksDecalsWithoutAnEmptyField) {
-  OpenCustomization();
-  Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
-  Press("Button-AddDecal");
-  NewDecalSelectionController* picker = nullptr;
-  ASSERT_TRUE(Until([&] {
-    picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(OpenDecals());
+  NewDecalSelectionController* picker = OpenDecalPicker();
+  ASSERT_TRUE(picker);
   Frames(5);
   Ui().Canvas()->Rebuild();
   SceneObject* plate = picker->decalList->Parent();
@@ -476,15 +465,9 @@ TEST_F(CustomizationScreensTest, ALockedDecalIsRefusedWithItsReasonAndTheSelecti
   settings->Config()->Update(config);
   settings->Profile()->Thrift()->SetAchievementLevel(1);
 
-  OpenCustomization();
-  Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
-  Press("Button-AddDecal");
-  NewDecalSelectionController* picker = nullptr;
-  ASSERT_TRUE(Until([&] {
-    picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(OpenDecals());
+  NewDecalSelectionController* picker = OpenDecalPicker();
+  ASSERT_TRUE(picker);
   auto tickers = DependencyInjector::Resolve<TickersManager>();
   const std::pair<const char*, std::string> cases[] = {
       {"Element-0000", LocalizationExtensions::Localize("errorLabelItemLockedByAchievement", "6")},
@@ -558,16 +541,10 @@ TEST_F(CustomizationScreensTest, TheAddButtonEndsAViewsListUntilItHoldsNineDecal
 
 TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishesIt) {
   DependencyInjector::ReplaceComponent<SystemTools>(New<PadPlugged>());
-  OpenCustomization();
-  Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMDecalsEditor>() != nullptr; }));
-  VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
+  VMDecalsEditor* decals = OpenDecals();
+  ASSERT_TRUE(decals);
   Press("Buttons/03-Button-Side-Right");
-  Press("Button-AddDecal");
-  ASSERT_TRUE(Until([&] {
-    auto* picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(OpenDecalPicker());
   Frames(20);
   Return();
   ASSERT_TRUE(decals->Context()->DecalEditingMode);
