@@ -5,6 +5,7 @@
 
 #include "../../engine/ui/ui_fixture.h"
 #include "../garage_fixture.h"
+#include "../model/installed_upgrades.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_plate.h"
 #include "player/player_cars.h"
@@ -53,22 +54,7 @@ class UnitsApplierTest : public testing_garage::GarageTest {
     return applier;
   }
   void Install(UpgradeUnit unit, int32_t id, int16_t plusPoints) {
-    auto& r = *car_->Thrift();
-    if (!r.PurchasedUpgrades())
-      r.SetPurchasedUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::BoughtMap>>>());
-    if (!r.ActiveUpgrades())
-      r.SetActiveUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::ActiveMap>>>());
-    if (!r.PurchasedUpgrades()->Contains(UpgradeCategory::ENGINE))
-      r.PurchasedUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::BoughtMap>());
-    if (!r.ActiveUpgrades()->Contains(UpgradeCategory::ENGINE))
-      r.ActiveUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::ActiveMap>());
-    auto upgrade = New<wire::PlayerCarUpgrade>();
-    upgrade->SetSchema(0x1000);
-    upgrade->SetPlusPoints(plusPoints);
-    auto byId = New<Map<int32_t, Ptr<wire::PlayerCarUpgrade>>>();
-    byId->Set(id, upgrade);
-    r.PurchasedUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, byId);
-    r.ActiveUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, id);
+    testing_upgrades::InstallEngineUpgrade(*car_, unit, id, plusPoints, 0x1000);
   }
   UiGraphic* Widget(int unit, const char* part) {
     SceneObject* o = panel_->Find("Unit-" + std::to_string(unit) + "/" + part);

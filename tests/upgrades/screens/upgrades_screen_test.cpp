@@ -11,6 +11,7 @@
 #include <limits>
 #include <set>
 
+#include "../model/installed_upgrades.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -1009,25 +1010,7 @@ TEST_F(InstallScreenTest, TheScenarioSeedingStoresABlueBlueprintAndAnImproverFor
 
 namespace {
 
-// Puts an upgrade of the given colour into an engine unit of the current car.
-void InstallEngineUpgrade(PlayerCar& car, UpgradeUnit unit, int32_t id, int16_t plusPoints) {
-  auto& r = *car.Thrift();
-  if (!r.PurchasedUpgrades())
-    r.SetPurchasedUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::BoughtMap>>>());
-  if (!r.ActiveUpgrades())
-    r.SetActiveUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::ActiveMap>>>());
-  if (!r.PurchasedUpgrades()->Contains(UpgradeCategory::ENGINE))
-    r.PurchasedUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::BoughtMap>());
-  if (!r.ActiveUpgrades()->Contains(UpgradeCategory::ENGINE))
-    r.ActiveUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::ActiveMap>());
-  auto upgrade = New<wire::PlayerCarUpgrade>();
-  upgrade->SetSchema(0);
-  upgrade->SetPlusPoints(plusPoints);
-  auto byId = New<Map<int32_t, Ptr<wire::PlayerCarUpgrade>>>();
-  byId->Set(id, upgrade);
-  r.PurchasedUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, byId);
-  r.ActiveUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, id);
-}
+using testing_upgrades::InstallEngineUpgrade;
 
 TEST_F(InstallScreenTest, TheUnitTilesWearTheInstalledColourAndTheTitleIsSpacedCapitals) {
   InstallEngineUpgrade(*TheCar(), UpgradeUnit::UNIT_2, 7001, 3);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../model/installed_upgrades.h"
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_environment.h"
 #include "engine/runtime/resources.h"
@@ -51,23 +52,7 @@ class VMUpgradeCategoriesTest : public UpgradeScreensTest {
   }
   // Puts an engine upgrade with `plusPoints` into `unit` of the current car.
   void InstallEngine(wire::UpgradeUnit unit, int32_t id, int16_t plusPoints) {
-    using wire::UpgradeCategory;
-    auto& r = *TheCar()->Thrift();
-    if (!r.PurchasedUpgrades())
-      r.SetPurchasedUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::BoughtMap>>>());
-    if (!r.ActiveUpgrades())
-      r.SetActiveUpgrades(New<Map<UpgradeCategory, Ptr<UpgradesHelper::ActiveMap>>>());
-    if (!r.PurchasedUpgrades()->Contains(UpgradeCategory::ENGINE))
-      r.PurchasedUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::BoughtMap>());
-    if (!r.ActiveUpgrades()->Contains(UpgradeCategory::ENGINE))
-      r.ActiveUpgrades()->Set(UpgradeCategory::ENGINE, New<UpgradesHelper::ActiveMap>());
-    auto upgrade = New<wire::PlayerCarUpgrade>();
-    upgrade->SetSchema(0);
-    upgrade->SetPlusPoints(plusPoints);
-    auto byId = New<Map<int32_t, Ptr<wire::PlayerCarUpgrade>>>();
-    byId->Set(id, upgrade);
-    r.PurchasedUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, byId);
-    r.ActiveUpgrades()->Get(UpgradeCategory::ENGINE)->Set(unit, id);
+    testing_upgrades::InstallEngineUpgrade(*TheCar(), unit, id, plusPoints);
   }
   // The summed brightness of the pixels inside an element, as drawn now.
   double Brightness(SceneObject* o) {
