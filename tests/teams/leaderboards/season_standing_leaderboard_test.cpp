@@ -55,16 +55,20 @@ class SeasonStandingLeaderboardTest : public ui::testing::UiScreensTest {
     PlayerPrefs::Use(nullptr);
   }
 
-  // The strip of the season's top on the lobby's seasons page, once its tile is shown.
-  RunningLine* OpenTheSeasonStrip() {
+  // The season's top tile of the lobby opened on its seasons page; null without the page.
+  LobbySeasonLeaderboardTile* SeasonsTile() {
     DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
     LobbyScreen* lobby = Ui().Open<LobbyScreen>();
     EXPECT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
     lobby->GoToPageByType(LobbyPageType::Seasons);
     auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
     EXPECT_NE(seasons, nullptr);
-    if (!seasons) return nullptr;
-    LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
+    return seasons ? seasons->seasonLeaderboardTile.get() : nullptr;
+  }
+  // The strip of the season's top on the lobby's seasons page, once its tile is shown.
+  RunningLine* OpenTheSeasonStrip() {
+    LobbySeasonLeaderboardTile* tile = SeasonsTile();
+    if (!tile) return nullptr;
     EXPECT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
     RunningLine* line = tile->topRunningLine.get();
     EXPECT_TRUE(line && line->mask);
@@ -73,14 +77,8 @@ class SeasonStandingLeaderboardTest : public ui::testing::UiScreensTest {
 
   // The lobby's seasons page, and the standings opened from its tile by a click.
   SeasonStandingLeaderboardScreen* OpenFromTheLobby() {
-    DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
-    LobbyScreen* lobby = Ui().Open<LobbyScreen>();
-    EXPECT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
-    lobby->GoToPageByType(LobbyPageType::Seasons);
-    auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
-    EXPECT_NE(seasons, nullptr);
-    if (!seasons) return nullptr;
-    LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
+    LobbySeasonLeaderboardTile* tile = SeasonsTile();
+    if (!tile) return nullptr;
     EXPECT_TRUE(Until([&] { return tile->Shown() != nullptr && Ui().IsInputEnabled(); }));
     Frames(30);
     Click(tile->GameObject());
@@ -111,13 +109,8 @@ class SeasonStandingLeaderboardTest : public ui::testing::UiScreensTest {
 };
 
 TEST_F(SeasonStandingLeaderboardTest, TheSeasonTileDrawsTheSeasonPointMarkAsItsIcon) {
-  DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = 1;
-  LobbyScreen* lobby = Ui().Open<LobbyScreen>();
-  ASSERT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
-  lobby->GoToPageByType(LobbyPageType::Seasons);
-  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
-  ASSERT_NE(seasons, nullptr);
-  LobbySeasonLeaderboardTile* tile = seasons->seasonLeaderboardTile.get();
+  LobbySeasonLeaderboardTile* tile = SeasonsTile();
+  ASSERT_NE(tile, nullptr);
   ASSERT_TRUE(Until([&] { return tile->Shown() != nullptr; }));
   UiRect* content = tile->topRunningLine->ContentRoot();
   ASSERT_NE(content, nullptr);

@@ -61,6 +61,13 @@ namespace {
 
 class TeamCreateScreenTest : public career_testing::OfflineLobbyTest {
  protected:
+  // The team's join requests screen, opened and taking input; null when it never was.
+  TeamRequestsController* OpenRequests(const Ptr<wire::Team>& team) {
+    auto* screen = Ui().Open<TeamRequestsController>();
+    if (!screen) return nullptr;
+    screen->Init(team);
+    return Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }) ? screen : nullptr;
+  }
   template <class T>
   T* Shown() {
     T* screen = nullptr;
@@ -601,10 +608,8 @@ TEST_F(TeamCreateScreenTest, ARequestsAnswersStandBesideItsTimeWithoutCoveringIt
   p->SetPetitionTime(1'700'000'000);
   petitions->Add(p);
   team->SetJoinPetitions(petitions);
-  auto* screen = Ui().Open<TeamRequestsController>();
+  auto* screen = OpenRequests(team);
   ASSERT_NE(screen, nullptr);
-  screen->Init(team);
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   Frames(5);
   Ui().Canvas()->Rebuild();
   ASSERT_EQ(screen->Rows().size(), 1u);
@@ -645,10 +650,8 @@ TEST_F(TeamCreateScreenTest, TheLeaderAnswersPetitionsAndReadsTheTeamAgainWhenTh
     t->SetJoinPetitions(petitions);
     return t;
   };
-  auto* screen = Ui().Open<TeamRequestsController>();
+  auto* screen = OpenRequests(team({7, 8, 9}));
   ASSERT_NE(screen, nullptr);
-  screen->Init(team({7, 8, 9}));
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   ASSERT_EQ(screen->Rows().size(), 3u);
 
   Press(screen->Rows()[0]->acceptButton->GameObject());
@@ -700,10 +703,8 @@ TEST_F(TeamCreateScreenTest, ALongPetitionListScrollsByTheWheelAndAClickOnALineP
     petitions->Add(p);
   }
   team->SetJoinPetitions(petitions);
-  auto* screen = Ui().Open<TeamRequestsController>();
+  auto* screen = OpenRequests(team);
   ASSERT_NE(screen, nullptr);
-  screen->Init(team);
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   Frames(5);
   const auto rows = screen->Rows();
   ASSERT_EQ(rows.size(), 9u);
