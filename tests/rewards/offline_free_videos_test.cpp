@@ -25,7 +25,23 @@
 
 namespace {
 
-using OfflineFreeVideosTest = career_testing::OfflineLobbyTest;
+class OfflineFreeVideosTest : public career_testing::OfflineLobbyTest {
+ protected:
+  // The lobby closed and opened again with `videos` as its provider of videos; null when it
+  // did not come back taking input.
+  LobbyScreen* ReopenLobbyWith(const Ptr<VideoOffersManager>& videos) {
+    Ui().GetScreen<LobbyScreen>()->CloseScreen();
+    if (!Until([&] { return !Ui().GetScreen<LobbyScreen>(); })) return nullptr;
+    DependencyInjector::ReplaceComponent<VideoOffersManager>(videos);
+    Ui().Open<LobbyScreen>();
+    LobbyScreen* lobby = nullptr;
+    const bool shown = Until([&] {
+      lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    });
+    return shown ? lobby : nullptr;
+  }
+};
 
 TEST_F(OfflineFreeVideosTest, AWatchedTileRestsUnderItsCountdownAndComesBackWhenItEnds) {
   auto* screen = Ui().Open<FreeGiftScreen>();
@@ -178,15 +194,8 @@ class LoadedVideoOffers : public OfflineVideoOffersManager {
 };
 
 TEST_F(OfflineFreeVideosTest, TheFreeGiftButtonMovesGlintsAndPulsesWhileAVideoIsLoaded) {
-  Ui().GetScreen<LobbyScreen>()->CloseScreen();
-  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<LobbyScreen>(); }));
-  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<LoadedVideoOffers>());
-  Ui().Open<LobbyScreen>();
-  LobbyScreen* lobby = nullptr;
-  ASSERT_TRUE(Until([&] {
-    lobby = Ui().GetScreen<LobbyScreen>();
-    return lobby && lobby->Shown() && Ui().IsInputEnabled();
-  }));
+  LobbyScreen* lobby = ReopenLobbyWith(New<LoadedVideoOffers>());
+  ASSERT_NE(lobby, nullptr);
   AdButtons b = AdButtons::Of(*lobby);
   ASSERT_TRUE(b.gift && b.gift->ActiveInHierarchy());
   auto* gift = b.gift->GetComponent<LobbyFreeGift>();
@@ -248,16 +257,9 @@ class StartingVideoOffers : public OfflineVideoOffersManager {
 
 // Before the ad provider is up nothing is marked; the first loaded ad brings the marks.
 TEST_F(OfflineFreeVideosTest, TheLobbysAdButtonsWaitForTheAdProvider) {
-  Ui().GetScreen<LobbyScreen>()->CloseScreen();
-  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<LobbyScreen>(); }));
   auto starting = New<StartingVideoOffers>();
-  DependencyInjector::ReplaceComponent<VideoOffersManager>(starting);
-  Ui().Open<LobbyScreen>();
-  LobbyScreen* lobby = nullptr;
-  ASSERT_TRUE(Until([&] {
-    lobby = Ui().GetScreen<LobbyScreen>();
-    return lobby && lobby->Shown() && Ui().IsInputEnabled();
-  }));
+  LobbyScreen* lobby = ReopenLobbyWith(starting);
+  ASSERT_NE(lobby, nullptr);
   AdButtons b = AdButtons::Of(*lobby);
   ASSERT_TRUE(b.giftMark && b.wheelMark);
   Frames(30);
