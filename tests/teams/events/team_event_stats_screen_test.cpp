@@ -69,15 +69,6 @@ Ptr<wire::TeamEventLeaderboard> Board(int32_t group, wire::CarClass carClass,
 
 class TeamEventStatsScreenTest : public career_testing::OfflineLobbyTest {
  protected:
-  template <class T>
-  T* Shown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
   static Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
   void Join(int64_t teamId) {
     bool joined = false;
@@ -109,7 +100,7 @@ TEST_F(TeamEventStatsScreenTest, OnlyEventsWithTeamsGetATabAndThePlayersTeamIsTo
   auto* stats = Ui().Open<TeamEventStatsController>();
   ASSERT_NE(stats, nullptr);
   stats->Init(boards);
-  ASSERT_EQ(Shown<TeamEventStatsController>(), stats);
+  ASSERT_EQ(WaitShown<TeamEventStatsController>(), stats);
   if (!CarHasTeamTournament()) {
     EXPECT_EQ(stats->headerTeamEventStatusLabel->Text(), Localize("labelTeamEventOver"));
     EXPECT_EQ(stats->SelectedIndex(), 1);
@@ -168,11 +159,11 @@ TEST_F(TeamEventStatsScreenTest, OnlyEventsWithTeamsGetATabAndThePlayersTeamIsTo
 TEST_F(TeamEventStatsScreenTest, TheRankingsOpenTheStandingsAndTheKeysOpenATeam) {
   Join(2);
   Ui().Open<VMLeaderboard>();
-  auto* board = Shown<VMLeaderboard>();
+  auto* board = WaitShown<VMLeaderboard>();
   ASSERT_NE(board, nullptr);
   ASSERT_TRUE(Until([&] { return board->TeamEventStandingsEnabled(); }));
   Click(board->buttonTeamEventStandings.get());
-  auto* stats = Shown<TeamEventStatsController>();
+  auto* stats = WaitShown<TeamEventStatsController>();
   ASSERT_NE(stats, nullptr);
   EXPECT_FALSE(stats->Loading());
   // The offline tournament's three events each have a group of teams.
@@ -187,18 +178,18 @@ TEST_F(TeamEventStatsScreenTest, TheRankingsOpenTheStandingsAndTheKeysOpenATeam)
   for (int i = 0; i < 6 && selected() != first; ++i) Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   ASSERT_EQ(selected(), first);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Team() != nullptr; }));
   EXPECT_EQ(info->Team()->Id(), teamId);
   Escape();
-  EXPECT_EQ(Shown<TeamEventStatsController>(), stats);
+  EXPECT_EQ(WaitShown<TeamEventStatsController>(), stats);
 }
 
 TEST_F(TeamEventStatsScreenTest, WithoutAListTheScreenLoadsItsOwn) {
   auto* stats = Ui().Open<TeamEventStatsController>();
   ASSERT_NE(stats, nullptr);
-  ASSERT_EQ(Shown<TeamEventStatsController>(), stats);
+  ASSERT_EQ(WaitShown<TeamEventStatsController>(), stats);
   EXPECT_FALSE(stats->Loading());
   EXPECT_TRUE(stats->headerRoot->ActiveSelf());
   EXPECT_FALSE(stats->Lines().empty());
@@ -210,7 +201,7 @@ TEST_F(TeamEventStatsScreenTest, TheTeamTournamentBriefingOpensTheStandings) {
   ASSERT_NE(briefing, nullptr);
   ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
   Click(briefing->GameObject()->Find("Footer/Button-TeamEventStats"));
-  auto* stats = Shown<TeamEventStatsController>();
+  auto* stats = WaitShown<TeamEventStatsController>();
   ASSERT_NE(stats, nullptr);
   EXPECT_FALSE(stats->Lines().empty());
   Escape();
@@ -248,7 +239,7 @@ TEST_F(TeamEventStatsScreenTest, RefusedStandingsCloseTheScreenAndTheNextOpening
   }));
   auto* stats = Ui().Open<TeamEventStatsController>();
   ASSERT_NE(stats, nullptr);
-  ASSERT_EQ(Shown<TeamEventStatsController>(), stats);
+  ASSERT_EQ(WaitShown<TeamEventStatsController>(), stats);
   EXPECT_EQ(refusing->refused, 2);
   EXPECT_FALSE(stats->Loading());
   EXPECT_FALSE(stats->Lines().empty());

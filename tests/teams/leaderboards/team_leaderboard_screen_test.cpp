@@ -36,22 +36,13 @@ namespace {
 
 class TeamLeaderboardScreenTest : public career_testing::OfflineLobbyTest {
  protected:
-  template <class T>
-  T* Shown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
   // From the lobby's rankings, by their team rankings button.
   TeamLeaderboardController* Open() {
     Ui().Open<VMLeaderboard>();
-    auto* board = Shown<VMLeaderboard>();
+    auto* board = WaitShown<VMLeaderboard>();
     if (!board) return nullptr;
     Press(board->GameObject()->Find("Side/Button-TeamRankings"));
-    auto* teams = Shown<TeamLeaderboardController>();
+    auto* teams = WaitShown<TeamLeaderboardController>();
     EXPECT_TRUE(teams && Until([&] { return !teams->Searching(); }));
     return teams;
   }
@@ -156,12 +147,12 @@ TEST_F(TeamLeaderboardScreenTest, TheTeamsShowInPlaceOrderAndTheNameSearchKeepsT
 
   // A row opens the team's card; back returns to the rankings.
   Press(teams->Rows()[1]->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Team() != nullptr; }));
   EXPECT_EQ(info->Team()->Name(), "Team 2");
   Escape();
-  EXPECT_EQ(Shown<TeamLeaderboardController>(), teams);
+  EXPECT_EQ(WaitShown<TeamLeaderboardController>(), teams);
 }
 
 TEST_F(TeamLeaderboardScreenTest, TheFilterNarrowsByRankAndClassAndBackClearsIt) {
@@ -177,7 +168,7 @@ TEST_F(TeamLeaderboardScreenTest, TheFilterNarrowsByRankAndClassAndBackClearsIt)
     TopPanel* panel = Ui().GetTopPanel();
     EXPECT_TRUE(panel && panel->customButton && panel->customButton->GameObject()->ActiveSelf());
     if (panel && panel->customButton) Press(panel->customButton->GameObject());
-    return Shown<TeamLeaderboardFiltersController>();
+    return WaitShown<TeamLeaderboardFiltersController>();
   };
   auto* filter = openFilter();
   ASSERT_NE(filter, nullptr);
@@ -190,7 +181,7 @@ TEST_F(TeamLeaderboardScreenTest, TheFilterNarrowsByRankAndClassAndBackClearsIt)
   Press(gold2);
   EXPECT_TRUE(filter->TeamLeagueRankSelectionRoots()[7]->ActiveSelf());
   Press(filter->GameObject()->Find("Button-Save"));
-  ASSERT_EQ(Shown<TeamLeaderboardController>(), teams);
+  ASSERT_EQ(WaitShown<TeamLeaderboardController>(), teams);
   ASSERT_TRUE(Until([&] { return !teams->Searching(); }));
   EXPECT_EQ(teams->Filter()->SelectedTeamLeagueRanks(), std::vector<int32_t>{7});
   EXPECT_TRUE(teams->TopPanelCustomButtonHightlighted());
@@ -205,7 +196,7 @@ TEST_F(TeamLeaderboardScreenTest, TheFilterNarrowsByRankAndClassAndBackClearsIt)
   Press(filter->GameObject()->Find("Panel/Ranks/Rank-0"));
   Press(filter->GameObject()->Find("Panel/Levels/Level-0"));
   Press(filter->GameObject()->Find("Button-Save"));
-  ASSERT_EQ(Shown<TeamLeaderboardController>(), teams);
+  ASSERT_EQ(WaitShown<TeamLeaderboardController>(), teams);
   ASSERT_TRUE(Until([&] { return !teams->Searching(); }));
   EXPECT_EQ(teams->Filter()->SelectedTeamLeagueRanks(), std::vector<int32_t>{0});
   EXPECT_EQ(teams->Filter()->SelectedCarClassLevels(), std::vector<int32_t>{0});
@@ -216,7 +207,7 @@ TEST_F(TeamLeaderboardScreenTest, TheFilterNarrowsByRankAndClassAndBackClearsIt)
   ASSERT_NE(filter, nullptr);
   Press(filter->GameObject()->Find("Panel/Levels/Level-2"));
   Escape();
-  ASSERT_EQ(Shown<TeamLeaderboardController>(), teams);
+  ASSERT_EQ(WaitShown<TeamLeaderboardController>(), teams);
   EXPECT_TRUE(teams->Filter()->IsEmpty());
   EXPECT_FALSE(teams->TopPanelCustomButtonHightlighted());
 }
@@ -244,12 +235,12 @@ TEST_F(TeamLeaderboardScreenTest, APlayersOwnTeamHasItsOwnRowAndTheKeysOpenIt) {
   for (int i = 0; i < 30 && selected() != own; ++i) Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   ASSERT_EQ(selected(), own);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Team() != nullptr; }));
   EXPECT_EQ(info->Team()->Id(), 4);
   Escape();
-  EXPECT_EQ(Shown<TeamLeaderboardController>(), teams);
+  EXPECT_EQ(WaitShown<TeamLeaderboardController>(), teams);
 }
 
 TEST_F(TeamLeaderboardScreenTest, ATeamWithoutALogoShowsTheDefaultLogoInItsRow) {

@@ -68,15 +68,6 @@ class TeamCreateScreenTest : public career_testing::OfflineLobbyTest {
     screen->Init(team);
     return Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }) ? screen : nullptr;
   }
-  template <class T>
-  T* Shown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
   OfflineTeamsManager& Teams() {
     return static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
   }
@@ -88,7 +79,7 @@ class TeamCreateScreenTest : public career_testing::OfflineLobbyTest {
     lobby->GoToPageByType(LobbyPageType::Garage);
     Frames(30);
     Click(tile);
-    auto* search = Shown<SearchTeamController>();
+    auto* search = WaitShown<SearchTeamController>();
     EXPECT_TRUE(search && Until([&] { return !search->Searching(); }));
     Frames(2);  // the list switches its rows on in its next frame
     return search;
@@ -97,7 +88,7 @@ class TeamCreateScreenTest : public career_testing::OfflineLobbyTest {
     SearchTeamController* search = OpenSearch();
     if (!search) return nullptr;
     Press(search->createTeamButton.get());
-    return Shown<TeamCreateController>();
+    return WaitShown<TeamCreateController>();
   }
   // A click as a player makes it, with the pause a hand takes before the next one.
   void Press(SceneObject* o) {
@@ -199,7 +190,7 @@ TEST_F(TeamCreateScreenTest, AGoodFormTypedAndClickedFoundsTheTeamAndCloses) {
   const Ptr<wire::Team>& founded = Teams().Teams()->operator[](Teams().Teams()->size() - 1);
   EXPECT_EQ(founded->Name(), "Owls");
   EXPECT_EQ(founded->Description(), std::string(200, 'n'));
-  EXPECT_NE(Shown<LobbyScreen>(), nullptr);
+  EXPECT_NE(WaitShown<LobbyScreen>(), nullptr);
   // The founder leads the new team, its only member.
   const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
   EXPECT_EQ(profile->TeamId(), founded->Id());
@@ -316,7 +307,7 @@ TEST_F(TeamCreateScreenTest, EscapeDropsTheEditInProgressAndTheNextEscapeGoesBac
   ASSERT_NE(Ui().GetScreen<TeamCreateController>(), nullptr);
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamCreateController>(); }));
-  EXPECT_NE(Shown<SearchTeamController>(), nullptr);
+  EXPECT_NE(WaitShown<SearchTeamController>(), nullptr);
 }
 
 TEST_F(TeamCreateScreenTest, TheLogoArrowsStopAtTheEnds) {
@@ -389,7 +380,7 @@ TEST_F(TeamCreateScreenTest, TheFormStartsAtTheFoundersLevelAndShowsTheLimitOfTh
     EXPECT_EQ(create->teamCarPointsLabel->Text(), "340");
     EXPECT_EQ(create->teamMembersCountLabel->Text(), c.limit);
     Escape();
-    ASSERT_NE(Shown<SearchTeamController>(), nullptr);
+    ASSERT_NE(WaitShown<SearchTeamController>(), nullptr);
     Escape();
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<SearchTeamController>(); }));
   }
@@ -416,7 +407,7 @@ TEST_F(TeamCreateScreenTest, WithTheOfflineLeagueTableEveryFounderReadsALimit) {
     EXPECT_FALSE(limit.empty());
     EXPECT_NE(limit, "0");
     Escape();
-    ASSERT_NE(Shown<SearchTeamController>(), nullptr);
+    ASSERT_NE(WaitShown<SearchTeamController>(), nullptr);
     Escape();
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<SearchTeamController>(); }));
   }
@@ -428,7 +419,7 @@ TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
   ASSERT_NE(create, nullptr);
   TypeInto(create->teamNameInput.get(), "Keepers");
   Press(create->GameObject()->Find("Form/Button-Requirements"));
-  auto* requirements = Shown<TeamRequirementsController>();
+  auto* requirements = WaitShown<TeamRequirementsController>();
   ASSERT_NE(requirements, nullptr);
   SceneObject* panel = requirements->GameObject()->Find("Panel");
   // The current choices are marked, the others not.
@@ -447,9 +438,9 @@ TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamRequirementsController>(); }));
   EXPECT_EQ(create->Team()->Type(), wire::TeamType::OPEN);
 
-  ASSERT_EQ(Shown<TeamCreateController>(), create);
+  ASSERT_EQ(WaitShown<TeamCreateController>(), create);
   Press(create->GameObject()->Find("Form/Button-Requirements"));
-  requirements = Shown<TeamRequirementsController>();
+  requirements = WaitShown<TeamRequirementsController>();
   ASSERT_NE(requirements, nullptr);
   panel = requirements->GameObject()->Find("Panel");
   Press(panel->Find("Types/CLOSED"));
@@ -508,7 +499,7 @@ TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
   Frames(3);
   EXPECT_EQ(requirements->TeamRestrictions()->MemberRestriction()->MinCarPotentialRank(), 10);
   Press(requirements->GameObject()->Find("Button-Save"));
-  ASSERT_NE(Shown<TeamCreateController>(), nullptr);
+  ASSERT_NE(WaitShown<TeamCreateController>(), nullptr);
   EXPECT_EQ(create->Team()->Type(), wire::TeamType::CLOSED);
   EXPECT_EQ(create->Team()->MemberRestriction()->MinLevel(), wire::CarClassLevel::B);
   EXPECT_EQ(create->teamTypeLabel->Text(), Localize("labelTeamType_CLOSED"));
@@ -524,7 +515,7 @@ TEST_F(TeamCreateScreenTest, TheSearchFilterNarrowsTheListAndBackClearsIt) {
   ASSERT_GT(all, 0u);
   search->searchTeamsNameInput->SetText("Team");
   search->InvokeTopPanelCustomButton();
-  auto* filter = Shown<SearchTeamFilterController>();
+  auto* filter = WaitShown<SearchTeamFilterController>();
   ASSERT_NE(filter, nullptr);
   SceneObject* panel = filter->GameObject()->Find("Panel");
   // SAVE stands below the panel, clear of its corner.
@@ -557,7 +548,7 @@ TEST_F(TeamCreateScreenTest, TheSearchFilterNarrowsTheListAndBackClearsIt) {
   EXPECT_TRUE(search->TopPanelCustomButtonHightlighted());
 
   search->InvokeTopPanelCustomButton();
-  ASSERT_NE(Shown<SearchTeamFilterController>(), nullptr);
+  ASSERT_NE(WaitShown<SearchTeamFilterController>(), nullptr);
   Escape();
   ASSERT_TRUE(Until([&] { return search->Shown() && !search->Searching(); }));
   EXPECT_TRUE(search->Filter()->IsEmpty());

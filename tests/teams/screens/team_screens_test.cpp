@@ -101,15 +101,6 @@ namespace {
 class TeamScreensTest : public career_testing::OfflineLobbyTest {
  protected:
   static Ptr<Profile> profile() { return DependencyInjector::Resolve<Settings>()->Profile(); }
-  template <class T>
-  T* Shown() {
-    T* screen = nullptr;
-    EXPECT_TRUE(Until([&] {
-      screen = Ui().GetScreen<T>();
-      return screen && screen->Shown() && Ui().IsInputEnabled();
-    }));
-    return screen;
-  }
   SearchTeamController* OpenSearch() {
     auto* lobby = Ui().GetScreen<LobbyScreen>();
     SceneObject* tile = lobby ? lobby->GameObject()->FindDeep("Tile-Team") : nullptr;
@@ -118,7 +109,7 @@ class TeamScreensTest : public career_testing::OfflineLobbyTest {
     lobby->GoToPageByType(LobbyPageType::Garage);
     Frames(30);
     Click(tile);
-    auto* search = Shown<SearchTeamController>();
+    auto* search = WaitShown<SearchTeamController>();
     EXPECT_TRUE(search && Until([&] { return !search->Searching() && !search->Rows().empty(); }));
     Frames(2);  // the list switches its rows on in its next frame
     return search;
@@ -168,7 +159,7 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
   EXPECT_LE(members.x1, needs.x0);
   const int64_t teamId = row->ShortTeam()->Id();
   Click(row->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   ASSERT_EQ(info->Team()->Type(), wire::TeamType::OPEN);
@@ -195,7 +186,7 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
   Ui().InputModule()->SetSelected(info->GameObject()->Find("Buttons/Buttons-Member/Button-Chat"));
   Frames(2);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  auto* chat = Shown<TeamChatScreen>();
+  auto* chat = WaitShown<TeamChatScreen>();
   ASSERT_NE(chat, nullptr);
   EXPECT_TRUE(Until([&] { return !chat->HoldsInputLock(); }));
   EXPECT_TRUE(chat->infoGO->ActiveSelf());
@@ -518,13 +509,13 @@ TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   EXPECT_GE(drawn.y0, clip.y0);
   EXPECT_LE(drawn.y1, clip.y1);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   // Back returns to the search, which searches again.
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
-  EXPECT_NE(Shown<SearchTeamController>(), nullptr);
+  EXPECT_NE(WaitShown<SearchTeamController>(), nullptr);
 }
 
 // On a team's card the keys start where a player acts: the first Down after a click lands on
@@ -534,7 +525,7 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   Click(search->Rows().front()->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   SceneObject* join = info->guestJoinButton->GameObject();
@@ -545,14 +536,14 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
   EXPECT_EQ(now, join) << (now ? now->Path() : "nothing");
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
-  search = Shown<SearchTeamController>();
+  search = WaitShown<SearchTeamController>();
   ASSERT_NE(search, nullptr);
   ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
   Frames(2);
   Ui().InputModule()->SetSelected(search->Rows().front()->GameObject());
   Frames(2);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  info = Shown<TeamInfoController>();
+  info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   Frames(2);
@@ -573,7 +564,7 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
   Frames(2);
   ASSERT_EQ(Ui().InputModule()->Selected(), boosters);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  ASSERT_NE(Shown<TeamBoostersController>(), nullptr);
+  ASSERT_NE(WaitShown<TeamBoostersController>(), nullptr);
   Escape();
   ASSERT_TRUE(Until([&] {
     return info->Shown() && info->Mode() == TeamInfoController::ViewMode::Member &&
@@ -661,7 +652,7 @@ TEST_F(TeamScreensTest, TheTeamsListScrollsByWheelDragAndKeysAndAClickOpensTheTe
   ASSERT_GT(clicked, 1u);
   const int64_t id = rows[clicked]->ShortTeam()->Id();
   Click(rows[clicked]->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   EXPECT_EQ(info->Team()->Id(), id);
@@ -694,7 +685,7 @@ TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
   ASSERT_EQ(Ui().InputModule()->Selected(), first);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_FALSE(field->Editing());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   EXPECT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
@@ -810,7 +801,7 @@ TEST_F(TeamScreensTest, BackFromTheTeamScreensTheKeysAreOnTheTeamTileTheyLeftBy)
   }
   ASSERT_EQ(Ui().InputModule()->Selected(), tile);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  ASSERT_NE(Shown<SearchTeamController>(), nullptr);
+  ASSERT_NE(WaitShown<SearchTeamController>(), nullptr);
   Escape();
   ASSERT_TRUE(Until([&] {
     return !Ui().GetScreen<SearchTeamController>() && lobby->Shown() && Ui().IsInputEnabled();
@@ -824,7 +815,7 @@ TEST_F(TeamScreensTest, AMemberWhoLeavesIsToldWhoLeadsNextAndTheCardCloses) {
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   Click(search->Rows().front()->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   Click(info->guestJoinButton->GameObject());
   ASSERT_TRUE(Until([&] { return info->Mode() != TeamInfoController::ViewMode::Loading; }));
@@ -855,7 +846,7 @@ TEST_F(TeamScreensTest, AMemberIsToldWhatBoostersAreForAndARefusedLeaveKeepsTheC
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   Click(search->Rows().front()->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   EXPECT_FALSE(info->boostersHelpRoot->ActiveInHierarchy());
   EXPECT_FALSE(info->boostersHelpLeaderRoot->ActiveInHierarchy());
@@ -885,7 +876,7 @@ TEST_F(TeamScreensTest, ByKeysTheLeaveAlertTakesTheKeysAndGivesThemBack) {
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   Click(search->Rows().front()->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   Click(info->guestJoinButton->GameObject());
   ASSERT_TRUE(Until([&] { return info->Mode() != TeamInfoController::ViewMode::Loading; }));
@@ -991,7 +982,7 @@ TEST_F(TeamScreensTest, TheMemberListStartsAtItsTopScrollsOnlyWhenTallAndHandsOn
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   Click(search->Rows().front()->GameObject());
-  auto* info = Shown<TeamInfoController>();
+  auto* info = WaitShown<TeamInfoController>();
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   UiScrollRect* scroll = info->membersScroll.get();
