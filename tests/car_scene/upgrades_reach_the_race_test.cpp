@@ -48,18 +48,11 @@ struct RaceSeen {
   int StatedTicks() const { return static_cast<int>(nitroTime / vehicle::kFixedStep); }
 };
 
-class UpgradesReachTheRaceTest : public race::testing::RaceSceneTest {
+class UpgradesReachTheRaceTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
     playedWorld = true;  // the career car and rivals the game itself races
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
+    OfflineRaceSceneTest::SetUp();
   }
 
   Ptr<PlayerCar> Car() {

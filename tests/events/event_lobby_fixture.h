@@ -20,13 +20,11 @@
 
 namespace events::testing {
 
-class EventLobbyTest : public race::testing::RaceSceneTest {
+class EventLobbyTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
     DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     Ui().LoadScene(SceneName::Lobby);
     ASSERT_TRUE(Until([&] {
       lobby_ = Ui().GetScreen<LobbyScreen>();
@@ -35,11 +33,6 @@ class EventLobbyTest : public race::testing::RaceSceneTest {
     auto& cross = *Profile()->CrossSessionData;
     cross.SetShortTermPresentationPopupShown(true);
     cross.SetLeagueLeaderboardPresentationPopupShown(true);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
 
   static ::Profile* Profile() { return DependencyInjector::Resolve<Settings>()->Profile().get(); }

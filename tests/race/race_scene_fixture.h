@@ -18,6 +18,7 @@
 #include "player/settings_loader.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/two_car_race.h"
+#include "ui/screens/scene_initializer.h"
 
 namespace race::testing {
 
@@ -126,6 +127,22 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
     const auto gear = static_cast<size_t>(std::max(car.Physics().Gear(), 1));
     if (driving.shiftInTheGreen && gear < points.size() && points[gear] > 0) return points[gear];
     return 0.92f * car.Physics().RevLimiter();
+  }
+};
+
+// A race scene test past the game's start, in offline mode as the player's game is once its
+// loading screen has gone: screens that ask how the game started find it started offline.
+class OfflineRaceSceneTest : public RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
   }
 };
 

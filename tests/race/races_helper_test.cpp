@@ -19,18 +19,8 @@
 
 namespace {
 
-class RacesHelperTest : public race::testing::RaceSceneTest {
+class RacesHelperTest : public race::testing::OfflineRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
   Settings& S() { return *DependencyInjector::Resolve<Settings>(); }
   void SetCareer(int32_t stage, int32_t race) {
     S().Profile()->Career->SetCurrentStageNr(stage);

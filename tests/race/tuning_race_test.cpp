@@ -23,24 +23,17 @@
 
 namespace {
 
-class TuningRaceTest : public race::testing::RaceSceneTest {
+class TuningRaceTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
     playedWorld = true;  // the career car and rivals the game itself races
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     Ui().Init();
     // The runs kept on this device, not offline mode's made-up ones.
     tuning_ = New<TuningManager>();
     DependencyInjector::ReplaceComponent<TuningManager>(tuning_);
     tuning_->SetSelectedDistance(wire::Distance::DISTANCE_1_8);
     tuning_->SelectedSurface = wire::Surface::ASPHALT;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
 
   template <class T>

@@ -21,18 +21,11 @@
 
 namespace {
 
-class SuperBoxTest : public race::testing::RaceSceneTest {
+class SuperBoxTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     Ui().Init();
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
 
   static RaceRewardEntry Item(bool pending, int32_t id) {

@@ -67,22 +67,15 @@ TEST_F(ScreenFadeDrawTest, TheFadeCoversTheCamerasPictureByTheShareReached) {
   EXPECT_TRUE(Near(Drawn(), {255, 0, 0, 255}));
 }
 
-class RaceFadeTest : public race::testing::RaceSceneTest {
+class RaceFadeTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     Ui().Init();
     tuning_ = New<TuningManager>();
     DependencyInjector::ReplaceComponent<TuningManager>(tuning_);
     tuning_->SetSelectedDistance(wire::Distance::DISTANCE_1_8);
     tuning_->SelectedSurface = wire::Surface::ASPHALT;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
   Ptr<TuningManager> tuning_;
 };

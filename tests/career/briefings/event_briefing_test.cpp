@@ -66,14 +66,12 @@ void SetLastPlayed(int32_t type) {
     settings->Profile()->CrossSessionData->SetLastPlayedEventType(type);
 }
 
-class EventBriefingTest : public race::testing::RaceSceneTest {
+class EventBriefingTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
     // Services an earlier test left would keep their routines on a runtime that is gone.
     DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     Ui().LoadScene(SceneName::Lobby);
     ASSERT_TRUE(Until([&] {
       auto* lobby = Ui().GetScreen<LobbyScreen>();
@@ -85,11 +83,6 @@ class EventBriefingTest : public race::testing::RaceSceneTest {
     ASSERT_TRUE(Until([&] { return loaded; }));
     // The lobby's home page counts the career as played; no race has started yet.
     SetLastPlayed(-1);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
   EventBriefingTrainingController* OpenBriefing() {
     auto* briefing = Ui().Open<EventBriefingTrainingController>();

@@ -93,12 +93,10 @@ TEST(RumbleResult, AGroupLivesADayFromItsStart) {
   EXPECT_TRUE(RandomRumbleResultScreen::IsGroupEnded(nullptr, 0));
 }
 
-class RumbleScreensTest : public race::testing::RaceSceneTest {
+class RumbleScreensTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     rumbles_ = Cast<OfflineRumbleEventManager>(DependencyInjector::Resolve<RumbleEventManager>());
     ASSERT_TRUE(rumbles_);
     auto profile = DependencyInjector::Resolve<Settings>()->Profile();
@@ -108,11 +106,6 @@ class RumbleScreensTest : public race::testing::RaceSceneTest {
       rumble->SetStartTime(static_cast<int32_t>(now - 100));
     profile->SetFunds(100000);
     profile->SetPremiumFunds(10000);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
   template <class T>
   T* UntilShown() {

@@ -38,18 +38,8 @@
 
 namespace {
 
-class UndergroundListScreensTest : public race::testing::RaceSceneTest {
+class UndergroundListScreensTest : public race::testing::OfflineRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
   static Ptr<::Profile> Profile() { return DependencyInjector::Resolve<Settings>()->Profile(); }
   static Ptr<GameEvent> Event() {
     Ptr<PlayerCar> car = Profile()->PlayerCars->CurrentCar();

@@ -43,18 +43,8 @@ class RefusingCards : public OfflineGameEventManager {
   }
 };
 
-class UndergroundResultsTest : public race::testing::RaceSceneTest {
+class UndergroundResultsTest : public race::testing::OfflineRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
   void HoldCards(std::initializer_list<wire::PrizeCardType> types) {
     auto cards = New<List<Ptr<wire::PrizeCard>>>();
     int32_t id = 1;

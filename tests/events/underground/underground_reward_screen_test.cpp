@@ -39,19 +39,7 @@ class RefusingCards : public OfflineGameEventManager {
   }
 };
 
-class UndergroundRewardScreenTest : public race::testing::RaceSceneTest {
- protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-};
+using UndergroundRewardScreenTest = race::testing::OfflineRaceSceneTest;
 
 TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLeft) {
   auto profile = DependencyInjector::Resolve<Settings>()->Profile();

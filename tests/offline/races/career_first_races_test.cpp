@@ -62,18 +62,11 @@ struct Outcome {
 // and a half.
 enum class Driver { Good, Late, Slow };
 
-class CareerFirstRacesTest : public race::testing::RaceSceneTest {
+class CareerFirstRacesTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
     playedWorld = true;  // the career car and rivals the game itself races
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
+    OfflineRaceSceneTest::SetUp();
   }
 
   static wire::Career& Career() {

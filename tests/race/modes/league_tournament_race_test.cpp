@@ -52,19 +52,12 @@ class CountingRequests : public OfflineLobbyRequestsManager {
   }
 };
 
-class LeagueTournamentRaceTest : public race::testing::RaceSceneTest {
+class LeagueTournamentRaceTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     requests_ = New<CountingRequests>();
     DependencyInjector::ReplaceComponent<LobbyRequestsManager>(requests_);
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
 
   // A season running now with one drag stage on a wet road.

@@ -54,19 +54,7 @@ class Refusing : public OfflineLobbyRequestsManager {
   }
 };
 
-class LobbyRaceRefusalsTest : public race::testing::RaceSceneTest {
- protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-};
+using LobbyRaceRefusalsTest = race::testing::OfflineRaceSceneTest;
 
 TEST_F(LobbyRaceRefusalsTest, ARefusedStartOrEndLeavesTheRaceForAWorkingLobby) {
   struct Mode {

@@ -138,19 +138,8 @@ class StatsRecorder : public PlayGamesStatsLogger {
   }
 };
 
-class RaceCareerTest : public race::testing::RaceSceneTest {
+class RaceCareerTest : public race::testing::OfflineRaceSceneTest {
  protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-
   Ptr<RefusingRequests> Refusing() {
     auto requests = New<RefusingRequests>();
     DependencyInjector::ReplaceComponent<LobbyRequestsManager>(requests);

@@ -15,19 +15,7 @@
 
 namespace {
 
-class RaceRatingLadderTest : public race::testing::RaceSceneTest {
- protected:
-  void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-};
+using RaceRatingLadderTest = race::testing::OfflineRaceSceneTest;
 
 TEST_F(RaceRatingLadderTest, ALostRaceShowsTheOpponentsTime) {
   auto* race = LoadRace<RaceRatingLadder>();

@@ -56,12 +56,10 @@ class RecordingRumbles : public OfflineRumbleEventManager {
   }
 };
 
-class RumbleRaceTest : public race::testing::RaceSceneTest {
+class RumbleRaceTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     rumbles_ = New<RecordingRumbles>();
     DependencyInjector::ReplaceComponent<RumbleEventManager>(rumbles_);
     // Enter a rumble: the offline answer hands out a car for an eighth of a mile.
@@ -70,11 +68,6 @@ class RumbleRaceTest : public race::testing::RaceSceneTest {
     rumble->SetId(3);
     auto profile = DependencyInjector::Resolve<Settings>()->Profile();
     profile->Session->RumbleInfo = New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
 
   // The standing opens the rumble's result screen; its lobby button, pressed with the mouse,

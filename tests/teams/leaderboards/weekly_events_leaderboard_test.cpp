@@ -32,13 +32,11 @@
 
 namespace {
 
-class WeeklyEventsLeaderboardTest : public race::testing::RaceSceneTest {
+class WeeklyEventsLeaderboardTest : public race::testing::OfflineRaceSceneTest {
  protected:
   void SetUp() override {
     DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
+    OfflineRaceSceneTest::SetUp();
     Ui().LoadScene(SceneName::Lobby);
     ASSERT_TRUE(Until([&] {
       auto* lobby = Ui().GetScreen<LobbyScreen>();
@@ -48,11 +46,6 @@ class WeeklyEventsLeaderboardTest : public race::testing::RaceSceneTest {
     DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
         {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
     ASSERT_TRUE(Until([&] { return loaded; }));
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
   }
 };
 
