@@ -578,3 +578,22 @@ TEST_F(UndergroundScreensTest, TheRaceRoomIsPlayedByKeys) {
   tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   EXPECT_EQ(selected(), race);
 }
+
+// The longest challenge runs ten races: its whole strip stands left of the race count's plate,
+// with no stage's mark or cash under it.
+TEST_F(UndergroundScreensTest, TheStripOfTheLongestChallengeStandsClearOfTheRaceCount) {
+  ASSERT_TRUE(Event());
+  Event()->SetRaceCount(10);
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  const ui::Rect status = RectOf(rivals->GameObject()->Find("Status"));
+  int shown = 0;
+  for (const auto& stage : rivals->Stages()) {
+    if (!stage->GameObject()->ActiveInHierarchy()) continue;
+    ++shown;
+    const ui::Rect tile = RectOf(stage->GameObject());
+    EXPECT_LE(tile.x1, status.x0) << stage->GameObject()->Name();
+    EXPECT_GE(tile.x0, 0.0f) << stage->GameObject()->Name();
+  }
+  EXPECT_EQ(shown, 10);
+}
