@@ -47,6 +47,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
+#include "ui/sentence_case.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/cards/blueprint_big.h"
@@ -1304,4 +1305,27 @@ TEST_F(MechanicScreenTest, TheWelcomePageEndsARestAtThePriceConfirmedAndOnlyOnce
   Frames(60);
   EXPECT_EQ(mechanic->prices.size(), 1u);
   EXPECT_EQ(Player()->PremiumFunds(), 1000 - confirmed);
+}
+
+// The mechanic's hints, tips and the works' descriptions are sentences and read in sentence
+// case, at rest, on the works and on the page that makes a blueprint.
+TEST_F(MechanicScreenTest, ItsSentencesAreNotSetInCapitals) {
+  OfflineCrewPresets::CooldownMechanic(3600);
+  MechanicScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  Frames(10);
+  EXPECT_EQ(ui::testing::SentencesInCapitals(*screen->GameObject()), std::vector<std::string>{});
+  screen->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<MechanicScreen>(); }));
+  OfflineCrewPresets::AvailableMechanic();
+  screen = Open();
+  ASSERT_TRUE(screen);
+  Frames(10);
+  EXPECT_EQ(ui::testing::SentencesInCapitals(*screen->GameObject()), std::vector<std::string>{});
+  SceneObject* create = screen->GameObject()->Find("Content/Main/Works/Button-CreateNew");
+  ASSERT_TRUE(create);
+  Click(create);
+  ASSERT_TRUE(Until([&] { return screen->CreateBlueprint() && !screen->Busy(); }));
+  Frames(10);
+  EXPECT_EQ(ui::testing::SentencesInCapitals(*screen->GameObject()), std::vector<std::string>{});
 }
