@@ -1532,11 +1532,11 @@ struct EventTypeInfo {
 }
 
 struct SyncMLRequest {
-  1: optional string mlOfferId  // id of the personal car discounts held, empty when none
+  1: optional string mlOfferId  // id of the personal car discounts held, "0" when none
 }
 
 struct SyncMLOffersRequest {
-  1: optional string mlOfferId  // id of the personal car discounts held, empty when none
+  1: optional string mlOfferId  // id of the personal car discounts held, "0" when none
 }
 
 struct SyncMLResponse {
