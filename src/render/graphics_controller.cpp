@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/pass_switch.h"
 #include "engine/render/property_block.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/data_node.h"
@@ -132,7 +133,7 @@ void GraphicsController::Init(SceneObject* carContainer, std::optional<wire::Sur
   if (initialized_) return;
   initialized_ = true;
   ApplyQualityPreset(Options::QualityLevelIndex());
-  Shader::SetGlobalFloat(kCarShellInsideOff, 0.0f);
+  PassSwitch::SetOff(kCarShellInsidePass, false);
   switch (CurrentQualityLevel()) {
     case QualityLevel::Low:
       InitLow();
@@ -222,7 +223,7 @@ void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire:
   // The lowest level's race cars are small and quick on the screen: what shows of their shells'
   // inside through the windows is a few dark pixels, and drawing it costs each car's triangles
   // a second time.
-  if (CurrentQualityLevel() == QualityLevel::Low) Shader::SetGlobalFloat(kCarShellInsideOff, 1.0f);
+  if (CurrentQualityLevel() == QualityLevel::Low) PassSwitch::SetOff(kCarShellInsidePass, true);
   // The cars' reflection models are for the wet road's reflection only.
   if (Camera* c = mainCamera.get()) c->cullingMask &= ~(1u << RenderLayers::kReflectionCar);
   if (!layerCullDistances.empty())

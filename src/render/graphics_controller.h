@@ -60,9 +60,9 @@ class GraphicsController : public Component {
  public:
   static constexpr const char* kLightProbeMultiplier = "_LightProbeMultiplier";
   static constexpr const char* kHighQuality = "HIGH_QUALITY";
-  // Global float: 1 while a race at Low leaves out the inside of the car shells (the car
-  // shaders' "Inside" pass draws nothing then), 0 in every other scene.
-  static constexpr const char* kCarShellInsideOff = "_CarShellInsideOff";
+  // The car shaders' pass that draws the inside of the car shells: off (`PassSwitch`) while a
+  // race at Low leaves it out, on in every other scene.
+  static constexpr const char* kCarShellInsidePass = "Inside";
 
   Ref<FogController> fogController;
   Ref<Camera> quadCamera;

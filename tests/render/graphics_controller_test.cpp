@@ -10,6 +10,7 @@
 #include "engine/render/layers.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/pass_switch.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -19,6 +20,15 @@
 #include "render/weather/rain_controller.h"
 
 namespace {
+
+// Whether a car shader's pass for the inside of the shells is drawn now.
+bool ShellInsideDrawn() {
+  std::string error;
+  Ptr<Shader> shader = Shader::FromSource(
+      "Test/Shell",
+      "#pass Main\n#vertex\na\n#fragment\nb\n#pass Inside\n#vertex\na\n#fragment\nb\n", &error);
+  return !PassSwitch::Skips(*shader, shader->FindPass(GraphicsController::kCarShellInsidePass));
+}
 
 class GraphicsControllerTest : public PrefsTest {
  protected:
@@ -71,10 +81,10 @@ TEST_F(GraphicsControllerTest, LowSwitchesTheExtrasOffAndRunsOnce) {
   EXPECT_FLOAT_EQ(main->renderScale, 0.5f);
   EXPECT_EQ(main->renderMaxLines, 360);
   // The race cars' shells draw no inside at Low; the next scene's controller draws it again.
-  EXPECT_EQ(Shader::GetGlobalFloat(GraphicsController::kCarShellInsideOff), 1.0f);
+  EXPECT_FALSE(ShellInsideDrawn());
   auto garage = SceneObject::Create("Garage", root.get());
   garage->AddComponent<CarShowroomGraphicsController>();
-  EXPECT_EQ(Shader::GetGlobalFloat(GraphicsController::kCarShellInsideOff), 0.0f);
+  EXPECT_TRUE(ShellInsideDrawn());
 
   Options::SetQualityLevelIndex(3);
   controller->Init(nullptr, std::nullopt, nullptr);
@@ -97,7 +107,7 @@ TEST_F(GraphicsControllerTest, HighLevelsTurnOnFogAndScaleCullDistances) {
   EXPECT_FLOAT_EQ(params.y, 1.0f / 300.0f);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kScenery], 1600);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kRaceReflection], 300);
-  EXPECT_EQ(Shader::GetGlobalFloat(GraphicsController::kCarShellInsideOff), 0.0f);
+  EXPECT_TRUE(ShellInsideDrawn());
   Shader::DisableKeyword(GraphicsController::kHighQuality);
 }
 

@@ -5,6 +5,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "core/settings/options.h"
 #include "engine/render/camera.h"
+#include "engine/render/pass_switch.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -49,12 +50,15 @@ TEST_F(SceneGraphicsTest, TheGarageShowroomAndLobbyTakeTheStoredQualityNotTheLas
         Shader::EnableKeyword(GraphicsController::kHighQuality);
       else
         Shader::DisableKeyword(GraphicsController::kHighQuality);
-      Shader::SetGlobalFloat(GraphicsController::kCarShellInsideOff, 1);
+      PassSwitch::SetOff(GraphicsController::kCarShellInsidePass, true);
       GraphicsController* graphics = Loaded(c.scene, c.name);
       ASSERT_TRUE(graphics);
       EXPECT_TRUE(graphics->Initialized());
       EXPECT_EQ(Shader::IsKeywordEnabled(GraphicsController::kHighQuality), level != 0);
-      EXPECT_EQ(Shader::GetGlobalFloat(GraphicsController::kCarShellInsideOff), 0.0f);
+      Ptr<Shader> paint = Shader::Find("Strevo/CarPaint");
+      const int inside = paint->FindPass(GraphicsController::kCarShellInsidePass);
+      ASSERT_GE(inside, 0);
+      EXPECT_FALSE(PassSwitch::Skips(*paint, inside));
       ASSERT_TRUE(graphics->mainCamera);
       EXPECT_TRUE(graphics->mainCamera->Enabled());
       // At Low the scene draws at the level's own scale; above it, whole.

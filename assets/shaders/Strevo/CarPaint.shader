@@ -173,13 +173,10 @@ void main() {
 // The inside of the shell, seen through the windows: only what the outside left uncovered is
 // shaded, and flat black, as the outside pass used to draw its back faces.
 #cull front
+// A race at the lowest level turns this pass off by its name: it is not drawn at all then.
 #vertex
-uniform float _CarShellInsideOff;
 void main() {
-  // Off (a race at the lowest level): every corner behind the eye, so that clipping drops the
-  // triangles before they reach the rasteriser.
-  gl_Position = _CarShellInsideOff > .5 ? vec4(0, 0, 0, -1)
-                                        : _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
+  gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
 }
 #fragment
 precision highp float;

@@ -8,6 +8,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/pass_switch.h"
 #include "engine/render/property_block.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
@@ -277,6 +278,8 @@ void DrawIndexed(std::uint32_t vertexArray, int count, std::uint32_t firstIndex,
 
 void DrawMeshNow(Mesh& mesh, const glm::mat4& model, Material& material, int pass, int subMesh,
                  const PropertyBlock* overrides) {
+  if (const Shader* shader = material.GetShader().get(); shader && PassSwitch::Skips(*shader, pass))
+    return;
   int first = subMesh < 0 ? 0 : subMesh;
   int last = subMesh < 0 ? mesh.SubMeshCount() - 1 : subMesh;
   for (int i = first; i <= last; ++i) {

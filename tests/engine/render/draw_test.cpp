@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/pass_switch.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"
 #include "render_fixture.h"
@@ -125,6 +126,46 @@ TEST_F(DrawTest, GlobalValuesApplyWhereTheMaterialSetsNone) {
   Graphics::DrawMeshNow(*Quad(-1, -1, 1, 1), glm::mat4(1.0f), *material);
   EXPECT_TRUE(Near(ReadBack(*target)->GetPixel(4, 4), kRed));
   Shader::Globals().Clear();
+}
+
+TEST_F(DrawTest, APassTurnedOffByItsNameDrawsNothing) {
+  constexpr const char* kText = R"(#pass Base
+#vertex
+void main() { gl_Position = vec4(a_Position, 1.0); }
+#fragment
+out vec4 color;
+void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
+#pass Over
+#vertex
+void main() { gl_Position = vec4(a_Position, 1.0); }
+#fragment
+out vec4 color;
+void main() { color = vec4(1.0, 0.0, 0.0, 1.0); }
+)";
+  std::string error;
+  auto shader = Shader::FromSource("Test/SwitchedPass", kText, &error);
+  ASSERT_TRUE(shader) << error;
+  auto material = New<Material>(shader);
+  auto target = Target(8, 1, 0);
+  auto mesh = Quad(-1, -1, 1, 1);
+  struct Case {
+    const char* off;  // the pass turned off, or null
+    Color32 colour;
+    std::uint32_t draws;
+  };
+  const Case cases[] = {{nullptr, kRed, 2}, {"Over", {0, 255, 0, 255}, 1}, {"Other", kRed, 2}};
+  for (const auto& c : cases) {
+    if (c.off) PassSwitch::SetOff(c.off, true);
+    RenderTexture::SetActive(target.get());
+    Graphics::Clear(true, false);
+    const std::uint32_t before = Gpu::Device().Stats().drawCalls;
+    // Out of range, a pass number means the first pass, which no name turns off here.
+    for (int pass : {-1, 0, 1}) Graphics::DrawMeshNow(*mesh, glm::mat4(1.0f), *material, pass);
+    EXPECT_EQ(Gpu::Device().Stats().drawCalls - before, c.draws + 1) << (c.off ? c.off : "none");
+    EXPECT_TRUE(Near(ReadBack(*target)->GetPixel(4, 4), c.colour)) << (c.off ? c.off : "none");
+    if (c.off) PassSwitch::SetOff(c.off, false);
+    EXPECT_FALSE(PassSwitch::Skips(*shader, 1));
+  }
 }
 
 TEST_F(DrawTest, MultisampledTargetResolvesSmoothEdges) {
