@@ -277,6 +277,12 @@ void ScreenController::GamepadNavigationShown() {
     if (!input->KeysInUse() || !choice || !choice->ActiveInHierarchy()) return;
     if (input->IsRaycastable(choice)) {
       input->SetSelected(choice);
+    } else if (!uiManager->IsLoadingShown() && !uiManager->IsInputEnabled()) {
+      // The screen still holds the UI while it finishes its start (the garage placing its car
+      // once the overlay went): the keys take the choice as soon as the UI takes input again.
+      StartRoutine(Wait(0.1f, {{this, [this] {
+                                  if (GetState() == State::SHOWN) GamepadNavigationShown();
+                                }}}));
     } else if (Loading* loading = uiManager->IsLoadingShown() ? uiManager->GetLoading() : nullptr) {
       // Shown under the overlay of a scene change (back from a race): the choice cannot be
       // reached yet, and nothing would show the keys where they are once the overlay went.

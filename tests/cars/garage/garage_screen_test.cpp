@@ -222,3 +222,27 @@ TEST_F(GarageScreenTest, TheEngineButtonsLabelsStayInsideTheirPlates) {
   }
   Ui().Canvas()->SetScreen({1280, 720});
 }
+
+// Reached by the keys, from the lobby's garage tile, the garage's first button wears the keys'
+// ring once the car stands, so the next Return customizes and Right moves on to the upgrades.
+TEST_F(GarageScreenTest, ReachedByTheKeysTheGarageRingsItsFirstButtonOnceTheCarStands) {
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  SceneObject* tile =
+      lobby->GameObject()->Find("Pages/Page-Home/Hub/Tiles/VerticalSublayout/Tile-MyCars");
+  ASSERT_NE(tile, nullptr);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Ui().InputModule()->SetSelected(tile);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  GarageScreen* garage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    garage = Ui().GetScreen<GarageScreen>();
+    return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
+  }));
+  SceneObject* customize = garage->GameObject()->Find("Content/CustomAndBrand/Btn-Customize");
+  ASSERT_NE(customize, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().InputModule()->Selected() == customize; }));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(Ui().InputModule()->Selected(),
+            garage->GameObject()->Find("Content/CustomAndBrand/Btn-Upgrade"));
+}
