@@ -226,3 +226,26 @@ TEST_F(RewardViewsTest, APrizeWithoutItemsMakesNoViewAndOnlyActiveCardsPlayTheir
 }
 
 }  // namespace
+
+// Season points are written with the font's point mark: both cards must draw it as the star
+// picture, never as the bare character (a season's prize strip showed "\u00AA1").
+TEST_F(RewardViewsTest, SeasonPointsDrawTheStarMarkOnTheBigAndTheSmallCard) {
+  Ui().Init();
+  SceneObject* canvas = Ui().Canvas()->GameObject();
+  auto points = New<PrizeViewWrappers::SeasonPoint>();
+  points->Amount = 50;
+  auto* big = rewards_->SpawnReward<BigRewardController>(points, canvas);
+  auto* mini = rewards_->SpawnReward<MiniRewardController>(points, canvas);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(mini, nullptr);
+  Frames(2);
+  Ui().Canvas()->Rebuild();
+  auto drawn = [](const Ref<UiText>& label) {
+    const std::vector<std::string>& names = label->Mesh().picture_names;
+    return std::find(names.begin(), names.end(), "season_point") != names.end();
+  };
+  EXPECT_EQ(Text(big->prizeCount), "\u00AA50");
+  EXPECT_TRUE(drawn(big->prizeCount)) << "big card";
+  EXPECT_EQ(Text(mini->moneyOrBrand), "\u00AA50");
+  EXPECT_TRUE(drawn(mini->moneyOrBrand)) << "small card";
+}
