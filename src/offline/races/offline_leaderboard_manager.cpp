@@ -227,7 +227,12 @@ void OfflineLeaderboardManager::GetSeasonLeaderboard(
     onSuccess.Fire(response);
     return;
   }
-  response->SetSeasonNumber(5);
+  // The season before the running one carries the number the running season gives it, which
+  // its standings' button reads.
+  const bool previous = running && seasonId && running->HasPreviousSeasonId() &&
+                        *seasonId == running->PreviousSeasonId() &&
+                        running->HasPreviousSeasonNumber();
+  response->SetSeasonNumber(previous ? running->PreviousSeasonNumber() : 5);
   const int64_t now = settings->CurrentServerTimestamp();
   auto interval = New<wire::UnixTimeInterval>();
   interval->SetStarts(now - 172800);

@@ -203,9 +203,21 @@ void SeasonStandingLeaderboardScreen::Fill(const Ptr<wire::SeasonLeaderboardResp
       for (const Ptr<wire::LeaderboardEntry>& e : *board->Leaderboard())
         if (e) e->UnsetField("rankImproved");
   }
-  if (SeasonLeaderboardList* l = list.get())
-    l->Init<SeasonStandingLeaderboardEntryController>(response ? response->PlacePrizes() : nullptr,
-                                                      board);
+  SeasonLeaderboardList* l = list.get();
+  if (!l) return;
+  l->Init<SeasonStandingLeaderboardEntryController>(response ? response->PlacePrizes() : nullptr,
+                                                    board);
+  // The rows walk only among themselves: up from the first one leads to the season's button,
+  // or a player on keys could never leave the list for the other season.
+  const std::vector<SeasonLeaderboardEntryController*> rows = l->Rows();
+  UiButton* first = rows.empty() || !rows.front() ? nullptr : rows.front()->Selectable();
+  if (!first) return;
+  SceneObject* button = nullptr;
+  if (previousSeasonButtonRoot && previousSeasonButtonRoot->ActiveSelf() && previousSeasonButton)
+    button = previousSeasonButton->GameObject();
+  else if (currentSeasonButtonRoot && currentSeasonButtonRoot->ActiveSelf() && currentSeasonButton)
+    button = currentSeasonButton->GameObject();
+  first->nav_up = button;
 }
 
 void SeasonStandingLeaderboardScreen::ClearHeader() {

@@ -414,3 +414,39 @@ TEST(SeasonLeaderboardPrizesTest, ItemsComeInTheirKindsOrderAfterEveryOtherKind)
 }
 
 }  // namespace
+
+// A keys-only player reaches the previous season's button: up from the list's first row, or
+// right from there, leads to it (the arrows once stopped on the first row); it opens the season
+// it names.
+TEST_F(SeasonStandingLeaderboardTest, ArrowsReachThePreviousSeasonsButtonFromTheList) {
+  SeasonStandingLeaderboardScreen* screen = OpenFromTheLobby();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->previousSeasonButtonRoot->ActiveSelf());
+  auto rows = screen->list->Rows();
+  ASSERT_FALSE(rows.empty());
+  Ui().InputModule()->SetSelected(rows[0]->GameObject());
+  Frames(2);
+  SceneObject* button = screen->previousSeasonButton->GameObject();
+  const std::string label = screen->previousSeasonButtonText->Text();
+  bool reached = false;
+  for (auto [scancode, key] :
+       {std::pair{SDL_SCANCODE_UP, SDLK_UP}, std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT}}) {
+    Tap(scancode, key);
+    Frames(10);
+    if (Ui().InputModule()->Selected() == button) {
+      reached = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(reached) << "selected: "
+                       << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Name()
+                                                          : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    return screen->Mode() == SeasonStandingLeaderboardScreen::ScreenMode::PreviousSeason &&
+           !screen->Loading();
+  }));
+  ASSERT_TRUE(ListSettled(screen));
+  // The season the button named is the one shown.
+  EXPECT_EQ(screen->headerNameNumberText->Text(), label);
+}
