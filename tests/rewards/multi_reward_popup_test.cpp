@@ -461,3 +461,35 @@ TEST_F(MultiRewardPopupTest, EachRewardPopupClosesOnOneReturnOrEscape) {
 }
 
 }  // namespace
+
+// A mail's rewards come without header or body: the panel closes up over the cards instead of
+// standing with an empty band above them; with a header the band holds it above the cards.
+TEST_F(MultiRewardPopupTest, APopupWithoutTextsLeavesNoEmptyBandAboveTheCards) {
+  auto funds = New<PrizeViewWrappers::PrizeFunds>();
+  funds->Amount = 5000;
+  auto room = [&](const std::string& header, const std::string& body) {
+    auto* popup = Ui().Open<MultiRewardPopupScreen>();
+    if (!popup) return -1.0f;
+    auto rewards = New<List<Ptr<RewardPrize>>>();
+    rewards->Add(Reward(funds));
+    popup->Init(header, body, rewards, false);
+    EXPECT_TRUE(Until([&] { return popup->Shown(); }));
+    Frames(2);
+    Ui().Canvas()->Rebuild();
+    SceneObject* panel = popup->headerText->GameObject()->Parent();
+    const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect cards = popup->_scroll->GameObject()->GetComponent<UiRect>()->WorldRect();
+    if (!header.empty()) {
+      const ui::Rect title = popup->headerText->GameObject()->GetComponent<UiRect>()->WorldRect();
+      EXPECT_LE(title.y1, cards.y0);
+    }
+    const float above = cards.y0 - box.y0;
+    popup->CloseScreen();
+    EXPECT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+    return above;
+  };
+  const float untitled = room("", "");
+  const float titled = room("Congratulations!", "Your rewards");
+  EXPECT_LT(untitled, 100) << "room above the cards without texts";
+  EXPECT_GT(titled, untitled + 100) << "room above the cards with a header";
+}

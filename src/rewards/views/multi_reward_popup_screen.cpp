@@ -7,6 +7,7 @@
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/reward_prize.h"
@@ -47,6 +48,17 @@ void MultiRewardPopupScreen::Init(const std::string& header, const std::string& 
 void MultiRewardPopupScreen::InitText(const std::string& header, const std::string& body) {
   headerText->SetText(header);
   bodyText->SetText(body);
+  // Callers such as the mailbox pass neither text: the band the two would take is left out and
+  // the panel closes up over the cards.
+  const bool untitled = header.empty() && body.empty();
+  if (untitled == untitled_) return;
+  untitled_ = untitled;
+  const float band = untitled ? kTextBand : -kTextBand;
+  SceneObject* panel = headerText->GameObject()->Parent();
+  if (UiRect* box = panel ? panel->GetComponent<UiRect>() : nullptr)
+    box->SetSize(box->Size() - glm::vec2{0, band});
+  if (UiRect* cards = _scroll ? _scroll->GameObject()->GetComponent<UiRect>() : nullptr)
+    cards->SetMargin(cards->margin - glm::vec4{0, band, 0, 0});
 }
 
 void MultiRewardPopupScreen::InitRewards(const Rewards& rewards) {

@@ -61,6 +61,8 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
 
  private:
   using WildCardTally = std::vector<std::pair<wire::WildCardType, int32_t>>;
+  // The height the header and the body take above the cards, in the template's units.
+  static constexpr float kTextBand = 170;
 
   void InitText(const std::string& header, const std::string& body);
   void InitRewards(const Rewards& rewards);
@@ -81,4 +83,5 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
   bool isShow_ = false;
   bool closeWhenShown_ = false;
   HeldInputLock emptyLock_;
+  bool untitled_ = false;  // the text band is left out
 };
