@@ -81,6 +81,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                blueprint offer, a real prize)
     info_popup on|off          the configuration holds one information popup whose page button
                                leads to the licence offer (`offer_operations.py`)
+    drag_season on|off         a drag season runs: the lobby sync and the season status carry
+                               it, with a drag stage running now, and the lobby's goods its cogs
+                               offer (`offer_operations.py`)
     invest USER [STAGES]       the player holds the invest offer, bought on another device, with
                                STAGES career stages completed (default 0): its good counts as
                                bought once, and its stage prizes are claimed with INVEST_OFFER
@@ -787,6 +790,8 @@ class State:
         self.offers = False
         # Whether the configuration holds the information popup of offer_operations.py.
         self.info_popup = False
+        # Whether a drag season runs (offer_operations.py).
+        self.drag_season = False
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
         # skip's price), "good" (the cash pack's premium price), "lot" (every market lot's
@@ -1736,6 +1741,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if sets is not None and (versions is None or
                                  (versions.carSeriesLastModified or 0) != sets.lastModified):
             fields["carSeriesSets"] = sets
+        fields.update(self.season_fields(versions))
         with self.state.lock:
             fields["purchaseGoods"] = self.goods_of(user)
             # The prizes of finished real-time leagues, paid as they are given.
@@ -2549,6 +2555,10 @@ class Control(socketserver.StreamRequestHandler):
                         st.offers = rest[0] == "on"
                         st.versions["config"] += 1
                         st.versions["profile"] += 1
+                elif cmd == "drag_season":
+                    if st.drag_season != (rest[0] == "on"):
+                        st.drag_season = rest[0] == "on"
+                        st.versions["config"] += 1
                 elif cmd == "info_popup":
                     if st.info_popup != (rest[0] == "on"):
                         st.info_popup = rest[0] == "on"

@@ -26,7 +26,10 @@ completed stage's prize once, premium funds into the wallet, anything else refus
 technical error. The lobby sync then also holds one car series set of one series, and the lobby's
 popups the new-car offer of that series: the series' car (NEW_CAR_CAR) for NEW_CAR_PRICE
 premium funds, bought once (PurchaseV2). "info_popup on" puts into the configuration one information popup whose page
-button leads to the licence offer.
+button leads to the licence offer. "drag_season on" runs a drag season: the lobby sync and the
+season status (SEASON_STATUS) answer it with its bronze group and a drag stage running now, the
+configuration holds its leagues, and the lobby's goods its cogs offer (SEASON_COGS cogs for the
+compact sports class for SEASON_COGS_PRICE premium funds, bought once with PurchaseV2).
 """
 
 import time
@@ -36,7 +39,10 @@ OP_SPECIAL_OFFER_PURCHASE = 72
 OP_PURCHASE_CAR_OFFER = 75
 OP_INVEST_OFFER = 151
 
+OP_SEASON_STATUS = 134
+
 OPERATIONS = {OP_SPECIAL_OFFER_PURCHASE: "SpecialOfferPurchase", OP_INVEST_OFFER: "InvestOffer",
+              OP_SEASON_STATUS: "SeasonStatus",
               OP_PURCHASE_CAR_OFFER: "PurchaseCarUpgradeOffer"}
 RECORD_NAMES = {"PurchaseCarUpgradeOffer": ("PurchaseCarUpgradeOfferRequest",
                                             "PurchaseCarUpgradeOfferResponse")}
@@ -79,6 +85,12 @@ CAR_SERIES_STAMP = 1
 CAR_OFFER_RANK = 520
 CAR_OFFER_PRICE = 150
 CAR_OFFER_FULL_PRICE = 200
+# The drag season of the control command "drag_season on", and its cogs offer.
+SEASON_ID = 7
+SEASON_STAMP = 70
+SEASON_COGS_GOOD = "online_season_cogs"
+SEASON_COGS = 25
+SEASON_COGS_PRICE = 40
 # The invest offer is open to players who registered with this client version or a later one.
 REGISTRATION_VERSION = "7.2.0"
 
@@ -94,8 +106,21 @@ class OfferOperations:
 
     def offer_goods(self, bought):
         """The goods the offers add to the lobby's catalogue, and their popup places."""
-        if not self.state.offers:
+        goods = self.lobby_offer_goods(bought) + self.season_goods(bought)
+        if not goods:
             return [], None
+        r = self.server_.records
+        conditions = r.make("GoodPopupConditions", active=True, showTimesTotal=SHOW_TIMES,
+                            showTimesPause=0, minimalCareerStage=0)
+        lobby = r.make("GoodPopPlaceConfig", popups=[
+            r.make("GoodPopup", goodId=g.id, conditions=conditions) for g in goods])
+        places = r.make("GoodPopPlacesConfig", lastModified=1,
+                        places={r.enums["GoodPopupPlacement"]["LOBBY"]: lobby})
+        return goods, places
+
+    def lobby_offer_goods(self, bought):
+        if not self.state.offers:
+            return []
         r = self.server_.records
 
         def good(good_id, screen, sku, dollars, prize, **fields):
@@ -124,17 +149,75 @@ class OfferOperations:
                  r.make("Prize", premiumFunds=sum(INVEST_STAGE_PREMIUM),
                         vipPoints=INVEST_VIP_POINTS)),
         ]
-        conditions = r.make("GoodPopupConditions", active=True, showTimesTotal=SHOW_TIMES,
-                            showTimesPause=0, minimalCareerStage=0)
-        lobby = r.make("GoodPopPlaceConfig", popups=[
-            r.make("GoodPopup", goodId=g.id, conditions=conditions) for g in goods])
-        places = r.make("GoodPopPlacesConfig", lastModified=1,
-                        places={r.enums["GoodPopupPlacement"]["LOBBY"]: lobby})
-        return goods, places
+        return goods
+
+    def season_goods(self, bought):
+        """The drag season's cogs offer while a drag season runs: cogs for the new players'
+        class, for premium funds, bought once."""
+        if not self.state.drag_season:
+            return []
+        r = self.server_.records
+        cogs = r.make("CarsCogsImprovers", cls=r.enums["CarClass"]["COMPACT_SPORTS"],
+                      cogs=SEASON_COGS)
+        return [r.make("PurchaseGood", id=SEASON_COGS_GOOD,
+                       specialViewPrefab="CogsSeasonOfferScreen",
+                       price=r.make("GoodPrice", price=r.make(
+                           "Price", premiumAmount=SEASON_COGS_PRICE)),
+                       prizes=[r.make("GoodPrize", prize=r.make(
+                           "Prize", carsCogsImprovers=[cogs]))],
+                       purchaseTimesLimit=1, purchasedTimes=bought.get(SEASON_COGS_GOOD, 0))]
+
+    def season_record(self):
+        """The running drag season: one season of a week, in its bronze league's first group,
+        with one drag stage running now and the next one after it."""
+        r = self.server_.records
+        now = int(time.time())
+        start = now - now % 86400
+
+        def interval(starts, ends):
+            return r.make("UnixTimeInterval", starts=starts, ends=ends)
+
+        def stage(number, starts, ends):
+            return r.make("SeasonStageInfo", id=number, activeInterval=interval(starts, ends),
+                          collectedSeasonPoints=0,
+                          distance=r.enums["Distance"]["DISTANCE_1_4"],
+                          localizedName=r.make("Variant", value_string=",".join(
+                              ['"stage%d"' % number] +
+                              ['"Stage %d"' % number] * len(r.enums["Language"]))))
+        return r.make("Season", seasonId=SEASON_ID, seasonNumber=SEASON_ID,
+                      lastModified=SEASON_STAMP,
+                      activeInterval=interval(start - 86400, start + 6 * 86400),
+                      group=r.make("SeasonGroup", league=r.enums["SeasonLeague"]["BRONZE"],
+                                   groupNumber=1),
+                      totalSeasonPoints=0,
+                      stages=[stage(1, start - 86400, start + 2 * 86400),
+                              stage(2, start + 2 * 86400, start + 6 * 86400)])
+
+    def season_fields(self, versions):
+        """The season for a lobby sync whose season version is not the server's."""
+        if not self.state.drag_season:
+            return {}
+        if versions is not None and (versions.seasonLastModified or 0) == SEASON_STAMP:
+            return {}
+        return {"season": self.season_record()}
+
+    def on_SeasonStatus(self, req):
+        refused = self.require_session("SeasonStatus")
+        if refused:
+            return refused
+        r = self.server_.records
+        if not self.state.drag_season:
+            return r.make("SeasonStatusResponse")
+        return r.make("SeasonStatusResponse", season=self.season_record())
 
     def offer_config_fields(self):
         """The invest offer's stages and the information popup, for the sync's configuration."""
         fields = self.info_popup_config()
+        if self.state.drag_season:
+            r = self.server_.records
+            league = r.make("SeasonLeagueConfig", groupSize=50, topPercent=20, tailPercent=20)
+            fields["seasonConfig"] = r.make("SeasonConfig", qualification=league, leagueConfig={
+                r.enums["SeasonLeague"][name]: league for name in ("BRONZE", "SILVER", "GOLD")})
         if not self.state.offers:
             return fields
         r = self.server_.records
@@ -311,9 +394,24 @@ class OfferOperations:
         return r.make("CarSeriesSets", lastModified=CAR_SERIES_STAMP, sets=[
             r.make("CarSeriesSet", carSeriesSetId=CAR_SERIES_SET, series=[series])])
 
+    def buy_season_cogs(self, user_id):
+        """The drag season's cogs offer bought: its price comes off and the cogs are booked."""
+        r = self.server_.records
+        user = self.state.users[user_id]
+        purchases = user.setdefault("purchases", {})
+        if purchases.get(SEASON_COGS_GOOD, 0) >= 1 or not self.pay(user, SEASON_COGS_PRICE):
+            return r.make("PurchaseResponseV2", error=TECHNICAL_ERROR)
+        purchases[SEASON_COGS_GOOD] = 1
+        user["cogs"] = user.get("cogs", 0) + SEASON_COGS
+        self.changed(user)
+        return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),
+                      purchaseGoods=self.goods_of(user_id))
+
     def buy_offer_good(self, user_id, good_id):
         """The new-car offer bought with premium funds: the price comes off and the car joins the
         garage, once; None for a good that is not the offers'."""
+        if good_id == SEASON_COGS_GOOD and self.state.drag_season:
+            return self.buy_season_cogs(user_id)
         if good_id != NEW_CAR_GOOD or not self.state.offers:
             return None
         r = self.server_.records
