@@ -15,6 +15,8 @@
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "teams/screens/team_logo_views.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
@@ -112,11 +114,20 @@ void SeasonStandingLeaderboardScreen::OnShow() {
 }
 
 void SeasonStandingLeaderboardScreen::OnPreviousSeasonButtonClick() {
+  keysOnSeasonButton_ = SeasonButtonSelected();
   SetMode(ScreenMode::PreviousSeason);
 }
 
 void SeasonStandingLeaderboardScreen::OnCurrentSeasonButtonClick() {
+  keysOnSeasonButton_ = SeasonButtonSelected();
   SetMode(ScreenMode::CurrentSeason);
+}
+
+bool SeasonStandingLeaderboardScreen::SeasonButtonSelected() const {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* selected = input ? input->Selected() : nullptr;
+  return selected && ((previousSeasonButton && selected == previousSeasonButton->GameObject()) ||
+                      (currentSeasonButton && selected == currentSeasonButton->GameObject()));
 }
 
 void SeasonStandingLeaderboardScreen::SetMode(ScreenMode mode) {
@@ -218,6 +229,12 @@ void SeasonStandingLeaderboardScreen::Fill(const Ptr<wire::SeasonLeaderboardResp
   else if (currentSeasonButtonRoot && currentSeasonButtonRoot->ActiveSelf() && currentSeasonButton)
     button = currentSeasonButton->GameObject();
   first->nav_up = button;
+  // The pressed button has gone with its season: the keys move to the one that leads back.
+  if (keysOnSeasonButton_ && button) {
+    keysOnSeasonButton_ = false;
+    if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
+      input->SetSelected(button);
+  }
 }
 
 void SeasonStandingLeaderboardScreen::ClearHeader() {

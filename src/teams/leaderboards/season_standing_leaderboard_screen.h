@@ -82,10 +82,12 @@ class SeasonStandingLeaderboardScreen : public PlanimatedScreen {
   void InitHeader(const Ptr<wire::Season>& season);
   void InitButtons();
   void PlayListState(const std::string& state, Callback<> done);
+  bool SeasonButtonSelected() const;
 
   ScreenMode mode_ = ScreenMode::CurrentSeason;
   std::array<Ptr<wire::SeasonLeaderboardResponse>, 2> responses_;
   int requests_ = 0;
   bool loading_ = false;
+  bool keysOnSeasonButton_ = false;  // a season button was pressed with the keys on it
 };
 REFLECT_ENUM(SeasonStandingLeaderboardScreen::ScreenMode, CurrentSeason, PreviousSeason);

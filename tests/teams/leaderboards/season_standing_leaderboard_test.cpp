@@ -447,6 +447,8 @@ TEST_F(SeasonStandingLeaderboardTest, ArrowsReachThePreviousSeasonsButtonFromThe
            !screen->Loading();
   }));
   ASSERT_TRUE(ListSettled(screen));
-  // The season the button named is the one shown.
+  // The season the button named is the one shown, and the keys stay on the button that leads
+  // back.
   EXPECT_EQ(screen->headerNameNumberText->Text(), label);
+  EXPECT_EQ(Ui().InputModule()->Selected(), screen->currentSeasonButton->GameObject());
 }
