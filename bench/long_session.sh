@@ -9,7 +9,9 @@
 # MINUTES (default 120) bounds the session, INTERVAL (default 60) spaces the reports, BUILD
 # (default build/dev) is the build folder whose game runs. DISPLAY_NUMBER picks the virtual
 # display (default: a free one from 40 up); STREVO_GAME runs another copy of the game;
-# MONKEY_SEED picks the player's seed. The report
+# MONKEY_SEED picks the player's seed. SESSION_TEST=UITestLongEvening. plays the long evening's
+# visits in turn instead of the random player (LONG_EVENING_ROUNDS of them, each a styling visit to
+# the rims and a drift race), and its "long-evening" line after each visit is shown too. The report
 # lines go to standard output, each followed by the game's thread count as the system counts
 # it; the game's whole log is kept in the run's folder, which is printed first, with the same
 # lines in samples.txt.
@@ -54,13 +56,14 @@ sleep 1
 DISPLAY=":$number" STREVO_FRAME_REPORT=$interval STREVO_LONG_FRAME=${LONG_FRAME:-500} MONKEY_ACTIONS=${MONKEY_ACTIONS:-10000000} \
   MONKEY_SECONDS=$((minutes * 60 + 600)) \
   STREVO_ASSETS="$PWD/assets" \
-  "$game" --test UITestMonkey. --size 1280x720 --data-dir "$run/data" \
+  "$game" --test "${SESSION_TEST:-UITestMonkey.}" --size 1280x720 --data-dir "$run/data" \
   >"$run/game.log" 2>&1 &
 game_pid=$!
 
 deadline=$(($(date +%s) + minutes * 60))
 shown=0
 long_shown=0
+visits_shown=0
 while kill -0 "$game_pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
   sleep 5
   lines=$(grep -c '^frame-report' "$run/game.log" || true)
@@ -69,6 +72,11 @@ while kill -0 "$game_pid" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
     grep '^frame-report' "$run/game.log" | tail -n $((lines - shown)) |
       sed "s/\$/ threads=$threads/" | tee -a "$run/samples.txt"
     shown=$lines
+  fi
+  visits=$(grep -c '^long-evening' "$run/game.log" || true)
+  if [ "$visits" -gt "$visits_shown" ]; then
+    grep '^long-evening' "$run/game.log" | tail -n $((visits - visits_shown)) | tee -a "$run/samples.txt"
+    visits_shown=$visits
   fi
   long=$(grep -c '^long-frame t=' "$run/game.log" || true)
   if [ "$long" -gt "$long_shown" ]; then

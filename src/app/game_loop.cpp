@@ -6,8 +6,6 @@
 #include "platform/preference_store.h"
 #include "platform/system_memory.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,7 +75,7 @@ class FrameReport {
         "frame-report t=%.0fs frames=%d fps=%.1f work-mean=%.2fms work-max=%.1fms "
         "rss=%.1fMB heap=%.1fMB heap-free=%.1fMB picture-pages=%zu runtime-pictures=%zu/%.1fMB\n",
         std::chrono::duration<double>(now - start_).count(), frames_, frames_ / span,
-        1000 * work_ / frames_, 1000 * longest_, ResidentMegabytes(),
+        1000 * work_ / frames_, 1000 * longest_, platform::ResidentMemoryBytes() / 1048576.0,
         platform::HeapInUseBytes() / 1048576.0, platform::ReservedFreeMemoryBytes() / 1048576.0,
         PicturePages(), RuntimePictures(), RuntimePictureMegabytes());
     std::fflush(stderr);
@@ -100,14 +98,6 @@ class FrameReport {
   static double RuntimePictureMegabytes() {
     UiResources* ui = UiResources::Current();
     return ui ? ui->Pictures().RuntimePictureBytes() / 1048576.0 : 0;
-  }
-  static double ResidentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-      std::fclose(f);
-    }
-    return resident * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
   }
   double period_ = 0;
   std::chrono::steady_clock::time_point start_, sample_;
