@@ -2,6 +2,8 @@
 // after Done, the pad's decal editor over it, and the rim maker's pack that a like unlocks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../career/offline_lobby_fixture.h"
 #include "automation/ui_test.h"
 #include "car_scene/garage/car_garage.h"
@@ -651,6 +653,47 @@ TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPa
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMRims>() != nullptr; }));
   EXPECT_EQ(Ui().GetScreen<VMRims>()->Brand, RimsBrand::TEC);
   EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+// The rims list draws its rims' pictures a few a frame, so that a long pack does not hold the
+// frame that fills it; each row keeps the plain wheel until its own picture is drawn.
+TEST_F(CustomizationScreensTest, TheRimsListDrawsItsRimPicturesAFewAFrame) {
+  OpenCustomization();
+  Press(UITest::CustomizationMainButtonRims);
+  ASSERT_TRUE(Until([&] {
+    auto* packs = Ui().GetScreen<RimPacksScreen>();
+    return packs && packs->Shown() && Ui().IsInputEnabled();
+  }));
+  Press("Button-Pack2");
+  VMRims* rims = nullptr;
+  ASSERT_TRUE(Until([&] {
+    rims = Ui().GetScreen<VMRims>();
+    return rims && rims->Shown() && rims->list && rims->list->Find("Element-0000");
+  }));
+  // Rows of an earlier filling are left out.
+  std::set<const SceneObject*> before;
+  auto drawn = [&] {
+    size_t rows = 0, pictured = 0;
+    for (const Ptr<SceneObject>& row : rims->list->Children()) {
+      if (before.contains(row.get())) continue;
+      SceneObject* icon = row->IsDestroyed() ? nullptr : row->Find("Icon");
+      auto* picture = icon ? icon->GetComponent<UiPicture>() : nullptr;
+      if (!picture) continue;
+      ++rows;
+      if (picture->Picture().find("rim:") != std::string::npos) ++pictured;
+    }
+    return std::pair{rows, pictured};
+  };
+  ASSERT_TRUE(Until([&] { return drawn().second == drawn().first; }));
+  // The list filled again, as the screen does when it is shown anew.
+  for (const Ptr<SceneObject>& row : rims->list->Children()) before.insert(row.get());
+  rims->Initialize();
+  const auto [rows, first] = drawn();
+  ASSERT_GT(rows, VMRims::kThumbnailsPerFrame * 2);
+  EXPECT_LE(first, VMRims::kThumbnailsPerFrame);
+  Frames(1);
+  EXPECT_LE(drawn().second, VMRims::kThumbnailsPerFrame * 2);
+  EXPECT_TRUE(Until([&] { return drawn().second == rows; }));
 }
 
 // The rims of a pack by mouse: a rim fitted, its tyre profile switched and back, all reset to

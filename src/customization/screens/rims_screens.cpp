@@ -299,6 +299,20 @@ void VMRims::ShowThumbnail(SceneObject* row, const std::string& assetName) {
     picture->SetTexture("rim:" + assetName, thumbnail.get());
 }
 
+Routine VMRims::ShowThumbnails(int fill) {
+  size_t drawn = 0;
+  for (size_t i = 0; i < items_.size() && fill == fills_; ++i) {
+    if (drawn == kThumbnailsPerFrame) {
+      co_await NextFrame{};
+      drawn = 0;
+      if (fill != fills_ || i >= items_.size()) co_return;
+    }
+    if (!items_[i].row) continue;
+    ShowThumbnail(items_[i].row.get(), items_[i].assetName);
+    ++drawn;
+  }
+}
+
 void VMRims::FillList() {
   SceneObject* parent = list.get();
   if (!parent) return;
@@ -315,12 +329,14 @@ void VMRims::FillList() {
       if (auto* text = label->GetComponent<UiText>())
         text->SetText(
             CustomizationManager->GetRimsName(items_[i].id).value_or(items_[i].assetName));
-    ShowThumbnail(made.get(), items_[i].assetName);
     const int index = static_cast<int>(i);
     UIExtensions::ListenClick(*made, {this, [this, index] { SelectRim(index); }});
     items_[i].row = made.get();
   }
   MarkRows();
+  // A pack's forty rims drawn at once held the frame that opened it for most of a second on a
+  // busy machine: they come a few a frame instead.
+  StartRoutine(ShowThumbnails(++fills_));
   // The keys start on the car's rim of this pack, or on the pack's first rim.
   const int start = selectedIndex_ >= 0 ? selectedIndex_ : 0;
   if (static_cast<size_t>(start) < items_.size() && items_[start].row)

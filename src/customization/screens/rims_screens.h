@@ -104,6 +104,9 @@ class VMRims : public VMCustomizationBase {
   // How far the profile button's lower and upper edges stand above the top of the footer.
   static glm::vec2 ProfileButtonEdges(RimsBrand brand);
 
+  // Rim pictures the list draws in one frame; the rest follow in the frames after.
+  static constexpr size_t kThumbnailsPerFrame = 4;
+
   void Initialize() override;
   void ResetCarView() override;
   void OnBackPressed() override;
@@ -121,6 +124,9 @@ class VMRims : public VMCustomizationBase {
   void PlaceProfileButton();
   // The rim's face on its row's icon.
   void ShowThumbnail(SceneObject* row, const std::string& assetName);
+  // Draws the rows' pictures in list order, kThumbnailsPerFrame a frame; a list filled again
+  // stops the run of the list before.
+  [[nodiscard]] Routine ShowThumbnails(int fill);
   void OnColorChangedByUser();
   void RefreshButtons();
   std::optional<glm::vec4> CurrentColorOrNone() const;
@@ -128,5 +134,6 @@ class VMRims : public VMCustomizationBase {
 
   std::vector<ViewDataCustomRims> items_;
   int selectedIndex_ = -1;
+  int fills_ = 0;
   bool started_ = false;
 };
