@@ -267,7 +267,9 @@ void EventUndergroundOpponentsScreen::InitBriefing() {
   }
   SetText(_racesLeftLabel, Format("{0} {1}/{2}", Localize(LabelUnChallRaceCounter),
                                   GameEvent->Race() + 1, GameEvent->RaceCount()));
-  SetText(_triesLeftLabel, EventModel->NumTriesLeft);
+  // The model is filled when the list loads and may still hold the losses from before the
+  // last race; the car's event is the one the race end updated.
+  SetText(_triesLeftLabel, Format("x{0}", GameEvent->LossCount() - GameEvent->Loss()));
   InitStages();
   InitOpponents();
   LinkKeys();

@@ -550,6 +550,23 @@ TEST_F(UndergroundScreensTest, ARefusedEntryKeepsTheFundsAndGoesBackToTheChallen
 
 // By keys in the race room: Down from a rival reaches the race button, Return picks the rival,
 // and then Down goes through the boosters to the race button.
+// Back in the room after a lost race, the losses left count the loss, as the race count reads
+// the stage the challenge stands at.
+TEST_F(UndergroundScreensTest, BackInTheRoomAfterALossTheLossesLeftCountIt) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  const int32_t count = Event()->LossCount();
+  EXPECT_EQ(rivals->_triesLeftLabel->text, "x" + std::to_string(count));
+  Event()->SetLoss(1);
+  Ui().ClearOnlyForTests();
+  Frame();
+  Ui().Open<EventUndergroundOpponentsScreen>();
+  rivals = UntilShown<EventUndergroundOpponentsScreen>();
+  ASSERT_TRUE(rivals);
+  EXPECT_EQ(rivals->_triesLeftLabel->text, "x" + std::to_string(count - 1));
+  EXPECT_EQ(rivals->_racesLeftLabel->text, Localize("labelUnChallRaceCounter") + " 1/5");
+}
+
 TEST_F(UndergroundScreensTest, TheRaceRoomIsPlayedByKeys) {
   auto* rivals = EnterRaceRoom();
   ASSERT_TRUE(rivals);
