@@ -12,6 +12,7 @@
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
 #include "lobby/lobby_requests_manager.h"
+#include "net/first_car.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
 #include "player/catalogue/cars.h"
@@ -62,16 +63,7 @@ class UpgradesReachTheOnlineRaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Register(device);
-    auto profile = device.settings()->Profile();
-    ASSERT_TRUE(profile && profile->PlayerCars);
-    Ptr<wire::PurchaseCarResponse> bought;
-    DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-        device.settings()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
-        {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse> r) { bought = r; }}}, {});
-    ASSERT_TRUE(device.Pump([&] { return bought != nullptr; }));
-    auto car = profile->PlayerCars->GetCarById(bought->PlayerCarId());
-    ASSERT_TRUE(car);
-    profile->PlayerCars->SetCurrentCar(car);
+    ASSERT_TRUE(TakeFirstCar(device, owner));
     Upgrades::UpgradeResult::ClearCache();
   }
 

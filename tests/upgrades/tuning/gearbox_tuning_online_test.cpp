@@ -7,6 +7,7 @@
 #include "car_scene/physics/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
+#include "net/first_car.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
 #include "player/catalogue/cars.h"
@@ -32,16 +33,8 @@ TEST(GearboxTuningOnlineTest, ASavedFinalDriveComesBackInTheDetailsTheCarIsBuilt
   Register(device);
   Ptr<Object> owner = New<Object>();
   auto profile = device.settings()->Profile();
-  ASSERT_TRUE(profile && profile->PlayerCars);
-  // The new player's free first car, made current.
-  Ptr<wire::PurchaseCarResponse> bought;
-  DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-      device.settings()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
-      {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse> r) { bought = r; }}}, {});
-  ASSERT_TRUE(device.Pump([&] { return bought != nullptr; }));
-  Ptr<PlayerCar> car = profile->PlayerCars->GetCarById(bought->PlayerCarId());
+  Ptr<PlayerCar> car = TakeFirstCar(device, owner);
   ASSERT_TRUE(car);
-  profile->PlayerCars->SetCurrentCar(car);
   const int32_t stockFinalDrive = car->StockCar()->Thrift()->Details()->FinalDrive();
   ASSERT_NE(stockFinalDrive, 4360);
 
