@@ -685,9 +685,11 @@ TEST_F(CustomizationScreensTest, TheRimsListDrawsItsRimPicturesAFewAFrame) {
     return std::pair{rows, pictured};
   };
   ASSERT_TRUE(Until([&] { return drawn().second == drawn().first; }));
-  // The list filled again, as the screen does when it is shown anew.
+  // The list filled a second time by the same screen.
   for (const Ptr<SceneObject>& row : rims->list->Children()) before.insert(row.get());
   rims->Initialize();
+  // The rows of the earlier filling are gone, not kept under the new ones.
+  for (const SceneObject* old : before) EXPECT_TRUE(old->IsDestroyed());
   const auto [rows, first] = drawn();
   ASSERT_GT(rows, VMRims::kThumbnailsPerFrame * 2);
   EXPECT_LE(first, VMRims::kThumbnailsPerFrame);

@@ -241,6 +241,9 @@ std::string VMRims::ProfileLabel(bool lowProfile, int high, int low) {
 void VMRims::Initialize() {
   VMCustomizationBase::Initialize();
   tecRimsNameLabel->SetText("");
+  // A list filled again lets its old rows go first: once the items are cleared nothing names them.
+  for (const ViewDataCustomRims& item : items_)
+    if (item.row) Destroy(item.row.get());
   items_.clear();
   for (const Ptr<wire::CustomizationAsset>& asset : Rims) {
     ViewDataCustomRims item;
@@ -318,8 +321,6 @@ void VMRims::FillList() {
   if (!parent) return;
   SceneObject* content = parent->Find("Content");
   if (!content) content = parent;
-  for (const ViewDataCustomRims& item : items_)
-    if (item.row) Destroy(item.row.get());
   Ptr<Template> row = Resources::LoadTemplate(rowTemplate);
   for (size_t i = 0; i < items_.size(); ++i) {
     Ptr<SceneObject> made = row->Instantiate(content);
