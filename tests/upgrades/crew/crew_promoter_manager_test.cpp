@@ -154,6 +154,28 @@ TEST_F(CrewPromoterManagerTest, TheFreeOptionWarnsNearItsLimitAndSendsNothingAtI
   }
 }
 
+// The promoter's warning comes as a ticker over his screen, which stays: the banner clears the
+// screen's title instead of covering it.
+TEST_F(CrewPromoterManagerTest, TheTickerOverThePromoterLeavesItsTitleClear) {
+  Awake(wire::CrewSpeciality::PROMOTER);
+  ThePlayer()->Thrift()->SetPromoterRacesCount(10);
+  DependencyInjector::Resolve<Settings>()->Config()->GetThriftData()->SetFreePromoterRacesLimit(10);
+  auto* promoter = Press<PromoterController>("Promoter");
+  ASSERT_NE(promoter, nullptr);
+  PressIn(promoter, "Panel/Button-Accept");
+  TickersDisplayer* shown = DependencyInjector::Resolve<TickersManager>()->Displayer();
+  Ticker* ticker = shown ? shown->GetTicker() : nullptr;
+  ASSERT_NE(ticker, nullptr);
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+  ASSERT_EQ(Ui().GetScreen<PromoterController>(), promoter);
+  const ui::Rect banner =
+      ticker->GameObject()->Find("BG-Ticker")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect title =
+      promoter->GameObject()->Find("Panel/Title/Label")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_TRUE(banner.Intersect(title).Empty())
+      << "banner " << banner.y0 << ".." << banner.y1 << ", title " << title.y0 << ".." << title.y1;
+}
+
 // The promoter makes the current car's club tournament raceable; when the reload of the car's
 // events then fails, his work is done all the same: the screen closes and gives the keys back,
 // instead of staying open on an event that looks not raceable and offers a second wake-up.
