@@ -7,7 +7,8 @@ career), game events (none), a new player's free first car and later cars at the
 price (the sync's car price list), upgrade installs for the price the same list gives each new
 part and gearbox saves (answered with the car's details as the performance model makes them),
 the repair of a blown engine for its cost, career race starts (the opponent with a recorded
-run) and ends (judged on the two times), the free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
+run; in a car rented through `rent_operations.py` when one was offered) and ends (judged on
+the two times), the free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
 the offers of `offer_operations.py` once asked for (the lobby's offer popups, special offers bought
 with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
@@ -65,7 +66,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                pass (tier, free and premium prizes taken), prize boxes held and
                                bought, market lots bought and market refreshes paid, whether the
                                profile is hidden and how often its visibility changed, storage
-                               slots bought, engines repaired, gifts claimed
+                               slots bought, engines repaired, gifts claimed, races run in a
+                               rented car and rent cars bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
     gift USER                  gives the player the basic prize box's gift, ready now
@@ -81,6 +83,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                blueprint offer, a real prize)
     info_popup on|off          the configuration holds one information popup whose page button
                                leads to the licence offer (`offer_operations.py`)
+    rent_cars on|off           career races come with cars to rent and the lobby's goods sell
+                               them (`rent_operations.py`; off: no car is offered)
     drag_season on|off         a drag season runs: the lobby sync and the season status carry
                                it, with a drag stage running now, and the lobby's goods its cogs
                                offer (`offer_operations.py`)
@@ -141,6 +145,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realtime_server  # noqa: E402
 import market_operations  # noqa: E402
 import offer_operations  # noqa: E402
+import rent_operations  # noqa: E402
 import reward_operations  # noqa: E402
 
 OP_LOGIN = 0
@@ -283,7 +288,7 @@ CRATE_FEATURED_CARS = [2, 3]
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
                 **realtime_server.RECORD_NAMES, **reward_operations.RECORD_NAMES,
-                **offer_operations.RECORD_NAMES}
+                **offer_operations.RECORD_NAMES, **rent_operations.RECORD_NAMES}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -792,6 +797,8 @@ class State:
         self.info_popup = False
         # Whether a drag season runs (offer_operations.py).
         self.drag_season = False
+        # Whether career races come with cars to rent (rent_operations.py).
+        self.rent_cars = False
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
         # skip's price), "good" (the cash pack's premium price), "lot" (every market lot's
@@ -893,7 +900,7 @@ class Drop(Exception):
 
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
-              socketserver.BaseRequestHandler):
+              rent_operations.RentOperations, socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -1479,9 +1486,18 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         with self.state.lock:
             user_id = self.session["user"]
             car = self.player_car(user_id, req.playerCarId)
-            if car is None or req.rentCarId is not None:
+            if car is None:
                 return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
-            details = self.race_details(car)
+            user = self.state.users[user_id]
+            if req.rentCarId is not None:
+                # A rented car races its stock details, once for each offer.
+                details = self.rented_details(user, req.rentCarId)
+                if details is None:
+                    return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
+                user["rent_offer"] = []
+                user["rented_races"] = user.get("rented_races", 0) + 1
+            else:
+                details = self.race_details(car)
             if details is None:
                 stock = self.catalogue_car(car["carId"], 1)
                 details = stock.details
@@ -1783,6 +1799,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             "Variant", value_string="Goldpack,shopTabPacks,Cash packs,Наборы денег"))
         tab.name = "Goldpack"
         offers, places = self.offer_goods(bought)
+        offers += self.rent_goods(bought)
         return r.make("PurchaseGoods", goods=goods + offers, popPlaces=places,
                       shop=r.make("GoodShopTabsConfig", tabs=[tab]))
 
@@ -1806,6 +1823,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             user = st.users[user_id]
             good_id = req.good.id if req.good is not None else None
             offered = self.buy_offer_good(user_id, good_id)
+            if offered is None:
+                offered = self.buy_rent_good(user_id, good_id)
             if offered is not None:
                 return offered
             if good_id not in GOODS and good_id != EMOJI_PACK_GOOD:
@@ -2248,7 +2267,8 @@ class GameServer:
                   OP_SEEN_MAIL: "SeenMail",
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
-                  **market_operations.OPERATIONS, **offer_operations.OPERATIONS}
+                  **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
+                  **rent_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -2559,6 +2579,8 @@ class Control(socketserver.StreamRequestHandler):
                     if st.drag_season != (rest[0] == "on"):
                         st.drag_season = rest[0] == "on"
                         st.versions["config"] += 1
+                elif cmd == "rent_cars":
+                    st.rent_cars = rest[0] == "on"
                 elif cmd == "info_popup":
                     if st.info_popup != (rest[0] == "on"):
                         st.info_popup = rest[0] == "on"
@@ -2594,6 +2616,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["slotsBought"] = user.get("slots_bought", 0)
                     reply["offersBought"] = user.get("offers_bought", [])
                     reply["repairs"] = user.get("repairs", 0)
+                    reply["rentedRaces"] = user.get("rented_races", 0)
+                    reply["rentGoodsBought"] = user.get("rent_goods_bought", 0)
                     reply["giftsClaimed"] = user.get("gifts_claimed", 0)
                     reply["visibilityChanges"] = user.get("visibility_changes", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)

@@ -1,11 +1,16 @@
 // A career race against the test game server: the start answer's opponent brings the run it
 // drives down the strip, and the end answer judges the player's run against that run, so the
-// result names a winner and the opponent's card has a time to show.
+// result names a winner and the opponent's card has a time to show. Before the race the server
+// may offer cars to rent; a start that names one races that car.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
 #include "lobby/lobby_requests_manager.h"
+#include "net/client.h"
 #include "net/first_car.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
@@ -15,15 +20,22 @@
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/CarDetails.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerState.h"
+#include "wire/EventType.h"
+#include "wire/Operation.h"
+#include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/RentCar.h"
+#include "wire/RentCarsRequest.h"
+#include "wire/RentCarsResponse.h"
 
 using namespace net_testing;
 
@@ -36,12 +48,32 @@ class CareerRaceOnlineTest : public ::testing::Test {
     ASSERT_TRUE(TakeFirstCar(device, owner));
   }
 
-  Ptr<wire::CareerState> Start() {
+  // The start of the due race, in the rent car `rentCarId` names (-1: the player's own car);
+  // null when the server refused it (`refused` is then set).
+  Ptr<wire::CareerState> Start(int32_t rentCarId = -1) {
     Ptr<wire::CareerRaceStartResponse> answer;
+    refused = false;
     DependencyInjector::Resolve<LobbyRequestsManager>()->StartRaceCareer(
-        -1, {{Keep{owner}, [&](Ptr<wire::CareerRaceStartResponse> r) { answer = r; }}}, {});
-    EXPECT_TRUE(device.Pump([&] { return answer != nullptr; }));
+        rentCarId, {{Keep{owner}, [&](Ptr<wire::CareerRaceStartResponse> r) { answer = r; }}},
+        {{Keep{owner}, [&] { refused = true; }}});
+    EXPECT_TRUE(device.Pump([&] { return answer != nullptr || refused; }));
     return answer ? answer->State() : nullptr;
+  }
+
+  // The cars the server offers to rent before a career race.
+  std::vector<Ptr<wire::RentCar>> AskRentCars() {
+    auto request = New<wire::RentCarsRequest>();
+    request->SetEventType(wire::EventType::CAREER);
+    Ptr<wire::RentCarsResponse> answer;
+    device.client()->Send<wire::RentCarsResponse>(
+        wire::Operation::RENT_CARS, request,
+        {{Keep{owner}, [&](Ptr<wire::RentCarsResponse> r) { answer = r; }}}, Callback<Failure>{},
+        false, true);
+    EXPECT_TRUE(device.Pump([&] { return answer != nullptr; }));
+    std::vector<Ptr<wire::RentCar>> cars;
+    if (answer && answer->RentCars())
+      for (const Ptr<wire::RentCar>& car : *answer->RentCars()) cars.push_back(car);
+    return cars;
   }
 
   // The end of a race run in `millis`; null when the server refused it (`refused` is then set).
@@ -95,6 +127,39 @@ TEST_F(CareerRaceOnlineTest, TheOpponentDrivesARecordedRunAndTheEndJudgesBothTim
   auto forged = New<wire::CareerState>();
   forged->SetToken("not-a-token");
   EXPECT_FALSE(End(*forged, 10000));
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(CareerRaceOnlineTest, AnOfferedRentCarRacesOnceInPlaceOfThePlayersCar) {
+  // Without rent cars the question is answered, with no car: the race goes on as it is.
+  EXPECT_TRUE(AskRentCars().empty());
+  server.Control("rent_cars on");
+  std::vector<Ptr<wire::RentCar>> offered = AskRentCars();
+  // The catalogue's cars the player does not own (the first car is catalogue car 1), each with
+  // the good that sells it.
+  ASSERT_EQ(offered.size(), 2u);
+  for (const Ptr<wire::RentCar>& car : offered) {
+    ASSERT_TRUE(car->OpponentCar() && car->OpponentCar()->Details());
+    EXPECT_NE(car->OpponentCar()->CarId(), 1);
+    EXPECT_GT(car->OpponentCar()->PotentialRank(), 0);
+    EXPECT_FALSE(car->GoodId().empty());
+  }
+  // An id the offer did not hold is refused.
+  EXPECT_FALSE(Start(offered[0]->RentCarId() + 1000));
+  EXPECT_TRUE(refused);
+  Ptr<wire::CareerState> own = Start();
+  ASSERT_TRUE(own && own->PlayerCarDetails());
+  Ptr<wire::CareerState> rented = Start(offered[0]->RentCarId());
+  ASSERT_TRUE(rented && rented->PlayerCarDetails());
+  EXPECT_EQ(rented->PlayerCarDetails()->Mass(), offered[0]->OpponentCar()->Details()->Mass());
+  EXPECT_NE(rented->PlayerCarDetails()->Mass(), own->PlayerCarDetails()->Mass());
+  Ptr<wire::CareerRaceEndResponse> end = End(*rented, 12000);
+  ASSERT_TRUE(end && end->RaceResult());
+  EXPECT_TRUE(end->RaceResult()->Win());
+  const std::string user = std::to_string(device.settings()->Profile()->Id());
+  EXPECT_EQ(server.Control("player " + user)["rentedRaces"], 1);
+  // The offer rents once: the next race needs the next question.
+  EXPECT_FALSE(Start(offered[0]->RentCarId()));
   EXPECT_TRUE(refused);
 }
 
