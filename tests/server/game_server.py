@@ -92,6 +92,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                STAGES career stages completed (default 0): its good counts as
                                bought once, and its stage prizes are claimed with INVEST_OFFER
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
+    unlock USER CONTENT...     unlocks content for the player as their progress would on a live
+                               server: each CONTENT is a name of the UnlockableContent
+                               enumeration (EVENT_GROUP_LEAGUE_LEADERBOARD opens the season,
+                               SUSPENSION_TUNING the suspension tuning); the profile's version
+                               rises, so the game's next sync brings it
     mail USER FUNDS [COUNT]    puts a mail (COUNT mails) in the player's mailbox whose reward is
                                that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
@@ -825,7 +830,7 @@ class State:
                                "account": v.get("account", {}), "edits": v.get("edits", 0),
                                **{f: v[f] for f in ("spent", "current", "selections", "wallet",
                                                     "purchases", "crates", "created",
-                                                    "vip_level", "vip_points")
+                                                    "vip_level", "vip_points", "unlocked")
                                   if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
@@ -841,7 +846,8 @@ class State:
                                    "account": v.get("account", {}), "edits": v.get("edits", 0),
                                    **{f: v[f] for f in ("spent", "current", "selections",
                                                         "wallet", "purchases", "crates",
-                                                        "created", "vip_level", "vip_points")
+                                                        "created", "vip_level", "vip_points",
+                                                        "unlocked")
                                       if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
@@ -1283,8 +1289,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         # Every player holds the street licence of the compact sports class (that of the new
         # players' first cars), so the dealer sells them its cars, and the market is open with
         # the engine's blueprints that its lots are.
-        unlocked = sum(1 << r.enums["UnlockableContent"][name]
-                       for name in ("CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"))
+        # Beside them, what the unlock control has opened for this player.
+        opened = {"CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"}
+        opened.update(user.get("unlocked", []))
+        unlocked = sum(1 << r.enums["UnlockableContent"][name] for name in opened)
         fields["unlockedContent"] = unlocked.to_bytes((unlocked.bit_length() + 7) // 8, "little")
         funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
@@ -2593,6 +2601,19 @@ class Control(socketserver.StreamRequestHandler):
                     user.setdefault("purchases", {})[offer_operations.INVEST_GOOD] = 1
                     user["edits"] = user.get("edits", 0) + 1
                     st.save()
+                elif cmd == "unlock":
+                    # "unlock USER CONTENT...": the player's progress opened that content.
+                    user = st.users[int(rest[0])]
+                    known = game.records.enums["UnlockableContent"]
+                    unknown = [name for name in rest[1:] if name not in known]
+                    if unknown or len(rest) < 2:
+                        reply = {"ok": False, "error": "no unlockable content " +
+                                 " ".join(unknown or ["named"])}
+                    else:
+                        opened = user.setdefault("unlocked", [])
+                        opened.extend(n for n in rest[1:] if n not in opened)
+                        user["edits"] = user.get("edits", 0) + 1
+                        st.save()
                 elif cmd == "team_points":
                     team = st.teams[int(rest[0])]
                     team["points"] = team.get("points", 0) + int(rest[1])

@@ -1,0 +1,88 @@
+// The drag season reached as a player reaches it against the test game server: once the
+// player's progress has opened the season, the lobby's season tile is no longer locked, and
+// pressing it opens the league tournament screen with the running drag stage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "events/league/league_tournament_screen.h"
+#include "lobby/lobby_tile.h"
+#include "online_screens_fixture.h"
+#include "player/profile.h"
+
+namespace {
+
+class DragSeasonScreenTest : public net::testing::OnlineScreensTest {
+ protected:
+  // The new player's season tile, on the lobby's page of online events.
+  LobbyTile* SeasonTile() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    if (!lobby) return nullptr;
+    SceneObject* tile = lobby->GameObject()->FindDeep("EventTile-SEASON");
+    return tile ? tile->GetComponent<LobbyTile>() : nullptr;
+  }
+  // The lobby's events button pressed, and the season tile there once it stands still.
+  LobbyTile* OpenSeasonsPage() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    if (!lobby) return nullptr;
+    Press(lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-4"));
+    LobbyTile* tile = nullptr;
+    Await([&] {
+      tile = SeasonTile();
+      return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
+             !Client()->Active() && Ui().IsInputEnabled();
+    });
+    Frames(30);
+    return tile;
+  }
+  void StartWithTheSeason(const std::string& unlock) {
+    Register();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TakeFirstCar());
+    LobbyOnTop();
+    server_->Control("drag_season on");
+    if (!unlock.empty())
+      ASSERT_TRUE(server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) + " " +
+                                   unlock)["ok"]);
+    Quit();
+    Launch(true);
+    ASSERT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); },
+                      60));
+    LobbyOnTop();
+  }
+};
+
+TEST_F(DragSeasonScreenTest, TheSeasonTileStaysLockedUntilThePlayersProgressOpensIt) {
+  StartWithTheSeason("");
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenSeasonsPage();
+  ASSERT_TRUE(tile) << "no season tile on the events page";
+  // The tile takes its state once the lobby has its events; locked, a press opens nothing.
+  EXPECT_TRUE(Await([&] { return tile->IsLocked(); }, 10))
+      << "the season opened without the player's progress";
+  Press(tile->GameObject());
+  Frames(120);
+  EXPECT_EQ(Ui().GetScreen<LeagueTournamentScreen>(), nullptr);
+}
+
+TEST_F(DragSeasonScreenTest, OnceOpenedTheSeasonTileLeadsToTheRunningDragStage) {
+  StartWithTheSeason("EVENT_GROUP_LEAGUE_LEADERBOARD");
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenSeasonsPage();
+  ASSERT_TRUE(tile) << "no season tile on the events page";
+  // Open, the tile shows the season as new until its screen has been seen.
+  ASSERT_TRUE(Await([&] { return tile->IsNew() && !tile->IsLocked(); }, 10))
+      << "the server's unlock did not open the season";
+  Press(tile->GameObject());
+  LeagueTournamentScreen* screen = nullptr;
+  ASSERT_TRUE(Await([&] {
+    screen = Ui().GetScreen<LeagueTournamentScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  })) << "the season tile opened no league tournament screen";
+  ActiveLTStageTile* active = screen->ActiveTile();
+  ASSERT_TRUE(active) << "the running drag stage has no tile";
+  EXPECT_FALSE(active->Title().empty());
+  EXPECT_EQ(screen->activeStageNameLabel->Text(), active->Title());
+}
+
+}  // namespace
