@@ -51,6 +51,7 @@
 #include "wire/Price.h"
 #include "wire/PriceCurrency.h"
 #include "wire/TuningAtelier.h"
+#include "wire/codec.h"
 
 namespace CarInformation {
 
@@ -120,31 +121,17 @@ float AccelerationSeconds(const Cars::Car& car, int32_t time60mphMillis) {
   const Ptr<wire::CarDetails>& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
   const bool metric = Options::IsMetric();
   if (!metric || !details || recorded <= 0) return recorded;
-  // A run costs some hundred simulation steps; a card is drawn again and again.
-  struct Key {
-    int32_t id;
-    float mass, maxTorque, revLimiter, finalDrive;
-    size_t gears;
-    int32_t nitroTorque, nitroMillis;
-    auto operator<=>(const Key&) const = default;
-  };
+  // A run costs some hundred simulation steps; a card is drawn again and again. The run reads
+  // the whole description (drive, tyres, curve, wheels), so the key is all of it as it is sent.
   struct Run {
     float to60Mph, to100Kmh;
   };
-  static std::map<Key, Run> runs;
-  const vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*details);
-  const Key key{car.Id(),
-                desc.weight.mass,
-                desc.engine.maxTorque,
-                desc.engine.revLimiter,
-                desc.gearbox.finalDrive,
-                desc.gearbox.ratios.size(),
-                details->NitroTorqueBonus(),
-                details->NitroDurationInMillis()};
+  static std::map<std::pair<std::string, wire::Bytes>, Run> runs;
+  auto key = std::make_pair(car.AssetName(), wire::Encode(*details));
   auto it = runs.find(key);
   if (it == runs.end()) {
     const auto run = CarCalculator::RunStandingStart(car);
-    it = runs.emplace(key, Run{run.to60Mph, run.to100Kmh}).first;
+    it = runs.emplace(std::move(key), Run{run.to60Mph, run.to100Kmh}).first;
   }
   // The record is the server's time to 60 mph, its own for a custom build; the car's run only
   // says how much longer 100 km/h takes than 60 mph, so builds of one car keep their order.
