@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/render/quality_preset.h"
 #include "engine/runtime/runtime.h"
@@ -15,7 +16,8 @@
 namespace {
 
 // Each test has a preference store of its own, so that nothing one test keeps on the device
-// (a played tutorial, a pending deep link) reaches the next. A test may put its own in place.
+// (a played tutorial, a pending deep link, the units picked) reaches the next. The options keep
+// what they read of the store, so they read the new one afresh. A test may put its own in place.
 class OwnPreferenceStore : public testing::EmptyTestEventListener {
  public:
   void OnTestStart(const testing::TestInfo&) override {
@@ -23,6 +25,7 @@ class OwnPreferenceStore : public testing::EmptyTestEventListener {
         std::filesystem::temp_directory_path() / ("strevo-test-prefs-" + std::to_string(getpid()) +
                                                   "-" + std::to_string(++count_) + ".json");
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(file_));
+    Options::ResetForTests();
   }
   void OnTestEnd(const testing::TestInfo&) override {
     PlayerPrefs::Use(nullptr);

@@ -13,6 +13,7 @@
 #include "cars/car_info_view.h"
 #include "cars/garage/garage_screen.h"
 #include "core/input/gamepad_input.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "lobby/lobby_screen.h"
 #include "social/tickers/tickers_manager.h"
@@ -61,8 +62,10 @@ TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfC
 }
 
 // The car's facts are the car as it stands in the garage: with a saved final drive its time to
-// 100 km/h is the one its own physics runs with that gearbox, not the catalogue car's.
+// 100 km/h is the one its own physics runs with that gearbox, not the catalogue car's. The
+// player has picked metric units, whatever the device's own.
 TEST_F(UpgradeScreensTest, TheCarsAccelerationIsTheOneItRunsWithItsSavedGearbox) {
+  Options::SetIsMetric(true);
   UnlockEveryCategory();
   auto tuning = DependencyInjector::Resolve<TuningManager>();
   tuning->Init();
