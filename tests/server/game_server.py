@@ -212,12 +212,14 @@ SESSION_ID_LENGTH = 16
 # with the physics details of its asset.
 # The game draws and simulates these assets. The first three are the new players' choice and
 # stand in the first version of the catalogue; `bump cars` raises its version and adds the next.
+# The new players' cars are street compact sports cars, class D, the class of the career's first
+# stage, which they race first.
 CATALOGUE = {
     1: ("golf_gti", "Lumen Hatch 2.0T", "Lumen 2.0T", "2.0 I4 Turbo", 1, 1, 0, 6400, 14700,
         (220, 1390, 61)),
     2: ("subaru_brz", "Kaze Coupe 86", "Kaze 86", "2.0 Boxer", 10, 1, 0, 6900, 15100,
         (200, 1270, 64)),
-    3: ("alfa_gt_v6", "Vento GT V6", "Vento GT", "3.2 V6", 5, 3, 0, 6700, 14900,
+    3: ("alfa_gt_v6", "Vento GT V6", "Vento GT", "3.2 V6", 5, 1, 0, 6700, 14900,
         (240, 1410, 58)),
     4: ("bmw_m4", "Ostwerk M Coupe", "Ostwerk M", "3.0 I6 Biturbo", 3, 3, 1, 4100, 12300,
         (431, 1580, 78)),
