@@ -5,10 +5,14 @@
 
 #include <string>
 
+#include "engine/ui/ui_controls.h"
 #include "events/league/league_tournament_screen.h"
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
+#include "teams/leaderboards/season_stage_leaderboard_page.h"
+#include "ui/screens/alert.h"
+#include "wire/LeaderboardEntry.h"
 
 namespace {
 
@@ -46,8 +50,8 @@ class DragSeasonScreenTest : public net::testing::OnlineScreensTest {
                                    unlock)["ok"]);
     Quit();
     Launch(true);
-    ASSERT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); },
-                      60));
+    ASSERT_TRUE(
+        Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60));
     LobbyOnTop();
   }
 };
@@ -81,8 +85,31 @@ TEST_F(DragSeasonScreenTest, OnceOpenedTheSeasonTileLeadsToTheRunningDragStage) 
   })) << "the season tile opened no league tournament screen";
   ActiveLTStageTile* active = screen->ActiveTile();
   ASSERT_TRUE(active) << "the running drag stage has no tile";
-  EXPECT_FALSE(active->Title().empty());
+  EXPECT_EQ(active->Title(), "Stage 2");
   EXPECT_EQ(screen->activeStageNameLabel->Text(), active->Title());
+  // The stage before shows the season points it brought; the one after waits for its start.
+  auto finished = screen->tilesRoot->GetComponentsInChildren<FinishedLTStageTile>();
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0]->Title(), "Stage 1");
+  EXPECT_EQ(finished[0]->rewardLabel->Text(), "+\u00aa120");
+  auto coming = screen->tilesRoot->GetComponentsInChildren<NonFinishedLTStageTile>();
+  EXPECT_EQ(coming.size(), 2u) << "the running stage and the coming one";
+
+  // The stage's group: the player ranked among the season's rivals.
+  ASSERT_TRUE(screen->leaderboardButtonRoot->ActiveInHierarchy());
+  Press(screen->leaderboardButton->GameObject());
+  ASSERT_TRUE(Await([&] {
+    return screen->leaderboardRoot->ActiveInHierarchy() && !Client()->Active() &&
+           screen->leaderboardPage->PlayerEntry();
+  })) << "the stage's leaderboard did not come";
+  EXPECT_FALSE(screen->stagesRoot->ActiveInHierarchy());
+  EXPECT_EQ(screen->leaderboardPage->PlayerEntry()->UserId(), Saves()->Profile()->Id());
+  EXPECT_EQ(screen->leaderboardPage->PlayerEntry()->Rank(), 5)
+      << "no stage points yet: last of five";
+  EXPECT_EQ(Ui().GetAlert()->Shown(), false) << "the leaderboard's request failed";
+  // Back returns to the stages.
+  Escape();
+  EXPECT_TRUE(Await([&] { return screen->stagesRoot->ActiveInHierarchy(); }, 5));
 }
 
 }  // namespace

@@ -29,7 +29,11 @@ premium funds, bought once (PurchaseV2). "info_popup on" puts into the configura
 button leads to the licence offer. "drag_season on" runs a drag season: the lobby sync and the
 season status (SEASON_STATUS) answer it with its bronze group and a drag stage running now, the
 configuration holds its leagues, and the lobby's goods its cogs offer (SEASON_COGS cogs for the
-compact sports class for SEASON_COGS_PRICE premium funds, bought once with PurchaseV2).
+compact sports class for SEASON_COGS_PRICE premium funds, bought once with PurchaseV2). Of the
+season's three drag stages the first has ended with SEASON_STAGE_POINTS season points collected,
+the second runs now for the new players' class only, and the third comes after it. Its
+leaderboards (SEASON_LEADERBOARD) rank the player among the SEASON_RIVALS of its group, by the
+season's points for the season's standing and by the running stage's for the stage's group.
 """
 
 import time
@@ -40,9 +44,10 @@ OP_PURCHASE_CAR_OFFER = 75
 OP_INVEST_OFFER = 151
 
 OP_SEASON_STATUS = 134
+OP_SEASON_LEADERBOARD = 133
 
 OPERATIONS = {OP_SPECIAL_OFFER_PURCHASE: "SpecialOfferPurchase", OP_INVEST_OFFER: "InvestOffer",
-              OP_SEASON_STATUS: "SeasonStatus",
+              OP_SEASON_STATUS: "SeasonStatus", OP_SEASON_LEADERBOARD: "SeasonLeaderboard",
               OP_PURCHASE_CAR_OFFER: "PurchaseCarUpgradeOffer"}
 RECORD_NAMES = {"PurchaseCarUpgradeOffer": ("PurchaseCarUpgradeOfferRequest",
                                             "PurchaseCarUpgradeOfferResponse")}
@@ -91,6 +96,11 @@ SEASON_STAMP = 70
 SEASON_COGS_GOOD = "online_season_cogs"
 SEASON_COGS = 25
 SEASON_COGS_PRICE = 40
+SEASON_STAGE_POINTS = 120
+# The other players of the season's group: name, country, season points, running stage's points.
+SEASON_RIVALS = [("Mara Voss", 49, 410, 95), ("Tomas Reyn", 82, 260, 60),
+                 ("Ines Kalda", 67, 150, 40), ("Jun Okabe", 106, 90, 15)]
+SEASON_PLACE_PRIZES = [(1, 3000), (2, 2000), (3, 1000)]
 # The invest offer is open to players who registered with this client version or a later one.
 REGISTRATION_VERSION = "7.2.0"
 
@@ -177,21 +187,26 @@ class OfferOperations:
         def interval(starts, ends):
             return r.make("UnixTimeInterval", starts=starts, ends=ends)
 
-        def stage(number, starts, ends):
+        def stage(number, starts, ends, points=0, **fields):
             return r.make("SeasonStageInfo", id=number, activeInterval=interval(starts, ends),
-                          collectedSeasonPoints=0,
+                          collectedSeasonPoints=points,
                           distance=r.enums["Distance"]["DISTANCE_1_4"],
                           localizedName=r.make("Variant", value_string=",".join(
                               ['"stage%d"' % number] +
-                              ['"Stage %d"' % number] * len(r.enums["Language"]))))
+                              ['"Stage %d"' % number] * len(r.enums["Language"]))), **fields)
+        # The running stage races the new players' cars: street compact sports cars.
+        d_class = r.make("EventRestrictions", carClassTiers=[r.make(
+            "CarClassTier", carClass=r.enums["CarClass"]["COMPACT_SPORTS"],
+            tier=r.enums["Tier"]["STREET"])])
         return r.make("Season", seasonId=SEASON_ID, seasonNumber=SEASON_ID,
                       lastModified=SEASON_STAMP,
-                      activeInterval=interval(start - 86400, start + 6 * 86400),
+                      activeInterval=interval(start - 3 * 86400, start + 6 * 86400),
                       group=r.make("SeasonGroup", league=r.enums["SeasonLeague"]["BRONZE"],
                                    groupNumber=1),
-                      totalSeasonPoints=0,
-                      stages=[stage(1, start - 86400, start + 2 * 86400),
-                              stage(2, start + 2 * 86400, start + 6 * 86400)])
+                      totalSeasonPoints=SEASON_STAGE_POINTS,
+                      stages=[stage(1, start - 3 * 86400, start - 86400, SEASON_STAGE_POINTS),
+                              stage(2, start - 86400, start + 2 * 86400, restrictions=d_class),
+                              stage(3, start + 2 * 86400, start + 6 * 86400)])
 
     def season_fields(self, versions):
         """The season for a lobby sync whose season version is not the server's."""
@@ -209,6 +224,36 @@ class OfferOperations:
         if not self.state.drag_season:
             return r.make("SeasonStatusResponse")
         return r.make("SeasonStatusResponse", season=self.season_record())
+
+    def on_SeasonLeaderboard(self, req):
+        """The season's standing (a season id asked for) or the running stage's group: the
+        player among the season's rivals, ranked by their points."""
+        refused = self.require_session("SeasonLeaderboard")
+        if refused:
+            return refused
+        r = self.server_.records
+        if not self.state.drag_season or (req.seasonId and req.seasonId != SEASON_ID):
+            return r.make("SeasonLeaderboardResponse", error=TECHNICAL_ERROR)
+        user_id = self.session["user"]
+        name = self.state.users.get(user_id, {}).get("account", {}).get(
+            "username", "player%d" % user_id)
+        standing = bool(req.seasonId)
+        rows = [(name, 0, SEASON_STAGE_POINTS, 0, user_id)]
+        rows += [(n, country, season, stage, None) for n, country, season, stage in SEASON_RIVALS]
+        rows.sort(key=lambda row: -(row[2] if standing else row[3]))
+        entries = []
+        for rank, (n, country, season, stage, uid) in enumerate(rows, 1):
+            fields = {"userId": uid} if uid is not None else {"userId": 90000 + rank}
+            entries.append(r.make("LeaderboardEntry", rank=rank, name=n, countryId=country,
+                                  seasonPoints=season if standing else stage, **fields))
+        mine = next(e for e in entries if e.userId == user_id)
+        prizes = [r.make("PlacePrize", place=place, prize=r.make("Prize", funds=funds))
+                  for place, funds in SEASON_PLACE_PRIZES]
+        season = self.season_record()
+        return r.make("SeasonLeaderboardResponse", seasonNumber=SEASON_ID,
+                      activeInterval=season.activeInterval, placePrizes=prizes,
+                      leaderboard=r.make("SeasonLeaderboard", player=mine, leaderboard=entries,
+                                         totalEntries=len(entries), drift=False))
 
     def offer_config_fields(self):
         """The invest offer's stages and the information popup, for the sync's configuration."""
