@@ -107,6 +107,15 @@ TEST_F(DragSeasonScreenTest, OnceOpenedTheSeasonTileLeadsToTheRunningDragStage) 
   EXPECT_EQ(screen->leaderboardPage->PlayerEntry()->Rank(), 5)
       << "no stage points yet: last of five";
   EXPECT_EQ(Ui().GetAlert()->Shown(), false) << "the leaderboard's request failed";
+  // The stage's leader: the car and the best time they raced it with.
+  SeasonStageLeaderboardEntryController* leader = nullptr;
+  for (auto* row :
+       screen->leaderboardRoot->GetComponentsInChildren<SeasonStageLeaderboardEntryController>())
+    if (row->rankText->Text() == "1" && row->GameObject()->Parent() != nullptr) leader = row;
+  ASSERT_TRUE(leader);
+  EXPECT_EQ(leader->nameText->Text(), "Mara Voss");
+  EXPECT_EQ(leader->carModelText->Text(), Saves()->Cars()->Item(1)->ShortModelName());
+  EXPECT_EQ(leader->resultText->Text(), "12.364 s");
   // Back returns to the stages.
   Escape();
   EXPECT_TRUE(Await([&] { return screen->stagesRoot->ActiveInHierarchy(); }, 5));

@@ -33,7 +33,8 @@ compact sports class for SEASON_COGS_PRICE premium funds, bought once with Purch
 season's three drag stages the first has ended with SEASON_STAGE_POINTS season points collected,
 the second runs now for the new players' class only, and the third comes after it. Its
 leaderboards (SEASON_LEADERBOARD) rank the player among the SEASON_RIVALS of its group, by the
-season's points for the season's standing and by the running stage's for the stage's group.
+season's points for the season's standing and by the best time of the running stage for the
+stage's group, where a player who has not raced it yet comes last.
 """
 
 import time
@@ -97,9 +98,10 @@ SEASON_COGS_GOOD = "online_season_cogs"
 SEASON_COGS = 25
 SEASON_COGS_PRICE = 40
 SEASON_STAGE_POINTS = 120
-# The other players of the season's group: name, country, season points, running stage's points.
-SEASON_RIVALS = [("Mara Voss", 49, 410, 95), ("Tomas Reyn", 82, 260, 60),
-                 ("Ines Kalda", 67, 150, 40), ("Jun Okabe", 106, 90, 15)]
+# The other players of the season's group: name, country, season points, and the catalogue car
+# and best time in ms they drove in the running stage.
+SEASON_RIVALS = [("Mara Voss", 3, 410, 1, 12364), ("Tomas Reyn", 7, 260, 2, 12910),
+                 ("Ines Kalda", 12, 150, 3, 13275), ("Jun Okabe", 18, 90, 1, 13802)]
 SEASON_PLACE_PRIZES = [(1, 3000), (2, 2000), (3, 1000)]
 # The invest offer is open to players who registered with this client version or a later one.
 REGISTRATION_VERSION = "7.2.0"
@@ -227,7 +229,7 @@ class OfferOperations:
 
     def on_SeasonLeaderboard(self, req):
         """The season's standing (a season id asked for) or the running stage's group: the
-        player among the season's rivals, ranked by their points."""
+        player among the season's rivals, ranked by season points or by best time."""
         refused = self.require_session("SeasonLeaderboard")
         if refused:
             return refused
@@ -238,14 +240,19 @@ class OfferOperations:
         name = self.state.users.get(user_id, {}).get("account", {}).get(
             "username", "player%d" % user_id)
         standing = bool(req.seasonId)
-        rows = [(name, 0, SEASON_STAGE_POINTS, 0, user_id)]
-        rows += [(n, country, season, stage, None) for n, country, season, stage in SEASON_RIVALS]
-        rows.sort(key=lambda row: -(row[2] if standing else row[3]))
-        entries = []
-        for rank, (n, country, season, stage, uid) in enumerate(rows, 1):
-            fields = {"userId": uid} if uid is not None else {"userId": 90000 + rank}
-            entries.append(r.make("LeaderboardEntry", rank=rank, name=n, countryId=country,
-                                  seasonPoints=season if standing else stage, **fields))
+        rivals = [dict(name=n, countryId=country, userId=90001 + k,
+                       **({"seasonPoints": season} if standing else
+                          {"carId": car, "timeInMillis": millis}))
+                  for k, (n, country, season, car, millis) in enumerate(SEASON_RIVALS)]
+        me = dict(name=name, userId=user_id,
+                  **({"seasonPoints": SEASON_STAGE_POINTS} if standing else {}))
+        rows = rivals + [me]
+        if standing:
+            rows.sort(key=lambda row: -row["seasonPoints"])
+        else:
+            rows.sort(key=lambda row: row.get("timeInMillis", 1 << 30))
+        entries = [r.make("LeaderboardEntry", rank=rank, **row)
+                   for rank, row in enumerate(rows, 1)]
         mine = next(e for e in entries if e.userId == user_id)
         prizes = [r.make("PlacePrize", place=place, prize=r.make("Prize", funds=funds))
                   for place, funds in SEASON_PLACE_PRIZES]
