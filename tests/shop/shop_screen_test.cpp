@@ -62,6 +62,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
 #include "ui/virtual_pad.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarsCogsImprovers.h"
@@ -405,6 +406,15 @@ TEST_F(ShopScreenTest, ByKeysThePlayerWalksTheStripAndBuysOnceWithTwoPresses) {
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
   ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(Player().PremiumFunds(), 40);
+  // The strip built again after the purchase: the keys stand on the good just bought.
+  ASSERT_TRUE(Until([&] { return shop->IsReady() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  ShopScrollElementDefault* bought = Tile(*shop, "offline_cash_small");
+  ASSERT_NE(bought, nullptr);
+  SceneObject* now = input->Selected();
+  bool onBought = false;
+  for (SceneObject* o = now; o && !onBought; o = o->Parent()) onBought = o == bought->GameObject();
+  EXPECT_TRUE(onBought) << "the keys are on " << (now ? now->Path() : "nothing");
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }));
 }
@@ -447,6 +457,27 @@ TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurc
   Frames(30);
   EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
   EXPECT_EQ(Player().Funds(), 30500);
+}
+
+// By mouse only: the free good taken and its celebration closed, no control of the shop is
+// ringed, though the clicked button can no longer be pressed.
+TEST_F(ShopScreenTest, AFreeGoodTakenAndItsCelebrationClosedByMouseRingsNothing) {
+  Hold(1000, 0);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Buy(*shop, "offline_free_daily_cash");
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  Click(Ui().GetScreen<PurchaseCelebrationScreen>()->GameObject()->Find("Button-Ok"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
+  ASSERT_TRUE(Until([&] { return shop->Shown() && shop->IsReady() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  CanvasInputModule* input = Ui().InputModule();
+  EXPECT_FALSE(input->KeysInUse());
+  ButtonHighlighter* frame = input->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), nullptr)
+      << "ringed: " << (frame->CurrentItem() ? frame->CurrentItem()->Path() : "");
+  EXPECT_FALSE(frame->GameObject()->ActiveSelf());
 }
 
 TEST_F(ShopScreenTest, AGoodThePlayerCannotPayOrAFailedPurchaseKeepsTheWallet) {

@@ -202,6 +202,43 @@ void ShopScrollMainScreen::DisableScroll() {
   layout->DisableScroll();
 }
 
+namespace {
+
+// Whether `chosen` is a control of a strip's tile; if so, the tile's name and the control's path
+// within it.
+bool KeysOnStrip(SceneObject* chosen, std::string& tileName, std::string& controlPath) {
+  ShopScrollElement* tile = chosen ? chosen->GetComponentInParent<ShopScrollElement>() : nullptr;
+  if (!tile) return false;
+  tileName = tile->ElementName();
+  controlPath.clear();
+  for (SceneObject* o = chosen; o && o != tile->GameObject(); o = o->Parent())
+    controlPath = controlPath.empty() ? o->Name() : o->Name() + "/" + controlPath;
+  return true;
+}
+
+// The control at `controlPath` in the strip's tile named `tileName`, or another of that tile
+// when it is gone or taken (a good that pauses once bought); null without such a tile.
+SceneObject* ControlOfTile(const ShopScrollLayout* l, const std::string& tileName,
+                           const std::string& controlPath) {
+  if (!l) return nullptr;
+  auto takes = [](SceneObject* o) {
+    auto* s = o ? o->GetComponent<UiSelectable>() : nullptr;
+    return s && s->Interactable() && o->ActiveInHierarchy();
+  };
+  for (const Ref<ShopScrollElement>& element : l->Elements()) {
+    if (!element || element->ElementName() != tileName) continue;
+    SceneObject* tile = element->GameObject();
+    if (SceneObject* same = controlPath.empty() ? tile : tile->Find(controlPath); takes(same))
+      return same;
+    for (UiSelectable* control : tile->GetComponentsInChildren<UiSelectable>())
+      if (takes(control->GameObject())) return control->GameObject();
+    return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 // ---- life cycle ----
 
 void ShopScrollMainScreen::OnStart() {
@@ -240,6 +277,11 @@ void ShopScrollMainScreen::OnShow() {
 }
 
 void ShopScrollMainScreen::OnHide() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse() || !KeysOnStrip(input->Selected(), keysTile_, keysControl_)) {
+    keysTile_.clear();
+    keysControl_.clear();
+  }
   layout->CategoryPositionChanged.RemoveOwner(this);
   if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->UpdateShopNotification();
 }
@@ -307,7 +349,19 @@ Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
   // The keys stay on the strip when the tile they were on is built again.
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   SceneObject* chosen = input ? input->Selected() : nullptr;
-  const bool keysOnStrip = chosen && chosen->GetComponentInParent<ShopScrollElement>();
+  // Which tile, and which of its controls, so that the keys find them again once built anew
+  // (the good just bought, not the strip's first).
+  std::string tileName, controlPath;
+  bool keysOnStrip = KeysOnStrip(chosen, tileName, controlPath);
+  if (!keysOnStrip && input && input->KeysInUse() && !keysTile_.empty() &&
+      !(chosen && chosen->ActiveInHierarchy())) {
+    // The keys left the shop for a screen over it that has gone: they come back to the strip.
+    keysOnStrip = true;
+    tileName = keysTile_;
+    controlPath = keysControl_;
+  }
+  keysTile_.clear();
+  keysControl_.clear();
   l->Clear();
   co_await NextFrame{};
   if (generation != rebuildGeneration_ || !layout) co_return;
@@ -315,6 +369,8 @@ Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
   l->Align();
   if (ShopScrollTabs* t = tabs.get()) t->Rebuild(l->ProductsInfo().Categories);
   if (SceneObject* empty = emptyRoot.get()) empty->SetActive(l->Elements().empty());
+  if (keysOnStrip)
+    if (SceneObject* again = ControlOfTile(l, tileName, controlPath)) SelectedItem = again;
   // The keys start on the first control of the strip, unless one of its controls has them.
   if (!SelectedItem || !SelectedItem->ActiveInHierarchy()) {
     SelectedItem = nullptr;

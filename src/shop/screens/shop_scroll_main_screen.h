@@ -139,6 +139,9 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
 
   bool isReady_ = false;
   bool rebuildRequested_ = false;
+  // The strip's tile and control the keys were on when a screen covered the shop (a purchase's
+  // celebration): the strip built again as the shop shows gives them back.
+  std::string keysTile_, keysControl_;
   int32_t rebuildGeneration_ = 0;  // a newer rebuild ends the one running
   bool openElementRequested_ = false;
   std::string openElementName_;

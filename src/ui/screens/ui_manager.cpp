@@ -407,7 +407,9 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
     if (c.screen == screen) remembered = c.choice, at = c.at;
   }
   std::erase_if(g_coveredChoices, [screen](const CoveredChoice& c) { return c.screen == screen; });
-  if (!keysInUse && !remembered) return;
+  // A ring shows only while the player drives the UI by keys or pad: a popup opened and closed
+  // by the mouse leaves none on the screen below, even where its button can no longer be pressed.
+  if (!input->KeysInUse() || (!keysInUse && !remembered)) return;
   if (SceneObject* now = input->Selected(); now && now->ActiveInHierarchy()) return;
   auto takes = [input](SceneObject* o) {
     auto* s = o ? o->GetComponent<UiSelectable>() : nullptr;
