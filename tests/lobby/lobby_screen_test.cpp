@@ -534,15 +534,27 @@ TEST_F(LobbyScreenTest, KeysAloneOpenTheStorePageAndTheFocusStaysInSight) {
   EXPECT_TRUE(focusShown(lobby->storePageButton.get())) << "after Return";
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   EXPECT_TRUE(focusShown(lobby->racePageButton.get())) << "after Right";
-  // Up from the bar reaches the store's tiles, which are in sight.
+  // Up from the bar reaches the store's tiles, which are in sight: the free gift's tile itself,
+  // not the small button inside it, which lies nearer.
   Tap(SDL_SCANCODE_UP, SDLK_UP);
   ASSERT_NE(input->Selected(), nullptr);
+  EXPECT_EQ(input->Selected()->Name(), "Tile-FreeGift");
   EXPECT_TRUE(input->Selected()->ActiveInHierarchy());
   EXPECT_EQ(input->Selected()->GetComponent<UiStyled>()->State(), "focus");
+  // Down goes on to the tile's own button, then to the bar.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_NE(input->Selected(), nullptr);
+  ASSERT_NE(input->Selected()->Parent(), nullptr);
+  EXPECT_NE(input->Selected()->Name(), "Tile-FreeGift");
+  auto* holder = input->Selected()->Parent()->GetComponentInParent<LobbyTile>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GameObject()->Name(), "Tile-FreeGift");
   // Back on the race page by keys the race button keeps the ring too.
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   ASSERT_NE(input->Selected(), nullptr);
   UiButton* on = input->Selected()->GetComponent<UiButton>();
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(on->GameObject()->GetComponentInParent<LobbyTile>(), nullptr) << "on a bar button";
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(15);
   Glide();

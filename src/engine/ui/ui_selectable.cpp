@@ -165,6 +165,17 @@ UiSelectable* UiSelectable::FindNeighbour(
       best = s;
     }
   }
+  // A small control inside another that the keys take (a tile's own button) is reached through
+  // that one from outside it; from within, the keys go on to it.
+  for (SceneObject* o = best ? best->GameObject()->Parent() : nullptr; o; o = o->Parent()) {
+    UiSelectable* outer = usable(o);
+    if (!outer) continue;
+    for (const SceneObject* self = GameObject(); self; self = self->Parent())
+      if (self == o) return best;
+    UiRect* r = o->GetComponent<UiRect>();
+    if (!r || !r->Visible() || (reachable && !reachable(o))) continue;
+    return outer;
+  }
   return best;
 }
 

@@ -67,6 +67,21 @@ TEST_F(UiNavigationTest, DownFromASmallTabAboveWideRowsIsTheFirstRow) {
   EXPECT_EQ(rows[0]->FindNeighbour(kDown), rows[1]);
 }
 
+// A tile with a small button of its own is reached whole from outside it: up from the bar below
+// is the tile, not its button though that lies nearer; from the tile the keys go on to its button,
+// and from the button back down to the bar.
+TEST_F(UiNavigationTest, ATileIsReachedBeforeTheSmallButtonItHolds) {
+  UiButton* tile = Button("Gifts", {1000, 300}, {400, 260});
+  auto inner = ui_.Element("Gold", tile->GameObject(), Anchor::top_left, {20, 170}, {160, 50});
+  kept_.push_back(inner);
+  UiButton* gold = inner->AddComponent<UiButton>().get();
+  UiButton* bar = Button("Race", {900, 620}, {240, 70});
+  Lay();
+  EXPECT_EQ(bar->FindNeighbour(kUp), tile);
+  EXPECT_EQ(tile->FindNeighbour(kLeft), gold);
+  EXPECT_EQ(gold->FindNeighbour(kDown), bar);
+}
+
 // A selected tab that takes the focus keeps its selected plate and gains the ring.
 TEST_F(UiNavigationTest, AFocusedSelectedTabKeepsItsPlateAndGainsTheRing) {
   UiButton* tab = Button("Tab", {100, 100}, {300, 104});
