@@ -32,6 +32,19 @@ Component* FindHighlightIcon(SceneObject* item) {
   return nullptr;
 }
 
+// The plate that draws the control: its own, or a child's that fills it (a card whose face is
+// drawn inside the pressable rectangle, as the mail's leaning cards are).
+const UiPlate* ShapeOf(SceneObject& item) {
+  if (const UiPlate* own = item.GetComponent<UiPlate>()) return own;
+  for (const auto& child : item.Children()) {
+    const UiRect* r = child && child->ActiveSelf() ? child->GetComponent<UiRect>() : nullptr;
+    const UiPlate* plate = r ? child->GetComponent<UiPlate>() : nullptr;
+    if (plate && plate->Enabled() && r->anchor == Anchor::stretch && r->margin == glm::vec4(0))
+      return plate;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ButtonHighlighter::Awake() {
@@ -58,7 +71,7 @@ void ButtonHighlighter::Highlight(SceneObject* item) {
     // The ring takes the shape of the control's own plate (a round button gets a round ring);
     // a control without one gets the frame's own corners.
     if (restRadius_ < 0) restRadius_ = ring->radius, restLean_ = ring->lean;
-    const UiPlate* shape = item->GetComponent<UiPlate>();
+    const UiPlate* shape = ShapeOf(*item);
     const float radius = shape ? shape->radius : restRadius_;
     const float lean = shape ? shape->lean : restLean_;
     if (ring->radius != radius || ring->lean != lean) {

@@ -31,6 +31,7 @@
 #include "social/mail/social_widgets.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/InternalMail.h"
 #include "wire/InternalMailType.h"
 #include "wire/Prize.h"
@@ -417,6 +418,12 @@ TEST_F(InternalMailboxTest, KeysAloneReachAndClaimTheMailBeingRead) {
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(2);
   EXPECT_EQ(input->Selected(), screen->MailViews()[1]->GameObject()) << "the first arrow";
+  // The ring leans as the mail's card does, over its own edges.
+  ButtonHighlighter* frame = input->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->frame.get(), nullptr);
+  EXPECT_TRUE(frame->GameObject()->ActiveSelf());
+  EXPECT_FLOAT_EQ(frame->frame->lean, 12);
   Tap(SDL_SCANCODE_UP, SDLK_UP);
   Frames(2);
   ASSERT_EQ(input->Selected(), screen->MailViews()[0]->GameObject());
