@@ -6,6 +6,7 @@
 #include "social/profile/profile_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ads/ad_gem_manager.h"
 #include "core/application_event_dispatcher.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -71,6 +73,42 @@ REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         METHOD(GoToPage), METHOD(GoToStorePage), METHOD(GoToRacePage), METHOD(GoToGaragePage),
         METHOD(OpenPremiumShop), METHOD(Chat));
 template const TypeInfo& ScreenType<LobbyScreen>();
+
+namespace {
+
+// The control the keys left the lobby by. A feature of its own scene (the garage) brings the
+// lobby back as a new screen, whose keys then start from that tile again, not from the page's
+// first choice. It belongs to the client state it was noted with, and to the page it stood on.
+struct LeftBy {
+  Ref<Settings> settings;
+  int page = -1;
+  std::string path;  // from the screen's own object
+};
+LeftBy g_leftBy;
+
+void NoteKeyChoice(LobbyScreen& lobby, Settings* settings, int page) {
+  CanvasInputModule* input = lobby.uiManager ? lobby.uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse()) {
+    g_leftBy = {};
+    return;
+  }
+  // A control of a popup over the lobby is not the lobby's: that one's own choice stays noted.
+  std::string path;
+  SceneObject* o = input->Selected();
+  for (; o && o != lobby.GameObject(); o = o->Parent())
+    path = path.empty() ? o->Name() : o->Name() + "/" + path;
+  if (o && !path.empty()) g_leftBy = {settings, page, path};
+}
+
+void TakeBackKeyChoice(LobbyScreen& lobby, Settings* settings, int page) {
+  LeftBy left = std::exchange(g_leftBy, {});
+  if (!settings || left.settings.get() != settings || left.page != page) return;
+  SceneObject* again = lobby.GameObject()->Find(left.path);
+  auto* control = again ? again->GetComponent<UiSelectable>() : nullptr;
+  if (control && control->Interactable() && again->ActiveInHierarchy()) lobby.SelectedItem = again;
+}
+
+}  // namespace
 
 // --- LobbyScreen ---
 
@@ -332,6 +370,7 @@ void LobbyScreen::InitLobby() {
   for (int i = 0, n = PageCount(); i < n; ++i) {
     if (LobbyPage* page = PageAt(i)) page->InitPage();
   }
+  TakeBackKeyChoice(*this, settings.get(), activePage_);
   UpdateLobby();
   initCompleted_ = true;
   if (ScrollSnapRect* scroll = scrollSnapRect.get()) {
@@ -566,6 +605,7 @@ bool LobbyScreen::HelpOpen() const {
 }
 
 void LobbyScreen::OnClose() {
+  NoteKeyChoice(*this, settings.get(), activePage_);
   DependencyInjector::Resolve<CrewManager>()->UpdateMarks = false;
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnCarSwitched.RemoveOwner(this);
   waitingForLoading_ = false;

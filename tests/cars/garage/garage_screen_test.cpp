@@ -246,3 +246,32 @@ TEST_F(GarageScreenTest, ReachedByTheKeysTheGarageRingsItsFirstButtonOnceTheCarS
   EXPECT_EQ(Ui().InputModule()->Selected(),
             garage->GameObject()->Find("Content/CustomAndBrand/Btn-Upgrade"));
 }
+
+// The lobby comes back as a new scene after the garage: the keys find the tile they left by, not
+// the page's first choice.
+TEST_F(GarageScreenTest, BackFromTheGarageByEscapeTheKeysStandOnTheTileThatOpenedIt) {
+  const char* path = "Pages/Page-Home/Hub/Tiles/VerticalSublayout/Tile-MyCars";
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  SceneObject* tile = lobby->GameObject()->Find(path);
+  ASSERT_NE(tile, nullptr);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Ui().InputModule()->SetSelected(tile);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  GarageScreen* garage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    garage = Ui().GetScreen<GarageScreen>();
+    return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    lobby = Ui().GetScreen<LobbyScreen>();
+    return !Ui().GetScreen<GarageScreen>() && lobby && lobby->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  SceneObject* again = lobby->GameObject()->Find(path);
+  ASSERT_NE(again, nullptr);
+  SceneObject* now = Ui().InputModule()->Selected();
+  EXPECT_EQ(now, again) << "the keys are on " << (now ? now->Path() : "nothing");
+}
