@@ -54,6 +54,7 @@
 #include "wire/TeamMember.h"
 #include "wire/TeamMemberRestriction.h"
 #include "wire/TeamPosition.h"
+#include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
 #include "wire/Tier.h"
 
@@ -506,6 +507,48 @@ TEST_F(TeamCreateScreenTest, RequirementsChangeOnlyWhenSavedAndShowOnTheForm) {
   EXPECT_EQ(create->teamCarPointsLabel->Text(), "10");
   // What was typed survives the visit.
   EXPECT_EQ(create->teamNameInput->Text(), "Keepers");
+}
+
+// By the arrows alone: down through the rows ends on save, up from save reaches the typed car
+// points and left from them the slider; Return on save keeps the choices made by keys.
+TEST_F(TeamCreateScreenTest, ByArrowsTheJoiningRulesReachTheCarPointsAndSave) {
+  TeamCreateController* create = OpenCreate();
+  ASSERT_NE(create, nullptr);
+  Press(create->GameObject()->Find("Form/Button-Requirements"));
+  auto* requirements = WaitShown<TeamRequirementsController>();
+  ASSERT_NE(requirements, nullptr);
+  SceneObject* root = requirements->GameObject();
+  SceneObject* save = root->Find("Button-Save");
+  SceneObject* slider = root->Find("Panel/CarPoints/Slider");
+  SceneObject* value = root->Find("Panel/CarPoints/Value");
+  auto* input = Ui().InputModule();
+  input->SetSelected(root->Find("Panel/Types/OPEN"));
+  Frames(2);
+  // The style row's second choice, by keys.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(requirements->TeamRestrictions()->Style(), wire::TeamStyle::GENERAL);
+  std::vector<std::string> walked;
+  for (int n = 0; n < 8 && input->Selected() != save; ++n) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    walked.push_back(input->Selected() ? input->Selected()->Name() : "(none)");
+  }
+  ASSERT_EQ(input->Selected(), save) << ::testing::PrintToString(walked);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
+  EXPECT_EQ(input->Selected(), value);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(2);
+  EXPECT_EQ(input->Selected(), slider);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), save);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NE(WaitShown<TeamCreateController>(), nullptr);
+  EXPECT_EQ(create->Team()->Style(), wire::TeamStyle::GENERAL);
 }
 
 TEST_F(TeamCreateScreenTest, TheSearchFilterNarrowsTheListAndBackClearsIt) {
