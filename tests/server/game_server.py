@@ -101,6 +101,22 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
                                says otherwise), led by a player of its own who is no device
+    team_rating TEAM RATING    the team's rating: its rank in the team leagues' table and its
+                               place on the team leaderboard (TEAM_LEADERBOARD), which ranks
+                               every team by rating, narrowed by name, league rank and the
+                               lowest car class it asks for
+    board_time NAME CAR MILLIS [DISTANCE]
+                               a racer of that name (no device) holds a best time of MILLIS in
+                               catalogue car CAR at DISTANCE (the Distance enum's number;
+                               default 0, the mile): the general leaderboard (LEADERBOARD) lists
+                               the best times at the distance asked, fastest first, narrowed to
+                               car asked for and to the catalogue cars of the classes asked for
+    team_event TEAM POINTS [CLASS [TIER]]
+                               the team stands in the team tournament's event of that car class
+                               and tier (their enum numbers; default 1 and 0, the street's
+                               lowest class) with POINTS, its members sharing them: the
+                               standings that TEAM_EVENTS_LEADERBOARD answers, one event per
+                               class and tier, its teams by points
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -181,8 +197,11 @@ OP_TEAM_FIND = 48
 OP_TEAM_JOIN = 49
 OP_TEAM_CHAT = 53
 OP_TEAM_BONUS = 54
+OP_TEAM_LEADERBOARD = 55
 OP_HIDE_PROFILE = 56
 OP_TEAM_GET_ACTIVE_BONUSES = 94
+OP_TEAM_EVENTS_LEADERBOARD = 69
+OP_LEADERBOARD = 13
 # Transport checks without records: 255 answers its payload reversed; 254 opens a session
 # for the connection and answers its id.
 OP_ECHO = 255
@@ -793,6 +812,10 @@ class State:
         #                      "logo", "members": [user id], "leader", "created", "chat": [line],
         #                      "news": [(number, time, ticker type, user id, username)]}
         self.next_team = 1
+        # The general leaderboard's best times: {"user", "name", "car", "millis", "distance"}.
+        self.board_times = []
+        # The team tournament's standings: (car class, tier) -> {team id: points}.
+        self.team_events = {}
         self.next_chat = 1
         self.next_news = 1
         self.privacy = 0
@@ -2070,7 +2093,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                    for ends in team.get("boosters", [])]
         return r.make("Team", id=team_id, type=team["type"], style=team["style"],
                       name=team["name"], description=team["description"],
-                      memberRestriction=team["restriction"], members=members, rating=0,
+                      memberRestriction=team["restriction"], members=members,
+                      rating=team.get("rating", 0),
                       bonusPoints=team.get("points", 0), bonuses=bonuses, joinPetitions=[],
                       createTime=team["created"],
                       logo=team["logo"],
@@ -2079,7 +2103,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
     def short_team(self, team_id):
         team = self.team_record(team_id)
         return self.server_.records.make(
-            "ShortTeam", id=team.id, name=team.name, rating=0, membersQty=len(team.members),
+            "ShortTeam", id=team.id, name=team.name, rating=team.rating,
+            membersQty=len(team.members),
             memberRestriction=team.memberRestriction, logo=team.logo, bonuses=[])
 
     def set_team(self, user_id, team_id, position):
@@ -2148,6 +2173,103 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             found = [self.short_team(i) for i, t in self.state.teams.items()
                      if name in t["name"].lower()]
         return self.server_.records.make("TeamFindResponse", teams=found[:req.size or 100])
+
+    # The team leagues' lowest ratings, in the order of the table that team_config sends.
+    TEAM_RANKS = [((1, 1), 0), ((1, 2), 1000), ((1, 3), 2000), ((2, 1), 3500)]
+
+    @classmethod
+    def team_rank(cls, rating):
+        """The (league, level) that a rating reaches in the team leagues' table."""
+        reached = cls.TEAM_RANKS[0][0]
+        for rank, lowest in cls.TEAM_RANKS:
+            if rating >= lowest:
+                reached = rank
+        return reached
+
+    def on_TeamLeaderboard(self, req):
+        """Every team ranked by rating (ties by age), then narrowed: by a part of the name, by
+        the league ranks asked for and by the lowest car class each team asks of a member. The
+        player's own team comes apart, with its place among all teams."""
+        refused = self.require_session("TeamLeaderboard")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            ranked = sorted(self.state.teams.items(),
+                            key=lambda kv: (-kv[1].get("rating", 0), kv[1]["created"], kv[0]))
+            place = {team_id: n + 1 for n, (team_id, _) in enumerate(ranked)}
+            name = (req.teamName or "").strip().lower()
+            ranks = {(k.league, k.level) for k in (req.teamLeagueRanks or [])}
+            levels = set(req.carClassLevels or [])
+
+            def listed(team):
+                if name and name not in team["name"].lower():
+                    return False
+                if ranks and self.team_rank(team.get("rating", 0)) not in ranks:
+                    return False
+                restriction = team["restriction"]
+                lowest = restriction.minLevel if restriction and restriction.minLevel else 0
+                return not levels or lowest in levels
+
+            entry = lambda team_id: r.make("TeamLeaderboardEntry", position=place[team_id],
+                                           team=self.short_team(team_id))
+            teams = [entry(i) for i, t in ranked if listed(t)]
+            offset = req.offset or 0
+            teams = teams[offset:offset + (req.size or 100)]
+            own = self.team_of(self.session["user"])
+            return r.make("TeamLeaderboardResponse", teams=teams,
+                          team=entry(own) if own is not None else None)
+
+    def on_TeamEventsLeaderboard(self, req):
+        """The team tournament's standings: one event per car class and tier that has teams,
+        its teams by points (ties by id), each member's share of the points beside it."""
+        refused = self.require_session("TeamEventsLeaderboard")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            events = []
+            for (car_class, tier), standing in sorted(self.state.team_events.items()):
+                lines = []
+                for team_id, points in sorted(standing.items(), key=lambda kv: (-kv[1], kv[0])):
+                    members = self.state.teams[team_id]["members"]
+                    share = points // max(1, len(members))
+                    lines.append(r.make("TeamEventLeaderboardEntry", team=self.short_team(team_id),
+                                        points=points, usersWithPoints=[
+                                            r.make("TeamEventLeaderboardUserEntry", userId=u,
+                                                   points=share) for u in members]))
+                restrictions = r.make("TeamEventRestrictions", carClassTiers=[
+                    r.make("CarClassTier", carClass=car_class, tier=tier)])
+                events.append(r.make("TeamEventLeaderboard", restrictions=restrictions,
+                                     teams=lines, groupId=1))
+        return r.make("TeamEventsLeaderboardResponse", events=events)
+
+    def on_Leaderboard(self, req):
+        """The best times at the distance asked for, fastest first, each racer once; the
+        rank counts from 0."""
+        refused = self.require_session("Leaderboard")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            distance = req.distance or 0
+            classes = {(c.carClass, c.tier or 0) for c in (req.carClassTiers or [])}
+            in_class = lambda car: not classes or (
+                car in CATALOGUE and (CATALOGUE[car][5], CATALOGUE[car][6]) in classes)
+            times = sorted((t for t in self.state.board_times if t["distance"] == distance
+                            and (not req.carId or t["car"] == req.carId) and in_class(t["car"])),
+                           key=lambda t: (t["millis"], t["user"]))
+            best, seen = [], set()
+            for t in times:
+                if t["user"] not in seen:
+                    seen.add(t["user"])
+                    best.append(t)
+            board = [r.make("LeaderboardEntry", rank=n, name=t["name"], carId=t["car"],
+                            timeInMillis=t["millis"], userId=t["user"])
+                     for n, t in enumerate(best)]
+            own = [e for e in board if e.userId == self.session["user"]]
+        return r.make("LeaderboardResponse", leaderboard=board,
+                      playerEntry=own[0] if own else None)
 
     def on_TeamJoin(self, req):
         refused = self.require_session("TeamJoin")
@@ -2271,6 +2393,9 @@ class GameServer:
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_EDIT: "TeamEdit", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
+                  OP_TEAM_LEADERBOARD: "TeamLeaderboard",
+                  OP_TEAM_EVENTS_LEADERBOARD: "TeamEventsLeaderboard",
+                  OP_LEADERBOARD: "Leaderboard",
                   OP_HIDE_PROFILE: "HideProfile",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_CRATE_BUY: "BuyCrate",
@@ -2619,6 +2744,24 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "team_points":
                     team = st.teams[int(rest[0])]
                     team["points"] = team.get("points", 0) + int(rest[1])
+                elif cmd == "team_rating":
+                    st.teams[int(rest[0])]["rating"] = int(rest[1])
+                elif cmd == "board_time":
+                    # The racer's name may hold blanks: the last two or three words are numbers.
+                    numbers = 3 if len(rest) > 3 and rest[-3].isdigit() else 2
+                    distance = int(rest[-1]) if numbers == 3 else 0
+                    car, millis = int(rest[-numbers]), int(rest[-numbers + 1])
+                    racer = st.next_user
+                    st.next_user += 1
+                    st.board_times.append({"user": racer, "name": " ".join(rest[:-numbers]),
+                                           "car": car, "millis": millis, "distance": distance})
+                    reply["user"] = racer
+                elif cmd == "team_event":
+                    team_id = int(rest[0])
+                    if team_id not in st.teams:
+                        raise KeyError(team_id)
+                    key = (int(rest[2]) if len(rest) > 2 else 1, int(rest[3]) if len(rest) > 3 else 0)
+                    st.team_events.setdefault(key, {})[team_id] = int(rest[1])
                 elif cmd == "player":
                     user = st.users[int(rest[0])]
                     reply["spins"] = user.get("spins", 0)
