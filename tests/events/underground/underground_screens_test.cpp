@@ -238,6 +238,49 @@ TEST_F(UndergroundScreensTest, TheEntryConditionReadsTheRecordTimeOfTheChosenDis
   EXPECT_EQ(view->GetDescription(), Localize("labelOpponentNotFound"));
 }
 
+// The entry condition speaks only while the car cannot enter: a challenge open to the car
+// draws no "no rival" under its distances, one closed by the car's record says the time it asks.
+TEST_F(UndergroundScreensTest, TheEntryConditionShowsOnlyWhileTheCarCannotEnter) {
+  auto conditionAlpha = [](EventUndergroundScreen* screen) {
+    return screen->GameObject()
+        ->Find("State/NotStarted/Condition")
+        ->GetComponent<CanvasGroup>()
+        ->Alpha();
+  };
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->buttonRace->Interactable());
+  Frames(30);
+  EXPECT_EQ(conditionAlpha(screen), 0) << "an open challenge claims there is no rival";
+  // The other distance by mouse: still open, still nothing to ask.
+  auto* ranges =
+      screen->GameObject()->Find("State/NotStarted/Distances")->GetComponent<DistanceRanges>();
+  Click(ranges->Toggles()[1]->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_EQ(conditionAlpha(screen), 0);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundScreen>(); }));
+
+  // The half mile asks for a record of 12.3 s, and the car has none there.
+  auto error = New<wire::RestrictionError>();
+  error->SetErrorCode(wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME);
+  auto distances = New<List<wire::Distance>>();
+  distances->Add(wire::Distance::DISTANCE_1_2);
+  error->SetRestrictedDistances(distances);
+  auto values = New<List<int32_t>>();
+  values->Add(12340);
+  error->SetRestrictions(values);
+  Event()->SetFirstRestrictionError(error);
+  screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->buttonRace->Interactable());
+  Frames(30);
+  EXPECT_EQ(conditionAlpha(screen), 1);
+  EXPECT_EQ(Text(screen->GameObject(), "State/NotStarted/Condition"),
+            Format(Localize("labelUCreqBrief"), "12.3"));
+}
+
 TEST_F(UndergroundScreensTest, EachColourCountsOnceForEveryBlueprintAndCardOfTheStages) {
   auto prizes = New<List<Ptr<wire::Prize>>>();
   auto stage = New<wire::Prize>();
