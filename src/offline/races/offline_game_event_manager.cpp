@@ -206,6 +206,7 @@ void OfflineGameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model,
 
 void OfflineGameEventManager::PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
                                           Callback<std::exception_ptr>) {
+  if (event) EndSpentUndergroundRun(*event);
   if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
       event->State() == wire::EventState::ASSIGNED && event->RecalculatedParticipationCost)
     PayUndergroundEntry(*event);
@@ -268,10 +269,33 @@ void OfflineGameEventManager::PayUndergroundEntry(GameEvent& event) {
   event.RecalculatedParticipationCost = nullptr;
 }
 
+void OfflineGameEventManager::CountUndergroundStart(GameEvent& event) {
+  if (event.Type() != wire::EventType::UNDERGROUND_CHALLENGE ||
+      event.State() != wire::EventState::STARTED)
+    return;
+  event.SetLoss(event.Loss() + 1);
+  undergroundRacesUnderWay_.insert(event.Id());
+}
+
+bool OfflineGameEventManager::EndSpentUndergroundRun(GameEvent& event) {
+  undergroundRacesUnderWay_.erase(event.Id());
+  if (event.Type() != wire::EventType::UNDERGROUND_CHALLENGE ||
+      event.State() != wire::EventState::STARTED || event.Loss() < event.LossCount())
+    return false;
+  // The run is over; the challenge may be entered again for a new fee.
+  event.SetState(wire::EventState::ASSIGNED);
+  event.Thrift()->SetRace(0);
+  event.SetLoss(0);
+  event.ClearRaceResponces();
+  return true;
+}
+
 void OfflineGameEventManager::AdvanceUnderground(GameEvent& event, wire::RaceEndResponse& end) {
+  const bool countedAtStart = undergroundRacesUnderWay_.erase(event.Id()) > 0;
   if (end.Win()) {
     event.Thrift()->SetRace(event.Thrift()->Race() + 1);
-  } else {
+    if (countedAtStart) event.SetLoss(std::max(0, event.Loss() - 1));
+  } else if (!countedAtStart) {
     event.SetLoss(event.Loss() + 1);
   }
   if (event.Thrift()->Race() >= event.RaceCount()) {
@@ -282,14 +306,7 @@ void OfflineGameEventManager::AdvanceUnderground(GameEvent& event, wire::RaceEnd
     if (const auto& record = end.Profile()) record->SetFunds(record->Funds() + prize->Funds());
     return;
   }
-  if (event.Loss() >= event.LossCount()) {
-    // The run is over; the challenge may be entered again for a new fee.
-    event.SetState(wire::EventState::ASSIGNED);
-    event.Thrift()->SetRace(0);
-    event.SetLoss(0);
-    event.ClearRaceResponces();
-    return;
-  }
+  if (EndSpentUndergroundRun(event)) return;
   // The server offers new rivals after each race: the screens show whom it replaced.
   if (const auto& prepare = event.RacePrepareResponse())
     if (const auto& offered = prepare->ShortOpponentGames())
@@ -316,7 +333,12 @@ void OfflineGameEventManager::RaceThePickedRival(const GameEvent& event, wire::O
 }
 
 void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
-                                        Callback<>) {
+                                        Callback<> onFailure) {
+  if (event && EndSpentUndergroundRun(*event)) {
+    // The last attempt went on a race that never ended: there is no run left to race in.
+    onFailure.Fire();
+    return;
+  }
   InitPrepareResponse(event);
   auto start = New<wire::RaceStartResponse>();
   start->SetRepairCost(0);
@@ -326,7 +348,10 @@ void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> 
       raceBuilders->CreateOpponentGame(event ? event->ManualOpponentCar : nullptr, event));
   if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE)
     RaceThePickedRival(*event, *start->OpponentGame());
-  if (event) event->SetRaceStartResponse(start);
+  if (event) {
+    event->SetRaceStartResponse(start);
+    CountUndergroundStart(*event);
+  }
   onSuccess.Fire();
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,9 +117,15 @@ class OfflineGameEventManager : public GameEventManager {
   Ptr<::PlayerCar> Current() const;
   // The underground's entry: the fee is paid and the challenge starts at its first stage.
   void PayUndergroundEntry(GameEvent& event);
-  // After an underground race: a win goes on to the next stage (with new rivals) or ends the
-  // challenge with its grand prize; a loss costs an attempt, and the last one ends the run,
-  // which may be entered again.
+  // A stage race costs an attempt as it starts, as a server counts a race it has signed: a
+  // race that never ends (a stalled engine sends no end) stays lost.
+  void CountUndergroundStart(GameEvent& event);
+  // A run whose attempts are spent is over; true when it was. Asked before a request that only
+  // comes once a race is done, a stage race still marked as under way never ended.
+  bool EndSpentUndergroundRun(GameEvent& event);
+  // After an underground race: a win gives the attempt back and goes on to the next stage
+  // (with new rivals) or ends the challenge with its grand prize; a loss keeps the attempt
+  // spent, and the last one ends the run, which may be entered again.
   void AdvanceUnderground(GameEvent& event, wire::RaceEndResponse& end);
   // The underground race's rival is the one picked from the stage's offer.
   static void RaceThePickedRival(const GameEvent& event, wire::OpponentGame& game);
@@ -131,4 +138,6 @@ class OfflineGameEventManager : public GameEventManager {
   // The player's best run in each event raced, by event id: the prepare answers made after a
   // reset carry it again.
   std::map<int32_t, Ptr<wire::LeaderboardEntry>> bestRuns_;
+  // The underground events, by id, whose started stage race has not ended yet.
+  std::set<int32_t> undergroundRacesUnderWay_;
 };

@@ -39,6 +39,7 @@
 #include "wire/Prize.h"
 #include "wire/PrizeCardType.h"
 #include "wire/Profile.h"
+#include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
@@ -608,6 +609,58 @@ TEST_F(UndergroundScreensTest, BackInTheRoomAfterALossTheLossesLeftCountIt) {
   ASSERT_TRUE(rivals);
   EXPECT_EQ(rivals->_triesLeftLabel->text, "x" + std::to_string(count - 1));
   EXPECT_EQ(rivals->_racesLeftLabel->text, Localize("labelUnChallRaceCounter") + " 1/5");
+}
+
+// A stage race costs an attempt once it has started: one that never ends (a stalled engine
+// sends no end) stays lost, a won one gives it back, a lost one costs it once. The last attempt
+// spent on a race that never ended ends the run.
+TEST_F(UndergroundScreensTest, AStageRaceThatNeverEndsCostsAnAttempt) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  const int32_t count = Event()->LossCount();
+  ASSERT_EQ(count, 3);
+  auto start = [&] {
+    int answer = 0;
+    events->StartRace(Event(), {{Keep{&Ui()}, [&answer] { answer = 1; }}},
+                      {{Keep{&Ui()}, [&answer] { answer = -1; }}});
+    return answer;
+  };
+  auto end = [&](int32_t millis) {
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(millis);
+    events->OfflineModTimeForTests = 20;
+    bool ended = false;
+    events->EndRace(Event(), details, {{Keep{&Ui()}, [&ended] { ended = true; }}}, {}, false,
+                    false);
+    return ended;
+  };
+  auto room = [&] {
+    Ui().ClearOnlyForTests();
+    Frame();
+    Ui().Open<EventUndergroundOpponentsScreen>();
+    return UntilShown<EventUndergroundOpponentsScreen>();
+  };
+
+  ASSERT_EQ(start(), 1);  // the engine stalls: no end comes
+  rivals = room();
+  ASSERT_TRUE(rivals);
+  EXPECT_EQ(rivals->_triesLeftLabel->text, "x2");
+  ASSERT_EQ(start(), 1);
+  ASSERT_TRUE(end(10000));  // won
+  EXPECT_EQ(Event()->Loss(), 1);
+  EXPECT_EQ(Event()->Thrift()->Race(), 1);
+  ASSERT_EQ(start(), 1);
+  ASSERT_TRUE(end(30000));  // lost
+  EXPECT_EQ(Event()->Loss(), 2);
+  rivals = room();
+  ASSERT_TRUE(rivals);
+  EXPECT_EQ(rivals->_triesLeftLabel->text, "x1");
+
+  ASSERT_EQ(start(), 1);  // stalled again: the last attempt is gone
+  EXPECT_EQ(start(), -1) << "a spent run races on";
+  EXPECT_EQ(Event()->State(), wire::EventState::ASSIGNED);
+  EXPECT_EQ(Event()->Loss(), 0);
 }
 
 TEST_F(UndergroundScreensTest, TheRaceRoomIsPlayedByKeys) {
