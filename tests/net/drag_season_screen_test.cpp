@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
 #include "events/league/league_tournament_screen.h"
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
+#include "teams/leaderboards/season_leaderboard_list.h"
 #include "teams/leaderboards/season_stage_leaderboard_page.h"
 #include "ui/screens/alert.h"
 #include "wire/LeaderboardEntry.h"
@@ -107,6 +109,11 @@ TEST_F(DragSeasonScreenTest, OnceOpenedTheSeasonTileLeadsToTheRunningDragStage) 
   EXPECT_EQ(screen->leaderboardPage->PlayerEntry()->Rank(), 5)
       << "no stage points yet: last of five";
   EXPECT_EQ(Ui().GetAlert()->Shown(), false) << "the leaderboard's request failed";
+  // Each prize bracket has its own colour from the list's gradient, not the template's grey.
+  auto brackets =
+      screen->leaderboardRoot->GetComponentsInChildren<SeasonLeaderboardPlacePrizeController>();
+  ASSERT_GE(brackets.size(), 2u);
+  EXPECT_NE(brackets[0]->backgroundImage->Color().rgba, brackets[1]->backgroundImage->Color().rgba);
   // The stage's leader: the car and the best time they raced it with.
   SeasonStageLeaderboardEntryController* leader = nullptr;
   for (auto* row :
