@@ -83,6 +83,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                blueprint offer, a real prize)
     info_popup on|off          the configuration holds one information popup whose page button
                                leads to the licence offer (`offer_operations.py`)
+    career_offer on|off        every profile holds the career offer, its product in the sync's
+                               catalogue (`offer_operations.py`)
     rent_cars on|off           career races come with cars to rent and the lobby's goods sell
                                them (`rent_operations.py`; off: no car is offered)
     drag_season on|off         a drag season runs: the lobby sync and the season status carry
@@ -827,6 +829,8 @@ class State:
         self.info_popup = False
         # Whether a drag season runs (offer_operations.py).
         self.drag_season = False
+        # Whether the profiles hold the career offer (offer_operations.py).
+        self.career_offer = False
         # Whether career races come with cars to rent (rent_operations.py).
         self.rent_cars = False
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
@@ -2714,6 +2718,10 @@ class Control(socketserver.StreamRequestHandler):
                     if st.drag_season != (rest[0] == "on"):
                         st.drag_season = rest[0] == "on"
                         st.versions["config"] += 1
+                elif cmd == "career_offer":
+                    if st.career_offer != (rest[0] == "on"):
+                        st.career_offer = rest[0] == "on"
+                        st.versions["profile"] += 1
                 elif cmd == "rent_cars":
                     st.rent_cars = rest[0] == "on"
                 elif cmd == "info_popup":

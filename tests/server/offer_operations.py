@@ -35,6 +35,10 @@ the second runs now for the new players' class only, and the third comes after i
 leaderboards (SEASON_LEADERBOARD) rank the player among the SEASON_RIVALS of its group, by the
 season's points for the season's standing and by the best time of the running stage for the
 stage's group, where a player who has not raced it yet comes last.
+"career_offer on" gives every profile the career offer: a car (CAREER_OFFER_CAR) with funds,
+premium funds and VIP points, sold in the store as the sync's product CAREER_OFFER_PRODUCT at
+CAREER_OFFER_DOLLARS, a discount of CAREER_OFFER_DISCOUNT (x 1000) percent, until it ends
+OFFER_DAYS days after the profile that carries it was made.
 """
 
 import time
@@ -84,6 +88,16 @@ NEW_CAR_GOOD = "online_new_car_offer"
 NEW_CAR_CAR = 3
 NEW_CAR_PRICE = 60
 CAR_SERIES_SET = 1
+CAREER_OFFER_ID = "online_career_offer"
+CAREER_OFFER_CODE = "career_offer_2"
+CAREER_OFFER_PRODUCT = "online_career_offer_product"
+CAREER_OFFER_SKU = "stv.career.offer"
+CAREER_OFFER_CAR = 2
+CAREER_OFFER_DOLLARS = 5990
+CAREER_OFFER_DISCOUNT = 40000
+CAREER_OFFER_FUNDS = 3000
+CAREER_OFFER_PREMIUM = 50
+CAREER_OFFER_VIP_POINTS = 200
 CAR_SERIES = 1
 CAR_SERIES_RACES = 3
 CAR_SERIES_PREMIUM = 200
@@ -286,11 +300,20 @@ class OfferOperations:
     def offer_products(self):
         """The store products the offers add to the sync's catalogue: the licence offer and the
         invest offer (its catalogue id is the invest good's)."""
-        if not self.state.offers:
-            return []
         r = self.server_.records
+        career = [r.make("PurchaseProduct", id=CAREER_OFFER_PRODUCT, sku=CAREER_OFFER_SKU,
+                         priceInDollars=CAREER_OFFER_DOLLARS, title="Career offer",
+                         prizeDiscountPercent=CAREER_OFFER_DISCOUNT,
+                         vipPoints=CAREER_OFFER_VIP_POINTS,
+                         prize=r.make("Prize", funds=CAREER_OFFER_FUNDS,
+                                      premiumFunds=CAREER_OFFER_PREMIUM,
+                                      vipPoints=CAREER_OFFER_VIP_POINTS,
+                                      prizeCars=[r.make("PrizeCar", carId=CAREER_OFFER_CAR)]))
+                  ] if self.state.career_offer else []
+        if not self.state.offers:
+            return career
         unique = r.enums["UniqueGoodType"]
-        return [r.make("PurchaseProduct", id=ALL_LICENSES_PRODUCT, sku=ALL_LICENSES_SKU,
+        return career + [r.make("PurchaseProduct", id=ALL_LICENSES_PRODUCT, sku=ALL_LICENSES_SKU,
                        priceInDollars=19990, title="All licences",
                        uniqueGoodType=unique["ACCESS_ALL_LICENSES"]),
                 r.make("PurchaseProduct", id=INVEST_GOOD, sku="stv.invest.offer",
@@ -352,11 +375,19 @@ class OfferOperations:
                       type=r.enums["OfferType"]["DRIFT_UPGRADE"], driftUpgradeOffer=offer,
                       creationTime=1, activationTime=1, expirationTime=ends(), oneTime=True)
 
+    def career_offer(self):
+        r = self.server_.records
+        return r.make("SpecialOffer", id=CAREER_OFFER_ID, codeName=CAREER_OFFER_CODE,
+                      type=r.enums["OfferType"]["CAREER"],
+                      inAppPurchaseOffer=r.make("InAppPurchaseOffer",
+                                                productIds=[CAREER_OFFER_PRODUCT]),
+                      creationTime=1, activationTime=1, expirationTime=ends(), oneTime=True)
+
     def offer_profile_fields(self, user):
         """What the profile holds of the offers: the special offers and the real prize."""
-        if not self.state.offers:
-            return {}
         r = self.server_.records
+        if not self.state.offers:
+            return {"specialOffers": [self.career_offer()]} if self.state.career_offer else {}
         fields = {"RegistrationClientVersion": REGISTRATION_VERSION,
                   "realPrizes": [r.make("RealPrizeInfo", id=REAL_PRIZE_ID,
                                         realPrize=r.enums["RealPrize"]["PRIZE_1"])]}
@@ -364,7 +395,8 @@ class OfferOperations:
             fields["investOfferInfo"] = r.make("InvestOfferInfo", Unlocked=True,
                                                ReceivedReward=set(user["invest"]["received"]))
         bought = user.get("offers_bought", [])
-        offers = [o for o in (self.blueprint_offer(), self.drift_offer(user))
+        career = self.career_offer() if self.state.career_offer else None
+        offers = [o for o in (self.blueprint_offer(), self.drift_offer(user), career)
                   if o is not None and o.id not in bought]
         if offers:
             fields["specialOffers"] = offers

@@ -2,9 +2,9 @@
 the player's own, and after it the goods that sell them.
 
 RENT_CARS answers with no cars unless the control command "rent_cars on" asked for them; then
-it offers up to RENT_OFFERED cars of the current catalogue that the player does not own, each
-under the rent id RENT_ID_BASE + its catalogue id, at RENT_RANK, and remembers the offer. A
-career race start that names a rent id races that car's stock details once, when the player's
+it offers up to RENT_OFFERED cars of the current catalogue that the player does not own (the
+quickest first), each under the rent id RENT_ID_BASE + its catalogue id, at RENT_RANK, and
+remembers the offer. A career race start that names a rent id races that car's stock details once, when the player's
 last offer held it (any other id is refused with the technical error); its end carries the
 same id. With rent cars on, the lobby's goods also hold one good for each car that can be
 offered (RENT_GOOD_PREFIX and its catalogue id), a car for RENT_CAR_PRICE premium funds, bought
@@ -32,9 +32,15 @@ class RentOperations:
     `changed`."""
 
     def rentable_cars(self, user):
-        """The catalogue ids the player may rent: the current catalogue's cars not owned."""
+        """The catalogue ids the player may rent: the current catalogue's cars not owned that
+        have physics details, the quickest over the quarter mile first."""
         owned = {c["carId"] for c in user.get("cars", [])}
-        return [car_id for car_id, _ in self.catalogue() if car_id not in owned]
+        stock = [(self.catalogue_car(car_id, version), car_id)
+                 for car_id, version in self.catalogue() if car_id not in owned]
+        # Only a car with physics details can race.
+        return [car_id for car, car_id in sorted(
+            ((car, car_id) for car, car_id in stock if car.details is not None),
+            key=lambda entry: (entry[0].time14mileInMillis or 0, entry[1]))]
 
     def rent_car_record(self, car_id, version):
         r = self.server_.records

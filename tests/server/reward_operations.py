@@ -178,7 +178,8 @@ class RewardOperations:
         shop sells prize boxes (none before)."""
         products = self.offer_products()
         # The offers' products make a catalogue of another version.
-        version = PRODUCTS_VERSION + (offer_operations.PRODUCTS_VERSION if products else 0)
+        version = (PRODUCTS_VERSION + (offer_operations.PRODUCTS_VERSION if products else 0) +
+                   (1 if self.state.career_offer else 0))
         if not (prize_boxes or products) or (req.purchaseProductVersion or 0) == version:
             return {}
         r = self.server_.records
