@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/player_cars.h"
@@ -252,3 +254,63 @@ TEST_F(CarOfferTilesTest, AnOfferCarWithItsOwnOfferArtShowsTheArtAndOtherwiseIts
 }
 
 }  // namespace
+
+// Where the bonus rewards are drawn: the union of their views under `root`.
+ui::Rect DrawnChildren(SceneObject& root) {
+  ui::Rect all;
+  bool any = false;
+  for (const Ptr<SceneObject>& child : root.Children()) {
+    if (!child->ActiveInHierarchy()) continue;
+    const ui::Rect r = child->GetComponent<UiRect>()->WorldRect();
+    all = any ? ui::Rect{std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+                         std::max(all.y1, r.y1)}
+              : r;
+    any = true;
+  }
+  return all;
+}
+
+// The tile and the offer name the car where the bonus rewards leave its brand and model clear.
+TEST_F(CarOfferTilesTest, TheCareerOfferOpenedFromItsTileNamesTheCarClearOfTheBonusRewards) {
+  Offer(wire::OfferType::CAREER, "career_2", "stv.career_offer", StockCar()->Id());
+  const auto& products = Player().PurchaseProducts->Products();
+  (*products)[products->Count() - 1]->Prize()->SetFunds(3000);
+  DependencyInjector::Resolve<InAppPurchaseManager>()->InvalidateProductCache();
+  ShopScrollMainScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  CarOfferCareerTile* tile = Element<ShopScrollElementCareerOffer>(*shop)->Tile();
+  ASSERT_NE(tile, nullptr);
+  shop->RequestOpenElement("offer_career", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  ASSERT_TRUE(tile->bonusRoot->ActiveSelf());
+  const ui::Rect tileBonus = DrawnChildren(*tile->bonusRoot);
+  ASSERT_FALSE(tileBonus.Empty());
+  for (UiText* label : {tile->carInfoView->brand.get(), tile->carInfoView->model.get()}) {
+    SCOPED_TRACE(label->GameObject()->Name());
+    EXPECT_TRUE(
+        label->GameObject()->GetComponent<UiRect>()->WorldRect().Intersect(tileBonus).Empty());
+  }
+  // Nor does the footer with the price cover the rewards.
+  const ui::Rect footer = tile->GameObject()->Find("Footer")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(tileBonus.y1, footer.y0);
+  Click(tile->button->GameObject());
+  CareerOfferScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<CareerOfferScreen>();
+    return screen && screen->Shown();
+  }));
+  Frames(10);
+  EXPECT_EQ(screen->carBrand->Text(), Localize("brand_" + std::to_string(StockCar()->BrandId())));
+  EXPECT_EQ(screen->carModel->Text(), StockCar()->ShortModelName());
+  ASSERT_TRUE(screen->bonusRoot->ActiveSelf());
+  const ui::Rect bonus = screen->bonusRoot->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect panel = screen->GameObject()->Find("Panel")->GetComponent<UiRect>()->WorldRect();
+  for (UiText* label : {screen->carBrand.get(), screen->carModel.get()}) {
+    SCOPED_TRACE(label->GameObject()->Name());
+    const ui::Rect drawn = label->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(drawn.Intersect(bonus).Empty());
+    EXPECT_TRUE(drawn.Intersect(panel) == drawn);
+  }
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<CareerOfferScreen>(); }));
+}
