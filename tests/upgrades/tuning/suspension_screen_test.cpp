@@ -297,6 +297,24 @@ TEST_F(SuspensionScreenTest, TheHeaderShowsAStarPerInstalledLevel) {
   EXPECT_EQ(starsShown(), 0);
 }
 
+// The lime bar under a category marks the one whose sliders show, and follows a click.
+TEST_F(SuspensionScreenTest, OnlyTheChosenCategoryIsMarked) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::BASIC);
+  ASSERT_NE(s, nullptr);
+  auto marked = [&] {
+    std::vector<int> shown;
+    for (size_t i = 0; i < s->Panel()->categoryViews.size(); ++i) {
+      SceneObject* bar = s->Panel()->categoryViews[i]->GameObject()->Find("Selected");
+      if (bar && bar->ActiveInHierarchy()) shown.push_back(static_cast<int>(i));
+    }
+    return shown;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{0});
+  Click(s->Panel()->categoryViews[2]->GameObject());  // the rear coilovers
+  ASSERT_EQ(s->Panel()->SelectedType(), SuspensionTuningType::REAR_COILOVERS);
+  EXPECT_EQ(marked(), std::vector<int>{2});
+}
+
 TEST_F(SuspensionScreenTest, ASaveRefusedForMisbehaviourLeadsToTheLobbyAndOthersKeepTheChanges) {
   SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
   ASSERT_NE(s, nullptr);

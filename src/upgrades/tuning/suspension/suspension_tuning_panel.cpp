@@ -32,7 +32,7 @@
 REFLECT(SuspensionTuningCategoryHeader, Component, FIELD(categoryName), FIELD(currentLevelStars),
         FIELD(categoryColors), FIELD(colorGradient));
 REFLECT(SuspensionTypeView, Component, FIELD(typeName), FIELD(background), FIELD(icon),
-        REQUIRED(toggle), FIELD(notificationMark));
+        REQUIRED(toggle), FIELD(notificationMark), OPTIONAL(selectedMark));
 REFLECT(SuspensionTuningPanel, Component, FIELD(categoryViewPaths), FIELD(header),
         FIELD(sliderPaths), FIELD(toggleGroup), OPTIONAL(gamepadNavigation), FIELD(saveButton),
         FIELD(resetButton), FIELD(resetFactoryButton), OPTIONAL(frontCamera), OPTIONAL(rearCamera),
@@ -81,6 +81,10 @@ void SuspensionTypeView::Awake() {
       type = static_cast<SuspensionTuningType>(v);
 }
 
+void SuspensionTypeView::ShowSelected(bool on) {
+  if (SceneObject* mark = selectedMark.get(); mark && mark->ActiveSelf() != on) mark->SetActive(on);
+}
+
 void SuspensionTypeView::UpdateView() {
   SuspensionManager* manager = suspensionManager.get();
   if (!manager) return;
@@ -120,12 +124,19 @@ void SuspensionTuningPanel::InitSuspensionTuning() {
                                 if (on && type != selectedType_) SelectCategory(type);
                               }};
   }
+  MarkSelectedCategory();
 }
 
 void SuspensionTuningPanel::SelectCategory(SuspensionTuningType type) {
   selectedType_ = type;
   UpdatePanel();
+  MarkSelectedCategory();
   OnCategoryChanged.Fire(type);
+}
+
+void SuspensionTuningPanel::MarkSelectedCategory() {
+  for (const auto& view : categoryViews)
+    if (view) view->ShowSelected(view->type == selectedType_);
 }
 
 void SuspensionTuningPanel::RefreshViews() {

@@ -66,8 +66,10 @@ class SuspensionTypeView : public Component {
   Ref<UiPicture> icon;
   Ref<UiToggle> toggle;
   Ref<SceneObject> notificationMark;
+  Ref<SceneObject> selectedMark;  // optional: the bar under the category whose sliders show
 
   void UpdateView();
+  void ShowSelected(bool on);
   void Awake() override;
 };
 
@@ -130,6 +132,7 @@ class SuspensionTuningPanel : public Component {
   void PointCamera(bool front);
   void AfterTuningSet();
   void TurnOffToggles();
+  void MarkSelectedCategory();
   void WireNavigation();
   [[nodiscard]] Routine AnimateUpgrade(wire::SuspensionTuningType type, Callback<> onDone);
 
