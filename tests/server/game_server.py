@@ -3,8 +3,8 @@
 
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
-career), game events (none), a new player's free first car and later cars at the dealer's
-price (the sync's car price list), upgrade installs for the price the same list gives each new
+career), game events (none, and the event types still locked for the player), a new player's
+free first car and later cars at the dealer's price (the sync's car price list), upgrade installs for the price the same list gives each new
 part and gearbox saves (answered with the car's details as the performance model makes them),
 the repair of a blown engine for its cost, career race starts (the opponent with a recorded
 run; in a car rented through `rent_operations.py` when one was offered) and ends (judged on
@@ -255,6 +255,15 @@ BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
     CAR_DETAILS = {asset: bytes.fromhex(text) for asset, text in json.load(f).items()}
 NEW_PLAYER_CARS = [1, 2, 3]
+# The version of every car's event list: the test server runs no game events, so it never changes.
+CHALLENGE_EVENTS_VERSION = 1
+
+
+def opened_content(user):
+    """The names of the content open to the player: what every player holds (the street licence
+    of the compact sports class, the market and the engine's upgrades) and what the unlock
+    control has opened for them."""
+    return {"CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"} | set(user.get("unlocked", []))
 
 
 def displacement_of(entry):
@@ -1319,9 +1328,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         # players' first cars), so the dealer sells them its cars, and the market is open with
         # the engine's blueprints that its lots are.
         # Beside them, what the unlock control has opened for this player.
-        opened = {"CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"}
-        opened.update(user.get("unlocked", []))
-        unlocked = sum(1 << r.enums["UnlockableContent"][name] for name in opened)
+        unlocked = sum(1 << r.enums["UnlockableContent"][name] for name in opened_content(user))
         fields["unlockedContent"] = unlocked.to_bytes((unlocked.bit_length() + 7) // 8, "little")
         funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
@@ -1719,12 +1726,26 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies)
 
     def on_ChallengeEventSync(self, req):
-        """The game events of the lobby: the test server runs none."""
+        """The car's game events: the test server runs none, so a car whose list the game does
+        not hold yet (any version but the server's) is sent the complete, empty list, and one
+        that holds it only the version. Either way the answer names the event types that stay
+        locked for the player, each with the event group that opens it, as a live server does."""
         refused = self.require_session("ChallengeEventSync")
         if refused:
             return refused
         r = self.server_.records
-        details = r.make("ChallengeEventSyncDetails", version=1, allEvents=[])
+        user = self.state.users.get(self.session["user"], {})
+        fields = {}
+        if (req.challengeEventSyncVersion or 0) != CHALLENGE_EVENTS_VERSION:
+            fields["allEvents"] = []
+        names = {v: k for k, v in r.enums["UnlockableContent"].items()}
+        opened = opened_content(user)
+        groups = importlib.import_module("network_event.constants").EVENT_GROUP_MAP
+        fields["lockedEventTypes"] = [
+            r.make("EventTypeInfo", unlockableContent=group, eventType=event_type)
+            for group, types in groups.items() if names.get(group) not in opened
+            for event_type in types]
+        details = r.make("ChallengeEventSyncDetails", version=CHALLENGE_EVENTS_VERSION, **fields)
         return r.make("ChallengeEventSyncResponse", syncDetails=details)
 
     def on_PurchaseCar(self, req):
