@@ -283,7 +283,9 @@ void LobbyTile::Awake() {
   // Older templates keep the lock inside the info corner.
   if (SceneObject* lock = GameObject()->Find("Info/Lock")) lockGO = lock;
   if (!lockGO) lockGO = GameObject()->Find("Lock");
-  SetIsLocked(locked);
+  // The template's starting lock, unless the page has locked or unlocked the tile already (its
+  // tiles are set up before a page first shows, and so before they wake).
+  SetIsLocked(lockSet_.value_or(locked));
   if (!titleKey.empty()) SetTileName(Localize(titleKey), 38);
 }
 
@@ -438,6 +440,7 @@ bool LobbyTile::IsLocked() const {
 }
 
 void LobbyTile::SetIsLocked(bool on) {
+  lockSet_ = on;
   Show(lockGO, on);
   ApplyLockedLook(on);
 }

@@ -263,6 +263,8 @@ class LobbyTile : public Component {
   LobbyTileType tileType_ = LobbyTileType::Small;
   bool isUnlocking_ = false;
   bool subscribed_ = false;
+  // Set once the lock has been shown or hidden: a page may lock its tile before the tile wakes.
+  std::optional<bool> lockSet_;
   std::string lastOpened_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "../ui/ui_test_fixture.h"
 #include "career/race_awards_model.h"
@@ -1669,6 +1670,40 @@ TEST_F(LobbyTilesTest, TheSeasonStripShowsTheSeasonAndAtMostFiveOfItsTop) {
 }  // namespace
 
 namespace {
+
+// Locked, the season strip loses its month and year; it still says what it is beside its lock
+// rather than standing as a blank band with a trophy.
+TEST_F(LobbyTilesTest, TheLockedSeasonStripStillNamesItself) {
+  Ptr<::Profile> profile = S().Profile();
+  std::set<int32_t> unlocked = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+  unlocked.erase(static_cast<int32_t>(wire::UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(unlocked));
+  LobbyScreen* lobby = OpenLobby();
+  SceneObject* events = lobby->GetLobbyPage(LobbyPageType::Home)
+                            ->GameObject()
+                            ->Find("Hub/NavigationButtons/Button-4");
+  ASSERT_NE(events, nullptr);
+  Frames(20);
+  Click(events);
+  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
+  ASSERT_NE(seasons, nullptr);
+  ASSERT_TRUE(Until([&] { return seasons->GameObject()->ActiveInHierarchy(); }));
+  LobbySeasonLeaderboardTile* board = seasons->seasonLeaderboardTile.get();
+  ASSERT_NE(board, nullptr);
+  Frames(10);
+  // The page locked its strip before the page first showed; waking does not unlock it.
+  ASSERT_TRUE(board->IsLocked());
+  EXPECT_EQ(board->TileName(), "");
+  std::vector<std::string> shown;
+  std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+    if (!o->ActiveSelf()) return;
+    if (auto* text = o->GetComponent<UiText>(); text && !text->Text().empty())
+      shown.push_back(text->Text());
+    for (const Ptr<SceneObject>& child : o->Children()) walk(child.get());
+  };
+  walk(board->GameObject());
+  EXPECT_EQ(shown, std::vector<std::string>{Localize("labelSeasonStandingsTitle")});
+}
 
 TEST_F(LobbyTilesTest, TheLobbyWorksThroughItsPopupsOnceItIsUp) {
   // The first sync answer runs the queue once the lobby is up.

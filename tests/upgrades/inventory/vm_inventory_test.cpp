@@ -345,12 +345,15 @@ TEST_F(VMInventoryTest, NewLotsPricedBelowZeroReadNotForSaleAndAskNothing) {
   EXPECT_FALSE(screen->Loading());
 }
 
-TEST_F(VMInventoryTest, WhileTheMarketIsLockedTheMarketTileOpensTheStorage) {
+// The lobby's market tile stays locked meanwhile (the lobby's tile tests hold it); a way in that
+// asks for the market still lands on the storage.
+TEST_F(VMInventoryTest, WhileTheMarketIsLockedTheMarketOpensOnTheStorage) {
   auto profile = ThePlayer();
   std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
   open.erase(static_cast<int32_t>(wire::UnlockableContent::MARKET));
   profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
-  VMInventory* screen = OpenFromTile("Tile-Market");
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->SelectedTab(), Tab::Storage);
 }
