@@ -167,6 +167,20 @@ class SpecialOfferScreensTest : public career_testing::OfflineLobbyTest {
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     return true;
   }
+  // How bright the canvas draws the car's floor against the panel just beside it: the mean of
+  // red, green and blue at the floor's left end and at the same height left of the floor.
+  std::pair<int, int> FloorAndPanel(ScreenController* screen) {
+    const ui::Rect floor =
+        screen->GameObject()->Find("Panel/Car/Floor")->GetComponent<UiRect>()->WorldRect();
+    ui::Image picture = Render();
+    const float scale = Ui().Canvas()->Scale();
+    auto grey = [&](float x, float y) {
+      const uint32_t c = picture.At(static_cast<int>(x * scale), static_cast<int>(y * scale));
+      return static_cast<int>(((c >> 24) & 0xFF) + ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF)) / 3;
+    };
+    const float y = (floor.y0 + floor.y1) / 2;
+    return {grey(floor.x0 + floor.Height(), y), grey(floor.x0 - 40, y)};
+  }
   Callback<> Count(int& n) {
     return {{Keep{owner_.get()}, [&n] { ++n; }}};
   }
@@ -189,6 +203,9 @@ TEST_F(SpecialOfferScreensTest, TheStarterPackShowsItsCarAndAsksBeforeItGoes) {
   EXPECT_EQ(pack->GameObject()->Find("Panel/Car/Band/Model")->GetComponent<UiText>()->Text(),
             Catalogue().Item(carId)->ModelName());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_starter_pack.png");
+  // The car stands on a shadow, darker than the panel, not on a pale bar.
+  const auto [floor, panel] = FloorAndPanel(pack);
+  EXPECT_LT(floor, panel);
 
   Frames(20);
   Click(pack->closeButton->GameObject());
@@ -246,6 +263,8 @@ TEST_F(SpecialOfferScreensTest, TheNewCarOfferShowsTheLastCarAndTheSeriesAndSell
   EXPECT_TRUE(offer->carSeriesLinkButton->ActiveSelf());
   EXPECT_TRUE(offer->purchaseButton->GameObject()->ActiveSelf());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_offer_new_car.png");
+  const auto [floor, panel] = FloorAndPanel(offer);
+  EXPECT_LT(floor, panel) << "the car stands on a pale bar";
 
   // The first key lands on the purchase button, the second presses it.
   Frames(20);
