@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
+#include "fmt/format.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
+#include "shop/goods/car_cogs_offer_tile.h"
+#include "shop/goods/cogs_season_offer_screen.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/screens/purchase_celebration_screen.h"
 #include "wire/GoodPopup.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/PurchaseGood.h"
@@ -19,6 +25,9 @@
 #include "wire/SeasonStageInfo.h"
 
 namespace {
+
+// The id by which the game knows the season's cogs good.
+constexpr const char* CogsGood = "auto.liveops.cogs";
 
 class DragSeasonOfferTest : public net::testing::OnlineScreensTest {};
 
@@ -47,11 +56,44 @@ TEST_F(DragSeasonOfferTest, TheLobbyBringsTheRunningDragStageAndItsCogsOffer) {
   std::vector<std::string> due;
   for (const Ptr<wire::GoodPopup>& popup : shop->GetPopups(wire::GoodPopupPlacement::LOBBY))
     due.push_back(popup->GoodId());
-  EXPECT_NE(std::find(due.begin(), due.end(), "online_season_cogs"), due.end())
+  EXPECT_NE(std::find(due.begin(), due.end(), CogsGood), due.end())
       << "the lobby does not offer the season's cogs";
-  const Ptr<wire::PurchaseGood> cogs = shop->TryFindGood("online_season_cogs");
+  const Ptr<wire::PurchaseGood> cogs = shop->TryFindGood(CogsGood);
   ASSERT_TRUE(cogs);
   EXPECT_EQ(cogs->SpecialViewPrefab(), "CogsSeasonOfferScreen");
+}
+
+// Bought from the lobby's popup, the cogs celebrate as the offer's tile: its cogs picture and
+// their count, not an empty goods tile.
+TEST_F(DragSeasonOfferTest, TheBoughtCogsCelebrateWithTheirTileAndCount) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  server_->Control(fmt::format("grant {} 100", Saves()->Profile()->Id()));
+  server_->Control("drag_season on");
+  Quit();
+  Launch(true);
+  CogsSeasonOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        offer = Ui().GetScreen<CogsSeasonOfferScreen>();
+        return offer && offer->Shown() && Ui().IsInputEnabled();
+      },
+      60))
+      << "the lobby did not offer the cogs";
+  Press(offer->GameObject()->Find("Tile/Footer/Button-Buy"));
+  PurchaseCelebrationScreen* bought = nullptr;
+  ASSERT_TRUE(Await([&] {
+    bought = Ui().GetScreen<PurchaseCelebrationScreen>();
+    return bought && bought->Shown();
+  })) << "no celebration came";
+  CarCogsOfferTile* tile = nullptr;
+  for (const Ptr<SceneObject>& child : bought->productTileRoot->Children())
+    if (!tile) tile = child->GetComponent<CarCogsOfferTile>();
+  ASSERT_NE(tile, nullptr) << "the celebration shows no cogs tile";
+  EXPECT_EQ(tile->cogsCountLabel->Text(), "25");
+  EXPECT_TRUE(tile->GameObject()->Find("Cogs/Icon")->ActiveInHierarchy());
 }
 
 }  // namespace

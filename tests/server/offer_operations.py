@@ -108,7 +108,8 @@ CAR_OFFER_FULL_PRICE = 200
 # The drag season of the control command "drag_season on", and its cogs offer.
 SEASON_ID = 7
 SEASON_STAMP = 70
-SEASON_COGS_GOOD = "online_season_cogs"
+# The id by which the game knows the season's cogs good (its shop tile and its celebration).
+SEASON_COGS_GOOD = "auto.liveops.cogs"
 SEASON_COGS = 25
 SEASON_COGS_PRICE = 40
 SEASON_STAGE_POINTS = 120
