@@ -23,7 +23,7 @@
 
 REFLECT(ProfileAchievementsController, PlanimatedScreen, FIELD(totalProgressBar),
         FIELD(totalProgressLabel), FIELD(achievementsList), FIELD(levelsList),
-        FIELD(levelsEmptyLabel), FIELD(platformAchievementsButton),
+        FIELD(levelsEmptyLabel), FIELD(achievementsEmptyLabel), FIELD(platformAchievementsButton),
         METHOD(ShowGameCenterAchievements));
 
 namespace {
@@ -212,6 +212,7 @@ void ProfileAchievementsController::BuildAchievements() {
                     {{this, &ProfileAchievementsController::OnAchievementActivated}});
   }
   list.ForceAlign();
+  achievementsEmptyLabel->SetActive(list.Count() == 0);
   if (list.Count() > 0) list.SelectByIndex(0);
 }
 

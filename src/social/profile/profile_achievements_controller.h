@@ -53,7 +53,8 @@ class ProfileAchievementsController : public PlanimatedScreen {
   Ref<UiPlate> totalProgressBar;
   Ref<UiText> totalProgressLabel;
   Ref<UniversalList> achievementsList, levelsList;
-  Ref<SceneObject> levelsEmptyLabel;  // shown while no level of the profile's version exists
+  Ref<SceneObject> levelsEmptyLabel;        // shown while no level of the profile's version exists
+  Ref<SceneObject> achievementsEmptyLabel;  // shown while no achievement is listed
   // Opens the platform's own achievements: shown only where the platform has a game service.
   Ref<SceneObject> platformAchievementsButton;
 

@@ -433,6 +433,21 @@ TEST_F(ProfileAchievementsTest, WithoutLevelsOfItsVersionTheLevelsSaySo) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->levelsList->Count(), 0);
   EXPECT_TRUE(screen->levelsEmptyLabel->ActiveSelf());
+  SceneObject* none = screen->GameObject()->Find("Achievements/Empty");
+  EXPECT_FALSE(none && none->ActiveSelf()) << "the achievements are listed";
+}
+
+// A server that sends no achievements: the column says so, as the levels' does, instead of
+// standing blank.
+TEST_F(ProfileAchievementsTest, WithoutAchievementsTheAchievementsSaySo) {
+  Levels(1, 0);
+  settings->AchievementConfig()->Update(New<wire::AchievementConfig>());
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->achievementsList->Count(), 0);
+  SceneObject* empty = screen->GameObject()->Find("Achievements/Empty");
+  ASSERT_TRUE(empty && empty->ActiveInHierarchy()) << "a blank column";
+  EXPECT_EQ(empty->GetComponent<UiText>()->Text(), Localize("labelAchievementsNone"));
 }
 
 TEST_F(ProfileAchievementsTest, WithAGameServiceItsButtonShowsThePlatformsAchievements) {
