@@ -95,9 +95,11 @@ TEST_F(CarInformationTest, BarsFromShopStatisticsElseFromTheStockCar) {
 // A card in metric units shows the record's time stretched by how much later the car's own
 // physics reaches 100 km/h than 60 mph (97 km/h), so that two records of one car (a custom
 // build's and the stock car's) keep apart; in imperial units, and for a car without physics,
-// the record's 60 mph time as it stands.
+// the record's 60 mph time as it stands. The card keeps each description's run for the
+// process, so the car is one of this test's own: a run another test made where the game's car
+// table was reachable (it places the wheels) would stand for it.
 TEST_F(CarInformationTest, TheMetricAccelerationStretchesTheRecordTo100Kmh) {
-  auto car = testing_upgrades::TestCar();
+  auto car = testing_upgrades::TestCar(7, 310);
   const CarCalculator::StandingStartTimes run = CarCalculator::RunStandingStart(*car);
   ASSERT_GT(run.to60Mph, 0);
   ASSERT_GT(run.quarterMile, run.to100Kmh);
