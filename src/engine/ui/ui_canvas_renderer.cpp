@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/canvas_drawer.h"
+#include "engine/render/frame_passes.h"
 #include "engine/render/gpu.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
@@ -102,10 +103,14 @@ void DrawAll(int width, int height) {
   for (CanvasGpu* c : s.order) {
     UiCanvas& canvas = *c->canvas.get();
     canvas.FollowScreen({width, height});
-    canvas.Rebuild();
+    {
+      frame_passes::Scope pass("ui layout");
+      canvas.Rebuild();
+    }
     // Without GL nothing is drawn, and nothing is made that a later context would inherit.
     if (!live) continue;
     if (!c->drawer) c->drawer = std::make_unique<CanvasDrawer>(s.pages);
+    frame_passes::Scope pass("ui draw");
     c->drawer->Draw(canvas.DrawList(), resources->Fonts().Atlas(), resources->Pictures(), width,
                     height);
     s.draws += c->drawer->LastDrawCount();

@@ -72,7 +72,7 @@ void UiMeshBuilder::Shape(const ShapeSpec& s) {
   proto_.shape = {hw * scale_, hh * scale_, std::min(s.radius, std::min(hw, hh)) * scale_, s.lean};
   proto_.extra = {s.border * scale_, 0, static_cast<float>(DrawMode::Shape), 0};
   proto_.color2 = WithAlpha(s.border_color, alpha_);
-  if (s.stops == 1 && SolidShape(c, s.fill[0])) return;
+  if (s.stops <= 2 && SolidShape(c, s, {ex, ey})) return;
   // Each band between two stops is one quad whose colours run from stop to stop.
   int bands = std::max(1, s.stops - 1);
   for (int k = 0; k < bands; ++k) {
@@ -98,7 +98,23 @@ void UiMeshBuilder::Shape(const ShapeSpec& s) {
   }
 }
 
-bool UiMeshBuilder::SolidShape(glm::vec2 centre, uint32_t color) {
+uint32_t UiMeshBuilder::GradientAt(const ShapeSpec& s, glm::vec2 extent, glm::vec2 offset) {
+  if (s.stops < 2) return s.fill[0];
+  // The same ramp as the shaded quad's over the whole plate: from the first stop at one side
+  // of the quad to the second at the other, straight, channel by channel.
+  const float t = s.horizontal ? (offset.x + extent.x) / (2 * extent.x)
+                               : (offset.y + extent.y) / (2 * extent.y);
+  uint32_t out = 0;
+  for (int shift : {24, 16, 8, 0}) {
+    const float a = static_cast<float>(s.fill[0] >> shift & 0xFF);
+    const float b = static_cast<float>(s.fill[1] >> shift & 0xFF);
+    const float v = std::clamp(std::round(a + (b - a) * t), 0.0f, 255.0f);
+    out |= static_cast<uint32_t>(v) << shift;
+  }
+  return out;
+}
+
+bool UiMeshBuilder::SolidShape(glm::vec2 centre, const ShapeSpec& spec, glm::vec2 extent) {
   // The program's own shape, in pixels from the centre, in the frame where the lean is undone
   // (q = ((x + lean y) k, y)): a rounded box of half size (hx, hy) and corner radius r.
   const float lean = proto_.shape.w;
@@ -134,22 +150,27 @@ bool UiMeshBuilder::SolidShape(glm::vec2 centre, uint32_t color) {
   // From the unleaned frame back to pixels from the centre, and on to element units.
   auto local = [&](glm::vec2 q) { return glm::vec2{q.x / k - lean * q.y, q.y}; };
   auto element = [&](glm::vec2 l) { return centre + l / scale_; };
+  // A gradient is linear across the plate, so its colour at each corner of these pieces gives
+  // the same ramp as the one quad did.
+  auto color = [&](glm::vec2 l) { return GradientAt(spec, extent, l / scale_); };
   // The band along the edge, shaded as before.
   for (int i = 0; i < n; ++i) {
     const int j = (i + 1) % n;
     const glm::vec2 corners[4] = {local(in[i]), local(out[i]), local(out[j]), local(in[j])};
     uint32_t first = static_cast<uint32_t>(list_.vertices.size());
-    for (const glm::vec2& l : corners) Push(element(l), l, color);
+    for (const glm::vec2& l : corners) Push(element(l), l, color(l));
     QuadIndices(first);
   }
   // The inside, flat, as a fan around the centre; a hollow plate (a ring) has none to draw.
-  if ((WithAlpha(color, alpha_) & 0xFF) == 0) return true;
+  const bool hollow = std::all_of(spec.fill, spec.fill + std::max(spec.stops, 1),
+                                  [&](uint32_t c) { return (WithAlpha(c, alpha_) & 0xFF) == 0; });
+  if (hollow) return true;
   const glm::vec4 shape = proto_.shape, extra = proto_.extra;
   proto_.shape = {0, 0, 0, 0};
   proto_.extra = {0, 0, static_cast<float>(DrawMode::Flat), 0};
   const uint32_t middle = static_cast<uint32_t>(list_.vertices.size());
-  Push(centre, {0, 0}, color);
-  for (int i = 0; i < n; ++i) Push(element(local(in[i])), local(in[i]), color);
+  Push(centre, {0, 0}, color({0, 0}));
+  for (int i = 0; i < n; ++i) Push(element(local(in[i])), local(in[i]), color(local(in[i])));
   for (int i = 0; i < n; ++i) {
     const uint32_t a = middle + 1 + static_cast<uint32_t>(i);
     const uint32_t b = middle + 1 + static_cast<uint32_t>((i + 1) % n);
@@ -161,8 +182,30 @@ bool UiMeshBuilder::SolidShape(glm::vec2 centre, uint32_t color) {
   return true;
 }
 
+bool UiMeshBuilder::OpaqueInside(const ShapeSpec& over, glm::vec2 (&corners)[4]) const {
+  if (over.box.Empty() || over.stops > 2 || clip_softness_ > 0) return false;
+  for (int i = 0; i < std::max(over.stops, 1); ++i)
+    if ((WithAlpha(over.fill[i], alpha_) & 0xFF) != 0xFF) return false;
+  // The inside that `SolidShape` draws flat, in its frame where the lean is undone.
+  const float k = 1 / std::sqrt(1 + over.lean * over.lean);
+  const float hx = over.box.Width() / 2 * scale_ * k, hy = over.box.Height() / 2 * scale_;
+  const float r = std::min(over.radius * scale_, std::min(hx, hy));
+  const float inset = over.border * scale_ + kSolidInset;
+  const float ax = hx - inset, ay = hy - inset;
+  if (ax <= 0 || ay <= 0 || 4 * ax * ay < kMinSolidArea) return false;
+  // Within its rounded corners, with room for the chords that stand in for their arcs.
+  const float shrink = 0.4f * std::max(r - inset, 0.0f) + 1;
+  const float qx = ax - shrink, qy = ay - shrink;
+  if (qx <= 0 || qy <= 0) return false;
+  const glm::vec2 centre = over.box.Center();
+  const glm::vec2 q[4] = {{-qx, -qy}, {qx, -qy}, {qx, qy}, {-qx, qy}};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = centre + glm::vec2{q[i].x / k - over.lean * q[i].y, q[i].y} / scale_;
+  return true;
+}
+
 void UiMeshBuilder::Glow(const Rect& box, float radius, float lean, uint32_t color, float sigma,
-                         glm::vec2 offset) {
+                         glm::vec2 offset, const ShapeSpec* over) {
   if (box.Empty() || (color & 0xFF) == 0) return;
   UseTextures(-1, -1);
   const glm::vec2 c = box.Center() + offset;
@@ -172,12 +215,29 @@ void UiMeshBuilder::Glow(const Rect& box, float radius, float lean, uint32_t col
   proto_.shape = {hw * scale_, hh * scale_, std::min(radius, std::min(hw, hh)) * scale_, lean};
   proto_.extra = {0, sigma * scale_, static_cast<float>(DrawMode::Glow), 0};
   proto_.color2 = 0;
-  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
-  Push({c.x - ex, c.y - ey}, glm::vec2{-ex, -ey} * scale_, color);
-  Push({c.x + ex, c.y - ey}, glm::vec2{ex, -ey} * scale_, color);
-  Push({c.x + ex, c.y + ey}, glm::vec2{ex, ey} * scale_, color);
-  Push({c.x - ex, c.y + ey}, glm::vec2{-ex, ey} * scale_, color);
-  QuadIndices(first);
+  const glm::vec2 outer[4] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, ey}};
+  glm::vec2 hole[4]{};
+  bool holed = over && OpaqueInside(*over, hole);
+  for (glm::vec2& h : hole) {
+    h -= c;
+    // The plate's inside must lie within the halo's box for the frame to be one.
+    holed = holed && std::abs(h.x) < ex - 1 && std::abs(h.y) < ey - 1;
+  }
+  if (!holed) {
+    uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    for (const glm::vec2& o : outer) Push(c + o, o * scale_, color);
+    QuadIndices(first);
+    return;
+  }
+  // A frame of four quads from the halo's box in to the plate's hidden inside: the halo's
+  // middle, which the plate paints over, costs no shading.
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    const glm::vec2 corners[4] = {outer[i], outer[j], hole[j], hole[i]};
+    uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    for (const glm::vec2& o : corners) Push(c + o, o * scale_, color);
+    QuadIndices(first);
+  }
 }
 
 void UiMeshBuilder::Arc(glm::vec2 center, float radius, float width, float start, float sweep,

@@ -31,9 +31,11 @@ class UiMeshBuilder {
   void SetState(const Affine& to_pixels, float alpha, const Rect& clip, float clip_softness = 0);
 
   void Shape(const ShapeSpec& spec);
-  // A soft halo (glow, shadow) around a box of the same form, `sigma` element units.
+  // A soft halo (glow, shadow) around a box of the same form, `sigma` element units. `over`,
+  // when given, is the plate drawn next over it: where that plate hides the halo entirely (an
+  // opaque plate with a flat inside) the halo is not drawn at all.
   void Glow(const Rect& box, float radius, float lean, uint32_t color, float sigma,
-            glm::vec2 offset = {0, 0});
+            glm::vec2 offset = {0, 0}, const ShapeSpec* over = nullptr);
   // A ring from `start` degrees (0 is up, clockwise) over `sweep` degrees.
   void Arc(glm::vec2 center, float radius, float width, float start, float sweep, uint32_t color);
   // A glyph laid out at `origin`; `tint` multiplies its colours.
@@ -69,9 +71,15 @@ class UiMeshBuilder {
   void UseTextures(int glyph_page, int picture_page);
   UiVertex& Push(glm::vec2 element_pos, glm::vec2 local, uint32_t color);
   void QuadIndices(uint32_t first);
-  // A plate of one colour, set up in `proto_`, as a band of shaded quads along its edge around
-  // a flat inside; false, adding nothing, when the plate is too small for that to pay.
-  bool SolidShape(glm::vec2 centre, uint32_t color);
+  // A plate of one colour or of two stops, set up in `proto_`, as a band of shaded quads along
+  // its edge around a flat inside; false, adding nothing, when the plate is too small for that
+  // to pay. `extent` is the half size, in element units, of the one quad the plate would be.
+  bool SolidShape(glm::vec2 centre, const ShapeSpec& spec, glm::vec2 extent);
+  // The corners of the part of `over`, drawn at this state, that it covers opaquely with its
+  // flat inside, in element units; false when it covers nothing so.
+  bool OpaqueInside(const ShapeSpec& over, glm::vec2 (&corners)[4]) const;
+  // The plate's fill at `offset` element units from its centre.
+  static uint32_t GradientAt(const ShapeSpec& spec, glm::vec2 extent, glm::vec2 offset);
 
   UiDrawList& list_;
   Affine to_px_;

@@ -65,9 +65,24 @@ void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
   // outwards from the ring instead, and the control beneath stays as it is.
   const bool clear =
       std::all_of(stops_.begin(), stops_.end(), [](uint32_t c) { return (c & 0xFF) == 0; });
+  // The plate is set out first: the halos below it leave out what it hides.
+  ui::ShapeSpec s;
+  s.box = box;
+  s.radius = radius;
+  s.lean = t;
+  s.border = border;
+  s.border_color = tinted(border_color);
+  s.stops = static_cast<int>(stops_.size());
+  for (int k = 0; k < s.stops; ++k) s.fill[k] = tinted(stops_[k]);
+  s.horizontal = horizontal;
+  if (fill_amount < 1) {
+    // A bar that fills: the filled share of the plate; the rest is left to what lies below.
+    s.box.x1 = s.box.x0 + (box.Width()) * fill_amount;
+    if (s.box.Width() < 0.5f) s.box.x1 = s.box.x0;
+  }
   if (ring && !clear) {
     ui::Rect r = box.Inset(-ring_outset, -ring_outset, -ring_outset, -ring_outset);
-    b.Glow(r, radius + ring_outset, t, ring_glow, 10);
+    b.Glow(r, radius + ring_outset, t, ring_glow, 10, {0, 0}, &s);
   } else if (ring) {
     constexpr float kBand = 4;
     constexpr float kFade[] = {0.85f, 0.6f, 0.38f, 0.2f, 0.08f};
@@ -84,23 +99,9 @@ void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
       b.Shape(h);
     }
   }
-  if (shadow) b.Glow(box, radius, t, 0x00000080, 14, {0, 10});
+  if (shadow) b.Glow(box, radius, t, 0x00000080, 14, {0, 10}, &s);
   if ((glow.rgba & 0xFF) > 0) {
-    b.Glow(box, radius, t, ui::WithAlpha(glow, glow_opacity), glow_blur / 2);
-  }
-  ui::ShapeSpec s;
-  s.box = box;
-  s.radius = radius;
-  s.lean = t;
-  s.border = border;
-  s.border_color = tinted(border_color);
-  s.stops = static_cast<int>(stops_.size());
-  for (int k = 0; k < s.stops; ++k) s.fill[k] = tinted(stops_[k]);
-  s.horizontal = horizontal;
-  if (fill_amount < 1) {
-    // A bar that fills: the filled share of the plate; the rest is left to what lies below.
-    s.box.x1 = s.box.x0 + (box.Width()) * fill_amount;
-    if (s.box.Width() < 0.5f) s.box.x1 = s.box.x0;
+    b.Glow(box, radius, t, ui::WithAlpha(glow, glow_opacity), glow_blur / 2, {0, 0}, &s);
   }
   b.Shape(s);
   if ((overlay.rgba & 0xFF) > 0) {

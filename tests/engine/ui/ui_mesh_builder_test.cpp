@@ -148,13 +148,13 @@ TEST(UiMeshBuilder, APlateOfOneColourIsShadedOnlyAlongItsEdge) {
       s.lean = c.lean;
       s.border = c.border;
       s.border_color = border;
-      // Two stops of one colour draw as one quad over the whole plate, as the program did.
-      s.fill[0] = s.fill[1] = fill;
+      // Three stops of one colour draw as quads over the whole plate, as the program did.
+      s.fill[0] = s.fill[1] = s.fill[2] = fill;
       s.stops = stops;
       builder.Shape(s);
     };
     UiDrawList whole, pieces;
-    build(whole, 2);
+    build(whole, 3);
     build(pieces, 1);
     const auto [off, lit] = CompareRasters(whole, pieces, kSize, 0x101010ffu, glyphs, pictures);
     const float plate = c.size.x * c.size.y * c.scale * c.scale;
@@ -168,6 +168,109 @@ TEST(UiMeshBuilder, APlateOfOneColourIsShadedOnlyAlongItsEdge) {
       EXPECT_LT(AreaIn(pieces, DrawMode::Shape), plate / 2) << c.size.x << " x " << c.size.y;
     } else {
       EXPECT_EQ(AreaIn(pieces, DrawMode::Flat), 0) << c.size.x << " x " << c.size.y;
+    }
+  }
+}
+
+TEST(UiMeshBuilder, APlateOfTwoStopsKeepsItsRampWithAFlatInside) {
+  struct Case {
+    glm::vec2 size;
+    float radius, lean, border;
+    bool horizontal;
+    uint32_t top, bottom;  // the stops; each channel's difference is even, so the middle is exact
+  } cases[] = {
+      {{206, 170}, 24, 0.18f, 0, false, 0xd8ff3cffu, 0x8ac810ffu},  // a lit button, leaning
+      {{220, 120}, 10, 0, 3, true, 0x20304080u, 0x6050a0f0u},       // left to right, a border
+      {{180, 180}, 90, 0, 0, false, 0xffffff00u, 0x102030ccu},      // round, from clear
+      {{160, 100}, 6, -0.25f, 2, true, 0x000000ffu, 0xfefefeffu},   // the widest ramp
+  };
+  text::FontLibrary fonts;
+  text::GlyphAtlas glyphs;
+  UiPictureAtlas pictures(fonts);
+  constexpr int kSize = 260;
+  for (const Case& c : cases) {
+    auto build = [&](UiDrawList& list, bool banded) {
+      UiMeshBuilder builder(list);
+      builder.SetState(Affine{1, 0, 0, 1, 6.5f, 4.25f}, 1, {0, 0, 1e6f, 1e6f});
+      ShapeSpec s;
+      s.box = {20.3f, 31.6f, 20.3f + c.size.x, 31.6f + c.size.y};
+      s.radius = c.radius;
+      s.lean = c.lean;
+      s.border = c.border;
+      s.border_color = 0xffffff40u;
+      s.horizontal = c.horizontal;
+      // The reference: the same ramp as two shaded bands that meet at its middle colour.
+      uint32_t middle = 0;
+      for (int shift : {24, 16, 8, 0})
+        middle |= (((c.top >> shift & 0xff) + (c.bottom >> shift & 0xff)) / 2) << shift;
+      s.fill[0] = c.top;
+      s.fill[1] = banded ? middle : c.bottom;
+      s.fill[2] = c.bottom;
+      s.stops = banded ? 3 : 2;
+      builder.Shape(s);
+    };
+    UiDrawList banded, pieces;
+    build(banded, true);
+    build(pieces, false);
+    const auto [off, lit] = CompareRasters(banded, pieces, kSize, 0x182028ffu, glyphs, pictures);
+    const float plate = c.size.x * c.size.y;
+    EXPECT_EQ(off, 0) << c.size.x << " x " << c.size.y;
+    EXPECT_GT(lit, plate / 2) << c.size.x << " x " << c.size.y;
+    EXPECT_GT(AreaIn(pieces, DrawMode::Flat), plate / 2) << c.size.x << " x " << c.size.y;
+    EXPECT_LT(AreaIn(pieces, DrawMode::Shape), plate / 2) << c.size.x << " x " << c.size.y;
+  }
+}
+
+TEST(UiMeshBuilder, AHaloUnderAnOpaquePlateLeavesOutWhatThePlateHides) {
+  struct Case {
+    float radius, lean, sigma;
+    glm::vec2 offset, grow;  // the halo's shift and how far its box reaches past the plate's
+    uint32_t top, bottom;
+    float alpha;
+    bool holed;
+  } cases[] = {
+      {24, 0.18f, 9, {0, 0}, {0, 0}, 0xd8ff3cffu, 0x8ac810ffu, 1, true},   // a lit button
+      {8, 0, 14, {0, 10}, {0, 0}, 0x2a3140ffu, 0x2a3140ffu, 1, true},      // a dropped shadow
+      {12, -0.2f, 10, {0, 0}, {6, 6}, 0xffffffffu, 0xe0e0e0ffu, 1, true},  // a focus ring's halo
+      {90, 0, 12, {0, 0}, {0, 0}, 0x101820ffu, 0x101820ffu, 1, true},      // round
+      {24, 0.18f, 9, {0, 0}, {0, 0}, 0xd8ff3ce6u, 0x8ac810ffu, 1, false},  // see-through at the top
+      {24, 0.18f, 9, {0, 0}, {0, 0}, 0xd8ff3cffu, 0x8ac810ffu, 0.8f, false},  // faded with its
+                                                                              // group
+  };
+  text::FontLibrary fonts;
+  text::GlyphAtlas glyphs;
+  UiPictureAtlas pictures(fonts);
+  constexpr int kSize = 300;
+  for (const Case& c : cases) {
+    ShapeSpec plate;
+    plate.box = {60.4f, 70.7f, 240.4f, 230.7f};
+    plate.radius = c.radius;
+    plate.lean = c.lean;
+    plate.border = 2;
+    plate.border_color = 0xffffffa0u;
+    plate.fill[0] = c.top;
+    plate.fill[1] = c.bottom;
+    plate.stops = 2;
+    auto build = [&](UiDrawList& list, bool told) {
+      UiMeshBuilder builder(list);
+      builder.SetState(Affine{}, c.alpha, {0, 0, 1e6f, 1e6f});
+      const Rect halo = plate.box.Inset(-c.grow.x, -c.grow.y, -c.grow.x, -c.grow.y);
+      builder.Glow(halo, c.radius, c.lean, 0x40ff60c0u, c.sigma, c.offset, told ? &plate : nullptr);
+      builder.Shape(plate);
+    };
+    UiDrawList plain, holed;
+    build(plain, false);
+    build(holed, true);
+    const auto [off, lit] = CompareRasters(plain, holed, kSize, 0x182028ffu, glyphs, pictures);
+    EXPECT_EQ(off, 0) << "radius " << c.radius << " sigma " << c.sigma;
+    EXPECT_GT(lit, 180 * 160) << "radius " << c.radius;
+    const float plainHalo = AreaIn(plain, DrawMode::Glow),
+                holedHalo = AreaIn(holed, DrawMode::Glow);
+    if (c.holed) {
+      // At least a quarter of the plate's area is no longer shaded twice.
+      EXPECT_LT(holedHalo, plainHalo - 180 * 160 / 4) << "radius " << c.radius;
+    } else {
+      EXPECT_FLOAT_EQ(holedHalo, plainHalo) << "radius " << c.radius << " alpha " << c.alpha;
     }
   }
 }
