@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "events/league/league_tournament_screen.h"
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
+#include "race/modes/league_tournament_race.h"
 #include "teams/leaderboards/season_leaderboard_list.h"
 #include "teams/leaderboards/season_stage_leaderboard_page.h"
 #include "ui/screens/alert.h"
@@ -126,6 +128,34 @@ TEST_F(DragSeasonScreenTest, OnceOpenedTheSeasonTileLeadsToTheRunningDragStage) 
   // Back returns to the stages.
   Escape();
   EXPECT_TRUE(Await([&] { return screen->stagesRoot->ActiveInHierarchy(); }, 5));
+}
+
+TEST_F(DragSeasonScreenTest, TheRunningStagesRaceButtonStartsASeasonRace) {
+  StartWithTheSeason("EVENT_GROUP_LEAGUE_LEADERBOARD");
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenSeasonsPage();
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(Await([&] { return tile->IsNew() && !tile->IsLocked(); }, 10));
+  Press(tile->GameObject());
+  LeagueTournamentScreen* screen = nullptr;
+  ASSERT_TRUE(Await([&] {
+    screen = Ui().GetScreen<LeagueTournamentScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled() && screen->ActiveTile();
+  }));
+  Press(screen->ActiveTile()->GameObject()->FindDeep("Button-Race"));
+  // The race scene sends the start, and the server answers it with the group's leader.
+  EXPECT_TRUE(Await([&] { return Sent(131) == 1 && !Client()->Active(); }, 60))
+      << "no season race started; the scene is " << Ui().CurrentSceneName();
+  EXPECT_EQ(Ui().CurrentSceneName().rfind("Race", 0), 0u) << Ui().CurrentSceneName();
+  // The race took the started race's opponent, the group's leader.
+  auto race = [&]() -> LeagueTournamentRace* {
+    for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
+      if (auto* found = root->GetComponentInChildren<LeagueTournamentRace>(true)) return found;
+    return nullptr;
+  };
+  EXPECT_TRUE(Await([&] { return race() && race()->opponentName == "Mara Voss"; }, 30))
+      << "the season race has no started opponent";
+  EXPECT_FALSE(Ui().GetAlert()->Shown()) << "the start was refused or lost";
 }
 
 }  // namespace

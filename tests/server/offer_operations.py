@@ -34,13 +34,16 @@ season's three drag stages the first has ended with SEASON_STAGE_POINTS season p
 the second runs now for the new players' class only, and the third comes after it. Its
 leaderboards (SEASON_LEADERBOARD) rank the player among the SEASON_RIVALS of its group, by the
 season's points for the season's standing and by the best time of the running stage for the
-stage's group, where a player who has not raced it yet comes last.
+stage's group, where a player who has not raced it yet comes last. A race of the running stage
+(SEASON_RACE_START, SEASON_RACE_END) is against the group's leader on her recorded run, and is
+won by finishing ahead of her time.
 "career_offer on" gives every profile the career offer: a car (CAREER_OFFER_CAR) with funds,
 premium funds and VIP points, sold in the store as the sync's product CAREER_OFFER_PRODUCT at
 CAREER_OFFER_DOLLARS, a discount of CAREER_OFFER_DISCOUNT (x 1000) percent, until it ends
 OFFER_DAYS days after the profile that carries it was made.
 """
 
+import os
 import time
 
 OP_SPECIAL_OFFER_PURCHASE = 72
@@ -50,9 +53,12 @@ OP_INVEST_OFFER = 151
 
 OP_SEASON_STATUS = 134
 OP_SEASON_LEADERBOARD = 133
+OP_SEASON_RACE_START = 131
+OP_SEASON_RACE_END = 132
 
 OPERATIONS = {OP_SPECIAL_OFFER_PURCHASE: "SpecialOfferPurchase", OP_INVEST_OFFER: "InvestOffer",
               OP_SEASON_STATUS: "SeasonStatus", OP_SEASON_LEADERBOARD: "SeasonLeaderboard",
+              OP_SEASON_RACE_START: "SeasonRaceStart", OP_SEASON_RACE_END: "SeasonRaceEnd",
               OP_PURCHASE_CAR_OFFER: "PurchaseCarUpgradeOffer"}
 RECORD_NAMES = {"PurchaseCarUpgradeOffer": ("PurchaseCarUpgradeOfferRequest",
                                             "PurchaseCarUpgradeOfferResponse")}
@@ -118,6 +124,11 @@ SEASON_STAGE_POINTS = 120
 SEASON_RIVALS = [("Mara Voss", 3, 410, 1, 12364), ("Tomas Reyn", 7, 260, 2, 12910),
                  ("Ines Kalda", 12, 150, 3, 13275), ("Jun Okabe", 18, 90, 1, 13802)]
 SEASON_PLACE_PRIZES = [(1, 3000), (2, 2000), (3, 1000)]
+# The running stage's opponent: the group's leader in her car, on her recorded run (the throttle
+# held from the given tick, and her shifts).
+SEASON_OPPONENT = 0
+SEASON_OPPONENT_PREPARATION = {215: 225}
+SEASON_OPPONENT_GEARS = [280, 362, 446, 530, 614]
 # The invest offer is open to players who registered with this client version or a later one.
 REGISTRATION_VERSION = "7.2.0"
 
@@ -276,6 +287,57 @@ class OfferOperations:
                       activeInterval=season.activeInterval, placePrizes=prizes,
                       leaderboard=r.make("SeasonLeaderboard", player=mine, leaderboard=entries,
                                          totalEntries=len(entries), drift=False))
+
+    def on_SeasonRaceStart(self, req):
+        """Starts a race of the running drag stage against the group's leader: the answer's
+        state carries a token, the player car's details as it races them and her recorded run."""
+        refused = self.require_session("SeasonRaceStart")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            car = self.player_car(user_id, req.playerCarId)
+            if not self.state.drag_season or req.drift or car is None:
+                return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
+            details = self.race_details(car) or self.catalogue_car(car["carId"], 1).details
+            name, _, _, car_id, millis = SEASON_RIVALS[SEASON_OPPONENT]
+            run = r.make("RaceDetails", raceTime=millis,
+                         preparationFrames=SEASON_OPPONENT_PREPARATION,
+                         gearFrames=SEASON_OPPONENT_GEARS,
+                         distance=r.enums["Distance"]["DISTANCE_1_4"])
+            opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
+                              opponentCar=r.make("OpponentCar", carId=car_id,
+                                                 details=self.catalogue_car(car_id, 1).details),
+                              eventType=r.enums["EventType"]["SEASON"], raceDetails=run)
+            token = os.urandom(8).hex()
+            self.state.users[user_id]["seasonToken"] = token
+            state = r.make("SeasonRaceState", token=token, playerCarDetails=details,
+                           opponentGame=opponent, timeCreatedInMillis=int(time.time() * 1000),
+                           seasonId=SEASON_ID, stageId=2)
+            return r.make("SeasonRaceStartResponse", state=state, repairCost=0,
+                          maintenanceCost=0)
+
+    def on_SeasonRaceEnd(self, req):
+        """Ends the season race the token started, once: the player's run wins when it finished
+        ahead of the leader's recorded run."""
+        refused = self.require_session("SeasonRaceEnd")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            user = self.state.users[user_id]
+            if not req.token or req.token != user.get("seasonToken"):
+                return r.make("SeasonRaceEndResponse", error=TECHNICAL_ERROR)
+            del user["seasonToken"]
+            run = req.raceDetails
+            millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
+            leader = SEASON_RIVALS[SEASON_OPPONENT][4]
+            win = bool(req.cheatWin) or 0 < millis < leader
+            result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
+            return r.make("SeasonRaceEndResponse", profile=self.profile_of(user_id),
+                          raceResult=result)
 
     def offer_config_fields(self):
         """The invest offer's stages and the information popup, for the sync's configuration."""
