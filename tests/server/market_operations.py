@@ -14,6 +14,9 @@ one slot bought beside it, for the lot's price and the slot's together. A refres
 costs REFRESH_PRICE premium funds (the entry REFRESH_PRICE_ID) and is counted; the offer it
 answers with is the same. The server charges every copy it receives.
 
+Once the unlock control has opened the suspension tuning for a player, the storage also holds a
+free lock kit of each car the player owns, unmarketable, as the suspension tutorial's gift.
+
 What the player may not do (too few premium funds, a price that is not the lot's) is refused
 with the technical error, as the other operations refuse it.
 """
@@ -44,6 +47,8 @@ REFRESH_PRICE_ID = 2210
 REFRESH_PRICE = 3
 # A blueprint schema of one point on the first attribute: valid for every engine unit.
 LOT_SCHEMA = 1
+# The inventory ids of the suspension tuning's free lock kits: this and the catalogue car id.
+SUSPENSION_GIFT_BASE = 95000
 
 
 def config_fields(r, storage_slots=STORAGE_SLOTS):
@@ -72,6 +77,15 @@ class MarketOperations:
                       price=r.make("Price",
                                    premiumAmount=self.state.amounts.get("lot", LOT_PRICE)))
 
+    @staticmethod
+    def suspension_gift_cars(user):
+        """The catalogue cars whose free lock kit the player holds: every car owned, once the
+        suspension tuning is open. The game hands the kit over as the suspension tutorial's
+        gift; each takes a storage slot."""
+        if "SUSPENSION_TUNING" not in user.get("unlocked", []):
+            return []
+        return sorted({c["carId"] for c in user.get("cars", [])})
+
     def market_profile_fields(self, user):
         """What the profile holds of the market: the bought blueprints and the open market."""
         r = self.server_.records
@@ -80,6 +94,12 @@ class MarketOperations:
             stored = self.lot_record(lot_id).inventoryItem
             stored.id = item_id
             items.append(stored)
+        for car_id in self.suspension_gift_cars(user):
+            kit = r.make("SuspensionTuningUpgrade",
+                         type=r.enums["SuspensionTuningType"]["LOCK_KIT"],
+                         level=r.enums["SuspensionTuningLevel"]["BASIC"], carId=car_id, free=True)
+            items.append(r.make("InventoryItem", id=SUSPENSION_GIFT_BASE + car_id, amount=1,
+                                unmarketable=True, suspensionTuningUpgrade=kit))
         fields = {"inventoryItems": items}
         if user.get("slots_bought"):
             fields["inventoryPurchasedSlots"] = user["slots_bought"]
@@ -120,7 +140,7 @@ class MarketOperations:
             slot = req.inventorySlotPurchasePrice
             # A slot is bought with the lot exactly when the storage is full.
             slots_free = (self.state.storage_slots + user.get("slots_bought", 0) -
-                          len(user.get("stored", [])))
+                          len(user.get("stored", [])) - len(self.suspension_gift_cars(user)))
             slot_ok = (slot is None) == (slots_free > 0) and (
                 slot is None or ((slot.premiumAmount or 0) == SLOT_PRICE and not slot.amount))
             cost = LOT_PRICE + (SLOT_PRICE if slot is not None else 0)
