@@ -356,12 +356,21 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_TRUE(Await([&] { return profile->Career && profile->Career->StagesCount() > 0; }));
   EXPECT_EQ(profile->Career->CurrentStageNr(), 0);
   EXPECT_EQ(profile->Career->CurrentRaceNr(), 0);
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
-  auto* careerTile = lobby->GameObject()->GetComponentInChildren<EventTileCareer>(true);
-  ASSERT_NE(careerTile, nullptr);
-  SceneObject* tileName = careerTile->GameObject()->Find("BlackLineForTitle/Label-TileName");
-  ASSERT_NE(tileName, nullptr);
-  EXPECT_NE(tileName->GetComponent<UiText>()->Text(), Localize("labelCareerTileFinished"));
+  // The lobby lays out its event tiles over the frames after it shows: wait for the career's
+  // to be built and named.
+  EventTileCareer* careerTile = nullptr;
+  UiText* tileName = nullptr;
+  ASSERT_TRUE(Await([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    careerTile = lobby ? lobby->GameObject()->GetComponentInChildren<EventTileCareer>(true)
+                       : nullptr;
+    SceneObject* label =
+        careerTile ? careerTile->GameObject()->Find("BlackLineForTitle/Label-TileName") : nullptr;
+    tileName = label ? label->GetComponent<UiText>() : nullptr;
+    return tileName && !tileName->Text().empty();
+  })) << "no named career tile in the lobby";
+  EXPECT_EQ(tileName->Text(), Localize(std::string(wire::EnumName(careerTile->EventType))));
+  EXPECT_NE(tileName->Text(), Localize("labelCareerTileFinished"));
 
   // Quit and start again: the same player, straight to the lobby.
   Quit();
