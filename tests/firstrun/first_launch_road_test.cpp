@@ -362,8 +362,8 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   UiText* tileName = nullptr;
   ASSERT_TRUE(Await([&] {
     auto* lobby = Ui().GetScreen<LobbyScreen>();
-    careerTile = lobby ? lobby->GameObject()->GetComponentInChildren<EventTileCareer>(true)
-                       : nullptr;
+    careerTile =
+        lobby ? lobby->GameObject()->GetComponentInChildren<EventTileCareer>(true) : nullptr;
     SceneObject* label =
         careerTile ? careerTile->GameObject()->Find("BlackLineForTitle/Label-TileName") : nullptr;
     tileName = label ? label->GetComponent<UiText>() : nullptr;
