@@ -312,9 +312,11 @@ Routine TutorialView::KeepMessageClearOf(TutorialElements elements, uint64_t sho
   TutorialMessagePopup* message = messagePopup.get();
   UiRect* popup = message ? message->popup.get() : nullptr;
   if (!popup) co_return;
-  const glm::vec2 placed = popup->pos;
+  const glm::vec2 asked = popup->pos;
+  bool across = false;  // the message stands against the opposite edge
   // The framed controls may still be on their way (a page sliding in, a strip gliding to its
-  // category), so the choice is made again every frame while the stage is shown.
+  // category), and the top bar may come or go, so the choice is made again every frame while
+  // the stage is shown.
   while (true) {
     co_await NextFrame{};
     if (shown != shown_ || !popup->GameObject()->ActiveInHierarchy()) co_return;
@@ -322,17 +324,32 @@ Routine TutorialView::KeepMessageClearOf(TutorialElements elements, uint64_t sho
     if (!parent) co_return;
     const float parentHeight = parent->LocalRect().Height();
     const ui::Rect local = popup->LocalRect();
+    const glm::vec2 laid = popup->pos;  // where the last layout put it
     // How the centred message's rectangle moves in its parent's units as its position rises.
     float rise = -1;
-    if (popup->pos.y != 0) rise = ((local.y0 + local.y1) / 2 - parentHeight / 2) / popup->pos.y;
+    if (laid.y != 0) rise = ((local.y0 + local.y1) / 2 - parentHeight / 2) / laid.y;
     rise = rise < 0 ? -1.0f : 1.0f;
+    // The top bar shows the player's car and funds: a message at the top stands just under it.
+    const UiRect* bar = uiManager_ ? uiManager_->GetTopPanel<UiRect>() : nullptr;
+    auto underBar = [&](glm::vec2 at) {
+      if (!bar || !bar->GameObject()->ActiveInHierarchy() || bar->FinalAlpha() <= 0) return at;
+      const ui::Rect b = bar->WorldRect();
+      const float bottom = parent->ToCanvas().Inverse().Apply({b.x0, b.y1}).y;
+      const float lack = bottom + MessageEdgeMargin - (local.y0 + rise * (at.y - laid.y));
+      if (lack > 0) at.y += lack / rise;
+      return at;
+    };
     // The other place is against the opposite edge, clear of the hint lines above the bottom bar.
     const float reach = parentHeight / 2 - popup->Size().y / 2 - MessageEdgeMargin;
-    const glm::vec2 across{placed.x, placed.y > 0 ? -reach : reach};
-    const glm::vec2 other = popup->pos == placed ? across : placed;
-    const float hidden = HiddenArea(*popup, 0, elements);
-    const float otherHidden = HiddenArea(*popup, rise * (other.y - popup->pos.y), elements);
-    if (otherHidden < hidden || (otherHidden == hidden && other == placed)) popup->SetPos(other);
+    const glm::vec2 placedAt = underBar(asked);
+    const glm::vec2 acrossAt = underBar({asked.x, asked.y > 0 ? -reach : reach});
+    const glm::vec2 now = across ? acrossAt : placedAt;
+    const glm::vec2 other = across ? placedAt : acrossAt;
+    const float hidden = HiddenArea(*popup, rise * (now.y - laid.y), elements);
+    const float otherHidden = HiddenArea(*popup, rise * (other.y - laid.y), elements);
+    if (otherHidden < hidden || (otherHidden == hidden && across)) across = !across;
+    const glm::vec2 target = across ? acrossAt : placedAt;
+    if (popup->pos != target) popup->SetPos(target);
   }
 }
 

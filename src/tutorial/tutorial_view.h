@@ -116,7 +116,7 @@ class TutorialView : public Component {
   void ListenToSelector(bool on);
   // While a stage is shown, its message stands where the stage puts it or against the opposite
   // edge, whichever hides less of the framed controls, so that it never hides what the player
-  // must press.
+  // must press; at the top it stands under the top bar while that shows.
   [[nodiscard]] Routine KeepMessageClearOf(TutorialElements elements, uint64_t shown);
   static constexpr float MessageEdgeMargin = 12;  // layout units between the moved message and
                                                   // the screen's edge

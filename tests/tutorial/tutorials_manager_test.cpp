@@ -183,6 +183,31 @@ TEST_F(TutorialsManagerTest, AMessageNeverHidesTheFramedControl) {
   EXPECT_EQ(Manager().CurrentStage(), 1);
 }
 
+// A message that gives way to the framed control by going to the top of the screen stays clear
+// of the top bar, where the player's car and funds are: it stands just under the bar while the
+// bar shows, and against the screen's top edge once the bar has gone.
+TEST_F(TutorialsManagerTest, AMessageAtTheTopLeavesTheTopBarInSight) {
+  WriteSettings("INSTALL_BLUEPRINT", R"(stages:
+  - {stage: 0, hasMessage: true, messageLocalizationKey: buttonContinue, messageSize: [0, 420, 1100, 0]}
+)");
+  UiRect* bar = Ui().GetTopPanel<UiRect>();
+  ASSERT_NE(bar, nullptr);
+  bar->GameObject()->SetActive(true);
+  ASSERT_TRUE(Manager().StartTutorial(TT::INSTALL_BLUEPRINT, 0));
+  ASSERT_TRUE(Until([&] { return Framed(screen_->GameObject()->Find("Button-C")); }));
+  UiRect* popup = View().messagePopup->popup.get();
+  // Button-C is at the bottom, under the place the stage asks for: the message goes up.
+  ASSERT_TRUE(Until([&] { return popup->pos.y < 0; }));
+  Frames(3);
+  const float barBottom = bar->WorldRect().y1;
+  ASSERT_GT(barBottom, 0);
+  EXPECT_GE(popup->WorldRect().y0, barBottom)
+      << "the message's top " << popup->WorldRect().y0 << ", the bar's bottom " << barBottom;
+  EXPECT_LT(popup->WorldRect().y0, barBottom + 40) << "not far below it";
+  bar->GameObject()->SetActive(false);
+  EXPECT_TRUE(Until([&] { return popup->WorldRect().y0 < barBottom; })) << popup->WorldRect().y0;
+}
+
 // A frame is laid over the control as the control itself lies: a leaning card's frame and the
 // hole's sides lean with it, so its corners are not dimmed and the space beside its leaning
 // edges is; a turned, shrunken card's frame turns and shrinks with it, and leans with the face
