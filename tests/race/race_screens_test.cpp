@@ -279,6 +279,20 @@ TEST_F(RaceScreensTest, APadPlayerFindsTheWayOnChosenWithItsButton) {
   EXPECT_EQ(Ui().CurrentSceneName(), "Lobby");
 }
 
+// The pad's B leaves the result as its way on does: back to the lobby.
+TEST_F(RaceScreensTest, ThePadsBackLeavesTheResultForTheLobby) {
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  ASSERT_TRUE(pad.Attached());
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) pad.Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen);
+  for (int i = 0; i < 600 && !(screen->Shown() && Ui().IsInputEnabled()); ++i) pad.Frame();
+  for (int i = 0; i < 600 && screen->intro->IsPlaying(); ++i) pad.Frame();
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  for (int i = 0; i < 600 && Ui().CurrentSceneName() != "Lobby"; ++i) pad.Frame();
+  EXPECT_EQ(Ui().CurrentSceneName(), "Lobby");
+}
+
 // Each card names the racer's team, or says there is none, and carries its car's class badge
 // and rank on the car band; a card without a car shows neither.
 TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {

@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "../career/offline_lobby_fixture.h"
+#include "career/career_screen.h"
+#include "cars/garage/garage_screen.h"
 #include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
 #include "events/league/league_tournament_screen.h"
 #include "lobby/event_tiles.h"
@@ -20,6 +23,7 @@
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/modes/rtm_select_screen.h"
+#include "social/profile/profile_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/virtual_pad.h"
@@ -137,6 +141,51 @@ TEST_F(LobbyPadTest, TheLeagueTablesOfTheLiveRacesAreReachedByAAndLeftByB) {
   Frames(20);
   pad_->Press(SDL_CONTROLLER_BUTTON_B);
   EXPECT_TRUE(Until([&] { return HomeTakesInput(); })) << "back leaves the events page";
+}
+
+// Each of the lobby's ways out is left again by B alone: the garage's own scene, the career, the
+// career page of events, and the store and garage pages, whose back opens the profile, which B
+// closes again.
+TEST_F(LobbyPadTest, TheGarageCareerAndEveryPageAreLeftByB) {
+  PressWithA(Lobby().GameObject()->FindDeep("Tile-MyCars"));
+  ASSERT_TRUE(Until([&] {
+    auto* garage = Ui().GetScreen<GarageScreen>();
+    return Ready(garage) && !garage->Loading();
+  }));
+  Frames(20);
+  pad_->Press(SDL_CONTROLLER_BUTTON_B);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<GarageScreen>() && HomeTakesInput(); }))
+      << "the garage stays";
+
+  PressWithA(Lobby().GameObject()->FindDeep("EventTile-CAREER"));
+  ASSERT_NE(Opened<CareerScreen>(), nullptr);
+  EXPECT_TRUE(ClosedByB<CareerScreen>()) << "the career stays";
+  ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
+
+  PressWithA(Lobby().GameObject()->FindDeep("Button-5"));
+  ASSERT_TRUE(Until(
+      [&] { return Ready(&Lobby()) && Lobby().CurrentLobbyPageType() == LobbyPageType::Career; }));
+  Frames(20);
+  pad_->Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(Until([&] { return HomeTakesInput(); })) << "back leaves the career page";
+
+  for (UiButton* bar : {Lobby().storePageButton.get(), Lobby().garagePageButton.get()}) {
+    ASSERT_NE(bar, nullptr);
+    PressWithA(bar->GameObject());
+    ASSERT_TRUE(Until(
+        [&] { return Ready(&Lobby()) && Lobby().CurrentLobbyPageType() != LobbyPageType::Home; }));
+    const LobbyPageType page = Lobby().CurrentLobbyPageType();
+    Frames(20);
+    pad_->Press(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_NE(Opened<ProfileScreen>(), nullptr) << bar->GameObject()->Name();
+    EXPECT_TRUE(ClosedByB<ProfileScreen>()) << "the profile stays";
+    EXPECT_TRUE(Until([&] {
+      return Ready(&Lobby()) && Ui().ActiveScreen() == &Lobby() &&
+             Lobby().CurrentLobbyPageType() == page;
+    }));
+    PressWithA(Lobby().racePageButton->GameObject());
+    ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
+  }
 }
 
 // The season and the drift season open their league tournaments by A, and B brings the events
