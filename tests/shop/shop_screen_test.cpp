@@ -419,6 +419,29 @@ TEST_F(ShopScreenTest, ByKeysThePlayerWalksTheStripAndBuysOnceWithTwoPresses) {
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }));
 }
 
+// By keys, a free good taken pauses and its button can no longer be pressed: once its
+// celebration is closed, the keys stand on the same tile, on the control of it that can.
+TEST_F(ShopScreenTest, ByKeysAFreeGoodTakenLeavesTheKeysOnItsTile) {
+  Hold(1000, 0);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetSelected(PriceButton(*Tile(*shop, "offline_free_daily_cash")));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
+  ASSERT_TRUE(Until([&] { return shop->Shown() && shop->IsReady() && Ui().IsInputEnabled(); }));
+  Frames(60);
+  ShopScrollElementDefault* taken = Tile(*shop, "offline_free_daily_cash");
+  ASSERT_NE(taken, nullptr);
+  SceneObject* now = input->Selected();
+  bool onTaken = false;
+  for (SceneObject* o = now; o && !onTaken; o = o->Parent()) onTaken = o == taken->GameObject();
+  EXPECT_TRUE(onTaken) << "the keys are on " << (now ? now->Path() : "nothing");
+}
+
 TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurchase) {
   Hold(30000, 0);
   ShopScrollMainScreen* shop = OpenFromTopBar();

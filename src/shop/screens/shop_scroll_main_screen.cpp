@@ -277,11 +277,6 @@ void ShopScrollMainScreen::OnShow() {
 }
 
 void ShopScrollMainScreen::OnHide() {
-  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
-  if (!input || !input->KeysInUse() || !KeysOnStrip(input->Selected(), keysTile_, keysControl_)) {
-    keysTile_.clear();
-    keysControl_.clear();
-  }
   layout->CategoryPositionChanged.RemoveOwner(this);
   if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->UpdateShopNotification();
 }
@@ -291,6 +286,16 @@ void ShopScrollMainScreen::OnClose() {
 }
 
 void ShopScrollMainScreen::Update() {
+  // The tile the keys were on last: a screen over the shop (a purchase's celebration) takes
+  // them away, and the strip built again gives them back to it.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse()) {
+    keysTile_.clear();
+    keysControl_.clear();
+  } else if (std::string tile, control; KeysOnStrip(input->Selected(), tile, control)) {
+    keysTile_ = std::move(tile);
+    keysControl_ = std::move(control);
+  }
   if (rebuildRequested_ && !PurchaseUnderway()) Rebuild();
   FollowSelection();
   if (!isReady_ || !Shown() || !openElementRequested_) return;
@@ -353,15 +358,16 @@ Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
   // (the good just bought, not the strip's first).
   std::string tileName, controlPath;
   bool keysOnStrip = KeysOnStrip(chosen, tileName, controlPath);
-  if (!keysOnStrip && input && input->KeysInUse() && !keysTile_.empty() &&
-      !(chosen && chosen->ActiveInHierarchy())) {
-    // The keys left the shop for a screen over it that has gone: they come back to the strip.
+  bool inShop = false;
+  for (SceneObject* o = chosen; o && !inShop; o = o->Parent()) inShop = o == GameObject();
+  if (!keysOnStrip && !(inShop && chosen->ActiveInHierarchy()) && input && input->KeysInUse() &&
+      !keysTile_.empty()) {
+    // The keys left the shop for a screen over it (a purchase's celebration): the strip built
+    // once it has gone gives them back their tile, wherever the stack put them meanwhile.
     keysOnStrip = true;
     tileName = keysTile_;
     controlPath = keysControl_;
   }
-  keysTile_.clear();
-  keysControl_.clear();
   l->Clear();
   co_await NextFrame{};
   if (generation != rebuildGeneration_ || !layout) co_return;

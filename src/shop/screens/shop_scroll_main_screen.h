@@ -139,8 +139,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
 
   bool isReady_ = false;
   bool rebuildRequested_ = false;
-  // The strip's tile and control the keys were on when a screen covered the shop (a purchase's
-  // celebration): the strip built again as the shop shows gives them back.
+  // The strip's tile and control the keys were on last, while they are in use: a strip built
+  // again after a screen over the shop (a purchase's celebration) gives them back.
   std::string keysTile_, keysControl_;
   int32_t rebuildGeneration_ = 0;  // a newer rebuild ends the one running
   bool openElementRequested_ = false;
