@@ -99,6 +99,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                enumeration (EVENT_GROUP_LEAGUE_LEADERBOARD opens the season,
                                SUSPENSION_TUNING the suspension tuning); the profile's version
                                rises, so the game's next sync brings it
+    tutorials USER [TYPE...]   the player has completed those tutorials (names of the
+                               TutorialType enumeration; none named: every one), as another
+                               device of theirs would have; the profile's version rises
     mail USER FUNDS [COUNT]    puts a mail (COUNT mails) in the player's mailbox whose reward is
                                that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
@@ -2768,6 +2771,18 @@ class Control(socketserver.StreamRequestHandler):
                     else:
                         opened = user.setdefault("unlocked", [])
                         opened.extend(n for n in rest[1:] if n not in opened)
+                        user["edits"] = user.get("edits", 0) + 1
+                        st.save()
+                elif cmd == "tutorials":
+                    # "tutorials USER [TYPE...]": those tutorials (or all) are done.
+                    user = st.users[int(rest[0])]
+                    known = game.records.enums["TutorialType"]
+                    unknown = [name for name in rest[1:] if name not in known]
+                    if unknown:
+                        reply = {"ok": False, "error": "no tutorial " + " ".join(unknown)}
+                    else:
+                        for name in rest[1:] or list(known):
+                            user["tutorials"] = user.get("tutorials", 0) | (1 << known[name])
                         user["edits"] = user.get("edits", 0) + 1
                         st.save()
                 elif cmd == "team_points":
