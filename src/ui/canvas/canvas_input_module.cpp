@@ -145,6 +145,9 @@ bool CanvasInputModule::PressLandsOnInteractable(glm::vec2 pixel) {
 void CanvasInputModule::Update() {
   Input* in = GetInput();
   if (!in || !events_) return;
+  // Back by a key or the pad is driving the UI by keys too: the screen a popup left by it
+  // uncovers shows where its keys stand.
+  if (in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true)) keysInUse_ = true;
   // While the UI is locked, a control that a tutorial points at still takes presses; the
   // others are dropped by their groups.
   bool allowed = InputAllowed();
