@@ -29,20 +29,26 @@ TEST_F(SuspensionGiftTest, TheOpenedSuspensionGivesTheCurrentCarsKitInTheGiftPop
   Quit();
   Launch(true);
   GiftRewardPopupScreen* gift = nullptr;
-  ASSERT_TRUE(Await([&] {
-    gift = Ui().GetScreen<GiftRewardPopupScreen>();
-    return gift && gift->Shown() && Ui().IsInputEnabled();
-  }, 60)) << "no gift popup in the lobby";
+  ASSERT_TRUE(Await(
+      [&] {
+        gift = Ui().GetScreen<GiftRewardPopupScreen>();
+        return gift && gift->Shown() && Ui().IsInputEnabled();
+      },
+      60))
+      << "no gift popup in the lobby";
   EXPECT_EQ(gift->headerTxt->Text(), Localize("labelSuspUnlockHeader"));
   Ptr<wire::InventoryItem> kit =
       DependencyInjector::Resolve<SuspensionManager>()->GetTutorialInventoryItemForCurrentCar();
   ASSERT_TRUE(kit) << "the storage holds no free kit of the current car";
   EXPECT_GT(gift->prizeRoot->Children().size(), 0u) << "the popup shows no kit";
   Press(gift->GameObject()->FindDeep("ActionButton"));
-  EXPECT_TRUE(Await([&] {
-    auto* categories = Ui().GetScreen<UpgradeCategoriesScreen>();
-    return categories && categories->Shown() && !Ui().GetScreen<GiftRewardPopupScreen>();
-  }, 60)) << "the gift's button did not lead to the upgrades";
+  EXPECT_TRUE(Await(
+      [&] {
+        auto* categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+        return categories && categories->Shown() && !Ui().GetScreen<GiftRewardPopupScreen>();
+      },
+      60))
+      << "the gift's button did not lead to the upgrades";
 }
 
 }  // namespace
