@@ -87,6 +87,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                catalogue (`offer_operations.py`)
     rent_cars on|off           career races come with cars to rent and the lobby's goods sell
                                them (`rent_operations.py`; off: no car is offered)
+    career_time MILLIS         the time of the run the career opponent drives (default 13500):
+                               the opponent's card shows it and the race's end is judged on it,
+                               as a live server hands out recorded runs of many speeds
     drag_season on|off         a drag season runs: the lobby sync and the season status carry
                                it, with a drag stage running now, and the lobby's goods its cogs
                                offer (`offer_operations.py`)
@@ -845,6 +848,7 @@ class State:
         self.career_offer = False
         # Whether career races come with cars to rent (rent_operations.py).
         self.rent_cars = False
+        self.career_millis = CAREER_OPPONENT_MILLIS  # the career opponent's recorded time
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
         # skip's price), "good" (the cash pack's premium price), "lot" (every market lot's
@@ -1553,7 +1557,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             opponent_car = r.make("OpponentCar", carId=opponent_id,
                                   details=self.catalogue_car(opponent_id, 1).details,
                                   potentialRank=race.opponent.opponentCar.potentialRank)
-            run = r.make("RaceDetails", raceTime=CAREER_OPPONENT_MILLIS,
+            run = r.make("RaceDetails", raceTime=self.state.career_millis,
                          preparationFrames=CAREER_OPPONENT_PREPARATION,
                          gearFrames=CAREER_OPPONENT_GEARS,
                          distance=realtime_server.DISTANCE_1_4)
@@ -1581,7 +1585,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             del user["careerToken"]
             run = req.raceDetails
             millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
-            win = bool(req.cheatWin) or (0 < millis < CAREER_OPPONENT_MILLIS and
+            win = bool(req.cheatWin) or (0 < millis < self.state.career_millis and
                                          not req.disqualified)
             result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
             return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
@@ -2748,6 +2752,13 @@ class Control(socketserver.StreamRequestHandler):
                         st.versions["profile"] += 1
                 elif cmd == "rent_cars":
                     st.rent_cars = rest[0] == "on"
+                elif cmd == "career_time":
+                    # "career_time MILLIS": the time the career opponent's recorded run names.
+                    millis = int(rest[0])
+                    if millis <= 0:
+                        reply = {"ok": False, "error": "a recorded time is above 0 ms"}
+                    else:
+                        st.career_millis = millis
                 elif cmd == "info_popup":
                     if st.info_popup != (rest[0] == "on"):
                         st.info_popup = rest[0] == "on"
