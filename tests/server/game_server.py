@@ -109,6 +109,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
                                says otherwise), led by a player of its own who is no device
+    (TEAM_ABANDON lets the player leave; the join's time then runs TEAM_JOIN_COOLDOWN before
+    the next join, which within it is refused unless it carries the price list's price for
+    skipping the wait and the player pays it)
     team_rating TEAM RATING    the team's rating: its rank in the team leagues' table and its
                                place on the team leaderboard (TEAM_LEADERBOARD), which ranks
                                every team by rating, narrowed by name, league rank and the
@@ -205,6 +208,7 @@ OP_TEAM_FIND = 48
 OP_TEAM_JOIN = 49
 OP_TEAM_CHAT = 53
 OP_TEAM_BONUS = 54
+OP_TEAM_ABANDON = 50
 OP_TEAM_LEADERBOARD = 55
 OP_HIDE_PROFILE = 56
 OP_TEAM_GET_ACTIVE_BONUSES = 94
@@ -224,6 +228,11 @@ TEAM_POSITION_MEMBER = 1
 TEAM_POSITION_LEADER = 2
 # Teams of the test server: open ones only, joined at once, with a chat that keeps its last lines.
 TEAM_SIZE_LIMIT = 20
+# A player who joined a team waits this long before joining another, or pays the price list's
+# entry TEAM_JOIN_COOLDOWN_PRICE_ID in premium funds to join at once.
+TEAM_JOIN_COOLDOWN = 6 * 3600
+TEAM_JOIN_COOLDOWN_PRICE_ID = 2209
+TEAM_JOIN_COOLDOWN_PRICE = 50
 TEAM_CHAT_KEPT = 200
 TICKER_TEAM_PLAYER_JOIN = 2
 MAIL_TYPE_REWARD = 1
@@ -290,7 +299,7 @@ REPAIR_COST = 60
 HIDE_PROFILE_PRICE_ID = 2207
 UNHIDE_PROFILE_PRICE_ID = 2208
 PROFILE_VISIBILITY_PRICES = {HIDE_PROFILE_PRICE_ID: 7, UNHIDE_PROFILE_PRICE_ID: 3}
-PRICELIST_VERSION = 1
+PRICELIST_VERSION = 2
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
 CAREER_STAGES = 3
@@ -1314,6 +1323,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if user.get("team"):
             team_id, position, joined = user["team"]
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
+        elif user.get("team_joined"):
+            # Out of a team, the last join still runs the cooldown before the next.
+            fields["teamJoinTime"] = user["team_joined"]
         if user.get("emoji_packs"):
             fields["purchasedEmojiPacks"] = user["emoji_packs"]
         if user.get("hidden"):
@@ -1649,6 +1661,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 for price_id, premium in {
                     **PROFILE_VISIBILITY_PRICES,
                     market_operations.SLOT_PRICE_ID: market_operations.SLOT_PRICE,
+                    TEAM_JOIN_COOLDOWN_PRICE_ID: TEAM_JOIN_COOLDOWN_PRICE,
                     market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE}.items()})
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
@@ -1662,7 +1675,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             "TeamLeagueLevelConfig", rating=rating, teamSizeLimit=size, passiveBonusInPercent=bonus)
         return r.make("TeamConfig", entries={
             1: {1: level(0, 20, 0), 2: level(1000, 25, 2), 3: level(2000, 30, 4)},
-            2: {1: level(3500, 35, 6)}}, bonuses=[r.make("TeamBonus", **TEAM_BOOSTER)])
+            2: {1: level(3500, 35, 6)}}, bonuses=[r.make("TeamBonus", **TEAM_BOOSTER)],
+            teamJoinCooldownInSeconds=TEAM_JOIN_COOLDOWN)
 
     @staticmethod
     def crate_contents(r):
@@ -2318,6 +2332,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 return r.make("TeamJoinResponse", error=TECHNICAL_ERROR)
             if len(team["members"]) >= TEAM_SIZE_LIMIT:
                 return r.make("TeamJoinResponse", error=TEAM_IS_FULL)
+            user = st.users[user_id]
+            if time.time() - user.get("team_joined", 0) < TEAM_JOIN_COOLDOWN:
+                # Within the cooldown a join must carry the price and the player pay it.
+                price = req.price
+                if (price is None or (price.premiumAmount or 0) != TEAM_JOIN_COOLDOWN_PRICE
+                        or price.amount or not self.pay(user, TEAM_JOIN_COOLDOWN_PRICE)):
+                    return r.make("TeamJoinResponse", error=TECHNICAL_ERROR)
             team["members"].append(user_id)
             self.set_team(user_id, req.teamId, TEAM_POSITION_MEMBER)
             name = st.users[user_id].get("account", {}).get("username", "player%d" % user_id)
@@ -2327,6 +2348,37 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             del team["news"][:-TEAM_CHAT_KEPT]
             return r.make("TeamJoinResponse", profile=self.profile_of(user_id),
                           team=self.team_record(req.teamId))
+
+    def on_TeamAbandon(self, req):
+        """The player leaves their team; a leader hands the team to its longest member, and
+        the last one out closes it. The join's time stays for the cooldown."""
+        refused = self.require_session("TeamAbandon")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            team_id = self.team_of(user_id)
+            if team_id is None or team_id != req.teamId:
+                return r.make("TeamAbandonResponse", error=TEAM_NOT_FOUND)
+            team = st.teams[team_id]
+            team["members"].remove(user_id)
+            user = st.users[user_id]
+            user["team_joined"] = user["team"][2] if user.get("team") else 0
+            user["team"] = None
+            user["edits"] = user.get("edits", 0) + 1
+            if not team["members"]:
+                del st.teams[team_id]
+                for standing in st.team_events.values():
+                    standing.pop(team_id, None)
+            elif team["leader"] == user_id:
+                team["leader"] = team["members"][0]
+                heir = st.users[team["leader"]]
+                if heir.get("team"):
+                    heir["team"][1] = TEAM_POSITION_LEADER
+                    heir["edits"] = heir.get("edits", 0) + 1
+            return r.make("TeamAbandonResponse", profile=self.profile_of(user_id))
 
     def on_TeamBonus(self, req):
         """Activates the booster on offer for the leader's team, for the team's points."""
@@ -2425,7 +2477,7 @@ class GameServer:
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_EDIT: "TeamEdit", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
-                  OP_TEAM_LEADERBOARD: "TeamLeaderboard",
+                  OP_TEAM_LEADERBOARD: "TeamLeaderboard", OP_TEAM_ABANDON: "TeamAbandon",
                   OP_TEAM_EVENTS_LEADERBOARD: "TeamEventsLeaderboard",
                   OP_LEADERBOARD: "Leaderboard",
                   OP_HIDE_PROFILE: "HideProfile",
