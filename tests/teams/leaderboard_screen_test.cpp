@@ -460,4 +460,63 @@ TEST_F(LeaderboardScreenTest, TheFilterPicksClassesOrTheCurrentCarAndBackKeepsIt
   filter.FilterByCarLevel = true;
 }
 
+// By the arrows alone: down from any class ends on Apply, up from Apply comes back to the
+// classes, and Return there keeps the classes marked by keys.
+TEST_F(LeaderboardScreenTest, ByArrowsTheFilterReachesApplyFromTheClasses) {
+  LeaderboardFilterData& filter = VMLeaderboard::FilterData();
+  filter.SetFilterCarId(std::nullopt);
+  filter.SetFilterClasses(nullptr);
+  filter.FilterByCarLevel = true;
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  Click(Ui().GetTopPanel()->customButton->GameObject());
+  VMLeaderboardFilterScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<VMLeaderboardFilterScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  const auto& items = screen->Items();
+  ASSERT_GE(items.size(), 3u);
+  SceneObject* apply = screen->GameObject()->Find("Button-Apply");
+  auto* input = Ui().InputModule();
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(items[i].object->Name());
+    input->SetSelected(items[i].object.get());
+    Frames(2);
+    // Down through the rows below, if any, ends on Apply.
+    for (int n = 0; n < 4 && input->Selected() != apply; ++n) {
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Frames(2);
+    }
+    EXPECT_EQ(input->Selected(), apply);
+  }
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
+  SceneObject* back = input->Selected();
+  ASSERT_TRUE(back && std::any_of(items.begin(), items.end(),
+                                  [&](const auto& i) { return i.object.get() == back; }));
+  // Mark the last class by keys, then apply by keys.
+  const size_t last = items.size() - 1;
+  input->SetSelected(items[last].object.get());
+  Frames(2);
+  const bool wasMarked = items[last].selected;
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(4);
+  ASSERT_NE(items[last].selected, wasMarked);
+  const int marked = static_cast<int>(
+      std::count_if(items.begin(), items.end(), [](const auto& i) { return i.selected; }));
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), apply);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<VMLeaderboardFilterScreen>() && board->Shown(); }));
+  ASSERT_TRUE(filter.FilterClasses());
+  EXPECT_EQ(filter.FilterClasses()->Count(), marked);
+
+  filter.SetFilterCarId(std::nullopt);
+  filter.SetFilterClasses(nullptr);
+  filter.FilterByCarLevel = true;
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -22,6 +24,27 @@
 #include "wire/CarClassTier.h"
 
 REFLECT(VMLeaderboardFilterScreen, ToolkitScreenController, FIELD(itemsList), METHOD(ApplyFilter));
+
+namespace {
+
+// Apply stands at the screen's corner, too far beside the items for the arrows to find it below
+// them: down from an item with none under it goes to Apply, and up from Apply to the last item.
+void LinkToApply(SceneObject* screen, SceneObject* list,
+                 const std::vector<VMLeaderboardFilterScreen::Item>& items) {
+  SceneObject* apply = screen ? screen->Find("Button-Apply") : nullptr;
+  auto* applyControl = apply ? apply->GetComponent<UiSelectable>() : nullptr;
+  if (!applyControl || items.empty()) return;
+  const UiLayout* grid = list ? list->GetComponent<UiLayout>() : nullptr;
+  const size_t columns = grid && grid->columns > 0 ? static_cast<size_t>(grid->columns) : 1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    SceneObject* object = items[i].object.get();
+    auto* control = object ? object->GetComponent<UiSelectable>() : nullptr;
+    if (control && i + columns >= items.size()) control->nav_down = apply;
+  }
+  applyControl->nav_up = items.back().object;
+}
+
+}  // namespace
 
 void VMLeaderboardFilterScreen::OnShow() {
   SetFilterList();
@@ -44,6 +67,7 @@ void VMLeaderboardFilterScreen::SetFilterList() {
     AddItem(pair, selected);
   }
   if (!items_.empty() && items_.front().object) SelectedItem = items_.front().object.get();
+  LinkToApply(GameObject(), list, items_);
 }
 
 void VMLeaderboardFilterScreen::AddItem(std::optional<ClassTier> classTier, bool selected) {
