@@ -23,6 +23,7 @@
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -172,8 +173,31 @@ UiRect* UpgradeCategoriesScreen::NitroCategory() const {
   return categoriesView ? categoriesView->nitroCategory.get() : nullptr;
 }
 
+namespace {
+
+// The entry the keys left the categories by, as a path under the screen: the way on closes
+// this screen and the way back opens a new one, which gives the keys that entry again.
+std::string g_keysLeftBy;
+
+}  // namespace
+
+void UpgradeCategoriesScreen::RememberKeysEntry() {
+  g_keysLeftBy.clear();
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse()) return;
+  std::string path;
+  SceneObject* o = input->Selected();
+  for (; o && o != GameObject(); o = o->Parent())
+    path = path.empty() ? o->Name() : o->Name() + "/" + path;
+  if (o) g_keysLeftBy = path;
+}
+
 void UpgradeCategoriesScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
+  if (!g_keysLeftBy.empty()) {
+    if (SceneObject* entry = GameObject()->Find(g_keysLeftBy)) SelectedItem = entry;
+    g_keysLeftBy.clear();
+  }
   controller_ = New<UpgradeCategoriesController>();
   controller_->Init(
       environmentManager ? environmentManager->GetGarageEnvironment<GarageEnvironment>() : nullptr);
@@ -330,6 +354,7 @@ void UpgradeCategoriesScreen::OnCategorySelected(wire::UpgradeCategory category)
       tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO))
     UpgradeFunnelAnalytics::SendNitroUpgradeSelected();
   Ptr<UIManager> ui = uiManager.ptr();
+  RememberKeysEntry();
   CloseThen({{Keep{ui}, [ui, category] {
                 if (auto* screen = ui->Open<UpgradesScreenController>()) screen->Init(category, 0);
               }}});
@@ -344,6 +369,7 @@ void UpgradeCategoriesScreen::OnSuspensionSelected() {
   }
   if (controller_->IsSuspensionUnlocked()) {
     Ptr<UIManager> ui = uiManager.ptr();
+    RememberKeysEntry();
     CloseThen({{Keep{ui}, [ui] { ui->Open<SuspensionTuningScreen>(); }}});
     return;
   }
@@ -358,6 +384,7 @@ void UpgradeCategoriesScreen::OnTuningSelected() {
     return;
   }
   Ptr<TuningManager> tuning = tuningManager.ptr();
+  RememberKeysEntry();
   CloseThen({{Keep{tuning}, [tuning] { tuning->OpenTuning(); }}});
 }
 

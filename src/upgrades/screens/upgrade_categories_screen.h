@@ -168,6 +168,8 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   SceneObject* EntryOf(const std::string& key) const;
   // Closes this screen, then runs `then`.
   void CloseThen(Callback<> then);
+  // Keeps the entry the keys are on for the screen that opens when the player comes back.
+  void RememberKeysEntry();
 
   Ptr<UpgradeCategoriesController> controller_;
   BackButtonBehaviour backButtonBehaviour_;

@@ -178,10 +178,14 @@ TEST_F(UpgradeScreensTest, KeysAloneReachACategoryAndBackLeavesForTheLobby) {
   ASSERT_NE(install, nullptr);
   EXPECT_EQ(install->Category(), wire::UpgradeCategory::FORCED_INDUCTION);
   Escape();
+  UpgradeCategoriesScreen* back = nullptr;
   ASSERT_TRUE(Until([&] {
-    auto* back = Ui().GetScreen<UpgradeCategoriesScreen>();
+    back = Ui().GetScreen<UpgradeCategoriesScreen>();
     return back && back->Shown() && Ui().IsInputEnabled();
   }));
+  // The keys are back on the entry they left by.
+  Frames(30);
+  EXPECT_EQ(Ui().InputModule()->Selected(), Find(back, "Categories/FORCED_INDUCTION"));
   Escape();
   ASSERT_TRUE(Until([&] {
     auto* lobby = Ui().GetScreen<LobbyScreen>();

@@ -210,6 +210,31 @@ TEST_F(SuspensionScreenTest, KeysLeadABareCarFromTheCategoryToItsUpgrades) {
   EXPECT_EQ(Ui().InputModule()->Selected(), s->Panel()->upgradeButton->GameObject());
 }
 
+// Keys took the player into the tuning and Escape brings them back: the categories show the ring
+// at once, on the entry they left by, without an arrow to wake it.
+TEST_F(SuspensionScreenTest, BackByKeysShowsTheRingOnTheSuspensionEntry) {
+  UnlockEveryCategory();
+  Unlock({wire::UnlockableContent::SUSPENSION_TUNING});
+  UpgradeCategoriesScreen* categories = OpenCategories();
+  ASSERT_NE(categories, nullptr);
+  Ui().InputModule()->EventSystem()->SetSelected(Find(categories, "Categories/SUSPENSION"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    auto* s = Ui().GetScreen<SuspensionTuningScreen>();
+    return s && s->Panel() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return categories && categories->Shown() && !Ui().GetScreen<SuspensionTuningScreen>() &&
+           Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  EXPECT_EQ(chosen, Find(categories, "Categories/SUSPENSION"))
+      << (chosen ? chosen->Path() : std::string("nothing chosen"));
+}
+
 // With every slider open the arrows walk down from the chosen category through the sliders and
 // leave the last for the actions that can be pressed (nothing to save yet: the preview).
 TEST_F(SuspensionScreenTest, KeysWalkTheSlidersAndGoOnToTheActions) {
