@@ -269,6 +269,10 @@ TEST_F(CarRentTest, AfterAWinTheRentedCarsGoodIsOfferedOnceAndAMissingGoodGoesOn
   EXPECT_EQ(offer->cogs->Text(), std::string(UiFormat::CPR_ICON_SDF) + "610");
   EXPECT_TRUE(offer->bestUpgradesTxt->ActiveSelf());
   EXPECT_EQ(closed, 1);
+  // By keys the offer starts on its buy button, not on the top bar behind it.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-Buy");
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CarRentOfferScreen>(); }));
   EXPECT_EQ(closed, 2);
