@@ -66,14 +66,17 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                pass (tier, free and premium prizes taken), prize boxes held and
                                bought, market lots bought and market refreshes paid, whether the
                                profile is hidden and how often its visibility changed, storage
-                               slots bought, engines repaired, gifts claimed, races run in a
+                               slots bought, the storage's parts and those pending, engines
+                               repaired, gifts claimed, races run in a
                                rented car and rent cars bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
     gift USER                  gives the player the basic prize box's gift, ready now
-    special_box USER [roulette]
+    special_box USER [roulette|part]
                                gives the player a box whose special card is still to be picked
-                               (with "roulette", the pick wins the roulette)
+                               (with "roulette", the pick wins the roulette; with "part", the
+                               pick pays a blueprint, which waits as a pending item while the
+                               storage is full until a storage slot is bought for it)
     pass_end USER [completed]  the player's race pass season has ended (completed or not)
     vip_points USER N          gives the player N VIP points; each VIP level they climb to pays
                                its prize into the wallet (`reward_operations.py`)
@@ -2773,7 +2776,11 @@ class Control(socketserver.StreamRequestHandler):
                     user = st.users[int(rest[0])]
                     box_id = st.__dict__.setdefault("next_box", [1])
                     user.setdefault("boxes", []).append(box_id[0])
-                    user.setdefault("special_boxes", {})[box_id[0]] = rest[1:] == ["roulette"]
+                    kind = rest[1] if len(rest) > 1 else ""
+                    if kind not in ("", "roulette", "part"):
+                        reply = {"ok": False, "error": "a special box is plain, roulette or part"}
+                    else:
+                        user.setdefault("special_boxes", {})[box_id[0]] = kind or False
                     box_id[0] += 1
                     user["edits"] = user.get("edits", 0) + 1
                 elif cmd == "pass_end":
@@ -2887,6 +2894,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["cratesBought"] = user.get("crates_bought", 0)
                     reply["hidden"] = bool(user.get("hidden"))
                     reply["slotsBought"] = user.get("slots_bought", 0)
+                    reply["pendingItems"] = [item for item, _ in user.get("pending", [])]
+                    reply["storedItems"] = [item for item, _ in user.get("stored", [])]
                     reply["offersBought"] = user.get("offers_bought", [])
                     reply["repairs"] = user.get("repairs", 0)
                     reply["rentedRaces"] = user.get("rented_races", 0)

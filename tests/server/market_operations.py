@@ -10,7 +10,9 @@ AUCTION_SLOTS auction slots, and the profile holds the market open.
 
 A storage slot costs SLOT_PRICE premium funds (the price list's entry SLOT_PRICE_ID); each
 one bought adds to the profile's purchased slots. A lot bought into a full storage comes with
-one slot bought beside it, for the lot's price and the slot's together. A refresh of the offer before its cooldown
+one slot bought beside it, for the lot's price and the slot's together. A part won into a full
+storage waits in the profile's pending items; a slot bought that names it moves it into the
+storage. A refresh of the offer before its cooldown
 costs REFRESH_PRICE premium funds (the entry REFRESH_PRICE_ID) and is counted; the offer it
 answers with is the same. The server charges every copy it receives.
 
@@ -86,6 +88,11 @@ class MarketOperations:
             return []
         return sorted({c["carId"] for c in user.get("cars", [])})
 
+    def storage_free(self, user):
+        """The storage's free slots: the configured and bought ones less the parts held."""
+        return (self.state.storage_slots + user.get("slots_bought", 0) -
+                len(user.get("stored", [])) - len(self.suspension_gift_cars(user)))
+
     def market_profile_fields(self, user):
         """What the profile holds of the market: the bought blueprints and the open market."""
         r = self.server_.records
@@ -101,6 +108,13 @@ class MarketOperations:
             items.append(r.make("InventoryItem", id=SUSPENSION_GIFT_BASE + car_id, amount=1,
                                 unmarketable=True, suspensionTuningUpgrade=kit))
         fields = {"inventoryItems": items}
+        pending = []
+        for item_id, lot_id in user.get("pending", []):
+            waiting = self.lot_record(lot_id).inventoryItem
+            waiting.id = item_id
+            pending.append(waiting)
+        if pending:
+            fields["pendingInventoryItems"] = pending
         if user.get("slots_bought"):
             fields["inventoryPurchasedSlots"] = user["slots_bought"]
         return fields
@@ -139,8 +153,7 @@ class MarketOperations:
             price = lot.price
             slot = req.inventorySlotPurchasePrice
             # A slot is bought with the lot exactly when the storage is full.
-            slots_free = (self.state.storage_slots + user.get("slots_bought", 0) -
-                          len(user.get("stored", [])) - len(self.suspension_gift_cars(user)))
+            slots_free = self.storage_free(user)
             slot_ok = (slot is None) == (slots_free > 0) and (
                 slot is None or ((slot.premiumAmount or 0) == SLOT_PRICE and not slot.amount))
             cost = LOT_PRICE + (SLOT_PRICE if slot is not None else 0)
@@ -165,5 +178,11 @@ class MarketOperations:
                     price.amount or not self.pay(user, SLOT_PRICE * quantity)):
                 return None
             user["slots_bought"] = user.get("slots_bought", 0) + quantity
+            # The pending items named come into the new room, as many as it holds.
+            wanted = set(req.pendingItems or [])
+            for entry in list(user.get("pending", [])):
+                if entry[0] in wanted and self.storage_free(user) > 0:
+                    user["pending"].remove(entry)
+                    user.setdefault("stored", []).append(entry)
             return {}
         return self.change_player("InventoryPurchaseSlot", buy)

@@ -24,7 +24,10 @@ the sync hands out with their versions:
   now) claims it for a box of that kind, and the next gift opens GIFT_COOLDOWN seconds later;
 - a box given by the control command "special_box USER [roulette]" waits for the pick of one of
   its three special cards: the pick pays SPECIAL_PRIZE_PREMIUM premium funds (with "roulette",
-  the answer also names the roulette sector ROULETTE_SECTOR as won) and the box is gone;
+  the answer also names the roulette sector ROULETTE_SECTOR as won; with "part", it pays the
+  blueprint of market lot SPECIAL_PRIZE_LOT instead, stored when the storage has room and
+  otherwise held as a pending item, which a storage slot bought for it moves into the storage)
+  and the box is gone;
 - the control command "pass_end USER [completed]" ends the player's race pass season: the
   profile says so, with SEASON_END_FUNDS funds received for the prizes left unclaimed, which
   the player's wallet holds from then on.
@@ -113,6 +116,7 @@ BOX_NEW = 1  # not opened yet
 BOX_SPECIAL = 2  # opened, its special card still to be picked
 SPECIAL_PRIZE_PREMIUM = 12
 ROULETTE_SECTOR = 2  # BIG_CASH
+SPECIAL_PRIZE_LOT = 7003  # the market lot whose blueprint a "part" box's pick pays
 SEASON_END_FUNDS = 750
 PRODUCTS_VERSION = 1
 
@@ -332,6 +336,8 @@ class RewardOperations:
                     return r.make("PrizeBoxResponse", error=TECHNICAL_ERROR)
                 won = special.pop(req.id)
                 user["boxes"].remove(req.id)
+                if won == "part":
+                    return self.pay_special_part(user_id, user)
                 self.give(user, premium=SPECIAL_PRIZE_PREMIUM)
                 self.changed(user)
                 return r.make("PrizeBoxResponse", profile=self.profile_of(user_id),
@@ -343,6 +349,25 @@ class RewardOperations:
             self.changed(user)
             return r.make("PrizeBoxResponse", profile=self.profile_of(user_id),
                           awardResult=self.award(r.make("Prize", funds=BOX_FUNDS)))
+
+    def pay_special_part(self, user_id, user):
+        """The pick's blueprint: into the storage while a slot is free, else pending."""
+        r = self.server_.records
+        next_item = self.state.__dict__.setdefault("next_item", [90001])
+        item_id = next_item[0]
+        next_item[0] += 1
+        item = self.lot_record(SPECIAL_PRIZE_LOT).inventoryItem
+        item.id = item_id
+        prize = r.make("Prize", blueprints=[item.upgradeBlueprint])
+        if self.storage_free(user) > 0:
+            user.setdefault("stored", []).append((item_id, SPECIAL_PRIZE_LOT))
+            award = r.make("PrizeAwardResult", fullPrize=prize, collectedPrize=prize,
+                           collectedInventoryItems=[item])
+        else:
+            user.setdefault("pending", []).append((item_id, SPECIAL_PRIZE_LOT))
+            award = r.make("PrizeAwardResult", fullPrize=prize, pendingInventoryItems=[item])
+        self.changed(user)
+        return r.make("PrizeBoxResponse", profile=self.profile_of(user_id), awardResult=award)
 
     def on_ClaimGift(self, req):
         """A ready gift gives a new basic box to open; a gift the player lacks or that is not
