@@ -12,6 +12,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -420,6 +421,17 @@ TEST_F(SpecialOfferScreensTest, TheCogsOfferSellsForTheCurrentCarsClassOnlyWhile
   offer->Init(good, Place::LOBBY, "", Count(closed), true);
   ASSERT_EQ(WaitShown<CogsSeasonOfferScreen>(), offer);
   EXPECT_EQ(offer->carCogsOfferTile->cogsCountLabel->Text(), "12");
+  // The title and its caption start well inside the tile's leaning left edge, which at their
+  // height lies further right than at the tile's middle.
+  SceneObject* tile = offer->carCogsOfferTile->GameObject();
+  const UiRect& tileRect = *tile->GetComponent<UiRect>();
+  const UiPlate& plate = *tile->GetComponent<UiPlate>();
+  for (const char* name : {"Label-Title", "Label-Sub"}) {
+    const ui::Rect label = tile->Find(name)->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect world = tileRect.WorldRect(), local = tileRect.LocalRect();
+    const glm::vec2 corner{label.x0 - world.x0 + local.x0 - 12, label.y0 - world.y0 + local.y0};
+    EXPECT_TRUE(plate.Hit(tileRect, corner)) << name << " touches the tile's edge";
+  }
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_cogs_season_offer.png");
   Frames(20);
   Click(offer->GameObject()->Find("Tile/Footer/Button-Buy"));
