@@ -2,6 +2,10 @@
 // sprite manager, and the pictures the rules name, present and drawable.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <set>
 #include <string>
@@ -263,3 +267,29 @@ TEST_F(SpriteManagerTest, BadgeColoursComeFromTheirAsset) {
 }
 
 }  // namespace
+
+// The flag that stands in for a country the game does not know belongs to no country: one even
+// field, where a real flag's stripes would put different colours at its two ends.
+TEST(UnknownFlagTest, IsOneNeutralFieldAndNoCountrysStripes) {
+  const std::string path = ui::testing::SourceDir() + "/assets/ui/sprites/Flags/country_0.svg";
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  auto at = [rgba](int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    const uint8_t* p = row + x * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const int w = rgba->w, h = rgba->h;
+  // Samples inside the border, away from the middle's mark: the four corners' regions.
+  const std::array<int, 3> field = at(w / 8, h / 6);
+  for (auto [x, y] :
+       {std::pair{w * 7 / 8, h / 6}, std::pair{w / 8, h * 5 / 6}, std::pair{w * 7 / 8, h * 5 / 6}})
+    EXPECT_EQ(at(x, y), field) << x << "," << y;
+  // A muted field: no channel far from the others, as the game's slate greys are.
+  EXPECT_LT(std::max({field[0], field[1], field[2]}) - std::min({field[0], field[1], field[2]}),
+            64);
+  SDL_FreeSurface(rgba);
+}
