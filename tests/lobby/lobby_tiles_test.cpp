@@ -672,7 +672,7 @@ TEST_F(LobbyTilesTest, MoreEventsFillsItsPageAndKeepsItsNamesReadable) {
            std::max(row.y1, r.y1)};
   }
   const glm::vec2 canvas = Ui().Canvas()->CanvasSize();
-  constexpr float kTitleFoot = 216, kMargin = 32;
+  constexpr float kTitleFoot = 320, kMargin = 32;
   const float above = row.y0 - kTitleFoot, below = canvas.y - kMargin - row.y1;
   EXPECT_GT(above, 0);
   EXPECT_LT(std::abs(above - below), 0.25f * (above + below))
@@ -685,6 +685,31 @@ TEST_F(LobbyTilesTest, MoreEventsFillsItsPageAndKeepsItsNamesReadable) {
   ASSERT_NE(name, nullptr);
   EXPECT_GE(name->Mesh().font_size, 24.0f) << name->Text();
   EXPECT_EQ(name->Mesh().lines.size(), 2u) << name->Text();
+}
+
+// Pressing a locked tile of More events brings the ticker's banner down under the top bar; the
+// page's title stays clear of it.
+TEST_F(LobbyTilesTest, TheTickerOverMoreEventsLeavesItsTitleClear) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Career);
+  Frames(30);
+  LobbyPage* page = lobby->GetLobbyPage(LobbyPageType::Career);
+  EventTile* event = page->GetEventTile(wire::EventType::CAR_INTRODUCTION);
+  ASSERT_NE(event, nullptr);
+  event->Tile()->SetIsLocked(true);
+  Click(event->Tile()->GameObject());
+  ASSERT_TRUE(Until([&] {
+    TickersDisplayer* shown = DependencyInjector::Resolve<TickersManager>()->Displayer();
+    Ticker* ticker = shown ? shown->GetTicker() : nullptr;
+    return ticker && ticker->GetState() == Ticker::State::OpenIdle;
+  }));
+  Ticker* ticker = DependencyInjector::Resolve<TickersManager>()->Displayer()->GetTicker();
+  const ui::Rect banner =
+      ticker->GameObject()->Find("BG-Ticker")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect title =
+      page->GameObject()->Find("Title/Label")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_TRUE(banner.Intersect(title).Empty())
+      << "banner " << banner.y0 << ".." << banner.y1 << ", title " << title.y0 << ".." << title.y1;
 }
 
 // The garage page's own cars tile counts the player's cars against the catalogue on a chip.
