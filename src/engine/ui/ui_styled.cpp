@@ -52,11 +52,12 @@ void UiStyled::SetRestState(std::string s) {
 
 void UiStyled::OnEnable() {
   SceneObject* o = GameObject();
-  if (!text.empty()) {
+  if (!text.empty() && !text_shown_) {
     if (SceneObject* l = o->Find(label)) {
       if (auto* t = l->GetComponent<UiText>()) t->SetText(text);
     }
   }
+  text_shown_ = true;
   if (!icon.empty()) {
     if (SceneObject* i = o->Find("Icon")) {
       if (auto* p = i->GetComponent<UiPicture>()) p->SetPicture(icon);

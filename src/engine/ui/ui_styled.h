@@ -41,6 +41,9 @@ class UiStyled : public Component {
 
  private:
   void ApplyNode(const DataNode& node);
+  // Whether the template's text was put on the label: only the first time the control is
+  // shown, so that words its owner wrote on the label later survive it being shown again.
+  bool text_shown_ = false;
   // The label's and the icon's colours from before a state tinted them.
   std::optional<UiColor> label_own_color_, icon_own_color_;
 };
