@@ -68,6 +68,14 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// A count's caption without the space its text ends in, which the briefing's tile needs to put
+// the number straight after it: here the format puts the one space between them.
+std::string Caption(const std::string& key) {
+  std::string text = Localize(key);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
 std::vector<Ptr<wire::CarClassTier>> ClassesOf(const wire::TeamEventRegistrationInfo& e) {
   std::vector<Ptr<wire::CarClassTier>> classes;
   const auto& r = e.Restrictions();
@@ -218,9 +226,9 @@ void TeamEventsItemSubcontroller::Init(const Ptr<wire::TeamEventRegistrationInfo
     icon->Apply(carId, classes, gameEventManager ? gameEventManager->GetTeamEventName(r) : "");
   TeamViews::SetText(distanceLabel.get(),
                      TitleCase(Localize(std::string(wire::EnumName(teamEvent->Distance())))));
-  TeamViews::SetText(participantsCountLabel.get(), Format("{0} {1}", Localize("labelParticipp"),
+  TeamViews::SetText(participantsCountLabel.get(), Format("{0} {1}", Caption("labelParticipp"),
                                                           std::to_string(teamEvent->Users())));
-  TeamViews::SetText(membersCountLabel.get(), Format("{0} {1}", Localize("labelTeamMemberss"),
+  TeamViews::SetText(membersCountLabel.get(), Format("{0} {1}", Caption("labelTeamMemberss"),
                                                      std::to_string(teamEvent->TeamMembers())));
   TeamViews::ShowClassTiers(carClassTiersApplier.get(), classes);
   const bool registered = teamEvent->Registered();

@@ -91,8 +91,8 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
             TeamEventIconApplier::Shout(Localize("labelTeamEventHotHatch")));
   EXPECT_EQ(rows[0]->distanceLabel->Text(),
             TeamEventsItemSubcontroller::TitleCase(Localize("DISTANCE_1_4")));
-  EXPECT_EQ(rows[0]->participantsCountLabel->Text(), Localize("labelParticipp") + " 24");
-  EXPECT_EQ(rows[0]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
+  EXPECT_EQ(rows[0]->participantsCountLabel->Text(), "Racers: 24");
+  EXPECT_EQ(rows[0]->membersCountLabel->Text(), "Members: 0");
   // Each offline event admits one street class: one class badge with its letter, the rest off.
   const char* letters[] = {"D", "C", "B"};
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -122,7 +122,7 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
   EXPECT_TRUE(screen->HasRegisteredTeamEvent());
   EXPECT_TRUE(rows[0]->leaveButtonRoot->ActiveSelf());
   EXPECT_FALSE(rows[0]->joinButtonRoot->ActiveSelf());
-  EXPECT_EQ(rows[0]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 1");
+  EXPECT_EQ(rows[0]->membersCountLabel->Text(), "Members: 1");
   Click(rows[1]->joinButton->GameObject());
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
@@ -153,7 +153,7 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
   rows = screen->Rows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_TRUE(rows[1]->joinButtonRoot->ActiveSelf());
-  EXPECT_EQ(rows[1]->membersCountLabel->Text(), Localize("labelTeamMemberss") + " 0");
+  EXPECT_EQ(rows[1]->membersCountLabel->Text(), "Members: 0");
   Escape();
   EXPECT_TRUE(Closed());
 }
