@@ -38,6 +38,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
+#include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamAbandonMemberRequest.h"
 #include "wire/TeamConfig.h"
@@ -596,6 +597,80 @@ TEST_F(TeamCreateScreenTest, TheSearchFilterNarrowsTheListAndBackClearsIt) {
   ASSERT_TRUE(Until([&] { return search->Shown() && !search->Searching(); }));
   EXPECT_TRUE(search->Filter()->IsEmpty());
   EXPECT_EQ(search->Rows().size(), all);
+}
+
+// A rated team's row: its name is drawn whole between the logo and the rank's icon, and a name
+// of the longest length is shortened before the icon rather than running under it.
+TEST_F(TeamCreateScreenTest, ARatedTeamsNameStandsClearOfItsRankIcon) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  ASSERT_FALSE(search->Rows().empty());
+  ShortTeamsItemSubcontroller* row = search->Rows()[0];
+  Settings* settings = DependencyInjector::Resolve<Settings>().get();
+  for (const std::string& name :
+       {std::string("Midnight Owls"), std::string(wire::Team::MAX_NAME_LENGTH, 'W')}) {
+    SCOPED_TRACE(name);
+    auto team = New<wire::ShortTeam>();
+    team->SetId(1);
+    team->SetName(name);
+    team->SetRating(2400);
+    team->SetMembersQty(1);
+    row->Init(team, settings);
+    Frames(2);
+    Ui().Canvas()->Rebuild();
+    SceneObject* rank = row->rankSprite->GameObject();
+    ASSERT_TRUE(rank->ActiveInHierarchy());
+    const ui::Rect icon = rank->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect logo = row->GameObject()->Find("Logo")->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect box = row->nameLabel->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const text::TextMesh& drawn = row->nameLabel->Mesh();
+    EXPECT_GE(box.x0, logo.x1);
+    EXPECT_LE(box.x0 + drawn.size.x, icon.x0) << "the name runs under the rank's icon";
+    if (name == "Midnight Owls") EXPECT_FALSE(drawn.truncated);
+  }
+}
+
+// The search's filter shares the joining rules' panel: by the arrows alone, down through the
+// rows ends on save, up from save reaches the typed car points, and Return on save applies the
+// choice made by keys.
+TEST_F(TeamCreateScreenTest, ByArrowsTheSearchFilterReachesTheCarPointsAndSave) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  search->InvokeTopPanelCustomButton();
+  auto* filter = WaitShown<SearchTeamFilterController>();
+  ASSERT_NE(filter, nullptr);
+  SceneObject* root = filter->GameObject();
+  SceneObject* save = root->Find("Button-Save");
+  SceneObject* slider = root->Find("Panel/CarPoints/Slider");
+  SceneObject* value = root->Find("Panel/CarPoints/Value");
+  auto* input = Ui().InputModule();
+  input->SetSelected(root->Find("Panel/Types/OPEN"));
+  Frames(2);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  ASSERT_TRUE(search->Filter()->Team()->HasStyle());
+  std::vector<std::string> walked;
+  for (int n = 0; n < 8 && input->Selected() != save; ++n) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    walked.push_back(input->Selected() ? input->Selected()->Name() : "(none)");
+  }
+  ASSERT_EQ(input->Selected(), save) << ::testing::PrintToString(walked);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
+  EXPECT_EQ(input->Selected(), value);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(2);
+  EXPECT_EQ(input->Selected(), slider);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), save);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return search->Shown() && !search->Searching(); }));
+  EXPECT_TRUE(search->Filter()->Team()->HasStyle());
+  EXPECT_TRUE(search->TopPanelCustomButtonHightlighted());
 }
 
 TEST_F(TeamCreateScreenTest, TheLeadersRequestsShowEachPetitionOrTheSignThatNoneIsLeft) {
