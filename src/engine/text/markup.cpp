@@ -11,13 +11,15 @@ namespace text {
 
 namespace {
 
-constexpr std::array<std::pair<char32_t, std::string_view>, 8> kIconMarks{{
+constexpr std::array<std::pair<char32_t, std::string_view>, 9> kIconMarks{{
     {U'~', "cash"},
     {U'\u2116', "gold"},
     {U'^', "gear"},
     {U'\u00B3', "timer"},
     {U'{', "arrow_up"},
     {U'}', "arrow_down"},
+    // A rank trend that did not change, between the climb and the fall arrows.
+    {U'*', "trend_equal"},
     {U'\u00AA', "season_point"},
     {U'\u00AC', "drift_point"},
 }};

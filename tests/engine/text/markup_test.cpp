@@ -91,6 +91,17 @@ TEST(Markup, TagsAndCodesBecomeSpansAndMalformedOnesStayText) {
   }
 }
 
+// The rank trend's three marks each draw a picture: a climb, a fall, and one that held.
+TEST(Markup, TheTrendMarksDrawTheirPictures) {
+  StyledText t;
+  ParseMarkup("{}*", MarkupOptions{.icon_marks = true}, t);
+  EXPECT_EQ(Visible(t), "@@@");
+  EXPECT_EQ(t.pictures, (std::vector<std::string>{"arrow_up", "arrow_down", "trend_equal"}));
+  // Without the marks an asterisk is only an asterisk.
+  ParseMarkup("*", MarkupOptions{}, t);
+  EXPECT_EQ(Visible(t), "*");
+}
+
 TEST(Markup, SpansCarryTheirStyle) {
   StyledText t;
   ParseMarkup("a<color=#FF940080><b>b</b>c</color>d", {.rich_tags = true}, t);
