@@ -90,6 +90,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                catalogue (`offer_operations.py`)
     rent_cars on|off           career races come with cars to rent and the lobby's goods sell
                                them (`rent_operations.py`; off: no car is offered)
+    part_kits N                the engine's first part costs N engine upgrade kits beside its
+                               funds (default 0: every part is priced in funds only); the
+                               server holds no kits, so the part is bought with the kits paid
+                               in premium funds (KIT_PREMIUM each). Give it before the player first loads the
+                               catalogue, whose cars carry their parts' price entries
     career_time MILLIS         the time of the run the career opponent drives (default 13500):
                                the opponent's card shows it and the race's end is judged on it,
                                as a live server hands out recorded runs of many speeds
@@ -295,6 +300,15 @@ DEALER_CAR_PRICE = 500
 # prices; a blown engine is mended for REPAIR_COST funds.
 UPGRADE_PRICE = 40
 UPGRADE_PRICE_ID = 9001
+# The part the part_kits control prices in kits too: the engine's first unit, at UPGRADE_PRICE
+# funds and that many engine upgrade kits (consumable 1), listed under UPGRADE_KITS_PRICE_ID. The
+# server holds no kits for a player, so the kits are paid in premium funds, KIT_PREMIUM each (the
+# price list's entry for the kit, KIT_PRICE_ID).
+KITS_PART = ("engine", "unit_1")
+UPGRADE_KITS_PRICE_ID = 9002
+ENGINE_UPGRADE_KIT = 1
+KIT_PRICE_ID = 3021
+KIT_PREMIUM = 2
 WHITE_BLUEPRINT = 0
 REPAIR_COST = 60
 # The price list's entries: hiding the profile from other players and showing it again, in
@@ -861,6 +875,7 @@ class State:
         # Whether career races come with cars to rent (rent_operations.py).
         self.rent_cars = False
         self.career_millis = CAREER_OPPONENT_MILLIS  # the career opponent's recorded time
+        self.part_kits = 0  # the engine upgrade kits KITS_PART costs beside its funds
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
         # skip's price), "good" (the cash pack's premium price), "lot" (every market lot's
@@ -1497,8 +1512,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                         return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
                     price = req.upgradePrice
                     user = self.state.users[user_id]
+                    kits = (self.state.part_kits
+                            if (CATEGORIES[c], UNITS[u]) == KITS_PART else 0)
+                    # A kits price is met only with the kits paid as premium funds.
+                    premium = (price.premiumAmount or 0) if price is not None else 0
                     if (price is None or (price.amount or 0) != UPGRADE_PRICE or
-                            price.premiumAmount or funds_of(self.state, user)[0] < UPGRADE_PRICE):
+                            premium != kits * KIT_PREMIUM or price.consumables or
+                            funds_of(self.state, user)[0] < UPGRADE_PRICE or
+                            (kits and not self.pay(user, premium))):
                         return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
                     user["spent"] = user.get("spent", 0) + UPGRADE_PRICE
                     upgrade_id = max([int(i) for i in bought] + [0]) + 1
@@ -1658,6 +1679,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields["carPriceList"] = {car_id: r.make("Price", amount=car_price)
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
+            if self.state.part_kits:
+                fields["carPriceList"][UPGRADE_KITS_PRICE_ID] = r.make(
+                    "Price", amount=UPGRADE_PRICE,
+                    consumables={ENGINE_UPGRADE_KIT: self.state.part_kits})
         if (req.pricelistVersion or 0) != PRICELIST_VERSION:
             fields["pricelist"] = r.make("Pricelist", version=PRICELIST_VERSION, items={
                 price_id: r.make("Price", premiumAmount=premium)
@@ -1665,7 +1690,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     **PROFILE_VISIBILITY_PRICES,
                     market_operations.SLOT_PRICE_ID: market_operations.SLOT_PRICE,
                     TEAM_JOIN_COOLDOWN_PRICE_ID: TEAM_JOIN_COOLDOWN_PRICE,
-                    market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE}.items()})
+                    market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE,
+                    KIT_PRICE_ID: KIT_PREMIUM}.items()})
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod
@@ -1739,12 +1765,16 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         """The catalogue car's upgrade record: what each unit of each category may raise."""
         r = self.server_.records
 
-        def attributes(values, priced):
-            price = {"installPriceMap": {WHITE_BLUEPRINT: UPGRADE_PRICE_ID}} if priced else {}
+        def attributes(values, priced, price_id=UPGRADE_PRICE_ID):
+            price = {"installPriceMap": {WHITE_BLUEPRINT: price_id}} if priced else {}
             return r.make("UpgradeAttributes", **values, **price)
 
+        def price_id(category, unit):
+            kits = self.state.part_kits and (category, unit) == KITS_PART
+            return UPGRADE_KITS_PRICE_ID if kits else UPGRADE_PRICE_ID
+
         assemblies = {category: r.make("UpgradeAssembly", primary=0,
-                                       **{k: attributes(v, k != "share")
+                                       **{k: attributes(v, k != "share", price_id(category, k))
                                           for k, v in units.items()})
                       for category, units in upgrades_record().items()}
         return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies)
@@ -2811,6 +2841,9 @@ class Control(socketserver.StreamRequestHandler):
                         st.versions["profile"] += 1
                 elif cmd == "rent_cars":
                     st.rent_cars = rest[0] == "on"
+                elif cmd == "part_kits":
+                    # "part_kits N": the engine's first part costs N kits beside its funds.
+                    st.part_kits = max(0, int(rest[0]))
                 elif cmd == "career_time":
                     # "career_time MILLIS": the time the career opponent's recorded run names.
                     millis = int(rest[0])
