@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -191,6 +192,62 @@ TEST(TrackGeneratorTest, TheSameSeedGivesTheSameTrackAndTheRoadIsFlat) {
             ASSERT_TRUE(p.y < 0.05f || p.y > 4.5f) << "x " << p.x << " y " << p.y << " z " << p.z;
       EXPECT_EQ(a.water != nullptr, style == TrackStyle::CanalCity);
       EXPECT_FALSE(a.probes.empty());
+    }
+  }
+}
+
+// The sky moves with the camera, so it is always seen from its axis: each of its triangles must
+// face a camera there (at the road or high above it), since a triangle seen from behind or edge
+// on is transformed for nothing, and every direction above the ground's haze must meet the
+// front of one of them, so that no hole shows the clear colour.
+TEST(TrackGeneratorTest, TheSkyShowsOnlyFacesTheCameraSeesAndLeavesNoHole) {
+  for (TrackStyle style : {TrackStyle::CanalCity, TrackStyle::DragStrip, TrackStyle::SaltFlat}) {
+    for (bool night : {false, true}) {
+      TrackDescription d;
+      d.style = style;
+      d.night = night;
+      d.seed = 3;
+      Ptr<Mesh> sky = GenerateSky(d, true);
+      ASSERT_TRUE(sky);
+      const auto& v = sky->Vertices();
+      auto tris = sky->Triangles(0);
+      const glm::vec3 road(0, 1.5f, 0), high(0, 400, 0);
+      int unseen = 0;
+      for (size_t i = 0; i < tris.size(); i += 3) {
+        glm::vec3 a = v[tris[i]], b = v[tris[i + 1]], c = v[tris[i + 2]];
+        glm::vec3 front = glm::cross(b - a, c - a);
+        if (glm::length(front) < 1e-3f) continue;
+        front = glm::normalize(front);
+        glm::vec3 centre = (a + b + c) / 3.0f;
+        bool seen = false;
+        for (const glm::vec3& eye : {road, high})
+          seen = seen || glm::dot(front, glm::normalize(eye - centre)) > 1e-3f;
+        unseen += seen ? 0 : 1;
+      }
+      EXPECT_EQ(unseen, 0) << static_cast<int>(style) << (night ? " night" : " day") << " of "
+                           << tris.size() / 3;
+      // Rays from the road, all round and from just below the horizon to the top.
+      int holes = 0;
+      for (int az = 0; az < 36; ++az)
+        for (int el = 0; el < 12; ++el) {
+          float a = glm::two_pi<float>() * (az + 0.37f) / 36, e = -0.05f + 1.6f * el / 12;
+          glm::vec3 ray(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+          bool hit = false;
+          for (size_t i = 0; i < tris.size() && !hit; i += 3) {
+            glm::vec3 p0 = v[tris[i]], e1 = v[tris[i + 1]] - p0, e2 = v[tris[i + 2]] - p0;
+            if (glm::dot(glm::cross(e1, e2), ray) >= 0) continue;  // seen from behind
+            glm::vec3 pv = glm::cross(ray, e2);
+            float det = glm::dot(e1, pv);
+            if (std::abs(det) < 1e-9f) continue;
+            glm::vec3 t = road - p0;
+            float u = glm::dot(t, pv) / det;
+            glm::vec3 q = glm::cross(t, e1);
+            float w = glm::dot(ray, q) / det;
+            hit = u >= 0 && w >= 0 && u + w <= 1 && glm::dot(e2, q) / det > 0;
+          }
+          holes += hit ? 0 : 1;
+        }
+      EXPECT_EQ(holes, 0) << static_cast<int>(style) << (night ? " night" : " day");
     }
   }
 }

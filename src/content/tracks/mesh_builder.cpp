@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/render/mesh.h"
 
@@ -12,6 +13,25 @@ std::uint32_t MeshBuilder::Vertex(const glm::vec3& p, const glm::vec3& n, const 
   normals_.push_back(n);
   colors_.push_back(c);
   return static_cast<std::uint32_t>(positions_.size() - 1);
+}
+
+std::uint32_t MeshBuilder::Corner(const glm::vec3& p, const glm::vec4& c) {
+  return Vertex(p, glm::vec3(0, 1, 0), c);
+}
+
+void MeshBuilder::QuadOf(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                         const glm::vec3& front) {
+  // The diagonals give the quad's facing even where two corners meet (the dome's top).
+  glm::vec3 n = glm::cross(positions_[c] - positions_[a], positions_[d] - positions_[b]);
+  auto& out = indices_[current_];
+  bool forward = glm::dot(n, front) >= 0;
+  if (b == c)  // a triangle
+    out.insert(out.end(), forward ? std::initializer_list<std::uint32_t>{a, b, d}
+                                  : std::initializer_list<std::uint32_t>{d, b, a});
+  else if (forward)
+    out.insert(out.end(), {a, b, c, a, c, d});
+  else
+    out.insert(out.end(), {d, c, b, d, b, a});
 }
 
 void MeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,

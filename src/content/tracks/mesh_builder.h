@@ -48,6 +48,14 @@ class MeshBuilder {
   void Disc(const glm::vec3& center, float radius, const glm::vec4& inner, const glm::vec4& outer,
             int sides = 12);
 
+  // A corner that several faces share, for unlit geometry whose normals go unused (the sky);
+  // shared corners are shaded once where separate faces would shade each of theirs.
+  std::uint32_t Corner(const glm::vec3& p, const glm::vec4& color);
+  // A quad of corners a-b-c-d, wound so that its front looks along `front`; with b == c, the
+  // triangle a-b-d.
+  void QuadOf(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+              const glm::vec3& front);
+
   int VertexCount() const { return static_cast<int>(positions_.size()); }
   bool Empty() const { return positions_.empty(); }
 

@@ -414,21 +414,28 @@ Ptr<Mesh> BuildSky(Context& c, bool keep) {
     float t = std::pow(std::clamp(el / glm::half_pi<float>(), 0.0f, 1.0f), 0.55f);
     return Mix(d.skyHorizon, d.skyTop, t);
   };
+  // The dome as a grid of shared corners: a row below the horizon in the fog's colour, then a
+  // row for each ring's lower edge up to the top; each corner is shaded once for its four quads.
+  std::vector<std::uint32_t> grid;
+  grid.reserve(static_cast<std::size_t>((rings + 1) * seg));
   for (int r = -1; r < rings; ++r) {
-    float e0 = r < 0 ? -0.25f : glm::half_pi<float>() * r / rings;
-    float e1 = glm::half_pi<float>() * (r + 1) / rings;
-    for (int s = 0; s < seg; ++s) {
-      float a0 = glm::two_pi<float>() * s / seg, a1 = glm::two_pi<float>() * (s + 1) / seg;
-      vec3 p00 = dir(a0, e0) * kSkyRadius, p10 = dir(a1, e0) * kSkyRadius;
-      vec3 p01 = dir(a0, e1) * kSkyRadius, p11 = dir(a1, e1) * kSkyRadius;
-      vec4 c0 = r < 0 ? d.fogColor : skyAt(e0), c1 = skyAt(e1);
-      // Seen from inside: pick the winding whose normal points to the centre.
-      if (glm::dot(glm::cross(p01 - p00, p11 - p00), -p00) >= 0)
-        b.Quad(p00, p01, p11, p10, c0, c1, c1, c0);
-      else
-        b.Quad(p10, p11, p01, p00, c0, c1, c1, c0);
-    }
+    float e = r < 0 ? -0.25f : glm::half_pi<float>() * r / rings;
+    vec4 col = r < 0 ? d.fogColor : skyAt(e);
+    for (int s = 0; s < seg; ++s)
+      grid.push_back(b.Corner(dir(glm::two_pi<float>() * s / seg, e) * kSkyRadius, col));
   }
+  // The top ring meets in one corner, so its quads are triangles.
+  std::uint32_t top = b.Corner(vec3(0, kSkyRadius, 0), d.skyTop);
+  auto at = [&](int row, int s) {
+    return row > rings ? top : grid[static_cast<std::size_t>(row * seg + s % seg)];
+  };
+  for (int row = 0; row <= rings; ++row)
+    for (int s = 0; s < seg; ++s) {
+      // Seen from inside: the quad's front looks towards the centre.
+      float e = row == 0 ? -0.25f : glm::half_pi<float>() * (row - 1) / rings;
+      vec3 inward = -dir(glm::two_pi<float>() * (s + 0.5f) / seg, e);
+      b.QuadOf(at(row, s), at(row + 1, s), at(row + 1, s + 1), at(row, s + 1), inward);
+    }
   auto facing = [&](vec3 center, float size, const vec4& col) {
     vec3 n = -glm::normalize(center);
     vec3 u = glm::normalize(glm::cross(vec3(0, 1, 0), n));
@@ -470,6 +477,23 @@ Ptr<Mesh> BuildSky(Context& c, bool keep) {
         b.Quad(b1, t1, t0, b0, d.fogColor, top1, top0, d.fogColor);
     }
   };
+  // A block of the skyline, facing the centre. The sky moves with the camera, so the camera is
+  // always on its axis: the block's back and sides face away from it or are seen edge on, and
+  // only its front and its top (for a camera above it) are built, their corners shared.
+  auto skylineBlock = [&](vec3 base, vec3 size, const vec4& col, float az) {
+    vec3 out = dir(az, 0), side = vec3(-out.z, 0, out.x);
+    vec3 front = base - out * (size.x * 0.5f);
+    float y0 = -10, y1 = size.y - 10;
+    vec3 half = side * (size.z * 0.5f), depth = out * size.x;
+    std::uint32_t fl = b.Corner(vec3(front.x, y0, front.z) - half, col);
+    std::uint32_t fr = b.Corner(vec3(front.x, y0, front.z) + half, col);
+    std::uint32_t tl = b.Corner(vec3(front.x, y1, front.z) - half, col);
+    std::uint32_t tr = b.Corner(vec3(front.x, y1, front.z) + half, col);
+    std::uint32_t bl = b.Corner(vec3(front.x, y1, front.z) - half + depth, col);
+    std::uint32_t br = b.Corner(vec3(front.x, y1, front.z) + half + depth, col);
+    b.QuadOf(fl, tl, tr, fr, -out);
+    b.QuadOf(tl, bl, br, tr, vec3(0, 1, 0));
+  };
   switch (d.style) {
     case TrackStyle::SaltFlat:
       ridge(420, 60, Mix(farColor, Rgb(0.45f, 0.36f, 0.4f), 0.35f),
@@ -485,7 +509,7 @@ Ptr<Mesh> BuildSky(Context& c, bool keep) {
         vec3 p = dir(az, 0) * c.R(radius * 0.6f, radius);
         float h = c.R(40, 160) * (c.random.Chance(0.06) ? 2.2f : 1.0f);
         vec4 col = Mix(farColor, Rgb(0.25f, 0.22f, 0.22f), c.R(0.1f, 0.35f));
-        b.Box({p.x, h * 0.5f - 10, p.z}, {c.R(40, 120), h, c.R(40, 120)}, col, glm::degrees(-az));
+        skylineBlock(p, {c.R(40, 120), h, c.R(40, 120)}, col, az);
       }
       break;
     case TrackStyle::DragStrip:
