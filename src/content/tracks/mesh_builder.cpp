@@ -156,11 +156,32 @@ void MeshBuilder::Disc(const glm::vec3& center, float radius, const glm::vec4& i
 Ptr<Mesh> MeshBuilder::Build(std::string name, bool keepReadable) const {
   auto mesh = New<Mesh>();
   mesh->name = std::move(name);
-  mesh->SetVertices(positions_);
-  mesh->SetNormals(normals_);
-  mesh->SetColors(colors_);
-  mesh->SetSubMeshCount(static_cast<int>(indices_.size()));
-  for (int i = 0; i < static_cast<int>(indices_.size()); ++i) mesh->SetTriangles(indices_[i], i);
+  // Each sub-mesh's vertices are laid out together, in the order they were added: the software
+  // renderer shades every vertex between the lowest and the highest index a draw uses, so a
+  // sub-mesh whose vertices lie between another's would shade those too.
+  const std::uint32_t unset = ~std::uint32_t{0};
+  std::vector<std::uint32_t> moved(positions_.size(), unset);
+  std::vector<glm::vec3> positions, normals;
+  std::vector<glm::vec4> colors;
+  positions.reserve(positions_.size());
+  normals.reserve(positions_.size());
+  colors.reserve(positions_.size());
+  std::vector<std::vector<std::uint32_t>> indices = indices_;
+  for (auto& list : indices)
+    for (std::uint32_t& i : list) {
+      if (moved[i] == unset) {
+        moved[i] = static_cast<std::uint32_t>(positions.size());
+        positions.push_back(positions_[i]);
+        normals.push_back(normals_[i]);
+        colors.push_back(colors_[i]);
+      }
+      i = moved[i];
+    }
+  mesh->SetVertices(positions);
+  mesh->SetNormals(normals);
+  mesh->SetColors(colors);
+  mesh->SetSubMeshCount(static_cast<int>(indices.size()));
+  for (int i = 0; i < static_cast<int>(indices.size()); ++i) mesh->SetTriangles(indices[i], i);
   mesh->RecalculateBounds();
   if (!keepReadable) mesh->Upload(true);
   return mesh;
