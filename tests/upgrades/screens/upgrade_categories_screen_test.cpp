@@ -240,3 +240,29 @@ TEST_P(CategoriesSuspensionTutorialTest, TheFramedSuspensionEntryAloneTakesThePr
 INSTANTIATE_TEST_SUITE_P(MouseAndKeys, CategoriesSuspensionTutorialTest, testing::Bool());
 
 }  // namespace
+
+namespace {
+
+// The card's drive and engine stand apart even when the engine's name fills its box, as a
+// turbocharged four does.
+TEST_F(UpgradeScreensTest, TheCardKeepsTheDriveClearOfALongEngineName) {
+  OpenOnly({wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE});
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  SceneObject* drive = Find(screen, "Info/Header/Label-Drive");
+  SceneObject* engine = Find(screen, "Info/Header/Label-Engine");
+  ASSERT_NE(drive, nullptr);
+  ASSERT_NE(engine, nullptr);
+  drive->GetComponent<UiText>()->SetText("FWD");
+  engine->GetComponent<UiText>()->SetText("2.0 I4 TURBO");
+  Ui().Canvas()->Rebuild();
+  const ui::Rect driveBox = drive->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect engineBox = engine->GetComponent<UiRect>()->WorldRect();
+  // Both are right-aligned: each text ends at its box's right edge.
+  const float driveEnd = driveBox.x1;
+  const float engineStart = engineBox.x1 - engine->GetComponent<UiText>()->Mesh().size.x;
+  EXPECT_GE(engineStart - driveEnd, 12.0f) << "the drive runs into the engine's name";
+  EXPECT_FALSE(drive->GetComponent<UiText>()->Mesh().truncated);
+}
+
+}  // namespace
