@@ -64,7 +64,7 @@ TEST_F(DragSeasonOfferTest, TheLobbyBringsTheRunningDragStageAndItsCogsOffer) {
 }
 
 // Bought from the lobby's popup, the cogs celebrate as the offer's tile: its cogs picture and
-// their count, not an empty goods tile.
+// their count, not an empty goods tile, and without the garage line of a car.
 TEST_F(DragSeasonOfferTest, TheBoughtCogsCelebrateWithTheirTileAndCount) {
   Register();
   ASSERT_FALSE(HasFatalFailure());
@@ -94,6 +94,11 @@ TEST_F(DragSeasonOfferTest, TheBoughtCogsCelebrateWithTheirTileAndCount) {
   ASSERT_NE(tile, nullptr) << "the celebration shows no cogs tile";
   EXPECT_EQ(tile->cogsCountLabel->Text(), "25");
   EXPECT_TRUE(tile->GameObject()->Find("Cogs/Icon")->ActiveInHierarchy());
+  // Cogs go to the cars of their class, not to the garage or the storage: the line that says so
+  // for cars and parts stays away.
+  SceneObject* subtitle = bought->GameObject()->Find("Subtitle");
+  ASSERT_NE(subtitle, nullptr);
+  EXPECT_FALSE(subtitle->ActiveInHierarchy()) << "the cogs celebration points to the garage";
 }
 
 }  // namespace

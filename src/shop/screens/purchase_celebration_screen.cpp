@@ -60,13 +60,16 @@ void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& p
   granted_ = granted;
   LoadProduct();
   LocalizeOkButton();
-  // The line about the garage and the storage is left out for cash and gold, and for a catalogue
-  // product without a good (a currency pack or an investment plan, both paid in gold or cash).
+  // The line about the garage and the storage is left out for cash and gold, for a catalogue
+  // product without a good (a currency pack or an investment plan, both paid in gold or cash) and
+  // for the season's cogs, which go to the cars of their class.
   const Ptr<InAppProductInfo>& product = prePurchaseState_.Product;
-  const bool currencyOnly =
-      product && (ShownGood() ? GivesOnlyCurrency(*ShownGood()) : product->Product != nullptr);
+  const Ptr<wire::PurchaseGood>& good = ShownGood();
+  const bool notInGarage =
+      product && (good ? GivesOnlyCurrency(*good) || good->Id() == LiveopsCogsOfferId
+                       : product->Product != nullptr);
   if (SceneObject* subtitle = GameObject() ? GameObject()->Find("Subtitle") : nullptr)
-    subtitle->SetActive(!currencyOnly);
+    subtitle->SetActive(!notInGarage);
 }
 
 const Ptr<wire::PurchaseGood>& PurchaseCelebrationScreen::ShownGood() const {
