@@ -832,6 +832,8 @@ void VMInventory::ShowInfo() {
              item && storage && (model->IsReroll() || model->IsImprover()) && infoStorage &&
                  infoStorage->ButtonApplyGO && infoStorage->ButtonApplyGO->ActiveSelf());
   if (infoStorage && item && storage) infoStorage->AlignLayouts();
+  // The price of a lot of the player's own belongs to the sale page alone.
+  if (infoSale) infoSale->GameObject()->SetActive(item && sale);
   if (infoSale && sale) infoSale->Apply(item ? model.get() : nullptr);
   const bool selection = selectedTab_ == Tab::BlueprintSelection;
   if (InfoBlueprintSelection* panel = infoBlueprintSelection.get()) {

@@ -885,6 +885,8 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
   ASSERT_NE(screen->SelectedItemModel(), nullptr);
   ASSERT_EQ(screen->SelectedItemModel()->Id(), blueprint->Id());
   Frames(10);
+  // A stored blueprint is on no market: the panel shows no price of a lot of the player's own.
+  EXPECT_FALSE(Find(screen, "Info/Item/Price")->ActiveInHierarchy());
   Click(Find(screen, "Info/Actions/Button-Sell"));
   VMStorageSell* sell = nullptr;
   ASSERT_TRUE(Until([&] {
@@ -923,6 +925,8 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
   screen = UntilInventory();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->SelectedTab(), Tab::Sale);
+  Frames(10);
+  EXPECT_TRUE(Find(screen, "Info/Item/Price")->ActiveInHierarchy());
   bool onSale = false;
   for (const auto& m : screen->Entries())
     if (m && m->Id() == blueprint->Id()) onSale = true;
