@@ -293,6 +293,11 @@ TEST_F(CarOfferTilesTest, TheCareerOfferOpenedFromItsTileNamesTheCarClearOfTheBo
   // Nor does the footer with the price cover the rewards.
   const ui::Rect footer = tile->GameObject()->Find("Footer")->GetComponent<UiRect>()->WorldRect();
   EXPECT_LE(tileBonus.y1, footer.y0);
+  // The buy button and its glow stay below the "only in the store" caption.
+  const ui::Rect storeOnly =
+      tile->GameObject()->Find("Footer/StoreOnly")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect buy = tile->button->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(buy.y0 - storeOnly.y1, 16.0f) << "the buy button's glow covers the caption";
   Click(tile->button->GameObject());
   CareerOfferScreen* screen = nullptr;
   ASSERT_TRUE(Until([&] {
