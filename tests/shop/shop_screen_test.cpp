@@ -1145,4 +1145,47 @@ TEST_F(ShopScreenTest, ThePadsBackLeavesEveryShopScreen) {
   GamepadInput::ResetForTests();
 }
 
+// Right along the strip walks its tiles, the ones past the view's edge too, and never leaves
+// the strip for the top bar.
+TEST_F(ShopScreenTest, TheArrowKeysWalkAlongTheStripPastItsVisibleTiles) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Frames(60);
+  SceneObject* strip = shop->GameObject()->Find("Strip");
+  ASSERT_NE(strip, nullptr);
+  auto onStrip = [&](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == strip) return true;
+    return false;
+  };
+  // Each tile's first control, in strip order: the ones the keys step along.
+  std::vector<UiSelectable*> controls;
+  UiScrollRect* scroll = strip->GetComponent<UiScrollRect>();
+  ASSERT_TRUE(scroll && scroll->content);
+  for (const Ptr<SceneObject>& tile : scroll->content->GameObject()->Children())
+    if (tile && tile->ActiveInHierarchy())
+      for (UiSelectable* s : tile->GetComponentsInChildren<UiSelectable>())
+        if (s->Enabled() && s->GameObject()->ActiveInHierarchy()) {
+          controls.push_back(s);
+          break;
+        }
+  ASSERT_GT(controls.size(), 3u);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  Ui().InputModule()->SetSelected(controls.front()->GameObject());
+  std::set<SceneObject*> seen{controls.front()->GameObject()};
+  for (size_t step = 1; step < controls.size(); ++step) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(10);
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    ASSERT_TRUE(onStrip(chosen)) << "Right " << step << " of " << controls.size() - 1
+                                 << " from the strip went to "
+                                 << (chosen ? chosen->Path() : "nothing");
+    EXPECT_TRUE(Ui().InputModule()->IsRaycastable(chosen))
+        << "the strip left " << chosen->Path() << " out of view";
+    seen.insert(chosen);
+  }
+  EXPECT_EQ(seen.size(), controls.size()) << "Right stopped on the way";
+}
+
 }  // namespace

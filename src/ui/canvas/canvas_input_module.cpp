@@ -2,6 +2,7 @@
 
 #include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/gamepad_controls.h"
+#include "ui/widgets/scroll_helper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -414,9 +415,34 @@ void CanvasInputModule::Navigate(Input& in) {
   if (moved && sel) {
     if (auto* s = sel->GetComponent<UiSelectable>()) {
       // Among the controls a press would reach: one under a popup or the alert is passed over.
-      auto reachable = [this](SceneObject* o) { return IsRaycastable(o); };
+      // The next tile a strip links this one to may lie past the strip's visible edge: while
+      // the strip itself can be pressed, the keys go on to it and the strip brings it into view.
+      SceneObject* linked = SelectableExtensions::GetExplicitSelectable(s, nav);
+      auto reachable = [this, linked](SceneObject* o) {
+        if (IsRaycastable(o)) return true;
+        UiRect* own = o && o == linked ? o->GetComponent<UiRect>() : nullptr;
+        for (SceneObject* p = o ? o->Parent() : nullptr; own && p; p = p->Parent()) {
+          if (!p->GetComponent<UiScrollRect>()) continue;
+          UiRect* view = p->GetComponent<UiRect>();
+          if (!view || view->WorldRect().Contains(own->WorldRect().Center())) return false;
+          return IsRaycastable(p) && CanvasGroup::TakesInput(o);
+        }
+        return false;
+      };
       if (UiSelectable* next = SelectableExtensions::FindNextSelectable(s, nav, reachable)) {
         SetSelected(next->GameObject());
+        // Brought into view at once, or the next key would find it out of reach.
+        if (next->GameObject() == linked && !IsRaycastable(linked))
+          for (SceneObject* p = linked->Parent(); p; p = p->Parent())
+            if (auto* scroll = p->GetComponent<UiScrollRect>()) {
+              if (auto* rect = linked->GetComponent<UiRect>()) {
+                if (scroll->horizontal)
+                  ScrollHelper::ScrollToCenterForce(*scroll, *rect);
+                else
+                  UIExtensions::ScrollToCenter(*scroll, *rect, 1);
+              }
+              break;
+            }
       }
     }
   }
