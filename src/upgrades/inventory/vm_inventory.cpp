@@ -832,8 +832,9 @@ void VMInventory::ShowInfo() {
              item && storage && (model->IsReroll() || model->IsImprover()) && infoStorage &&
                  infoStorage->ButtonApplyGO && infoStorage->ButtonApplyGO->ActiveSelf());
   if (infoStorage && item && storage) infoStorage->AlignLayouts();
-  // The price of a lot of the player's own belongs to the sale page alone.
-  if (infoSale) infoSale->GameObject()->SetActive(item && sale);
+  // The price row tells a market lot's price and, on the sale page, that of a lot of the
+  // player's own; a stored item has none to tell.
+  if (infoSale) infoSale->GameObject()->SetActive(item && (sale || market));
   if (infoSale && sale) infoSale->Apply(item ? model.get() : nullptr);
   const bool selection = selectedTab_ == Tab::BlueprintSelection;
   if (InfoBlueprintSelection* panel = infoBlueprintSelection.get()) {
