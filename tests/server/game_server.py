@@ -101,6 +101,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     drag_season on|off         a drag season runs: the lobby sync and the season status carry
                                it, with a drag stage running now, and the lobby's goods its cogs
                                offer (`offer_operations.py`)
+    drift_season on|off        a drift season runs in the same season: a drift stage running
+                               now, its leaderboards and races (`offer_operations.py`); the
+                               player's first run of the stage puts them in its group
     invest USER [STAGES]       the player holds the invest offer, bought on another device, with
                                STAGES career stages completed (default 0): its good counts as
                                bought once, and its stage prizes are claimed with INVEST_OFFER
@@ -870,6 +873,8 @@ class State:
         self.info_popup = False
         # Whether a drag season runs (offer_operations.py).
         self.drag_season = False
+        # Whether a drift season runs (offer_operations.py).
+        self.drift_season = False
         # Whether the profiles hold the career offer (offer_operations.py).
         self.career_offer = False
         # Whether career races come with cars to rent (rent_operations.py).
@@ -902,7 +907,7 @@ class State:
                                "account": v.get("account", {}), "edits": v.get("edits", 0),
                                **{f: v[f] for f in ("spent", "current", "selections", "wallet",
                                                     "purchases", "crates", "created",
-                                                    "vip_level", "vip_points", "unlocked")
+                                                    "vip_level", "vip_points", "unlocked", "season")
                                   if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
@@ -919,7 +924,7 @@ class State:
                                    **{f: v[f] for f in ("spent", "current", "selections",
                                                         "wallet", "purchases", "crates",
                                                         "created", "vip_level", "vip_points",
-                                                        "unlocked")
+                                                        "unlocked", "season")
                                       if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
@@ -1692,6 +1697,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     TEAM_JOIN_COOLDOWN_PRICE_ID: TEAM_JOIN_COOLDOWN_PRICE,
                     market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE,
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
+        fields.update(self.drift_config_fields(req))
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod
@@ -2834,6 +2840,10 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "drag_season":
                     if st.drag_season != (rest[0] == "on"):
                         st.drag_season = rest[0] == "on"
+                        st.versions["config"] += 1
+                elif cmd == "drift_season":
+                    if st.drift_season != (rest[0] == "on"):
+                        st.drift_season = rest[0] == "on"
                         st.versions["config"] += 1
                 elif cmd == "career_offer":
                     if st.career_offer != (rest[0] == "on"):

@@ -36,13 +36,21 @@ leaderboards (SEASON_LEADERBOARD) rank the player among the SEASON_RIVALS of its
 season's points for the season's standing and by the best time of the running stage for the
 stage's group, where a player who has not raced it yet comes last. A race of the running stage
 (SEASON_RACE_START, SEASON_RACE_END) is against the group's leader on her recorded run, and is
-won by finishing ahead of her time.
+won by finishing ahead of her time. "drift_season on" runs a drift season in the same season: three
+drift stages on DockDay like the drag ones (the first ended with DRIFT_STAGE_POINTS season points,
+the second runs now for any car with a race of DRIFT_RACE_SECONDS, the third comes after it), the
+configuration's drift leagues of five, and the drift group's leaderboard among the
+DRIFT_SEASON_RIVALS, ranked by their best drift points. The player stands in the bronze league
+without a group until their first run of the running stage, whose end names the group the run
+put them in. A season race's end puts its run on the stage's leaderboard when it is the player's
+best; a league asked for gives a group of that league, of other players.
 "career_offer on" gives every profile the career offer: a car (CAREER_OFFER_CAR) with funds,
 premium funds and VIP points, sold in the store as the sync's product CAREER_OFFER_PRODUCT at
 CAREER_OFFER_DOLLARS, a discount of CAREER_OFFER_DISCOUNT (x 1000) percent, until it ends
 OFFER_DAYS days after the profile that carries it was made.
 """
 
+import json
 import os
 import time
 
@@ -129,6 +137,39 @@ SEASON_PLACE_PRIZES = [(1, 3000), (2, 2000), (3, 1000)]
 SEASON_OPPONENT = 0
 SEASON_OPPONENT_PREPARATION = {215: 225}
 SEASON_OPPONENT_GEARS = [280, 362, 446, 530, 614]
+# The drift season of the control command "drift_season on": the season points of its finished
+# stage, the running stage's race time in seconds, and the rivals of its bronze group (name,
+# country, catalogue car, best drift points in the running stage).
+DRIFT_STAGE_POINTS = 85
+DRIFT_RACE_SECONDS = 30
+DRIFT_TRACK = 8  # DockDay
+DRIFT_SEASON_RIVALS = [("Kira Holm", 3, 2, 48210), ("Dario Fenn", 7, 3, 39775),
+                       ("Lea Brandt", 12, 1, 31040), ("Sami Orav", 18, 2, 22580)]
+# The groups of the league above the player's: the same rows, each a little ahead.
+UPPER_LEAGUE_RIVALS = [("Noor Haddad", 12), ("Pavel Lind", 3), ("Yuki Sato", 18),
+                       ("Enzo Ricci", 7), ("Mila Rowe", 3)]
+# The drift race's start point on DockDay: the game's own track content.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "drift_points.json")) as f:
+    DRIFT_START = json.load(f)["DockDay"]["host"]
+# The drift races' scoring rules: times in ms, speeds in m/s and factors in thousandths.
+DRIFT_CONFIG_VERSION = 3
+DRIFT_RULES = dict(scorePenaltyCollisionCooldown=1000, totalScoreAccumulationCooldown=2000,
+                   driftMaxCarWheelsAboveRoad=1, driftMinCarSpeed=15000, driftMinAngle=15,
+                   driftScoreCarSpeedMultiplier=3, driftScoreAngleMultiplier=5000,
+                   driftScoreProximityMultiplier=30000, driftMinScoreMultiplierTime=500,
+                   driftDeltaScoreMultiplierCooldown=2000, driftDeltaScoreMultiplier=100,
+                   driftMaxScoreMultiplier=2000, driftHighSpeed=38889, driftSlipAngle=89,
+                   driftProximityClippingPoint=10, flightMinTime=500, flightMinCarSpeed=10000,
+                   flightScoreMultiplier=800)
+
+
+class Pairs(list):
+    """A map whose keys are records, which Python cannot hash: its (key, value) pairs."""
+
+    def items(self):
+        return iter(self)
+
+
 # The invest offer is open to players who registered with this client version or a later one.
 REGISTRATION_VERSION = "7.2.0"
 
@@ -205,102 +246,202 @@ class OfferOperations:
                            "Prize", carsCogsImprovers=[cogs]))],
                        purchaseTimesLimit=1, purchasedTimes=bought.get(SEASON_COGS_GOOD, 0))]
 
-    def season_record(self):
-        """The running drag season: one season of a week, in its bronze league's first group,
-        with one drag stage running now and the next one after it."""
+    def season_of(self, user_id):
+        """What the server holds of the player's season: the best run of each running stage
+        ("drag" in ms, "drift" in points), whether the player has a drift group yet, and how
+        often their season changed (which raises its version stamp)."""
+        return self.state.users[user_id].setdefault("season", {})
+
+    def season_stamp(self, user_id):
+        """The version of the player's season: it moves with the modes that run and with
+        every change of the player's own part."""
+        return (SEASON_STAMP + (1 if self.state.drag_season else 0) +
+                (2 if self.state.drift_season else 0) +
+                4 * self.season_of(user_id).get("changes", 0))
+
+    def season_record(self, user_id):
+        """The running season: one season of a week. In the drag season the player races in
+        its bronze league's first group, with one drag stage running now and the next one
+        after it; in the drift season likewise, but the player has a group of its own only once
+        they have raced the running drift stage."""
         r = self.server_.records
         now = int(time.time())
         start = now - now % 86400
+        held = self.season_of(user_id)
 
         def interval(starts, ends):
             return r.make("UnixTimeInterval", starts=starts, ends=ends)
+
+        def name(text):
+            return r.make("Variant", value_string=",".join(
+                ['"%s"' % text.lower().replace(" ", "")] +
+                ['"%s"' % text] * len(r.enums["Language"])))
 
         def stage(number, starts, ends, points=0, **fields):
             return r.make("SeasonStageInfo", id=number, activeInterval=interval(starts, ends),
                           collectedSeasonPoints=points,
                           distance=r.enums["Distance"]["DISTANCE_1_4"],
-                          localizedName=r.make("Variant", value_string=",".join(
-                              ['"stage%d"' % number] +
-                              ['"Stage %d"' % number] * len(r.enums["Language"]))), **fields)
-        # The running stage races the new players' cars: street compact sports cars.
-        d_class = r.make("EventRestrictions", carClassTiers=[r.make(
-            "CarClassTier", carClass=r.enums["CarClass"]["COMPACT_SPORTS"],
-            tier=r.enums["Tier"]["STREET"])])
+                          localizedName=name("Stage %d" % number), **fields)
+
+        def drift_stage(number, starts, ends, points=0):
+            drift = r.make("DriftSeasonStageInfo", raceTimeInSeconds=DRIFT_RACE_SECONDS,
+                           startPointId=r.enums["DriftRacePointId"]["POINT_1"])
+            return r.make("SeasonStageInfo", id=10 + number,
+                          activeInterval=interval(starts, ends), collectedSeasonPoints=points,
+                          distance=r.enums["Distance"]["DISTANCE_1_4"], raceTrack=DRIFT_TRACK,
+                          localizedName=name("Drift Stage %d" % number), drift=drift)
+        bronze = r.enums["SeasonLeague"]["BRONZE"]
+        fields = {}
+        stages = []
+        points = 0
+        if self.state.drag_season:
+            # The running stage races the new players' cars: street compact sports cars.
+            d_class = r.make("EventRestrictions", carClassTiers=[r.make(
+                "CarClassTier", carClass=r.enums["CarClass"]["COMPACT_SPORTS"],
+                tier=r.enums["Tier"]["STREET"])])
+            fields["group"] = r.make("SeasonGroup", league=bronze, groupNumber=1)
+            stages += [stage(1, start - 3 * 86400, start - 86400, SEASON_STAGE_POINTS),
+                       stage(2, start - 86400, start + 2 * 86400, restrictions=d_class),
+                       stage(3, start + 2 * 86400, start + 6 * 86400)]
+            points += SEASON_STAGE_POINTS
+        if self.state.drift_season:
+            # Until the player's first run of the running stage puts them in a group, they
+            # stand in the league without one, so the stage has no leaderboard for them yet.
+            fields["driftGroup"] = (r.make("SeasonGroup", league=bronze, groupNumber=1)
+                                    if held.get("drift_group") else
+                                    r.make("SeasonGroup", league=bronze))
+            stages += [drift_stage(1, start - 3 * 86400, start - 86400, DRIFT_STAGE_POINTS),
+                       drift_stage(2, start - 86400, start + 2 * 86400),
+                       drift_stage(3, start + 2 * 86400, start + 6 * 86400)]
+            points += DRIFT_STAGE_POINTS
         return r.make("Season", seasonId=SEASON_ID, seasonNumber=SEASON_ID,
-                      lastModified=SEASON_STAMP,
+                      lastModified=self.season_stamp(user_id),
                       activeInterval=interval(start - 3 * 86400, start + 6 * 86400),
-                      group=r.make("SeasonGroup", league=r.enums["SeasonLeague"]["BRONZE"],
-                                   groupNumber=1),
-                      totalSeasonPoints=SEASON_STAGE_POINTS,
-                      stages=[stage(1, start - 3 * 86400, start - 86400, SEASON_STAGE_POINTS),
-                              stage(2, start - 86400, start + 2 * 86400, restrictions=d_class),
-                              stage(3, start + 2 * 86400, start + 6 * 86400)])
+                      totalSeasonPoints=points, stages=stages, **fields)
+
+    def season_running(self):
+        return self.state.drag_season or self.state.drift_season
 
     def season_fields(self, versions):
         """The season for a lobby sync whose season version is not the server's."""
-        if not self.state.drag_season:
+        if not self.season_running():
             return {}
-        if versions is not None and (versions.seasonLastModified or 0) == SEASON_STAMP:
-            return {}
-        return {"season": self.season_record()}
+        user_id = self.session["user"]
+        with self.state.lock:
+            if versions is not None and (
+                    versions.seasonLastModified or 0) == self.season_stamp(user_id):
+                return {}
+            return {"season": self.season_record(user_id)}
 
     def on_SeasonStatus(self, req):
         refused = self.require_session("SeasonStatus")
         if refused:
             return refused
         r = self.server_.records
-        if not self.state.drag_season:
+        if not self.season_running():
             return r.make("SeasonStatusResponse")
-        return r.make("SeasonStatusResponse", season=self.season_record())
+        with self.state.lock:
+            return r.make("SeasonStatusResponse", season=self.season_record(self.session["user"]))
+
+    def stage_rows(self, user_id, name, drift, league):
+        """The rows of a running stage's group: the player's own group (league None), ranked
+        by the best run, where a player who has not raced the stage yet comes last; or a group
+        of the league above, without the player."""
+        if league is not None:
+            return [dict(name=n, countryId=country, userId=91001 + k, carId=1 + k % 3,
+                         **({"driftPoints": 71350 - 3900 * k} if drift else
+                            {"timeInMillis": 11240 + 235 * k}))
+                    for k, (n, country) in enumerate(UPPER_LEAGUE_RIVALS)]
+        best = self.season_of(user_id).get("drift" if drift else "drag")
+        if drift:
+            rows = [dict(name=n, countryId=country, userId=90101 + k, carId=car, driftPoints=p)
+                    for k, (n, country, car, p) in enumerate(DRIFT_SEASON_RIVALS)]
+            me = dict(name=name, userId=user_id, **({"driftPoints": best} if best else {}))
+            rows.append(me)
+            rows.sort(key=lambda row: -row.get("driftPoints", -1))
+        else:
+            rows = [dict(name=n, countryId=country, userId=90001 + k, carId=car,
+                         timeInMillis=millis)
+                    for k, (n, country, season, car, millis) in enumerate(SEASON_RIVALS)]
+            me = dict(name=name, userId=user_id, **({"timeInMillis": best} if best else {}))
+            rows.append(me)
+            rows.sort(key=lambda row: row.get("timeInMillis", 1 << 30))
+        if best:
+            me["carId"] = self.season_of(user_id)["drift_car" if drift else "drag_car"]
+        return rows
 
     def on_SeasonLeaderboard(self, req):
         """The season's standing (a season id asked for) or the running stage's group: the
-        player among the season's rivals, ranked by season points or by best time."""
+        player among the season's rivals, ranked by season points or by best run; a league
+        asked for gives one of that league's groups."""
         refused = self.require_session("SeasonLeaderboard")
         if refused:
             return refused
         r = self.server_.records
-        if not self.state.drag_season or (req.seasonId and req.seasonId != SEASON_ID):
-            return r.make("SeasonLeaderboardResponse", error=TECHNICAL_ERROR)
-        user_id = self.session["user"]
-        name = self.state.users.get(user_id, {}).get("account", {}).get(
-            "username", "player%d" % user_id)
         standing = bool(req.seasonId)
-        rivals = [dict(name=n, countryId=country, userId=90001 + k,
-                       **({"seasonPoints": season} if standing else
-                          {"carId": car, "timeInMillis": millis}))
-                  for k, (n, country, season, car, millis) in enumerate(SEASON_RIVALS)]
-        me = dict(name=name, userId=user_id,
-                  **({"seasonPoints": SEASON_STAGE_POINTS} if standing else {}))
-        rows = rivals + [me]
-        if standing:
-            rows.sort(key=lambda row: -row["seasonPoints"])
-        else:
-            rows.sort(key=lambda row: row.get("timeInMillis", 1 << 30))
+        drift = bool(req.drift) and not standing
+        if (not self.season_running() or (req.seasonId and req.seasonId != SEASON_ID) or
+                (not standing and not (self.state.drift_season if drift
+                                       else self.state.drag_season))):
+            return r.make("SeasonLeaderboardResponse", error=TECHNICAL_ERROR)
+        with self.state.lock:
+            user_id = self.session["user"]
+            name = self.state.users.get(user_id, {}).get("account", {}).get(
+                "username", "player%d" % user_id)
+            league = req.seasonLeague
+            if league == r.enums["SeasonLeague"]["BRONZE"]:
+                league = None
+            if standing:
+                mine = ((SEASON_STAGE_POINTS if self.state.drag_season else 0) +
+                        (DRIFT_STAGE_POINTS if self.state.drift_season else 0))
+                rows = [dict(name=n, countryId=country, userId=90001 + k, seasonPoints=season)
+                        for k, (n, country, season, car, millis) in enumerate(SEASON_RIVALS)]
+                rows.append(dict(name=name, userId=user_id, seasonPoints=mine))
+                rows.sort(key=lambda row: -row["seasonPoints"])
+            else:
+                rows = self.stage_rows(user_id, name, drift, league)
+            season = self.season_record(user_id)
         entries = [r.make("LeaderboardEntry", rank=rank, **row)
                    for rank, row in enumerate(rows, 1)]
-        mine = next(e for e in entries if e.userId == user_id)
+        mine = next((e for e in entries if e.userId == user_id), None)
         prizes = [r.make("PlacePrize", place=place, prize=r.make("Prize", funds=funds))
                   for place, funds in SEASON_PLACE_PRIZES]
-        season = self.season_record()
         return r.make("SeasonLeaderboardResponse", seasonNumber=SEASON_ID,
                       activeInterval=season.activeInterval, placePrizes=prizes,
                       leaderboard=r.make("SeasonLeaderboard", player=mine, leaderboard=entries,
-                                         totalEntries=len(entries), drift=False))
+                                         totalEntries=len(entries), drift=drift))
 
     def on_SeasonRaceStart(self, req):
-        """Starts a race of the running drag stage against the group's leader: the answer's
-        state carries a token, the player car's details as it races them and her recorded run."""
+        """Starts a race of the running stage of the mode asked for. A drag race is against
+        the group's leader: the answer's state carries a token, the player car's details as it
+        races them and her recorded run. A drift race is the player's run alone, from the
+        stage's start point on its track."""
         refused = self.require_session("SeasonRaceStart")
         if refused:
             return refused
         r = self.server_.records
+        drift = bool(req.drift)
         with self.state.lock:
             user_id = self.session["user"]
             car = self.player_car(user_id, req.playerCarId)
-            if not self.state.drag_season or req.drift or car is None:
+            if not (self.state.drift_season if drift else self.state.drag_season) or car is None:
                 return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
             details = self.race_details(car) or self.catalogue_car(car["carId"], 1).details
+            token = os.urandom(8).hex()
+            self.state.users[user_id]["seasonToken"] = (token, drift, car["carId"])
+            created = int(time.time() * 1000)
+            if drift:
+                def q(v):
+                    return r.make("Tuple4Q", **{k: v[i] for i, k in enumerate("xyzw")
+                                               if v[i] is not None})
+                point = r.make("DriftRaceCarPoint", id=DRIFT_START["id"],
+                               position=q(DRIFT_START["position"]),
+                               eulerAngles=q(DRIFT_START["euler"]))
+                state = r.make("SeasonRaceState", token=token, playerCarDetails=details,
+                               timeCreatedInMillis=created, seasonId=SEASON_ID, stageId=12,
+                               driftStartPoint=point)
+                return r.make("SeasonRaceStartResponse", state=state, repairCost=0,
+                              maintenanceCost=0)
             name, _, _, car_id, millis = SEASON_RIVALS[SEASON_OPPONENT]
             run = r.make("RaceDetails", raceTime=millis,
                          preparationFrames=SEASON_OPPONENT_PREPARATION,
@@ -310,17 +451,18 @@ class OfferOperations:
                               opponentCar=r.make("OpponentCar", carId=car_id,
                                                  details=self.catalogue_car(car_id, 1).details),
                               eventType=r.enums["EventType"]["SEASON"], raceDetails=run)
-            token = os.urandom(8).hex()
-            self.state.users[user_id]["seasonToken"] = token
             state = r.make("SeasonRaceState", token=token, playerCarDetails=details,
-                           opponentGame=opponent, timeCreatedInMillis=int(time.time() * 1000),
+                           opponentGame=opponent, timeCreatedInMillis=created,
                            seasonId=SEASON_ID, stageId=2)
             return r.make("SeasonRaceStartResponse", state=state, repairCost=0,
                           maintenanceCost=0)
 
     def on_SeasonRaceEnd(self, req):
-        """Ends the season race the token started, once: the player's run wins when it finished
-        ahead of the leader's recorded run."""
+        """Ends the season race the token started, once. The run goes on the stage's
+        leaderboard when it beats the player's best. A drag run wins when it finished ahead of
+        the leader's recorded run, a drift run when it scored more than the group's leader;
+        the first drift run of the stage puts the player in the stage's group, which the answer
+        names as their new drift group."""
         refused = self.require_session("SeasonRaceEnd")
         if refused:
             return refused
@@ -328,16 +470,53 @@ class OfferOperations:
         with self.state.lock:
             user_id = self.session["user"]
             user = self.state.users[user_id]
-            if not req.token or req.token != user.get("seasonToken"):
+            started = user.get("seasonToken")
+            if not req.token or started is None or req.token != started[0]:
                 return r.make("SeasonRaceEndResponse", error=TECHNICAL_ERROR)
             del user["seasonToken"]
-            run = req.raceDetails
-            millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
-            leader = SEASON_RIVALS[SEASON_OPPONENT][4]
-            win = bool(req.cheatWin) or 0 < millis < leader
-            result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
+            held = self.season_of(user_id)
+            fields = {}
+            if started[1]:
+                run = req.driftRaceDetails
+                points = max(0, (run.totalScore or 0) if run is not None else 0)
+                win = points > DRIFT_SEASON_RIVALS[0][3]
+                result = r.make("RaceResult", win=win, verifiedDriftPoints=points)
+                if points > held.get("drift", 0):
+                    held.update(drift=points, drift_car=started[2])
+                    held["changes"] = held.get("changes", 0) + 1
+                if not held.get("drift_group"):
+                    held["drift_group"] = True
+                    held["changes"] = held.get("changes", 0) + 1
+                    fields["driftSeasonGroup"] = r.make(
+                        "SeasonGroup", league=r.enums["SeasonLeague"]["BRONZE"], groupNumber=1)
+            else:
+                run = req.raceDetails
+                millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
+                leader = SEASON_RIVALS[SEASON_OPPONENT][4]
+                win = bool(req.cheatWin) or 0 < millis < leader
+                result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
+                if millis and (not held.get("drag") or millis < held["drag"]):
+                    held.update(drag=millis, drag_car=started[2])
+                    held["changes"] = held.get("changes", 0) + 1
             return r.make("SeasonRaceEndResponse", profile=self.profile_of(user_id),
-                          raceResult=result)
+                          raceResult=result, **fields)
+
+    def drift_config_fields(self, req):
+        """The drift races' configuration for a sync that holds another version of it, while
+        a drift season runs: the scoring rules, and DockDay's scene with its start point."""
+        if not self.state.drift_season or (req.driftConfigVersion or 0) == DRIFT_CONFIG_VERSION:
+            return {}
+        r = self.server_.records
+
+        def q(v):
+            return r.make("Tuple4Q", **{k: v[i] for i, k in enumerate("xyzw") if v[i] is not None})
+        start = r.make("DriftRaceCarPoint", id=DRIFT_START["id"],
+                       position=q(DRIFT_START["position"]), eulerAngles=q(DRIFT_START["euler"]))
+        scene = r.make("DriftScene", carStartPoints=[start], carRespawnPoints=[start])
+        config = r.make("DriftConfig", version=DRIFT_CONFIG_VERSION,
+                        driftRaceConfig=r.make("DriftRaceConfig", **DRIFT_RULES),
+                        scenes=Pairs([(r.make("DriftSceneKey", raceTrack=DRIFT_TRACK), scene)]))
+        return {"driftConfig": config}
 
     def offer_config_fields(self):
         """The invest offer's stages and the information popup, for the sync's configuration."""
@@ -347,6 +526,14 @@ class OfferOperations:
             league = r.make("SeasonLeagueConfig", groupSize=50, topPercent=20, tailPercent=20)
             fields["seasonConfig"] = r.make("SeasonConfig", qualification=league, leagueConfig={
                 r.enums["SeasonLeague"][name]: league for name in ("BRONZE", "SILVER", "GOLD")})
+        if self.state.drift_season:
+            # Drift groups of five: the leader moves up a league, the last moves down.
+            r = self.server_.records
+            league = r.make("SeasonLeagueConfig", groupSize=5, topPercent=20, tailPercent=20)
+            fields["driftSeasonConfig"] = r.make(
+                "SeasonConfig", qualification=league, leagueConfig={
+                    r.enums["SeasonLeague"][name]: league for name in ("BRONZE", "SILVER",
+                                                                        "GOLD")})
         if not self.state.offers:
             return fields
         r = self.server_.records
