@@ -12,8 +12,10 @@
 #include "cars/car_information.h"
 #include "cars/garage/car_name_rule.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/alert.h"
@@ -175,6 +177,26 @@ TEST_F(RenameCarScreenTest, TheHeaderNamesTheBrandOfACarWithoutABrandName) {
   EXPECT_EQ(header->brandIcon->Picture(), logo);
   ASSERT_TRUE(header->classBadge);
   EXPECT_TRUE(header->classBadge->ActiveInHierarchy());
+}
+
+// A long model name stays clear of the class badge after it, and the badge of the picture.
+TEST_F(RenameCarScreenTest, TheHeaderKeepsALongModelNameClearOfItsClassBadge) {
+  for (const char* name : {"Lumen Hatch 2.0T", "Ostwerk M Coupe Competition 4x4"}) {
+    car_->Thrift()->SetModel(name);
+    RenameCarScreen* screen = Open();
+    ASSERT_TRUE(screen);
+    CommonCarInfo* header = screen->_carInfo.get();
+    ASSERT_TRUE(header && header->modelText && header->classBadge && header->carIcon);
+    Ui().Canvas()->Rebuild();
+    const ui::Rect model = header->modelText->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float end = model.x0 + header->modelText->Mesh().size.x;
+    const ui::Rect badge = header->classBadge->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect picture = header->carIcon->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(badge.x0 - end, 12.0f) << name << " runs under its class badge";
+    EXPECT_GE(picture.x0 - badge.x1, 12.0f) << "the badge touches the car's picture";
+    Escape();
+    ASSERT_TRUE(Closed());
+  }
 }
 
 }  // namespace
