@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@
 #include "ads/car_rent/car_rent_offer_screen.h"
 #include "ads/car_rent/car_rent_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/text/text_layout.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
 #include "offline/offline_mode_manager.h"
@@ -23,13 +30,20 @@
 #include "player/settings.h"
 #include "race/modes/race_career.h"
 #include "services/video_offers_manager.h"
+#include "shop/goods/in_app_price_info_view.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/screens/purchase_celebration_screen.h"
+#include "shop/views/prize_placement_views.h"
+#include "shop/views/purchase_good_prize_view.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
 #include "wire/Career.h"
+#include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/GoodPromo.h"
 #include "wire/OpponentCar.h"
+#include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PurchaseGood.h"
@@ -284,6 +298,105 @@ TEST_F(CarRentTest, AfterAWinTheRentedCarsGoodIsOfferedOnceAndAMissingGoodGoesOn
   ASSERT_TRUE(Gone());
   Rent().ShowRentCarOffer(true, {{&Rent(), [&closed] { ++closed; }}});
   EXPECT_TRUE(Until([&] { return closed == 3 && !Ui().GetScreen<CarRentOfferScreen>(); }));
+}
+
+// The WCAG contrast between a rectangle's most common colour, its ground, and the colour in it
+// that stands out most from that ground: the core of the text drawn on it.
+double TextContrast(const ui::Image& picture, const ui::Rect& box, float scale) {
+  auto luminance = [](uint32_t c) {
+    auto channel = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((c >> 24) & 0xFF) + 0.7152 * channel((c >> 16) & 0xFF) +
+           0.0722 * channel((c >> 8) & 0xFF);
+  };
+  auto ratio = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+  std::map<uint32_t, int> counts;
+  std::vector<uint32_t> pixels;
+  for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
+    for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x) {
+      const uint32_t c = picture.At(x, y) | 0xFF;
+      pixels.push_back(c);
+      ++counts[c];
+    }
+  if (pixels.empty()) return 0;
+  const uint32_t ground =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  double best = 1;
+  for (uint32_t c : pixels) best = std::max(best, ratio(luminance(c), luminance(ground)));
+  return best;
+}
+
+// The offer sells the car for premium funds: its price reads on its button as the shop's
+// premium prices do, and the card of the bought car draws the cog before its rank.
+TEST_F(CarRentTest, TheOffersPriceReadsOnItsButtonAndTheBoughtCardDrawsTheCog) {
+  std::vector<Ptr<Cars::Car>> cars = Others();
+  ASSERT_GE(cars.size(), 1u);
+  auto prizeCar = New<wire::PrizeCar>();
+  prizeCar->SetCarId(cars[0]->Id());
+  prizeCar->SetPotentialRank(260);
+  auto prize = New<wire::Prize>();
+  prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{prizeCar}));
+  auto goodPrize = New<wire::GoodPrize>();
+  goodPrize->SetPrize(prize);
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("rent_car_good");
+  good->SetPrizes(New<List<Ptr<wire::GoodPrize>>>(std::initializer_list{goodPrize}));
+  auto premium = New<wire::Price>();
+  premium->SetPremiumAmount(45);
+  good->SetPrice(New<wire::GoodPrice>());
+  good->Price()->SetPrice(premium);
+  auto promo = New<wire::GoodPromo>();
+  promo->SetActive(true);
+  promo->SetShowCogs(true);
+  good->SetPromo(promo);
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  if (!shop->PurchaseGoods) shop->PurchaseGoods = New<wire::PurchaseGoods>();
+  if (!shop->PurchaseGoods->Goods())
+    shop->PurchaseGoods->SetGoods(New<List<Ptr<wire::PurchaseGood>>>());
+  shop->PurchaseGoods->Goods()->Add(good);
+  Game().Profile()->SetPremiumFunds(100);
+
+  ASSERT_NE(Offer({RentCar(7, cars[0]->Id(), 260, "rent_car_good")}), nullptr);
+  Click(Ui().GetScreen<CarRentScreen>()->Slots()[0]->GameObject());
+  ASSERT_TRUE(Gone());
+  Rent().ShowRentCarOffer(true, {});
+  CarRentOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<CarRentOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  SceneObject* buy = offer->GameObject()->Find("Panel/Button-Buy");
+  ASSERT_NE(buy, nullptr);
+  // Read through hover and focus too: the label must not change colour with the button's state.
+  for (bool focused : {false, true}) {
+    if (focused) Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    const ui::Image picture = Render();
+    const ui::Rect box = offer->price->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(TextContrast(picture, box, Ui().Canvas()->Scale()), 4.5)
+        << "the price hardly reads on its button" << (focused ? " (focused)" : "");
+  }
+
+  Click(buy);
+  PurchaseCelebrationScreen* bought = nullptr;
+  ASSERT_TRUE(Until([&] {
+    bought = Ui().GetScreen<PurchaseCelebrationScreen>();
+    return bought && bought->Shown();
+  })) << "buying the offer celebrates nothing";
+  PurchaseGoodPrizeView* card = nullptr;
+  for (PurchaseGoodPrizeView* view :
+       bought->GameObject()->GetComponentsInChildren<PurchaseGoodPrizeView>())
+    card = view;
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(card->cogsText && card->cogsText->GameObject()->ActiveInHierarchy());
+  Ui().Canvas()->Rebuild();
+  const text::TextMesh& cogs = card->cogsText->Mesh();
+  EXPECT_EQ(cogs.picture_names, std::vector<std::string>{"gear"}) << "a caret, not the cog";
+  EXPECT_EQ(cogs.glyphs.size(), 3u);
 }
 
 }  // namespace

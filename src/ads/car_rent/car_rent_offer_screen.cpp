@@ -6,6 +6,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/settings.h"
@@ -15,13 +16,15 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
+#include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PurchaseGood.h"
 
 REFLECT(CarRentOfferScreen, PlanimatedScreen, FIELD(brand), FIELD(model), FIELD(cogs),
-        FIELD(carImage), FIELD(bestUpgradesTxt), FIELD(price), METHOD(Buy));
+        FIELD(carImage), FIELD(bestUpgradesTxt), FIELD(price), FIELD(buyButton), METHOD(Buy));
 
 namespace {
 
@@ -57,6 +60,12 @@ void CarRentOfferScreen::Init(const Ptr<wire::PurchaseGood>& good, bool /*wonRac
   cogs->GameObject()->SetActive(rank > 0);
   bestUpgradesTxt->SetActive(rank > 0);
   price->Init(good);
+  // A car sold for premium funds is bought on the premium button, as at the dealer; any other
+  // price stays on the go button.
+  const wire::GoodPrice* goodPrice = good->Price().get();
+  const bool premium = goodPrice && !goodPrice->Free() && goodPrice->Price() &&
+                       goodPrice->Price()->PremiumAmount() > 0;
+  buyButton->SetStyle(premium ? "button_premium" : "button_go");
   if (carAssetManager) {
     if (Ptr<UiSprite> sprite = carAssetManager->GetRentCarSprite(car))
       sprite->ApplyTo(carImage.get());

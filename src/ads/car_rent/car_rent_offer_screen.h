@@ -15,6 +15,7 @@ class DataScienceAnalytics;
 class InAppPriceInfoView;
 class Settings;
 class UiPicture;
+class UiStyled;
 class UiText;
 
 class CarRentOfferScreen : public PlanimatedScreen {
@@ -32,6 +33,7 @@ class CarRentOfferScreen : public PlanimatedScreen {
   Ref<UiPicture> carImage;
   Ref<SceneObject> bestUpgradesTxt;
   Ref<InAppPriceInfoView> price;
+  Ref<UiStyled> buyButton;
 
   // `onClosed` runs once the screen has closed, also when it closes at once. The offer reads
   // the same after a lost race as after a won one.

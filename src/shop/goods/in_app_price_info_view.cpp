@@ -9,7 +9,7 @@
 #include "wire/Price.h"
 #include "wire/PurchaseGood.h"
 
-REFLECT(InAppPriceInfoView, Component, FIELD(priceText));
+REFLECT(InAppPriceInfoView, Component, FIELD(priceText), FIELD(currencyColor));
 
 namespace {
 
@@ -39,7 +39,9 @@ void InAppPriceInfoView::Init(const Ptr<wire::PurchaseGood>& good) {
   if (!label) return;
   const wire::GoodPrice* price = good ? good->Price().get() : nullptr;
   if (price && !price->Free() && HasGamePrice(price->Price().get())) {
+    const UiColor own = label->color;
     UIExtensions::ShowSingleCurrency(*label, price->Price().get(), std::nullopt, true);
+    if (!currencyColor) label->SetColor(own);
     return;
   }
   label->SetText(PriceText(good.get()));

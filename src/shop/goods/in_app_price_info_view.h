@@ -16,6 +16,9 @@ class InAppPriceInfoView : public Component {
  public:
   // Set from the template.
   Ref<UiText> priceText;
+  // Whether a game-currency price takes its currency's colour. A price written on a coloured
+  // button keeps the button's own text colour instead, which reads on it.
+  bool currencyColor = true;
 
   void Init(const Ptr<wire::PurchaseGood>& good);
   // The text the view shows for a good; empty for none or a good without a price.
