@@ -5,13 +5,18 @@
 
 #include <fmt/format.h>
 #include <string>
+#include <vector>
 
 #include "automation/wait_conditions.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
+#include "rewards/vip/vip_info_screen.h"
+#include "rewards/vip/vip_level_info_element.h"
 #include "rewards/vip/vip_manager.h"
+#include "rewards/vip/vip_status_popup_screen.h"
 #include "wire/Prize.h"
 
 namespace {
@@ -52,6 +57,33 @@ TEST_F(VipLevelPrizesTest, ALevelsPrizeIsShownOnlyWhereTheServerPaysItAndReaches
   EXPECT_EQ(Saves()->Profile()->Funds(), before + next->Funds());
   EXPECT_TRUE(Await([&] { return TopBarFunds() == before + next->Funds(); }))
       << "the top bar reads " << TopBarFunds();
+}
+
+// The first level brings no prize, so what its page in the VIP club says is its bonus: the
+// player reaches the club through the new-level popup of the start and reads the bonus there.
+TEST_F(VipLevelPrizesTest, TheFirstLevelsPageInTheClubSaysWhatItsBonusGives) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  VipStatusPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Await([&] {
+    popup = Ui().GetScreen<VipStatusPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  })) << "the start brings no new-level popup";
+  Press(popup->GameObject());
+  VipInfoScreen* club = nullptr;
+  ASSERT_TRUE(Await([&] {
+    club = Ui().GetScreen<VipInfoScreen>();
+    return club && club->Shown() && Ui().IsInputEnabled();
+  })) << "the popup does not lead to the VIP club";
+  ASSERT_FALSE(club->Pages().empty());
+  VipLevelInfoElement* first = club->Pages()[0].get();
+  ASSERT_NE(first, nullptr);
+  std::vector<std::string> said;
+  for (UiText* text : first->GameObject()->GetComponentsInChildren<UiText>())
+    if (text->GameObject()->Name() == "Text-point" && !text->Text().empty())
+      said.push_back(text->Text());
+  ASSERT_EQ(said.size(), 1u) << "the first level's page says nothing of its bonus";
+  EXPECT_EQ(said[0], "Gold frame on your race portrait");
 }
 
 }  // namespace

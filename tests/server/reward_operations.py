@@ -77,6 +77,9 @@ VIP_LEVEL_POINTS = 100
 VIP_LEVELS = 3
 VIP_LEVEL_FUNDS = 100  # the prize of every level above the first
 VIP_AVATAR_FRAME = 6  # VipBonusType
+# What the bonus gives, in the server's localized form: two empty columns, then one text per
+# language in the order of the Language enumeration (English first, which stands for all).
+VIP_AVATAR_FRAME_TEXT = ',,"Gold frame on your race portrait"'
 
 
 def vip_level_prize(level):
@@ -153,8 +156,10 @@ class RewardOperations:
             # names a prize only where the server pays it (on reaching it).
             levels = []
             for number in range(1, VIP_LEVELS + 1):
+                frame = r.make("VipBonus", type=VIP_AVATAR_FRAME,
+                               description=r.make("Variant", value_string=VIP_AVATAR_FRAME_TEXT))
                 level = r.make("VipLevelConfig", level=number, vipPoints=VIP_LEVEL_POINTS,
-                               bonuses=[r.make("VipBonus", type=VIP_AVATAR_FRAME)])
+                               bonuses=[frame])
                 if vip_level_prize(number):
                     level.prize = r.make("Prize", funds=vip_level_prize(number))
                 levels.append(level)
