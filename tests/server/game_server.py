@@ -12,7 +12,8 @@ the two times), the free crate and crates bought, the parts market of `market_op
 the offers of `offer_operations.py` once asked for (the lobby's offer popups, special offers bought
 with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
-the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift)
+the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift),
+the team tournament of `team_event_operations.py` (registering a team, its day's races)
 and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
@@ -139,6 +140,14 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                lowest class) with POINTS, its members sharing them: the
                                standings that TEAM_EVENTS_LEADERBOARD answers, one event per
                                class and tier, its teams by points
+    tournament open [SECONDS] | start [DAY [SECONDS]] | register TEAM EVENT | time MILLIS |
+               intermediate on|off | off
+                               the team tournament of `team_event_operations.py`: its
+                               registration open, the tournament starting SECONDS from now
+                               (default 7200); its day DAY running (default 1), the next SECONDS
+                               later (default a day), raced by the registered teams' members
+                               against rivals of MILLIS (default 13500); another team registered
+                               for an event; the state between two days; no tournament
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -189,6 +198,7 @@ import realtime_server  # noqa: E402
 import market_operations  # noqa: E402
 import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
+import team_event_operations  # noqa: E402
 import reward_operations  # noqa: E402
 
 OP_LOGIN = 0
@@ -281,8 +291,6 @@ BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
     CAR_DETAILS = {asset: bytes.fromhex(text) for asset, text in json.load(f).items()}
 NEW_PLAYER_CARS = [1, 2, 3]
-# The version of every car's event list: the test server runs no game events, so it never changes.
-CHALLENGE_EVENTS_VERSION = 1
 
 
 def opened_content(user):
@@ -360,7 +368,8 @@ CRATE_FEATURED_CARS = [2, 3]
 RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
                 **realtime_server.RECORD_NAMES, **reward_operations.RECORD_NAMES,
-                **offer_operations.RECORD_NAMES, **rent_operations.RECORD_NAMES}
+                **offer_operations.RECORD_NAMES, **rent_operations.RECORD_NAMES,
+                **team_event_operations.RECORD_NAMES}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -862,6 +871,8 @@ class State:
         self.board_times = []
         # The team tournament's standings: (car class, tier) -> {team id: points}.
         self.team_events = {}
+        # The team tournament that the control opened (team_event_operations.py), or None.
+        self.tournament = None
         self.next_chat = 1
         self.next_news = 1
         self.privacy = 0
@@ -983,7 +994,8 @@ class Drop(Exception):
 
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
-              rent_operations.RentOperations, socketserver.BaseRequestHandler):
+              rent_operations.RentOperations, team_event_operations.TeamEventOperations,
+              socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -1655,6 +1667,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       sessionExpirationTimeInSeconds=1800,
                                       newPlayerSelectableCars=NEW_PLAYER_CARS,
                                       team=self.team_config(r),
+                                      teamTournamentWinsCountThreshold=(
+                                          team_event_operations.TEAM_WINS_THRESHOLD),
                                       realtimeConnectionConfig=realtime_server.connection_config(r),
                                       useCrateInsteadPrizeBox=not self.state.prize_boxes,
                                       crateConfig=r.make("CrateConfig",
@@ -1786,18 +1800,23 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies)
 
     def on_ChallengeEventSync(self, req):
-        """The car's game events: the test server runs none, so a car whose list the game does
-        not hold yet (any version but the server's) is sent the complete, empty list, and one
-        that holds it only the version. Either way the answer names the event types that stay
-        locked for the player, each with the event group that opens it, as a live server does."""
+        """The car's game events: the team tournament's (`team_event_operations.py`) when the
+        player races it in this car, none else. A car whose list the game does not hold yet (any
+        version but the server's) is sent the complete list, and one that holds it only the
+        version. Either way the answer names the event types that stay locked for the player,
+        each with the event group that opens it, as a live server does."""
         refused = self.require_session("ChallengeEventSync")
         if refused:
             return refused
         r = self.server_.records
         user = self.state.users.get(self.session["user"], {})
         fields = {}
-        if (req.challengeEventSyncVersion or 0) != CHALLENGE_EVENTS_VERSION:
-            fields["allEvents"] = []
+        with self.state.lock:
+            version = self.challenge_events_version()
+            if (req.challengeEventSyncVersion or 0) != version:
+                car = self.player_car(self.session["user"], req.playerCarId)
+                fields["allEvents"] = ([] if car is None else
+                                       self.tournament_events(self.session["user"], car))
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)
         groups = importlib.import_module("network_event.constants").EVENT_GROUP_MAP
@@ -1805,7 +1824,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             r.make("EventTypeInfo", unlockableContent=group, eventType=event_type)
             for group, types in groups.items() if names.get(group) not in opened
             for event_type in types]
-        details = r.make("ChallengeEventSyncDetails", version=CHALLENGE_EVENTS_VERSION, **fields)
+        details = r.make("ChallengeEventSyncDetails", version=version, **fields)
         return r.make("ChallengeEventSyncResponse", syncDetails=details)
 
     def on_PurchaseCar(self, req):
@@ -2170,8 +2189,6 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             members.append(r.make("TeamMember", userId=user_id, teamId=team_id,
                                   teamPosition=position, username=name, level=0, bonusPoints=0,
                                   hiddenProfile=False))
-        infos = [r.make("TeamEventMemberFullInfo", member=m, points=0, win=0, loss=0)
-                 for m in members]
         now = int(time.time())
         bonuses = [r.make("TeamBonus", **dict(TEAM_BOOSTER, active=ends > now,
                                               expirationTime=ends))
@@ -2183,7 +2200,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       bonusPoints=team.get("points", 0), bonuses=bonuses, joinPetitions=[],
                       createTime=team["created"],
                       logo=team["logo"],
-                      eventMembers=[r.make("TeamEventFullInfo", members=infos)])
+                      eventMembers=self.team_event_members(team_id, members))
 
     def short_team(self, team_id):
         team = self.team_record(team_id)
@@ -2526,7 +2543,7 @@ class GameServer:
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
                   **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
-                  **rent_operations.OPERATIONS}
+                  **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -2913,6 +2930,9 @@ class Control(socketserver.StreamRequestHandler):
                     st.board_times.append({"user": racer, "name": " ".join(rest[:-numbers]),
                                            "car": car, "millis": millis, "distance": distance})
                     reply["user"] = racer
+                elif cmd == "tournament":
+                    reply.update(team_event_operations.TeamEventOperations.tournament_control(
+                        st, rest))
                 elif cmd == "team_event":
                     team_id = int(rest[0])
                     if team_id not in st.teams:

@@ -1,0 +1,389 @@
+"""The team tournament of the test game server and its races.
+
+The control command "tournament open [SECONDS]" opens the registration of a tournament that
+starts SECONDS from now (default 7200): TEAM_EVENT_REGISTER then lists the TEAM_EVENTS, each with
+its players and teams registered and, for the player's team, its own members and whether it is
+registered there. A member registers the whole team for one event by naming its id (the team
+moves when it stood in another) and TEAM_EVENT_UNREGISTER takes the team out again. Asked
+without an id, the answer names the events and the start, as a live server does before the
+first day.
+
+"tournament start [DAY [SECONDS]]" runs the tournament's day DAY (1 to 3, default 1), the next
+one SECONDS later (default a day). The registration answers then name the day and no events.
+Every member of a registered team holds the team tournament on each car that suits the event
+(the car sync's events), with TEAM_RACES races a day against the rivals of TEAM_RIVALS: a race
+prepare (RACE_PREPARE) offers them with the races already run, a race start (RACE_START) the
+next rival's recorded run of the time "tournament time MILLIS" set (default
+TEAM_OPPONENT_MILLIS), and a race end (RACE_END) judges the player's time against it: a win
+brings TEAM_POINTS_WIN team points, a loss TEAM_POINTS_LOSS, both counted in the team's
+standing of the event (TEAM_EVENTS_LEADERBOARD). After the last race of the day the event is
+completed. "tournament register TEAM EVENT" registers another team as its members would.
+"tournament intermediate on|off" holds the tournament in the state between two days,
+which the event and the registration answer report. "tournament off" ends it.
+"""
+
+import hashlib
+import os
+import time
+
+OP_TEAM_EVENT_REGISTER = 57
+OP_TEAM_EVENT_UNREGISTER = 62
+OP_RACE_PREPARE = 63
+OP_RACE_START = 64
+OP_RACE_END = 65
+
+OPERATIONS = {OP_TEAM_EVENT_REGISTER: "TeamEventRegister",
+              OP_TEAM_EVENT_UNREGISTER: "TeamEventUnregister", OP_RACE_PREPARE: "RacePrepare",
+              OP_RACE_START: "RaceStart", OP_RACE_END: "RaceEnd"}
+RECORD_NAMES = {}
+
+TECHNICAL_ERROR = 1
+TEAM_NOT_FOUND = 32
+
+TEAM_TOURNAMENT = 31
+EVENT_STARTED = 2
+EVENT_COMPLETED = 3
+DISTANCE_1_4 = 2
+# The events a team may register for: id, the car class and tier it admits (CarClass, Tier) and
+# its distance. The new players' cars are street compact sports cars: the first event's.
+TEAM_EVENTS = [(101, (1, 0), DISTANCE_1_4), (102, (2, 0), DISTANCE_1_4)]
+# A tournament event raced on a car takes the registered event's id above this.
+TEAM_EVENT_ID_BASE = 3000
+TEAM_RACES = 10
+# The wins of a day a player needs beyond this many to go on to the next day (the configuration's
+# teamTournamentWinsCountThreshold).
+TEAM_WINS_THRESHOLD = 4
+TEAM_POINTS_WIN = 25
+TEAM_POINTS_LOSS = 5
+TEAM_OPPONENT_MILLIS = 13500
+# The rivals of a day, in race order: name and catalogue car.
+TEAM_RIVALS = [("Rival %d" % (i + 1), 1 + i % 3) for i in range(TEAM_RACES)]
+TEAM_OPPONENT_PREPARATION = {215: 225}
+TEAM_OPPONENT_GEARS = [285, 370, 455, 540, 625]
+DAY_SECONDS = 24 * 3600
+# Signs the race caches this server hands out.
+RACE_SECRET = os.urandom(16)
+
+
+def new_tournament(start):
+    return {"phase": "registration", "start": start, "day": 1, "next_day": 0,
+            "intermediate": False, "millis": TEAM_OPPONENT_MILLIS,
+            "registered": {},   # team id -> event id
+            "events_version": 0}
+
+
+class TeamEventOperations:
+    """Operations of the game server's handler; it lends `server_`, `state`, `session`,
+    `require_session`, `team_of`, `profile_of`, `player_cars_of`, `player_car`, `race_details`
+    and `catalogue_car`."""
+
+    # --- registration ---------------------------------------------------------------------
+
+    def registration_infos(self, team_id):
+        r = self.server_.records
+        tour = self.state.tournament
+        infos = []
+        for event_id, (car_class, tier), distance in TEAM_EVENTS:
+            teams = [t for t, e in tour["registered"].items() if e == event_id]
+            users = sum(len(self.state.teams[t]["members"]) for t in teams
+                        if t in self.state.teams)
+            mine = team_id in teams
+            members = len(self.state.teams[team_id]["members"]) if mine else 0
+            restrictions = r.make("TeamEventRestrictions", carClassTiers=[
+                r.make("CarClassTier", carClass=car_class, tier=tier)])
+            infos.append(r.make("TeamEventRegistrationInfo", id=event_id, users=users,
+                                teamMembers=members, restrictions=restrictions, registered=mine,
+                                distance=distance, teams=len(teams)))
+        return infos
+
+    def registration_answer(self, name, team_id, **fields):
+        """The tournament's state for the player's team: its events while registration is open,
+        its day once it runs."""
+        r = self.server_.records
+        tour = self.state.tournament
+        if tour is None:
+            return r.make(name, **fields)
+        if tour["phase"] == "registration":
+            fields.update(teamEventsRegistrationInfo=self.registration_infos(team_id),
+                          startTime=tour["start"])
+        else:
+            fields.update(teamEventStage=tour["day"], startTime=tour["start"])
+            if name == "TeamEventRegisterResponse" and tour["intermediate"]:
+                fields["teamTournamentInIntermediateState"] = True
+        return r.make(name, **fields)
+
+    def on_TeamEventRegister(self, req):
+        """Lists the tournament's events for the player's team, or registers the team for the
+        one named while registration is open."""
+        refused = self.require_session("TeamEventRegister")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            team_id = self.team_of(user_id)
+            if team_id is None:
+                return r.make("TeamEventRegisterResponse", error=TEAM_NOT_FOUND)
+            tour = self.state.tournament
+            if req.eventId is None:
+                return self.registration_answer("TeamEventRegisterResponse", team_id)
+            if (tour is None or tour["phase"] != "registration" or
+                    req.eventId not in [e[0] for e in TEAM_EVENTS]):
+                return r.make("TeamEventRegisterResponse", error=TECHNICAL_ERROR)
+            tour["registered"][team_id] = req.eventId
+            return self.registration_answer("TeamEventRegisterResponse", team_id,
+                                            registered=True)
+
+    def on_TeamEventUnregister(self, req):
+        refused = self.require_session("TeamEventUnregister")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            team_id = self.team_of(self.session["user"])
+            tour = self.state.tournament
+            if team_id is None or tour is None or tour["phase"] != "registration":
+                return r.make("TeamEventUnregisterResponse", error=TECHNICAL_ERROR)
+            tour["registered"].pop(team_id, None)
+            return self.registration_answer("TeamEventUnregisterResponse", team_id)
+
+    def team_event_members(self, team_id, members):
+        """The team's members grouped by the tournament's event: under the event the team is
+        registered for, with each member's points, wins and losses of the day, or under none."""
+        r = self.server_.records
+        tour = self.state.tournament
+        event_id = tour["registered"].get(team_id) if tour is not None else None
+        infos = []
+        for member in members:
+            run = self.state.users.get(member.userId, {}).get("tournament")
+            results = run["results"] if run and run["event"] == event_id else []
+            wins = sum(1 for w in results if w)
+            infos.append(r.make("TeamEventMemberFullInfo", member=member,
+                                points=run["points"] if results else 0, win=wins,
+                                loss=len(results) - wins))
+        if event_id is None:
+            return [r.make("TeamEventFullInfo", members=infos)]
+        _, (car_class, tier), _ = self.team_event_of(event_id)
+        restrictions = r.make("TeamEventRestrictions", carClassTiers=[
+            r.make("CarClassTier", carClass=car_class, tier=tier)])
+        fields = {"teamEventStage": tour["day"]} if tour["phase"] == "running" else {}
+        return [r.make("TeamEventFullInfo", restrictions=restrictions, members=infos, groupId=1,
+                       **fields)]
+
+    # --- the day's event on the player's cars ---------------------------------------------
+
+    def tournament_run(self, user_id):
+        """The player's day: the registered event and the races run, or None when the player
+        races no tournament."""
+        tour = self.state.tournament
+        if tour is None or tour["phase"] != "running":
+            return None
+        team_id = self.team_of(user_id)
+        event_id = tour["registered"].get(team_id)
+        if event_id is None:
+            return None
+        user = self.state.users[user_id]
+        run = user.get("tournament")
+        if run is None or run["event"] != event_id or run["day"] != tour["day"]:
+            run = {"event": event_id, "day": tour["day"], "results": [], "points": 0,
+                   "created": int(time.time() * 1000)}
+            user["tournament"] = run
+        return run
+
+    @staticmethod
+    def team_event_of(event_id):
+        for entry in TEAM_EVENTS:
+            if entry[0] == event_id:
+                return entry
+        return None
+
+    def car_suits(self, car, event_id):
+        _, (car_class, tier), _ = self.team_event_of(event_id)
+        stock = self.catalogue_car(car["carId"], 1)
+        return stock.cls == car_class and (stock.tier or 0) == tier
+
+    def tournament_events(self, user_id, car):
+        """The team tournament's event on this car of the player, as the car sync sends it."""
+        run = self.tournament_run(user_id)
+        if run is None or not self.car_suits(car, run["event"]):
+            return []
+        r = self.server_.records
+        tour = self.state.tournament
+        team_id = self.team_of(user_id)
+        event_id, (car_class, tier), distance = self.team_event_of(run["event"])
+        teams = [t for t, e in tour["registered"].items() if e == event_id]
+        users = sum(len(self.state.teams[t]["members"]) for t in teams if t in self.state.teams)
+        info = r.make("TeamEventInfo", users=users,
+                      teamMembers=len(self.state.teams[team_id]["members"]),
+                      nextDayStartTime=tour["next_day"], teamEventStage=tour["day"],
+                      restrictions=r.make("TeamEventRestrictions", carClassTiers=[
+                          r.make("CarClassTier", carClass=car_class, tier=tier)]),
+                      teamPoints=run["points"], teams=len(teams),
+                      teamTournamentInIntermediateState=tour["intermediate"])
+        results = run["results"]
+        done = len(results) >= TEAM_RACES
+        wins = sum(1 for w in results if w)
+        return [r.make("Event", id=TEAM_EVENT_ID_BASE + event_id, type=TEAM_TOURNAMENT,
+                       state=EVENT_COMPLETED if done else EVENT_STARTED, distance=distance,
+                       race=min(len(results), TEAM_RACES - 1), raceCount=TEAM_RACES,
+                       raceWinsCount=wins, loss=len(results) - wins, lossCount=TEAM_RACES,
+                       teamEventInfo=info)]
+
+    def challenge_events_version(self):
+        """The version of every car's event list: it changes whenever the tournament's events
+        do."""
+        tour = self.state.tournament
+        return 1 if tour is None else 2 + tour["events_version"]
+
+    def events_changed(self):
+        if self.state.tournament is not None:
+            self.state.tournament["events_version"] += 1
+
+    # --- the races --------------------------------------------------------------------------
+
+    def tournament_race(self, req, name):
+        """The player's car and day for a race request naming the tournament's event, or an
+        answer that refuses it."""
+        r = self.server_.records
+        user_id = self.session["user"]
+        car = self.player_car(user_id, req.playerCarId)
+        run = self.tournament_run(user_id)
+        if (car is None or run is None or req.eventId != TEAM_EVENT_ID_BASE + run["event"] or
+                not self.car_suits(car, run["event"])):
+            return None, None, r.make(name, error=TECHNICAL_ERROR)
+        return car, run, None
+
+    def sync_details(self, user_id, car):
+        r = self.server_.records
+        return r.make("ChallengeEventSyncDetails", version=self.challenge_events_version(),
+                      updatedEvents=self.tournament_events(user_id, car))
+
+    def on_RacePrepare(self, req):
+        """Offers the day's rivals, those already raced marked with the outcome."""
+        refused = self.require_session("RacePrepare")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            car, run, refusal = self.tournament_race(req, "RacePrepareResponse")
+            if refusal is not None:
+                return refusal
+            distance = self.team_event_of(run["event"])[2]
+            games = []
+            for i, (name, car_id) in enumerate(TEAM_RIVALS):
+                game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
+                              opponentCar=r.make("ShortOpponentCar", carId=car_id),
+                              distance=distance, withTrafficLight=False)
+                if i < len(run["results"]):
+                    game.raceCompletedWithWin = run["results"][i]
+                games.append(game)
+            offered = r.make("ShortOpponentGames", games=games, timeCreated=run["created"])
+            return r.make("RacePrepareResponse", shortOpponentGames=offered)
+
+    def race_cache(self, car, index):
+        """The signed race cache of a race start: the car's details as it races them and the
+        rival chosen; the signature binds it to this server."""
+        r = self.server_.records
+        details = self.race_details(car) or self.catalogue_car(car["carId"], 1).details
+        cache = r.make("RaceCache", timestamp=int(time.time()), teamPoints=TEAM_POINTS_WIN,
+                       playerCarDetails=details,
+                       opponentSelection=r.make("OpponentSelection", opponentIndex=index))
+        data = r.encode(cache)
+        signature = hashlib.sha256(RACE_SECRET + data).digest()
+        return r.make("RaceCacheSigned", raceCache=data, signature=signature)
+
+    def on_RaceStart(self, req):
+        """Starts the race against the next rival of the day: her recorded run."""
+        refused = self.require_session("RaceStart")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            car, run, refusal = self.tournament_race(req, "RaceStartResponse")
+            if refusal is not None:
+                return refusal
+            index = len(run["results"])
+            selection = req.opponentSelection
+            if (index >= TEAM_RACES or selection is None or selection.opponentIndex != index or
+                    selection.opponentCreationTime != run["created"]):
+                return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
+            name, car_id = TEAM_RIVALS[index]
+            distance = self.team_event_of(run["event"])[2]
+            rival = r.make("RaceDetails", raceTime=self.state.tournament["millis"],
+                           preparationFrames=TEAM_OPPONENT_PREPARATION,
+                           gearFrames=TEAM_OPPONENT_GEARS, distance=distance)
+            opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
+                              opponentCar=r.make("OpponentCar", carId=car_id,
+                                                 details=self.catalogue_car(car_id, 1).details),
+                              eventType=TEAM_TOURNAMENT, raceDetails=rival,
+                              withTrafficLight=False)
+            signed = self.race_cache(car, index)
+            run["started"] = signed.signature.hex()
+            return r.make("RaceStartResponse", raceCacheSigned=signed, opponentGame=opponent,
+                          repairCost=0, maintenanceCost=0)
+
+    def on_RaceEnd(self, req):
+        """Ends the race the signed cache started, once: the player wins by finishing ahead of
+        the rival's run, and the team's standing takes the points."""
+        refused = self.require_session("RaceEnd")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            car, run, refusal = self.tournament_race(req, "RaceEndResponse")
+            if refusal is not None:
+                return refusal
+            signed = req.raceCacheSigned
+            if (signed is None or not signed.signature or
+                    signed.signature.hex() != run.get("started") or
+                    hashlib.sha256(RACE_SECRET + (signed.raceCache or b"")).digest()
+                    != signed.signature):
+                return r.make("RaceEndResponse", error=TECHNICAL_ERROR)
+            del run["started"]
+            details = req.raceDetails
+            millis = (details.raceTime or 0) if details is not None and not details.dnf else 0
+            win = bool(req.cheatWin) or (0 < millis < self.state.tournament["millis"] and
+                                         not req.disqualified)
+            points = TEAM_POINTS_WIN if win else TEAM_POINTS_LOSS
+            run["results"].append(win)
+            run["points"] += points
+            user_id = self.session["user"]
+            team_id = self.team_of(user_id)
+            _, key, _ = self.team_event_of(run["event"])
+            standing = self.state.team_events.setdefault(key, {})
+            standing[team_id] = standing.get(team_id, 0) + points
+            self.events_changed()
+            return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
+                          awards=r.make("RaceAwards", teamPoints=points),
+                          profile=self.profile_of(user_id),
+                          syncDetails=self.sync_details(user_id, car))
+
+    # --- the control ----------------------------------------------------------------------
+
+    @staticmethod
+    def tournament_control(state, words):
+        """"tournament open|start|register|time|intermediate|off ...", documented above."""
+        cmd, args = words[0], words[1:]
+        if cmd == "open":
+            state.tournament = new_tournament(int(time.time()) + int(args[0] if args else 7200))
+        elif cmd == "start":
+            tour = state.tournament or new_tournament(int(time.time()))
+            tour["phase"] = "running"
+            tour["day"] = int(args[0]) if args else 1
+            tour["next_day"] = int(time.time()) + int(args[1] if len(args) > 1 else DAY_SECONDS)
+            tour["events_version"] += 1
+            state.tournament = tour
+        elif cmd == "register":
+            if int(args[0]) not in state.teams:
+                raise KeyError(args[0])
+            state.tournament["registered"][int(args[0])] = int(args[1])
+        elif cmd == "time":
+            state.tournament["millis"] = int(args[0])
+        elif cmd == "intermediate":
+            state.tournament["intermediate"] = args[0] == "on"
+            state.tournament["events_version"] += 1
+        elif cmd == "off":
+            state.tournament = None
+        else:
+            raise KeyError(cmd)
+        return {}
