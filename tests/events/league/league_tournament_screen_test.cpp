@@ -115,6 +115,32 @@ TEST_F(LeagueTournamentScreenTest, ADriftStageIsRacedForATimeNotOverADistance) {
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
 }
 
+// The running stage's countdown, and a drift stage's race time above it, stand clear of the race
+// button, whose glow marks it when the keys are on it: a long countdown is not drawn under it.
+TEST_F(LeagueTournamentScreenTest, TheRunningStagesTimesStandClearOfItsRaceButton) {
+  for (bool drift : {false, true}) {
+    auto* screen = Open(drift);
+    ASSERT_TRUE(screen);
+    ActiveLTStageTile* active = screen->ActiveTile();
+    ASSERT_TRUE(active && active->raceButton && active->timer);
+    const ui::Rect button = active->raceButton->GetComponent<UiRect>()->WorldRect();
+    std::vector<UiText*> rows = {active->timer->GetComponent<UiText>()};
+    if (drift) rows.push_back(active->driftRaceTime.get());
+    for (UiText* row : rows) {
+      ASSERT_TRUE(row);
+      row->SetText("29D 23H 59M");
+      const ui::Rect r = row->GetComponent<UiRect>()->WorldRect();
+      const bool apart = r.y1 <= button.y0 || button.y1 <= r.y0 || r.x1 <= button.x0 ||
+                         button.x0 >= r.x0 + row->Measure(0).x;
+      EXPECT_TRUE(apart) << (drift ? "drift: " : "drag: ") << row->GameObject()->Parent()->Name()
+                         << " rows " << r.y0 << ".." << r.y1 << ", button " << button.y0
+                         << ".." << button.y1;
+    }
+    screen->CloseSeasonScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
+  }
+}
+
 TEST_F(LeagueTournamentScreenTest, TheHeaderShowsTheQualificationOrThePlayersLeagueAndGroup) {
   auto* screen = Open(false);
   ASSERT_TRUE(screen);
