@@ -133,8 +133,8 @@ TEST_F(LeagueTournamentScreenTest, TheRunningStagesTimesStandClearOfItsRaceButto
       const bool apart = r.y1 <= button.y0 || button.y1 <= r.y0 || r.x1 <= button.x0 ||
                          button.x0 >= r.x0 + row->Measure(0).x;
       EXPECT_TRUE(apart) << (drift ? "drift: " : "drag: ") << row->GameObject()->Parent()->Name()
-                         << " rows " << r.y0 << ".." << r.y1 << ", button " << button.y0
-                         << ".." << button.y1;
+                         << " rows " << r.y0 << ".." << r.y1 << ", button " << button.y0 << ".."
+                         << button.y1;
     }
     screen->CloseSeasonScreen();
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
