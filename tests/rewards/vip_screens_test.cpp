@@ -2,6 +2,7 @@
 // progress bar at the final level; the new-level popup walking the levels the player reached.
 #include "rewards/vip/vip_info_screen.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -241,6 +242,34 @@ TEST_F(VipScreensTest, TheBarChosenByKeysWearsTheLeaningGlowingRing) {
     glowing += with.At(static_cast<int>((r.x1 + d) * scale), y) !=
                without.At(static_cast<int>((r.x1 + d) * scale), y);
   EXPECT_GT(glowing, 0) << "no glow outside the ring";
+}
+
+// By keys the club starts from the player's level, as every screen starts from its own choice:
+// the first arrow moves on from the player's page, not from the top bar; each push turns one
+// page, and Escape leaves.
+TEST_F(VipScreensTest, TheArrowKeysWalkThePagesFromThePlayersLevel) {
+  Player(2, 120, false);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Pages().size(), 5u);
+  CanvasInputModule* input = Ui().InputModule();
+  auto page = [&](size_t i) { return screen->Pages()[i]->Selectable()->GameObject(); };
+  auto chosen = [&] { return input->Selected() ? input->Selected()->Path() : "nothing"; };
+  struct Step {
+    SDL_Scancode scancode;
+    SDL_Keycode key;
+    size_t page;
+  } steps[] = {{SDL_SCANCODE_RIGHT, SDLK_RIGHT, 2},
+               {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 3},
+               {SDL_SCANCODE_LEFT, SDLK_LEFT, 2},
+               {SDL_SCANCODE_LEFT, SDLK_LEFT, 1}};
+  for (const Step& step : steps) {
+    Tap(step.scancode, step.key);
+    Frames(3);
+    ASSERT_EQ(input->Selected(), page(step.page)) << "chose " << chosen();
+  }
+  Escape();
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<VipInfoScreen>() == nullptr; }));
 }
 
 // A purchase that lifts the player two levels fills the bar to the end of each level in turn

@@ -64,6 +64,9 @@ void VipInfoScreen::OnShow() {
   if (vipPages_.empty()) Init();
   for (const auto& page : vipPages_)
     if (page) page->UpdateView();
+  // The keys start on the player's page, as a pad does, rather than on the top bar.
+  if (VipLevelInfoElement* current = CurrentPage())
+    if (UiSelectable* control = current->Selectable()) SelectedItem = control->GameObject();
 }
 
 void VipInfoScreen::OnHide() {
@@ -102,29 +105,34 @@ void VipInfoScreen::SelectPage(VipLevelInfoElement* page) {
 void VipInfoScreen::Update() {
   if (!uiManager || !uiManager->IsInputEnabled() || !Shown()) return;
   // Keys move the choice between pages themselves: the list follows it.
+  // Half a unit of the stick's travel turns a page; less scrolls the page's bonuses.
+  constexpr float c = 0.5f;
+  const glm::vec2 move = GamepadInput::UINavigation();
+  const bool turning = std::abs(move.x) >= c;
+  const bool newTurn = turning && !turnHeld_;
+  turnHeld_ = turning;
   if (VipLevelInfoElement* chosen = SelectedPage(); chosen && chosen != lastSelected_.get()) {
+    // The input module has already moved the choice for this push: follow it, once.
     lastSelected_ = chosen;
     SelectPage(chosen);
+    return;
   }
   if (InputWrapper::UISelect()) {
     if (VipLevelInfoElement* page = SelectedPage()) page->PressActivateVipStatus();
     return;
   }
-  glm::vec2 move = GamepadInput::UINavigation();
   if (move.x * move.x + move.y * move.y < 1e-10f) return;
   VipLevelInfoElement* page = SelectedPage();
   if (!page) {
-    SelectPage(CurrentPage());
+    if (newTurn || !turning) SelectPage(CurrentPage());
     return;
   }
-  // Half a unit of the stick's travel turns a page; less scrolls the page's bonuses.
-  constexpr float c = 0.5f;
   auto at = std::find_if(vipPages_.begin(), vipPages_.end(),
                          [&](const Ref<VipLevelInfoElement>& p) { return p.get() == page; });
-  if (move.x >= c) {
-    if (at + 1 != vipPages_.end()) SelectPage((at + 1)->get());
-  } else if (move.x <= -c) {
-    if (at != vipPages_.begin()) SelectPage((at - 1)->get());
+  if (turning) {
+    if (!newTurn) return;
+    if (move.x > 0 && at + 1 != vipPages_.end()) SelectPage((at + 1)->get());
+    if (move.x < 0 && at != vipPages_.begin()) SelectPage((at - 1)->get());
   } else if (std::abs(move.y) >= c) {
     page->ScrollPage(move.y * static_cast<float>(Time::unscaledDeltaTime()) *
                      vipPageNavigationScrollSpeed);

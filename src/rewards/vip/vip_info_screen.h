@@ -2,7 +2,8 @@
 // player's level, with the VIP progress bar in its informational mode. The VIP service opens it
 // and calls Init; with VIP off it closes itself when shown. With a pad, left and right move
 // between pages, up and down scroll a page's bonuses and the select button buys VIP time on the
-// player's page.
+// player's page; the arrow keys do the same, starting on the player's page. Each push of a
+// direction moves one page, however long it is held.
 #pragma once
 
 #include <string>
@@ -47,4 +48,6 @@ class VipInfoScreen : public PlanimatedScreen {
   VipLevelInfoElement* SelectedPage() const;
   std::vector<Ref<VipLevelInfoElement>> vipPages_;
   Ref<VipLevelInfoElement> lastSelected_;
+  // Whether the last frame's navigation already turned a page to either side.
+  bool turnHeld_ = false;
 };
