@@ -1147,6 +1147,40 @@ TEST_F(ShopScreenTest, ThePadsBackLeavesEveryShopScreen) {
 
 // Right along the strip walks its tiles, the ones past the view's edge too, and never leaves
 // the strip for the top bar.
+// A tab pressed by mouse is chosen and lit, but wears no focus ring: that look is for a player on
+// the keys, and comes back with the first key.
+TEST_F(ShopScreenTest, ATabClickedByMouseIsLitWithoutTheKeysRing) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  ShopScrollTab* gold = shop->tabs->TryGetTab("Goldpack");
+  ASSERT_NE(gold, nullptr);
+  SceneObject* tab = gold->GameObject();
+  auto* styled = tab->GetComponent<UiStyled>();
+  ASSERT_NE(styled, nullptr);
+  auto ringed = [](UiStyled* s) { return s && s->State().find("focus") != std::string::npos; };
+  Click(tab);
+  Frames(30);
+  EXPECT_EQ(Ui().InputModule()->Selected(), tab);
+  EXPECT_TRUE(gold->Toggle->IsOn());
+  EXPECT_FALSE(ringed(styled)) << styled->State();
+  // The keys start from the tab the mouse chose, and their choice wears the ring.
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  SceneObject* next = Ui().InputModule()->Selected();
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next, tab);
+  EXPECT_TRUE(ringed(next->GetComponent<UiStyled>())) << next->Path();
+  // A mouse press on nothing takes the ring off the control the keys stood on.
+  Frame({Mouse(SDL_MOUSEMOTION, {4, 710}), Mouse(SDL_MOUSEBUTTONDOWN, {4, 710})});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, {4, 710})});
+  EXPECT_FALSE(ringed(next->GetComponent<UiStyled>())) << next->GetComponent<UiStyled>()->State();
+  // A control the screen chooses meanwhile wears none either, until the keys move.
+  Ui().InputModule()->SetSelected(tab);
+  EXPECT_FALSE(ringed(styled));
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_TRUE(ringed(Ui().InputModule()->Selected()->GetComponent<UiStyled>()));
+}
+
 TEST_F(ShopScreenTest, TheArrowKeysWalkAlongTheStripPastItsVisibleTiles) {
   ShopScrollMainScreen* shop = OpenFromTopBar();
   ASSERT_NE(shop, nullptr);

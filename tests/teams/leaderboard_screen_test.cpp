@@ -105,10 +105,11 @@ TEST_F(LeaderboardScreenTest, TheBoardShowsItsRacersAndThePlayersOwnRow) {
   Click(board->tab18.get());
   EXPECT_TRUE(Until([&] { return !board->Loading() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(VMLeaderboard::FilterData().Distance, wire::Distance::DISTANCE_1_8);
-  // The clicked tab shows the chosen fill under its focus ring; the one it replaced is plain.
+  // The clicked tab shows the chosen fill, with no focus ring for a mouse player; the one it
+  // replaced is plain.
   auto* clicked = board->tab18->GetComponent<UiPlate>();
   EXPECT_EQ(clicked->fill, "selected");
-  EXPECT_TRUE(clicked->ring);
+  EXPECT_FALSE(clicked->ring);
   EXPECT_NE(board->tab14->GetComponent<UiPlate>()->fill, "selected");
 }
 

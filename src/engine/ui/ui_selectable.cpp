@@ -6,6 +6,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_focus_look.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 
@@ -14,6 +15,23 @@ REFLECT(UiSelectable, UiEventHandler, FIELD(interactable), OPTIONAL(nav_up), OPT
         PROPERTY(Interactable));
 
 std::vector<UiSelectable*> UiSelectable::all_;
+
+namespace {
+bool g_focus_look = true;
+}  // namespace
+
+bool UiFocusLook::Shown() {
+  return g_focus_look;
+}
+
+void UiFocusLook::SetShown(bool shown) {
+  if (shown == g_focus_look) return;
+  g_focus_look = shown;
+  // Only a chosen control looks any different; telling it again that it is chosen restyles it.
+  UiPointer p;
+  for (UiSelectable* s : std::vector<UiSelectable*>(UiSelectable::All()))
+    if (s->IsSelected()) s->OnEvent(UiEventKind::Select, p);
+}
 
 void UiSelectable::OnEnable() {
   all_.push_back(this);
@@ -38,7 +56,7 @@ void UiSelectable::SetInteractable(bool on) {
 SelectState UiSelectable::State() const {
   if (!interactable) return SelectState::disabled;
   if (pressed_) return SelectState::pressed;
-  if (selected_) return SelectState::focus;
+  if (selected_ && g_focus_look) return SelectState::focus;
   if (hovered_) return SelectState::hover;
   return SelectState::normal;
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_focus_look.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "ui/canvas/canvas_group.h"
@@ -65,6 +66,8 @@ void CanvasInputModule::Awake() {
   if (!events_) events_ = GameObject()->AddComponent<UiEventSystem>().get();
   // The module feeds the event system; it must not read input on its own as well.
   events_->SetInput(nullptr);
+  // Nothing has been pressed yet: a control chosen for a pad player shows its ring.
+  UiFocusLook::SetShown(true);
   if (DependencyInjector::Has<UIManager>())
     uiManager_ = DependencyInjector::Resolve<UIManager>().get();
 }
@@ -146,6 +149,14 @@ bool CanvasInputModule::PressLandsOnInteractable(glm::vec2 pixel) {
 void CanvasInputModule::Update() {
   Input* in = GetInput();
   if (!in || !events_) return;
+  // Whatever this frame's keys did, the control they chose wears the focus look; a pointer
+  // press takes it off (below).
+  struct FocusLookFollowsTheKeys {
+    const bool& keys;
+    ~FocusLookFollowsTheKeys() {
+      if (keys) UiFocusLook::SetShown(true);
+    }
+  } focusLook{keysInUse_};
   // Back by a key or the pad is driving the UI by keys too: the screen a popup left by it
   // uncovers shows where its keys stand.
   if (in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true)) keysInUse_ = true;
@@ -185,14 +196,12 @@ void CanvasInputModule::Pointers(Input& in) {
       return;
     }
     keysInUse_ = false;
-    SceneObject* before = events_->Selected();
+    // The press chooses what it lands on, so the next key starts there, but a player on the
+    // mouse or a finger sees no focus ring: neither the style's nor the frame.
+    UiFocusLook::SetShown(false);
     events_->InjectPointerDown(id, at, button);
-    // A press elsewhere drops the keys' choice; the frame that showed it goes with it.
-    SceneObject* after = events_->Selected();
     ButtonHighlighter* frame = buttonHighlighter.get();
-    if (frame && before && after != before && frame->CurrentItem() == before) {
-      frame->Highlight(after);
-    }
+    if (frame && frame->CurrentItem()) frame->Highlight(nullptr);
   };
   auto up = [&](int id, glm::vec2 at, int button) {
     if (dropped(id)) {

@@ -224,6 +224,8 @@ TEST_F(TeamCreateScreenTest, ByKeysReturnEndsEachEditAndTheRingShowsWhereTheKeys
     }
   };
   auto* input = Ui().InputModule();
+  // The screen was opened by mouse: the player takes the keys first.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   input->SetSelected(name->GameObject());
   Frames(2);
   EXPECT_TRUE(ringed(name));

@@ -491,6 +491,8 @@ TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
   ShortTeamsItemSubcontroller* first = search->Rows().front();
+  // The search was opened by mouse: the player takes the keys first.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Ui().InputModule()->SetSelected(first->GameObject());
   Frames(2);
   // The focused row grows and gains the ring, leaning with the row, and all of it stays inside
