@@ -22,6 +22,8 @@
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
@@ -508,6 +510,40 @@ void SeasonStageLeaderboardPage::InitLeagues(const Neighbours& n) {
       b->Clear();
     }
   }
+  KeepKeysOnAShownLeagueButton();
+}
+
+CanvasInputModule* SeasonStageLeaderboardPage::Input() {
+  if (!DependencyInjector::Has<UIManager>()) return nullptr;
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  return ui ? ui->InputModule() : nullptr;
+}
+
+SceneObject* SeasonStageLeaderboardPage::LeagueButton(bool next) const {
+  SeasonStageLeaderboardLeagueController* c =
+      next ? nextLeagueController.get() : previousLeagueController.get();
+  return c && c->button ? c->button->GameObject() : nullptr;
+}
+
+void SeasonStageLeaderboardPage::NoteKeysOn(bool next) {
+  CanvasInputModule* input = Input();
+  SceneObject* button = LeagueButton(next);
+  keysOnLeagueButton_ = input && button && input->Selected() == button;
+}
+
+void SeasonStageLeaderboardPage::KeepKeysOnAShownLeagueButton() {
+  // The button the keys pressed may be gone in the view it opened: they move to the one that is
+  // shown, which leads back, rather than stand on a hidden button.
+  if (!keysOnLeagueButton_) return;
+  keysOnLeagueButton_ = false;
+  CanvasInputModule* input = Input();
+  if (!input) return;
+  if (SceneObject* selected = input->Selected(); selected && selected->ActiveInHierarchy()) return;
+  for (bool next : {false, true})
+    if (SceneObject* button = LeagueButton(next); button && button->ActiveInHierarchy()) {
+      input->SetSelected(button);
+      return;
+    }
 }
 
 void SeasonStageLeaderboardPage::InitHeader() {
@@ -518,6 +554,7 @@ void SeasonStageLeaderboardPage::InitHeader() {
 }
 
 void SeasonStageLeaderboardPage::OnPreviousLeagueButtonClick() {
+  NoteKeysOn(false);
   if (state_ == PageState::PlayerLeague)
     SetState(PageState::LeagueDown);
   else if (state_ == PageState::LeagueUp)
@@ -525,6 +562,7 @@ void SeasonStageLeaderboardPage::OnPreviousLeagueButtonClick() {
 }
 
 void SeasonStageLeaderboardPage::OnNextLeagueButtonClick() {
+  NoteKeysOn(true);
   if (state_ == PageState::Qualification || state_ == PageState::PlayerLeague)
     SetState(PageState::LeagueUp);
   else if (state_ == PageState::LeagueDown)

@@ -25,6 +25,7 @@
 #include "wire/SeasonLeague.h"
 #include "wire/wire_fwd.h"
 
+class CanvasInputModule;
 class LeaderboardManager;
 class Planimator;
 class SeasonManager;
@@ -147,6 +148,10 @@ class SeasonStageLeaderboardPage : public Component {
   void InitList(const Ptr<wire::SeasonLeaderboardResponse>& response, const Neighbours& n);
   // The buttons to the league below and the one above.
   void InitLeagues(const Neighbours& n);
+  static CanvasInputModule* Input();
+  SceneObject* LeagueButton(bool next) const;
+  void NoteKeysOn(bool next);
+  void KeepKeysOnAShownLeagueButton();
   void InitHeader();
   void UpdateLeaderboard();
   std::vector<int64_t> LoadUserIds(PageState state) const;
@@ -163,4 +168,5 @@ class SeasonStageLeaderboardPage : public Component {
   Ptr<wire::SeasonGroup> playerGroup_;
   int requests_ = 0;
   uint64_t generation_ = 0;
+  bool keysOnLeagueButton_ = false;  // the last league button was pressed by the keys
 };

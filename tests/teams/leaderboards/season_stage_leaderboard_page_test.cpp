@@ -164,6 +164,37 @@ TEST_F(SeasonStageLeaderboardPageTest, ALeagueGroupStepsUpAndBackWithoutAskingTw
   EXPECT_TRUE(screen->headerController->playerRoot->ActiveSelf());
 }
 
+// The league button pressed by the keys is gone in the group it opens: the keys stand on the
+// button that leads back, never on a hidden one, so Return goes up and back again.
+TEST_F(SeasonStageLeaderboardPageTest, TheKeysStepUpAndBackOnTheLeagueButtons) {
+  auto season = DependencyInjector::Resolve<SeasonManager>()->Season();
+  season->SetDriftQualification(nullptr);
+  season->DriftGroup()->SetLeague(wire::SeasonLeague::BRONZE);
+  season->DriftGroup()->SetGroupNumber(3);
+  Frames(20);
+  LeagueTournamentScreen* screen = OpenSeason(/*drift=*/true);
+  ASSERT_TRUE(screen);
+  SeasonStageLeaderboardPage* page = OpenStandings(screen);
+  ASSERT_EQ(page->State(), PageState::PlayerLeague);
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* up = page->nextLeagueController->button->GameObject();
+  SceneObject* back = page->previousLeagueController->button->GameObject();
+  input->SetSelected(up);
+  Frames(15);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return page->State() == PageState::LeagueUp && !page->Rows().empty(); }));
+  ASSERT_TRUE(Settled(page));
+  Frames(2);
+  EXPECT_FALSE(up->ActiveInHierarchy());
+  EXPECT_EQ(input->Selected(), back) << "the keys stand on a hidden button";
+  Frames(15);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return page->State() == PageState::PlayerLeague; }));
+  ASSERT_TRUE(Settled(page));
+  Frames(2);
+  EXPECT_EQ(input->Selected(), up);
+}
+
 TEST_F(SeasonStageLeaderboardPageTest, AnotherLeaguesStandingsFadeOutAndIn) {
   auto season = DependencyInjector::Resolve<SeasonManager>()->Season();
   season->SetDriftQualification(nullptr);
