@@ -23,6 +23,7 @@
 #include "rewards/vip/vip_manager.h"
 #include "rewards/vip/vip_progress_bar_controller.h"
 #include "rewards/vip/vip_status_popup_screen.h"
+#include "shop/premium/product_list_popup_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
@@ -246,7 +247,7 @@ TEST_F(VipScreensTest, TheBarChosenByKeysWearsTheLeaningGlowingRing) {
 
 // By keys the club starts from the player's level, as every screen starts from its own choice:
 // the first arrow moves on from the player's page, not from the top bar; each push turns one
-// page, and Escape leaves.
+// page, and Return on the player's page offers VIP time.
 TEST_F(VipScreensTest, TheArrowKeysWalkThePagesFromThePlayersLevel) {
   Player(2, 120, false);
   auto* screen = OpenInfo();
@@ -268,8 +269,13 @@ TEST_F(VipScreensTest, TheArrowKeysWalkThePagesFromThePlayersLevel) {
     Frames(3);
     ASSERT_EQ(input->Selected(), page(step.page)) << "chose " << chosen();
   }
-  Escape();
-  EXPECT_TRUE(Until([&] { return Ui().GetScreen<VipInfoScreen>() == nullptr; }));
+  // Return on the player's page presses its button for VIP time, as a click does.
+  std::filesystem::copy_file(
+      ui::testing::SourceDir() + "/assets/shop/premium/Screen-ProductListPopup.yaml",
+      root_ / "test" / "Screen-ProductListPopup.yaml");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<ProductListPopupScreen>() != nullptr; }))
+      << "Return on the player's page offers no VIP time";
 }
 
 // A purchase that lifts the player two levels fills the bar to the end of each level in turn

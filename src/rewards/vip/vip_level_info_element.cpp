@@ -188,7 +188,8 @@ void VipLevelInfoElement::OnActivateVipStatusPressed() {
 void VipLevelInfoElement::PressActivateVipStatus() {
   SceneObject* o = activeStatusButtonRoot.get();
   if (!o || !o->ActiveInHierarchy()) return;
-  if (auto* b = o->GetComponent<UiButton>()) b->clicked.Fire();
+  // Pressed as a click presses it, so that the method the template binds runs too.
+  if (auto* b = o->GetComponent<UiButton>()) b->Press();
 }
 
 void VipLevelInfoElement::ScrollPage(float deltaPositionY) {
