@@ -22,7 +22,9 @@ void InitializeOnce() {
   });
 }
 
+// The host whose transport this thread works on, and whether this is the host's own thread.
 thread_local PeerHost* polling = nullptr;
+thread_local bool servicing = false;
 
 PeerAddress FromEnet(const ENetAddress& address) {
   return {ntohl(address.host), address.port};
@@ -102,12 +104,36 @@ std::unique_ptr<PeerHost> PeerHost::Start(const PeerHostSettings& settings,
   host->maximumPacketSize = settings.maximumPacketBytes;
   host->maximumWaitingData = settings.maximumPacketBytes * 64;
   host->intercept = [](ENetHost* h, ENetEvent* e) { return Intercept(h, e); };
+  out->service_ = std::thread([self = out.get()] { self->Service(); });
   return out;
 }
 
-PeerHost::~PeerHost() = default;
+PeerHost::~PeerHost() {
+  stopping_ = true;
+  if (service_.joinable()) service_.join();
+}
+
+void PeerHost::Service() {
+  while (!stopping_) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!closed_) {
+        polling = this;
+        servicing = true;
+        // Without an event to fill the library keeps what arrives for the next `Poll`; a
+        // socket error shows there too.
+        enet_host_service(host_.get(), nullptr, 0);
+        servicing = false;
+        polling = nullptr;
+      }
+    }
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    enet_socket_wait(host_->socket, &condition, kUpdatePeriodMs);
+  }
+}
 
 uint16_t PeerHost::LocalPort() const {
+  std::lock_guard lock(mutex_);
   ENetAddress bound{};
   if (enet_socket_get_address(host_->socket, &bound) != 0) return 0;
   return bound.port;
@@ -121,11 +147,17 @@ int PeerHost::Intercept(_ENetHost* host, void*) {
   // master server (or noise, which its reader drops).
   if (self->peer_ && from == FromEnet(self->peer_->address)) return 0;
   if (self->expected_ && from == *self->expected_) return 0;
-  self->listener_->OnUnconnectedMessage(from, {host->receivedData, host->receivedDataLength});
+  const std::span<const uint8_t> bytes{host->receivedData, host->receivedDataLength};
+  if (servicing) {
+    self->unconnected_.push_back({from, {bytes.begin(), bytes.end()}});
+  } else {
+    self->listener_->OnUnconnectedMessage(from, bytes);
+  }
   return 1;
 }
 
 void PeerHost::SendUnconnected(const PeerAddress& to, std::span<const uint8_t> payload) {
+  std::lock_guard lock(mutex_);
   ENetAddress address = ToEnet(to);
   ENetBuffer buffer{};
   buffer.data = const_cast<uint8_t*>(payload.data());
@@ -140,6 +172,7 @@ void PeerHost::Configure(_ENetPeer* peer) const {
 }
 
 void PeerHost::Connect(const PeerAddress& peer) {
+  std::lock_guard lock(mutex_);
   if (peer_) return;
   expected_ = peer;
   ENetAddress address = ToEnet(peer);
@@ -153,6 +186,7 @@ void PeerHost::Connect(const PeerAddress& peer) {
 }
 
 void PeerHost::Expect(const PeerAddress& peer) {
+  std::lock_guard lock(mutex_);
   if (peer_) return;
   expected_ = peer;
   // The other side's connect attempt gives up after the disconnect time-out; so does this wait,
@@ -165,10 +199,12 @@ void PeerHost::Expect(const PeerAddress& peer) {
 }
 
 bool PeerHost::HasPeer() const {
+  std::lock_guard lock(mutex_);
   return connected_;
 }
 
 void PeerHost::Send(std::span<const uint8_t> payload, SendOptions options) {
+  std::lock_guard lock(mutex_);
   if (!connected_ || !peer_) return;
   enet_uint32 flags = 0;
   switch (options) {
@@ -191,11 +227,13 @@ void PeerHost::Send(std::span<const uint8_t> payload, SendOptions options) {
 }
 
 void PeerHost::SetDisconnectTimeout(int milliseconds) {
+  std::lock_guard lock(mutex_);
   settings_.disconnectTimeoutMs = milliseconds;
   if (peer_) Configure(peer_);
 }
 
 void PeerHost::DisconnectPeer() {
+  std::lock_guard lock(mutex_);
   if (!peer_) return;
   enet_peer_disconnect_now(peer_, kCloseMarker);
   peer_ = nullptr;
@@ -232,11 +270,20 @@ void PeerHost::HandleDisconnect(_ENetPeer* peer) {
 }
 
 void PeerHost::Close() {
+  std::lock_guard lock(mutex_);
   closed_ = true;
 }
 
 void PeerHost::Poll() {
+  std::lock_guard lock(mutex_);
   if (closed_) return;
+  // What the host's thread received comes first, as it came first.
+  std::vector<Unconnected> waiting;
+  waiting.swap(unconnected_);
+  for (const Unconnected& message : waiting) {
+    listener_->OnUnconnectedMessage(message.from, message.bytes);
+    if (closed_) return;
+  }
   PeerHost* previous = polling;
   polling = this;
   ENetEvent event;

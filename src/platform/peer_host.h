@@ -2,16 +2,24 @@
 // One UDP endpoint of the real-time peer link: reliable, sequenced and plain delivery to one
 // peer, and unconnected datagrams to and from the master server.
 //
-// Nothing runs in the background: `Poll` sends what is due and delivers every event that has
-// arrived, on the caller's thread. A host allows one peer; it accepts an incoming connection
-// only from the address it was told to expect and only with its own connection key, and refuses
-// everything else. Destroying the host closes its socket without telling the peer.
+// The host services its transport on a thread of its own every `kUpdatePeriodMs`, so that
+// acknowledgements, pings and resends go out and time-outs are noticed however seldom the owner
+// polls: a game that runs no fixed step for a while (a photo finish holds the picture, a scene
+// loads) is not taken for gone by its peer. What arrives waits in the host until `Poll`
+// delivers it, on the owner's thread; the owner calls every member from that one thread. A host
+// allows one peer; it accepts an incoming connection only from the address it was told to
+// expect and only with its own connection key, and refuses everything else. Destroying the
+// host closes its socket without telling the peer.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
+#include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -73,6 +81,9 @@ struct PeerHostSettings {
 
 class PeerHost {
  public:
+  // How often the host's own thread services the transport.
+  static constexpr uint32_t kUpdatePeriodMs = 15;
+
   // Binds a UDP socket on `bindHost` (any address when 0) and `port` (any free one when 0).
   // None when the socket cannot be opened. The listener must outlive the host.
   static std::unique_ptr<PeerHost> Start(const PeerHostSettings& settings,
@@ -109,6 +120,13 @@ class PeerHost {
   void HandleConnect(_ENetPeer* peer, uint32_t data);
   void HandleDisconnect(_ENetPeer* peer);
   static int Intercept(_ENetHost* host, void* event);
+  // The host's own thread: services the transport and keeps what arrives for `Poll`.
+  void Service();
+
+  struct Unconnected {
+    PeerAddress from;
+    std::vector<uint8_t> bytes;
+  };
 
   struct HostDeleter {
     void operator()(_ENetHost* host) const;
@@ -125,6 +143,13 @@ class PeerHost {
   int lastLatency_ = -1;
   bool connected_ = false;
   bool closed_ = false;
+  // Unconnected datagrams that the host's thread received, oldest first.
+  std::vector<Unconnected> unconnected_;
+  // Held by whichever thread works on the transport; `Poll` holds it while it delivers, so a
+  // listener may call the host back.
+  mutable std::recursive_mutex mutex_;
+  std::atomic<bool> stopping_{false};
+  std::thread service_;
 };
 
 // The 32-bit connection key that both clients derive from the shared application id.

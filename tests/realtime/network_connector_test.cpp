@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "core/injector.h"
@@ -58,11 +59,33 @@ class PeerLinkTest : public ::testing::Test {
     if (sleep) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
 
-  void ConnectBoth(const std::string& token = "match-1") {
+  // Both connect under `token`, and run until `done` (both connected when none is given).
+  void ConnectBoth(const std::string& token = "match-1",
+                   const std::function<bool()>& done = nullptr) {
     a->OnConnectedChange += {a.get(), [this](bool up) { aEvents.push_back(up); }};
     b->OnConnectedChange += {b.get(), [this](bool up) { bEvents.push_back(up); }};
     a->Connect(token);
     b->Connect(token);
+    ASSERT_TRUE(Run(done ? done : [&] { return a->Connected() && b->Connected(); }));
+  }
+
+  // The server configuration's time-outs (ms) and whether the relay may be tried.
+  void UseTimeouts(int connection, int inGame, bool tunnel) {
+    auto rtc = New<wire::RealtimeConnectionConfig>();
+    rtc->SetConnectionTimeoutInMillis(connection);
+    rtc->SetIngameConnectionTimeoutInMillis(inGame);
+    rtc->SetConnectAttempts(2);
+    rtc->SetEnableTunnel(tunnel);
+    auto config = New<wire::Config>();
+    config->SetRealtimeConnectionConfig(rtc);
+    settings->Config()->Update(config);
+  }
+
+  // Both through the relay: the master server leaves the punch-through unanswered.
+  void ConnectThroughTheRelay(const std::string& token = "match-1") {
+    master.silent = true;
+    ConnectBoth(token, [&] { return a->IsTunnelledConnection() && b->IsTunnelledConnection(); });
+    master.silent = false;
     ASSERT_TRUE(Run([&] { return a->Connected() && b->Connected(); }));
   }
 
@@ -128,21 +151,39 @@ TEST_F(PeerLinkTest, RemoteStopRaisesFalseOnceAndClearsHandlers) {
 }
 
 TEST_F(PeerLinkTest, ASilentPeerTimesOutWithTheConfiguredTimeout) {
-  auto rtc = New<wire::RealtimeConnectionConfig>();
-  rtc->SetConnectionTimeoutInMillis(300);
-  rtc->SetIngameConnectionTimeoutInMillis(300);
-  rtc->SetConnectAttempts(5);
-  auto config = New<wire::Config>();
-  config->SetRealtimeConnectionConfig(rtc);
-  settings->Config()->Update(config);
-  ConnectBoth();
-  // b goes quiet: only a is pumped from now on.
+  UseTimeouts(300, 300, /*tunnel=*/true);
+  ConnectThroughTheRelay();
+  // The relay stops passing anything on: b has gone silent for a, which alone is pumped.
   for (int i = 0; i < 4000 && a->IsRunning(); ++i) {
     a->Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_FALSE(a->IsRunning());
   EXPECT_EQ(aEvents, (std::vector<bool>{true, false}));
+}
+
+// The link answers its peer by itself: a side whose game runs no fixed step for a while (a
+// photo finish holds the picture at a standstill, a scene loads) is not taken for gone by the
+// other, and what came meanwhile is delivered once it steps again.
+TEST_F(PeerLinkTest, ASideWhoseGameStopsSteppingIsNotTakenForGone) {
+  UseTimeouts(1000, 1000, /*tunnel=*/false);
+  ConnectBoth();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  for (uint8_t i = 0; std::chrono::steady_clock::now() < until; ++i) {
+    // Only a's game steps, and asks b for acknowledgements all the while.
+    a->Send(Bytes({i}), SendOptions::ReliableOrdered);
+    master.Pump();
+    a->Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(a->Connected());
+  ASSERT_TRUE(Run([&] { return b->ReceivedCount() > 0; }));
+  EXPECT_TRUE(b->Connected());
+  EXPECT_EQ(aEvents, std::vector<bool>{true});
+  EXPECT_EQ(bEvents, std::vector<bool>{true});
+  std::vector<uint8_t> first;
+  ASSERT_TRUE(b->TryDequeue(first));
+  EXPECT_EQ(first, Bytes({0}));
 }
 
 // Steps of 0.02 s: requests at 0, 2, 4, 6, 8 s, the end 2 s after the last.
@@ -218,20 +259,8 @@ TEST_F(PeerLinkTest, WithoutAMasterServerTheStartFails) {
 // Punch-through is refused by the stand-in's silence; the relay then carries the race, losing,
 // delaying and repeating packets on the way.
 TEST_F(PeerLinkTest, TheTunnelSurvivesLostLateAndRepeatedPackets) {
-  auto rtc = New<wire::RealtimeConnectionConfig>();
-  rtc->SetConnectionTimeoutInMillis(7000);
-  rtc->SetIngameConnectionTimeoutInMillis(3000);
-  rtc->SetConnectAttempts(2);
-  rtc->SetEnableTunnel(true);
-  auto config = New<wire::Config>();
-  config->SetRealtimeConnectionConfig(rtc);
-  settings->Config()->Update(config);
-  master.silent = true;
-  a->Connect("match-1");
-  b->Connect("match-1");
-  ASSERT_TRUE(Run([&] { return a->IsTunnelledConnection() && b->IsTunnelledConnection(); }));
-  master.silent = false;
-  ASSERT_TRUE(Run([&] { return a->Connected() && b->Connected(); }));
+  UseTimeouts(7000, 3000, /*tunnel=*/true);
+  ConnectThroughTheRelay();
 
   // The faults fall on the datagrams that carry the sequenced packet i, by i: never on what the
   // links send by the clock, so the outcome is the same however fast the machine runs.

@@ -151,11 +151,26 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
   }
 
   // Connects the game's peer link to a second endpoint through the master stand-in.
-  void ConnectPeer() {
+  // Through the relay when asked: the stand-in then leaves the punch-through unanswered.
+  void ConnectPeer(bool throughRelay = false) {
     peer = New<NetworkConnector>();
     peer->SetMasterServer(master.Address());
+    link->enableTunnel = peer->enableTunnel = throughRelay;
+    if (throughRelay) {
+      // The peer is pumped twice a step (by the game's fixed step and by `Step`), so its
+      // attempts run out twice as fast: it gets twice as many, and both are still asking
+      // through the relay once both have given up the punch-through.
+      link->maxConnectAttempts = 2;
+      peer->maxConnectAttempts = 4;
+    }
+    master.silent = throughRelay;
     link->Connect(token);
     peer->Connect(token);
+    if (throughRelay) {
+      ASSERT_TRUE(Step(
+          [&] { return link->IsTunnelledConnection() && peer->IsTunnelledConnection(); }, 3000));
+      master.silent = false;
+    }
     ASSERT_TRUE(Step([&] { return link->Connected() && peer->Connected(); }, 3000));
   }
 
@@ -454,7 +469,7 @@ TEST_F(RaceRealTimeTest, AnOpponentGoneInMidRaceLeavesThePlayerToFinishAlone) {
     heard = RaceData();
     token = killed ? "match-killed" : "match-left";  // the stand-in pairs each token once
     LiveMatch();
-    ConnectPeer();
+    ConnectPeer(/*throughRelay=*/killed);
     peerReady = false;
     peerVersion = 2;
     manager->ends = 0;
@@ -463,8 +478,9 @@ TEST_F(RaceRealTimeTest, AnOpponentGoneInMidRaceLeavesThePlayerToFinishAlone) {
     peerDriving = true;
     ASSERT_TRUE(Step([&] { return race->raceState == State::Started; }, 1500));
     if (killed) {
-      // Killed: its socket stays, but nothing reads or answers on it any more. The game's link
-      // gives it up after its in-game time-out, which runs on the real clock.
+      // Killed: nothing reads, answers or sends on its side any more, which the relay that
+      // stops passing anything on stands for. The game's link gives it up after its in-game
+      // time-out, which runs on the real clock.
       peer->eventDispatcher->OnFixedUpdate.RemoveOwner(peer.get());
     } else {
       peer->Stop();
@@ -472,7 +488,7 @@ TEST_F(RaceRealTimeTest, AnOpponentGoneInMidRaceLeavesThePlayerToFinishAlone) {
     frozen = peer;
     peer = nullptr;
     for (int i = 0; i < 8000 && !race->opponentDisconnected; ++i) {
-      master.Pump();
+      if (!killed) master.Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       Frame();
     }
