@@ -124,10 +124,13 @@ SceneObject* Part(SceneObject* parent, const char* name, const glm::vec3& at,
   o->SetLocalPosition(at);
   if (!shape.Empty()) {
     Ptr<MeshRenderer> r = o->AddComponent<MeshRenderer>();
-    r->mesh = shape.Build(std::string("Driver/") + name);
+    // Readable until merged: the merge reads the part's triangles, which an uploaded mesh has
+    // let go of.
+    r->mesh = shape.Build(std::string("Driver/") + name, true);
     r->SetMaterials(materials);
     // The part's colours in one draw (a run that draws nothing saves itself the merge).
     if (Renderer::CurrentMode() != Renderer::Mode::None) SurfaceLooks::MergeRenderer(*r);
+    r->mesh->Upload(true);
   }
   return o.get();
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,12 +15,15 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/offscreen_fixture.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/noise.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "render/batching/surface_looks.h"
 #include "render/vfx/car_vfx.h"
 
 namespace {
@@ -76,6 +81,40 @@ TEST(DriverAnimationController, TheFigureIsPosedNeverPlayedAndStaysSmallAndUnder
   // The head wanders a few degrees; the helmet still clears the height the seat allows for.
   EXPECT_LT(top, GeneratedDriver::HEIGHT);
   EXPECT_GT(top, GeneratedDriver::HEIGHT - 0.1f);
+}
+
+// Where pictures are drawn, each part of the figure draws all its colours at once: one draw a
+// part, not one a colour.
+TEST(DriverAnimationController, EachPartOfTheFigureIsOneDrawWhereItIsDrawn) {
+  Runtime runtime;
+  std::string error;
+  platform::OffscreenContext* context = render_testing::SharedContext(&error);
+  ASSERT_NE(context, nullptr) << error;
+  Renderer::Start(context, false);
+  Figure f = Make();
+  int parts = 0, merged = 0;
+  for (MeshRenderer* r : f.object->GetComponentsInChildren<MeshRenderer>(true)) {
+    ASSERT_TRUE(r->mesh);
+    ++parts;
+    int draws = 0;
+    for (int k = 0; k < r->mesh->SubMeshCount(); ++k) {
+      int count = 0;
+      std::uint32_t first = 0;
+      bool wide = false;
+      if (r->mesh->BindForDraw(k, &count, &first, &wide) && count > 0) ++draws;
+    }
+    EXPECT_EQ(draws, 1) << r->GameObject()->Name();
+    // A part of several colours draws them from its look table.
+    if (r->mesh->SubMeshCount() == 1) {
+      ASSERT_EQ(r->Materials().size(), 1u) << r->GameObject()->Name();
+      EXPECT_TRUE(r->Materials()[0]->IsKeywordEnabled(SurfaceLooks::kKeyword));
+      ++merged;
+    }
+  }
+  EXPECT_EQ(parts, 5);   // torso, head, wheel and both arms
+  EXPECT_EQ(merged, 4);  // all but the wheel, which is of one colour
+  f.object = nullptr;
+  Renderer::Stop();
 }
 
 TEST(DriverAnimationController, ADragCarsHandsFollowTheNoiseScaledBySpeed) {
