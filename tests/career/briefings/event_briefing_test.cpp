@@ -36,6 +36,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
 #include "wire/ChallengeEventSyncDetails.h"
@@ -261,6 +262,59 @@ TEST_F(EventBriefingTest, TheTeamTournamentShowsItsDayAndOneStateOfFour) {
     if (c.info) EXPECT_EQ(icons->ActiveSelf(), c.icons);
     EXPECT_EQ(info->OpponentsList().size(), c.opponents);
   }
+}
+
+// A day under way, as its briefing shows it: the event's name over its day on the icon and the
+// state text under the races left, both whole, and the day's ten rivals in a row that the wheel
+// turns through, since they do not fit beside the icon.
+TEST_F(EventBriefingTest, TheTeamTournamentsDayShowsItsTextsWholeAndTurnsThroughItsRivals) {
+  auto* briefing = Ui().Open<EventBriefingTeamTournamentController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  TeamEventInfoModel* team = briefing->TeamEvent();
+  auto* model = dynamic_cast<GameTeamEventModel*>(briefing->EventModel.get());
+  ASSERT_NE(team, nullptr);
+  ASSERT_NE(model, nullptr);
+  team->IsServerInProgress = false;
+  team->IsAssigned = team->IsStarted = true;
+  team->NextDayStartTime = 0;
+  team->Name = Localize("labelTeamEventHotHatch") + "\n" + Localize("TeamEvent_DAY_1");
+  team->RequireClasses =
+      CarClassLevelExtensions::ToClassTierKeysList(wire::CarClassLevel::D, false);
+  team->RestRacesInfo = Localize("labelEventInProgressNextDayUnqualified", 1);
+  model->Opponents = New<List<Ptr<GameEventOpponentModel>>>();
+  for (int i = 1; i <= 10; ++i) {
+    auto rival = New<GameEventOpponentModel>();
+    rival->Position = i;
+    rival->Name = "Rival " + std::to_string(i);
+    model->Opponents->Add(rival);
+  }
+  briefing->InitBriefing();
+  Frames(2);
+  Render();
+  SceneObject* o = briefing->GameObject();
+  const UiText* name = o->Find("Content/Normal/Info/Icons/D/Label")->GetComponent<UiText>();
+  EXPECT_FALSE(name->Mesh().truncated) << name->Text();
+  EXPECT_EQ(name->Mesh().lines.size(), 2u) << name->Text();
+  const UiText* rest = o->Find("Content/Normal/Day/RestRaces/Value")->GetComponent<UiText>();
+  EXPECT_FALSE(rest->Mesh().truncated) << rest->Text();
+
+  const auto& rivals = briefing->teamEventInfo->OpponentsList();
+  ASSERT_EQ(rivals.size(), 10u);
+  SceneObject* row = o->Find("Content/Normal/Info/Opponents");
+  auto inView = [&](const Ref<SceneObject>& card) {
+    Ui().Canvas()->Rebuild();
+    const ui::Rect view = row->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect r = card->GetComponent<UiRect>()->WorldRect();
+    return r.x0 >= view.x0 - 1 && r.x1 <= view.x1 + 1;
+  };
+  EXPECT_TRUE(inView(rivals.front()));
+  EXPECT_FALSE(inView(rivals.back()));
+  const glm::vec2 over = CentreOf(row);
+  Frame({Mouse(SDL_MOUSEMOTION, over)});
+  for (int i = 0; i < 60 && !inView(rivals.back()); ++i) Frame({Wheel(-1)});
+  EXPECT_TRUE(inView(rivals.back())) << "the last rival never turned into view";
+  EXPECT_FALSE(inView(rivals.front()));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_team_day.png");
 }
 
 // A race entry whose car has a blown engine offers the repair and sends nothing; once the car
