@@ -13,7 +13,8 @@ the offers of `offer_operations.py` once asked for (the lobby's offer popups, sp
 with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift),
-the team tournament of `team_event_operations.py` (registering a team, its day's races)
+the team tournament of `team_event_operations.py` (registering a team, its day's races), the
+weekly leaderboard event of `weekly_event_operations.py` and its board
 and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
@@ -140,14 +141,19 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                lowest class) with POINTS, its members sharing them: the
                                standings that TEAM_EVENTS_LEADERBOARD answers, one event per
                                class and tier, its teams by points
-    tournament open [SECONDS] | start [DAY [SECONDS]] | register TEAM EVENT | time MILLIS |
-               intermediate on|off | off
+    tournament open [SECONDS] | start [DAY [SECONDS]] | register TEAM EVENT |
+               raced USER RESULTS | time MILLIS | intermediate on|off | off
                                the team tournament of `team_event_operations.py`: its
                                registration open, the tournament starting SECONDS from now
                                (default 7200); its day DAY running (default 1), the next SECONDS
                                later (default a day), raced by the registered teams' members
                                against rivals of MILLIS (default 13500); another team registered
-                               for an event; the state between two days; no tournament
+                               for an event; the player's races of the day run elsewhere (W won,
+                               L lost); the state between two days; no tournament
+    short_term on [RACERS] | time USER MILLIS | off
+                               the weekly short-term leaderboard event of
+                               `weekly_event_operations.py` on every car, its board of RACERS
+                               rivals (default 12); the player's time on it; no event
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -199,6 +205,7 @@ import market_operations  # noqa: E402
 import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
 import team_event_operations  # noqa: E402
+import weekly_event_operations  # noqa: E402
 import reward_operations  # noqa: E402
 
 OP_LOGIN = 0
@@ -369,7 +376,7 @@ RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
                 "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2"),
                 **realtime_server.RECORD_NAMES, **reward_operations.RECORD_NAMES,
                 **offer_operations.RECORD_NAMES, **rent_operations.RECORD_NAMES,
-                **team_event_operations.RECORD_NAMES}
+                **team_event_operations.RECORD_NAMES, **weekly_event_operations.RECORD_NAMES}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -873,6 +880,10 @@ class State:
         self.team_events = {}
         # The team tournament that the control opened (team_event_operations.py), or None.
         self.tournament = None
+        # The weekly short-term event (weekly_event_operations.py), or None, and how often it
+        # was switched or changed.
+        self.short_term = None
+        self.short_term_version = 0
         self.next_chat = 1
         self.next_news = 1
         self.privacy = 0
@@ -995,7 +1006,7 @@ class Drop(Exception):
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
               rent_operations.RentOperations, team_event_operations.TeamEventOperations,
-              socketserver.BaseRequestHandler):
+              weekly_event_operations.WeeklyEventOperations, socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -1799,9 +1810,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       for category, units in upgrades_record().items()}
         return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies)
 
+    def challenge_events_version(self):
+        """The version of every car's event list: it changes whenever the events do."""
+        return 1 + self.tournament_events_version() + self.state.short_term_version
+
     def on_ChallengeEventSync(self, req):
         """The car's game events: the team tournament's (`team_event_operations.py`) when the
-        player races it in this car, none else. A car whose list the game does not hold yet (any
+        player races it in this car and the weekly short-term event
+        (`weekly_event_operations.py`) while it runs, none else. A car whose list the game does not hold yet (any
         version but the server's) is sent the complete list, and one that holds it only the
         version. Either way the answer names the event types that stay locked for the player,
         each with the event group that opens it, as a live server does."""
@@ -1816,7 +1832,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             if (req.challengeEventSyncVersion or 0) != version:
                 car = self.player_car(self.session["user"], req.playerCarId)
                 fields["allEvents"] = ([] if car is None else
-                                       self.tournament_events(self.session["user"], car))
+                                       self.tournament_events(self.session["user"], car) +
+                                       self.short_term_events())
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)
         groups = importlib.import_module("network_event.constants").EVENT_GROUP_MAP
@@ -2543,7 +2560,8 @@ class GameServer:
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
                   **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
-                  **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS}
+                  **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
+                  **weekly_event_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -2930,6 +2948,9 @@ class Control(socketserver.StreamRequestHandler):
                     st.board_times.append({"user": racer, "name": " ".join(rest[:-numbers]),
                                            "car": car, "millis": millis, "distance": distance})
                     reply["user"] = racer
+                elif cmd == "short_term":
+                    reply.update(
+                        weekly_event_operations.WeeklyEventOperations.short_term_control(st, rest))
                 elif cmd == "tournament":
                     reply.update(team_event_operations.TeamEventOperations.tournament_control(
                         st, rest))

@@ -17,7 +17,9 @@ next rival's recorded run of the time "tournament time MILLIS" set (default
 TEAM_OPPONENT_MILLIS), and a race end (RACE_END) judges the player's time against it: a win
 brings TEAM_POINTS_WIN team points, a loss TEAM_POINTS_LOSS, both counted in the team's
 standing of the event (TEAM_EVENTS_LEADERBOARD). After the last race of the day the event is
-completed. "tournament register TEAM EVENT" registers another team as its members would.
+completed. "tournament register TEAM EVENT" registers another team as its members would;
+"tournament raced USER RESULTS" runs the player's races of the day on another device, each W of
+RESULTS a win and each L a loss.
 "tournament intermediate on|off" holds the tournament in the state between two days,
 which the event and the registration answer report. "tournament off" ends it.
 """
@@ -229,11 +231,10 @@ class TeamEventOperations:
                        raceWinsCount=wins, loss=len(results) - wins, lossCount=TEAM_RACES,
                        teamEventInfo=info)]
 
-    def challenge_events_version(self):
-        """The version of every car's event list: it changes whenever the tournament's events
-        do."""
+    def tournament_events_version(self):
+        """How often the tournament's events changed: a part of the car sync's version."""
         tour = self.state.tournament
-        return 1 if tour is None else 2 + tour["events_version"]
+        return 0 if tour is None else 1 + tour["events_version"]
 
     def events_changed(self):
         if self.state.tournament is not None:
@@ -362,7 +363,7 @@ class TeamEventOperations:
 
     @staticmethod
     def tournament_control(state, words):
-        """"tournament open|start|register|time|intermediate|off ...", documented above."""
+        """"tournament open|start|register|raced|time|intermediate|off ...", documented above."""
         cmd, args = words[0], words[1:]
         if cmd == "open":
             state.tournament = new_tournament(int(time.time()) + int(args[0] if args else 7200))
@@ -377,6 +378,24 @@ class TeamEventOperations:
             if int(args[0]) not in state.teams:
                 raise KeyError(args[0])
             state.tournament["registered"][int(args[0])] = int(args[1])
+        elif cmd == "raced":
+            # "raced USER RESULTS": the player's day goes on as if they had raced, each W a win
+            # and each L a loss, on another device.
+            user = state.users[int(args[0])]
+            tour = state.tournament
+            event_id = next((e for t, e in tour["registered"].items()
+                             if int(args[0]) in state.teams.get(t, {}).get("members", [])), None)
+            if event_id is None or tour["phase"] != "running":
+                raise KeyError(args[0])
+            run = user.get("tournament")
+            if run is None or run["event"] != event_id or run["day"] != tour["day"]:
+                run = {"event": event_id, "day": tour["day"], "results": [], "points": 0,
+                       "created": int(time.time() * 1000)}
+                user["tournament"] = run
+            for mark in args[1].upper()[:TEAM_RACES - len(run["results"])]:
+                run["results"].append(mark == "W")
+                run["points"] += TEAM_POINTS_WIN if mark == "W" else TEAM_POINTS_LOSS
+            tour["events_version"] += 1
         elif cmd == "time":
             state.tournament["millis"] = int(args[0])
         elif cmd == "intermediate":
