@@ -27,6 +27,7 @@
 #include "race/modes/league_tournament_race.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
 #include "teams/leaderboards/season_stage_leaderboard_page.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
@@ -476,6 +477,15 @@ void LeagueTournamentScreen::CloseLeaderboard() {
   SetActive(stagesRoot, true);
   InitLeaderboard();
   LinkKeys();
+  // The keys stood in the standings, which are gone now: they go back to the button that
+  // opened them, or to the race when it is not offered.
+  if (CanvasInputModule* input = uiManager->InputModule()) {
+    SceneObject* selected = input->Selected();
+    if (!selected || !selected->ActiveInHierarchy()) {
+      SceneObject* button = leaderboardButton ? leaderboardButton->GameObject() : nullptr;
+      input->SetSelected(button && button->ActiveInHierarchy() ? button : SelectedItem.get());
+    }
+  }
   SeasonStageLeaderboardPage* page = leaderboardPage.get();
   if (headerController)
     headerController->Init(seasonManager->GetLeague(isDriftMode_),

@@ -195,6 +195,30 @@ TEST_F(SeasonStageLeaderboardPageTest, TheKeysStepUpAndBackOnTheLeagueButtons) {
   EXPECT_EQ(input->Selected(), up);
 }
 
+// Back from the standings, where the keys stood on a league button, they stand on the button
+// that opened them: the next Return opens the standings again instead of finding no control.
+TEST_F(SeasonStageLeaderboardPageTest, BackFromTheStandingsTheKeysStandOnTheirButton) {
+  auto season = DependencyInjector::Resolve<SeasonManager>()->Season();
+  season->SetDriftQualification(nullptr);
+  season->DriftGroup()->SetLeague(wire::SeasonLeague::BRONZE);
+  season->DriftGroup()->SetGroupNumber(3);
+  Frames(20);
+  LeagueTournamentScreen* screen = OpenSeason(/*drift=*/true);
+  ASSERT_TRUE(screen);
+  SeasonStageLeaderboardPage* page = OpenStandings(screen);
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetSelected(page->nextLeagueController->button->GameObject());
+  Frames(15);
+  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  ASSERT_TRUE(Until([&] { return screen->stagesRoot->ActiveInHierarchy(); }));
+  Frames(2);
+  EXPECT_EQ(input->Selected(), screen->leaderboardButton->GameObject());
+  Frames(15);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return screen->leaderboardRoot->ActiveInHierarchy(); }))
+      << "Return found no control";
+}
+
 TEST_F(SeasonStageLeaderboardPageTest, AnotherLeaguesStandingsFadeOutAndIn) {
   auto season = DependencyInjector::Resolve<SeasonManager>()->Season();
   season->SetDriftQualification(nullptr);
