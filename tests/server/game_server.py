@@ -174,6 +174,7 @@ empty (an answer with no fields), split (the answer in two sealed frames), garba
 
 import argparse
 import base64
+import functools
 import glob
 import hashlib
 import hmac
@@ -207,6 +208,7 @@ import rent_operations  # noqa: E402
 import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
 import reward_operations  # noqa: E402
+from operation_steps import player_operation  # noqa: E402
 
 OP_LOGIN = 0
 OP_SYNC = 1
@@ -1003,6 +1005,22 @@ class Drop(Exception):
     """Ends the connection without a word."""
 
 
+def team_operation(handler):
+    """Makes `on_Name(self, req, user_id, team_id)` the handler of operation Name of a signed-in
+    player on their own team (see `player_operation`): a player in no team is answered
+    TEAM_NOT_FOUND."""
+    name = handler.__name__[len("on_"):]
+
+    @functools.wraps(handler)
+    def in_team(self, req, user_id):
+        team_id = self.team_of(user_id)
+        if team_id is None:
+            response_name = RECORD_NAMES.get(name, (None, name + "Response"))[1]
+            return self.server_.records.make(response_name, error=TEAM_NOT_FOUND)
+        return handler(self, req, user_id, team_id)
+    return player_operation(in_team)
+
+
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
               rent_operations.RentOperations, team_event_operations.TeamEventOperations,
@@ -1484,176 +1502,156 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
     def player_car(self, user_id, car_id):
         return next((c for c in self.state.users[user_id]["cars"] if c["id"] == car_id), None)
 
-    def on_GearboxTune(self, req):
+    @player_operation
+    def on_GearboxTune(self, req, user_id):
         """Saves a car's active gearbox; the answer carries the changed car."""
-        refused = self.require_session("GearboxTune")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            car = next((c for c in self.state.users[user_id]["cars"]
-                        if c["id"] == req.playerCarId), None)
-            if car is None:
-                return r.make("GearboxTuneResponse", error=TECHNICAL_ERROR)
-            if req.activeTuning is not None:
-                t = req.activeTuning
-                car["tuning"] = {"finalDrive": t.finalDrive or 0, "gears": list(t.gears or []),
-                                 "overRevLimiter": t.overRevLimiter or 0}
-                car["changes"] = car.get("changes", 0) + 1
-                self.state.save()
-            return r.make("GearboxTuneResponse", playerCars=self.player_cars_of(user_id))
+        car = next((c for c in self.state.users[user_id]["cars"]
+                    if c["id"] == req.playerCarId), None)
+        if car is None:
+            return r.make("GearboxTuneResponse", error=TECHNICAL_ERROR)
+        if req.activeTuning is not None:
+            t = req.activeTuning
+            car["tuning"] = {"finalDrive": t.finalDrive or 0, "gears": list(t.gears or []),
+                             "overRevLimiter": t.overRevLimiter or 0}
+            car["changes"] = car.get("changes", 0) + 1
+            self.state.save()
+        return r.make("GearboxTuneResponse", playerCars=self.player_cars_of(user_id))
 
-    def on_Upgrade(self, req):
+    @player_operation
+    def on_Upgrade(self, req, user_id):
         """Installs a unit's part (a new one of the given schema, or one the car owns), takes
         one off (upgrade id 0) or empties the category (no unit); the answer carries the car
         with its upgrades and the details it now races with. A new part costs UPGRADE_PRICE
         funds, which the request must name as the list does; a part the car owns is free. The
         test server keeps no storage of blueprints and no suspension kits."""
-        refused = self.require_session("Upgrade")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            car = self.player_car(user_id, req.playerCarId)
-            c = req.upgradeCategory
-            if (car is None or c is None or not 0 <= c < len(CATEGORIES) or
-                    req.blueprintId is not None or req.suspensionUpgradeInventoryId is not None or
-                    req.suspensionUpgradeId is not None):
+        car = self.player_car(user_id, req.playerCarId)
+        c = req.upgradeCategory
+        if (car is None or c is None or not 0 <= c < len(CATEGORIES) or
+                req.blueprintId is not None or req.suspensionUpgradeInventoryId is not None or
+                req.suspensionUpgradeId is not None):
+            return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+        ups = car.get("upgrades") or {"active": {}, "bought": {}}
+        active = ups["active"].setdefault(str(c), {})
+        upgrade_id = None
+        if req.upgradeUnit is None:
+            active.clear()
+        else:
+            u = req.upgradeUnit
+            if not 0 <= u < len(UNITS) or UNITS[u] not in upgrades_record()[CATEGORIES[c]]:
                 return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
-            ups = car.get("upgrades") or {"active": {}, "bought": {}}
-            active = ups["active"].setdefault(str(c), {})
-            upgrade_id = None
-            if req.upgradeUnit is None:
-                active.clear()
+            bought = ups["bought"].setdefault(str(c), {}).setdefault(str(u), {})
+            if req.upgradeSchema:
+                try:
+                    add_influence(empty_influence(), upgrades_record(), CATEGORIES[c],
+                                  UNITS[u], req.upgradeSchema)
+                except InvalidUpgrade:
+                    return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+                price = req.upgradePrice
+                user = self.state.users[user_id]
+                kits = (self.state.part_kits
+                        if (CATEGORIES[c], UNITS[u]) == KITS_PART else 0)
+                # A kits price is met only with the kits paid as premium funds.
+                premium = (price.premiumAmount or 0) if price is not None else 0
+                if (price is None or (price.amount or 0) != UPGRADE_PRICE or
+                        premium != kits * KIT_PREMIUM or price.consumables or
+                        funds_of(self.state, user)[0] < UPGRADE_PRICE or
+                        (kits and not self.pay(user, premium))):
+                    return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+                user["spent"] = user.get("spent", 0) + UPGRADE_PRICE
+                upgrade_id = max([int(i) for i in bought] + [0]) + 1
+                bought[str(upgrade_id)] = req.upgradeSchema
+                active[str(u)] = upgrade_id
+            elif req.upgradeId == 0:
+                active.pop(str(u), None)
+            elif req.upgradeId is not None and str(req.upgradeId) in bought:
+                upgrade_id = req.upgradeId
+                active[str(u)] = upgrade_id
             else:
-                u = req.upgradeUnit
-                if not 0 <= u < len(UNITS) or UNITS[u] not in upgrades_record()[CATEGORIES[c]]:
-                    return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
-                bought = ups["bought"].setdefault(str(c), {}).setdefault(str(u), {})
-                if req.upgradeSchema:
-                    try:
-                        add_influence(empty_influence(), upgrades_record(), CATEGORIES[c],
-                                      UNITS[u], req.upgradeSchema)
-                    except InvalidUpgrade:
-                        return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
-                    price = req.upgradePrice
-                    user = self.state.users[user_id]
-                    kits = (self.state.part_kits
-                            if (CATEGORIES[c], UNITS[u]) == KITS_PART else 0)
-                    # A kits price is met only with the kits paid as premium funds.
-                    premium = (price.premiumAmount or 0) if price is not None else 0
-                    if (price is None or (price.amount or 0) != UPGRADE_PRICE or
-                            premium != kits * KIT_PREMIUM or price.consumables or
-                            funds_of(self.state, user)[0] < UPGRADE_PRICE or
-                            (kits and not self.pay(user, premium))):
-                        return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
-                    user["spent"] = user.get("spent", 0) + UPGRADE_PRICE
-                    upgrade_id = max([int(i) for i in bought] + [0]) + 1
-                    bought[str(upgrade_id)] = req.upgradeSchema
-                    active[str(u)] = upgrade_id
-                elif req.upgradeId == 0:
-                    active.pop(str(u), None)
-                elif req.upgradeId is not None and str(req.upgradeId) in bought:
-                    upgrade_id = req.upgradeId
-                    active[str(u)] = upgrade_id
-                else:
-                    return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
-            car["upgrades"] = ups
-            car["changes"] = car.get("changes", 0) + 1
-            self.state.save()
-            fields = {"upgradeId": upgrade_id} if upgrade_id is not None else {}
-            return r.make("UpgradeResponse", profile=self.profile_of(user_id),
-                          playerCars=self.player_cars_of(user_id), **fields)
+                return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+        car["upgrades"] = ups
+        car["changes"] = car.get("changes", 0) + 1
+        self.state.save()
+        fields = {"upgradeId": upgrade_id} if upgrade_id is not None else {}
+        return r.make("UpgradeResponse", profile=self.profile_of(user_id),
+                      playerCars=self.player_cars_of(user_id), **fields)
 
-    def on_EngineRepair(self, req):
+    @player_operation
+    def on_EngineRepair(self, req, user_id):
         """Mends the blown engine of one of the player's cars for REPAIR_COST funds, which the
         request must name; an engine that runs, or too few funds, is refused."""
-        refused = self.require_session("EngineRepair")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
-            car = self.player_car(user_id, req.playerCarId)
-            price = req.price
-            if (car is None or not car.get("blown") or price is None or
-                    (price.amount or 0) != REPAIR_COST or price.premiumAmount or
-                    funds_of(self.state, user)[0] < REPAIR_COST):
-                return r.make("EngineRepairResponse", error=TECHNICAL_ERROR)
-            user["spent"] = user.get("spent", 0) + REPAIR_COST
-            car["blown"] = False
-            car["changes"] = car.get("changes", 0) + 1
-            user["repairs"] = user.get("repairs", 0) + 1
-            self.state.save()
-            return r.make("EngineRepairResponse", profile=self.profile_of(user_id),
-                          playerCars=self.player_cars_of(user_id))
+        user = self.state.users[user_id]
+        car = self.player_car(user_id, req.playerCarId)
+        price = req.price
+        if (car is None or not car.get("blown") or price is None or
+                (price.amount or 0) != REPAIR_COST or price.premiumAmount or
+                funds_of(self.state, user)[0] < REPAIR_COST):
+            return r.make("EngineRepairResponse", error=TECHNICAL_ERROR)
+        user["spent"] = user.get("spent", 0) + REPAIR_COST
+        car["blown"] = False
+        car["changes"] = car.get("changes", 0) + 1
+        user["repairs"] = user.get("repairs", 0) + 1
+        self.state.save()
+        return r.make("EngineRepairResponse", profile=self.profile_of(user_id),
+                      playerCars=self.player_cars_of(user_id))
 
-    def on_CareerRaceStart(self, req):
+    @player_operation
+    def on_CareerRaceStart(self, req, user_id):
         """Starts the career's due race: the answer's state carries a token, the player car's
         details as it races them (upgraded and tuned) and the opponent in its stock car."""
-        refused = self.require_session("CareerRaceStart")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            car = self.player_car(user_id, req.playerCarId)
-            if car is None:
-                return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
-            user = self.state.users[user_id]
-            if req.rentCarId is not None:
-                # A rented car races its stock details, once for each offer.
-                details = self.rented_details(user, req.rentCarId)
-                if details is None:
-                    return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
-                user["rent_offer"] = []
-                user["rented_races"] = user.get("rented_races", 0) + 1
-            else:
-                details = self.race_details(car)
+        car = self.player_car(user_id, req.playerCarId)
+        if car is None:
+            return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
+        user = self.state.users[user_id]
+        if req.rentCarId is not None:
+            # A rented car races its stock details, once for each offer.
+            details = self.rented_details(user, req.rentCarId)
             if details is None:
-                stock = self.catalogue_car(car["carId"], 1)
-                details = stock.details
-            race = self.career().currentStage.races[0]
-            opponent_id = race.opponent.opponentCar.carId
-            opponent_car = r.make("OpponentCar", carId=opponent_id,
-                                  details=self.catalogue_car(opponent_id, 1).details,
-                                  potentialRank=race.opponent.opponentCar.potentialRank)
-            run = r.make("RaceDetails", raceTime=self.state.career_millis,
-                         preparationFrames=CAREER_OPPONENT_PREPARATION,
-                         gearFrames=CAREER_OPPONENT_GEARS,
-                         distance=realtime_server.DISTANCE_1_4)
-            opponent = r.make("OpponentGame", opponent=r.make("Opponent"),
-                              opponentCar=opponent_car, eventType=0, raceDetails=run)
-            token = os.urandom(8).hex()
-            self.state.users[user_id]["careerToken"] = token
-            state = r.make("CareerState", token=token, playerCarDetails=details,
-                           opponentGame=opponent, timeCreatedInMillis=int(time.time() * 1000))
-            return r.make("CareerRaceStartResponse", state=state, repairCost=0,
-                          maintenanceCost=0)
+                return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
+            user["rent_offer"] = []
+            user["rented_races"] = user.get("rented_races", 0) + 1
+        else:
+            details = self.race_details(car)
+        if details is None:
+            stock = self.catalogue_car(car["carId"], 1)
+            details = stock.details
+        race = self.career().currentStage.races[0]
+        opponent_id = race.opponent.opponentCar.carId
+        opponent_car = r.make("OpponentCar", carId=opponent_id,
+                              details=self.catalogue_car(opponent_id, 1).details,
+                              potentialRank=race.opponent.opponentCar.potentialRank)
+        run = r.make("RaceDetails", raceTime=self.state.career_millis,
+                     preparationFrames=CAREER_OPPONENT_PREPARATION,
+                     gearFrames=CAREER_OPPONENT_GEARS,
+                     distance=realtime_server.DISTANCE_1_4)
+        opponent = r.make("OpponentGame", opponent=r.make("Opponent"),
+                          opponentCar=opponent_car, eventType=0, raceDetails=run)
+        token = os.urandom(8).hex()
+        self.state.users[user_id]["careerToken"] = token
+        state = r.make("CareerState", token=token, playerCarDetails=details,
+                       opponentGame=opponent, timeCreatedInMillis=int(time.time() * 1000))
+        return r.make("CareerRaceStartResponse", state=state, repairCost=0,
+                      maintenanceCost=0)
 
-    def on_CareerRaceEnd(self, req):
+    @player_operation
+    def on_CareerRaceEnd(self, req, user_id):
         """Ends the career race the token started, once: the player's run wins when it finished
         ahead of the opponent's recorded run. The career itself stays where it is."""
-        refused = self.require_session("CareerRaceEnd")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
-            if not req.token or req.token != user.get("careerToken"):
-                return r.make("CareerRaceEndResponse", error=TECHNICAL_ERROR)
-            del user["careerToken"]
-            run = req.raceDetails
-            millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
-            win = bool(req.cheatWin) or (0 < millis < self.state.career_millis and
-                                         not req.disqualified)
-            result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
-            return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
-                          raceResult=result)
+        user = self.state.users[user_id]
+        if not req.token or req.token != user.get("careerToken"):
+            return r.make("CareerRaceEndResponse", error=TECHNICAL_ERROR)
+        del user["careerToken"]
+        run = req.raceDetails
+        millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
+        win = bool(req.cheatWin) or (0 < millis < self.state.career_millis and
+                                     not req.disqualified)
+        result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
+        return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
+                      raceResult=result)
 
     def on_Sync(self, req):
         refused = self.require_session("Sync")
@@ -1880,19 +1878,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           playerCarId=car_id, playerCars=self.player_cars_of(user_id),
                           carUpgradeOffer=offer)
 
-    def on_CompleteTutorial(self, req):
-        refused = self.require_session("CompleteTutorial")
-        if refused:
-            return refused
+    @player_operation
+    def on_CompleteTutorial(self, req, user_id):
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            if req.type is not None and req.type >= 0:
-                st.users[user_id]["tutorials"] = st.users[user_id].get("tutorials", 0) | (
-                    1 << req.type)
-                st.save()
-            return self.server_.records.make("CompleteTutorialResponse",
-                                             profile=self.profile_of(user_id))
+        if req.type is not None and req.type >= 0:
+            st.users[user_id]["tutorials"] = st.users[user_id].get("tutorials", 0) | (
+                1 << req.type)
+            st.save()
+        return self.server_.records.make("CompleteTutorialResponse",
+                                         profile=self.profile_of(user_id))
 
     def on_LobbySync(self, req):
         refused = self.require_session("LobbySync")
@@ -1965,40 +1959,36 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return self.server_.records.make("PurchaseNotifyResponseV2",
                                              profile=self.profile_of(self.session["user"]))
 
-    def on_PurchaseV2(self, req):
+    @player_operation
+    def on_PurchaseV2(self, req, user_id):
         """A good bought with premium funds: the price comes off, the funds it gives arrive."""
-        refused = self.require_session("PurchaseV2")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            user = st.users[user_id]
-            good_id = req.good.id if req.good is not None else None
-            offered = self.buy_offer_good(user_id, good_id)
-            if offered is None:
-                offered = self.buy_rent_good(user_id, good_id)
-            if offered is not None:
-                return offered
-            if good_id not in GOODS and good_id != EMOJI_PACK_GOOD:
-                return r.make("PurchaseResponseV2", error=TECHNICAL_ERROR)
-            premium, funds = GOODS.get(good_id, (EMOJI_PACK_PRICE, 0))
-            wallet = user.setdefault("wallet", {})
-            if STARTING_PREMIUM + wallet.get("premium", 0) < premium:
-                # The interface has no code of its own for missing premium funds: the server
-                # refuses them as the dealer refuses missing funds.
-                return r.make("PurchaseResponseV2", error=r.error("TECHNICAL_ERROR"))
-            wallet["premium"] = wallet.get("premium", 0) - premium
-            wallet["funds"] = wallet.get("funds", 0) + funds
-            purchases = user.setdefault("purchases", {})
-            purchases[good_id] = purchases.get(good_id, 0) + 1
-            if good_id == EMOJI_PACK_GOOD:
-                user["emoji_packs"] = [EMOJI_PACK_1]
-            user["edits"] = user.get("edits", 0) + 1
-            st.save()
-            return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),
-                          purchaseGoods=self.goods_of(user_id))
+        user = st.users[user_id]
+        good_id = req.good.id if req.good is not None else None
+        offered = self.buy_offer_good(user_id, good_id)
+        if offered is None:
+            offered = self.buy_rent_good(user_id, good_id)
+        if offered is not None:
+            return offered
+        if good_id not in GOODS and good_id != EMOJI_PACK_GOOD:
+            return r.make("PurchaseResponseV2", error=TECHNICAL_ERROR)
+        premium, funds = GOODS.get(good_id, (EMOJI_PACK_PRICE, 0))
+        wallet = user.setdefault("wallet", {})
+        if STARTING_PREMIUM + wallet.get("premium", 0) < premium:
+            # The interface has no code of its own for missing premium funds: the server
+            # refuses them as the dealer refuses missing funds.
+            return r.make("PurchaseResponseV2", error=r.error("TECHNICAL_ERROR"))
+        wallet["premium"] = wallet.get("premium", 0) - premium
+        wallet["funds"] = wallet.get("funds", 0) + funds
+        purchases = user.setdefault("purchases", {})
+        purchases[good_id] = purchases.get(good_id, 0) + 1
+        if good_id == EMOJI_PACK_GOOD:
+            user["emoji_packs"] = [EMOJI_PACK_1]
+        user["edits"] = user.get("edits", 0) + 1
+        st.save()
+        return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),
+                      purchaseGoods=self.goods_of(user_id))
 
     def career(self, completed=0):
         """A new player's career: at the first race of the first stage, or of the stage after
@@ -2025,55 +2015,47 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       uncompletedStages=[stage(n) for n in range(completed + 1, CAREER_STAGES)],
                       lastModified=CAREER_STAMP + completed)
 
-    def on_UpdateProfile(self, req):
+    @player_operation
+    def on_UpdateProfile(self, req, user_id):
         """Binds or unbinds social ids ("" unbinds), sets the clan, name and address, and
         changes the password (the old one, when sent, must be the current one)."""
-        refused = self.require_session("UpdateProfile")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            for field, error in ID_IN_USE.items():
-                value = getattr(req, field)
-                if value and st.owner_of(field, value) not in (None, user_id):
-                    return r.make("UpdateProfileResponse", error=error)
-            user = st.users[user_id]
-            if req.newPasswordHash is not None:
-                if req.oldPasswordHash is not None and not hmac.compare_digest(
-                        user["hash"], rehash(req.oldPasswordHash, user_id)):
-                    return r.make("UpdateProfileResponse", error=AUTHENTICATION_ERROR)
-                user["hash"] = rehash(req.newPasswordHash, user_id)
-            account = user.setdefault("account", {})
-            for field in ACCOUNT_FIELDS:
-                value = getattr(req, field)
-                if value is None:
-                    continue
-                if value == "":
-                    account.pop(field, None)
-                else:
-                    account[field] = value
-            st.users[user_id]["edits"] = st.users[user_id].get("edits", 0) + 1
-            st.save()
-            return r.make("UpdateProfileResponse", profile=self.profile_of(user_id))
+        for field, error in ID_IN_USE.items():
+            value = getattr(req, field)
+            if value and st.owner_of(field, value) not in (None, user_id):
+                return r.make("UpdateProfileResponse", error=error)
+        user = st.users[user_id]
+        if req.newPasswordHash is not None:
+            if req.oldPasswordHash is not None and not hmac.compare_digest(
+                    user["hash"], rehash(req.oldPasswordHash, user_id)):
+                return r.make("UpdateProfileResponse", error=AUTHENTICATION_ERROR)
+            user["hash"] = rehash(req.newPasswordHash, user_id)
+        account = user.setdefault("account", {})
+        for field in ACCOUNT_FIELDS:
+            value = getattr(req, field)
+            if value is None:
+                continue
+            if value == "":
+                account.pop(field, None)
+            else:
+                account[field] = value
+        st.users[user_id]["edits"] = st.users[user_id].get("edits", 0) + 1
+        st.save()
+        return r.make("UpdateProfileResponse", profile=self.profile_of(user_id))
 
-    def on_PlayerCarSelect(self, req):
-        refused = self.require_session("PlayerCarSelect")
-        if refused:
-            return refused
+    @player_operation
+    def on_PlayerCarSelect(self, req, user_id):
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            cars = self.state.users[user_id]["cars"]
-            if not any(c["id"] == req.playerCarId for c in cars):
-                return r.make("PlayerCarSelectResponse", error=TECHNICAL_ERROR)
-            user = self.state.users[user_id]
-            if user.get("current") != req.playerCarId:
-                user["current"] = req.playerCarId
-                user["selections"] = user.get("selections", 0) + 1
-                self.state.save()
-            return r.make("PlayerCarSelectResponse", profile=self.profile_of(user_id))
+        cars = self.state.users[user_id]["cars"]
+        if not any(c["id"] == req.playerCarId for c in cars):
+            return r.make("PlayerCarSelectResponse", error=TECHNICAL_ERROR)
+        user = self.state.users[user_id]
+        if user.get("current") != req.playerCarId:
+            user["current"] = req.playerCarId
+            user["selections"] = user.get("selections", 0) + 1
+            self.state.save()
+        return r.make("PlayerCarSelectResponse", profile=self.profile_of(user_id))
 
     def on_SyncML(self, req):
         """Personal car discounts: a new set unless the client holds the current one."""
@@ -2095,53 +2077,45 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return r.make("SyncMLResponse")
         return r.make("SyncMLResponse", mlCarDiscounts=r.make("MLCarsDiscounts", id="ml-1"))
 
-    def on_OpenFreeCrate(self, req):
+    @player_operation
+    def on_OpenFreeCrate(self, req, user_id):
         """The free crate, once a day: it holds FREE_CRATE_FUNDS funds."""
-        refused = self.require_session("OpenFreeCrate")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            user = st.users[user_id]
-            crates = user.setdefault("crates", {"count": 0, "free": 0})
-            now = int(time.time())
-            if now - crates["free"] < FREE_CRATE_COOLDOWN:
-                return r.make("OpenFreeCrateResponse", error=TECHNICAL_ERROR)
-            crates["count"] += 1
-            crates["free"] = now
-            wallet = user.setdefault("wallet", {})
-            wallet["funds"] = wallet.get("funds", 0) + FREE_CRATE_FUNDS
-            user["edits"] = user.get("edits", 0) + 1
-            st.save()
-            prize = r.make("Prize", funds=FREE_CRATE_FUNDS)
-            return r.make("OpenFreeCrateResponse", profile=self.profile_of(user_id),
-                          awardResult=r.make("PrizeAwardResult", fullPrize=prize,
-                                             collectedPrize=prize))
+        user = st.users[user_id]
+        crates = user.setdefault("crates", {"count": 0, "free": 0})
+        now = int(time.time())
+        if now - crates["free"] < FREE_CRATE_COOLDOWN:
+            return r.make("OpenFreeCrateResponse", error=TECHNICAL_ERROR)
+        crates["count"] += 1
+        crates["free"] = now
+        wallet = user.setdefault("wallet", {})
+        wallet["funds"] = wallet.get("funds", 0) + FREE_CRATE_FUNDS
+        user["edits"] = user.get("edits", 0) + 1
+        st.save()
+        prize = r.make("Prize", funds=FREE_CRATE_FUNDS)
+        return r.make("OpenFreeCrateResponse", profile=self.profile_of(user_id),
+                      awardResult=r.make("PrizeAwardResult", fullPrize=prize,
+                                         collectedPrize=prize))
 
-    def on_BuyCrate(self, req):
+    @player_operation
+    def on_BuyCrate(self, req, user_id):
         """One crate for CRATE_PRICE premium funds or ten for TEN_CRATES_PRICE; each holds
         CRATE_FUNDS funds. Any other count, or too few premium funds, is refused."""
-        refused = self.require_session("BuyCrate")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            user = st.users[user_id]
-            price = {1: CRATE_PRICE, 10: TEN_CRATES_PRICE}.get(req.count)
-            if price is None or not self.pay(user, price):
-                return r.make("BuyCrateResponse", error=TECHNICAL_ERROR)
-            crates = user.setdefault("crates", {"count": 0, "free": 0})
-            crates["count"] += req.count
-            user["crates_bought"] = user.get("crates_bought", 0) + req.count
-            self.give(user, funds=CRATE_FUNDS * req.count)
-            self.changed(user)
-            prize = r.make("Prize", funds=CRATE_FUNDS)
-            return r.make("BuyCrateResponse", profile=self.profile_of(user_id),
-                          awardResults=[self.award(prize) for _ in range(req.count)])
+        user = st.users[user_id]
+        price = {1: CRATE_PRICE, 10: TEN_CRATES_PRICE}.get(req.count)
+        if price is None or not self.pay(user, price):
+            return r.make("BuyCrateResponse", error=TECHNICAL_ERROR)
+        crates = user.setdefault("crates", {"count": 0, "free": 0})
+        crates["count"] += req.count
+        user["crates_bought"] = user.get("crates_bought", 0) + req.count
+        self.give(user, funds=CRATE_FUNDS * req.count)
+        self.changed(user)
+        prize = r.make("Prize", funds=CRATE_FUNDS)
+        return r.make("BuyCrateResponse", profile=self.profile_of(user_id),
+                      awardResults=[self.award(prize) for _ in range(req.count)])
 
     # Mail ----------------------------------------------------------------------------------
 
@@ -2231,48 +2205,40 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         user["team"] = [team_id, position, int(time.time())]
         user["edits"] = user.get("edits", 0) + 1
 
-    def on_TeamCreate(self, req):
-        refused = self.require_session("TeamCreate")
-        if refused:
-            return refused
+    @player_operation
+    def on_TeamCreate(self, req, user_id):
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            if self.team_of(user_id) is not None or not (req.name or "").strip():
-                return r.make("TeamCreateResponse", error=TECHNICAL_ERROR)
-            if any(t["name"].lower() == (req.name or "").lower() for t in st.teams.values()):
-                return r.make("TeamCreateResponse", error=TEAM_NAME_IN_USE)
-            team_id = st.next_team
-            st.next_team += 1
-            st.teams[team_id] = {"name": req.name or "", "description": req.description or "",
-                                 "type": req.type or 0, "style": req.style or 0,
-                                 "restriction": req.memberRestriction, "logo": req.logo,
-                                 "members": [user_id], "leader": user_id,
-                                 "created": int(time.time()), "chat": [], "news": []}
-            self.set_team(user_id, team_id, TEAM_POSITION_LEADER)
-            return r.make("TeamCreateResponse", profile=self.profile_of(user_id),
-                          team=self.team_record(team_id))
+        if self.team_of(user_id) is not None or not (req.name or "").strip():
+            return r.make("TeamCreateResponse", error=TECHNICAL_ERROR)
+        if any(t["name"].lower() == (req.name or "").lower() for t in st.teams.values()):
+            return r.make("TeamCreateResponse", error=TEAM_NAME_IN_USE)
+        team_id = st.next_team
+        st.next_team += 1
+        st.teams[team_id] = {"name": req.name or "", "description": req.description or "",
+                             "type": req.type or 0, "style": req.style or 0,
+                             "restriction": req.memberRestriction, "logo": req.logo,
+                             "members": [user_id], "leader": user_id,
+                             "created": int(time.time()), "chat": [], "news": []}
+        self.set_team(user_id, team_id, TEAM_POSITION_LEADER)
+        return r.make("TeamCreateResponse", profile=self.profile_of(user_id),
+                      team=self.team_record(team_id))
 
-    def on_TeamEdit(self, req):
+    @player_operation
+    def on_TeamEdit(self, req, user_id):
         """The leader changes the team's description, type, style and requirements; the name
         stays. Anyone else is refused."""
-        refused = self.require_session("TeamEdit")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            team = st.teams.get(req.teamId)
-            if team is None:
-                return r.make("TeamEditResponse", error=TEAM_NOT_FOUND)
-            if team["leader"] != user_id:
-                return r.make("TeamEditResponse", error=TECHNICAL_ERROR)
-            team.update(description=req.description or "", type=req.type or 0,
-                        style=req.style or 0, restriction=req.memberRestriction)
-            return r.make("TeamEditResponse", profile=self.profile_of(user_id),
-                          team=self.team_record(req.teamId))
+        team = st.teams.get(req.teamId)
+        if team is None:
+            return r.make("TeamEditResponse", error=TEAM_NOT_FOUND)
+        if team["leader"] != user_id:
+            return r.make("TeamEditResponse", error=TECHNICAL_ERROR)
+        team.update(description=req.description or "", type=req.type or 0,
+                    style=req.style or 0, restriction=req.memberRestriction)
+        return r.make("TeamEditResponse", profile=self.profile_of(user_id),
+                      team=self.team_record(req.teamId))
 
     def on_TeamGet(self, req):
         refused = self.require_session("TeamGet")
@@ -2390,152 +2356,125 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return r.make("LeaderboardResponse", leaderboard=board,
                       playerEntry=own[0] if own else None)
 
-    def on_TeamJoin(self, req):
-        refused = self.require_session("TeamJoin")
-        if refused:
-            return refused
+    @player_operation
+    def on_TeamJoin(self, req, user_id):
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            team = st.teams.get(req.teamId)
-            if team is None:
-                return r.make("TeamJoinResponse", error=TEAM_NOT_FOUND)
-            if self.team_of(user_id) is not None:
+        team = st.teams.get(req.teamId)
+        if team is None:
+            return r.make("TeamJoinResponse", error=TEAM_NOT_FOUND)
+        if self.team_of(user_id) is not None:
+            return r.make("TeamJoinResponse", error=TECHNICAL_ERROR)
+        if len(team["members"]) >= TEAM_SIZE_LIMIT:
+            return r.make("TeamJoinResponse", error=TEAM_IS_FULL)
+        user = st.users[user_id]
+        if time.time() - user.get("team_joined", 0) < TEAM_JOIN_COOLDOWN:
+            # Within the cooldown a join must carry the price and the player pay it.
+            price = req.price
+            if (price is None or (price.premiumAmount or 0) != TEAM_JOIN_COOLDOWN_PRICE
+                    or price.amount or not self.pay(user, TEAM_JOIN_COOLDOWN_PRICE)):
                 return r.make("TeamJoinResponse", error=TECHNICAL_ERROR)
-            if len(team["members"]) >= TEAM_SIZE_LIMIT:
-                return r.make("TeamJoinResponse", error=TEAM_IS_FULL)
-            user = st.users[user_id]
-            if time.time() - user.get("team_joined", 0) < TEAM_JOIN_COOLDOWN:
-                # Within the cooldown a join must carry the price and the player pay it.
-                price = req.price
-                if (price is None or (price.premiumAmount or 0) != TEAM_JOIN_COOLDOWN_PRICE
-                        or price.amount or not self.pay(user, TEAM_JOIN_COOLDOWN_PRICE)):
-                    return r.make("TeamJoinResponse", error=TECHNICAL_ERROR)
-            team["members"].append(user_id)
-            self.set_team(user_id, req.teamId, TEAM_POSITION_MEMBER)
-            name = st.users[user_id].get("account", {}).get("username", "player%d" % user_id)
-            team["news"].append((st.next_news, int(time.time()), TICKER_TEAM_PLAYER_JOIN,
-                                 user_id, name))
-            st.next_news += 1
-            del team["news"][:-TEAM_CHAT_KEPT]
-            return r.make("TeamJoinResponse", profile=self.profile_of(user_id),
-                          team=self.team_record(req.teamId))
+        team["members"].append(user_id)
+        self.set_team(user_id, req.teamId, TEAM_POSITION_MEMBER)
+        name = st.users[user_id].get("account", {}).get("username", "player%d" % user_id)
+        team["news"].append((st.next_news, int(time.time()), TICKER_TEAM_PLAYER_JOIN,
+                             user_id, name))
+        st.next_news += 1
+        del team["news"][:-TEAM_CHAT_KEPT]
+        return r.make("TeamJoinResponse", profile=self.profile_of(user_id),
+                      team=self.team_record(req.teamId))
 
-    def on_TeamAbandon(self, req):
+    @team_operation
+    def on_TeamAbandon(self, req, user_id, team_id):
         """The player leaves their team; a leader hands the team to its longest member, and
         the last one out closes it. The join's time stays for the cooldown."""
-        refused = self.require_session("TeamAbandon")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            team_id = self.team_of(user_id)
-            if team_id is None or team_id != req.teamId:
-                return r.make("TeamAbandonResponse", error=TEAM_NOT_FOUND)
-            team = st.teams[team_id]
-            team["members"].remove(user_id)
-            user = st.users[user_id]
-            user["team_joined"] = user["team"][2] if user.get("team") else 0
-            user["team"] = None
-            user["edits"] = user.get("edits", 0) + 1
-            if not team["members"]:
-                del st.teams[team_id]
-                for standing in st.team_events.values():
-                    standing.pop(team_id, None)
-            elif team["leader"] == user_id:
-                team["leader"] = team["members"][0]
-                heir = st.users[team["leader"]]
-                if heir.get("team"):
-                    heir["team"][1] = TEAM_POSITION_LEADER
-                    heir["edits"] = heir.get("edits", 0) + 1
-            return r.make("TeamAbandonResponse", profile=self.profile_of(user_id))
+        if team_id != req.teamId:
+            return r.make("TeamAbandonResponse", error=TEAM_NOT_FOUND)
+        team = st.teams[team_id]
+        team["members"].remove(user_id)
+        user = st.users[user_id]
+        user["team_joined"] = user["team"][2] if user.get("team") else 0
+        user["team"] = None
+        user["edits"] = user.get("edits", 0) + 1
+        if not team["members"]:
+            del st.teams[team_id]
+            for standing in st.team_events.values():
+                standing.pop(team_id, None)
+        elif team["leader"] == user_id:
+            team["leader"] = team["members"][0]
+            heir = st.users[team["leader"]]
+            if heir.get("team"):
+                heir["team"][1] = TEAM_POSITION_LEADER
+                heir["edits"] = heir.get("edits", 0) + 1
+        return r.make("TeamAbandonResponse", profile=self.profile_of(user_id))
 
-    def on_TeamBonus(self, req):
+    @team_operation
+    def on_TeamBonus(self, req, user_id, team_id):
         """Activates the booster on offer for the leader's team, for the team's points."""
-        refused = self.require_session("TeamBonus")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            team_id = self.team_of(user_id)
-            if team_id is None:
-                return r.make("TeamBonusResponse", error=TEAM_NOT_FOUND)
-            team = st.teams[team_id]
-            price = TEAM_BOOSTER["bonusPointsPrice"]
-            if (team["leader"] != user_id or list(req.bonusIds or []) != [TEAM_BOOSTER["id"]]
-                    or team.get("points", 0) < price):
-                return r.make("TeamBonusResponse", error=TECHNICAL_ERROR)
-            team["points"] = team.get("points", 0) - price
-            team.setdefault("boosters", []).append(
-                int(time.time()) + TEAM_BOOSTER["effectiveTimeInSeconds"])
-            return r.make("TeamBonusResponse", team=self.team_record(team_id))
+        team = st.teams[team_id]
+        price = TEAM_BOOSTER["bonusPointsPrice"]
+        if (team["leader"] != user_id or list(req.bonusIds or []) != [TEAM_BOOSTER["id"]]
+                or team.get("points", 0) < price):
+            return r.make("TeamBonusResponse", error=TECHNICAL_ERROR)
+        team["points"] = team.get("points", 0) - price
+        team.setdefault("boosters", []).append(
+            int(time.time()) + TEAM_BOOSTER["effectiveTimeInSeconds"])
+        return r.make("TeamBonusResponse", team=self.team_record(team_id))
 
-    def on_HideProfile(self, req):
+    @player_operation
+    def on_HideProfile(self, req, user_id):
         """Hides the player's profile from other players, or shows it again, for the price
         list's price of that change; a price that is not the listed one, or one the player
         cannot pay, is refused. Every copy that arrives is charged."""
-        refused = self.require_session("HideProfile")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
-            hide = bool(req.hide)
-            premium = PROFILE_VISIBILITY_PRICES[
-                HIDE_PROFILE_PRICE_ID if hide else UNHIDE_PROFILE_PRICE_ID]
-            price = req.price
-            if (price is None or (price.premiumAmount or 0) != premium or price.amount or
-                    not self.pay(user, premium)):
-                return r.make("HideProfileResponse", error=TECHNICAL_ERROR)
-            user["hidden"] = hide
-            user["visibility_changes"] = user.get("visibility_changes", 0) + 1
-            self.changed(user)
-            return r.make("HideProfileResponse", profile=self.profile_of(user_id))
+        user = self.state.users[user_id]
+        hide = bool(req.hide)
+        premium = PROFILE_VISIBILITY_PRICES[
+            HIDE_PROFILE_PRICE_ID if hide else UNHIDE_PROFILE_PRICE_ID]
+        price = req.price
+        if (price is None or (price.premiumAmount or 0) != premium or price.amount or
+                not self.pay(user, premium)):
+            return r.make("HideProfileResponse", error=TECHNICAL_ERROR)
+        user["hidden"] = hide
+        user["visibility_changes"] = user.get("visibility_changes", 0) + 1
+        self.changed(user)
+        return r.make("HideProfileResponse", profile=self.profile_of(user_id))
 
     def on_TeamGetActiveBonuses(self, req):
         return self.server_.records.make("TeamGetActiveBonusesResponse", bonuses=[])
 
-    def on_TeamChat(self, req):
+    @team_operation
+    def on_TeamChat(self, req, user_id, team_id):
         """Posts the line it says, if any, and answers the lines after the client's latest."""
-        refused = self.require_session("TeamChat")
-        if refused:
-            return refused
         r = self.server_.records
         st = self.state
-        with st.lock:
-            user_id = self.session["user"]
-            team_id = self.team_of(user_id)
-            if team_id is None:
-                return r.make("TeamChatResponse", error=TEAM_NOT_FOUND)
-            chat = st.teams[team_id]["chat"]
-            if req.say:
-                name = st.users[user_id].get("account", {}).get("username", "player%d" % user_id)
-                chat.append((st.next_chat, int(time.time()), user_id, name, req.say))
-                st.next_chat += 1
-                del chat[:-TEAM_CHAT_KEPT]
-            latest = req.latestMessageId or 0
-            lines = [r.make("TeamChatMessage", timestamp=at, userId=who, username=name,
-                            message=text, hiddenProfile=False)
-                     for number, at, who, name, text in chat if number > latest]
-            newest = chat[-1][0] if chat else latest
-            # Team news goes out as notifications: the player's id, the team's and the name.
-            seen = req.latestNotificationId or 0
-            news = st.teams[team_id]["news"]
-            notices = [r.make("Ticker", id=b"news%d" % number, timeCreated=at, type=kind,
-                              parameters=[r.make("Variant", value_i64=who),
-                                          r.make("Variant", value_i64=team_id),
-                                          r.make("Variant", value_string=name)])
-                       for number, at, kind, who, name in news if number > seen]
-            newest_news = news[-1][0] if news else seen
+        chat = st.teams[team_id]["chat"]
+        if req.say:
+            name = st.users[user_id].get("account", {}).get("username", "player%d" % user_id)
+            chat.append((st.next_chat, int(time.time()), user_id, name, req.say))
+            st.next_chat += 1
+            del chat[:-TEAM_CHAT_KEPT]
+        latest = req.latestMessageId or 0
+        lines = [r.make("TeamChatMessage", timestamp=at, userId=who, username=name,
+                        message=text, hiddenProfile=False)
+                 for number, at, who, name, text in chat if number > latest]
+        newest = chat[-1][0] if chat else latest
+        # Team news goes out as notifications: the player's id, the team's and the name.
+        seen = req.latestNotificationId or 0
+        news = st.teams[team_id]["news"]
+        notices = [r.make("Ticker", id=b"news%d" % number, timeCreated=at, type=kind,
+                          parameters=[r.make("Variant", value_i64=who),
+                                      r.make("Variant", value_i64=team_id),
+                                      r.make("Variant", value_string=name)])
+                   for number, at, kind, who, name in news if number > seen]
+        newest_news = news[-1][0] if news else seen
         return r.make("TeamChatResponse", messages=lines, latestMessageId=newest,
-                      session=b"team%d" % team_id, sessionSignature=b"signed",
-                      notifications=notices, latestNotificationId=newest_news)
+                  session=b"team%d" % team_id, sessionSignature=b"signed",
+                  notifications=notices, latestNotificationId=newest_news)
 
 
 class GameServer:

@@ -23,6 +23,8 @@ What the player may not do (too few premium funds, a price that is not the lot's
 with the technical error, as the other operations refuse it.
 """
 
+from operation_steps import player_operation
+
 OP_MARKET_ADS = 28
 OP_MARKET_PURCHASE = 29
 OP_INVENTORY_PURCHASE_SLOT = 25
@@ -119,56 +121,48 @@ class MarketOperations:
             fields["inventoryPurchasedSlots"] = user["slots_bought"]
         return fields
 
-    def on_MarketAds(self, req):
-        refused = self.require_session("MarketAds")
-        if refused:
-            return refused
+    @player_operation
+    def on_MarketAds(self, req, user_id):
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
-            lots = [self.lot_record(i) for i in self.offered_lots(user)]
-            price = req.refreshPrice
-            if price is None:
-                return r.make("MarketAdsResponse", marketItems=lots)
-            if ((price.premiumAmount or 0) != REFRESH_PRICE or price.amount or
-                    not self.pay(user, REFRESH_PRICE)):
-                return r.make("MarketAdsResponse", error=TECHNICAL_ERROR)
-            user["refreshes"] = user.get("refreshes", 0) + 1
-            self.changed(user)
-            return r.make("MarketAdsResponse", marketItems=lots, profile=self.profile_of(user_id))
+        user = self.state.users[user_id]
+        lots = [self.lot_record(i) for i in self.offered_lots(user)]
+        price = req.refreshPrice
+        if price is None:
+            return r.make("MarketAdsResponse", marketItems=lots)
+        if ((price.premiumAmount or 0) != REFRESH_PRICE or price.amount or
+                not self.pay(user, REFRESH_PRICE)):
+            return r.make("MarketAdsResponse", error=TECHNICAL_ERROR)
+        user["refreshes"] = user.get("refreshes", 0) + 1
+        self.changed(user)
+        return r.make("MarketAdsResponse", marketItems=lots, profile=self.profile_of(user_id))
 
-    def on_MarketPurchase(self, req):
-        refused = self.require_session("MarketPurchase")
-        if refused:
-            return refused
+    @player_operation
+    def on_MarketPurchase(self, req, user_id):
         r = self.server_.records
         lot = req.marketItem
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
-            item = lot.inventoryItem if lot else None
-            if item is None or item.id not in self.offered_lots(user):
-                return r.make("MarketPurchaseResponse", error=MARKET_ITEM_SOLD)
-            price = lot.price
-            slot = req.inventorySlotPurchasePrice
-            # A slot is bought with the lot exactly when the storage is full.
-            slots_free = self.storage_free(user)
-            slot_ok = (slot is None) == (slots_free > 0) and (
-                slot is None or ((slot.premiumAmount or 0) == SLOT_PRICE and not slot.amount))
-            cost = LOT_PRICE + (SLOT_PRICE if slot is not None else 0)
-            if (price is None or (price.premiumAmount or 0) != LOT_PRICE or price.amount or
-                    not slot_ok or not self.pay(user, cost)):
-                return r.make("MarketPurchaseResponse", error=TECHNICAL_ERROR)
-            if slot is not None:
-                user["slots_bought"] = user.get("slots_bought", 0) + 1
-            self.offered_lots(user).remove(item.id)
-            next_item = self.state.__dict__.setdefault("next_item", [90001])
-            user.setdefault("stored", []).append((next_item[0], item.id))
-            user["lots_bought"] = user.get("lots_bought", 0) + 1
-            next_item[0] += 1
-            self.changed(user)
-            return r.make("MarketPurchaseResponse", profile=self.profile_of(user_id))
+        user = self.state.users[user_id]
+        item = lot.inventoryItem if lot else None
+        if item is None or item.id not in self.offered_lots(user):
+            return r.make("MarketPurchaseResponse", error=MARKET_ITEM_SOLD)
+        price = lot.price
+        slot = req.inventorySlotPurchasePrice
+        # A slot is bought with the lot exactly when the storage is full.
+        slots_free = self.storage_free(user)
+        slot_ok = (slot is None) == (slots_free > 0) and (
+            slot is None or ((slot.premiumAmount or 0) == SLOT_PRICE and not slot.amount))
+        cost = LOT_PRICE + (SLOT_PRICE if slot is not None else 0)
+        if (price is None or (price.premiumAmount or 0) != LOT_PRICE or price.amount or
+                not slot_ok or not self.pay(user, cost)):
+            return r.make("MarketPurchaseResponse", error=TECHNICAL_ERROR)
+        if slot is not None:
+            user["slots_bought"] = user.get("slots_bought", 0) + 1
+        self.offered_lots(user).remove(item.id)
+        next_item = self.state.__dict__.setdefault("next_item", [90001])
+        user.setdefault("stored", []).append((next_item[0], item.id))
+        user["lots_bought"] = user.get("lots_bought", 0) + 1
+        next_item[0] += 1
+        self.changed(user)
+        return r.make("MarketPurchaseResponse", profile=self.profile_of(user_id))
 
     def on_InventoryPurchaseSlot(self, req):
         def buy(user_id, user):

@@ -54,6 +54,8 @@ import json
 import os
 import time
 
+from operation_steps import player_operation
+
 OP_SPECIAL_OFFER_PURCHASE = 72
 
 OP_PURCHASE_CAR_OFFER = 75
@@ -411,95 +413,87 @@ class OfferOperations:
                       leaderboard=r.make("SeasonLeaderboard", player=mine, leaderboard=entries,
                                          totalEntries=len(entries), drift=drift))
 
-    def on_SeasonRaceStart(self, req):
+    @player_operation
+    def on_SeasonRaceStart(self, req, user_id):
         """Starts a race of the running stage of the mode asked for. A drag race is against
         the group's leader: the answer's state carries a token, the player car's details as it
         races them and her recorded run. A drift race is the player's run alone, from the
         stage's start point on its track."""
-        refused = self.require_session("SeasonRaceStart")
-        if refused:
-            return refused
         r = self.server_.records
         drift = bool(req.drift)
-        with self.state.lock:
-            user_id = self.session["user"]
-            car = self.player_car(user_id, req.playerCarId)
-            if not (self.state.drift_season if drift else self.state.drag_season) or car is None:
-                return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
-            details = self.race_details(car) or self.catalogue_car(car["carId"], 1).details
-            token = os.urandom(8).hex()
-            self.state.users[user_id]["seasonToken"] = (token, drift, car["carId"])
-            created = int(time.time() * 1000)
-            if drift:
-                def q(v):
-                    return r.make("Tuple4Q", **{k: v[i] for i, k in enumerate("xyzw")
-                                               if v[i] is not None})
-                point = r.make("DriftRaceCarPoint", id=DRIFT_START["id"],
-                               position=q(DRIFT_START["position"]),
-                               eulerAngles=q(DRIFT_START["euler"]))
-                state = r.make("SeasonRaceState", token=token, playerCarDetails=details,
-                               timeCreatedInMillis=created, seasonId=SEASON_ID, stageId=12,
-                               driftStartPoint=point)
-                return r.make("SeasonRaceStartResponse", state=state, repairCost=0,
-                              maintenanceCost=0)
-            name, _, _, car_id, millis = SEASON_RIVALS[SEASON_OPPONENT]
-            run = r.make("RaceDetails", raceTime=millis,
-                         preparationFrames=SEASON_OPPONENT_PREPARATION,
-                         gearFrames=SEASON_OPPONENT_GEARS,
-                         distance=r.enums["Distance"]["DISTANCE_1_4"])
-            opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
-                              opponentCar=r.make("OpponentCar", carId=car_id,
-                                                 details=self.catalogue_car(car_id, 1).details),
-                              eventType=r.enums["EventType"]["SEASON"], raceDetails=run)
+        car = self.player_car(user_id, req.playerCarId)
+        if not (self.state.drift_season if drift else self.state.drag_season) or car is None:
+            return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
+        details = self.race_details(car) or self.catalogue_car(car["carId"], 1).details
+        token = os.urandom(8).hex()
+        self.state.users[user_id]["seasonToken"] = (token, drift, car["carId"])
+        created = int(time.time() * 1000)
+        if drift:
+            def q(v):
+                return r.make("Tuple4Q", **{k: v[i] for i, k in enumerate("xyzw")
+                                           if v[i] is not None})
+            point = r.make("DriftRaceCarPoint", id=DRIFT_START["id"],
+                           position=q(DRIFT_START["position"]),
+                           eulerAngles=q(DRIFT_START["euler"]))
             state = r.make("SeasonRaceState", token=token, playerCarDetails=details,
-                           opponentGame=opponent, timeCreatedInMillis=created,
-                           seasonId=SEASON_ID, stageId=2)
+                           timeCreatedInMillis=created, seasonId=SEASON_ID, stageId=12,
+                           driftStartPoint=point)
             return r.make("SeasonRaceStartResponse", state=state, repairCost=0,
                           maintenanceCost=0)
+        name, _, _, car_id, millis = SEASON_RIVALS[SEASON_OPPONENT]
+        run = r.make("RaceDetails", raceTime=millis,
+                     preparationFrames=SEASON_OPPONENT_PREPARATION,
+                     gearFrames=SEASON_OPPONENT_GEARS,
+                     distance=r.enums["Distance"]["DISTANCE_1_4"])
+        opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
+                          opponentCar=r.make("OpponentCar", carId=car_id,
+                                             details=self.catalogue_car(car_id, 1).details),
+                          eventType=r.enums["EventType"]["SEASON"], raceDetails=run)
+        state = r.make("SeasonRaceState", token=token, playerCarDetails=details,
+                       opponentGame=opponent, timeCreatedInMillis=created,
+                       seasonId=SEASON_ID, stageId=2)
+        return r.make("SeasonRaceStartResponse", state=state, repairCost=0,
+                      maintenanceCost=0)
 
-    def on_SeasonRaceEnd(self, req):
+    @player_operation
+    def on_SeasonRaceEnd(self, req, user_id):
         """Ends the season race the token started, once. The run goes on the stage's
         leaderboard when it beats the player's best. A drag run wins when it finished ahead of
         the leader's recorded run, a drift run when it scored more than the group's leader;
         the first drift run of the stage puts the player in the stage's group, which the answer
         names as their new drift group."""
-        refused = self.require_session("SeasonRaceEnd")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            user = self.state.users[user_id]
-            started = user.get("seasonToken")
-            if not req.token or started is None or req.token != started[0]:
-                return r.make("SeasonRaceEndResponse", error=TECHNICAL_ERROR)
-            del user["seasonToken"]
-            held = self.season_of(user_id)
-            fields = {}
-            if started[1]:
-                run = req.driftRaceDetails
-                points = max(0, (run.totalScore or 0) if run is not None else 0)
-                win = points > DRIFT_SEASON_RIVALS[0][3]
-                result = r.make("RaceResult", win=win, verifiedDriftPoints=points)
-                if points > held.get("drift", 0):
-                    held.update(drift=points, drift_car=started[2])
-                    held["changes"] = held.get("changes", 0) + 1
-                if not held.get("drift_group"):
-                    held["drift_group"] = True
-                    held["changes"] = held.get("changes", 0) + 1
-                    fields["driftSeasonGroup"] = r.make(
-                        "SeasonGroup", league=r.enums["SeasonLeague"]["BRONZE"], groupNumber=1)
-            else:
-                run = req.raceDetails
-                millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
-                leader = SEASON_RIVALS[SEASON_OPPONENT][4]
-                win = bool(req.cheatWin) or 0 < millis < leader
-                result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
-                if millis and (not held.get("drag") or millis < held["drag"]):
-                    held.update(drag=millis, drag_car=started[2])
-                    held["changes"] = held.get("changes", 0) + 1
-            return r.make("SeasonRaceEndResponse", profile=self.profile_of(user_id),
-                          raceResult=result, **fields)
+        user = self.state.users[user_id]
+        started = user.get("seasonToken")
+        if not req.token or started is None or req.token != started[0]:
+            return r.make("SeasonRaceEndResponse", error=TECHNICAL_ERROR)
+        del user["seasonToken"]
+        held = self.season_of(user_id)
+        fields = {}
+        if started[1]:
+            run = req.driftRaceDetails
+            points = max(0, (run.totalScore or 0) if run is not None else 0)
+            win = points > DRIFT_SEASON_RIVALS[0][3]
+            result = r.make("RaceResult", win=win, verifiedDriftPoints=points)
+            if points > held.get("drift", 0):
+                held.update(drift=points, drift_car=started[2])
+                held["changes"] = held.get("changes", 0) + 1
+            if not held.get("drift_group"):
+                held["drift_group"] = True
+                held["changes"] = held.get("changes", 0) + 1
+                fields["driftSeasonGroup"] = r.make(
+                    "SeasonGroup", league=r.enums["SeasonLeague"]["BRONZE"], groupNumber=1)
+        else:
+            run = req.raceDetails
+            millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
+            leader = SEASON_RIVALS[SEASON_OPPONENT][4]
+            win = bool(req.cheatWin) or 0 < millis < leader
+            result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
+            if millis and (not held.get("drag") or millis < held["drag"]):
+                held.update(drag=millis, drag_car=started[2])
+                held["changes"] = held.get("changes", 0) + 1
+        return r.make("SeasonRaceEndResponse", profile=self.profile_of(user_id),
+                      raceResult=result, **fields)
 
     def drift_config_fields(self, req):
         """The drift races' configuration for a sync that holds another version of it, while
