@@ -15,6 +15,7 @@
 #include "../career/offline_lobby_fixture.h"
 #include "ads/car_rent/car_rent_offer_screen.h"
 #include "ads/car_rent/car_rent_screen.h"
+#include "career/class_badges.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/text/text_layout.h"
 #include "engine/ui/ui_canvas.h"
@@ -34,14 +35,12 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/views/prize_placement_views.h"
-#include "shop/views/purchase_good_prize_view.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
 #include "wire/Career.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
-#include "wire/GoodPromo.h"
 #include "wire/OpponentCar.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -331,7 +330,7 @@ double TextContrast(const ui::Image& picture, const ui::Rect& box, float scale) 
 }
 
 // The offer sells the car for premium funds: its price reads on its button as the shop's
-// premium prices do, and the card of the bought car draws the cog before its rank.
+// premium prices do, and the card of the bought car draws the cog before its rank and its class.
 TEST_F(CarRentTest, TheOffersPriceReadsOnItsButtonAndTheBoughtCardDrawsTheCog) {
   std::vector<Ptr<Cars::Car>> cars = Others();
   ASSERT_GE(cars.size(), 1u);
@@ -349,10 +348,6 @@ TEST_F(CarRentTest, TheOffersPriceReadsOnItsButtonAndTheBoughtCardDrawsTheCog) {
   premium->SetPremiumAmount(45);
   good->SetPrice(New<wire::GoodPrice>());
   good->Price()->SetPrice(premium);
-  auto promo = New<wire::GoodPromo>();
-  promo->SetActive(true);
-  promo->SetShowCogs(true);
-  good->SetPromo(promo);
   auto shop = DependencyInjector::Resolve<ShopScrollManager>();
   if (!shop->PurchaseGoods) shop->PurchaseGoods = New<wire::PurchaseGoods>();
   if (!shop->PurchaseGoods->Goods())
@@ -387,16 +382,20 @@ TEST_F(CarRentTest, TheOffersPriceReadsOnItsButtonAndTheBoughtCardDrawsTheCog) {
     bought = Ui().GetScreen<PurchaseCelebrationScreen>();
     return bought && bought->Shown();
   })) << "buying the offer celebrates nothing";
-  PurchaseGoodPrizeView* card = nullptr;
-  for (PurchaseGoodPrizeView* view :
-       bought->GameObject()->GetComponentsInChildren<PurchaseGoodPrizeView>())
-    card = view;
-  ASSERT_NE(card, nullptr);
-  ASSERT_TRUE(card->cogsText && card->cogsText->GameObject()->ActiveInHierarchy());
+  std::vector<PrizeCarInfoView*> cards =
+      bought->GameObject()->GetComponentsInChildren<PrizeCarInfoView>();
+  ASSERT_EQ(cards.size(), 1u) << "the bought car has no card";
+  PrizeCarInfoView* card = cards[0];
+  ASSERT_TRUE(card->carRating->GameObject()->ActiveInHierarchy());
   Ui().Canvas()->Rebuild();
-  const text::TextMesh& cogs = card->cogsText->Mesh();
-  EXPECT_EQ(cogs.picture_names, std::vector<std::string>{"gear"}) << "a caret, not the cog";
-  EXPECT_EQ(cogs.glyphs.size(), 3u);
+  const text::TextMesh& rank = card->carRating->Mesh();
+  EXPECT_EQ(rank.picture_names, std::vector<std::string>{"gear"}) << "a caret, not the cog";
+  EXPECT_EQ(rank.glyphs.size(), 3u);
+  // The card names the car's class with the class badge the rest of the game uses.
+  ASSERT_TRUE(card->classBadge) << "the card shows no class";
+  EXPECT_TRUE(card->classBadge->ActiveInHierarchy());
+  EXPECT_EQ(card->classBadge->Find("Label")->GetComponent<UiText>()->Text(),
+            ClassBadges::Letter(cars[0]->Class()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "career/class_badges.h"
 #include "cars/bindings/car_class_bindings.h"
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
@@ -50,7 +51,8 @@ REFLECT(PrizeUniversalView, IconRewardController, FIELD(iconImage), FIELD(countR
         FIELD(countText), FIELD(nameText), FIELD(displayDescription), OPTIONAL(descriptionRoot),
         OPTIONAL(descriptionText));
 REFLECT(PrizeCarInfoView, Component, FIELD(carImage), OPTIONAL(carImageMirror),
-        FIELD(carClassImage), FIELD(carRating), FIELD(carModel), FIELD(carBrand));
+        FIELD(carClassImage), FIELD(carRating), FIELD(carModel), FIELD(carBrand),
+        OPTIONAL(classBadge));
 REFLECT(AdditionalPackView, IconRewardController, FIELD(image), OPTIONAL(toneGraphic),
         OPTIONAL(countText));
 REFLECT(PrizePlacementView, AbstractRewardController, FIELD(root), FIELD(image), FIELD(carInfoRoot),
@@ -195,7 +197,14 @@ void PrizeCarInfoView::Init(const wire::PrizeCar& prize) {
     mirror->GameObject()->SetActive(true);
     CarAssetManager::ShowThumbnail(mirror, thumbnail);
   }
-  if (UiPicture* p = carClassImage.get()) p->SetPicture(ClassIconOf(*car));
+  if (SceneObject* badge = classBadge.get()) {
+    // The badge names the class as everywhere else in the game; the picture stays hidden.
+    ClassBadges::Show(*badge, car->Class(), car->Tier());
+    badge->SetActive(true);
+    if (UiPicture* p = carClassImage.get()) p->GameObject()->SetActive(false);
+  } else if (UiPicture* p = carClassImage.get()) {
+    p->SetPicture(ClassIconOf(*car));
+  }
   const bool rated = prize.PotentialRank() >= 1;
   if (UiText* t = carRating.get()) {
     t->GameObject()->SetActive(rated);
@@ -214,6 +223,7 @@ void PrizeCarInfoView::InitAsRandomCar() {
     CarAssetManager::ShowThumbnail(mirror, cloak);
   }
   if (UiPicture* p = carClassImage.get()) p->GameObject()->SetActive(false);
+  if (SceneObject* badge = classBadge.get()) badge->SetActive(false);
   for (UiText* t : {carRating.get(), carModel.get(), carBrand.get()})
     if (t) t->GameObject()->SetActive(false);
 }

@@ -75,6 +75,7 @@ class PrizeCarInfoView : public Component {
   Ref<UiPicture> carImageMirror;  // optional
   Ref<UiPicture> carClassImage;
   Ref<UiText> carRating, carModel, carBrand;
+  Ref<SceneObject> classBadge;  // optional: a ui/kit/class_badge, in place of the class picture
 
   void Init(const wire::PrizeCar& car);
   // A cloaked car without class, rank or names.
