@@ -1181,6 +1181,8 @@ TEST_F(ShopScreenTest, ATabClickedByMouseIsLitWithoutTheKeysRing) {
   EXPECT_TRUE(ringed(Ui().InputModule()->Selected()->GetComponent<UiStyled>()));
 }
 
+// From the goods' info buttons and from their price buttons alike, Right walks every tile of the
+// strip and Left walks back, each tile brought into view as the keys reach it.
 TEST_F(ShopScreenTest, TheArrowKeysWalkAlongTheStripPastItsVisibleTiles) {
   ShopScrollMainScreen* shop = OpenFromTopBar();
   ASSERT_NE(shop, nullptr);
@@ -1192,34 +1194,56 @@ TEST_F(ShopScreenTest, TheArrowKeysWalkAlongTheStripPastItsVisibleTiles) {
       if (o == strip) return true;
     return false;
   };
-  // Each tile's first control, in strip order: the ones the keys step along.
-  std::vector<UiSelectable*> controls;
   UiScrollRect* scroll = strip->GetComponent<UiScrollRect>();
   ASSERT_TRUE(scroll && scroll->content);
-  for (const Ptr<SceneObject>& tile : scroll->content->GameObject()->Children())
-    if (tile && tile->ActiveInHierarchy())
+  auto tileOf = [&](SceneObject* o) {
+    while (o && o->Parent() != scroll->content->GameObject()) o = o->Parent();
+    return o;
+  };
+  // Each tile's first or last control, in strip order.
+  auto row = [&](bool first) {
+    std::vector<SceneObject*> controls;
+    for (const Ptr<SceneObject>& tile : scroll->content->GameObject()->Children()) {
+      if (!tile || !tile->ActiveInHierarchy()) continue;
+      SceneObject* pick = nullptr;
       for (UiSelectable* s : tile->GetComponentsInChildren<UiSelectable>())
         if (s->Enabled() && s->GameObject()->ActiveInHierarchy()) {
-          controls.push_back(s);
-          break;
+          pick = s->GameObject();
+          if (first) break;
         }
-  ASSERT_GT(controls.size(), 3u);
+      if (pick) controls.push_back(pick);
+    }
+    return controls;
+  };
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   ASSERT_TRUE(Ui().InputModule()->KeysInUse());
-  Ui().InputModule()->SetSelected(controls.front()->GameObject());
-  std::set<SceneObject*> seen{controls.front()->GameObject()};
-  for (size_t step = 1; step < controls.size(); ++step) {
-    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  for (bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the tiles' first controls" : "the tiles' last controls");
+    const std::vector<SceneObject*> controls = row(first);
+    ASSERT_GT(controls.size(), 3u);
+    Ui().InputModule()->SetSelected(controls.front());
     Frames(10);
-    SceneObject* chosen = Ui().InputModule()->Selected();
-    ASSERT_TRUE(onStrip(chosen)) << "Right " << step << " of " << controls.size() - 1
-                                 << " from the strip went to "
-                                 << (chosen ? chosen->Path() : "nothing");
-    EXPECT_TRUE(Ui().InputModule()->IsRaycastable(chosen))
-        << "the strip left " << chosen->Path() << " out of view";
-    seen.insert(chosen);
+    std::vector<SceneObject*> walked{controls.front()};
+    for (SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT}) {
+      const bool right = key == SDL_SCANCODE_RIGHT;
+      for (size_t step = 1; step < controls.size(); ++step) {
+        Tap(key, right ? SDLK_RIGHT : SDLK_LEFT);
+        Frames(10);
+        SceneObject* chosen = Ui().InputModule()->Selected();
+        ASSERT_TRUE(onStrip(chosen))
+            << (right ? "Right " : "Left ") << step << " of " << controls.size() - 1 << " went to "
+            << (chosen ? chosen->Path() : "nothing");
+        EXPECT_TRUE(Ui().InputModule()->IsRaycastable(chosen))
+            << "the strip left " << chosen->Path() << " out of view";
+        if (right) walked.push_back(chosen);
+      }
+    }
+    std::vector<SceneObject*> tiles, expected;
+    for (SceneObject* o : walked) tiles.push_back(tileOf(o));
+    for (SceneObject* o : controls) expected.push_back(tileOf(o));
+    EXPECT_EQ(tiles, expected) << "Right skipped a tile or stopped on the way";
+    EXPECT_EQ(tileOf(Ui().InputModule()->Selected()), expected.front()) << "Left did not come back";
   }
-  EXPECT_EQ(seen.size(), controls.size()) << "Right stopped on the way";
 }
 
 }  // namespace

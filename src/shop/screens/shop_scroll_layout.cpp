@@ -32,6 +32,8 @@ void ShopScrollLayout::Clear() {
   for (const Ref<ShopScrollElement>& element : elements_)
     if (ShopScrollElement* e = element.get()) Destroy(e->GameObject());
   elements_.clear();
+  // The keys' links between the tiles went with them: the strip aligned anew links its new ones.
+  if (SnapList* list = snapList.get()) list->ContentRemoved.Fire(list);
   // The strip built anew reports its category again, so that the new tab bar lights its tab.
   categoryPositions_.clear();
   currentCategoryPosition_.clear();

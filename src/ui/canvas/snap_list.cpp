@@ -443,13 +443,36 @@ UiSelectable* FirstActiveSelectable(SceneObject& o) {
 
 namespace {
 
+// The tile's active controls other than its first, in child order.
+void OtherActiveSelectables(SceneObject& o, const UiSelectable* first,
+                            std::vector<UiSelectable*>& out) {
+  if (!o.ActiveSelf()) return;
+  if (auto* s = o.GetComponent<UiSelectable>();
+      s && s->Enabled() && s != first && o.GetComponent<UiRect>())
+    out.push_back(s);
+  for (const Ptr<SceneObject>& child : o.Children())
+    if (child) OtherActiveSelectables(*child, first, out);
+}
+
+glm::vec2 CentreOf(const UiSelectable* s) {
+  return s->GameObject()->GetComponent<UiRect>()->WorldRect().Center();
+}
+
 // Links each tile's first active control to the ones before and after it, by where they are.
-bool LinkInOrder(UiRect* content) {
+// A tile's other controls (a good's info button above its price) lead along the list too, to
+// the control of the tile beside that is nearest across it, so that the keys walk the whole
+// strip from any row of it.
+bool LinkInOrder(UiRect* content, bool horizontal) {
   if (!content || content->GameObject()->ChildCount() < 2) return false;
   std::vector<UiSelectable*> controls;
+  std::vector<std::vector<UiSelectable*>> tiles;  // every active control, by tile
   for (const Ptr<SceneObject>& tile : content->GameObject()->Children())
     if (tile)
-      if (UiSelectable* s = FirstActiveSelectable(*tile)) controls.push_back(s);
+      if (UiSelectable* s = FirstActiveSelectable(*tile)) {
+        controls.push_back(s);
+        tiles.push_back({s});
+        OtherActiveSelectables(*tile, s, tiles.back());
+      }
   if (controls.size() < 2) return false;
   for (size_t i = 0; i < controls.size(); ++i) {
     UiSelectable* s = controls[i];
@@ -457,16 +480,38 @@ bool LinkInOrder(UiRect* content) {
     // it) the nearest control that way, or a keyboard could never leave the list.
     s->explicit_navigation = false;
     s->nav_up = s->nav_down = s->nav_left = s->nav_right = nullptr;
-    const glm::vec2 at = s->GameObject()->GetComponent<UiRect>()->WorldRect().Center();
+    const glm::vec2 at = CentreOf(s);
     for (size_t j : {i - 1, i + 1}) {
       if (j >= controls.size()) continue;  // also catches i - 1 at 0
       UiSelectable* n = controls[j];
-      const glm::vec2 there = n->GameObject()->GetComponent<UiRect>()->WorldRect().Center();
+      const glm::vec2 there = CentreOf(n);
       // Canvas y grows downward.
       if (there.x < at.x) s->nav_left = n->GameObject();
       if (there.x > at.x) s->nav_right = n->GameObject();
       if (there.y > at.y) s->nav_down = n->GameObject();
       if (there.y < at.y) s->nav_up = n->GameObject();
+    }
+  }
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    for (size_t k = 1; k < tiles[i].size(); ++k) {
+      UiSelectable* s = tiles[i][k];
+      s->explicit_navigation = false;
+      Ref<SceneObject>& before = horizontal ? s->nav_left : s->nav_up;
+      Ref<SceneObject>& after = horizontal ? s->nav_right : s->nav_down;
+      before = after = nullptr;
+      const glm::vec2 at = CentreOf(s);
+      auto nearestAcross = [&](const std::vector<UiSelectable*>& tile) -> SceneObject* {
+        UiSelectable* best = nullptr;
+        float bestGap = 0;
+        for (UiSelectable* n : tile) {
+          const glm::vec2 there = CentreOf(n);
+          const float gap = std::abs(horizontal ? there.y - at.y : there.x - at.x);
+          if (!best || gap < bestGap) best = n, bestGap = gap;
+        }
+        return best ? best->GameObject() : nullptr;
+      };
+      if (i > 0) before = nearestAcross(tiles[i - 1]);
+      if (i + 1 < tiles.size()) after = nearestAcross(tiles[i + 1]);
     }
   }
   return true;
@@ -476,7 +521,7 @@ bool LinkInOrder(UiRect* content) {
 
 void SnapListGamepadNavigation::Link() {
   if (!list || !should_update_navigation_ || !customNavigation) return;
-  if (LinkInOrder(list->ContentRoot())) should_update_navigation_ = false;
+  if (LinkInOrder(list->ContentRoot(), list->IsHorizontal())) should_update_navigation_ = false;
 }
 
 void SnapListGamepadNavigation::Update() {
@@ -514,7 +559,8 @@ void ScrollRectGamepadNavigation::Start() {
 void ScrollRectGamepadNavigation::UpdateNavigation() {
   customNavigation = true;
   should_update_navigation_ = true;
-  if (scroll && LinkInOrder(scroll->content.get())) should_update_navigation_ = false;
+  if (scroll && LinkInOrder(scroll->content.get(), scroll->horizontal))
+    should_update_navigation_ = false;
 }
 
 void ScrollRectGamepadNavigation::Update() {
