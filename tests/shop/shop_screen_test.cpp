@@ -440,6 +440,17 @@ TEST_F(ShopScreenTest, ByKeysAFreeGoodTakenLeavesTheKeysOnItsTile) {
   bool onTaken = false;
   for (SceneObject* o = now; o && !onTaken; o = o->Parent()) onTaken = o == taken->GameObject();
   EXPECT_TRUE(onTaken) << "the keys are on " << (now ? now->Path() : "nothing");
+  // Not on its paused button, which no press reaches: on one that Return can press.
+  ASSERT_NE(now, nullptr);
+  EXPECT_TRUE(input->IsRaycastable(now)) << now->Path();
+  // And the next key walks on along the strip, not off to the top bar.
+  SceneObject* strip = shop->GameObject()->Find("Strip");
+  ASSERT_NE(strip, nullptr);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  SceneObject* next = input->Selected();
+  bool onStrip = false;
+  for (SceneObject* o = next; o && !onStrip; o = o->Parent()) onStrip = o == strip;
+  EXPECT_TRUE(onStrip) << "Right went to " << (next ? next->Path() : "nothing");
 }
 
 TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurchase) {

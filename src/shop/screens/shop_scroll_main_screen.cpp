@@ -217,9 +217,10 @@ bool KeysOnStrip(SceneObject* chosen, std::string& tileName, std::string& contro
 }
 
 // The control at `controlPath` in the strip's tile named `tileName`, or another of that tile
-// when it is gone or taken (a good that pauses once bought); null without such a tile.
+// when it is gone or taken (a good that pauses once bought lays its lock over its button); null
+// without such a tile. A control that a press reaches comes before one that none does.
 SceneObject* ControlOfTile(const ShopScrollLayout* l, const std::string& tileName,
-                           const std::string& controlPath) {
+                           const std::string& controlPath, CanvasInputModule* input) {
   if (!l) return nullptr;
   auto takes = [](SceneObject* o) {
     auto* s = o ? o->GetComponent<UiSelectable>() : nullptr;
@@ -228,11 +229,15 @@ SceneObject* ControlOfTile(const ShopScrollLayout* l, const std::string& tileNam
   for (const Ref<ShopScrollElement>& element : l->Elements()) {
     if (!element || element->ElementName() != tileName) continue;
     SceneObject* tile = element->GameObject();
-    if (SceneObject* same = controlPath.empty() ? tile : tile->Find(controlPath); takes(same))
-      return same;
+    SceneObject* same = controlPath.empty() ? tile : tile->Find(controlPath);
+    std::vector<SceneObject*> candidates;
+    if (takes(same)) candidates.push_back(same);
     for (UiSelectable* control : tile->GetComponentsInChildren<UiSelectable>())
-      if (takes(control->GameObject())) return control->GameObject();
-    return nullptr;
+      if (takes(control->GameObject())) candidates.push_back(control->GameObject());
+    if (candidates.empty()) return nullptr;
+    for (SceneObject* candidate : candidates)
+      if (!input || input->IsRaycastable(candidate)) return candidate;
+    return candidates.front();
   }
   return nullptr;
 }
@@ -293,6 +298,16 @@ void ShopScrollMainScreen::Update() {
     keysTile_.clear();
     keysControl_.clear();
   } else if (std::string tile, control; KeysOnStrip(input->Selected(), tile, control)) {
+    // A good taken for free pauses once the strip is built again, and its lock comes over the
+    // button the keys were given back: they move to a control of the tile that a press reaches.
+    SceneObject* chosen = input->Selected();
+    if (isReady_ && uiManager->ActiveScreen() == this && uiManager->IsInputEnabled() &&
+        InView(chosen) && !input->IsRaycastable(chosen))
+      if (SceneObject* other = ControlOfTile(layout.get(), tile, control, input);
+          other && other != chosen && input->IsRaycastable(other)) {
+        input->SetSelected(other);
+        KeysOnStrip(other, tile, control);
+      }
     keysTile_ = std::move(tile);
     keysControl_ = std::move(control);
   }
@@ -308,6 +323,13 @@ void ShopScrollMainScreen::Update() {
   openFinishAction_ = {};
   openCategoryRequestedToView_ = true;
   l->SnapToElement(name, openAlignment_, std::move(finish));
+}
+
+bool ShopScrollMainScreen::InView(SceneObject* control) const {
+  const ShopScrollLayout* l = layout.get();
+  UiRect* view = l && l->snapList ? l->snapList->Rect() : nullptr;
+  auto* rect = control ? control->GetComponent<UiRect>() : nullptr;
+  return view && rect && view->WorldRect().Contains(rect->WorldRect().Center());
 }
 
 void ShopScrollMainScreen::FollowSelection() {
@@ -376,7 +398,7 @@ Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
   if (ShopScrollTabs* t = tabs.get()) t->Rebuild(l->ProductsInfo().Categories);
   if (SceneObject* empty = emptyRoot.get()) empty->SetActive(l->Elements().empty());
   if (keysOnStrip)
-    if (SceneObject* again = ControlOfTile(l, tileName, controlPath)) SelectedItem = again;
+    if (SceneObject* again = ControlOfTile(l, tileName, controlPath, input)) SelectedItem = again;
   // The keys start on the first control of the strip, unless one of its controls has them.
   if (!SelectedItem || !SelectedItem->ActiveInHierarchy()) {
     SelectedItem = nullptr;

@@ -122,6 +122,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   // A tile of the strip waits for its purchase's answer: the strip is built again after it.
   bool PurchaseUnderway() const;
   void OnCategoryPositionChanged(const std::string& category);
+  // Whether the middle of a control of the strip lies inside the strip's view.
+  bool InView(SceneObject* control) const;
   void FollowSelection();
   // The shop's goods popups, each opened once in the screen's life.
   void ShowPopups();
