@@ -150,10 +150,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                against rivals of MILLIS (default 13500); another team registered
                                for an event; the player's races of the day run elsewhere (W won,
                                L lost); the state between two days; no tournament
-    short_term on [RACERS] | time USER MILLIS | off
+    short_term on [RACERS] | time USER MILLIS | league [completed|off] | off
                                the weekly short-term leaderboard event of
                                `weekly_event_operations.py` on every car, its board of RACERS
-                               rivals (default 12); the player's time on it; no event
+                               rivals (default 12); the player's time on it; the league
+                               leaderboard event beside it (running or completed); no event
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,

@@ -28,6 +28,8 @@ import hashlib
 import os
 import time
 
+import weekly_event_operations
+
 OP_TEAM_EVENT_REGISTER = 57
 OP_TEAM_EVENT_UNREGISTER = 62
 OP_RACE_PREPARE = 63
@@ -248,6 +250,10 @@ class TeamEventOperations:
         r = self.server_.records
         user_id = self.session["user"]
         car = self.player_car(user_id, req.playerCarId)
+        if (req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID and car is not None and
+                self.state.short_term is not None):
+            run = self.state.short_term.setdefault("runs", {}).setdefault(user_id, {})
+            return car, run, None
         run = self.tournament_run(user_id)
         if (car is None or run is None or req.eventId != TEAM_EVENT_ID_BASE + run["event"] or
                 not self.car_suits(car, run["event"])):
@@ -269,6 +275,8 @@ class TeamEventOperations:
             car, run, refusal = self.tournament_race(req, "RacePrepareResponse")
             if refusal is not None:
                 return refusal
+            if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+                return self.short_term_prepare(req)
             distance = self.team_event_of(run["event"])[2]
             games = []
             for i, (name, car_id) in enumerate(TEAM_RIVALS):
@@ -293,6 +301,12 @@ class TeamEventOperations:
         signature = hashlib.sha256(RACE_SECRET + data).digest()
         return r.make("RaceCacheSigned", raceCache=data, signature=signature)
 
+    def rival_run(self, millis):
+        """A rival's recorded run over the quarter mile that names MILLIS as its time."""
+        return self.server_.records.make("RaceDetails", raceTime=millis,
+                                         preparationFrames=TEAM_OPPONENT_PREPARATION,
+                                         gearFrames=TEAM_OPPONENT_GEARS, distance=DISTANCE_1_4)
+
     def on_RaceStart(self, req):
         """Starts the race against the next rival of the day: her recorded run."""
         refused = self.require_session("RaceStart")
@@ -303,16 +317,19 @@ class TeamEventOperations:
             car, run, refusal = self.tournament_race(req, "RaceStartResponse")
             if refusal is not None:
                 return refusal
+            if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+                opponent, run["rival"] = self.short_term_start(req, car, self.rival_run)
+                signed = self.race_cache(car, 0)
+                run["started"] = signed.signature.hex()
+                return r.make("RaceStartResponse", raceCacheSigned=signed, opponentGame=opponent,
+                              repairCost=0, maintenanceCost=0)
             index = len(run["results"])
             selection = req.opponentSelection
             if (index >= TEAM_RACES or selection is None or selection.opponentIndex != index or
                     selection.opponentCreationTime != run["created"]):
                 return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
             name, car_id = TEAM_RIVALS[index]
-            distance = self.team_event_of(run["event"])[2]
-            rival = r.make("RaceDetails", raceTime=self.state.tournament["millis"],
-                           preparationFrames=TEAM_OPPONENT_PREPARATION,
-                           gearFrames=TEAM_OPPONENT_GEARS, distance=distance)
+            rival = self.rival_run(self.state.tournament["millis"])
             opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
                               opponentCar=r.make("OpponentCar", carId=car_id,
                                                  details=self.catalogue_car(car_id, 1).details),
@@ -343,12 +360,19 @@ class TeamEventOperations:
             del run["started"]
             details = req.raceDetails
             millis = (details.raceTime or 0) if details is not None and not details.dnf else 0
+            user_id = self.session["user"]
+            if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+                win = self.short_term_end(user_id, 0 if req.disqualified else millis,
+                                          run["rival"])
+                return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
+                              awards=r.make("RaceAwards"), profile=self.profile_of(user_id),
+                              syncDetails=r.make("ChallengeEventSyncDetails",
+                                                 version=self.challenge_events_version()))
             win = bool(req.cheatWin) or (0 < millis < self.state.tournament["millis"] and
                                          not req.disqualified)
             points = TEAM_POINTS_WIN if win else TEAM_POINTS_LOSS
             run["results"].append(win)
             run["points"] += points
-            user_id = self.session["user"]
             team_id = self.team_of(user_id)
             _, key, _ = self.team_event_of(run["event"])
             standing = self.state.team_events.setdefault(key, {})

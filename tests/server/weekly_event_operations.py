@@ -5,19 +5,34 @@ started, over a quarter mile, with its place prizes (PLACE_PRIZES) and the time 
 WEEK_SECONDS after it was switched on. Its board (SHORT_TERM_LEADERBOARD) ranks RACERS rivals
 (default 12) and the players who hold a time on it by time, fastest first, the place counted
 from 1; an answer names the entries from the offset asked for, the player's own entry and how
-many stand on the board. "short_term time USER MILLIS" gives the player a time on it, as a race
-on another device would; the event's races are not run here. "short_term off" ends it.
+many stand on the board. A race of the event (RACE_PREPARE, RACE_START, RACE_END of
+`team_event_operations.py`) is against the recorded run of the racer just ahead of the
+player's best time; its end keeps the player's time when it is their best. "short_term time USER
+MILLIS" gives the player a time on it, as a race on another device would. "short_term league
+[completed]" runs the league leaderboard event beside it on every car (running, or completed),
+in the silver league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks the same racers
+with the league's transfer threshold. "short_term off" ends both.
 """
 
 import time
 
 OP_SHORT_TERM_LEADERBOARD = 80
+OP_LEAGUE_LEADERBOARD = 91
 
-OPERATIONS = {OP_SHORT_TERM_LEADERBOARD: "ShortTermLeaderboard"}
+OPERATIONS = {OP_SHORT_TERM_LEADERBOARD: "ShortTermLeaderboard",
+              OP_LEAGUE_LEADERBOARD: "LeagueLeaderboard"}
 RECORD_NAMES = {}
 
 SHORT_TERM_LEADERBOARD = 39
 SHORT_TERM_EVENT_ID = 4001
+LEAGUE_LEADERBOARD = 40
+LEAGUE_EVENT_ID = 4002
+EVENT_COMPLETED = 3
+# The league event's group: the silver league (LeaderboardEventLeague), country group A, group 3;
+# a place below TRANSFER_THRESHOLD drops to the league below.
+LEAGUE = 2
+LEAGUE_GROUP = 3
+TRANSFER_THRESHOLD = 10
 EVENT_STARTED = 2
 DISTANCE_1_4 = 2
 WEEK_SECONDS = 7 * 24 * 3600
@@ -58,10 +73,20 @@ class WeeklyEventOperations:
                          prize=r.make("Prize", funds=funds))
                   for place, color, funds in PLACE_PRIZES]
         name = r.make("Variant", value_string="SHORT_TERM_LEADERBOARD")
-        return [r.make("Event", id=SHORT_TERM_EVENT_ID, type=SHORT_TERM_LEADERBOARD,
-                       state=EVENT_STARTED, distance=DISTANCE_1_4, race=0,
-                       resyncEventTimestamp=week["ends"], placePrizes=prizes,
-                       localizedName=name)]
+        events = [r.make("Event", id=SHORT_TERM_EVENT_ID, type=SHORT_TERM_LEADERBOARD,
+                         state=EVENT_STARTED, distance=DISTANCE_1_4, race=0,
+                         resyncEventTimestamp=week["ends"], placePrizes=prizes,
+                         localizedName=name)]
+        if week.get("league"):
+            group = r.make("LeaderboardEventGroup", league=LEAGUE, countryGroup=1,
+                           groupNumber=LEAGUE_GROUP)
+            events.append(r.make(
+                "Event", id=LEAGUE_EVENT_ID, type=LEAGUE_LEADERBOARD,
+                state=EVENT_COMPLETED if week["league"] == "completed" else EVENT_STARTED,
+                distance=DISTANCE_1_4, race=0, resyncEventTimestamp=week["ends"],
+                placePrizes=prizes, leaderboardEventGroup=group,
+                localizedName=r.make("Variant", value_string="LEAGUE_LEADERBOARD")))
+        return events
 
     def on_ShortTermLeaderboard(self, req):
         """The entries of the board from the offset asked for, with the player's own."""
@@ -84,15 +109,92 @@ class WeeklyEventOperations:
             return r.make("ShortTermLeaderboardResponse", entries=entries, player=mine,
                           totalEntries=len(board))
 
+    def on_LeagueLeaderboard(self, req):
+        """The league event's group board, ranked as the short-term board is."""
+        refused = self.require_session("LeagueLeaderboard")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            week = self.state.short_term
+            if week is None or not week.get("league") or req.eventId != LEAGUE_EVENT_ID:
+                return r.make("LeagueLeaderboardResponse", error=1)
+            board = self.short_term_board()
+            offset = max(0, req.offset or 0)
+            size = max(0, req.size or 0)
+            entries = [self.short_term_entry(offset + i + 1, entry)
+                       for i, entry in enumerate(board[offset:offset + size])]
+            mine = next((self.short_term_entry(place, entry)
+                         for place, entry in enumerate(board, 1)
+                         if entry[0] == self.session["user"]), None)
+            group = r.make("LeaderboardEventGroup", league=LEAGUE, countryGroup=1,
+                           groupNumber=LEAGUE_GROUP)
+            return r.make("LeagueLeaderboardResponse", entries=entries, player=mine,
+                          totalEntries=len(board), totalEventEntries=len(board) * 4,
+                          transferThreshold=TRANSFER_THRESHOLD, eventGroup=group)
+
+    # --- its races: against the recorded run of the racer just ahead on the board ------------
+
+    def short_term_rival(self, user_id):
+        """The racer the player meets next: the one just ahead of the player's time, or the
+        slowest on the board for a player who holds none."""
+        board = [entry for entry in self.short_term_board() if entry[0] != user_id]
+        mine = self.state.short_term["times"].get(user_id)
+        ahead = [entry for entry in board if mine is None or entry[3] < mine]
+        return ahead[-1] if ahead else board[0]
+
+    def short_term_prepare(self, req):
+        r = self.server_.records
+        _, name, car_id, _ = self.short_term_rival(self.session["user"])
+        game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
+                      opponentCar=r.make("ShortOpponentCar", carId=car_id),
+                      distance=DISTANCE_1_4, withTrafficLight=False)
+        week = self.state.short_term
+        week.setdefault("created", {})[self.session["user"]] = int(time.time() * 1000)
+        offered = r.make("ShortOpponentGames", games=[game],
+                         timeCreated=week["created"][self.session["user"]])
+        board = self.short_term_board()
+        rival = self.short_term_rival(self.session["user"])
+        mine = next((self.short_term_entry(place, entry) for place, entry in enumerate(board, 1)
+                     if entry[0] == self.session["user"]), None)
+        return r.make("RacePrepareResponse", shortOpponentGames=offered,
+                      playerLeaderboardEntry=mine,
+                      opponentLeaderboardEntry=self.short_term_entry(board.index(rival) + 1,
+                                                                     rival))
+
+    def short_term_start(self, req, car, run_of):
+        """The rival's recorded run (`run_of(millis)` makes one) and the signed race cache."""
+        r = self.server_.records
+        _, name, car_id, millis = self.short_term_rival(self.session["user"])
+        opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
+                          opponentCar=r.make("OpponentCar", carId=car_id,
+                                             details=self.catalogue_car(car_id, 1).details),
+                          eventType=SHORT_TERM_LEADERBOARD, raceDetails=run_of(millis),
+                          withTrafficLight=False)
+        return opponent, millis
+
+    def short_term_end(self, user_id, millis, rival_millis):
+        """Keeps the player's best time on the board; whether the run beat the rival's."""
+        times = self.state.short_term["times"]
+        if millis > 0 and (user_id not in times or millis < times[user_id]):
+            times[user_id] = millis
+            self.state.short_term_version += 1
+        return 0 < millis < rival_millis
+
     @staticmethod
     def short_term_control(state, words):
-        """"short_term on [RACERS] | time USER MILLIS | off", documented above."""
+        """"short_term on [RACERS] | time USER MILLIS | league [completed|off] | off", documented
+        above."""
         cmd, args = words[0], words[1:]
         if cmd == "on":
             state.short_term = {"racers": int(args[0]) if args else 12, "times": {},
                                 "ends": int(time.time()) + WEEK_SECONDS}
         elif cmd == "time":
             state.short_term["times"][int(args[0])] = int(args[1])
+        elif cmd == "league":
+            state.short_term["league"] = args[0] if args and args[0] != "off" else "on"
+            if args and args[0] == "off":
+                state.short_term["league"] = None
         elif cmd == "off":
             state.short_term = None
         else:
