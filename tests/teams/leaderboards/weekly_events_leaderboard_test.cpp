@@ -19,6 +19,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
+#include "offline/races/offline_leaderboard_manager.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -27,6 +28,7 @@
 #include "wire/DecalLayer.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventLeague.h"
+#include "wire/LeagueLeaderboardResponse.h"
 #include "wire/PlacePrize.h"
 #include "wire/TeamLogo.h"
 
@@ -144,6 +146,67 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsLeaderboardController>(); }));
   EXPECT_TRUE(Until([&] { return briefing->Shown(); }));
+}
+
+// The offline group's board with the player in it, at place 41, as a live server ranks a player
+// who raced the event.
+class BoardWithPlayer : public OfflineLeaderboardManager {
+  REFLECTED;
+
+ public:
+  void GetLeagueLeaderboard(int32_t eventId, int32_t leaderboardSize,
+                            const Ptr<wire::LeaderboardEventGroup>& eventGroup,
+                            Callback<Ptr<wire::LeagueLeaderboardResponse>> onSuccess,
+                            Callback<Failure> onFailure) override {
+    const int64_t own = DependencyInjector::Resolve<Settings>()->Profile()->Id();
+    OfflineLeaderboardManager::GetLeagueLeaderboard(
+        eventId, leaderboardSize, eventGroup,
+        {{Keep{this},
+          [own, onSuccess](Ptr<wire::LeagueLeaderboardResponse> response) {
+            if (response && response->Entries() && response->Entries()->Count() > 40)
+              (*response->Entries())[40]->SetUserId(own);
+            onSuccess.Fire(response);
+          }}},
+        onFailure);
+  }
+};
+REFLECT(BoardWithPlayer, OfflineLeaderboardManager);
+
+// The player's own row, pinned to the board's edge while it is scrolled out of view, keeps its
+// place, name, car and time in the columns of the rows above it.
+TEST_F(WeeklyEventsLeaderboardTest, ThePinnedOwnRowLinesUpWithTheBoardsColumns) {
+  DependencyInjector::ReplaceComponent<LeaderboardManager>(New<BoardWithPlayer>());
+  {
+    auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+    cross.SetShortTermPresentationPopupShown(true);
+    cross.SetLeagueLeaderboardPresentationPopupShown(true);
+  }
+  auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  briefing->OnLeaderboardPressed();
+  WeeklyEventsLeaderboardController* board = nullptr;
+  ASSERT_TRUE(Until([&] {
+    board = Ui().GetScreen<WeeklyEventsLeaderboardController>();
+    return board && board->Shown() && !board->Loading();
+  }));
+  ASSERT_TRUE(Until([&] { return board->PlayerPinned(); })) << "the own row never pinned";
+  Frames(2);
+  SceneObject* pinned = board->GameObject()->Find("Pinned/Row");
+  ASSERT_NE(pinned, nullptr);
+  WeeklyEventsLeaderboardEntrySubcontroller* top = board->Rows().front();
+  EXPECT_EQ(pinned->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>()->rankLabel->Text(),
+            "41");
+  Ui().Canvas()->Rebuild();
+  auto left = [](UiText* text) { return text->GameObject()->GetComponent<UiRect>()->WorldRect(); };
+  auto* own = pinned->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>();
+  for (auto [mine, theirs] : {std::pair{own->rankLabel.get(), top->rankLabel.get()},
+                              std::pair{own->nameLabel.get(), top->nameLabel.get()},
+                              std::pair{own->carModelNameLabel.get(), top->carModelNameLabel.get()},
+                              std::pair{own->timeLabel.get(), top->timeLabel.get()}}) {
+    SCOPED_TRACE(mine->GameObject()->Name());
+    EXPECT_NEAR(left(mine).x0, left(theirs).x0, 1.0f);
+    EXPECT_NEAR(left(mine).x1, left(theirs).x1, 1.0f);
+  }
 }
 
 // Texts and settings read the data folder, so a test of them run alone gets one of its own.
