@@ -29,6 +29,7 @@ import os
 import time
 
 import weekly_event_operations
+from operation_steps import player_operation
 
 OP_TEAM_EVENT_REGISTER = 57
 OP_TEAM_EVENT_UNREGISTER = 62
@@ -77,9 +78,9 @@ def new_tournament(start):
 
 
 class TeamEventOperations:
-    """Operations of the game server's handler; it lends `server_`, `state`, `session`,
-    `require_session`, `team_of`, `profile_of`, `player_cars_of`, `player_car`, `race_details`
-    and `catalogue_car`."""
+    """Operations of the game server's handler, each opened by the shared step of a signed-in
+    player's operation; it lends `server_`, `state`, `team_of`, `profile_of`, `player_car`,
+    `race_details`, `catalogue_car` and `challenge_events_version`."""
 
     # --- registration ---------------------------------------------------------------------
 
@@ -116,40 +117,33 @@ class TeamEventOperations:
                 fields["teamTournamentInIntermediateState"] = True
         return r.make(name, **fields)
 
-    def on_TeamEventRegister(self, req):
+    @player_operation
+    def on_TeamEventRegister(self, req, user_id):
         """Lists the tournament's events for the player's team, or registers the team for the
         one named while registration is open."""
-        refused = self.require_session("TeamEventRegister")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            user_id = self.session["user"]
-            team_id = self.team_of(user_id)
-            if team_id is None:
-                return r.make("TeamEventRegisterResponse", error=TEAM_NOT_FOUND)
-            tour = self.state.tournament
-            if req.eventId is None:
-                return self.registration_answer("TeamEventRegisterResponse", team_id)
-            if (tour is None or tour["phase"] != "registration" or
-                    req.eventId not in [e[0] for e in TEAM_EVENTS]):
-                return r.make("TeamEventRegisterResponse", error=TECHNICAL_ERROR)
-            tour["registered"][team_id] = req.eventId
-            return self.registration_answer("TeamEventRegisterResponse", team_id,
-                                            registered=True)
+        team_id = self.team_of(user_id)
+        if team_id is None:
+            return r.make("TeamEventRegisterResponse", error=TEAM_NOT_FOUND)
+        tour = self.state.tournament
+        if req.eventId is None:
+            return self.registration_answer("TeamEventRegisterResponse", team_id)
+        if (tour is None or tour["phase"] != "registration" or
+                req.eventId not in [e[0] for e in TEAM_EVENTS]):
+            return r.make("TeamEventRegisterResponse", error=TECHNICAL_ERROR)
+        tour["registered"][team_id] = req.eventId
+        return self.registration_answer("TeamEventRegisterResponse", team_id,
+                                        registered=True)
 
-    def on_TeamEventUnregister(self, req):
-        refused = self.require_session("TeamEventUnregister")
-        if refused:
-            return refused
+    @player_operation
+    def on_TeamEventUnregister(self, req, user_id):
         r = self.server_.records
-        with self.state.lock:
-            team_id = self.team_of(self.session["user"])
-            tour = self.state.tournament
-            if team_id is None or tour is None or tour["phase"] != "registration":
-                return r.make("TeamEventUnregisterResponse", error=TECHNICAL_ERROR)
-            tour["registered"].pop(team_id, None)
-            return self.registration_answer("TeamEventUnregisterResponse", team_id)
+        team_id = self.team_of(user_id)
+        tour = self.state.tournament
+        if team_id is None or tour is None or tour["phase"] != "registration":
+            return r.make("TeamEventUnregisterResponse", error=TECHNICAL_ERROR)
+        tour["registered"].pop(team_id, None)
+        return self.registration_answer("TeamEventUnregisterResponse", team_id)
 
     def team_event_members(self, team_id, members):
         """The team's members grouped by the tournament's event: under the event the team is
@@ -244,11 +238,10 @@ class TeamEventOperations:
 
     # --- the races --------------------------------------------------------------------------
 
-    def tournament_race(self, req, name):
+    def tournament_race(self, req, name, user_id):
         """The player's car and day for a race request naming the tournament's event, or an
         answer that refuses it."""
         r = self.server_.records
-        user_id = self.session["user"]
         car = self.player_car(user_id, req.playerCarId)
         if (req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID and car is not None and
                 self.state.short_term is not None):
@@ -265,29 +258,26 @@ class TeamEventOperations:
         return r.make("ChallengeEventSyncDetails", version=self.challenge_events_version(),
                       updatedEvents=self.tournament_events(user_id, car))
 
-    def on_RacePrepare(self, req):
+    @player_operation
+    def on_RacePrepare(self, req, user_id):
         """Offers the day's rivals, those already raced marked with the outcome."""
-        refused = self.require_session("RacePrepare")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            car, run, refusal = self.tournament_race(req, "RacePrepareResponse")
-            if refusal is not None:
-                return refusal
-            if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
-                return self.short_term_prepare(req)
-            distance = self.team_event_of(run["event"])[2]
-            games = []
-            for i, (name, car_id) in enumerate(TEAM_RIVALS):
-                game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
-                              opponentCar=r.make("ShortOpponentCar", carId=car_id),
-                              distance=distance, withTrafficLight=False)
-                if i < len(run["results"]):
-                    game.raceCompletedWithWin = run["results"][i]
-                games.append(game)
-            offered = r.make("ShortOpponentGames", games=games, timeCreated=run["created"])
-            return r.make("RacePrepareResponse", shortOpponentGames=offered)
+        car, run, refusal = self.tournament_race(req, "RacePrepareResponse", user_id)
+        if refusal is not None:
+            return refusal
+        if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+            return self.short_term_prepare(req, user_id)
+        distance = self.team_event_of(run["event"])[2]
+        games = []
+        for i, (name, car_id) in enumerate(TEAM_RIVALS):
+            game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
+                          opponentCar=r.make("ShortOpponentCar", carId=car_id),
+                          distance=distance, withTrafficLight=False)
+            if i < len(run["results"]):
+                game.raceCompletedWithWin = run["results"][i]
+            games.append(game)
+        offered = r.make("ShortOpponentGames", games=games, timeCreated=run["created"])
+        return r.make("RacePrepareResponse", shortOpponentGames=offered)
 
     def race_cache(self, car, index):
         """The signed race cache of a race start: the car's details as it races them and the
@@ -307,81 +297,74 @@ class TeamEventOperations:
                                          preparationFrames=TEAM_OPPONENT_PREPARATION,
                                          gearFrames=TEAM_OPPONENT_GEARS, distance=DISTANCE_1_4)
 
-    def on_RaceStart(self, req):
+    @player_operation
+    def on_RaceStart(self, req, user_id):
         """Starts the race against the next rival of the day: her recorded run."""
-        refused = self.require_session("RaceStart")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            car, run, refusal = self.tournament_race(req, "RaceStartResponse")
-            if refusal is not None:
-                return refusal
-            if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
-                opponent, run["rival"] = self.short_term_start(req, car, self.rival_run)
-                signed = self.race_cache(car, 0)
-                run["started"] = signed.signature.hex()
-                return r.make("RaceStartResponse", raceCacheSigned=signed, opponentGame=opponent,
-                              repairCost=0, maintenanceCost=0)
-            index = len(run["results"])
-            selection = req.opponentSelection
-            if (index >= TEAM_RACES or selection is None or selection.opponentIndex != index or
-                    selection.opponentCreationTime != run["created"]):
-                return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
-            name, car_id = TEAM_RIVALS[index]
-            rival = self.rival_run(self.state.tournament["millis"])
-            opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
-                              opponentCar=r.make("OpponentCar", carId=car_id,
-                                                 details=self.catalogue_car(car_id, 1).details),
-                              eventType=TEAM_TOURNAMENT, raceDetails=rival,
-                              withTrafficLight=False)
-            signed = self.race_cache(car, index)
+        car, run, refusal = self.tournament_race(req, "RaceStartResponse", user_id)
+        if refusal is not None:
+            return refusal
+        if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+            opponent, run["rival"] = self.short_term_start(req, car, self.rival_run, user_id)
+            signed = self.race_cache(car, 0)
             run["started"] = signed.signature.hex()
             return r.make("RaceStartResponse", raceCacheSigned=signed, opponentGame=opponent,
                           repairCost=0, maintenanceCost=0)
+        index = len(run["results"])
+        selection = req.opponentSelection
+        if (index >= TEAM_RACES or selection is None or selection.opponentIndex != index or
+                selection.opponentCreationTime != run["created"]):
+            return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
+        name, car_id = TEAM_RIVALS[index]
+        rival = self.rival_run(self.state.tournament["millis"])
+        opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
+                          opponentCar=r.make("OpponentCar", carId=car_id,
+                                             details=self.catalogue_car(car_id, 1).details),
+                          eventType=TEAM_TOURNAMENT, raceDetails=rival,
+                          withTrafficLight=False)
+        signed = self.race_cache(car, index)
+        run["started"] = signed.signature.hex()
+        return r.make("RaceStartResponse", raceCacheSigned=signed, opponentGame=opponent,
+                      repairCost=0, maintenanceCost=0)
 
-    def on_RaceEnd(self, req):
+    @player_operation
+    def on_RaceEnd(self, req, user_id):
         """Ends the race the signed cache started, once: the player wins by finishing ahead of
         the rival's run, and the team's standing takes the points."""
-        refused = self.require_session("RaceEnd")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            car, run, refusal = self.tournament_race(req, "RaceEndResponse")
-            if refusal is not None:
-                return refusal
-            signed = req.raceCacheSigned
-            if (signed is None or not signed.signature or
-                    signed.signature.hex() != run.get("started") or
-                    hashlib.sha256(RACE_SECRET + (signed.raceCache or b"")).digest()
-                    != signed.signature):
-                return r.make("RaceEndResponse", error=TECHNICAL_ERROR)
-            del run["started"]
-            details = req.raceDetails
-            millis = (details.raceTime or 0) if details is not None and not details.dnf else 0
-            user_id = self.session["user"]
-            if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
-                win = self.short_term_end(user_id, 0 if req.disqualified else millis,
-                                          run["rival"])
-                return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
-                              awards=r.make("RaceAwards"), profile=self.profile_of(user_id),
-                              syncDetails=r.make("ChallengeEventSyncDetails",
-                                                 version=self.challenge_events_version()))
-            win = bool(req.cheatWin) or (0 < millis < self.state.tournament["millis"] and
-                                         not req.disqualified)
-            points = TEAM_POINTS_WIN if win else TEAM_POINTS_LOSS
-            run["results"].append(win)
-            run["points"] += points
-            team_id = self.team_of(user_id)
-            _, key, _ = self.team_event_of(run["event"])
-            standing = self.state.team_events.setdefault(key, {})
-            standing[team_id] = standing.get(team_id, 0) + points
-            self.events_changed()
+        car, run, refusal = self.tournament_race(req, "RaceEndResponse", user_id)
+        if refusal is not None:
+            return refusal
+        signed = req.raceCacheSigned
+        if (signed is None or not signed.signature or
+                signed.signature.hex() != run.get("started") or
+                hashlib.sha256(RACE_SECRET + (signed.raceCache or b"")).digest()
+                != signed.signature):
+            return r.make("RaceEndResponse", error=TECHNICAL_ERROR)
+        del run["started"]
+        details = req.raceDetails
+        millis = (details.raceTime or 0) if details is not None and not details.dnf else 0
+        if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+            win = self.short_term_end(user_id, 0 if req.disqualified else millis,
+                                      run["rival"])
             return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
-                          awards=r.make("RaceAwards", teamPoints=points),
-                          profile=self.profile_of(user_id),
-                          syncDetails=self.sync_details(user_id, car))
+                          awards=r.make("RaceAwards"), profile=self.profile_of(user_id),
+                          syncDetails=r.make("ChallengeEventSyncDetails",
+                                             version=self.challenge_events_version()))
+        win = bool(req.cheatWin) or (0 < millis < self.state.tournament["millis"] and
+                                     not req.disqualified)
+        points = TEAM_POINTS_WIN if win else TEAM_POINTS_LOSS
+        run["results"].append(win)
+        run["points"] += points
+        team_id = self.team_of(user_id)
+        _, key, _ = self.team_event_of(run["event"])
+        standing = self.state.team_events.setdefault(key, {})
+        standing[team_id] = standing.get(team_id, 0) + points
+        self.events_changed()
+        return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
+                      awards=r.make("RaceAwards", teamPoints=points),
+                      profile=self.profile_of(user_id),
+                      syncDetails=self.sync_details(user_id, car))
 
     # --- the control ----------------------------------------------------------------------
 

@@ -16,6 +16,8 @@ with the league's transfer threshold. "short_term off" ends both.
 
 import time
 
+from operation_steps import player_operation
+
 OP_SHORT_TERM_LEADERBOARD = 80
 OP_LEAGUE_LEADERBOARD = 91
 
@@ -44,8 +46,8 @@ PLACE_PRIZES = [(1, 0x00B5F8, 5000), (3, 0xDEDEDE, 2500), (10, 0x447FD1, 1000)]
 
 
 class WeeklyEventOperations:
-    """Operations of the game server's handler; it lends `server_`, `state`, `session` and
-    `require_session`."""
+    """Operations of the game server's handler, each opened by the shared step of a signed-in
+    player's operation; it lends `server_`, `state` and `catalogue_car`."""
 
     def short_term_board(self):
         """Everyone on the board, fastest first: (user id, name, catalogue car, millis)."""
@@ -88,50 +90,44 @@ class WeeklyEventOperations:
                 localizedName=r.make("Variant", value_string="LEAGUE_LEADERBOARD")))
         return events
 
-    def on_ShortTermLeaderboard(self, req):
+    @player_operation
+    def on_ShortTermLeaderboard(self, req, user_id):
         """The entries of the board from the offset asked for, with the player's own."""
-        refused = self.require_session("ShortTermLeaderboard")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            week = self.state.short_term
-            if week is None or req.eventId != SHORT_TERM_EVENT_ID:
-                return r.make("ShortTermLeaderboardResponse", error=1)
-            board = self.short_term_board()
-            offset = max(0, req.offset or 0)
-            size = max(0, req.size or 0)
-            entries = [self.short_term_entry(offset + i + 1, entry)
-                       for i, entry in enumerate(board[offset:offset + size])]
-            mine = next((self.short_term_entry(place, entry)
-                         for place, entry in enumerate(board, 1)
-                         if entry[0] == self.session["user"]), None)
-            return r.make("ShortTermLeaderboardResponse", entries=entries, player=mine,
-                          totalEntries=len(board))
+        week = self.state.short_term
+        if week is None or req.eventId != SHORT_TERM_EVENT_ID:
+            return r.make("ShortTermLeaderboardResponse", error=1)
+        board = self.short_term_board()
+        offset = max(0, req.offset or 0)
+        size = max(0, req.size or 0)
+        entries = [self.short_term_entry(offset + i + 1, entry)
+                   for i, entry in enumerate(board[offset:offset + size])]
+        mine = next((self.short_term_entry(place, entry)
+                     for place, entry in enumerate(board, 1)
+                     if entry[0] == user_id), None)
+        return r.make("ShortTermLeaderboardResponse", entries=entries, player=mine,
+                      totalEntries=len(board))
 
-    def on_LeagueLeaderboard(self, req):
+    @player_operation
+    def on_LeagueLeaderboard(self, req, user_id):
         """The league event's group board, ranked as the short-term board is."""
-        refused = self.require_session("LeagueLeaderboard")
-        if refused:
-            return refused
         r = self.server_.records
-        with self.state.lock:
-            week = self.state.short_term
-            if week is None or not week.get("league") or req.eventId != LEAGUE_EVENT_ID:
-                return r.make("LeagueLeaderboardResponse", error=1)
-            board = self.short_term_board()
-            offset = max(0, req.offset or 0)
-            size = max(0, req.size or 0)
-            entries = [self.short_term_entry(offset + i + 1, entry)
-                       for i, entry in enumerate(board[offset:offset + size])]
-            mine = next((self.short_term_entry(place, entry)
-                         for place, entry in enumerate(board, 1)
-                         if entry[0] == self.session["user"]), None)
-            group = r.make("LeaderboardEventGroup", league=LEAGUE, countryGroup=1,
-                           groupNumber=LEAGUE_GROUP)
-            return r.make("LeagueLeaderboardResponse", entries=entries, player=mine,
-                          totalEntries=len(board), totalEventEntries=len(board) * 4,
-                          transferThreshold=TRANSFER_THRESHOLD, eventGroup=group)
+        week = self.state.short_term
+        if week is None or not week.get("league") or req.eventId != LEAGUE_EVENT_ID:
+            return r.make("LeagueLeaderboardResponse", error=1)
+        board = self.short_term_board()
+        offset = max(0, req.offset or 0)
+        size = max(0, req.size or 0)
+        entries = [self.short_term_entry(offset + i + 1, entry)
+                   for i, entry in enumerate(board[offset:offset + size])]
+        mine = next((self.short_term_entry(place, entry)
+                     for place, entry in enumerate(board, 1)
+                     if entry[0] == user_id), None)
+        group = r.make("LeaderboardEventGroup", league=LEAGUE, countryGroup=1,
+                       groupNumber=LEAGUE_GROUP)
+        return r.make("LeagueLeaderboardResponse", entries=entries, player=mine,
+                      totalEntries=len(board), totalEventEntries=len(board) * 4,
+                      transferThreshold=TRANSFER_THRESHOLD, eventGroup=group)
 
     # --- its races: against the recorded run of the racer just ahead on the board ------------
 
@@ -143,29 +139,29 @@ class WeeklyEventOperations:
         ahead = [entry for entry in board if mine is None or entry[3] < mine]
         return ahead[-1] if ahead else board[0]
 
-    def short_term_prepare(self, req):
+    def short_term_prepare(self, req, user_id):
         r = self.server_.records
-        _, name, car_id, _ = self.short_term_rival(self.session["user"])
+        _, name, car_id, _ = self.short_term_rival(user_id)
         game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
                       opponentCar=r.make("ShortOpponentCar", carId=car_id),
                       distance=DISTANCE_1_4, withTrafficLight=False)
         week = self.state.short_term
-        week.setdefault("created", {})[self.session["user"]] = int(time.time() * 1000)
+        week.setdefault("created", {})[user_id] = int(time.time() * 1000)
         offered = r.make("ShortOpponentGames", games=[game],
-                         timeCreated=week["created"][self.session["user"]])
+                         timeCreated=week["created"][user_id])
         board = self.short_term_board()
-        rival = self.short_term_rival(self.session["user"])
+        rival = self.short_term_rival(user_id)
         mine = next((self.short_term_entry(place, entry) for place, entry in enumerate(board, 1)
-                     if entry[0] == self.session["user"]), None)
+                     if entry[0] == user_id), None)
         return r.make("RacePrepareResponse", shortOpponentGames=offered,
                       playerLeaderboardEntry=mine,
                       opponentLeaderboardEntry=self.short_term_entry(board.index(rival) + 1,
                                                                      rival))
 
-    def short_term_start(self, req, car, run_of):
+    def short_term_start(self, req, car, run_of, user_id):
         """The rival's recorded run (`run_of(millis)` makes one) and the signed race cache."""
         r = self.server_.records
-        _, name, car_id, millis = self.short_term_rival(self.session["user"])
+        _, name, car_id, millis = self.short_term_rival(user_id)
         opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
                           opponentCar=r.make("OpponentCar", carId=car_id,
                                              details=self.catalogue_car(car_id, 1).details),
