@@ -233,6 +233,8 @@ void UpgradesScreenController::UpdateInfo(UpgradeItemSubcontroller* entry) {
   Activate(removeButton.get(), false);
   Ptr<::PlayerCar> car = CurrentCar();
   Enable(removeAllButton.get(), car && InstalledCount(*car, selectedCategory_) > 1);
+  // The keys start from the action the panel shows: here the install button.
+  if (installButton) SelectedItem = installButton->GameObject();
 }
 
 void UpgradesScreenController::UpdateInfoFromUnit() {
@@ -259,6 +261,8 @@ void UpgradesScreenController::UpdateInfoFromUnit() {
   Activate(removeButton.get(), true);
   Enable(removeButton.get(), true);
   Enable(removeAllButton.get(), InstalledCount(*car, selectedCategory_) > 1);
+  // With the install button gone, the keys go on from the remove button, as a pad does.
+  if (removeButton) SelectedItem = removeButton->GameObject();
 }
 
 void UpgradesScreenController::OnUnitSelected() {

@@ -342,7 +342,7 @@ TEST_F(InstallScreenTest, ACardShowsTheRankItsPartAddsAndNothingForAPartThatChan
   }
 }
 
-TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
+TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntryAndTakeItOffAgain) {
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
   UpgradeItemDataModel* model = Chosen(s);
@@ -354,6 +354,18 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
   ASSERT_TRUE(Until([&] {
     return Ui().IsInputEnabled() &&
            PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+  // The install button has gone: the keys go on from the remove button that the installed
+  // unit now shows, not from the top bar, and Return takes the part off again.
+  ASSERT_TRUE(Until([&] { return Find(s, "Info/Buttons/Button-Remove")->ActiveInHierarchy(); }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->Name(), "Button-Remove");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           !PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
   }));
 }
 
