@@ -68,8 +68,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                pass (tier, free and premium prizes taken), prize boxes held and
                                bought, market lots bought and market refreshes paid, whether the
                                profile is hidden and how often its visibility changed, storage
-                               slots bought, the storage's parts and those pending, engines
-                               repaired, gifts claimed, races run in a
+                               slots bought, the storage's parts and those pending, parts
+                               sold to the game, engines repaired, gifts claimed, races run in a
                                rented car and rent cars bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
@@ -223,6 +223,7 @@ OP_PURCHASE_NOTIFY_V2 = 143
 OP_PLAYER_CAR_SELECT = 144
 OP_PLAYER_CAR_GEARBOX_TUNING = 14
 OP_PLAYER_CAR_UPGRADE = 23
+OP_PLAYER_CAR_UPGRADE_SALE = 24
 OP_ENGINE_REPAIR = 22
 OP_CAREER_RACE_START = 99
 OP_CAREER_RACE_END = 100
@@ -1579,6 +1580,33 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       playerCars=self.player_cars_of(user_id), **fields)
 
     @player_operation
+    def on_UpgradeSale(self, req, user_id):
+        """Sells a part the car owns to the game: it leaves the car, installed or not, for what
+        the game pays for an installed upgrade (a part the test server keeps has no plus
+        points), which the request must name in funds alone."""
+        r = self.server_.records
+        car = self.player_car(user_id, req.playerCarId)
+        ups = (car or {}).get("upgrades") or {"active": {}, "bought": {}}
+        c, u, upgrade_id = str(req.upgradeCategory), str(req.upgradeUnit), str(req.upgradeId)
+        bought = ups["bought"].get(c, {}).get(u, {})
+        price = req.salePrice
+        funds = market_operations.SALE_FUNDS[0]
+        if (upgrade_id not in bought or price is None or (price.amount or 0) != funds or
+                price.premiumAmount or price.consumables):
+            return r.make("UpgradeSaleResponse", error=TECHNICAL_ERROR)
+        del bought[upgrade_id]
+        active = ups["active"].get(c, {})
+        if str(active.get(u)) == upgrade_id:
+            del active[u]
+        user = self.state.users[user_id]
+        self.give(user, funds=funds)
+        user["parts_sold"] = user.get("parts_sold", 0) + 1
+        car["changes"] = car.get("changes", 0) + 1
+        self.changed(user)
+        return r.make("UpgradeSaleResponse", profile=self.profile_of(user_id),
+                      playerCars=self.player_cars_of(user_id))
+
+    @player_operation
     def on_EngineRepair(self, req, user_id):
         """Mends the blown engine of one of the player's cars for REPAIR_COST funds, which the
         request must name; an engine that runs, or too few funds, is refused."""
@@ -1702,12 +1730,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 if version > (req.carVersion or 0)])
         if "config" in fields or "cars" in fields:
             # Each catalogue car is priced under its own id (its priceId), at the dealer's price;
-            # the new parts' price stands beside them.
+            # the new parts' price and what the game pays for parts stand beside them.
             with self.state.lock:
                 car_price = self.state.amounts.get("car", DEALER_CAR_PRICE)
             fields["carPriceList"] = {car_id: r.make("Price", amount=car_price)
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
+            for price_id, funds in market_operations.sale_prices().items():
+                fields["carPriceList"][price_id] = r.make("Price", amount=funds)
             if self.state.part_kits:
                 fields["carPriceList"][UPGRADE_KITS_PRICE_ID] = r.make(
                     "Price", amount=UPGRADE_PRICE,
@@ -1796,7 +1826,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         r = self.server_.records
 
         def attributes(values, priced, price_id=UPGRADE_PRICE_ID):
-            price = {"installPriceMap": {WHITE_BLUEPRINT: price_id}} if priced else {}
+            price = ({"installPriceMap": {WHITE_BLUEPRINT: price_id},
+                      **market_operations.sale_price_maps()} if priced else {})
             return r.make("UpgradeAttributes", **values, **price)
 
         def price_id(category, unit):
@@ -2485,6 +2516,7 @@ class GameServer:
                   OP_TUTORIAL_COMPLETE: "CompleteTutorial", OP_UPDATE_PROFILE: "UpdateProfile",
                   OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML",
                   OP_PLAYER_CAR_GEARBOX_TUNING: "GearboxTune", OP_PLAYER_CAR_UPGRADE: "Upgrade",
+                  OP_PLAYER_CAR_UPGRADE_SALE: "UpgradeSale",
                   OP_ENGINE_REPAIR: "EngineRepair",
                   OP_CAREER_RACE_START: "CareerRaceStart", OP_CAREER_RACE_END: "CareerRaceEnd",
                   OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2",
@@ -2914,6 +2946,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["boxes"] = user.get("boxes", [])
                     reply["boxesBought"] = user.get("boxes_bought", 0)
                     reply["lotsBought"] = user.get("lots_bought", 0)
+                    reply["partsSold"] = user.get("parts_sold", 0)
                     reply["marketRefreshes"] = user.get("refreshes", 0)
                     reply["cratesBought"] = user.get("crates_bought", 0)
                     reply["hidden"] = bool(user.get("hidden"))

@@ -16,6 +16,9 @@ storage. A refresh of the offer before its cooldown
 costs REFRESH_PRICE premium funds (the entry REFRESH_PRICE_ID) and is counted; the offer it
 answers with is the same. The server charges every copy it receives.
 
+A stored part sold to the game leaves the storage for the funds its colour is worth
+(`part_sale_funds`), which the sale must name; the catalogue cars' units list those prices.
+
 Once the unlock control has opened the suspension tuning for a player, the storage also holds a
 free lock kit of each car the player owns, unmarketable, as the suspension tutorial's gift.
 
@@ -28,9 +31,11 @@ from operation_steps import player_operation
 OP_MARKET_ADS = 28
 OP_MARKET_PURCHASE = 29
 OP_INVENTORY_PURCHASE_SLOT = 25
+OP_INVENTORY_SALE = 26
 
 OPERATIONS = {
     OP_INVENTORY_PURCHASE_SLOT: "InventoryPurchaseSlot",
+    OP_INVENTORY_SALE: "InventorySale",
     OP_MARKET_ADS: "MarketAds",
     OP_MARKET_PURCHASE: "MarketPurchase",
 }
@@ -61,9 +66,38 @@ def config_fields(r, storage_slots=STORAGE_SLOTS):
             "market": r.make("MarketConfig", refreshCooldownInSeconds=REFRESH_COOLDOWN)}
 
 
+# What the game pays for a part, in funds, by its colour (a blueprint's plus points, WHITE 0 to
+# BLACK 3): an installed upgrade or a white blueprint SALE_FUNDS, listed in the cars' price list
+# under SALE_PRICE_ID plus the colour; a blueprint of a colour BLUEPRINT_SALE_FUNDS, under
+# BLUEPRINT_SALE_PRICE_ID plus the colour. Every unit of the catalogue cars names them.
+SALE_PRICE_ID = 9010
+BLUEPRINT_SALE_PRICE_ID = 9020
+SALE_FUNDS = (20, 30, 45, 70)
+BLUEPRINT_SALE_FUNDS = (20, 35, 60, 100)
+
+
+def sale_price_maps():
+    """A unit's sale price maps: each colour's price id in the cars' price list."""
+    return {"salePriceMap": {c: SALE_PRICE_ID + c for c in range(len(SALE_FUNDS))},
+            "blueprintSalePriceMap": {c: BLUEPRINT_SALE_PRICE_ID + c
+                                      for c in range(len(BLUEPRINT_SALE_FUNDS))}}
+
+
+def sale_prices():
+    """The cars' price list's entries of the sale prices: price id to funds."""
+    return {**{SALE_PRICE_ID + c: f for c, f in enumerate(SALE_FUNDS)},
+            **{BLUEPRINT_SALE_PRICE_ID + c: f for c, f in enumerate(BLUEPRINT_SALE_FUNDS)}}
+
+
+def part_sale_funds(plus_points):
+    """What the game pays for a stored blueprint: a white one as an installed upgrade."""
+    return SALE_FUNDS[0] if plus_points < 1 else BLUEPRINT_SALE_FUNDS[plus_points]
+
+
 class MarketOperations:
     """Operations of the game server's handler; it lends `server_`, `state`, `session`,
-    `require_session`, `change_player`, `profile_of`, `wallet_of`, `pay` and `changed`."""
+    `require_session`, `change_player`, `profile_of`, `wallet_of`, `pay`, `give` and
+    `changed`."""
 
     @staticmethod
     def offered_lots(user):
@@ -163,6 +197,30 @@ class MarketOperations:
         next_item[0] += 1
         self.changed(user)
         return r.make("MarketPurchaseResponse", profile=self.profile_of(user_id))
+
+    @player_operation
+    def on_InventorySale(self, req, user_id):
+        """Sells stored parts to the game. Each must be held in the storage, once, and the price
+        must be what the game pays for them together (`part_sale_funds`), in funds alone; the
+        parts leave the storage and the funds come in."""
+        r = self.server_.records
+        user = self.state.users[user_id]
+        stored = {item_id: lot_id for item_id, lot_id in user.get("stored", [])}
+        ids = [item.id for item in req.items or [] if item is not None]
+        price = req.salePrice
+        if not ids or len(set(ids)) != len(ids) or any(i not in stored for i in ids):
+            return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
+        funds = sum(part_sale_funds(
+            self.lot_record(stored[i]).inventoryItem.upgradeBlueprint.plusPoints or 0)
+            for i in ids)
+        if (price is None or (price.amount or 0) != funds or price.premiumAmount or
+                price.consumables):
+            return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
+        user["stored"] = [entry for entry in user["stored"] if entry[0] not in ids]
+        self.give(user, funds=funds)
+        user["parts_sold"] = user.get("parts_sold", 0) + len(ids)
+        self.changed(user)
+        return r.make("InventorySaleResponse", profile=self.profile_of(user_id))
 
     def on_InventoryPurchaseSlot(self, req):
         def buy(user_id, user):

@@ -20,6 +20,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/market/market_manager.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
@@ -199,3 +200,34 @@ TEST_F(UpgradesReachTheOnlineRaceTest, APartTakenOffOrRefusedLeavesTheRaceDetail
 }
 
 }  // namespace
+
+// An installed part sold to the game, as the blueprint manager's SELL sends it: the price its
+// car's sale prices give, which the server pays once as it takes the part off the car.
+TEST_F(UpgradesReachTheOnlineRaceTest, AnInstalledPartSoldToTheGameLeavesTheCarForItsSalePrice) {
+  ASSERT_TRUE(Install(UpgradeCategory::ENGINE, UpgradeUnit::UNIT_2, Upgrades::Schema_A));
+  const int32_t id =
+      PlayerCarUpgrades::GetActiveUpgradeId(*Car(), UpgradeCategory::ENGINE, UpgradeUnit::UNIT_2);
+  ASSERT_GT(id, 0);
+  const Ptr<wire::Price> price = Upgrade::GetUpgradeSalePrice(
+      *device.settings(), *Car()->StockCar(), 0, UpgradeCategory::ENGINE, UpgradeUnit::UNIT_2);
+  EXPECT_EQ(price->Amount(), 20);
+  const int32_t funds = device.settings()->Profile()->Funds();
+  bool sold = false, failed = false;
+  DependencyInjector::Resolve<MarketManager>()->SellUpgrade(
+      id, UpgradeCategory::ENGINE, UpgradeUnit::UNIT_2, price,
+      {{Keep{owner}, [&] { sold = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
+  ASSERT_TRUE(device.Pump([&] { return sold || failed; }));
+  ASSERT_TRUE(sold);
+  EXPECT_EQ(PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*Car()), 0);
+  EXPECT_FALSE(PlayerCarUpgrades::IsUpgradePurchased(*Car(), UpgradeCategory::ENGINE,
+                                                     UpgradeUnit::UNIT_2, id));
+  EXPECT_EQ(device.settings()->Profile()->Funds(), funds + 20);
+  // The same part again is no longer the car's to sell.
+  sold = failed = false;
+  DependencyInjector::Resolve<MarketManager>()->SellUpgrade(
+      id, UpgradeCategory::ENGINE, UpgradeUnit::UNIT_2, price,
+      {{Keep{owner}, [&] { sold = true; }}}, {{Keep{owner}, [&](Failure) { failed = true; }}});
+  ASSERT_TRUE(device.Pump([&] { return sold || failed; }));
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(device.settings()->Profile()->Funds(), funds + 20);
+}

@@ -1,0 +1,91 @@
+// A stored blueprint sold to the game from the blueprint manager, against the test game server
+// through the real screen: SELL names the price the car's sale prices give, the press sends
+// that price, and the server takes the part out of the storage and pays it once.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "online_screens_fixture.h"
+#include "player/profile.h"
+#include "shop/market/market_manager.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/mechanic/manage_blueprint_screen.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
+#include "wire/Operation.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+
+namespace {
+
+class PartSaleOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  template <class T>
+  T* OnTop() {
+    auto* s = Ui().GetScreen<T>();
+    return s && s->Shown() && Ui().ActiveScreen() == s && Ui().IsInputEnabled() ? s : nullptr;
+  }
+
+  // The first lot of the market, bought into the storage: a white blueprint of the engine.
+  // The inventory stays open.
+  Ptr<wire::InventoryItem> BuyALot() {
+    VMInventory::Open(VMInventory::MarketTab::Market);
+    EXPECT_TRUE(Await([&] {
+      VMInventory* market = OnTop<VMInventory>();
+      return market && !market->Loading() && market->SelectedItemModel();
+    }));
+    const int bought = Player()["lotsBought"].get<int>();
+    Press(OnTop<VMInventory>()->GameObject()->Find("Info/Actions/Button-Buy"));
+    EXPECT_TRUE(Await([&] { return Player()["lotsBought"].get<int>() == bought + 1; }));
+    EXPECT_TRUE(SyncNow());
+    // The storage, where the player manages the part from.
+    EXPECT_TRUE(Await([&] { return OnTop<VMInventory>() != nullptr; }));
+    const auto& items = Saves()->Profile()->Thrift()->InventoryItems();
+    for (const auto& item : items ? *items : List<Ptr<wire::InventoryItem>>{})
+      if (item && item->UpgradeBlueprint()) return item;
+    return nullptr;
+  }
+};
+
+TEST_F(PartSaleOnlineTest, SellNamesTheCarsSalePriceAndTheServerPaysItOnce) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  const int64_t id = Saves()->Profile()->Id();
+  server_->Control(fmt::format("grant {} 100", id));
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  const Ptr<wire::InventoryItem> item = BuyALot();
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->UpgradeBlueprint()->PlusPoints(), 0);
+
+  auto* screen = Ui().Open<ManageBlueprintScreen>();
+  ASSERT_NE(screen, nullptr);
+  screen->Init(item);
+  ASSERT_TRUE(Await([&] {
+    return OnTop<ManageBlueprintScreen>() && screen->animator->IsCurrentState("Main") &&
+           !screen->Busy();
+  }));
+  // The test server pays 20 funds for a white part.
+  EXPECT_EQ(screen->systemSaleTxt->Text(), "~20");
+
+  const nlohmann::json before = Player();
+  ASSERT_EQ(before["storedItems"].size(), 1u);
+  const int sent = Sent(static_cast<int>(wire::Operation::INVENTORY_SALE));
+  Press(screen->UITest().Sell->GameObject());
+  ASSERT_TRUE(Await([&] { return !Ui().GetScreen<ManageBlueprintScreen>(); }))
+      << "the screen closes on the sale";
+  const nlohmann::json after = Player();
+  EXPECT_EQ(Sent(static_cast<int>(wire::Operation::INVENTORY_SALE)), sent + 1);
+  EXPECT_TRUE(after["storedItems"].empty());
+  EXPECT_EQ(after["funds"], before["funds"].get<int>() + 20);
+  EXPECT_TRUE(Await([&] { return Saves()->Profile()->Funds() == after["funds"].get<int>(); }))
+      << "the wallet shows what the server holds";
+}
+
+}  // namespace
