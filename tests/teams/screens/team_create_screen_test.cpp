@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -85,6 +87,41 @@ class TeamCreateScreenTest : public career_testing::OfflineLobbyTest {
     EXPECT_TRUE(search && Until([&] { return !search->Searching(); }));
     Frames(2);  // the list switches its rows on in its next frame
     return search;
+  }
+  // The joining rules' panel (the team's own, or the search's filter) by the arrows alone: the
+  // style row's second choice taken with Return (`styleTaken` checks it); then down through the
+  // rows to save, up from save to the typed car points, left to their slider, down to save
+  // again, and Return on it.
+  void SaveTheSecondStyleByArrows(SceneObject* root, const std::function<void()>& styleTaken) {
+    SceneObject* save = root->Find("Button-Save");
+    SceneObject* slider = root->Find("Panel/CarPoints/Slider");
+    SceneObject* value = root->Find("Panel/CarPoints/Value");
+    auto* input = Ui().InputModule();
+    input->SetSelected(root->Find("Panel/Types/OPEN"));
+    Frames(2);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(2);
+    styleTaken();
+    if (::testing::Test::HasFatalFailure()) return;
+    std::vector<std::string> walked;
+    for (int n = 0; n < 8 && input->Selected() != save; ++n) {
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Frames(2);
+      walked.push_back(input->Selected() ? input->Selected()->Name() : "(none)");
+    }
+    ASSERT_EQ(input->Selected(), save) << ::testing::PrintToString(walked);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(2);
+    EXPECT_EQ(input->Selected(), value);
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+    EXPECT_EQ(input->Selected(), slider);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    ASSERT_EQ(input->Selected(), save);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   }
   TeamCreateController* OpenCreate() {
     SearchTeamController* search = OpenSearch();
@@ -521,35 +558,9 @@ TEST_F(TeamCreateScreenTest, ByArrowsTheJoiningRulesReachTheCarPointsAndSave) {
   auto* requirements = WaitShown<TeamRequirementsController>();
   ASSERT_NE(requirements, nullptr);
   SceneObject* root = requirements->GameObject();
-  SceneObject* save = root->Find("Button-Save");
-  SceneObject* slider = root->Find("Panel/CarPoints/Slider");
-  SceneObject* value = root->Find("Panel/CarPoints/Value");
-  auto* input = Ui().InputModule();
-  input->SetSelected(root->Find("Panel/Types/OPEN"));
-  Frames(2);
-  // The style row's second choice, by keys.
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  Frames(2);
-  EXPECT_EQ(requirements->TeamRestrictions()->Style(), wire::TeamStyle::GENERAL);
-  std::vector<std::string> walked;
-  for (int n = 0; n < 8 && input->Selected() != save; ++n) {
-    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-    Frames(2);
-    walked.push_back(input->Selected() ? input->Selected()->Name() : "(none)");
-  }
-  ASSERT_EQ(input->Selected(), save) << ::testing::PrintToString(walked);
-  Tap(SDL_SCANCODE_UP, SDLK_UP);
-  Frames(2);
-  EXPECT_EQ(input->Selected(), value);
-  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  Frames(2);
-  EXPECT_EQ(input->Selected(), slider);
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  Frames(2);
-  ASSERT_EQ(input->Selected(), save);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(SaveTheSecondStyleByArrows(root, [&] {
+    EXPECT_EQ(requirements->TeamRestrictions()->Style(), wire::TeamStyle::GENERAL);
+  }));
   ASSERT_NE(WaitShown<TeamCreateController>(), nullptr);
   EXPECT_EQ(create->Team()->Style(), wire::TeamStyle::GENERAL);
 }
@@ -642,34 +653,8 @@ TEST_F(TeamCreateScreenTest, ByArrowsTheSearchFilterReachesTheCarPointsAndSave) 
   auto* filter = WaitShown<SearchTeamFilterController>();
   ASSERT_NE(filter, nullptr);
   SceneObject* root = filter->GameObject();
-  SceneObject* save = root->Find("Button-Save");
-  SceneObject* slider = root->Find("Panel/CarPoints/Slider");
-  SceneObject* value = root->Find("Panel/CarPoints/Value");
-  auto* input = Ui().InputModule();
-  input->SetSelected(root->Find("Panel/Types/OPEN"));
-  Frames(2);
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  Frames(2);
-  ASSERT_TRUE(search->Filter()->Team()->HasStyle());
-  std::vector<std::string> walked;
-  for (int n = 0; n < 8 && input->Selected() != save; ++n) {
-    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-    Frames(2);
-    walked.push_back(input->Selected() ? input->Selected()->Name() : "(none)");
-  }
-  ASSERT_EQ(input->Selected(), save) << ::testing::PrintToString(walked);
-  Tap(SDL_SCANCODE_UP, SDLK_UP);
-  Frames(2);
-  EXPECT_EQ(input->Selected(), value);
-  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  Frames(2);
-  EXPECT_EQ(input->Selected(), slider);
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  Frames(2);
-  ASSERT_EQ(input->Selected(), save);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(
+      SaveTheSecondStyleByArrows(root, [&] { ASSERT_TRUE(search->Filter()->Team()->HasStyle()); }));
   ASSERT_TRUE(Until([&] { return search->Shown() && !search->Searching(); }));
   EXPECT_TRUE(search->Filter()->Team()->HasStyle());
   EXPECT_TRUE(search->TopPanelCustomButtonHightlighted());
