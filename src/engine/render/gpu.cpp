@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 #include "engine/render/shader_source.h"
 
 namespace {
@@ -59,6 +61,9 @@ void Gpu::Start(bool live) {
   live_ = live;
   ++generation_;
   InvalidateState();
+  // The framebuffers of the earlier context are gone, and their names may be made again.
+  lastWrites_.clear();
+  boundLastWrite_ = 0;
   if (!live_) return;
   // Settings that never change afterwards.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -77,6 +82,7 @@ void Gpu::Start(bool live) {
 }
 
 void Gpu::InvalidateState() {
+  KeepLastWrite();
   program_ = vao_ = arrayBuffer_ = readFramebuffer_ = drawFramebuffer_ = renderbuffer_ = kUnknown;
   activeUnit_ = -1;
   units_.fill({});
@@ -148,6 +154,8 @@ void Gpu::DeleteTexture(std::uint32_t name) {
 }
 void Gpu::DeleteFramebuffer(std::uint32_t name) {
   if (name == 0) return;
+  if (drawFramebuffer_ == name) boundLastWrite_ = 0;
+  std::erase_if(lastWrites_, [name](const auto& entry) { return entry.first == name; });
   ForgetName(name, readFramebuffer_);
   ForgetName(name, drawFramebuffer_);
   if (live_) glDeleteFramebuffers(1, &name);
@@ -203,6 +211,10 @@ void Gpu::BindTextureForUpload(TextureTarget target, std::uint32_t texture) {
 }
 
 void Gpu::BindFramebuffer(std::uint32_t framebuffer) {
+  if (drawFramebuffer_ != framebuffer) {
+    KeepLastWrite();
+    boundLastWrite_ = LastWriteTo(framebuffer);
+  }
   bool differs = readFramebuffer_ != framebuffer || drawFramebuffer_ != framebuffer;
   if (Changed(differs)) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   readFramebuffer_ = drawFramebuffer_ = framebuffer;
@@ -212,6 +224,10 @@ void Gpu::BindReadFramebuffer(std::uint32_t framebuffer) {
   readFramebuffer_ = framebuffer;
 }
 void Gpu::BindDrawFramebuffer(std::uint32_t framebuffer) {
+  if (drawFramebuffer_ != framebuffer) {
+    KeepLastWrite();
+    boundLastWrite_ = LastWriteTo(framebuffer);
+  }
   if (Changed(drawFramebuffer_ != framebuffer)) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   drawFramebuffer_ = framebuffer;
 }
@@ -297,6 +313,7 @@ void Gpu::Clear(bool color, bool depth) {
     if (Changed(depthWrite_ != 1)) glDepthMask(true);
     depthWrite_ = 1;
   }
+  NoteWrite();
   if (live_) glClear((color ? GL_COLOR_BUFFER_BIT : 0u) | (depth ? GL_DEPTH_BUFFER_BIT : 0u));
 }
 
@@ -304,10 +321,43 @@ void Gpu::DrawTriangles(int count, bool wideIndices, std::uint32_t firstIndex) {
   if (count <= 0) return;
   ++stats_.drawCalls;
   stats_.triangles += static_cast<std::uint32_t>(count / 3);
+  NoteWrite();
   if (!live_) return;
   std::uintptr_t offset = static_cast<std::uintptr_t>(firstIndex) * (wideIndices ? 4u : 2u);
   glDrawElements(GL_TRIANGLES, count, wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(offset));
+}
+
+void Gpu::NoteWrite() {
+  ++writeSerial_;
+  if (drawFramebuffer_ == kUnknown)
+    unknownLastWrite_ = writeSerial_;
+  else
+    boundLastWrite_ = writeSerial_;
+}
+
+void Gpu::KeepLastWrite() {
+  if (drawFramebuffer_ == kUnknown || boundLastWrite_ == 0) return;
+  for (auto& [name, last] : lastWrites_) {
+    if (name == drawFramebuffer_) {
+      last = boundLastWrite_;
+      return;
+    }
+  }
+  lastWrites_.emplace_back(drawFramebuffer_, boundLastWrite_);
+}
+
+std::uint64_t Gpu::LastWriteTo(std::uint32_t framebuffer) const {
+  std::uint64_t last = 0;
+  if (framebuffer != kUnknown && framebuffer == drawFramebuffer_) {
+    last = boundLastWrite_;
+  } else {
+    for (const auto& [name, written] : lastWrites_) {
+      if (name == framebuffer) last = written;
+    }
+  }
+  // Where a write went while the binding was not known, any framebuffer may hold it.
+  return std::max(last, unknownLastWrite_);
 }
 
 bool Gpu::CacheMatchesGl() const {

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 enum class BlendMode : std::uint8_t { Off, Alpha, Premultiplied, Additive, Multiply };
 enum class CompareFunc : std::uint8_t {
@@ -50,6 +52,7 @@ struct GpuStats {
   std::uint32_t stateChanges = 0;    // state calls that reached GL
   std::uint32_t skippedChanges = 0;  // calls the cache found redundant
   std::uint32_t uniformUploads = 0;
+  std::uint32_t resolves = 0;  // multisampled pictures resolved into their textures
 };
 
 class Gpu {
@@ -111,7 +114,14 @@ class Gpu {
   // Draws `count` indices of the bound vertex array (16-bit or 32-bit) as triangles.
   void DrawTriangles(int count, bool wideIndices, std::uint32_t firstIndex);
 
+  // A number that grows with every clear and draw, and the value it had at the last clear or
+  // draw into `framebuffer` (0 if none since the device started). A picture whose target was
+  // bound again without anything drawn into it is still what it was.
+  std::uint64_t WriteSerial() const { return writeSerial_; }
+  std::uint64_t LastWriteTo(std::uint32_t framebuffer) const;
+
   void CountUniformUpload() { ++stats_.uniformUploads; }
+  void CountResolve() { ++stats_.resolves; }
   const GpuStats& Stats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
 
@@ -125,10 +135,19 @@ class Gpu {
 
   static constexpr std::uint32_t kUnknown = 0xffffffffu;
 
+  // Notes a clear or draw into the bound draw framebuffer.
+  void NoteWrite();
+  // Keeps the bound draw framebuffer's last write before another is bound.
+  void KeepLastWrite();
+
   bool live_ = false;
   std::uint32_t generation_ = 0;
   std::uint32_t nextName_ = 0;
   GpuStats stats_;
+  std::uint64_t writeSerial_ = 0;
+  std::uint64_t boundLastWrite_ = 0;    // the bound draw framebuffer's
+  std::uint64_t unknownLastWrite_ = 0;  // a write while the bound one was not known
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> lastWrites_;  // the others'
 
   std::uint32_t program_ = kUnknown;
   std::uint32_t vao_ = kUnknown;

@@ -149,7 +149,7 @@ void RenderTexture::ReleaseBuffers() {
 void RenderTexture::ForgetBuffers() {
   framebuffer_ = msaaFramebuffer_ = colorBuffer_ = depthBuffer_ = glName_ = 0;
   created_ = false;
-  resolveNeeded_ = false;
+  resolvedAt_ = 0;
 }
 
 void RenderTexture::DiscardContents(bool color, bool depth) {
@@ -162,12 +162,11 @@ void RenderTexture::DiscardContents(bool color, bool depth) {
   if (n == 0) return;
   gpu.BindFramebuffer(DrawFramebuffer());
   glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
-  resolveNeeded_ = false;
+  resolvedAt_ = gpu.WriteSerial();
 }
 
 std::uint32_t RenderTexture::DrawFramebuffer() {
   Create();
-  if (msaaFramebuffer_) resolveNeeded_ = true;
   return msaaFramebuffer_ ? msaaFramebuffer_ : framebuffer_;
 }
 
@@ -178,10 +177,14 @@ std::uint32_t RenderTexture::ReadFramebuffer() {
 
 void RenderTexture::PrepareForSampling() {
   Create();
-  if (!resolveNeeded_) return;
-  resolveNeeded_ = false;
+  if (!msaaFramebuffer_) return;
+  // Binding the target again, as every pass that draws elsewhere and comes back does, leaves
+  // the picture as it was: only a clear or draw into it since the last resolve needs another.
   Gpu& gpu = Gpu::Device();
+  if (gpu.LastWriteTo(msaaFramebuffer_) <= resolvedAt_) return;
+  resolvedAt_ = gpu.WriteSerial();
   if (!gpu.Live()) return;
+  gpu.CountResolve();
   gpu.BindReadFramebuffer(msaaFramebuffer_);
   gpu.BindDrawFramebuffer(framebuffer_);
   // The blit honours the scissor test; a resolve copies everything.
@@ -195,7 +198,6 @@ void RenderTexture::PrepareForSampling() {
                                                   : active_->framebuffer_);
   else
     gpu.BindFramebuffer(screenFramebuffer_);
-  if (active_ == this) resolveNeeded_ = true;
 }
 
 void RenderTexture::SetActive(RenderTexture* target) {

@@ -77,7 +77,9 @@ class RenderTexture : public Texture {
   RenderTextureDescriptor descriptor_;
   int samples_ = 1;
   bool created_ = false;
-  bool resolveNeeded_ = false;
+  // The device's write serial when the texture last took the multisampled picture (or when
+  // that picture was discarded): a resolve is needed only once something was drawn since.
+  std::uint64_t resolvedAt_ = 0;
   std::uint32_t buffersMade_ = 0;      // counts the makings of the GPU buffers
   std::uint32_t framebuffer_ = 0;      // the texture (and single-sample depth)
   std::uint32_t msaaFramebuffer_ = 0;  // multisampled colour and depth, when samples > 1

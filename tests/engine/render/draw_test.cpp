@@ -191,6 +191,42 @@ TEST_F(DrawTest, MultisampledTargetResolvesSmoothEdges) {
   EXPECT_TRUE(Near(picture->GetPixel(2, 2), {255, 255, 255, 255}));
 }
 
+TEST_F(DrawTest, AMultisampledPictureIsResolvedOnceForEachTimeItIsDrawnInto) {
+  // The post-processing chain reads the camera's picture in several passes, making it the
+  // target again after each: only a draw or clear into it calls for another resolve.
+  auto scene = Target(16, 4);
+  ASSERT_TRUE(scene->Create());
+  auto copy = Target(16);
+  auto material = New<Material>(Shader::Find("Strevo/Unlit"));
+  material->SetColor("_Color", {1, 0, 0, 1});
+  RenderTexture::SetActive(scene.get());
+  Graphics::Clear(true, true, {0, 0, 1, 1});
+  const std::uint32_t before = Gpu::Device().Stats().resolves;
+  for (int pass = 0; pass < 3; ++pass) Graphics::Blit(scene.get(), copy.get());
+  EXPECT_EQ(Gpu::Device().Stats().resolves - before, 1u);
+  EXPECT_EQ(RenderTexture::Active(), scene.get());
+  EXPECT_TRUE(Near(ReadBack(*copy)->GetPixel(8, 8), kBlue));
+
+  // A draw into it, with the target bound again as each blit leaves it, shows in the next read.
+  RenderTexture::SetActive(scene.get());
+  Graphics::DrawMeshNow(*Quad(-1, -1, 1, 1), glm::mat4(1.0f), *material);
+  Graphics::Blit(scene.get(), copy.get());
+  Graphics::Blit(scene.get(), copy.get());
+  EXPECT_EQ(Gpu::Device().Stats().resolves - before, 2u);
+  EXPECT_TRUE(Near(ReadBack(*copy)->GetPixel(8, 8), kRed));
+
+  // Drawing elsewhere leaves it as it was; a discarded picture needs no resolve either.
+  RenderTexture::SetActive(copy.get());
+  Graphics::Clear(true, true, {0, 0, 0, 1});
+  Graphics::Blit(scene.get(), copy.get());
+  EXPECT_EQ(Gpu::Device().Stats().resolves - before, 2u);
+  RenderTexture::SetActive(scene.get());
+  Graphics::Clear(true, true, {0, 1, 0, 1});
+  scene->DiscardContents();
+  Graphics::Blit(scene.get(), copy.get());
+  EXPECT_EQ(Gpu::Device().Stats().resolves - before, 2u);
+}
+
 TEST_F(DrawTest, BlitCopiesAndBlitThroughAMaterialPass) {
   auto source = Target(8, 1, 0);
   RenderTexture::SetActive(source.get());

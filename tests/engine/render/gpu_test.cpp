@@ -266,4 +266,37 @@ TEST_F(GpuTest, TexturesAndStreamsKeptAcrossANewContextDeleteNothingOfIt) {
   Gpu::Device().Start(true);
 }
 
+TEST_F(GpuTest, EachFramebufferKeepsItsLastWriteThroughBindsAndDeletes) {
+  // Without GL: the device keeps its bookkeeping the same way.
+  Gpu& gpu = Gpu::Device();
+  gpu.Start(false);
+  const std::uint32_t a = gpu.CreateFramebuffer(), b = gpu.CreateFramebuffer();
+  gpu.BindFramebuffer(a);
+  EXPECT_EQ(gpu.LastWriteTo(a), 0u) << "nothing drawn yet";
+  gpu.Clear(true, true);
+  const std::uint64_t cleared = gpu.WriteSerial();
+  EXPECT_EQ(gpu.LastWriteTo(a), cleared);
+  // Drawing into another target, by either bind, leaves the first one's mark as it was.
+  gpu.BindDrawFramebuffer(b);
+  gpu.DrawTriangles(3, false, 0);
+  gpu.BindFramebuffer(a);
+  gpu.BindFramebuffer(b);
+  gpu.DrawTriangles(3, false, 0);
+  EXPECT_EQ(gpu.LastWriteTo(a), cleared);
+  EXPECT_EQ(gpu.LastWriteTo(b), gpu.WriteSerial());
+  gpu.BindFramebuffer(a);
+  gpu.DrawTriangles(3, false, 0);
+  EXPECT_EQ(gpu.LastWriteTo(a), gpu.WriteSerial());
+  EXPECT_LT(gpu.LastWriteTo(b), gpu.WriteSerial());
+  // A deleted framebuffer's name starts again blank; a write while the binding is unknown may
+  // have gone anywhere.
+  gpu.DeleteFramebuffer(b);
+  EXPECT_EQ(gpu.LastWriteTo(b), 0u);
+  gpu.InvalidateState();
+  gpu.Clear(true, false);
+  EXPECT_EQ(gpu.LastWriteTo(b), gpu.WriteSerial());
+  EXPECT_EQ(gpu.LastWriteTo(a), gpu.WriteSerial());
+  gpu.Start(true);
+}
+
 }  // namespace
