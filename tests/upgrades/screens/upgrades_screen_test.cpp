@@ -250,6 +250,45 @@ TEST_F(InstallScreenTest, ThePriceAndTheInstalledNoteStandClearOfTheButtons) {
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
 }
 
+// A price in funds, and one in funds and kits, stands between the parameter bars and the
+// buttons: neither its amount nor its kits lie over a bar or under a button.
+TEST_F(InstallScreenTest, ThePriceStandsClearOfTheParameterBars) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  ClickEntry(FirstStage(s));
+  ASSERT_TRUE(Chosen(s) && Chosen(s)->InstallPrice && Chosen(s)->InstallPrice->Amount() > 0);
+  auto withKits = New<wire::Price>();
+  withKits->SetAmount(20);
+  auto counts = New<Map<wire::Consumable, int32_t>>();
+  counts->Set(wire::Consumable::ENGINE_UPGRADE_KIT, 2);
+  withKits->SetConsumables(counts);
+  auto apart = [](const ui::Rect& a, const ui::Rect& b) {
+    return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+  };
+  for (bool kits : {false, true}) {
+    if (kits) s->installPriceSubcontroller->Init(withKits, false);
+    Ui().Canvas()->Rebuild();
+    std::vector<SceneObject*> shown;
+    for (const char* part : {"Item1-Money", "Item2-Consumable"})
+      if (SceneObject* o = Find(s, std::string("Info/Price/NotFree/") + part);
+          o && o->ActiveInHierarchy())
+        shown.push_back(o);
+    ASSERT_EQ(shown.size(), kits ? 2u : 1u);
+    for (SceneObject* part : shown) {
+      const ui::Rect box = part->GetComponent<UiRect>()->WorldRect();
+      for (const Ptr<SceneObject>& row : Find(s, "Info/Parameters")->Children()) {
+        if (!row->ActiveInHierarchy()) continue;
+        EXPECT_TRUE(apart(box, row->Find("Track")->GetComponent<UiRect>()->WorldRect()))
+            << part->Name() << " lies over the bar of " << row->Name();
+      }
+      for (const Ptr<SceneObject>& button : Find(s, "Info/Buttons")->Children())
+        if (button->ActiveInHierarchy())
+          EXPECT_TRUE(apart(box, button->GetComponent<UiRect>()->WorldRect()))
+              << part->Name() << " lies under " << button->Name();
+    }
+  }
+}
+
 // The row offers what the player has (upgrades the car owns but has not installed, stored
 // blueprints for this car and category) and, for every slot holding none of them, the slot's
 // standard part, when that part changes the car. A category whose standard parts change
