@@ -141,6 +141,34 @@ TEST_P(DragSceneTest, TracksideCamerasStandInTheClear) {
   }
 }
 
+// The fly-over before the race stays over the road all the way: beside the lanes it keeps to
+// the shoulder (beyond it stand the trees, the distance boards and the walls, and a camera
+// inside one fills the screen with a single colour), and it crosses the lanes only behind the
+// start line, where no car stands.
+TEST_P(DragSceneTest, TheIntroFliesOverTheRoadClearOfTheScenery) {
+  ASSERT_TRUE(runtime.LoadScene(GetParam()));
+  runtime.Frame();
+  SceneObject* root = runtime.ActiveScene()->Roots()[0].get();
+  auto* track = root->GetComponentInChildren<GeneratedTrack>(true);
+  ASSERT_TRUE(track && track->description);
+  const float edge = track->description->roadWidth / 2;
+  auto* intro = root->Find("Intro")->GetComponent<TimelineDirector>();
+  SceneObject* camera = root->Find("Intro/IntroCamera");
+  ASSERT_TRUE(intro && camera);
+  ASSERT_GT(intro->Duration(), 0.0);
+  for (int i = 0; i <= 48; ++i) {
+    double t = intro->Duration() * i / 48;
+    intro->SetTime(t);
+    intro->Evaluate();
+    glm::vec3 p = camera->Position();
+    std::string at = "at " + std::to_string(t) + " s: " + std::to_string(p.x) + ", " +
+                     std::to_string(p.y) + ", " + std::to_string(p.z);
+    EXPECT_LT(std::abs(p.z), edge - 0.3f) << at;
+    EXPECT_GT(p.y, 0.3f) << at;
+    if (std::abs(p.z) < 3.4f) EXPECT_LT(p.x, -3.0f) << at;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, DragSceneTest, testing::ValuesIn(kScenes));
 
 TEST(TrackGeneratorTest, FacesWindClockwiseAsSeenFromTheirFront) {

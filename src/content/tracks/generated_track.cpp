@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "content/tracks/track_description.h"
@@ -105,13 +106,17 @@ void GeneratedTrack::Awake() {
 }
 
 void GeneratedTrack::BuildTimelines() {
-  // The fly-over: from high ahead of the cars down past the player's side, low along the
-  // lane and up behind the two cars.
+  // The fly-over: from high ahead of the cars down the player's side of the road, low along
+  // the lane and up behind the two cars. It keeps over the road's shoulder: just beyond it
+  // stand the trees, the distance boards and the walls, and a camera passing through one of
+  // them fills the screen with a single colour.
+  const float width = description ? description->roadWidth : TrackDescription().roadWidth;
   if (TimelineDirector* d = intro.get()) {
+    const float side = -std::min(5.2f, width / 2 - 0.8f);
     d->timeline = OneClipTimeline("IntroCamera", PathClip("Intro",
-                                                          {{45, 9, -16},
-                                                           {22, 3.5, -10},
-                                                           {8, 0.7, -5.2},
+                                                          {{45, 7, side},
+                                                           {22, 3.5, side},
+                                                           {8, 0.7, side},
                                                            {-1, 0.6, -4.6},
                                                            {-8, 1.4, -1.5},
                                                            {-10, 2.6, 3},
@@ -121,7 +126,6 @@ void GeneratedTrack::BuildTimelines() {
   }
   // The finish camera rises as the cars cross; the photo-finish camera creeps along the line.
   // Each waits at the start of its move, so that it is in the clear before the move plays.
-  const float width = description ? description->roadWidth : TrackDescription().roadWidth;
   auto place = [](TimelineDirector* d, const char* path, const std::vector<glm::vec3>& points) {
     if (SceneObject* camera = d->GameObject() ? d->GameObject()->Find(path) : nullptr)
       camera->SetLocalPosition(points.front());
