@@ -49,4 +49,18 @@ TEST_F(DraftSavedAlertTest, EachAnswerClosesTheAlertAndSaysWhichItWas) {
   EXPECT_EQ(left, 1);
 }
 
+// Reached by keys (Escape on the styling with unpaid items), the alert has its cart answer
+// under the keys at once: Return opens the cart without a step to find a button first.
+TEST_F(DraftSavedAlertTest, KeysFindTheCartAnswerAtOnce) {
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  STV::DraftSavedAlertScreen* alert = Open();
+  ASSERT_TRUE(alert);
+  int closed = 0, cart = 0;
+  alert->OnClosedEvent += {alert, [&] { ++closed; }};
+  alert->OnCartRequested += {alert, [&] { ++cart; }};
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(cart, 1);
+  EXPECT_EQ(closed, 0);
+}
+
 }  // namespace
