@@ -7,11 +7,13 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
 #include "shop/market/market_manager.h"
 #include "ui/widgets/planimator.h"
+#include "upgrades/inventory/storage_sell_views.h"
 #include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/mechanic/manage_blueprint_screen.h"
 #include "upgrades/model/inventory_item_model.h"
@@ -86,6 +88,85 @@ TEST_F(PartSaleOnlineTest, SellNamesTheCarsSalePriceAndTheServerPaysItOnce) {
   EXPECT_EQ(after["funds"], before["funds"].get<int>() + 20);
   EXPECT_TRUE(Await([&] { return Saves()->Profile()->Funds() == after["funds"].get<int>(); }))
       << "the wallet shows what the server holds";
+}
+
+// The storage's own SELL on a marketable blueprint. While the player's upgrades are still
+// locked it is shown dimmed from the start, as the install beside it, and a press opens and
+// sends nothing; once they open, the press brings the sale view over the storage, its sale to
+// the game sends the price it names, and the part leaves the storage paid once.
+TEST_F(PartSaleOnlineTest, TheStoragesSellWaitsForUpgradesThenSellsThePartOnce) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  const int64_t id = Saves()->Profile()->Id();
+  server_->Control(fmt::format("grant {} 100", id));
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  const Ptr<wire::InventoryItem> item = BuyALot();
+  ASSERT_NE(item, nullptr);
+
+  VMInventory* storage = nullptr;
+  // The storage shown afresh (through the market's tab and back), the bought part chosen.
+  auto showStorage = [&] {
+    storage = OnTop<VMInventory>();
+    ASSERT_NE(storage, nullptr);
+    Press(storage->GameObject()->Find("Tabs/Tab-Market"));
+    ASSERT_TRUE(Await([&] {
+      return storage->SelectedTab() == VMInventory::MarketTab::Market && !storage->Loading();
+    }));
+    Press(storage->GameObject()->Find("Tabs/Tab-Storage"));
+    ASSERT_TRUE(Await([&] {
+      Ptr<InventoryItemModel> selected = storage->SelectedItemModel();
+      return OnTop<VMInventory>() && storage->SelectedTab() == VMInventory::MarketTab::Storage &&
+             !storage->Loading() && selected && selected->InventoryItem &&
+             selected->Id() == item->Id();
+    })) << "the bought part is chosen in the storage";
+  };
+  showStorage();
+  ASSERT_FALSE(HasFatalFailure());
+  SceneObject* sell = storage->GameObject()->Find("Info/Actions/Button-Sell");
+  SceneObject* install = storage->GameObject()->Find("Info/Actions/Button-Install");
+  ASSERT_TRUE(sell && sell->ActiveInHierarchy() && install && install->ActiveInHierarchy());
+  // A new player's upgrades are locked: both buttons look it before anyone touches them.
+  for (SceneObject* button : {sell, install}) {
+    EXPECT_FALSE(button->GetComponent<UiButton>()->interactable) << button->Name();
+    EXPECT_EQ(button->GetComponent<UiStyled>()->State(), "disabled") << button->Name();
+  }
+  const int sent = Sent(static_cast<int>(wire::Operation::INVENTORY_SALE));
+  Press(sell);
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<VMStorageSell>(), nullptr);
+  EXPECT_EQ(sell->GetComponent<UiStyled>()->State(), "disabled");
+
+  server_->Control(fmt::format("unlock {} UPGRADE", id));
+  ASSERT_TRUE(SyncNow());
+  showStorage();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(sell->GetComponent<UiButton>()->interactable) << "SELL opens with the upgrades";
+  EXPECT_NE(sell->GetComponent<UiStyled>()->State(), "disabled");
+
+  const nlohmann::json before = Player();
+  ASSERT_EQ(before["storedItems"].size(), 1u);
+  Press(sell);
+  VMStorageSell* view = nullptr;
+  ASSERT_TRUE(Await([&] { return (view = OnTop<VMStorageSell>()) != nullptr; }, 10))
+      << "the sale view opens over the storage";
+  EXPECT_NE(view->salePriceLabel->Text().find("20"), std::string::npos)
+      << "the view names the server's price: " << view->salePriceLabel->Text();
+  Press(view->GameObject()->Find("Dialog/Buttons/Button-Sell"));
+  ASSERT_TRUE(Await([&] { return !Ui().GetScreen<VMStorageSell>() && OnTop<VMInventory>(); }))
+      << "the sale view closes on the sale";
+  const nlohmann::json after = Player();
+  EXPECT_EQ(Sent(static_cast<int>(wire::Operation::INVENTORY_SALE)), sent + 1);
+  EXPECT_TRUE(after["storedItems"].empty());
+  EXPECT_EQ(after["funds"], before["funds"].get<int>() + 20);
+  EXPECT_TRUE(Await([&] { return Saves()->Profile()->Funds() == after["funds"].get<int>(); }))
+      << "the wallet shows what the server holds";
+  EXPECT_TRUE(Await([&] {
+    for (const auto& m : storage->marketManager->GetStorageItems())
+      if (m && m->Id() == item->Id()) return false;
+    return true;
+  })) << "the part has left the storage";
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ void InfoStorage::ApplyCancelAuctionButton(const InventoryItemModel* model) {
 }
 
 void InfoStorage::SetInstall(bool enabled, std::string lockMessage) {
-  if (buttonInstall) buttonInstall->interactable = enabled;
+  if (buttonInstall) buttonInstall->SetInteractable(enabled);
   installLockMessage_ = enabled ? std::string() : std::move(lockMessage);
 }
 
@@ -256,8 +256,8 @@ void InfoStorage::ApplySellButton(InventoryItemModel* model) {
   }
   Show(ButtonSellGO.get(), true);
   if (buttonSell)
-    buttonSell->interactable =
-        IsUnlocked(ProfileOf(settings.get()).get(), wire::UnlockableContent::UPGRADE);
+    buttonSell->SetInteractable(
+        IsUnlocked(ProfileOf(settings.get()).get(), wire::UnlockableContent::UPGRADE));
   hidePrice();
   if ((model->Unmarketable() || model->IsWildCard()) && settings) {
     // Sold to the game at once: the price shows on the button.

@@ -183,7 +183,7 @@ void VMInventory::UpdateSaleTabButton() {
   for (const Ptr<InventoryItemModel>& m : marketManager->GetStorageItems())
     onSale = onSale || (m && m->LockMarket);
   if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
-    b->interactable = onSale;
+    b->SetInteractable(onSale);
 }
 
 void VMInventory::OnShow() {
@@ -331,7 +331,7 @@ void VMInventory::SetSectionEnabled(MarketSection section, bool enabled) {
   else
     enabledSections_.erase(section);
   if (SceneObject* o = SectionButton(section))
-    if (auto* button = o->GetComponent<UiButton>()) button->interactable = enabled;
+    if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(enabled);
 }
 
 void VMInventory::OnDisabledSectionPressed(MarketSection section) {
@@ -612,12 +612,12 @@ void VMInventory::RefreshSaleList() {
     SetListEntries({}, {});
     if (LeaveEmptySection()) return;
     if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
-      b->interactable = false;
+      b->SetInteractable(false);
     SwitchToStorageTab();
     return;
   }
   if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
-    b->interactable = true;
+    b->SetInteractable(true);
   for (int32_t i = 0; i < marketManager->AuctionEmptySlotsCount(); ++i) {
     shown.push_back(marketManager->EmptySlotItemModel());
     selectable.push_back(false);
@@ -1092,7 +1092,7 @@ void VMInventory::StorageSellItem() {
                // The item put up is one of the player's own lots now.
                marketManager->RefreshProfileItems();
                if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
-                 b->interactable = true;
+                 b->SetInteractable(true);
                SwitchToSaleTab();
                return;
              }
