@@ -206,6 +206,10 @@ void VMTeamRaceResult::Home() {
   CloseScreen(onCloseAction_);
 }
 
+void VMTeamDayRaceResult::OnBackPressed() {
+  Next();
+}
+
 void VMTeamRaceResult::OnBackPressed() {
   Home();
 }

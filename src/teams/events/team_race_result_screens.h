@@ -75,6 +75,9 @@ class VMTeamDayRaceResult : public VMAbstractTeamResultScreen {
   const Ptr<VMTeamDayRaceResultContext>& ContextTeamDayResults() const { return context_; }
   // Days 1 and 2: no wins still needed; day 3: none needed and no loss.
   bool IsTeamEventPassedToNextStage() const;
+  // Back goes on as Continue does: closing the screen alone would leave the player on the race
+  // scene with nothing to press.
+  void OnBackPressed() override;
 
  protected:
   void OnStart() override;

@@ -203,6 +203,18 @@ TEST_F(TeamRaceResultTest, TheDayResultSaysWhetherTheTeamWentThroughAndReturnCon
   }
 }
 
+// Back on the day result leaves it as Continue does, for the lobby: it never leaves the player
+// on the race scene with no screen and no way on.
+TEST_F(TeamRaceResultTest, BackOnTheDayResultGoesOnToTheLobbyAsContinueDoes) {
+  Ptr<GameEvent> event =
+      Event(wire::TeamEventStage::DAY_1, {true, true, true}, wire::EventState::COMPLETED);
+  VMTeamDayRaceResult* result = Open<VMTeamDayRaceResult>(event, true, 5);
+  ASSERT_NE(result, nullptr);
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<VMTeamDayRaceResult>(); }));
+  EXPECT_TRUE(Until([&] { return closed_ == 1; })) << "back closed the day without going on";
+}
+
 // Next races the day's next rival: by mouse and by keys it prepares the car's own tournament
 // again and loads its race; with a blown engine it asks for the repair first and races after it.
 TEST_F(TeamRaceResultTest, NextRacesTheNextRivalByMouseAndByKeysAfterARepairWhenTheEngineBlew) {
