@@ -1257,4 +1257,63 @@ TEST_F(ShopScreenTest, TheArrowKeysWalkAlongTheStripPastItsVisibleTiles) {
   }
 }
 
+// Right walks on to the strip's last tile: the tiles kept hidden while far from the view join the
+// walk as the strip brings them near.
+TEST_F(ShopScreenTest, RightWalksEveryTileOfTheStripToItsEnd) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Frames(60);
+  SceneObject* strip = shop->GameObject()->Find("Strip");
+  ASSERT_NE(strip, nullptr);
+  UiScrollRect* scroll = strip->GetComponent<UiScrollRect>();
+  ASSERT_TRUE(scroll && scroll->content);
+  SceneObject* content = scroll->content->GameObject();
+  auto tileOf = [&](SceneObject* o) {
+    while (o && o->Parent() != content) o = o->Parent();
+    return o;
+  };
+  // Every tile with a control, shown or kept hidden for now.
+  auto hasControl = [](SceneObject* tile) {
+    for (UiSelectable* s : tile->GetComponentsInChildren<UiSelectable>(true)) {
+      bool shown = s->Enabled();
+      for (SceneObject* o = s->GameObject(); shown && o != tile; o = o->Parent())
+        shown = o->ActiveSelf();
+      if (shown) return true;
+    }
+    return false;
+  };
+  std::vector<SceneObject*> expected;
+  for (const Ptr<SceneObject>& tile : content->Children())
+    if (tile && hasControl(tile.get())) expected.push_back(tile.get());
+  ASSERT_GT(expected.size(), 6u);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  SceneObject* first = nullptr;
+  for (UiSelectable* s : expected.front()->GetComponentsInChildren<UiSelectable>())
+    if (s->Enabled()) {
+      first = s->GameObject();
+      break;
+    }
+  ASSERT_NE(first, nullptr);
+  Ui().InputModule()->SetSelected(first);
+  Frames(10);
+  std::vector<SceneObject*> walked{expected.front()};
+  for (size_t step = 0; step < expected.size() * 2 && walked.back() != expected.back(); ++step) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(10);
+    SceneObject* tile = tileOf(Ui().InputModule()->Selected());
+    ASSERT_NE(tile, nullptr) << "Right " << step + 1 << " left the strip for "
+                             << Ui().InputModule()->Selected()->Path();
+    if (tile != walked.back()) walked.push_back(tile);
+    // The strip brings the tile the keys reach wholly into its view.
+    Frames(30);
+    Ui().Canvas()->Rebuild();
+    const ui::Rect view = strip->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect box = tile->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(box.x0 >= view.x0 - 1 && box.x1 <= view.x1 + 1)
+        << tile->Name() << " stands at " << box.x0 << ".." << box.x1 << " in a view of " << view.x0
+        << ".." << view.x1;
+  }
+  EXPECT_EQ(walked, expected);
+}
+
 }  // namespace

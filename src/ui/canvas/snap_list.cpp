@@ -525,6 +525,18 @@ void SnapListGamepadNavigation::Link() {
 }
 
 void SnapListGamepadNavigation::Update() {
+  // The list keeps only the tiles near its view active, and links only active ones: once it
+  // brings others near, they are linked too, so the keys walk on to the list's far end.
+  if (UiRect* content = list ? list->ContentRoot() : nullptr) {
+    std::vector<bool> shown;
+    for (const Ptr<SceneObject>& tile : content->GameObject()->Children())
+      shown.push_back(tile && tile->ActiveSelf());
+    if (shown != shown_tiles_) {
+      shown_tiles_ = std::move(shown);
+      should_update_navigation_ = true;
+      Link();
+    }
+  }
   UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
   if (!list || !ui || !ui->IsInputEnabled()) return;
   const glm::vec2 nav = GamepadInput::UINavigation();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -111,6 +112,7 @@ class SnapListGamepadNavigation : public Component {
   void Link();
   Ref<SceneObject> last_selectable_;
   bool should_update_navigation_ = true;
+  std::vector<bool> shown_tiles_;  // which tiles were active when the links were made
 };
 
 // The same pad scrolling over a plain scroll rectangle: the selected control itself is brought
