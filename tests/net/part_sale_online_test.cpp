@@ -151,11 +151,13 @@ TEST_F(PartSaleOnlineTest, TheStoragesSellWaitsForUpgradesThenSellsThePartOnce) 
   VMStorageSell* view = nullptr;
   ASSERT_TRUE(Await([&] { return (view = OnTop<VMStorageSell>()) != nullptr; }, 10))
       << "the sale view opens over the storage";
+  EXPECT_TRUE(storage->Loading()) << "the storage waits behind the view";
   EXPECT_NE(view->salePriceLabel->Text().find("20"), std::string::npos)
       << "the view names the server's price: " << view->salePriceLabel->Text();
   Press(view->GameObject()->Find("Dialog/Buttons/Button-Sell"));
   ASSERT_TRUE(Await([&] { return !Ui().GetScreen<VMStorageSell>() && OnTop<VMInventory>(); }))
       << "the sale view closes on the sale";
+  EXPECT_TRUE(Await([&] { return !storage->Loading(); })) << "the storage is back";
   const nlohmann::json after = Player();
   EXPECT_EQ(Sent(static_cast<int>(wire::Operation::INVENTORY_SALE)), sent + 1);
   EXPECT_TRUE(after["storedItems"].empty());

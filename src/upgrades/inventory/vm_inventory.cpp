@@ -1080,6 +1080,9 @@ void VMInventory::StorageSellItem() {
     Ref<VMStorageSell> opened = view;
     Ptr<wire::InventoryItem> item = model->InventoryItem;
     const int selectedRow = list ? list->SelectedIndex() : 0;
+    // The storage waits behind the view, its list emptied, until it shows again.
+    SetLoading(true);
+    SetListEntries({}, {});
     view->OnClosed +=
         {this, [this, opened, item, selectedRow] {
            const bool sold = opened && opened->ItemSold();
@@ -1088,6 +1091,7 @@ void VMInventory::StorageSellItem() {
            if ((sold || placed) && profile && item) ForgetNewMarks(*profile, *item);
            // The lists are drawn again once this screen shows once more.
            auto after = [this, placed, selectedRow] {
+             SetLoading(false);
              if (placed) {
                // The item put up is one of the player's own lots now.
                marketManager->RefreshProfileItems();
