@@ -996,6 +996,11 @@ class State:
         return None, None
 
 
+def career_stamp(stage_nr, race_nr):
+    """The career's last-modified stamp at race `race_nr` of stage `stage_nr`."""
+    return CAREER_STAMP + stage_nr * CAREER_RACES + race_nr
+
+
 def funds_of(state, user):
     """A player's funds and premium funds."""
     wallet = user.get("wallet", {})
@@ -1647,7 +1652,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if details is None:
             stock = self.catalogue_car(car["carId"], 1)
             details = stock.details
-        race = self.career().currentStage.races[0]
+        stage_nr, race_nr = self.career_position(user)
+        race = self.career(stage_nr, race_nr).currentStage.races[race_nr]
         opponent_id = race.opponent.opponentCar.carId
         opponent_car = r.make("OpponentCar", carId=opponent_id,
                               details=self.catalogue_car(opponent_id, 1).details,
@@ -1668,7 +1674,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
     @player_operation
     def on_CareerRaceEnd(self, req, user_id):
         """Ends the career race the token started, once: the player's run wins when it finished
-        ahead of the opponent's recorded run. The career itself stays where it is."""
+        ahead of the opponent's recorded run, in the player's own car or a rented one. A win
+        pays the race's award (and the stage's, after its last race) and moves the career on
+        to the next race; the answer carries the career as it then stands."""
         r = self.server_.records
         user = self.state.users[user_id]
         if not req.token or req.token != user.get("careerToken"):
@@ -1679,8 +1687,21 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         win = bool(req.cheatWin) or (0 < millis < self.state.career_millis and
                                      not req.disqualified)
         result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
+        stage_nr, race_nr = self.career_position(user)
+        if win:
+            stage = self.career(stage_nr, race_nr).currentStage
+            funds = stage.races[race_nr].award.funds or 0
+            if race_nr + 1 < CAREER_RACES:
+                race_nr += 1
+            elif stage_nr + 1 < CAREER_STAGES:
+                funds += stage.stageAward.funds or 0
+                stage_nr, race_nr = stage_nr + 1, 0
+            user["career"] = {"stage": stage_nr, "race": race_nr}
+            self.give(user, funds=funds)
+            self.changed(user)
+            result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
         return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
-                      raceResult=result)
+                      raceResult=result, career=self.career(stage_nr, race_nr))
 
     def on_Sync(self, req):
         refused = self.require_session("Sync")
@@ -1930,9 +1951,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         versions = req.eventsVersions
         with self.state.lock:
             user = self.session["user"]
-            stages = self.state.users.get(user, {}).get("invest", {}).get("stages", 0)
-        if versions is None or (versions.careerLastModified or 0) != CAREER_STAMP + stages:
-            fields["career"] = self.career(stages)
+            stage_nr, race_nr = self.career_position(self.state.users.get(user, {}))
+        if (versions is None or
+                (versions.careerLastModified or 0) != career_stamp(stage_nr, race_nr)):
+            fields["career"] = self.career(stage_nr, race_nr)
         sets = self.car_series_sets()
         if sets is not None and (versions is None or
                                  (versions.carSeriesLastModified or 0) != sets.lastModified):
@@ -2022,9 +2044,19 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),
                       purchaseGoods=self.goods_of(user_id))
 
-    def career(self, completed=0):
-        """A new player's career: at the first race of the first stage, or of the stage after
-        `completed` stages (the "invest" control's)."""
+    @staticmethod
+    def career_position(user):
+        """(stage, race) the player's career is at: where the career races won left it, or the
+        first race of the stage after the stages the "invest" control completed, if further."""
+        won = user.get("career", {"stage": 0, "race": 0})
+        invested = min(user.get("invest", {}).get("stages", 0), CAREER_STAGES - 1)
+        if invested > won["stage"]:
+            return invested, 0
+        return won["stage"], won["race"]
+
+    def career(self, completed=0, race_nr=0):
+        """A player's career: at race `race_nr` of the stage after `completed` stages (a new
+        player's is at the first race of the first stage)."""
         r = self.server_.records
 
         def race(stage, number):
@@ -2042,10 +2074,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           stageAward=r.make("Prize", funds=1000 * (n + 1)))
 
         completed = min(completed, CAREER_STAGES - 1)
-        return r.make("Career", currentStageNr=completed, currentRaceNr=0,
+        return r.make("Career", currentStageNr=completed, currentRaceNr=race_nr,
                       stagesCount=CAREER_STAGES, currentStage=stage(completed),
                       uncompletedStages=[stage(n) for n in range(completed + 1, CAREER_STAGES)],
-                      lastModified=CAREER_STAMP + completed)
+                      lastModified=career_stamp(completed, race_nr))
 
     @player_operation
     def on_UpdateProfile(self, req, user_id):

@@ -21,8 +21,11 @@
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
+#include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceInfo.h"
 #include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/CareerState.h"
 #include "wire/EventType.h"
 #include "wire/Operation.h"
@@ -30,7 +33,10 @@
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/Profile.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
 #include "wire/RentCar.h"
@@ -77,14 +83,15 @@ class CareerRaceOnlineTest : public ::testing::Test {
   }
 
   // The end of a race run in `millis`; null when the server refused it (`refused` is then set).
-  Ptr<wire::CareerRaceEndResponse> End(const wire::CareerState& state, int32_t millis) {
+  Ptr<wire::CareerRaceEndResponse> End(const wire::CareerState& state, int32_t millis,
+                                       int32_t rentCarId = -1) {
     auto run = New<wire::RaceDetails>();
     run->SetRaceTime(millis);
     run->SetDistance(wire::Distance::DISTANCE_1_4);
     Ptr<wire::CareerRaceEndResponse> answer;
     refused = false;
     DependencyInjector::Resolve<LobbyRequestsManager>()->EndRaceCareer(
-        state.Token(), run, false, false, -1,
+        state.Token(), run, false, false, rentCarId,
         {{Keep{owner}, [&](Ptr<wire::CareerRaceEndResponse> r) { answer = r; }}},
         {{Keep{owner}, [&] { refused = true; }}});
     EXPECT_TRUE(device.Pump([&] { return answer != nullptr || refused; }));
@@ -161,6 +168,51 @@ TEST_F(CareerRaceOnlineTest, AnOfferedRentCarRacesOnceInPlaceOfThePlayersCar) {
   // The offer rents once: the next race needs the next question.
   EXPECT_FALSE(Start(offered[0]->RentCarId()));
   EXPECT_TRUE(refused);
+}
+
+TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrARentedCar) {
+  // The player's career as a new player's lobby sync gives it: stage 1, race 01.
+  Ptr<wire::Career> career = device.settings()->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->Races());
+  ASSERT_EQ(career->CurrentStageNr(), 0);
+  ASSERT_EQ(career->CurrentRaceNr(), 0);
+  server.Control("rent_cars on");
+  struct Case {
+    bool rented;
+    int32_t millis;  // the player's run; the opponent drives 13500 ms
+    bool win;
+  };
+  int32_t raceNr = 0;
+  for (Case c : {Case{false, 14000, false}, Case{false, 12000, true}, Case{true, 14000, false},
+                 Case{true, 12000, true}}) {
+    SCOPED_TRACE(::testing::Message() << "rented " << c.rented << ", " << c.millis << " ms");
+    int32_t rentCarId = -1;
+    if (c.rented) {
+      std::vector<Ptr<wire::RentCar>> offered = AskRentCars();
+      ASSERT_FALSE(offered.empty());
+      rentCarId = offered[0]->RentCarId();
+    }
+    const int32_t award =
+        (*device.settings()->Profile()->Career->CurrentStage()->Races())[raceNr]->Award()->Funds();
+    ASSERT_GT(award, 0);
+    const int32_t fundsBefore = device.settings()->Profile()->Funds();
+    Ptr<wire::CareerState> race = Start(rentCarId);
+    ASSERT_TRUE(race);
+    Ptr<wire::CareerRaceEndResponse> end = End(*race, c.millis, rentCarId);
+    ASSERT_TRUE(end && end->RaceResult() && end->Profile());
+    EXPECT_EQ(end->RaceResult()->Win(), c.win);
+    if (c.win) ++raceNr;
+    // The answer's career replaces the stored one; a win pays the race's award.
+    Ptr<wire::Career> after = device.settings()->Profile()->Career;
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->CurrentStageNr(), 0);
+    EXPECT_EQ(after->CurrentRaceNr(), raceNr);
+    EXPECT_EQ(device.settings()->Profile()->Funds(), fundsBefore + (c.win ? award : 0));
+    if (c.win) {
+      ASSERT_TRUE(end->RaceResult()->Awards());
+      EXPECT_EQ(end->RaceResult()->Awards()->TotalFunds(), award);
+    }
+  }
 }
 
 }  // namespace
