@@ -7,10 +7,13 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "drift/tutorial/drift_tutorial_steps.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/canvas/canvas_group.h"
 
@@ -70,6 +73,43 @@ TEST_F(HudTutorialTest, TheMessageWindowFadesInAndOutWhileTheRaceStandsStill) {
   EXPECT_TRUE(OverlayUp());
   EXPECT_TRUE(tutor->MessageShown());
   EXPECT_EQ(WindowAlpha(), 1);
+}
+
+// The ring that the bonus step points at sits in the middle of its window, also when the race is
+// drawn into a smaller picture than the screen (the lower qualities scale the scene up).
+TEST_F(HudTutorialTest, TheHighlightedRingSitsInTheMiddleOfItsWindowWhateverTheDrawnSize) {
+  UiCanvas* canvas = Ui().Canvas();
+  const glm::vec2 screen = canvas->ScreenPixels();
+  ASSERT_GT(screen.x, 0);
+  const int wasWidth = RenderTexture::ScreenWidth(), wasHeight = RenderTexture::ScreenHeight();
+  RenderTexture::SetScreen(0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  Ptr<SceneObject> eye = SceneObject::Create("RaceCamera");
+  eye->SetTag("MainCamera");
+  Ptr<Camera> camera = eye->AddComponent<Camera>();
+  RenderTextureDescriptor smaller;
+  smaller.width = static_cast<int>(screen.x * 0.75f);
+  smaller.height = static_cast<int>(screen.y * 0.75f);
+  // Ahead of the camera, right of the middle and above it.
+  Ptr<SceneObject> ring = SceneObject::Create("TubeCircle");
+  ring->SetPosition({2, 1, 10});
+  auto centreOnCanvas = [&] {
+    const glm::vec3 v = camera->WorldToViewportPoint(ring->Position());
+    return glm::vec2(v.x * screen.x, (1 - v.y) * screen.y) / canvas->Scale();
+  };
+  for (Ptr<RenderTexture> target : {Ptr<RenderTexture>(), New<RenderTexture>(smaller)}) {
+    camera->targetTexture = target;
+    tutor->Message(TutorialSequence::Stage1_4_MessageBonusPoint, {}, true);
+    tutor->HighlightSceneObject(ring.get(), 400, 400, 0, 0);
+    Frames(2);
+    const ui::Rect window = tutor->cutoutSceneObject->Rect()->WorldRect();
+    const glm::vec2 want = centreOnCanvas();
+    EXPECT_NEAR(window.Center().x, want.x, 1) << (target ? "smaller picture" : "screen");
+    EXPECT_NEAR(window.Center().y, want.y, 1) << (target ? "smaller picture" : "screen");
+    EXPECT_NEAR(window.Size().x, 400, 1);
+  }
+  DestroyImmediate(ring.get());
+  DestroyImmediate(eye.get());
+  RenderTexture::SetScreen(0, wasWidth, wasHeight);
 }
 
 }  // namespace

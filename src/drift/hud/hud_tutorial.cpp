@@ -69,11 +69,15 @@ void SceneObjectToRect::LateUpdate() {
   Bounds bounds{object->Position(), glm::vec3(0.5f)};
   if (MeshRenderer* r = object->GetComponentInChildren<MeshRenderer>()) bounds = r->WorldBounds();
   const float scale = canvas->Scale();
-  const float height = canvas->ScreenPixels().y;
-  // Screen points count from the bottom left in pixels; the canvas from the top left in units.
+  const glm::vec2 screen = canvas->ScreenPixels();
+  // Through the camera's viewport rather than its pixels: the race may be drawn into a smaller
+  // picture than the screen and scaled up. Viewport points count from the bottom left; the
+  // canvas from the top left in units.
+  const glm::vec4 view = camera->viewportRect;
   auto toCanvas = [&](const glm::vec3& world) {
-    const glm::vec3 s = camera->WorldToScreenPoint(world);
-    return glm::vec2(s.x / scale, (height - s.y) / scale);
+    const glm::vec3 v = camera->WorldToViewportPoint(world);
+    const glm::vec2 s{(view.x + v.x * view.z) * screen.x, (view.y + v.y * view.w) * screen.y};
+    return glm::vec2(s.x / scale, (screen.y - s.y) / scale);
   };
   ui::Rect want;
   if (staticSize) {
