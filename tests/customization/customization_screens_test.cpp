@@ -35,6 +35,7 @@
 #include "customization/session/stock_paint_palette.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
@@ -1232,6 +1233,43 @@ TEST_F(CustomizationScreensTest, OneCartStandsAfterACarViewAndTheHubsCarViewHide
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CustomizationCarViewScreen>(); }));
   EXPECT_TRUE(Until([&] { return cartsShown() == 1; }));
+}
+
+// By keys alone the factory paints are reached: the keys start on the chosen swatch, an arrow
+// moves along the row and Return paints the car, instead of the keys going to the top bar.
+TEST_F(CustomizationScreensTest, KeysWalkTheFactoryPaintsAndReturnPaintsTheCar) {
+  OpenCustomization();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  Press("Button-01-StockPaint");
+  ASSERT_TRUE(Until([&] {
+    auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
+    return paints && paints->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
+  std::vector<PaletteElement*> swatches =
+      paints->GameObject()->GetComponentsInChildren<PaletteElement>();
+  ASSERT_GE(swatches.size(), 2u);
+  auto onSwatch = [&]() -> PaletteElement* {
+    SceneObject* at = UiEventSystem::Current() ? UiEventSystem::Current()->Selected() : nullptr;
+    return at ? at->GetComponent<PaletteElement>() : nullptr;
+  };
+  PaletteElement* first = paints->palette->LastSelected();
+  ASSERT_TRUE(first);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  PaletteElement* next = onSwatch();
+  ASSERT_TRUE(next) << "the keys are not on the paints";
+  if (next == first) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    next = onSwatch();
+  }
+  ASSERT_TRUE(next && next != first);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(paints->palette->LastSelected(), next);
 }
 
 TEST_F(CustomizationScreensTest, EveryVisitLeavesNoHandlerOfTheOverlayOnTheSession) {

@@ -62,6 +62,15 @@ void CustomizationStockPaintsScreen::Begin() {
   _carPainter->OnStart(env);
   _carPainter->Init(_customizationData);
   cameraPlacer->SetActive(true);
+  // The swatches are made only now: the keys start on the chosen one (else the first), and a
+  // screen already shown takes it at once rather than leaving the keys on the top bar.
+  PaletteElement* chosen = palette ? palette->LastSelected() : nullptr;
+  if (!chosen && palette && !palette->Elements().empty())
+    chosen = palette->Elements().front().get();
+  if (chosen) {
+    SelectedItem = chosen->GameObject();
+    if (Shown()) GamepadNavigationShown();
+  }
 }
 
 void CustomizationStockPaintsScreen::SavePaint() {
