@@ -1272,6 +1272,40 @@ TEST_F(CustomizationScreensTest, KeysWalkTheFactoryPaintsAndReturnPaintsTheCar) 
   EXPECT_EQ(paints->palette->LastSelected(), next);
 }
 
+// A factory paint picked on one visit is the one chosen on the next: building the row, which
+// paints its first swatch, does not take the session's paint away.
+TEST_F(CustomizationScreensTest, TheNextVisitToTheFactoryPaintsKeepsThePaintPicked) {
+  OpenCustomization();
+  auto openPaints = [&] {
+    Press("Button-01-StockPaint");
+    EXPECT_TRUE(Until([&] {
+      auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
+      return paints && paints->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(20);
+    return Ui().GetScreen<CustomizationStockPaintsScreen>();
+  };
+  auto* paints = openPaints();
+  ASSERT_TRUE(paints);
+  std::vector<PaletteElement*> swatches =
+      paints->GameObject()->GetComponentsInChildren<PaletteElement>();
+  ASSERT_GE(swatches.size(), 2u);
+  const wire::CustomizationVariant picked = swatches.back()->Variant;
+  Click(swatches.back()->GameObject());
+  Frames(5);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* main = Ui().GetScreen<VMCustomizationMain>();
+    return main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  paints = openPaints();
+  ASSERT_TRUE(paints && paints->palette->LastSelected());
+  EXPECT_EQ(paints->palette->LastSelected()->Variant, picked);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  EXPECT_EQ(session->DataCurrent->StockPaintVariant, picked);
+}
+
 TEST_F(CustomizationScreensTest, EveryVisitLeavesNoHandlerOfTheOverlayOnTheSession) {
   auto session = DependencyInjector::Resolve<CustomizationManager>();
   const size_t before = session->ActionsUpdated.HandlerCount();

@@ -215,10 +215,12 @@ void CarPainter::Dispose() {
 
 void CustomizationCarPainter::Init(const Ptr<CarCustomizationData>& customization) {
   customization_ = customization;
-  CreatePalette();
+  // Building the row paints its first swatch into the session: the paint to come back to is
+  // read before that.
   auto session = DependencyInjector::Resolve<CustomizationManager>();
-  if (session->DataCurrent && session->DataCurrent->StockPaintVariant)
-    SelectPaintElement(session->DataCurrent->StockPaintVariant);
-  else
-    SelectPaintElement(customization ? customization->StockPaintVariant : std::nullopt);
+  std::optional<wire::CustomizationVariant> current =
+      session && session->DataCurrent ? session->DataCurrent->StockPaintVariant : std::nullopt;
+  if (!current && customization) current = customization->StockPaintVariant;
+  CreatePalette();
+  SelectPaintElement(current);
 }
