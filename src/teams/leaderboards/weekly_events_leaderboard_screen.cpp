@@ -368,13 +368,23 @@ void WeeklyEventsLeaderboardController::UpdatePinnedRow() {
   UniversalList& list = *boardList;
   const bool visible = list.IsItemVisible(playerEntryListIndex_, 1);
   pinned->SetActive(!visible);
+  list.KeyCoveredEdges = {0, 0};
   if (visible) return;
   // Before the middle of the view it sticks to the top edge, after it to the bottom.
   pinnedAtTop_ = list.IsItemBeforeCenter(playerEntryListIndex_);
-  if (UiRect* rect = playerEntrySubcontroller
-                         ? playerEntrySubcontroller->GameObject()->GetComponent<UiRect>()
-                         : nullptr)
-    rect->SetAnchor(pinnedAtTop_ ? Anchor::stretch_top : Anchor::stretch_bottom);
+  UiRect* rect = playerEntrySubcontroller
+                     ? playerEntrySubcontroller->GameObject()->GetComponent<UiRect>()
+                     : nullptr;
+  UiRect* area = pinned->GetComponent<UiRect>();
+  if (!rect || !area) return;
+  rect->SetAnchor(pinnedAtTop_ ? Anchor::stretch_top : Anchor::stretch_bottom);
+  // The rows the pinned copy lies over cannot be pressed, so the keys walk the list clear of it.
+  const glm::vec2 size = area->Size();
+  const ui::Rect box = rect->Resolve({0, 0, size.x, size.y});
+  if (pinnedAtTop_)
+    list.KeyCoveredEdges.x = box.y1;
+  else
+    list.KeyCoveredEdges.y = size.y - box.y0;
 }
 
 void WeeklyEventsLeaderboardController::Update() {

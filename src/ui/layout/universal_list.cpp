@@ -533,9 +533,12 @@ void UniversalList::FollowKeySelection() {
   const float before = index - step >= 0 ? centre - sign * cell : centre - sign * cell / 2;
   const float after = index + step < Count() ? centre + sign * cell : centre + sign * cell / 2;
   constexpr float kInside = 1;
-  // The window around offset o holds [o - half, o + half] on the axis.
-  float lo = std::max(before, after) - half + kInside;
-  float hi = std::min(before, after) + half - kInside;
+  // The window around offset o holds [o - half, o + half] on the axis, less what covers its
+  // edges: a vertical list's start is its high side, a horizontal one's its low side.
+  const float coveredLow = vertical ? KeyCoveredEdges.y : KeyCoveredEdges.x;
+  const float coveredHigh = vertical ? KeyCoveredEdges.x : KeyCoveredEdges.y;
+  float lo = std::max(before, after) - half + coveredHigh + kInside;
+  float hi = std::min(before, after) + half - coveredLow - kInside;
   const float o = ClipOffset()[axis];
   float target = std::clamp(o, std::min(lo, hi), std::max(lo, hi));
   // Never past the list's own bounds (the offset is the negative of the position).

@@ -75,6 +75,9 @@ class UniversalList : public Component {
   bool disableDragIfFit = true;
   FittedContentAlign fittedContentAlign = FittedContentAlign::Center;
 
+  // How much of the window's start (top, left) and end (bottom, right), in list units, something
+  // drawn over the list covers: the keys then keep their items clear of it.
+  glm::vec2 KeyCoveredEdges{0, 0};
   bool SelectionLocked = false;  // clicks change nothing but still raise OnItemClick
   bool Dragging = false;         // set by the items while a finger drags them
 

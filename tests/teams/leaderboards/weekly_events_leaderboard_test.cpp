@@ -172,24 +172,32 @@ class BoardWithPlayer : public OfflineLeaderboardManager {
 };
 REFLECT(BoardWithPlayer, OfflineLeaderboardManager);
 
-// The player's own row, pinned to the board's edge while it is scrolled out of view, keeps its
-// place, name, car and time in the columns of the rows above it.
-TEST_F(WeeklyEventsLeaderboardTest, ThePinnedOwnRowLinesUpWithTheBoardsColumns) {
-  DependencyInjector::ReplaceComponent<LeaderboardManager>(New<BoardWithPlayer>());
-  {
+class WeeklyBoardWithPlayerTest : public WeeklyEventsLeaderboardTest {
+ protected:
+  // The league briefing's standings with the player at place 41, pinned to the bottom edge.
+  WeeklyEventsLeaderboardController* OpenBoard() {
+    DependencyInjector::ReplaceComponent<LeaderboardManager>(New<BoardWithPlayer>());
     auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
     cross.SetShortTermPresentationPopupShown(true);
     cross.SetLeagueLeaderboardPresentationPopupShown(true);
+    auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
+    if (!Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); })) return nullptr;
+    briefing->OnLeaderboardPressed();
+    WeeklyEventsLeaderboardController* board = nullptr;
+    if (!Until([&] {
+          board = Ui().GetScreen<WeeklyEventsLeaderboardController>();
+          return board && board->Shown() && !board->Loading() && Ui().IsInputEnabled();
+        }))
+      return nullptr;
+    return Until([&] { return board->PlayerPinned(); }) ? board : nullptr;
   }
-  auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
-  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
-  briefing->OnLeaderboardPressed();
-  WeeklyEventsLeaderboardController* board = nullptr;
-  ASSERT_TRUE(Until([&] {
-    board = Ui().GetScreen<WeeklyEventsLeaderboardController>();
-    return board && board->Shown() && !board->Loading();
-  }));
-  ASSERT_TRUE(Until([&] { return board->PlayerPinned(); })) << "the own row never pinned";
+};
+
+// The player's own row, pinned to the board's edge while it is scrolled out of view, keeps its
+// place, name, car and time in the columns of the rows above it.
+TEST_F(WeeklyBoardWithPlayerTest, ThePinnedOwnRowLinesUpWithTheBoardsColumns) {
+  WeeklyEventsLeaderboardController* board = OpenBoard();
+  ASSERT_NE(board, nullptr) << "the board with the own row pinned never showed";
   Frames(2);
   SceneObject* pinned = board->GameObject()->Find("Pinned/Row");
   ASSERT_NE(pinned, nullptr);
@@ -207,6 +215,37 @@ TEST_F(WeeklyEventsLeaderboardTest, ThePinnedOwnRowLinesUpWithTheBoardsColumns) 
     EXPECT_NEAR(left(mine).x0, left(theirs).x0, 1.0f);
     EXPECT_NEAR(left(mine).x1, left(theirs).x1, 1.0f);
   }
+}
+
+// Down walks the board's rows one place at a time, the list scrolling on under the pinned own
+// row; the pinned copy, which a press does nothing on, is never where the keys land.
+TEST_F(WeeklyBoardWithPlayerTest, DownWalksTheRowsPastThePinnedOwnRow) {
+  WeeklyEventsLeaderboardController* board = OpenBoard();
+  ASSERT_NE(board, nullptr) << "the board with the own row pinned never showed";
+  SceneObject* pinned = board->GameObject()->Find("Pinned/Row");
+  ASSERT_NE(pinned, nullptr);
+  auto rankOf = [](SceneObject* o) -> std::string {
+    for (; o; o = o->Parent())
+      if (auto* row = o->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>())
+        return row->rankLabel->Text();
+    return "";
+  };
+  // The keys come onto the board and go down to its first place.
+  for (int i = 0; i < 6 && rankOf(Ui().InputModule()->Selected()) != "1"; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(15);
+  }
+  ASSERT_EQ(rankOf(Ui().InputModule()->Selected()), "1");
+  for (int place = 2; place <= 14; ++place) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(15);
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    ASSERT_NE(chosen, pinned) << "Down " << place - 1 << " went onto the pinned own row";
+    ASSERT_EQ(rankOf(chosen), std::to_string(place))
+        << "Down " << place - 1 << " went to " << (chosen ? chosen->Name() : "nothing");
+    EXPECT_TRUE(Ui().InputModule()->IsRaycastable(chosen)) << "place " << place << " is covered";
+  }
+  EXPECT_TRUE(board->PlayerPinned());
 }
 
 // Texts and settings read the data folder, so a test of them run alone gets one of its own.
