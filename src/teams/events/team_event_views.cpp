@@ -1,5 +1,6 @@
 #include "teams/events/team_event_views.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "career/briefings/event_widgets.h"
@@ -9,12 +10,15 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
 #include "player/catalogue/cars.h"
 #include "player/settings.h"
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_views.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
@@ -131,6 +135,43 @@ void TeamEventOpponentView::OnClick() {
 
 void TeamEventInfoHandler::Awake() {
   Clear();
+}
+
+void TeamEventInfoHandler::Update() {
+  KeepKeysInView();
+}
+
+void TeamEventInfoHandler::KeepKeysInView() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* selected = input && input->KeysInUse() ? input->Selected() : nullptr;
+  if (selected == keptInView_.get()) return;
+  keptInView_ = selected;
+  SceneObject* root = opponentsRoot.get();
+  SceneObject* viewport = root ? root->Parent() : nullptr;
+  UiScrollRect* scroller = viewport ? viewport->GetComponent<UiScrollRect>() : nullptr;
+  UiRect* view = viewport ? viewport->GetComponent<UiRect>() : nullptr;
+  if (!selected || !scroller || !view) return;
+  auto at =
+      std::find_if(opponents_.begin(), opponents_.end(), [selected](const Ref<SceneObject>& o) {
+        for (SceneObject* s = selected; s; s = s->Parent())
+          if (s == o.get()) return true;
+        return false;
+      });
+  if (at == opponents_.end()) return;
+  auto rectOf = [](const Ref<SceneObject>& o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  const ui::Rect shown = view->WorldRect(), card = rectOf(*at);
+  // A middle just inside the edge is one a press reaches.
+  constexpr float kInside = 24;
+  float left = card.x0, right = card.x1;
+  if (at != opponents_.begin() && *(at - 1)) left = rectOf(*(at - 1)).Center().x - kInside;
+  if (at + 1 != opponents_.end() && *(at + 1)) right = rectOf(*(at + 1)).Center().x + kInside;
+  // Too wide for the view with its neighbours' middles: the card alone.
+  if (right - left > shown.Width()) left = card.x0, right = card.x1;
+  if (right > shown.x1)
+    scroller->MoveRelative({shown.x1 - right, 0});
+  else if (left < shown.x0)
+    scroller->MoveRelative({shown.x0 - left, 0});
+  scroller->StopMovement();
 }
 
 void TeamEventInfoHandler::Clear() {

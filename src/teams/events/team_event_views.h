@@ -5,8 +5,8 @@
 //
 //   briefing->teamEventInfo->Init(teamModel);   // rebuilds every card
 //
-// Cards are "000-Opponent" on, in the model's order, under the handler's `opponentsRoot`.
-// Main thread only.
+// Cards are "000-Opponent" on, in the model's order, under the handler's `opponentsRoot`. They
+// take the keys; the row they sit in scrolls to the card the keys are on. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +24,7 @@ class GameEventOpponentModel;
 class GameTeamEventModel;
 class RewardsView;
 class TeamLogoApplier;
+class UIManager;
 class UiPicture;
 class UiText;
 
@@ -78,6 +79,7 @@ class TeamEventInfoHandler : public Component {
   REFLECTED;
 
  public:
+  Inject<::UIManager> uiManager{this};
   Ref<SceneObject> objectEventInfo, opponentTemplate, opponentsRoot;
   Ref<TeamEventIconHandler> iconHandler;
 
@@ -85,10 +87,16 @@ class TeamEventInfoHandler : public Component {
   void Clear();
   void OnClick() {}
   const std::vector<Ref<SceneObject>>& OpponentsList() const { return opponents_; }
+  void Update() override;
 
  protected:
   void Awake() override;
 
  private:
+  // A card the keys land on turns whole into the row's view, with the middles of its
+  // neighbours, so that the next arrow reaches the card beside it.
+  void KeepKeysInView();
+
   std::vector<Ref<SceneObject>> opponents_;
+  Ref<SceneObject> keptInView_;
 };

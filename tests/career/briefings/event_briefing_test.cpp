@@ -33,6 +33,7 @@
 #include "race/screens/repair_choice_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "teams/events/team_event_views.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
@@ -85,6 +86,8 @@ class EventBriefingTest : public race::testing::OfflineRaceSceneTest {
     // The lobby's home page counts the career as played; no race has started yet.
     SetLastPlayed(-1);
   }
+  // A team tournament's day under way with ten rivals, more than the row beside its icon holds.
+  EventBriefingTeamTournamentController* OpenTeamDay();
   EventBriefingTrainingController* OpenBriefing() {
     auto* briefing = Ui().Open<EventBriefingTrainingController>();
     EXPECT_NE(briefing, nullptr);
@@ -267,13 +270,12 @@ TEST_F(EventBriefingTest, TheTeamTournamentShowsItsDayAndOneStateOfFour) {
 // A day under way, as its briefing shows it: the event's name over its day on the icon and the
 // state text under the races left, both whole, and the day's ten rivals in a row that the wheel
 // turns through, since they do not fit beside the icon.
-TEST_F(EventBriefingTest, TheTeamTournamentsDayShowsItsTextsWholeAndTurnsThroughItsRivals) {
+EventBriefingTeamTournamentController* EventBriefingTest::OpenTeamDay() {
   auto* briefing = Ui().Open<EventBriefingTeamTournamentController>();
-  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  if (!Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); })) return nullptr;
   TeamEventInfoModel* team = briefing->TeamEvent();
   auto* model = dynamic_cast<GameTeamEventModel*>(briefing->EventModel.get());
-  ASSERT_NE(team, nullptr);
-  ASSERT_NE(model, nullptr);
+  if (!team || !model) return nullptr;
   team->IsServerInProgress = false;
   team->IsAssigned = team->IsStarted = true;
   team->NextDayStartTime = 0;
@@ -290,6 +292,12 @@ TEST_F(EventBriefingTest, TheTeamTournamentsDayShowsItsTextsWholeAndTurnsThrough
   }
   briefing->InitBriefing();
   Frames(2);
+  return briefing;
+}
+
+TEST_F(EventBriefingTest, TheTeamTournamentsDayShowsItsTextsWholeAndTurnsThroughItsRivals) {
+  EventBriefingTeamTournamentController* briefing = OpenTeamDay();
+  ASSERT_NE(briefing, nullptr);
   Render();
   SceneObject* o = briefing->GameObject();
   const UiText* name = o->Find("Content/Normal/Info/Icons/D/Label")->GetComponent<UiText>();
@@ -315,6 +323,63 @@ TEST_F(EventBriefingTest, TheTeamTournamentsDayShowsItsTextsWholeAndTurnsThrough
   EXPECT_TRUE(inView(rivals.back())) << "the last rival never turned into view";
   EXPECT_FALSE(inView(rivals.front()));
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_team_day.png");
+}
+
+// By keys alone the same ten rivals are reached: up from the footer onto the row, then right
+// along it card by card, each card turned whole into the row's view as the keys land on it;
+// down leaves the row for the footer again.
+TEST_F(EventBriefingTest, TheKeysWalkTheTeamTournamentsRivalsIntoView) {
+  EventBriefingTeamTournamentController* briefing = OpenTeamDay();
+  ASSERT_NE(briefing, nullptr);
+  SceneObject* o = briefing->GameObject();
+  const auto& rivals = briefing->teamEventInfo->OpponentsList();
+  ASSERT_EQ(rivals.size(), 10u);
+  SceneObject* row = o->Find("Content/Normal/Info/Opponents");
+  auto inView = [&](SceneObject* card) {
+    Ui().Canvas()->Rebuild();
+    const ui::Rect view = row->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect r = card->GetComponent<UiRect>()->WorldRect();
+    return r.x0 >= view.x0 - 1 && r.x1 <= view.x1 + 1;
+  };
+  auto rivalIndex = [&](SceneObject* chosen) {
+    for (size_t i = 0; i < rivals.size(); ++i)
+      for (SceneObject* c = chosen; c; c = c->Parent())
+        if (c == rivals[i].get()) return static_cast<int>(i);
+    return -1;
+  };
+  CanvasInputModule* input = Ui().InputModule();
+  for (int i = 0; i < 4 && rivalIndex(input->Selected()) < 0; ++i) {
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+  }
+  int at = rivalIndex(input->Selected());
+  ASSERT_GE(at, 0) << "up from the footer never reached a rival";
+  for (int i = 0; i < 12 && at > 0; ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(3);
+    at = rivalIndex(input->Selected());
+  }
+  ASSERT_EQ(at, 0);
+  for (int next = 1; next < 10; ++next) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    SceneObject* chosen = input->Selected();
+    ASSERT_EQ(rivalIndex(chosen), next)
+        << "Right " << next << " went to " << (chosen ? chosen->Name() : "nothing");
+    EXPECT_TRUE(inView(chosen)) << "rival " << next + 1 << " is not in the row's view";
+  }
+  EXPECT_FALSE(inView(rivals.front().get()));
+  // A press on a rival does nothing: the briefing stays.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_TRUE(briefing->Shown());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  SceneObject* footer = o->Find("Footer");
+  bool inFooter = false;
+  for (SceneObject* c = input->Selected(); c; c = c->Parent()) inFooter |= c == footer;
+  EXPECT_TRUE(inFooter) << "down from the row went to "
+                        << (input->Selected() ? input->Selected()->Name() : "nothing");
 }
 
 // A race entry whose car has a blown engine offers the repair and sends nothing; once the car
