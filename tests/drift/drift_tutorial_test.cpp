@@ -33,8 +33,11 @@
 #include "drift/tracking/tracking_tick.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
 #include "drift/tutorial/drift_tutorial_race.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -276,6 +279,64 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
   Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
   EXPECT_TRUE(
       Until([&] { return Race() && Race()->CurrentStep() == S::Stage2_1_BigPopupWelcome; }));
+}
+
+// The bonus ring's message turns the view to the ring: the rig blends from the chase view to
+// a camera that stands off the ring with the ring in the upper middle of the picture, while time
+// stands still; Enter takes the message and the rig blends back to the chase view behind the
+// car.
+TEST_F(DriftTutorialTest, TheCameraTurnsToTheBonusRingAndBackToTheCar) {
+  Ui().LoadDriftRaceTutorial(1);
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<DriftTutorialPopupScreen>();
+    return popup && Ui().IsInputEnabled() && popup->GameObject()->Find("Dialog/btn-restart");
+  }));
+  Frames(30);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
+  Hold(SDL_SCANCODE_W, SDLK_w, true);
+  Hold(SDL_SCANCODE_W, SDLK_w, false);
+  ASSERT_TRUE(AtStep(S::Stage1_3_MessageSteeringControl));
+  Hold(SDL_SCANCODE_D, SDLK_d, true);
+  Hold(SDL_SCANCODE_D, SDLK_d, false);
+
+  DriftCameraController* rig = DriftRaceEnvironment::Find()->CameraController();
+  ASSERT_TRUE(rig && rig->camera && rig->followCamera);
+  SceneObject* view = rig->camera->GameObject();
+  SceneObject* chase = rig->followCamera->GameObject();
+  SceneObject* ring = nullptr;
+  for (const Ref<DriftBonusPointController>& p : Race()->BonusPoints())
+    if (p && p->GameObject()->Name() == "BONUS_POINT_1")
+      ring = p->GameObject()->Find("Symbol/TubeCircle");
+  ASSERT_TRUE(ring);
+  // Where the ring is in the picture (0..1 across and up) and how far off the view stands.
+  auto ringInView = [&] { return glm::vec2(rig->camera->WorldToViewportPoint(ring->Position())); };
+  auto ringDistance = [&] { return glm::length(ring->Position() - view->Position()); };
+  const float chaseDistance = ringDistance();
+
+  ASSERT_TRUE(AtStep(S::Stage1_4_MessageBonusPoint));
+  ASSERT_EQ(Runtime::Current()->TimeScale(), 0);
+  Frames(20);
+  // Half way through the turn the view has left the car and has not yet reached the ring.
+  const glm::vec3 during = view->Position();
+  EXPECT_GT(glm::length(during - chase->Position()), 1) << "the view stayed behind the car";
+  Frames(120);
+  EXPECT_GT(glm::length(view->Position() - during), 1) << "the view stopped half way";
+  EXPECT_LT(ringDistance(), 30) << "from " << chaseDistance << " m behind the car";
+  // Across the middle, and above it, clear of the message along the bottom.
+  EXPECT_NEAR(ringInView().x, 0.5f, 0.03f);
+  EXPECT_GT(ringInView().y, 0.55f);
+  EXPECT_LT(ringInView().y, 0.7f);
+
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(AtStep(S::Stage1_5_Race));
+  Frames(20);
+  EXPECT_GT(glm::length(view->Position() - chase->Position()), 1) << "the view cut back";
+  Frames(120);
+  EXPECT_LT(glm::length(view->Position() - chase->Position()), 0.01f);
+  EXPECT_LT(
+      glm::length(view->Rotation() * glm::vec3(0, 0, 1) - chase->Rotation() * glm::vec3(0, 0, 1)),
+      0.01f);
 }
 
 // The tutorial can always be left. While a step waits for the throttle (a message that the

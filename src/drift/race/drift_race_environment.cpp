@@ -5,6 +5,8 @@
 #include "car_scene/car_drift_race.h"
 #include "core/log.h"
 #include "drift/tracking/drift_race_tracker.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
@@ -14,8 +16,8 @@
 #include "player/settings.h"
 #include "race/sounds/race_sounds.h"
 
-REFLECT(DriftCameraController, Component, FIELD(camera), FIELD(positionDamping),
-        FIELD(rotationDamping));
+REFLECT(DriftCameraController, Component, FIELD(camera), FIELD(followCamera), FIELD(brain),
+        FIELD(positionDamping), FIELD(rotationDamping));
 REFLECT(DriftRaceEnvironment, RaceEnvironment, FIELD(driftCameraController), FIELD(ambienceSound));
 
 namespace {
@@ -45,6 +47,19 @@ void DriftCameraController::Start() {
                      {{0, 4.2f, -11}, {0, 0.8f, 3}, 55}};
   }
   index_ = CameraIndex();
+  if (CameraBrain* b = brain.get()) {
+    b->manualUpdate = true;
+    b->ignoreTimeScale = ignoreTimeScale_;
+  }
+}
+
+CameraBrain* DriftCameraController::Brain() const {
+  return brain.get();
+}
+
+void DriftCameraController::SetIgnoreTimeScale(bool ignore) {
+  ignoreTimeScale_ = ignore;
+  if (CameraBrain* b = brain.get()) b->ignoreTimeScale = ignore;
 }
 
 int DriftCameraController::CameraIndex() const {
@@ -90,11 +105,13 @@ void DriftCameraController::LateUpdate() {
   const double dt =
       runtime ? (ignoreTimeScale_ ? runtime->UnscaledDeltaTime() : runtime->DeltaTime()) : 0.0;
   Place(static_cast<float>(dt));
+  // The brain reads the follow camera where it stands this frame.
+  if (CameraBrain* b = brain.get()) b->ManualUpdate();
 }
 
 void DriftCameraController::Place(float dt) {
   CarDriftRace* car = trackingCar_.get();
-  Camera* cam = camera.get();
+  VirtualCamera* cam = followCamera.get();
   SceneObject* car_object = car ? car->GameObject() : nullptr;
   if (!car_object || !cam || !cam->GameObject() || followCameras.empty()) return;
   SceneObject* view = cam->GameObject();

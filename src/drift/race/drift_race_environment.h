@@ -5,6 +5,11 @@
 // with the race; and the drift camera, which follows the player's car from behind with one of
 // a few distances the player cycles through (remembered per profile).
 //
+// The drift camera places its follow camera, a virtual camera of the scene's camera rig, and
+// then updates the rig's brain, which shows the live virtual camera of the highest priority.
+// Another virtual camera switched on over it (the tutorial's look at a ring) is blended to,
+// and blended back from when it goes.
+//
 //   env->Init(car, tracker);   ...   env->Clear();
 
 #include <vector>
@@ -14,11 +19,13 @@
 #include "core/injector.h"
 #include "race/drag_race_environment.h"
 
+class CameraBrain;
 class CarDriftRace;
 class DriftEnvironmentSound;
 class DriftRaceTracker;
 class RaceAmbienceSound;
 class Settings;
+class VirtualCamera;
 
 // Where a follow camera sits behind the car and where it looks, metres in the car's frame.
 struct DriftFollowCamera {
@@ -32,7 +39,9 @@ class DriftCameraController : public Component {
 
  public:
   Inject<Settings> settings{this};
-  Ref<Camera> camera;
+  Ref<Camera> camera;               // the scene's camera, which the brain places
+  Ref<VirtualCamera> followCamera;  // placed behind the car each frame
+  Ref<CameraBrain> brain;           // on the camera's object, updated after the follow camera
   std::vector<DriftFollowCamera> followCameras;
   float positionDamping = 6;  // 1/s
   float rotationDamping = 8;  // 1/s
@@ -49,7 +58,9 @@ class DriftCameraController : public Component {
   void TeleportCameraToCarLocation();
   // From the end of the race: a slow orbit round the car.
   void EndRace();
-  void SetIgnoreTimeScale(bool ignore) { ignoreTimeScale_ = ignore; }
+  // The follow camera and the rig's blends run on while the game's time stands still.
+  void SetIgnoreTimeScale(bool ignore);
+  CameraBrain* Brain() const;
   // Whether the race handed over its car with its tracker and timer. A race that gives only
   // the car (a replay, the tutorial) is watched from in front while the car reverses.
   void SetSinglePlayerData(bool complete) { singlePlayerData_ = complete; }

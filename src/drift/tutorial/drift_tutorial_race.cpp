@@ -22,6 +22,8 @@
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -57,7 +59,7 @@
 REFLECT(DriftTutorialStepTrigger, Component, FIELD(stage), FIELD(step), FIELD(atPoint));
 REFLECT(DriftTutorialRace, DriftRace, FIELD(sceneThrift), FIELD(playerTicksThrift),
         FIELD(playerCarStartPointId), FIELD(BonusPointDefinitions), FIELD(raceTimeSec),
-        FIELD(startStep), FIELD(targetScore), OPTIONAL(trampoline));
+        FIELD(startStep), FIELD(targetScore), OPTIONAL(trampoline), OPTIONAL(virtualCamera));
 
 using S = TutorialSequence;
 
@@ -150,6 +152,7 @@ void DriftTutorialRace::SceneInitialized() {
   currentStep_ = startStep;
   if (DriftRaceEnvironment* e = Env())
     if (DriftCameraController* c = e->CameraController()) c->SetIgnoreTimeScale(true);
+  SwitchOffVirtualCamera();
   for (DriftTutorialStepTrigger* t :
        GameObject()->GetComponentsInChildren<DriftTutorialStepTrigger>()) {
     t->OnEnterTutorialStep += {this, &DriftTutorialRace::OnTutorTrigger};
@@ -450,13 +453,16 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       SceneObject* bonus = nullptr;
       for (const Ref<DriftBonusPointController>& p : BonusPoints())
         if (p && p->GameObject()->Name() == name) bonus = p->GameObject();
-      if (SceneObject* ring = bonus ? bonus->Find("Symbol/TubeCircle") : nullptr)
-        if (tutor) tutor->HighlightSceneObject(ring, 400, 400, 0, 0);
+      SceneObject* ring = bonus ? bonus->Find("Symbol/TubeCircle") : nullptr;
+      if (ring && tutor) tutor->HighlightSceneObject(ring, 400, 400, 0, 0);
+      if (bonus) ShowWithVirtualCamera(bonus, ring ? ring : bonus);
       WaitForAccept();
       break;
     }
     case S::Stage1_5_Race:
       FreeRace();
+      SwitchOffVirtualCamera();
+      StartRoutine(After(0.5f, [this] { LookAtWhatTheActiveCameraFollows(); }));
       break;
     case S::Stage2_7_BigPopupFinish:
       if (tutor) tutor->ReplayInput().Stop();
@@ -498,9 +504,11 @@ void DriftTutorialRace::ExecuteCurrentStep() {
     case S::Stage3_2_MessageHighlightTrampoline:
       Message(next, false);
       if (tutor && trampoline) tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
+      if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t);
       WaitForAccept();
       break;
     case S::Stage3_3_RaceTrampoline:
+      SwitchOffVirtualCamera();
       if (tutor) tutor->DestroyHighlighters();
       InitReplayInput();
       Message({}, true);
@@ -525,6 +533,43 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       StartRoutine(EndRaceAfterASecond());
       break;
   }
+}
+
+void DriftTutorialRace::ShowWithVirtualCamera(SceneObject* target, SceneObject* look) {
+  VirtualCamera* camera = virtualCamera.get();
+  CarDriftRace* car = RaceCar();
+  if (!camera || !target || !look) return;
+  // Far enough off for a ring to sit well inside its highlight, on the side the car comes
+  // from, so that the turn reads as the view looking ahead; aimed below the target, which
+  // then stands in the upper half of the picture, clear of the message at the bottom.
+  constexpr float kBack = 26, kUp = 4.5f, kAimBelow = 2.6f;
+  glm::vec3 towardCar = car ? car->GameObject()->Position() - target->Position() : glm::vec3(0);
+  towardCar.y = 0;
+  towardCar = glm::length(towardCar) < 1e-3f ? -(target->Rotation() * glm::vec3(0, 0, 1))
+                                             : glm::normalize(towardCar);
+  const glm::vec3 offset = towardCar * kBack + glm::vec3(0, kUp, 0);
+  camera->follow = target;
+  camera->followOffset = glm::inverse(target->Rotation()) * offset;
+  camera->lookAt = look;
+  camera->lookAtOffset = glm::inverse(look->Rotation()) * glm::vec3(0, -kAimBelow, 0);
+  camera->SetEnabled(true);
+}
+
+void DriftTutorialRace::SwitchOffVirtualCamera() {
+  if (VirtualCamera* camera = virtualCamera.get()) camera->SetEnabled(false);
+}
+
+void DriftTutorialRace::LookAtWhatTheActiveCameraFollows() {
+  DriftRaceEnvironment* e = Env();
+  DriftCameraController* c = e ? e->CameraController() : nullptr;
+  CameraBrain* brain = c ? c->Brain() : nullptr;
+  VirtualCamera* active = brain ? brain->ActiveVirtualCamera() : nullptr;
+  if (active && active->follow) active->lookAt = active->follow;
+}
+
+Routine DriftTutorialRace::After(float seconds, std::function<void()> then) {
+  co_await Seconds{seconds};
+  then();
 }
 
 void DriftTutorialRace::FinishTutorial() {

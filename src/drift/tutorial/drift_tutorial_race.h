@@ -28,6 +28,7 @@
 class FirebaseAnalyticsManager;
 class HudTutorial;
 class SuspensionManager;
+class VirtualCamera;
 namespace wire {
 class DriftScene;
 }
@@ -89,6 +90,10 @@ class DriftTutorialRace : public DriftRace {
   TutorialSequence startStep = TutorialSequence::Stage1_1_BigPopupWelcome;
   int targetScore = 0;
   Ref<SceneObject> trampoline;
+  // A camera of the scene's rig, on over the drift camera only while a step shows the player
+  // a bonus ring or the trampoline; the rig blends to it and back. A stage without one, or
+  // without a trampoline, keeps the drift camera.
+  Ref<VirtualCamera> virtualCamera;
 
   DriftTutorialRace();
   ~DriftTutorialRace() override;
@@ -168,6 +173,11 @@ class DriftTutorialRace : public DriftRace {
   [[nodiscard]] Routine EndRaceAfterASecond();
   [[nodiscard]] Routine FirstStep();
   void FinishTutorial();
+  // The virtual camera stands off `target` towards the car, raised, and looks at `look`.
+  void ShowWithVirtualCamera(SceneObject* target, SceneObject* look);
+  void SwitchOffVirtualCamera();
+  // The camera live once the virtual camera has gone looks at what it follows.
+  void LookAtWhatTheActiveCameraFollows();
 
   Ptr<wire::DriftScene> scene_;
   Ref<HudTutorial> hudTutorial_;

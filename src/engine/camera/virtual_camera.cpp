@@ -12,7 +12,7 @@
 
 REFLECT(CameraNoise, Component, FIELD(positionAmplitude), FIELD(rotationAmplitude),
         FIELD(frequency), FIELD(amplitudeGain), FIELD(frequencyGain), FIELD(seed));
-REFLECT(VirtualCamera, Component, FIELD(priority), OPTIONAL(follow), FIELD(lookAt),
+REFLECT(VirtualCamera, Component, FIELD(priority), OPTIONAL(follow), OPTIONAL(lookAt),
         FIELD(followOffset), FIELD(lookAtOffset), FIELD(followDamping), FIELD(fieldOfView),
         PROPERTY(Priority), METHOD(MoveToTopOfPrioritySubqueue));
 
