@@ -933,7 +933,8 @@ class State:
                                "account": v.get("account", {}), "edits": v.get("edits", 0),
                                **{f: v[f] for f in ("spent", "current", "selections", "wallet",
                                                     "purchases", "crates", "created",
-                                                    "vip_level", "vip_points", "unlocked", "season")
+                                                    "vip_level", "vip_points", "unlocked", "season",
+                                                    "career")
                                   if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
@@ -950,7 +951,7 @@ class State:
                                    **{f: v[f] for f in ("spent", "current", "selections",
                                                         "wallet", "purchases", "crates",
                                                         "created", "vip_level", "vip_points",
-                                                        "unlocked", "season")
+                                                        "unlocked", "season", "career")
                                       if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],

@@ -216,3 +216,66 @@ TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrAR
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the due career race and ends it won (the opponent drives 13500 ms); the end's answer,
+// or null when either step was refused.
+Ptr<wire::CareerRaceEndResponse> WinCareerRace(Device& device, const Ptr<Object>& owner) {
+  auto requests = DependencyInjector::Resolve<LobbyRequestsManager>();
+  Ptr<wire::CareerRaceStartResponse> started;
+  bool refused = false;
+  requests->StartRaceCareer(
+      -1, {{Keep{owner}, [&](Ptr<wire::CareerRaceStartResponse> r) { started = r; }}},
+      {{Keep{owner}, [&] { refused = true; }}});
+  EXPECT_TRUE(device.Pump([&] { return started != nullptr || refused; }));
+  if (!started || !started->State()) return nullptr;
+  auto run = New<wire::RaceDetails>();
+  run->SetRaceTime(12000);
+  run->SetDistance(wire::Distance::DISTANCE_1_4);
+  Ptr<wire::CareerRaceEndResponse> ended;
+  requests->EndRaceCareer(started->State()->Token(), run, false, false, -1,
+                          {{Keep{owner}, [&](Ptr<wire::CareerRaceEndResponse> r) { ended = r; }}},
+                          {{Keep{owner}, [&] { refused = true; }}});
+  EXPECT_TRUE(device.Pump([&] { return ended != nullptr || refused; }));
+  return ended;
+}
+
+}  // namespace
+
+TEST(CareerRaceOnlineRestartTest, AWonRaceStaysWonWhenTheServerStartsAgainFromItsStateFile) {
+  TempDir kept;  // the server's state file and key pair
+  TempDir dir;
+  const fs::path state = kept.path / "state.json", key = kept.path / "key";
+  Ptr<Object> owner = New<Object>();
+  std::string user;
+  int64_t funds = 0;
+  {
+    TestServer server({.records = true, .state = state, .key = key});
+    Device device{server, dir.path};
+    Register(device);
+    ASSERT_TRUE(TakeFirstCar(device, owner));
+    Ptr<wire::CareerRaceEndResponse> end = WinCareerRace(device, owner);
+    ASSERT_TRUE(end && end->RaceResult() && end->RaceResult()->Win() && end->Career());
+    EXPECT_EQ(end->Career()->CurrentRaceNr(), 1);
+    user = std::to_string(device.settings()->Profile()->Id());
+    funds = server.Control("player " + user)["funds"];
+  }
+  // The same install against the server started again: the next race is race 02, whose award
+  // is paid; race 01 is not paid a second time.
+  TestServer server({.records = true, .state = state, .key = key});
+  Device device{server, dir.path};
+  EXPECT_EQ(server.Control("player " + user)["funds"], funds);
+  // The game starts again: it logs in with the stored credential and syncs the player's cars.
+  DependencyInjector::Resolve<LoginManager>()->LoginActiveProfile();
+  ASSERT_TRUE(device.Pump([&] {
+    Ptr<::Profile> profile = device.settings()->Profile();
+    return profile && profile->PlayerCars && profile->PlayerCars->CurrentCar();
+  }));
+  Ptr<wire::CareerRaceEndResponse> end = WinCareerRace(device, owner);
+  ASSERT_TRUE(end && end->RaceResult() && end->RaceResult()->Win() && end->Career());
+  EXPECT_EQ(end->Career()->CurrentStageNr(), 0);
+  EXPECT_EQ(end->Career()->CurrentRaceNr(), 2);
+  const int32_t award = (*end->Career()->CurrentStage()->Races())[1]->Award()->Funds();
+  EXPECT_EQ(server.Control("player " + user)["funds"], funds + award);
+}
