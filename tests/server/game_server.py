@@ -97,6 +97,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                server holds no kits, so the part is bought with the kits paid
                                in premium funds (KIT_PREMIUM each). Give it before the player first loads the
                                catalogue, whose cars carry their parts' price entries
+    career_car CAR             every career stage's award holds catalogue car CAR (0: none, the
+                               default): winning a stage's last race parks the car in the
+                               player's garage, as the career road gives a car on a live server
+    career USER STAGE RACE     the player's career stands at race RACE of stage STAGE (both
+                               0-based), as their races on another device would have left it
     career_time MILLIS         the time of the run the career opponent drives (default 13500):
                                the opponent's card shows it and the race's end is judged on it,
                                as a live server hands out recorded runs of many speeds
@@ -906,6 +911,7 @@ class State:
         # Whether career races come with cars to rent (rent_operations.py).
         self.rent_cars = False
         self.career_millis = CAREER_OPPONENT_MILLIS  # the career opponent's recorded time
+        self.career_car = 0  # the catalogue car a career stage's award holds (0: none)
         self.part_kits = 0  # the engine upgrade kits KITS_PART costs beside its funds
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
@@ -1689,6 +1695,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                      not req.disqualified)
         result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
         stage_nr, race_nr = self.career_position(user)
+        won_cars = []
         if win:
             stage = self.career(stage_nr, race_nr).currentStage
             funds = stage.races[race_nr].award.funds or 0
@@ -1696,13 +1703,25 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 race_nr += 1
             elif stage_nr + 1 < CAREER_STAGES:
                 funds += stage.stageAward.funds or 0
+                for prize_car in stage.stageAward.prizeCars or []:
+                    won_cars.append(self.park_car(user, prize_car.carId))
                 stage_nr, race_nr = stage_nr + 1, 0
             user["career"] = {"stage": stage_nr, "race": race_nr}
             self.give(user, funds=funds)
             self.changed(user)
             result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
+        fields = {"playerCars": self.player_cars_of(user_id)} if won_cars else {}
         return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
-                      raceResult=result, career=self.career(stage_nr, race_nr))
+                      raceResult=result, career=self.career(stage_nr, race_nr), **fields)
+
+    def park_car(self, user, car_id):
+        """Puts a new car of catalogue car `car_id` in the player's garage; its player car id."""
+        st = self.state
+        player_car_id = st.next_car
+        st.next_car += 1
+        user["cars"].append({"id": player_car_id, "carId": car_id, "name": ""})
+        st.save()
+        return player_car_id
 
     def on_Sync(self, req):
         refused = self.require_session("Sync")
@@ -2070,9 +2089,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           opponent=opponent, raceTrack=9)
 
         def stage(n):
+            award = r.make("Prize", funds=1000 * (n + 1))
+            if self.state.career_car:
+                award.prizeCars = [r.make("PrizeCar", carId=self.state.career_car)]
             return r.make("CareerStageInfo", restrictions=r.make("EventRestrictions"),
-                          races=[race(n, i) for i in range(CAREER_RACES)],
-                          stageAward=r.make("Prize", funds=1000 * (n + 1)))
+                          races=[race(n, i) for i in range(CAREER_RACES)], stageAward=award)
 
         completed = min(completed, CAREER_STAGES - 1)
         return r.make("Career", currentStageNr=completed, currentRaceNr=race_nr,
@@ -2894,6 +2915,23 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "part_kits":
                     # "part_kits N": the engine's first part costs N kits beside its funds.
                     st.part_kits = max(0, int(rest[0]))
+                elif cmd == "career_car":
+                    # "career_car CAR": every stage's award holds that catalogue car (0: none).
+                    car = int(rest[0])
+                    if car and not 1 <= car < len(NEW_PLAYER_CARS) + st.versions["cars"]:
+                        reply = {"ok": False, "error": "no catalogue car %d" % car}
+                    else:
+                        st.career_car = car
+                elif cmd == "career":
+                    # "career USER STAGE RACE": where the player's career stands.
+                    user = st.users[int(rest[0])]
+                    stage_nr, race_nr = int(rest[1]), int(rest[2])
+                    if not (0 <= stage_nr < CAREER_STAGES and 0 <= race_nr < CAREER_RACES):
+                        reply = {"ok": False, "error": "no such career race"}
+                    else:
+                        user["career"] = {"stage": stage_nr, "race": race_nr}
+                        user["edits"] = user.get("edits", 0) + 1
+                        st.save()
                 elif cmd == "career_time":
                     # "career_time MILLIS": the time the career opponent's recorded run names.
                     millis = int(rest[0])
