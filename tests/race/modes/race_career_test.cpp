@@ -571,6 +571,26 @@ TEST_F(RaceCareerTest, AStageRewardCarLeadsToTheShowroom) {
   }));
 }
 
+// Where a label's glyphs and inline pictures are drawn, in the canvas.
+ui::Rect DrawnText(const UiText& label) {
+  const ui::Rect box = label.GameObject()->GetComponent<UiRect>()->WorldRect();
+  const text::TextMesh& mesh = label.Mesh();
+  ui::Rect drawn;
+  bool any = false;
+  auto add = [&](const glm::vec2(&corner)[4]) {
+    for (const glm::vec2& c : corner) {
+      const float x = box.x0 + c.x, y = box.y0 + c.y;
+      drawn = any ? ui::Rect{std::min(drawn.x0, x), std::min(drawn.y0, y), std::max(drawn.x1, x),
+                             std::max(drawn.y1, y)}
+                  : ui::Rect{x, y, x, y};
+      any = true;
+    }
+  };
+  for (const text::GlyphQuad& g : mesh.glyphs) add(g.corner);
+  for (const text::PictureQuad& p : mesh.pictures) add(p.corner);
+  return drawn;
+}
+
 // The showroom's panel names the car's maker with its logo, its class and rank, and shows its
 // power, weight, grip, drive, engine and the 0-60 time the offline catalogue carries, each with a
 // known value.
@@ -599,6 +619,20 @@ TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   ASSERT_TRUE(showroom->carInfo->brandIcon);
   EXPECT_TRUE(showroom->carInfo->brandIcon->GameObject()->ActiveInHierarchy());
   EXPECT_EQ(showroom->carInfo->brandIcon->Picture(), logo);
+
+  // A long model name shrinks inside its box: the rank and the class badge are drawn clear of
+  // it, and the rank clear of the maker's name too.
+  Frames(5);
+  const ui::Rect model =
+      showroom->carInfo->modelLabel->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect brand =
+      showroom->carInfo->brandLabel->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect rank = DrawnText(*showroom->rankLabel);
+  ASSERT_FALSE(rank.Empty());
+  const ui::Rect badge = showroom->classBadge->GetComponent<UiRect>()->WorldRect();
+  EXPECT_TRUE(rank.Intersect(model).Empty()) << "the rank is drawn over the model's name";
+  EXPECT_TRUE(rank.Intersect(brand).Empty()) << "the rank is drawn over the maker's name";
+  EXPECT_TRUE(badge.Intersect(model).Empty()) << "the class badge stands over the model's name";
 }
 
 // Back in the showroom leads on to the lobby as well.
