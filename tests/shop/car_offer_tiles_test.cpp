@@ -29,6 +29,7 @@
 #include "shop/products/product_tile_drift_offer.h"
 #include "shop/screens/shop_scroll_layout.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/InAppPurchaseOffer.h"
@@ -318,4 +319,46 @@ TEST_F(CarOfferTilesTest, TheCareerOfferOpenedFromItsTileNamesTheCarClearOfTheBo
   }
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<CareerOfferScreen>(); }));
+}
+
+// A keys player walks the strip to the career tile, opens its offer with Return and backs out
+// with Escape: the keys are on the tile's button again, although the shop shown again built
+// the tile anew, so the next Return opens the offer once more.
+TEST_F(CarOfferTilesTest, BackFromTheCareerOfferByKeysLeavesThemOnItsTile) {
+  Offer(wire::OfferType::CAREER, "career_2", "stv.career_offer", StockCar()->Id());
+  ShopScrollMainScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  auto* career = Element<ShopScrollElementCareerOffer>(*shop);
+  ASSERT_TRUE(career && career->Tile());
+  Frames(30);
+  CanvasInputModule* input = Ui().InputModule();
+  auto onCareerTile = [&] {
+    SceneObject* chosen = input->Selected();
+    return chosen && career->Tile() && chosen == career->Tile()->button->GameObject();
+  };
+  // The first arrow shows the keys on the tabs, the next takes them down onto the strip.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(10);
+  for (int step = 0; step < 40 && !onCareerTile(); ++step) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(10);
+  }
+  ASSERT_TRUE(onCareerTile()) << "the arrows did not reach the career tile's button";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<CareerOfferScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CareerOfferScreen>(); }));
+  Frames(20);
+  SceneObject* chosen = input->Selected();
+  EXPECT_TRUE(onCareerTile()) << "the keys went to "
+                              << (chosen ? chosen->Path() : std::string("nothing"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<CareerOfferScreen>();
+    return screen && screen->Shown();
+  }));
 }

@@ -278,7 +278,20 @@ void ShopScrollMainScreen::OnShow() {
   if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
   if (rebuildRequested_ && !PurchaseUnderway()) Rebuild();
   layout->Refresh();
+  KeysBackToTheirTile();
   if (!openFinishAction_) ShowPopups();
+}
+
+void ShopScrollMainScreen::KeysBackToTheirTile() {
+  // Refreshing builds some tiles anew (a car offer's), so the control the keys left for the
+  // screen over the shop may be gone: they go back to the same control of the tile built again.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse() || keysTile_.empty()) return;
+  if (SceneObject* now = input->Selected(); now && now->ActiveInHierarchy()) return;
+  if (SceneObject* again = ControlOfTile(layout.get(), keysTile_, keysControl_, input)) {
+    SelectedItem = again;
+    input->SetSelected(again);
+  }
 }
 
 void ShopScrollMainScreen::OnHide() {
@@ -310,6 +323,12 @@ void ShopScrollMainScreen::Update() {
       }
     keysTile_ = std::move(tile);
     keysControl_ = std::move(control);
+  } else if (SceneObject* chosen = input->Selected();
+             chosen && chosen->ActiveInHierarchy() && uiManager->ActiveScreen() == this) {
+    // The keys left the strip for the tabs or the top bar: a screen opened from there gives
+    // them back to what opened it, not to the tile they were on before.
+    keysTile_.clear();
+    keysControl_.clear();
   }
   if (rebuildRequested_ && !PurchaseUnderway()) Rebuild();
   FollowSelection();

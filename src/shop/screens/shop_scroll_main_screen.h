@@ -125,6 +125,7 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   // Whether the middle of a control of the strip lies inside the strip's view.
   bool InView(SceneObject* control) const;
   void FollowSelection();
+  void KeysBackToTheirTile();
   // The shop's goods popups, each opened once in the screen's life.
   void ShowPopups();
   // The bundle offer of the good on the tile the strip last glided to.
