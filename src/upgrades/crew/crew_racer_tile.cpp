@@ -228,13 +228,13 @@ void CrewRacerTile::UpdateState() {
     state_ = WorkState::IN_RACE;
     workTime_ = static_cast<float>(entry->WorkTimeInSeconds());
     ShowLocks(true, false, true);
-    if (toggle) toggle->interactable = true;
+    if (toggle) toggle->SetInteractable(true);
   } else if (entry && now < entry->WorkCooldownEndTime()) {
     state_ = WorkState::COOLDOWN;
     timeLeft_ = static_cast<float>(entry->WorkCooldownEndTime() - now);
     ShowLocks(true, true, false);
     if (toggle) {
-      toggle->interactable = false;
+      toggle->SetInteractable(false);
       toggle->SetIsOn(false);
     }
     if (CrewRacerTile* other = otherWorkTile_.get()) other->SetIsSelected(true);
@@ -242,7 +242,7 @@ void CrewRacerTile::UpdateState() {
     timeLeft_ = 0;
     state_ = WorkState::AVAILABLE;
     ShowLocks(false, false, false);
-    if (toggle) toggle->interactable = true;
+    if (toggle) toggle->SetInteractable(true);
   }
   timeLeftSeconds_ = -1;
   UpdateBgAndName();

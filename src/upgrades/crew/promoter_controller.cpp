@@ -125,7 +125,7 @@ void PromoterController::OnStart() {
         std::pair{wire::EventType::DRIVERS_BATTLE, driversBattleEventButton.get()}}) {
     if (!button) continue;
     const bool available = IsPromoterEventAvailable(type, false);
-    button->interactable = available;
+    button->SetInteractable(available);
     if (SceneObject* lock = button->GameObject()->Find("Lock")) lock->SetActive(!available);
   }
   selectedEvent_.reset();

@@ -9,8 +9,10 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -199,6 +201,44 @@ TEST_F(CrewPromoterManagerTest, AFailedReloadAfterTheEventWasMadeRaceableStillCl
   EXPECT_EQ(events->reloads, 1);
   EXPECT_TRUE(
       Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
+}
+
+// An event the promoter cannot make raceable has a tile that does nothing when pressed: it shows
+// its lock and looks dimmed, while the tile of one it can make raceable stays bright.
+TEST_F(CrewPromoterManagerTest, AnEventTileThatCannotBeChosenLooksDimmed) {
+  DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
+  Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
+  Ptr<GameEvent> club = car->FindEventByType(wire::EventType::CLAN_TOURNAMENT);
+  ASSERT_NE(club, nullptr);
+  club->SetState(wire::EventState::COMPLETED);
+  Awake(wire::CrewSpeciality::PROMOTER);
+  auto* promoter = Press<PromoterController>("Promoter");
+  ASSERT_NE(promoter, nullptr);
+  PressIn(promoter, "Panel/Tabs/Tab-Events");
+  ASSERT_TRUE(promoter->IsPromoterEventAvailable(wire::EventType::CLAN_TOURNAMENT, false));
+  const bool battleOpen =
+      promoter->IsPromoterEventAvailable(wire::EventType::DRIVERS_BATTLE, false);
+  ASSERT_FALSE(battleOpen) << "the drivers battle is open to the promoter offline";
+  auto look = [&](const char* path) {
+    SceneObject* tile = promoter->GameObject()->Find(path);
+    EXPECT_NE(tile, nullptr) << path;
+    return tile ? tile->GetComponent<UiStyled>() : nullptr;
+  };
+  UiStyled* open = look("Panel/Page-Events/Event-RaceClub");
+  UiStyled* shut = look("Panel/Page-Events/Event-DriversBattle");
+  ASSERT_TRUE(open && shut);
+  EXPECT_EQ(shut->State(), "disabled");
+  EXPECT_NE(open->State(), "disabled");
+  const auto* shutPlate = shut->GameObject()->GetComponent<UiPlate>();
+  const auto* openPlate = open->GameObject()->GetComponent<UiPlate>();
+  EXPECT_NE(shutPlate->fill, openPlate->fill) << "the shut tile is filled as the open one";
+  const UiText* shutName = shut->GameObject()->Find("Label")->GetComponent<UiText>();
+  const UiText* openName = open->GameObject()->Find("Label")->GetComponent<UiText>();
+  EXPECT_NE(shutName->color, openName->color) << "the shut tile's name is as bright";
+  EXPECT_TRUE(shut->GameObject()->Find("Lock")->ActiveSelf());
+  // A click on it chooses nothing.
+  PressIn(promoter, "Panel/Page-Events/Event-DriversBattle");
+  EXPECT_FALSE(shut->GameObject()->Find("Selected")->ActiveSelf());
 }
 
 TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsChosenByItsTile) {

@@ -18,7 +18,9 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
@@ -248,6 +250,14 @@ TEST_F(CrewRacerScreenTest, SendingTheRacerCountsDownClaimsTheRewardAndRests) {
   one->UpdateState();
   EXPECT_EQ(one->State(), Tile::WorkState::COOLDOWN);
   EXPECT_FALSE(one->tileBtn->Interactable());
+  // Resting, the work's tile cannot be chosen and looks so; the other work's stays bright.
+  const auto* resting = one->GameObject()->GetComponent<UiStyled>();
+  const auto* other = screen->raceTwoTile->GameObject()->GetComponent<UiStyled>();
+  ASSERT_TRUE(resting && other);
+  EXPECT_EQ(resting->State(), "disabled");
+  EXPECT_NE(other->State(), "disabled");
+  EXPECT_NE(resting->GameObject()->GetComponent<UiPlate>()->fill,
+            other->GameObject()->GetComponent<UiPlate>()->fill);
   EXPECT_TRUE(screen->raceTwoTile->IsSelected());
 }
 
