@@ -107,6 +107,9 @@ void EventBriefingBase::OpenEvent() {
 
 void EventBriefingBase::RequestPrepare() {
   prepareAsked_ = true;
+  // The race button stays in view while the content waits: until the answer is in there is no
+  // rival to race, and a press would only send the player back to the lobby.
+  SetRaceButtonEnabled(false);
   ActivateLoadingState();
   gameEventManager->PrepareGameEvent(EventModel, {{this, &EventBriefingBase::OnEventPrepared}});
 }
@@ -114,6 +117,7 @@ void EventBriefingBase::RequestPrepare() {
 void EventBriefingBase::RetryPrepare() {
   prepareAsked_ = true;
   prepareFailed_ = false;
+  SetRaceButtonEnabled(false);
   ActivateLoadingState();
   gameEventManager->PrepareGameEvent(
       EventModel,

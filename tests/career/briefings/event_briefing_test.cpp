@@ -104,6 +104,54 @@ class EventBriefingTest : public race::testing::OfflineRaceSceneTest {
   }
 };
 
+// Offline events whose prepare answers only when the test lets it, as a slow server does.
+class HeldPrepare : public OfflineGameEventManager {
+ public:
+  Ptr<GameEventModel> model;
+  Callback<> held;
+  bool asked = false;
+  void PrepareGameEvent(const Ptr<GameEventModel>& m, Callback<> callback) override {
+    asked = true;
+    model = m;
+    held = std::move(callback);
+  }
+  void Answer() { OfflineGameEventManager::PrepareGameEvent(model, std::move(held)); }
+};
+
+// Pressed while the briefing still waits for its prepare's answer (the first open after a
+// start), the race button does nothing: the briefing stays, and once the answer is in the
+// button races.
+TEST_F(EventBriefingTest, TheRaceButtonWaitsForThePreparesAnswer) {
+  auto events = New<HeldPrepare>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(events);
+  bool loaded = false;
+  events->LoadEventsForCurrentCar({{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+  ASSERT_TRUE(Until([&] { return loaded; }));
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  Ptr<GameEvent> event = car->FindEventByType(wire::EventType::TRAINING);
+  ASSERT_NE(event, nullptr);
+  event->ClearRaceResponces();
+  auto* briefing = Ui().Open<EventBriefingTrainingController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(events->asked) << "the briefing asked for no prepare";
+  SceneObject* race = briefing->GameObject()->Find("Footer/Button-Race");
+  ASSERT_NE(race, nullptr);
+  ASSERT_FALSE(briefing->RaceButtonEnabled());
+  Frames(15);
+  if (race->ActiveInHierarchy()) Click(race);
+  Frames(60);
+  ASSERT_EQ(Ui().GetScreen<EventBriefingTrainingController>(), briefing)
+      << "a press before the answer left the briefing";
+  ASSERT_EQ(Ui().CurrentSceneName(), "Lobby");
+  ASSERT_FALSE(Ui().IsLoadingShown()) << "a press before the answer loads a scene";
+  events->Answer();
+  Frames(3);
+  ASSERT_TRUE(briefing->RaceButtonEnabled());
+  Frames(15);
+  Click(race);
+  EXPECT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
+}
+
 TEST_F(EventBriefingTest, OpensPreparedAndRacesTheTrainingEventOnce) {
   EventBriefingTrainingController* briefing = OpenBriefing();
   ASSERT_NE(briefing->EventModel, nullptr);
