@@ -32,8 +32,10 @@
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
+#include "wire/PlayerCars.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/RaceAwards.h"
@@ -213,6 +215,33 @@ TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrAR
       EXPECT_EQ(end->RaceResult()->Awards()->TotalFunds(), award);
     }
   }
+}
+
+// A stage whose award holds a car, as a live server's career road gives one: winning the
+// stage's last race puts the car among the player's cars in the end's answer.
+TEST_F(CareerRaceOnlineTest, WinningAStageWhoseAwardHoldsACarParksTheCarInTheGarage) {
+  const int32_t user = device.settings()->Profile()->Id();
+  const int32_t carsBefore = device.settings()->Profile()->PlayerCars->Count();
+  const int32_t prizeCar = 3;
+  ASSERT_EQ(device.settings()->Profile()->PlayerCars->GetCarByStockId(prizeCar), nullptr);
+  EXPECT_TRUE(server.Control("career_car " + std::to_string(prizeCar))["ok"]);
+  EXPECT_FALSE(server.Control("career_car 999")["ok"]);
+  EXPECT_FALSE(server.Control("career " + std::to_string(user) + " 0 10")["ok"]);
+  EXPECT_TRUE(server.Control("career " + std::to_string(user) + " 0 9")["ok"]);
+  // The race just before the stage's last is not due any more: the start races the boss.
+  Ptr<wire::CareerState> race = Start();
+  ASSERT_TRUE(race);
+  Ptr<wire::CareerRaceEndResponse> end = End(*race, 12000);
+  ASSERT_TRUE(end && end->RaceResult() && end->RaceResult()->Win() && end->Career());
+  EXPECT_EQ(end->Career()->CurrentStageNr(), 1);
+  EXPECT_EQ(end->Career()->CurrentRaceNr(), 0);
+  // The next stage's award names the car too, for the showroom after it.
+  const Ptr<wire::Prize>& award = end->Career()->CurrentStage()->StageAward();
+  ASSERT_TRUE(award && award->PrizeCars() && award->PrizeCars()->Count() == 1);
+  EXPECT_EQ((*award->PrizeCars())[0]->CarId(), prizeCar);
+  ASSERT_TRUE(end->PlayerCars());
+  EXPECT_EQ(device.settings()->Profile()->PlayerCars->Count(), carsBefore + 1);
+  EXPECT_NE(device.settings()->Profile()->PlayerCars->GetCarByStockId(prizeCar), nullptr);
 }
 
 }  // namespace
