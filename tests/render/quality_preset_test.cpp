@@ -1,6 +1,6 @@
 // The engine's quality presets: each level's anisotropic filtering as GL holds it on the
-// pictures, applied by the detection and by a scene's graphics set-up, and reaching pictures
-// loaded before it when its expensive changes are applied.
+// pictures with mip levels, applied by the detection and by a scene's graphics set-up, and
+// reaching pictures loaded before it when its expensive changes are applied.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
@@ -33,10 +33,11 @@ float AnisotropyInGl(const Texture& texture) {
   return value;
 }
 
-Ptr<Texture2D> UploadedPicture(FilterMode filter = FilterMode::Bilinear) {
-  auto t = New<Texture2D>(4, 4);
+// A picture on a surface, with its mip levels unless `mipmaps` says otherwise.
+Ptr<Texture2D> UploadedPicture(FilterMode filter = FilterMode::Bilinear, bool mipmaps = true) {
+  auto t = New<Texture2D>(4, 4, TextureFormat::RGBA8, mipmaps);
   t->SetFilter(filter);
-  t->Apply(false, false);
+  t->Apply(true, false);
   return t;
 }
 
@@ -64,12 +65,21 @@ class QualityPresetTest : public PrefsTest {
 
 TEST_F(QualityPresetTest, EachLevelsPresetSetsTheAnisotropyGlHoldsForNewPictures) {
   const int expected[kQualityPresetCount] = {1, 2, 4, 8, 4, 4};
+  // The shared one-texel pictures stand in for every surface without a picture of its own.
+  const Ptr<Texture2D>& white = Texture2D::White();
+  white->PrepareForSampling();
+  ASSERT_NE(white->GlName(), 0u);
   for (int level = 0; level < kQualityPresetCount; ++level) {
     ApplyQualityPreset(level);
     auto picture = UploadedPicture();
     EXPECT_FLOAT_EQ(AnisotropyInGl(*picture), Capped(expected[level])) << "level " << level;
     // Nearest-texel pictures and render targets keep plain filtering at every level.
     EXPECT_FLOAT_EQ(AnisotropyInGl(*UploadedPicture(FilterMode::Point)), 1) << "level " << level;
+    // So does a picture without mip levels: with nothing coarser to read, the software
+    // renderer walks every texel under a slanted pixel, and one frame then took minutes.
+    EXPECT_FLOAT_EQ(AnisotropyInGl(*UploadedPicture(FilterMode::Trilinear, false)), 1)
+        << "level " << level;
+    EXPECT_FLOAT_EQ(AnisotropyInGl(*white), 1) << "level " << level;
     RenderTextureDescriptor d;
     d.width = d.height = 8;
     auto target = New<RenderTexture>(d);

@@ -11,7 +11,8 @@
 struct QualityPreset {
   std::string name;
   // The most texels a picture's filter takes along a slanted view (1: plain filtering). Kept
-  // to what the device allows; pictures filtered by the nearest texel ignore it.
+  // to what the device allows; pictures filtered by the nearest texel, and pictures without
+  // mip levels, ignore it.
   int anisotropicFiltering = 1;
   bool operator==(const QualityPreset&) const = default;
 };

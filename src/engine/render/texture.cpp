@@ -167,9 +167,11 @@ void Texture::ApplySampling() {
   glTexParameteri(target, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
   if (target_ == TextureTarget::CubeMap)
     glTexParameteri(target, GL_TEXTURE_WRAP_R, static_cast<GLint>(wrap));
-  // Pictures on surfaces take the preset's anisotropy; render targets are drawn facing the
-  // screen and keep plain filtering.
-  if (AnisotropyAsked() && EngineQuality::MaxAnisotropy() > 1 &&
+  // Pictures on surfaces take the preset's anisotropy over their mip levels; render targets
+  // are drawn facing the screen and keep plain filtering. A picture without mip levels keeps it
+  // too: with no coarser level to read, the software renderer walks every texel under a slanted
+  // or strongly shrunk pixel, and one frame could then take minutes.
+  if (AnisotropyAsked() && mipmaps_ && EngineQuality::MaxAnisotropy() > 1 &&
       !dynamic_cast<const RenderTexture*>(this)) {
     int anisotropy =
         filter_ == FilterMode::Point ? 1 : EngineQuality::Current().anisotropicFiltering;
