@@ -60,6 +60,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     relay drop|repeat N        the relay loses (sends twice) every Nth datagram of each sender
     relay delay N MS           the relay holds every Nth datagram of each sender MS ms
     relay clear | relay stats  no more relay faults; the relay's counters
+    rival USER [drag|drift]    the player waits in the live races' queue of that mode (default
+                               drag) as their game does while it searches: the next other
+                               player who searches there is paired with them, and is shown
+                               their name and their current car; a player whose game stops
+                               asking leaves the queue within WAITING_SECONDS
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
@@ -118,8 +123,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     unlock USER CONTENT...     unlocks content for the player as their progress would on a live
                                server: each CONTENT is a name of the UnlockableContent
                                enumeration (EVENT_GROUP_LEAGUE_LEADERBOARD opens the season,
-                               SUSPENSION_TUNING the suspension tuning); the profile's version
-                               rises, so the game's next sync brings it
+                               SUSPENSION_TUNING the suspension tuning, EVENT_GROUP_REALTIME
+                               the live drag and drift events on every car); the profile's
+                               and the cars' event lists' versions rise, so the game's next
+                               sync brings it
     tutorials USER [TYPE...]   the player has completed those tutorials (names of the
                                TutorialType enumeration; none named: every one), as another
                                device of theirs would have; the profile's version rises
@@ -893,6 +900,8 @@ class State:
         # was switched or changed.
         self.short_term = None
         self.short_term_version = 0
+        # How often the unlock control opened content: the cars' event lists follow it.
+        self.unlocks_version = 0
         self.next_chat = 1
         self.next_news = 1
         self.privacy = 0
@@ -1883,12 +1892,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     def challenge_events_version(self):
         """The version of every car's event list: it changes whenever the events do."""
-        return 1 + self.tournament_events_version() + self.state.short_term_version
+        return (1 + self.tournament_events_version() + self.state.short_term_version +
+                self.state.unlocks_version)
 
     def on_ChallengeEventSync(self, req):
         """The car's game events: the team tournament's (`team_event_operations.py`) when the
-        player races it in this car and the weekly short-term event
-        (`weekly_event_operations.py`) while it runs, none else. A car whose list the game does not hold yet (any
+        player races it in this car, the weekly short-term event
+        (`weekly_event_operations.py`) while it runs and the live drag and drift events
+        (`realtime_server.py`) once the player's progress opened them, none else. A car whose list the game does not hold yet (any
         version but the server's) is sent the complete list, and one that holds it only the
         version. Either way the answer names the event types that stay locked for the player,
         each with the event group that opens it, as a live server does."""
@@ -1904,7 +1915,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 car = self.player_car(self.session["user"], req.playerCarId)
                 fields["allEvents"] = ([] if car is None else
                                        self.tournament_events(self.session["user"], car) +
-                                       self.short_term_events())
+                                       self.short_term_events() +
+                                       self.realtime_events(opened_content(user)))
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)
         groups = importlib.import_module("network_event.constants").EVENT_GROUP_MAP
@@ -2963,6 +2975,7 @@ class Control(socketserver.StreamRequestHandler):
                         opened = user.setdefault("unlocked", [])
                         opened.extend(n for n in rest[1:] if n not in opened)
                         user["edits"] = user.get("edits", 0) + 1
+                        st.unlocks_version += 1
                         st.save()
                 elif cmd == "tutorials":
                     # "tutorials USER [TYPE...]": those tutorials (or all) are done.
@@ -3039,6 +3052,13 @@ class Control(socketserver.StreamRequestHandler):
                     reply["hash"] = user["hash"].hex()
                 elif cmd == "relay":
                     reply.update(game.master.control(rest or ["stats"]))
+                elif cmd == "rival":
+                    # "rival USER [drag|drift]": the player searches in that mode now.
+                    kind = rest[1] if len(rest) > 1 else "drag"
+                    if int(rest[0]) not in st.users or kind not in ("drag", "drift"):
+                        reply = {"ok": False, "error": "no such player or mode"}
+                    else:
+                        realtime_server.wait_as_rival(st, kind, int(rest[0]))
                 elif cmd == "quit":
                     game.stop()
                 else:

@@ -2,7 +2,8 @@
 drag and drift matches, and the hole-punch master server that introduces the two players.
 
 Two players who search in the same mode are paired under a fresh match token; the first to
-search hosts. Each answer names the other player, a car of the catalogue for the opponent, the
+search hosts. A player who stopped asking (their search gave up) leaves the queue, and one who
+searches again after having had a match gives that match up and waits for a new one. Each answer names the other player, a car of the catalogue for the opponent, the
 track and, for drift, the start points of `drift_points.json` (the game's own track content,
 which a client test holds them to). The bet exchange is one round: the host acts first; a call
 of an equal stake, or of a raise, starts the race; a fold ends the match. A match's result is
@@ -70,6 +71,10 @@ PLAYER_TURN, PLAYER_TURN_OPPONENT_RAISED, OPPONENT_TURN, PLAYER_FOLDED, OPPONENT
 RAISE_POSSIBLE, PLAYER_HAS_NO_MONEY = 1, 2
 EVENT_REALTIME_BET = 41
 EVENT_DRIFT_REALTIME = 47
+# The live events every car carries once the player's progress opens the live races, as the car
+# sync sends them: their ids, and the event state they run in (EventState STARTED).
+REALTIME_EVENT_IDS = {EVENT_REALTIME_BET: 4101, EVENT_DRIFT_REALTIME: 4701}
+EVENT_STARTED = 2
 DISTANCE_1_4 = 2
 DRAG_TRACK = 9  # AmsterdamNight
 DRIFT_TRACK = 8  # DockDay
@@ -80,7 +85,7 @@ BET_TURN_SECONDS = 15
 # Seconds the result waits for the other run once one is in, within the 30 s that a client
 # asks for it.
 RESULT_WAIT = {"drag": 20, "drift": 20}
-OPPONENT_CAR = 1  # the catalogue car the opponent is shown in
+OPPONENT_CAR = 1  # the catalogue car of an opponent who has no car yet
 # The league of each mode: its id, its name as a server-localized text, and its divisions as
 # (lowest score, name, funds prize), lowest first.
 LEAGUE_IDS = {"drag": "league-drag-1", "drift": "league-drift-1"}
@@ -90,6 +95,8 @@ LEAGUE_POINTS = {"win": 30, "draw": 20, "lose": 10}
 LEAGUE_RACES = 1
 LEAGUE_SECONDS = 86400
 TOKEN_BYTES = 12
+# Seconds a searching player stays in the queue after their last search request.
+WAITING_SECONDS = 2
 
 MAGIC = b"STVM"
 INTRODUCTION_REQUEST = 1
@@ -143,15 +150,26 @@ class Match:
         return self.players[1 - self.players.index(user)]
 
 
+def matches_of(st):
+    """The real-time side of the server's state: the queue of each mode, the matches, each
+    player's current match and their league standings."""
+    if not hasattr(st, "realtime"):
+        st.realtime = {"waiting": {}, "matches": {}, "current": {}, "leagues": {},
+                       "league_start": int(time.time()) - 3600}
+    return st.realtime
+
+
+def wait_as_rival(st, kind, user):
+    """`user` waits in the queue of `kind` as their game does while it searches (the caller
+    holds the state's lock): the next other player who searches there is paired with them."""
+    matches_of(st)["waiting"][kind] = (user, time.monotonic())
+
+
 class RealtimeOperations:
     """Mixed into the server's request handler: one method per operation."""
 
     def matches(self):
-        st = self.state
-        if not hasattr(st, "realtime"):
-            st.realtime = {"waiting": {}, "matches": {}, "current": {}, "leagues": {},
-                           "league_start": int(time.time()) - 3600}
-        return st.realtime
+        return matches_of(self.state)
 
     def standing(self, kind, user):
         """The player's place in the league of `kind`: score, races run, whether it was paid."""
@@ -202,12 +220,32 @@ class RealtimeOperations:
         user = self.session["user"]
         return m if m and m.kind == kind and user in m.players else None
 
-    def opponent_game(self, kind, user):
+    def realtime_events(self, opened):
+        """The live drag and drift events of a car, as the car sync sends them: none until the
+        live races' event group is among the player's `opened` content."""
+        if "EVENT_GROUP_REALTIME" not in opened:
+            return []
         r = self.server_.records
-        car = self.catalogue_car(OPPONENT_CAR, 1)
-        opponent = r.make("Opponent", id=user, name="player%d" % user, racerRating=1000)
-        opponent_car = r.make("OpponentCar", carId=OPPONENT_CAR, name=car.model,
-                              details=car.details, playerCarId=0)
+        return [r.make("Event", id=event_id, type=event_type, state=EVENT_STARTED,
+                       distance=DISTANCE_1_4, race=0,
+                       localizedName=r.make("Variant", value_string=name))
+                for (event_type, event_id), name in zip(REALTIME_EVENT_IDS.items(),
+                                                        ("REALTIME_BET", "DRIFT_REALTIME"))]
+
+    def opponent_game(self, kind, user):
+        """The other player as the search shows them: their name and the car they race, the
+        current car of their garage with its installed upgrades and gearbox (a player without
+        a car yet shows the catalogue's first car)."""
+        r = self.server_.records
+        owner = self.state.users.get(user, {})
+        cars = owner.get("cars", [])
+        own = next((c for c in cars if c["id"] == owner.get("current")), cars[-1] if cars else None)
+        car = self.catalogue_car(own["carId"] if own else OPPONENT_CAR, 1)
+        details = (self.race_details(own) if own else None) or car.details
+        name = owner.get("account", {}).get("username", "player%d" % user)
+        opponent = r.make("Opponent", id=user, name=name, racerRating=1000)
+        opponent_car = r.make("OpponentCar", carId=car.id, name=car.model, details=details,
+                              playerCarId=own["id"] if own else 0)
         if kind == "drag":
             return r.make("OpponentGame", opponent=opponent, opponentCar=opponent_car,
                           eventType=EVENT_REALTIME_BET)
@@ -244,10 +282,15 @@ class RealtimeOperations:
         with self.state.lock:
             rt = self.matches()
             m = rt["matches"].get(rt["current"].get((kind, user), ""))
-            if m is None or m.ends or m.folded is not None:
+            # A match the player has had is over for them once they search again: their game
+            # gave it up (its link failed, or they left it), so they wait for a new one.
+            if m is None or m.ends or m.folded is not None or user in m.fetched:
                 m = None
-                waiting = rt["waiting"].get(kind)
-                if waiting is not None and waiting != user:
+                now = time.monotonic()
+                waiting, asked = rt["waiting"].get(kind, (None, 0))
+                # A game asks every half second while it searches; one silent for longer has
+                # given up its search and is nobody's opponent any more.
+                if waiting is not None and waiting != user and now - asked <= WAITING_SECONDS:
                     token = os.urandom(TOKEN_BYTES).hex()
                     m = Match(kind, token, waiting, user)
                     rt["matches"][token] = m
@@ -255,7 +298,7 @@ class RealtimeOperations:
                     rt["current"][(kind, user)] = token
                     del rt["waiting"][kind]
                 else:
-                    rt["waiting"][kind] = user
+                    rt["waiting"][kind] = (user, now)
             if m is None:
                 return r.make(name + "Response")
             m.fetched.add(user)

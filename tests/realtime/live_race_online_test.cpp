@@ -1,0 +1,166 @@
+// The live bet race reached as a player reaches it against the test game server: once the
+// player's progress opens the live races, the lobby's live bet tile leads to the mode selection,
+// whose race button searches for a rival; a rival who stopped searching is nobody's opponent,
+// the back key leaves the search, and the rival found is shown in the car they race.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "../net/online_screens_fixture.h"
+#include "cars/car_purchase_manager.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
+#include "net/opponent_game_wrapper.h"
+#include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "realtime/modes/rtm_event_element.h"
+#include "realtime/modes/rtm_select_screen.h"
+#include "realtime/realtime_game_manager.h"
+#include "realtime/search_opponent_screen.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PriceCurrency.h"
+#include "wire/PurchaseCarResponse.h"
+#include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+
+namespace {
+
+constexpr int kSearch = 81;  // REALTIME_SIMPLE_SEARCH_OPPONENT
+
+class LiveRaceOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  // A new player in the lobby, with the catalogue's car `car` (one of the three free first
+  // cars) and, with `unlocked`, the live races opened by their progress.
+  void StartPlayer(int car, bool unlocked) {
+    Register();
+    ASSERT_FALSE(HasFatalFailure());
+    auto owner = New<Object>();
+    bool owns = false;
+    DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+        Saves()->Cars()->Item(car), nullptr, "", wire::PriceCurrency::Soft,
+        {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { owns = true; }}},
+        Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
+    ASSERT_TRUE(Await([&] { return owns; }));
+    LobbyOnTop();
+    if (unlocked)
+      ASSERT_TRUE(server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
+                                   " EVENT_GROUP_REALTIME")["ok"]);
+    Quit();
+    Launch(true);
+    ASSERT_TRUE(
+        Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60));
+    LobbyOnTop();
+  }
+  // The lobby's events button pressed, and the live bet tile there once it stands still.
+  LobbyTile* OpenLiveBetTile() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    if (!lobby) return nullptr;
+    Press(lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-4"));
+    LobbyTile* tile = nullptr;
+    Await([&] {
+      SceneObject* o = lobby->GameObject()->FindDeep("EventTile-REALTIME_BET");
+      tile = o ? o->GetComponent<LobbyTile>() : nullptr;
+      return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
+             !Client()->Active() && Ui().IsInputEnabled();
+    });
+    Frames(30);
+    return tile;
+  }
+  // From the open tile, the mode selection's drag race button pressed: the search screen.
+  SearchOpponentScreen* SearchFromTile(LobbyTile* tile) {
+    Press(tile->GameObject());
+    RTMSelectScreen* select = nullptr;
+    Await([&] {
+      select = Ui().GetScreen<RTMSelectScreen>();
+      return select && select->Shown() && Ui().IsInputEnabled() && !Client()->Active();
+    });
+    if (!select) return nullptr;
+    Press(select->DragEvent()->GameObject()->Find("Button"));
+    SearchOpponentScreen* search = nullptr;
+    Await([&] {
+      search = Ui().GetScreen<SearchOpponentScreen>();
+      return search && search->Shown();
+    });
+    return search;
+  }
+  Ptr<wire::SimpleRealtimeSearchOpponentResponse> Match() {
+    return DependencyInjector::Resolve<DragRealtimeGameManager>()->SearchResponse;
+  }
+};
+
+TEST_F(LiveRaceOnlineTest, TheLiveBetTileStaysLockedUntilTheLiveRacesOpen) {
+  StartPlayer(1, false);
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenLiveBetTile();
+  ASSERT_TRUE(tile) << "no live bet tile on the events page";
+  EXPECT_TRUE(Await([&] { return tile->IsLocked(); }, 10));
+  Press(tile->GameObject());
+  Frames(120);
+  EXPECT_EQ(Ui().GetScreen<RTMSelectScreen>(), nullptr);
+}
+
+TEST_F(LiveRaceOnlineTest, OnceOpenTheRaceButtonSearchesUntilNoRivalTurnsUp) {
+  StartPlayer(1, true);
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenLiveBetTile();
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(Await([&] { return !tile->IsLocked(); }, 10))
+      << "the server's unlock did not open the live bet race";
+  SearchOpponentScreen* search = SearchFromTile(tile);
+  ASSERT_TRUE(search) << "the race button opened no search";
+  EXPECT_EQ(search->statusLbl->Text(), "Looking for a rival");
+  // Nobody else searches: the search asks for about thirty seconds, gives up with the
+  // ticker and leaves the player on the mode selection.
+  ASSERT_TRUE(Await([&] { return Ui().GetScreen<SearchOpponentScreen>() == nullptr; }, 90));
+  EXPECT_GE(Sent(kSearch), 50);
+  EXPECT_EQ(Match(), nullptr);
+  EXPECT_NE(Ui().GetScreen<RTMSelectScreen>(), nullptr);
+}
+
+TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) {
+  // The rival: another player, in the third of the free first cars.
+  StartPlayer(3, true);
+  ASSERT_FALSE(HasFatalFailure());
+  const int64_t rival = Saves()->Profile()->Id();
+  const std::string rivalName = Saves()->Profile()->Username();
+  const int32_t rivalCar = Saves()->Cars()->Item(3)->Id();
+  Quit();
+  StartPlayer(1, true);
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenLiveBetTile();
+  ASSERT_TRUE(tile && Await([&] { return !tile->IsLocked(); }, 10));
+
+  // The rival searched, then their game stopped asking: they are nobody's opponent.
+  ASSERT_TRUE(server_->Control("rival " + std::to_string(rival))["ok"]);
+  const auto stopped = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  Await([&] { return std::chrono::steady_clock::now() > stopped; });
+  SearchOpponentScreen* search = SearchFromTile(tile);
+  ASSERT_TRUE(search);
+  const int before = Sent(kSearch);
+  ASSERT_TRUE(Await([&] { return Sent(kSearch) >= before + 4; }, 20));
+  EXPECT_EQ(Match(), nullptr) << "paired with a rival who had stopped searching";
+  // The back key leaves the search, and the search stops asking.
+  Escape();
+  ASSERT_TRUE(Await([&] { return Ui().GetScreen<SearchOpponentScreen>() == nullptr; }, 10));
+  Frames(120);
+  const int left = Sent(kSearch);
+  Frames(120);
+  EXPECT_EQ(Sent(kSearch), left) << "the search went on behind the closed screen";
+
+  // The rival searches now: the match names them and the car of their garage.
+  ASSERT_TRUE(server_->Control("rival " + std::to_string(rival))["ok"]);
+  RTMSelectScreen* select = Ui().GetScreen<RTMSelectScreen>();
+  ASSERT_TRUE(select);
+  Press(select->DragEvent()->GameObject()->Find("Button"));
+  ASSERT_TRUE(Await([&] { return Match() != nullptr; }, 20)) << "no match with the rival";
+  Ptr<wire::OpponentGame> opponent = Match()->Race()->Opponent();
+  ASSERT_TRUE(opponent && opponent->OpponentCar());
+  EXPECT_EQ(opponent->OpponentCar()->CarId(), rivalCar);
+  EXPECT_EQ(opponent->Opponent()->Name(), rivalName);
+  EXPECT_FALSE(Match()->Race()->Host()) << "the rival searched first and hosts";
+}
+
+}  // namespace
