@@ -391,9 +391,11 @@ void BetsController::FirstStatusAnimation() {
 
 void BetsController::PlayerTurn() {
   SetPlayerTurnFlag(true);
+  // Every turn of the player's, not only the first: after the opponent's turn the raise
+  // buttons would still read that turn's "Wait".
+  SetText(RaiseCashBtnLbl, Localize("labelProRTBet"));
+  SetText(RaiseGoldBtnLbl, Localize("labelProRTBet"));
   if (isFirstResponse_) {
-    SetText(RaiseCashBtnLbl, Localize("labelProRTBet"));
-    SetText(RaiseGoldBtnLbl, Localize("labelProRTBet"));
     FirstStatusAnimation();
   } else {
     Trigger(rotateTrigger);
@@ -466,9 +468,9 @@ void BetsController::Update() {
   if (!betStatus_ || !settings) return;
   const int64_t remaining =
       static_cast<int64_t>(betStatus_->Timeout()) - settings->CurrentServerTimestamp();
-  // On the player's turn the default waits until it may act, rather than being lost to an input
-  // lock or a popup and leaving the turn stopped at 0 for good.
-  if (remaining < 0 && !isDefaultButtonPressed_ && (!IsPlayerTurn() || MayActForPlayer())) {
+  // Only the player's own turn runs out into the default, and only once it may act: spent on
+  // the opponent's time-out, an input lock or a popup, it would leave the turn stopped at 0.
+  if (remaining < 0 && !isDefaultButtonPressed_ && IsPlayerTurn() && MayActForPlayer()) {
     isDefaultButtonPressed_ = true;
     RunDefaultAction();
   }

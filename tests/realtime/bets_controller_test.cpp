@@ -268,6 +268,33 @@ TEST_F(BetsControllerTest, ATimeOutUnderAnInputLockActsOnceTheLockIsGone) {
   EXPECT_EQ(LastType(), RealtimeBetRequestType::FOLD);
 }
 
+// The opponent's turn runs out first (as the host's does in every exchange the guest sees): that
+// is no default of the player's. Their own turn then reads "Raise" on its raise buttons, not the
+// "Wait" of the turn before, and runs out into the player's default.
+TEST_F(BetsControllerTest, TheOpponentsTimeOutLeavesThePlayerTheirOwnTurnsDefault) {
+  bets_->StartBetsProcess("t", false);
+  auto theirs = Status(RealtimeBetState::OPPONENT_TURN);
+  theirs->SetBetRaiseStateCash(RealtimeBetRaiseState::RAISE_POSSIBLE);
+  theirs->SetTimeout(static_cast<int32_t>(settings_->CurrentServerTimestamp() - 1));
+  Answer(theirs);
+  Frames(20);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::STATUS);
+  EXPECT_EQ(Text(bets_->RaiseCashBtnLbl), Localize("labelProRTButton_3"));
+
+  auto mine = Status(RealtimeBetState::PLAYER_TURN);
+  mine->SetBetRaiseStateCash(RealtimeBetRaiseState::RAISE_POSSIBLE);
+  mine->SetBetRaiseStateGold(RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
+  Answer(mine);
+  EXPECT_EQ(Text(bets_->RaiseCashBtnLbl), Localize("labelProRTBet"));
+  EXPECT_EQ(Text(bets_->RaiseGoldBtnLbl), Localize("labelProRTBet"));
+  const size_t sent = Sent();
+  // The status held runs out.
+  mine->SetTimeout(static_cast<int32_t>(settings_->CurrentServerTimestamp() - 1));
+  Frames(2);
+  ASSERT_EQ(Sent(), sent + 1) << "the player's own turn ran out and nothing was sent";
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::CALL);
+}
+
 TEST_F(BetsControllerTest, TheOpponentsTurnIsPolledAndAnAnswerWithoutStatusAskedAgain) {
   bets_->StartBetsProcess("t", false);
   client_->Answer(New<wire::SimpleRealtimeBetResponse>());
