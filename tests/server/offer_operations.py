@@ -43,7 +43,9 @@ configuration's drift leagues of five, and the drift group's leaderboard among t
 DRIFT_SEASON_RIVALS, ranked by their best drift points. The player stands in the bronze league
 without a group until their first run of the running stage, whose end names the group the run
 put them in. A season race's end puts its run on the stage's leaderboard when it is the player's
-best; a league asked for gives a group of that league, of other players.
+best; a league asked for gives a group of that league, of other players. A drift season run pays
+DRIFT_RUN_FUNDS and one more for every DRIFT_POINTS_PER_FUND points it scored, as the race's
+awards.
 "career_offer on" gives every profile the career offer: a car (CAREER_OFFER_CAR) with funds,
 premium funds and VIP points, sold in the store as the sync's product CAREER_OFFER_PRODUCT at
 CAREER_OFFER_DOLLARS, a discount of CAREER_OFFER_DISCOUNT (x 1000) percent, until it ends
@@ -145,6 +147,9 @@ SEASON_OPPONENT_GEARS = [280, 362, 446, 530, 614]
 DRIFT_STAGE_POINTS = 85
 DRIFT_RACE_SECONDS = 30
 DRIFT_TRACK = 8  # DockDay
+# What a drift season run pays: a fixed prize and a share of its points.
+DRIFT_RUN_FUNDS = 250
+DRIFT_POINTS_PER_FUND = 100
 DRIFT_SEASON_RIVALS = [("Kira Holm", 3, 2, 48210), ("Dario Fenn", 7, 3, 39775),
                        ("Lea Brandt", 12, 1, 31040), ("Sami Orav", 18, 2, 22580)]
 # The groups of the league above the player's: the same rows, each a little ahead.
@@ -461,7 +466,7 @@ class OfferOperations:
         leaderboard when it beats the player's best. A drag run wins when it finished ahead of
         the leader's recorded run, a drift run when it scored more than the group's leader;
         the first drift run of the stage puts the player in the stage's group, which the answer
-        names as their new drift group."""
+        names as their new drift group, and a drift run pays its awards."""
         r = self.server_.records
         user = self.state.users[user_id]
         started = user.get("seasonToken")
@@ -475,6 +480,10 @@ class OfferOperations:
             points = max(0, (run.totalScore or 0) if run is not None else 0)
             win = points > DRIFT_SEASON_RIVALS[0][3]
             result = r.make("RaceResult", win=win, verifiedDriftPoints=points)
+            funds = DRIFT_RUN_FUNDS + points // DRIFT_POINTS_PER_FUND
+            self.give(user, funds=funds)
+            self.changed(user)
+            result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
             if points > held.get("drift", 0):
                 held.update(drift=points, drift_car=started[2])
                 held["changes"] = held.get("changes", 0) + 1
