@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
@@ -136,6 +139,31 @@ TEST_F(LeagueTournamentScreenTest, TheRunningStagesTimesStandClearOfItsRaceButto
                          << " rows " << r.y0 << ".." << r.y1 << ", button " << button.y0 << ".."
                          << button.y1;
     }
+    screen->CloseSeasonScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
+  }
+}
+
+// The tiles lean: the bottom of each plate reaches left of its box by half its height times the
+// lean. The strip clips its row at its own left edge, which must not cut the first tile's slant.
+TEST_F(LeagueTournamentScreenTest, TheStripShowsTheFirstTilesSlantedEdgeWhole) {
+  for (bool drift : {false, true}) {
+    auto* screen = Open(drift);
+    ASSERT_TRUE(screen && screen->stagesRoot && screen->tilesRoot);
+    const ui::Rect strip = screen->stagesRoot->GetComponent<UiRect>()->WorldRect();
+    int tiles = 0;
+    for (const Ptr<SceneObject>& tile : screen->tilesRoot->Children()) {
+      if (!tile->ActiveSelf()) continue;
+      const UiPlate* plate = tile->GetComponent<UiPlate>();
+      const ui::Rect box = tile->GetComponent<UiRect>()->WorldRect();
+      ASSERT_TRUE(plate);
+      const float reach = std::tan(plate->lean * 3.14159265f / 180) * box.Size().y / 2;
+      EXPECT_GE(box.x0 - reach, strip.x0)
+          << (drift ? "drift " : "drag ") << tile->Name() << " reaches " << box.x0 - reach
+          << ", the strip starts at " << strip.x0;
+      ++tiles;
+    }
+    EXPECT_GT(tiles, 0);
     screen->CloseSeasonScreen();
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
   }
