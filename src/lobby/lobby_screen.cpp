@@ -76,9 +76,10 @@ template const TypeInfo& ScreenType<LobbyScreen>();
 
 namespace {
 
-// The control the keys left the lobby by. A feature of its own scene (the garage) brings the
-// lobby back as a new screen, whose keys then start from that tile again, not from the page's
-// first choice. It belongs to the client state it was noted with, and to the page it stood on.
+// The control the player left the lobby by, with the keys or the mouse. A feature of its own
+// scene (the garage) brings the lobby back as a new screen, whose keys then start from that tile
+// again, not from the page's first choice. It belongs to the client state it was noted with, and to
+// the page it stood on.
 struct LeftBy {
   Ref<Settings> settings;
   int page = -1;
@@ -88,7 +89,8 @@ LeftBy g_leftBy;
 
 void NoteKeyChoice(LobbyScreen& lobby, Settings* settings, int page) {
   CanvasInputModule* input = lobby.uiManager ? lobby.uiManager->InputModule() : nullptr;
-  if (!input || !input->KeysInUse()) {
+  // A tile pressed by the mouse is chosen too: a player who comes back on the keys starts there.
+  if (!input) {
     g_leftBy = {};
     return;
   }

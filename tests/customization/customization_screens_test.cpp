@@ -1329,3 +1329,113 @@ TEST_F(CustomizationScreensTest, EveryVisitLeavesNoHandlerOfTheOverlayOnTheSessi
 }
 
 }  // namespace
+
+// Back from a rim pack's list, the keys stand on the pack that was opened, so that Return opens
+// it again and the arrows go on from there.
+TEST_F(CustomizationScreensTest, ByKeysBackFromARimPackLeavesTheKeysOnThatPack) {
+  OpenCustomization();
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetSelected(UITest::FindUIElement(UITest::CustomizationMainButtonRims));
+  Return();
+  auto packsShown = [&] {
+    return Until([&] {
+      auto* packs = Ui().GetScreen<RimPacksScreen>();
+      return packs && packs->Shown() && Ui().IsInputEnabled();
+    });
+  };
+  ASSERT_TRUE(packsShown());
+  Frames(10);
+  SceneObject* first = UITest::FindUIElement("Packs/Button-Pack1");
+  ASSERT_EQ(input->Selected(), first);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  SceneObject* opened = input->Selected();
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened, first);
+  ASSERT_NE(opened->GetComponent<RimPack>(), nullptr);
+  const std::string openedName = opened->Name();
+  Return();
+  ASSERT_TRUE(Until([&] {
+    auto* rims = Ui().GetScreen<VMRims>();
+    return rims && rims->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  Escape();
+  ASSERT_TRUE(packsShown());
+  Frames(10);
+  ASSERT_NE(input->Selected(), nullptr) << "no control has the keys";
+  EXPECT_EQ(input->Selected()->Name(), openedName);
+}
+
+// Styling leaves for the lobby's garage page, a scene of its own. Whether the paint shop tile was
+// opened by keys or by the mouse, Escape there by keys brings the lobby back with the ring on
+// that tile, ready for Return.
+TEST_F(CustomizationScreensTest, EscapeFromStylingLeavesTheKeysRingedOnThePaintShopTile) {
+  for (bool byMouse : {false, true}) {
+    SCOPED_TRACE(byMouse ? "opened by mouse" : "opened by keys");
+    Press("NavigationButtons/Button-2");
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->ActivePage() == LobbyScreen::GaragePageIndex;
+    }));
+    SceneObject* tile = Appeared("Tile-Customization");
+    ASSERT_NE(tile, nullptr);
+    const std::string path = tile->Path();
+    if (byMouse) {
+      Click(tile);
+    } else {
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Ui().InputModule()->SetSelected(tile);
+      Return();
+    }
+    ASSERT_TRUE(Until([&] {
+      auto* main = Ui().GetScreen<VMCustomizationMain>();
+      return main && main->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(20);
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(5);
+    Escape();
+    LobbyScreen* lobby = nullptr;
+    ASSERT_TRUE(Until([&] {
+      lobby = Ui().GetScreen<LobbyScreen>();
+      return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(30);
+    SceneObject* now = Ui().InputModule()->Selected();
+    ASSERT_NE(now, nullptr) << "no control has the keys";
+    EXPECT_EQ(now->Path(), path);
+    auto* styled = now->GetComponent<UiStyled>();
+    ASSERT_NE(styled, nullptr);
+    EXPECT_NE(styled->State().find("focus"), std::string::npos) << styled->State();
+  }
+}
+
+// Back on the styling hub by the mouse, the first arrow shows the ring on the hub's own buttons,
+// starting from the mode the player came back from.
+TEST_F(CustomizationScreensTest, BackOnTheHubByMouseTheFirstArrowRingsAModeButton) {
+  OpenCustomization();
+  Press(UITest::CustomizationMainButtonRims);
+  ASSERT_TRUE(Until([&] {
+    auto* packs = Ui().GetScreen<RimPacksScreen>();
+    return packs && packs->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  Press(UITest::TopPanelButtonBack);
+  VMCustomizationMain* main = nullptr;
+  ASSERT_TRUE(Until([&] {
+    main = Ui().GetScreen<VMCustomizationMain>();
+    return main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(5);
+  SceneObject* now = Ui().InputModule()->Selected();
+  ASSERT_NE(now, nullptr) << "no control has the keys";
+  bool onHub = false;
+  for (SceneObject* o = now; o; o = o->Parent()) onHub = onHub || o == main->GameObject();
+  EXPECT_TRUE(onHub) << now->Path();
+  auto* styled = now->GetComponent<UiStyled>();
+  ASSERT_NE(styled, nullptr);
+  EXPECT_NE(styled->State().find("focus"), std::string::npos) << styled->State();
+}

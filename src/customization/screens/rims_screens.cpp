@@ -27,6 +27,7 @@
 #include "player/locks.h"
 #include "player/profile.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/ui_manager.h"
@@ -136,12 +137,28 @@ void RimPacksScreen::OpenPack(RimPack* pack) {
     return;
   }
   brand_ = pack->_rimsBrand;
+  opening_ = PlaceOf(pack);
   OpenRims(pack->Names());
+}
+
+int RimPacksScreen::PlaceOf(const RimPack* pack) const {
+  for (size_t i = 0; i < _rimPacks.size(); ++i)
+    if (_rimPacks[i].get() == pack) return static_cast<int>(i);
+  return -1;
+}
+
+void RimPacksScreen::SelectPack(int place) {
+  if (place < 0 || place >= static_cast<int>(_rimPacks.size()) || !_rimPacks[place]) return;
+  // The screen takes its choice as it is shown; one already shown takes it at once.
+  SelectedItem = _rimPacks[place]->GameObject();
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (Shown() && input && input->KeysInUse()) input->SetSelected(SelectedItem.get());
 }
 
 void RimPacksScreen::PackTEC(RimPack* pack) {
   if (!pack) return;
   brand_ = RimsBrand::TEC;
+  opening_ = PlaceOf(pack);
   const Ptr<::Profile>& profile = settings->Profile();
   CrossSessionData* data = profile ? profile->CrossSessionData.get() : nullptr;
   if (data && data->TECRimsUnlocked()) {
@@ -179,6 +196,7 @@ void RimPacksScreen::OnApplicationPause(bool paused) {
 
 void RimPacksScreen::AllRims() {
   brand_ = RimsBrand::None;
+  opening_ = -1;
   OpenRims(std::nullopt);
 }
 
@@ -188,7 +206,8 @@ void RimPacksScreen::PreviewCar() {
 
 void RimPacksScreen::OpenRims(std::optional<std::vector<std::string>> names) {
   const RimsBrand brand = brand_;
-  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [brand, names] {
+  const int place = opening_;
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [brand, place, names] {
     auto settings = DependencyInjector::Resolve<Settings>();
     auto session = DependencyInjector::Resolve<CustomizationManager>();
     std::vector<Ptr<wire::CustomizationAsset>> rims;
@@ -213,6 +232,7 @@ void RimPacksScreen::OpenRims(std::optional<std::vector<std::string>> names) {
     auto* screen = made ? made->GetComponent<VMRims>() : nullptr;
     if (!screen) return;
     screen->Brand = brand;
+    screen->Pack = place;
     screen->Rims = std::move(rims);
     Ui().Open(screen);
   }));
@@ -462,5 +482,7 @@ void VMRims::ResetCarView() {
 }
 
 void VMRims::OnBackPressed() {
-  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] { Ui().Open<RimPacksScreen>(); }));
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [place = Pack] {
+    if (auto* packs = Ui().Open<RimPacksScreen>()) packs->SelectPack(place);
+  }));
 }

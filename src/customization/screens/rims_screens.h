@@ -63,6 +63,9 @@ class RimPacksScreen : public PlanimatedScreen {
   void PreviewCar();
   void OnBackPressed() override;
   RimsBrand Brand() const { return brand_; }
+  // Gives the keys the pack at this place among the packs (back from its rims); any other
+  // place leaves the template's choice.
+  void SelectPack(int place);
 
  protected:
   void OnAwake() override;
@@ -70,8 +73,10 @@ class RimPacksScreen : public PlanimatedScreen {
 
  private:
   void SetNewMarks();
+  int PlaceOf(const RimPack* pack) const;
   void OpenRims(std::optional<std::vector<std::string>> names);
   RimsBrand brand_ = RimsBrand::None;
+  int opening_ = -1;  // the place of the pack being opened, -1 for all rims
   std::vector<Ref<RimPack>> _rimPacks;
 };
 
@@ -89,6 +94,7 @@ class VMRims : public VMCustomizationBase {
   // Filled by the opener before the screen starts.
   std::vector<Ptr<wire::CustomizationAsset>> Rims;
   RimsBrand Brand = RimsBrand::None;
+  int Pack = -1;  // the pack's place among the packs, which has the keys again on back
   bool RimsCanBeColored() const { return Brand == RimsBrand::None; }
 
   void SelectRim(int index);

@@ -151,12 +151,19 @@ void CanvasInputModule::Update() {
   if (!in || !events_) return;
   // Whatever this frame's keys did, the control they chose wears the focus look; a pointer
   // press takes it off (below).
+  // The frame the press took off comes back on the control the keys stand on, which may be the
+  // same one (an arrow that led nowhere).
   struct FocusLookFollowsTheKeys {
-    const bool& keys;
+    CanvasInputModule& module;
     ~FocusLookFollowsTheKeys() {
-      if (keys) UiFocusLook::SetShown(true);
+      if (!module.keysInUse_ || UiFocusLook::Shown()) return;
+      UiFocusLook::SetShown(true);
+      ButtonHighlighter* frame = module.buttonHighlighter.get();
+      SceneObject* chosen = module.Selected();
+      if (frame && !frame->CurrentItem() && chosen && chosen->ActiveInHierarchy())
+        frame->Highlight(chosen);
     }
-  } focusLook{keysInUse_};
+  } focusLook{*this};
   // Back by a key or the pad is driving the UI by keys too: the screen a popup left by it
   // uncovers shows where its keys stand.
   if (in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true)) keysInUse_ = true;
@@ -438,7 +445,17 @@ void CanvasInputModule::Navigate(Input& in) {
         }
         return false;
       };
-      if (UiSelectable* next = SelectableExtensions::FindNextSelectable(s, nav, reachable)) {
+      UiSelectable* next = SelectableExtensions::FindNextSelectable(s, nav, reachable);
+      // From a control the mouse pressed outside the screen now shown (the shared top bar's back,
+      // which brought this screen up) an arrow that leads nowhere starts on the screen's choice.
+      auto onScreen = [active](SceneObject* o) {
+        for (; o && active; o = o->Parent())
+          if (o == active->GameObject()) return true;
+        return false;
+      };
+      if (!next && screenChoice && !UiFocusLook::Shown() && !onScreen(sel))
+        next = screenChoice->GetComponent<UiSelectable>();
+      if (next) {
         SetSelected(next->GameObject());
         // Brought into view at once, or the next key would find it out of reach.
         if (next->GameObject() == linked && !IsRaycastable(linked))
