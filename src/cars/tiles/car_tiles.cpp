@@ -55,12 +55,13 @@ void CarTileBase::SetIcon(const Ptr<Cars::Car>& car) {
 
 void CarTileBase::Select() {
   if (SceneObject* f = selectionFrame.get()) f->SetActive(true);
-  if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetState("selected");
+  // The lit look rests beneath the control's own state, so the keys' ring still shows on it.
+  if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetRestState("selected");
 }
 
 void CarTileBase::Unselect() {
   if (SceneObject* f = selectionFrame.get()) f->SetActive(false);
-  if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetState("");
+  if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetRestState("");
 }
 
 bool CarTileBase::IsSelected() const {

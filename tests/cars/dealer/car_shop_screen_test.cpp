@@ -28,6 +28,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "net/answer_lost.h"
@@ -269,7 +270,22 @@ TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
   Frames(5);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Settled(dealer));
-  EXPECT_NE(dealer->tileList->SelectedCarTile(), first);
+  CarTileShop* chosen = dealer->tileList->SelectedCarTile();
+  EXPECT_NE(chosen, first);
+  // The keys stay on the car just chosen, ringed, so the next arrow goes on from there.
+  Frames(20);
+  SceneObject* at = Ui().InputModule()->Selected();
+  ASSERT_NE(at, nullptr) << "no control has the keys after Return";
+  EXPECT_TRUE(at == chosen->GameObject() || at->Parent() == chosen->GameObject()) << at->Name();
+  EXPECT_TRUE(at->ActiveInHierarchy());
+  auto* selectable = at->GetComponent<UiSelectable>();
+  ASSERT_NE(selectable, nullptr);
+  EXPECT_TRUE(selectable->Interactable());
+  // The chosen car's lit look does not hide the keys' ring.
+  auto* styled = at->GetComponent<UiStyled>();
+  ASSERT_NE(styled, nullptr);
+  EXPECT_NE(styled->State().find("focus"), std::string::npos) << styled->State();
+  EXPECT_EQ(styled->RestState(), "selected");
 }
 
 // With nothing chosen by the keys, the first arrow already moves along the row from the chosen
