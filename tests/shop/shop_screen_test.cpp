@@ -1317,3 +1317,48 @@ TEST_F(ShopScreenTest, RightWalksEveryTileOfTheStripToItsEnd) {
 }
 
 }  // namespace
+
+// The focus ring of every control on the strips of the shop and of the drift school's store, the
+// info buttons over their tiles' top edges among them, is drawn whole: none is cut by the strip's
+// edges.
+TEST_F(ShopScreenTest, TheKeysRingOnTheStripsControlsIsNeverCutByItsEdges) {
+  for (int which = 0; which < 2; ++which) {
+    ScreenController* shop = which == 0
+                                 ? static_cast<ScreenController*>(OpenFromTopBar())
+                                 : static_cast<ScreenController*>(Ui().Open<ShopScrollScreen>());
+    ASSERT_NE(shop, nullptr);
+    SCOPED_TRACE(shop->Type().Name());
+    ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+    Frames(60);
+    SceneObject* strip = shop->GameObject()->Find("Strip");
+    ASSERT_NE(strip, nullptr);
+    const ui::Rect clip = strip->GetComponent<UiRect>()->ClipWorldRect();
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    int ringsSeen = 0, infoButtons = 0;
+    for (const Ptr<SceneObject>& tile : strip->Find("Content")->Children()) {
+      if (!tile || !tile->ActiveInHierarchy()) continue;
+      for (UiSelectable* s : tile->GetComponentsInChildren<UiSelectable>()) {
+        SceneObject* control = s->GameObject();
+        if (!s->Interactable() || !control->ActiveInHierarchy()) continue;
+        Ui().InputModule()->SetSelected(control);
+        Frames(20);
+        if (Ui().InputModule()->Selected() != control) continue;
+        auto* plate = control->GetComponent<UiPlate>();
+        if (!plate || !plate->ring) continue;
+        ++ringsSeen;
+        infoButtons += control->Name() == "Info" ? 1 : 0;
+        const ui::Rect box = control->GetComponent<UiRect>()->WorldRect();
+        // The ring and its glow reach this far out of the control.
+        const float out = plate->ring_outset + plate->ring_width;
+        EXPECT_GE(box.y0 - out, clip.y0) << control->Path() << " is cut at the top";
+        EXPECT_LE(box.y1 + out, clip.y1) << control->Path() << " is cut at the bottom";
+      }
+    }
+    // The drift school's goods carry no info button.
+    if (which == 0) EXPECT_GT(infoButtons, 0);
+    EXPECT_GT(ringsSeen, infoButtons);
+    const TypeInfo& type = shop->Type();
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen(type); }));
+  }
+}
