@@ -132,6 +132,13 @@ void VMInventory::OnAwake() {
       if (auto* button = o->GetComponent<UiButton>())
         UIExtensions::AlwaysListenClick(
             *button, {{this, [this, section] { OnDisabledSectionPressed(section); }}});
+  // The sale tab, shut while nothing is on sale, says so when pressed.
+  if (UiButton* sale = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
+    UIExtensions::AlwaysListenClick(
+        *sale, {{this, [this, sale = Ref<UiButton>(sale)] {
+                   if (sale && !sale->Interactable() && tickersManager)
+                     tickersManager->ShowMessage("labelThereIsNoItemInSection");
+                 }}});
   list->OnSelectionChange += {this, &VMInventory::OnSelectionChange};
 }
 

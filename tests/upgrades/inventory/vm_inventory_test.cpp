@@ -23,6 +23,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
@@ -250,8 +251,16 @@ TEST_F(VMInventoryTest, OnlyTheChosenTabAndSectionLookChosenAfterClickingThrough
   const std::initializer_list<const char*> tabs = {"Tabs/Tab-Market", "Tabs/Tab-Sale",
                                                    "Tabs/Tab-Storage"};
   std::set<std::string> chosenTabs;
+  // The sale tab is shut with nothing on sale: its press says so on a ticker, which covers the
+  // tabs until it has gone.
+  auto tickerGone = [] {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+    return !ticker || ticker->GetState() == Ticker::State::Closed;
+  };
   for (const char* tab : {"Tabs/Tab-Sale", "Tabs/Tab-Market", "Tabs/Tab-Storage"}) {
     Frames(20);
+    ASSERT_TRUE(Until(tickerGone));
     Click(Find(screen, tab));
     ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
     Frames(5);
@@ -1715,4 +1724,45 @@ TEST_F(VMInventoryTest, ImproversAndSuspensionUpgradesTakeTheOfflineMarketsPrice
     auction->CloseScreen();
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMAuctionSell>(); }));
   }
+}
+
+// With nothing on sale the ON SALE tab is shut and looks it: drawn dimmed beside the tabs that
+// can be pressed, passed over by the keys, and a press on it says why instead of doing nothing.
+TEST_F(VMInventoryTest, WithNothingOnSaleTheSaleTabLooksShutAndAPressSaysWhy) {
+  ThePlayer()->Thrift()->InventoryItems()->clear();
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  SceneObject* sale = Find(screen, "Tabs/Tab-Sale");
+  SceneObject* storage = Find(screen, "Tabs/Tab-Storage");
+  ASSERT_FALSE(sale->GetComponent<UiButton>()->Interactable());
+  ASSERT_TRUE(storage->GetComponent<UiButton>()->Interactable());
+  EXPECT_EQ(sale->GetComponent<UiStyled>()->State(), "disabled");
+  // Drawn: its fill and its name differ from the storage tab's, which is neither chosen nor shut.
+  auto at = [&](SceneObject* tab, float dx) {
+    const ui::Rect r = tab->GetComponent<UiRect>()->WorldRect();
+    return glm::ivec2(glm::vec2{r.x0 + dx, (r.y0 + r.y1) / 2} * Ui().Canvas()->Scale());
+  };
+  const ui::Image picture = Render();
+  const glm::ivec2 saleGround = at(sale, 10), storageGround = at(storage, 10);
+  EXPECT_NE(picture.At(saleGround.x, saleGround.y), picture.At(storageGround.x, storageGround.y));
+  EXPECT_NE(sale->Find("Label")->GetComponent<UiText>()->color,
+            storage->Find("Label")->GetComponent<UiText>()->color);
+  // The keys pass it over: from the market tab Right goes on to the storage.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Ui().InputModule()->SetSelected(Find(screen, "Tabs/Tab-Market"));
+  Frames(5);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), storage);
+  // A press on it tells the player there is nothing on sale.
+  Click(sale);
+  Frames(5);
+  EXPECT_EQ(screen->SelectedTab(), Tab::Market);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+  ASSERT_TRUE(ticker && ticker->GetState() != Ticker::State::Closed) << "no ticker says why";
+  EXPECT_EQ(ticker->messageLabel->Text(), Localize("labelThereIsNoItemInSection"));
 }
