@@ -63,6 +63,7 @@
 #include "wire/Operation.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
@@ -269,6 +270,8 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     };
     for (int i = 0; i < 60; ++i) {
       ASSERT_TRUE(ask(wire::RealtimeBetRequestType::STATUS));
+      // The wallet as the server's first answer brings it, before anything is at stake.
+      if (i == 0) Note("funds_before", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
       if (status->State() != wire::RealtimeBetState::OPPONENT_TURN) break;
       During(0.5f, [] { return false; });
     }
@@ -390,6 +393,10 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("league_before", own.RTMLeagueRatingBefore);
     Note("league_after", own.RTMLeagueRatingAfter);
     Note("league_completed", own.HasCompletedRTMLeague ? 1 : 0);
+    // What the race did with the stake, as the rewards show it and the wallet holds it.
+    Note("stake", own.Awards && own.Awards->Bet() ? own.Awards->Bet()->Cash() : 0);
+    Note("stake_total", own.Awards ? own.Awards->TotalFunds() : 0);
+    Note("funds_after", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
     LobbyLeaguePrize(active->Id());
     if (HasFatalFailure()) return;
     Note("done", 1);
@@ -629,6 +636,22 @@ void ExpectLeagueCompleted(const Report& r) {
   EXPECT_EQ(r.at("league_profile"), "1");
 }
 
+// Both calls put each player's half of the bank at stake; the race pays the winner the bank less
+// its tenth (the other's stake less the fee won), gives a dead heat its stake back and leaves a
+// loser without it. The rewards show that, and the wallet moved by as much.
+void ExpectStakesSettled(const Report& a, const Report& b) {
+  const int bank = std::stoi(a.at("bank")), stake = bank / 2, fee = bank / 10;
+  for (const Report* r : {&a, &b}) {
+    const bool win = r->at("winner") == "1";
+    const bool draw = !win && r->at("own_ms") == r->at("opponent_ms");
+    const int moved = win ? stake - fee : draw ? 0 : -stake;
+    EXPECT_EQ(std::stoi(r->at("stake")), moved) << "the rewards' stake row";
+    EXPECT_EQ(std::stoi(r->at("stake_total")), moved) << "the rewards' total";
+    EXPECT_EQ(std::stoi(r->at("funds_after")) - std::stoi(r->at("funds_before")), moved)
+        << "the wallet";
+  }
+}
+
 void ExpectOneDragResult(const Report& a, const Report& b) {
   ASSERT_EQ(a.count("done") + b.count("done"), 2u);
   EXPECT_EQ(a.at("token"), b.at("token"));
@@ -649,6 +672,7 @@ void ExpectOneDragResult(const Report& a, const Report& b) {
   EXPECT_GT(std::stoi(b.at("ghost_m")), 100);
   ExpectLeagueCompleted(a);
   ExpectLeagueCompleted(b);
+  ExpectStakesSettled(a, b);
 }
 
 TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResult) {

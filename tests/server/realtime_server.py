@@ -145,6 +145,8 @@ class Match:
         self.raises = 0
         self.folded = None
         self.turn_ends = time.time() + BET_TURN_SECONDS
+        self.charged = False          # the stakes went into the bank (or a fold paid them)
+        self.paid = set()             # players whose race result paid their share of the bank
 
     def other(self, user):
         return self.players[1 - self.players.index(user)]
@@ -397,7 +399,60 @@ class RealtimeOperations:
                 m.acted.add(user)
                 m.turn = other
                 m.turn_ends = time.time() + BET_TURN_SECONDS
-            return r.make("SimpleRealtimeBetResponse", betStatus=self.bet_status(m, user))
+                self.settle_stakes(m)
+            return r.make("SimpleRealtimeBetResponse", betStatus=self.bet_status(m, user),
+                          profile=self.profile_of(user))
+
+    def pay(self, user, funds):
+        """Moves `funds` (negative: takes them) into the player's wallet."""
+        record = self.state.users.setdefault(user, {})
+        wallet = record.setdefault("wallet", {})
+        wallet["funds"] = wallet.get("funds", 0) + funds
+        record["edits"] = record.get("edits", 0) + 1
+
+    @staticmethod
+    def bank_fee(m):
+        return sum(m.stake.values()) // 10
+
+    def settle_stakes(self, m):
+        """Once the exchange is over: both calls take each player's stake into the bank for
+        the race; a fold loses the folder's stake and pays the other the bank less its fee."""
+        if m.charged:
+            return
+        host, guest = m.players
+        if m.folded is not None:
+            m.charged = True
+            winner = m.other(m.folded)
+            self.pay(m.folded, -m.stake[m.folded])
+            self.pay(winner, m.stake[m.folded] - self.bank_fee(m))
+        elif len(m.acted) == 2 and m.stake[host] == m.stake[guest]:
+            m.charged = True
+            for player in m.players:
+                self.pay(player, -m.stake[player])
+
+    def race_awards(self, m, user, win, draw):
+        """What the race did with the player's stake, paid once: a winner has the bank less its
+        fee (the other's stake less the fee won), a dead heat the stake back, a loser nothing
+        (the stake lost)."""
+        r = self.server_.records
+
+        def cash(n):
+            return r.make("RealtimeBet", cash=n, gold=0)
+        stake, fee = m.stake[user], self.bank_fee(m)
+        if win:
+            back, bet = sum(m.stake.values()) - fee, m.stake[m.other(user)] - fee
+        elif draw:
+            back, bet = stake, 0
+        else:
+            back, bet = 0, -stake
+        if user not in m.paid and m.charged:
+            m.paid.add(user)
+            self.pay(user, back)
+        # The total is what the race changed in the wallet since before the exchange.
+        fields = dict(bet=cash(bet), originalFunds=0, totalFunds=bet)
+        if win:
+            fields["betBankFee"] = cash(fee)
+        return r.make("RaceAwards", **fields)
 
     def end(self, kind, name, req):
         refused = self.require_session(name)
@@ -431,10 +486,10 @@ class RealtimeOperations:
             fields = dict(win=win, draw=draw, raceDetails=own, opponentRaceDetails=theirs,
                           opponentLost=opponent_lost,
                           eventType=EVENT_REALTIME_BET if kind == "drag" else EVENT_DRIFT_REALTIME,
-                          **m.league[user])
+                          awards=self.race_awards(m, user, win, draw), **m.league[user])
             result = r.make("SimpleRealtimeResult" if kind == "drag" else "DriftRealtimeResult",
                             **fields)
-            return r.make(name + "Response", result=result)
+            return r.make(name + "Response", result=result, profile=self.profile_of(user))
 
     @staticmethod
     def decide(kind, own, theirs):
