@@ -873,8 +873,12 @@ def rehash(password, user_id):
 
 
 class State:
-    def __init__(self, path):
+    # The records a team holds, kept in the state file in their wire form.
+    TEAM_RECORDS = {"restriction": "TeamMemberRestriction", "logo": "TeamLogo"}
+
+    def __init__(self, path, records=None):
         self.path = path
+        self.records = records
         self.lock = threading.RLock()
         self.users = {}      # user id -> {"hash": bytes, "cars": [player car], "tutorials": int}
         self.sessions = {}   # session id -> {"secret", "user", "replaced", "seq"}
@@ -949,9 +953,10 @@ class State:
                                **{f: v[f] for f in ("spent", "current", "selections", "wallet",
                                                     "purchases", "crates", "created",
                                                     "vip_level", "vip_points", "unlocked", "season",
-                                                    "career")
+                                                    "career", "team", "team_joined")
                                   if f in v}}
                       for k, v in data["users"].items()}
+        self.load_teams(data)
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
                          for k, v in data["sessions"].items()}
@@ -966,9 +971,11 @@ class State:
                                    **{f: v[f] for f in ("spent", "current", "selections",
                                                         "wallet", "purchases", "crates",
                                                         "created", "vip_level", "vip_points",
-                                                        "unlocked", "season", "career")
+                                                        "unlocked", "season", "career", "team",
+                                                        "team_joined")
                                       if f in v}}
                           for k, v in self.users.items()},
+                **self.saved_teams(),
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
                              for k, v in self.sessions.items()}}
@@ -976,6 +983,37 @@ class State:
         with open(tmp, "w") as f:
             json.dump(data, f)
         os.replace(tmp, self.path)
+
+    def saved_teams(self):
+        """The teams, their standings in the team tournament and the numbers of their next
+        chat line and news, as the state file keeps them."""
+        def saved(team):
+            kept = dict(team)
+            for field in self.TEAM_RECORDS:
+                record = team.get(field)
+                kept[field] = None if record is None else Records.encode(record).hex()
+            return kept
+        return {"teams": {str(k): saved(t) for k, t in self.teams.items()},
+                "next_team": self.next_team, "next_chat": self.next_chat,
+                "next_news": self.next_news,
+                "team_events": [[list(key), {str(t): p for t, p in standing.items()}]
+                                for key, standing in self.team_events.items()]}
+
+    def load_teams(self, data):
+        def loaded(team):
+            for field, name in self.TEAM_RECORDS.items():
+                raw = team.get(field)
+                team[field] = (self.records.decode(name, bytes.fromhex(raw))
+                               if raw is not None and self.records else None)
+            team["chat"] = [tuple(line) for line in team.get("chat", [])]
+            team["news"] = [tuple(item) for item in team.get("news", [])]
+            return team
+        self.teams = {int(k): loaded(t) for k, t in data.get("teams", {}).items()}
+        self.next_team = data.get("next_team", self.next_team)
+        self.next_chat = data.get("next_chat", self.next_chat)
+        self.next_news = data.get("next_news", self.next_news)
+        self.team_events = {tuple(key): {int(t): p for t, p in standing.items()}
+                            for key, standing in data.get("team_events", [])}
 
     def owner_of(self, field, value):
         for user_id, user in self.users.items():
@@ -2302,6 +2340,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         user = self.state.users[user_id]
         user["team"] = [team_id, position, int(time.time())]
         user["edits"] = user.get("edits", 0) + 1
+        self.state.save()
 
     @player_operation
     def on_TeamCreate(self, req, user_id):
@@ -2335,6 +2374,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return r.make("TeamEditResponse", error=TECHNICAL_ERROR)
         team.update(description=req.description or "", type=req.type or 0,
                     style=req.style or 0, restriction=req.memberRestriction)
+        st.save()
         return r.make("TeamEditResponse", profile=self.profile_of(user_id),
                       team=self.team_record(req.teamId))
 
@@ -2479,6 +2519,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                              user_id, name))
         st.next_news += 1
         del team["news"][:-TEAM_CHAT_KEPT]
+        st.save()
         return r.make("TeamJoinResponse", profile=self.profile_of(user_id),
                       team=self.team_record(req.teamId))
 
@@ -2506,6 +2547,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             if heir.get("team"):
                 heir["team"][1] = TEAM_POSITION_LEADER
                 heir["edits"] = heir.get("edits", 0) + 1
+        st.save()
         return r.make("TeamAbandonResponse", profile=self.profile_of(user_id))
 
     @team_operation
@@ -2521,6 +2563,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         team["points"] = team.get("points", 0) - price
         team.setdefault("boosters", []).append(
             int(time.time()) + TEAM_BOOSTER["effectiveTimeInSeconds"])
+        st.save()
         return r.make("TeamBonusResponse", team=self.team_record(team_id))
 
     @player_operation
@@ -2556,6 +2599,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             chat.append((st.next_chat, int(time.time()), user_id, name, req.say))
             st.next_chat += 1
             del chat[:-TEAM_CHAT_KEPT]
+            st.save()
         latest = req.latestMessageId or 0
         lines = [r.make("TeamChatMessage", timestamp=at, userId=who, username=name,
                         message=text, hiddenProfile=False)
@@ -2603,7 +2647,7 @@ class GameServer:
 
     def __init__(self, args):
         self.records = Records(args.idl)
-        self.state = State(args.state)
+        self.state = State(args.state, self.records)
         self.private_key = self.load_key(args.key)
         self.live = {}            # socket -> session id
         self.live_lock = threading.Lock()
@@ -2854,6 +2898,7 @@ class Control(socketserver.StreamRequestHandler):
                                          "members": [leader], "leader": leader,
                                          "created": int(time.time()), "chat": [], "news": []}
                     reply["team"] = team_id
+                    st.save()
                 elif cmd == "mail":
                     # "mail USER FUNDS [COUNT]": a reward mail (COUNT of them) for the player.
                     user = st.users[int(rest[0])]
@@ -2992,8 +3037,10 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "team_points":
                     team = st.teams[int(rest[0])]
                     team["points"] = team.get("points", 0) + int(rest[1])
+                    st.save()
                 elif cmd == "team_rating":
                     st.teams[int(rest[0])]["rating"] = int(rest[1])
+                    st.save()
                 elif cmd == "board_time":
                     # The racer's name may hold blanks: the last two or three words are numbers.
                     numbers = 3 if len(rest) > 3 and rest[-3].isdigit() else 2
@@ -3016,6 +3063,7 @@ class Control(socketserver.StreamRequestHandler):
                         raise KeyError(team_id)
                     key = (int(rest[2]) if len(rest) > 2 else 1, int(rest[3]) if len(rest) > 3 else 0)
                     st.team_events.setdefault(key, {})[team_id] = int(rest[1])
+                    st.save()
                 elif cmd == "player":
                     user = st.users[int(rest[0])]
                     reply["spins"] = user.get("spins", 0)
@@ -3072,7 +3120,8 @@ def main():
     parser.add_argument("--idl", help="folder of the interface files (none: transport only)")
     parser.add_argument("--deployment", required=True)
     parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--state", help="keep users and sessions across restarts in this file")
+    parser.add_argument("--state",
+                        help="keep users, sessions and teams across restarts in this file")
     parser.add_argument("--key", help="keep the key pair across restarts in this PEM file")
     # A test ends the server with SIGTERM: leave through the clean-up of run().
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))

@@ -361,6 +361,7 @@ class TeamEventOperations:
         standing = self.state.team_events.setdefault(key, {})
         standing[team_id] = standing.get(team_id, 0) + points
         self.events_changed()
+        self.state.save()
         return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
                       awards=r.make("RaceAwards", teamPoints=points),
                       profile=self.profile_of(user_id),

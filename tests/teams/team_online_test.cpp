@@ -3,6 +3,7 @@
 // answer. Each player is a device of its own, one after the other, as two phones would be.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,57 @@ TEST(TeamOnlineTest, ASyncWhoseTeamCannotBeLoadedStillEnds) {
     sent += stats["requests"][i]["op"].dump() + " ";
   }
   EXPECT_EQ(teamGets, 1) << "requests since the second start: " << sent;
+}
+
+// The server keeps its teams in its state file: a leader who founded a team and spoke in its
+// chat is still its leader after the server starts again, and finds the team and the line.
+TEST(TeamOnlineTest, ATeamStaysWhenTheServerStartsAgainFromItsStateFile) {
+  TempDir kept;  // the server's state file and key pair
+  TempDir dir;
+  const std::filesystem::path state = kept.path / "state.json", key = kept.path / "key";
+  Ptr<Object> owner = New<Object>();
+  int64_t teamId = 0;
+  std::string name;
+  {
+    TestServer server({.records = true, .state = state, .key = key});
+    Device founder{server, dir.path};
+    Register(founder);
+    auto restriction = New<wire::TeamMemberRestriction>();
+    restriction->SetMinCarPotentialRank(0);
+    Ptr<wire::Team> created;
+    DependencyInjector::Resolve<TeamsManager>()->CreateTeam(
+        PlayerProfile().get(), "Harbour Owls", "Quays at midnight", wire::TeamType::OPEN,
+        wire::TeamStyle::FUN, restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
+        {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
+    ASSERT_TRUE(founder.PumpFrames([&] { return created && PlayerProfile()->IsInTeam(); }));
+    teamId = created->Id();
+    name = PlayerProfile()->Username();
+    ASSERT_TRUE(Says(founder, "see you at the quay"));
+  }
+  TestServer server({.records = true, .state = state, .key = key});
+  Device founder{server, dir.path};
+  bool synced = false;
+  DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
+                                                     nullptr);
+  ASSERT_TRUE(founder.PumpFrames([&] { return synced; }));
+  EXPECT_EQ(PlayerProfile()->TeamId(), teamId);
+  EXPECT_TRUE(PlayerProfile()->IsInTeam());
+  Ptr<wire::Team> team;
+  bool refused = false;
+  DependencyInjector::Resolve<TeamsManager>()->GetTeam(
+      teamId, {{owner, [&](Ptr<wire::Team> t) { team = t; }}}, {{owner, [&](Failure) {
+                                                                   refused = true;
+                                                                   return true;
+                                                                 }}});
+  ASSERT_TRUE(founder.PumpFrames([&] { return team != nullptr || refused; }));
+  ASSERT_NE(team, nullptr) << "the team is gone after the restart";
+  EXPECT_EQ(team->Name(), "Harbour Owls");
+  EXPECT_EQ(team->Description(), "Quays at midnight");
+  EXPECT_EQ(team->GetMembersCount(), 1);
+  ASSERT_TRUE(team->Logo());
+  ASSERT_TRUE(Refreshes(founder));
+  EXPECT_EQ(Lines(*PlayerProfile()->TeamChat),
+            std::vector<std::string>{name + ": see you at the quay"});
 }
 
 }  // namespace
