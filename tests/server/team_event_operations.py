@@ -12,7 +12,8 @@ first day.
 one SECONDS later (default a day). The registration answers then name the day and no events.
 Every member of a registered team holds the team tournament on each car that suits the event
 (the car sync's events), with TEAM_RACES races a day against the rivals of TEAM_RIVALS: a race
-prepare (RACE_PREPARE) offers them with the races already run, a race start (RACE_START) the
+prepare (RACE_PREPARE) offers them with the races already run and what each race pays (a win's
+team points, in its signed race cache), a race start (RACE_START) the
 next rival's recorded run of the time "tournament time MILLIS" set (default
 TEAM_OPPONENT_MILLIS), and a race end (RACE_END) judges the player's time against it: a win
 brings TEAM_POINTS_WIN team points, a loss TEAM_POINTS_LOSS, both counted in the team's
@@ -277,7 +278,20 @@ class TeamEventOperations:
                 game.raceCompletedWithWin = run["results"][i]
             games.append(game)
         offered = r.make("ShortOpponentGames", games=games, timeCreated=run["created"])
-        return r.make("RacePrepareResponse", shortOpponentGames=offered)
+        return r.make("RacePrepareResponse", shortOpponentGames=offered,
+                      raceCacheSigned=self.prepare_cache())
+
+    def prepare_cache(self):
+        """The signed race cache of a prepare: what each race of the day pays, as the rival
+        cards show it. A race pays team points only (a win's; RACE_END pays a loss less)."""
+        r = self.server_.records
+        awards = [r.make("RaceCacheCostAndAward", fundsAward=0, totalRaceCost=0,
+                         teamPoints=TEAM_POINTS_WIN, blueprint=False)
+                  for _ in range(TEAM_RACES)]
+        cache = r.make("RaceCache", timestamp=int(time.time()), raceAwards=awards)
+        data = r.encode(cache)
+        return r.make("RaceCacheSigned", raceCache=data,
+                      signature=hashlib.sha256(RACE_SECRET + data).digest())
 
     def race_cache(self, car, index):
         """The signed race cache of a race start: the car's details as it races them and the

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "career/briefings/event_briefing_base.h"
+#include "career/briefings/event_widgets.h"
 #include "career/offline_lobby_fixture.h"
+#include "career/race_awards_model.h"
 #include "cars/car_class_level_extensions.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
@@ -95,4 +99,43 @@ TEST_F(TeamEventViewsTest, EachOpponentGetsACardInTheModelsOrder) {
   EXPECT_EQ(info->OpponentsList().size(), 2u);
   Frames(10);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_team_event_views.png");
+}
+
+// What a race against a rival pays shows under the card's caption: a day's race pays team
+// points, which the card shows beside their icon, inside the card.
+TEST_F(TeamEventViewsTest, ACardShowsTheTeamPointsItsRacePays) {
+  EventBriefingTeamTournamentController* briefing = Open();
+  ASSERT_NE(briefing, nullptr);
+  auto* model = dynamic_cast<GameTeamEventModel*>(briefing->EventModel.get());
+  ASSERT_NE(model, nullptr);
+  model->Opponents = New<List<Ptr<GameEventOpponentModel>>>();
+  for (int i = 0; i < 2; ++i) {
+    auto opponent = New<GameEventOpponentModel>();
+    opponent->Position = i + 1;
+    opponent->Name = "Racer " + std::to_string(i + 1);
+    if (i == 0) {
+      opponent->Awards = New<RaceAwardsModel>();
+      opponent->Awards->HaveTeamPointsPrize = true;
+      opponent->Awards->TeamPointsPrize = 25;
+    }
+    model->Opponents->Add(opponent);
+  }
+  TeamEventInfoHandler* info = briefing->teamEventInfo.get();
+  info->Init(*model);
+  Frames(2);
+  ASSERT_EQ(info->OpponentsList().size(), 2u);
+  auto* paid = info->OpponentsList()[0]->GetComponent<TeamEventOpponentView>()->rewardsView.get();
+  auto* unpaid = info->OpponentsList()[1]->GetComponent<TeamEventOpponentView>()->rewardsView.get();
+  ASSERT_TRUE(paid && unpaid);
+  ASSERT_TRUE(paid->teamPointsObject) << "the card has no place for team points";
+  EXPECT_TRUE(paid->teamPointsObject->ActiveInHierarchy());
+  EXPECT_EQ(paid->teamPointsText->Text(), "25");
+  EXPECT_FALSE(unpaid->teamPointsObject->ActiveSelf());
+  Ui().Canvas()->Rebuild();
+  const ui::Rect card = info->OpponentsList()[0]->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect points = paid->teamPointsText->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect caption = paid->title->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(points.x0, caption.x1 - 1) << "the points stand over the caption";
+  EXPECT_LE(points.x0 + paid->teamPointsText->Measure(points.Width()).x, card.x1)
+      << "the points run out of the card";
 }
