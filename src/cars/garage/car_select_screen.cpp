@@ -118,10 +118,34 @@ Routine CarSelectScreen::LoadAfterShow() {
   } else {
     LoadStoredMode();
   }
+  StartRoutine(KeysToCurrentCar());
   settled = false;
   BehaviourExtensions::WaitFrameRateStabilized(*this, {{this, [&settled] { settled = true; }}},
                                                true);
   co_await WaitUntil{[&settled] { return settled; }};
+}
+
+Routine CarSelectScreen::KeysToCurrentCar() {
+  // The list lends its tiles to the cars in view a few a frame: the keys start on the current
+  // car's tile once it is placed (on the first tile placed, should the current car not be in
+  // view), rather than on the top bar.
+  auto currentOrFirst = [this]() -> CarSelectTile* {
+    CarSelectListManager* list = carListManager.get();
+    if (!list) return nullptr;
+    std::vector<CarSelectTile*> tiles = list->TilesInUse();
+    for (CarSelectTile* tile : tiles)
+      if (tile->IsCurrentPlayerCar()) return tile;
+    return tiles.empty() ? nullptr : tiles.front();
+  };
+  CarSelectTile* choice = currentOrFirst();
+  for (int frame = 0; frame < KeysChoiceFrames && !(choice && choice->IsCurrentPlayerCar());
+       ++frame) {
+    co_await NextFrame{};
+    choice = currentOrFirst();
+  }
+  if (!choice) co_return;
+  SelectedItem = choice->GameObject();
+  if (Shown()) GamepadNavigationShown();
 }
 
 Routine CarSelectScreen::RaiseListInited() {

@@ -32,6 +32,8 @@ class CarSelectScreen : public PlanimatedScreen {
  public:
   enum class FilterMode : int32_t { Brand = 0, Class = 1 };
   static constexpr float ListInitedDelay = 0.8f;
+  // How long the keys' first choice waits for the current car's tile to be placed.
+  static constexpr int KeysChoiceFrames = 30;
 
   Inject<CarPurchaseManager> carPurchaseManager{this};
 
@@ -74,6 +76,7 @@ class CarSelectScreen : public PlanimatedScreen {
   void LoadRestricted();
   void SendCarSelect(bool restricted);
   [[nodiscard]] Routine RaiseListInited();
+  [[nodiscard]] Routine KeysToCurrentCar();
 
   Ptr<EventRestrictions> eventRestriction_;
   Ptr<PlayerCar> lastConfirmedCar_;  // the current car as the server knows it

@@ -30,6 +30,7 @@
 #include "player/settings_loader.h"
 #include "race/screens/repair_choice_screen.h"
 #include "shop/recording_client.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/snap_extensions.h"
@@ -149,6 +150,54 @@ TEST_F(CarSelectScreenTest, ATileFillsThePanelAndItsButtonSendsTheChoice) {
   EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
   client_->Answer(New<wire::PlayerCarSelectResponse>());
   EXPECT_TRUE(Until([this] { return Ui().GetScreen<CarSelectScreen>() == nullptr; }));
+}
+
+// By keys alone: the first arrow shows the keys on the current car's tile, the arrows walk the
+// list, Return fills the panel with the car walked to, and its button by Return makes it the
+// current car.
+TEST_F(CarSelectScreenTest, TheKeysStartOnTheCurrentCarAndChooseAnotherByReturn) {
+  CarSelectScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* list = screen->GameObject()->Find("Panel/ScrollRect/List");
+  ASSERT_TRUE(list);
+  auto tileOf = [&](SceneObject* o) -> CarSelectTile* {
+    for (; o; o = o->Parent())
+      if (auto* tile = o->GetComponent<CarSelectTile>()) return tile;
+    return nullptr;
+  };
+  auto chosen = [&] {
+    SceneObject* o = input->Selected();
+    return o ? o->Path() : std::string("nothing");
+  };
+  const int64_t current = Cars().CurrentCar()->Id();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  CarSelectTile* tile = tileOf(input->Selected());
+  ASSERT_TRUE(tile) << "the keys went to " << chosen();
+  ASSERT_TRUE(tile->Content() && tile->Content()->PlayerCar);
+  EXPECT_EQ(tile->Content()->PlayerCar->Id(), current);
+  // The latest cars come first, the current one among them, and then each brand's again.
+  int64_t other = current;
+  for (int step = 0; step < 4 && other == current; ++step) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(5);
+    tile = tileOf(input->Selected());
+    ASSERT_TRUE(tile && tile->Content() && tile->Content()->PlayerCar) << chosen();
+    other = tile->Content()->PlayerCar->Id();
+  }
+  ASSERT_NE(other, current);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  ASSERT_TRUE(screen->carInfo->ShownPlayerCar());
+  EXPECT_EQ(screen->carInfo->ShownPlayerCar()->Id(), other);
+  Frames(30);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  EXPECT_EQ(input->Selected(), tile->actionButton->GameObject()) << chosen();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Cars().CurrentCar()->Id(), other);
+  EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
 }
 
 // The chosen car's panel wears its maker's logo before the maker's name.
