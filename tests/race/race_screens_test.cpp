@@ -2,6 +2,9 @@
 // alert that freezes the race until it is closed, and the way back to the lobby.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "../ui/ui_test_fixture.h"
 #include "../ui/virtual_pad.h"
 #include "ads/ads_race_result.h"
@@ -985,6 +988,50 @@ TEST_F(RaceScreensTest, ALikeShowsTheServersCountAndARefusedOneTakesTheButtonAwa
   Frames(10);
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// The older awards screen brings its panel in once the race's awards have filled it: the panel
+// stands at the entrance's first pose on the opening frame, fades up over the next ones, and
+// the consumables row swells after it. A race without an award record leaves the panel as laid
+// out, with no entrance.
+TEST_F(RaceScreensTest, TheOlderAwardsPanelComesInOnceTheRacesAwardsFillIt) {
+  auto stats = New<FullPlayerStatistics>();
+  stats->Winner = true;
+  auto awards = New<wire::RaceAwards>();
+  awards->SetOriginalFunds(500);
+  awards->SetTotalFunds(500);
+  auto kits = New<Map<wire::Consumable, int32_t>>();
+  kits->Set(wire::Consumable::TIRE_PREP, 2);
+  awards->SetConsumables(kits);
+  stats->Awards = awards;
+  auto* older = Ui().Open<RaceRewardsScreenController>();
+  ASSERT_TRUE(older && older->rewardsView && older->rewardsView->rewardsPanel);
+  older->Init(&Race(), stats.get(), wire::EventType::DRIFT_SEASON, true);
+  UiRect* panel = older->rewardsView->rewardsPanel->GetComponent<UiRect>();
+  ASSERT_TRUE(older->rewardsView->consumableRoot->ActiveSelf());
+  UiRect* row = older->rewardsView->consumableRoot->GetComponent<UiRect>();
+  EXPECT_EQ(panel->Alpha(), 0);
+  std::set<float> alphas;
+  float swell = 1;
+  ASSERT_TRUE(Until([&] {
+    alphas.insert(panel->Alpha());
+    swell = std::max(swell, row->ScaleX());
+    return panel->Alpha() == 1 && swell > 1.05f && row->ScaleX() == 1;
+  })) << "alpha "
+      << panel->Alpha() << ", the row swelled to " << swell;
+  EXPECT_GT(alphas.size(), 3u) << "the panel appeared at once";
+  older->OnContinue();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RaceRewardsScreenController>(); }));
+
+  auto bare = New<FullPlayerStatistics>();
+  older = Ui().Open<RaceRewardsScreenController>();
+  ASSERT_TRUE(older);
+  older->Init(&Race(), bare.get(), wire::EventType::DRIFT_SEASON, true);
+  panel = older->rewardsView->rewardsPanel->GetComponent<UiRect>();
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(panel->Alpha(), 1) << "frame " << i;
+    Frame();
+  }
 }
 
 // The repair cost's row of either result screen opens the breakdown of that cost, and closing

@@ -4,6 +4,7 @@
 #include "core/injector.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -37,6 +38,7 @@
 #include "ui/text/sdf_text_extensions.h"
 #include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
+#include "ui/widgets/planimator.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
@@ -54,8 +56,9 @@ REFLECT(RaceRewardsScreenController, ScreenController, FIELD(rewardsView), FIELD
         FIELD(freeSpaceContinueButton), FIELD(continueBtn), FIELD(upgradesBtn),
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(repairBtn), FIELD(commonBtns),
         FIELD(rtmBtns), FIELD(videoWatchedImage), FIELD(moneyMaintenance), FIELD(moneyRacePrizeLbl),
-        OPTIONAL(rtmBetNewSearchCost), METHOD(OnContinue), METHOD(OnUpgradesBtn),
-        METHOD(OnRestartRTM), METHOD(OnShowVideoAd), METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
+        OPTIONAL(rtmBetNewSearchCost), OPTIONAL(showAnimation), OPTIONAL(rewardsAnimation),
+        METHOD(OnContinue), METHOD(OnUpgradesBtn), METHOD(OnRestartRTM), METHOD(OnShowVideoAd),
+        METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
 
 namespace {
 
@@ -137,6 +140,11 @@ void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
       view->SetDeprecatedPrizes(*stats, finished, totalMaintenance);
       RaceRewardsView::ShowOverflowTickers(*stats->Awards);
     }
+    // Without an award record the panel stays as laid out, with no entrance.
+    if (stats && (stats->AwardResult || stats->Awards)) {
+      SceneObject* consumables = view->consumableRoot.get();
+      StartAppearance(consumables && consumables->ActiveSelf());
+    }
     view->UpdateTotalFunds();
     shouldCheckForVideoAdDoubleReward_ = view->ShouldCheckForVideoAdDoubleReward;
   }
@@ -159,6 +167,22 @@ void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
   if (auto* styled = upgradesBtn->GetComponent<UiStyled>())
     styled->SetState(upgradesLocked_ ? "disabled" : "");
   SetShown(videoWatchedImage, false);
+}
+
+void RaceRewardsScreenController::StartAppearance(bool consumablesShown) {
+  Planimator* show = showAnimation.get();
+  if (!show) return;
+  show->Sample01("show", 0);
+  StartRoutine(PlayAppearance(consumablesShown));
+}
+
+Routine RaceRewardsScreenController::PlayAppearance(bool consumablesShown) {
+  co_await NextFrame{};
+  Planimator* show = showAnimation.get();
+  if (!show) co_return;
+  co_await Called([show](Callback<> done) { show->Play("show", done); });
+  if (Planimator* rewards = rewardsAnimation.get(); rewards && consumablesShown)
+    rewards->Play("rewards");
 }
 
 void RaceRewardsScreenController::SetUpRealtime() {

@@ -9,6 +9,7 @@
 
 class FullPlayerStatistics;
 class MaintenanceCalculator;
+class Planimator;
 class Race;
 class RaceRewardsView;
 class UiText;
@@ -22,6 +23,9 @@ class RaceRewardsScreenController : public ScreenController {
       rtmNewSearchBtn, rtmBriefingBtn, repairBtn, commonBtns, rtmBtns, videoWatchedImage;
   Ref<UiText> moneyMaintenance, moneyRacePrizeLbl;
   Ref<UiText> rtmBetNewSearchCost;  // optional: the next entry fee on the new search
+  // The panel's entrance (state "show") once the race's awards have filled it, and the
+  // consumables row's own (state "rewards") after it when that row shows.
+  Ref<Planimator> showAnimation, rewardsAnimation;
 
   // `race` is the drag or drift race whose after-race step continuing runs.
   void Init(Race* race, FullPlayerStatistics* stats, wire::EventType eventType, bool finished);
@@ -55,6 +59,9 @@ class RaceRewardsScreenController : public ScreenController {
   void SetUpRealtime();
   void SetUpCommon();
   void UpdateRtmButtons();
+  // The panel stands at the entrance's first pose now and plays it from the next frame.
+  void StartAppearance(bool consumablesShown);
+  [[nodiscard]] Routine PlayAppearance(bool consumablesShown);
 
   Ref<Race> race_;
   Ref<FullPlayerStatistics> stats_;
