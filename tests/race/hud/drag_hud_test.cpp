@@ -330,6 +330,31 @@ TEST_F(DragHudTest, TheWaitForTheOpponentStaysUntilItEndsOrTheOpponentLeaves) {
   EXPECT_EQ(hud->LastMessage(), "Disqualified");
 }
 
+// Every notice the HUD gives over the road is read whole on its plate, the live race's longest
+// ones among them, not cut short with an ellipsis.
+TEST_F(DragHudTest, EveryNoticeFitsItsPlateWhole) {
+  struct Case {
+    const char* key;
+    void (DragHud::*show)();
+  } cases[] = {
+      {"WaitingOpponent", nullptr},
+      {"OpponentDisconnected", &DragHud::OpponentDisconnected},
+      {"Disqualified", &DragHud::Disqualify},
+  };
+  auto* label = root->Find("Message/Label")->GetComponent<UiText>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (c.show)
+      (hud.get()->*c.show)();
+    else
+      hud->SetWaitingForOpponent(true);
+    Frame({});
+    fixture->canvas().Rebuild();
+    ASSERT_EQ(label->Text(), Localize(c.key));
+    EXPECT_FALSE(label->Mesh().truncated) << "drawn cut short";
+  }
+}
+
 // The time, the progress strip and the lamps wait for the start, fade in over the HUD's show
 // time as the cars leave, and the time goes at the player's finish.
 TEST_F(DragHudTest, TheRaceReadoutsFadeInAsTheCarsLeave) {
