@@ -23,6 +23,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_dropdown.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -255,6 +256,47 @@ TEST_F(ProfileScreenTest, SwitchesAndListsStoreTheirOptionsAtOnce) {
   EXPECT_EQ(Find(screen, page + "Lists/Units/DropdownUnits")->GetComponent<UiDropdown>()->Value(),
             1);
   Options::SetIsSoundEnabled(true);
+}
+
+// A switch that the keys rest on wears the focus ring, off or on, as every other control does:
+// without it a player on the keys cannot tell which switch Return turns.
+TEST_F(ProfileScreenTest, TheSwitchTheKeysRestOnWearsTheFocusRingOffOrOn) {
+  Options::SetIsMusicEnabled(true);
+  Options::SetIsHideHud(false);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
+  ASSERT_NE(screen, nullptr);
+  const std::string page = "ContentMask/Pages/Page-Setting/";
+  struct Case {
+    const char* from;  // the control the keys start on
+    SDL_Scancode key;
+    SDL_Keycode sym;
+    const char* to;  // the switch they reach
+  };
+  for (Case c :
+       {Case{"menu/Button-Setting", SDL_SCANCODE_RIGHT, SDLK_RIGHT, "Left/Music/ToggleMusic"},
+        Case{"Left/Music/ToggleMusic", SDL_SCANCODE_RIGHT, SDLK_RIGHT, "Right/Fps/ToggleFps"},
+        Case{"Right/Fps/ToggleFps", SDL_SCANCODE_DOWN, SDLK_DOWN, "Right/HideHud/ToggleHideHud"}}) {
+    SCOPED_TRACE(c.to);
+    SceneObject* from =
+        Find(screen, std::string(c.from).starts_with("menu/") ? c.from : page + c.from);
+    ASSERT_NE(from, nullptr);
+    Ui().InputModule()->SetSelected(from);
+    Frames(2);
+    Tap(c.key, c.sym);
+    Frames(3);
+    SceneObject* toggle = Find(screen, page + c.to);
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_EQ(Ui().InputModule()->Selected(), toggle);
+    EXPECT_TRUE(toggle->GetComponent<UiPlate>()->ring) << toggle->GetComponent<UiStyled>()->state;
+  }
+  // Turned on by Return, the chosen switch keeps the ring over its lit track.
+  SceneObject* hideHud = Find(screen, page + "Right/HideHud/ToggleHideHud");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_TRUE(Options::IsHideHud());
+  EXPECT_TRUE(hideHud->GetComponent<UiPlate>()->ring);
+  EXPECT_EQ(hideHud->GetComponent<UiPlate>()->fill, "meter");
+  Options::SetIsHideHud(false);
 }
 
 // Each level the player picks is the one the game draws at from then on, and the next start's
