@@ -1,5 +1,7 @@
 #include "cars/car_asset_manager.h"
 
+#include <charconv>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +47,9 @@ REFLECT(CarAssetManager, Object);
 SERVICE(CarAssetManager)
 
 namespace {
+// A styled player car's picture: this and the car's id.
+constexpr std::string_view kStyledThumbnailPrefix = "model_player_";
+
 std::string CacheFolder(const char* sub) {
   return (platform::CurrentFolders().cache / sub).string() + "/";
 }
@@ -292,7 +297,7 @@ Ptr<Texture2D> CarAssetManager::DrawLater(const std::string& fileName, const Ptr
 }
 
 std::string CarAssetManager::StyledThumbnailName(int64_t playerCarId) {
-  return "model_player_" + std::to_string(playerCarId);
+  return std::string(kStyledThumbnailPrefix) + std::to_string(playerCarId);
 }
 
 Ptr<Texture2D> CarAssetManager::GetStyledThumbnail(const Ptr<PlayerCar>& playerCar) {
@@ -456,6 +461,27 @@ void CarAssetManager::ClearThumbnail(int64_t playerCarId) {
       ThumbnailFilePath(AppThumbhailsPath(), std::to_string(playerCarId), false), error);
   std::filesystem::remove(
       ThumbnailFilePath(AppThumbhailsPath(), StyledThumbnailName(playerCarId), false), error);
+  ClearGarageBackground();
+}
+
+void CarAssetManager::ClearThumbnailsUpTo(int64_t playerCarId) {
+  std::error_code error;
+  const std::filesystem::path folder = AppThumbhailsPath();
+  std::vector<std::filesystem::path> doomed;
+  if (std::filesystem::is_directory(folder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      if (entry.path().extension() != ".bytes") continue;
+      std::string id = entry.path().stem().string();
+      if (id.starts_with(kStyledThumbnailPrefix)) id.erase(0, kStyledThumbnailPrefix.size());
+      int64_t value = 0;
+      const auto [end, failure] = std::from_chars(id.data(), id.data() + id.size(), value);
+      // A catalogue car's picture is named by its model, not by a number.
+      if (failure == std::errc{} && end == id.data() + id.size() && !id.empty() &&
+          value <= playerCarId)
+        doomed.push_back(entry.path());
+    }
+  }
+  for (const auto& path : doomed) std::filesystem::remove(path, error);
   ClearGarageBackground();
 }
 

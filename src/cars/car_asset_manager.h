@@ -149,6 +149,9 @@ class CarAssetManager : public Object {
   Ptr<Texture2D> GetGarageButtonBackground();
   // Deletes a player car's rendered thumbnail, then every garage button background.
   void ClearThumbnail(int64_t playerCarId);
+  // Deletes the rendered and styled thumbnails of every player car whose id is at most
+  // `playerCarId`, then every garage button background.
+  void ClearThumbnailsUpTo(int64_t playerCarId);
   void ClearGarageBackground();
 
   // A material of the shader "ShaderLibrary/" + name, or of the name itself; null when

@@ -269,7 +269,9 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   if (whitelist) StockPlayWorld();
   auto events = DependencyInjector::Resolve<GameEventManager>();
   events->EventsList()->RefillEvents(*events);
-  DependencyInjector::Resolve<CarAssetManager>()->ClearGarageBackground();
+  // Every offline game numbers its cars from 0 down again: what an earlier game drew of its
+  // cars would be shown for this game's cars of the same ids.
+  DependencyInjector::Resolve<CarAssetManager>()->ClearThumbnailsUpTo(0);
   auto seasons = DependencyInjector::Resolve<SeasonManager>();
   if (auto* offlineSeasons = dynamic_cast<OfflineSeasonManager*>(seasons.get())) {
     seasons->SetSeason(offlineSeasons->CreateSeason());

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "car_scene/car_factory.h"
 #include "career/career_tiles.h"
+#include "cars/car_asset_manager.h"
 #include "content/cars/car_table.h"
 #include "core/device/system_tools.h"
 #include "core/extensions/base_types_extensions.h"
@@ -17,6 +19,7 @@
 #include "core/settings/player_prefs.h"
 #include "core/time/device_clock.h"
 #include "core/time/time_manager.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"
 #include "events/game_event_manager.h"
@@ -421,6 +424,44 @@ TEST_F(OfflineModeTest, APlayedTutorialStaysPlayedWhenTheOfflineGameStartsAgain)
   EXPECT_FALSE(restrictions.IsCompleted(TT::UPGRADE_CAR));
   EXPECT_FALSE(restrictions.IsAvailable(nullptr, TT::CAR_SERIES));
   EXPECT_TRUE(DependencyInjector::Resolve<TutorialsManager>()->IsTutorialCompleted(TT::CAR_SERIES));
+}
+
+// The offline game keeps nothing, yet its cars' ids start again with every game: a picture that
+// an earlier game drew of its car (painted blue, say) must not be shown for this game's car of
+// the same id. A server's car, whose id is its own for good, keeps its picture.
+TEST_F(OfflineModeTest, ANewGameShowsNoPictureThatAnEarlierGameDrewOfItsCars) {
+  Enter();
+  const int64_t car = Root()->Profile()->PlayerCars->CurrentCar()->Id();
+  ASSERT_LE(car, 0);
+  auto write = [](const std::string& name, int width, int height, uint8_t value) {
+    const std::string path =
+        CarAssetManager::ThumbnailFilePath(CarAssetManager::AppThumbhailsPath(), name, false);
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary)
+        << std::string(static_cast<size_t>(width) * height * 4, static_cast<char>(value));
+    return path;
+  };
+  // What the earlier game left: its car's garage picture and its styled picture, a dealer car
+  // it bought, and a server player's car drawn in an online game on this device.
+  const std::string drawn =
+      write(std::to_string(car), CarAssetManager::WIDTH, CarAssetManager::HEIGHT, 200);
+  const std::string styled =
+      write(CarAssetManager::StyledThumbnailName(car), CarAssetManager::MODEL_WIDTH,
+            CarAssetManager::MODEL_HEIGHT, 200);
+  const std::string bought =
+      write(std::to_string(car - 138), CarAssetManager::WIDTH, CarAssetManager::HEIGHT, 200);
+  const std::string online = write("5000", CarAssetManager::WIDTH, CarAssetManager::HEIGHT, 200);
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  ASSERT_EQ(assets->GetCurrentCarPicture(false)->GetPixel(5, 5).r, 200);
+
+  Enter();
+  ASSERT_EQ(Root()->Profile()->PlayerCars->CurrentCar()->Id(), car);
+  Ptr<Texture2D> shown = assets->GetCurrentCarPicture(false);
+  EXPECT_TRUE(!shown || shown->GetPixel(5, 5).r != 200) << "the earlier game's picture is shown";
+  EXPECT_FALSE(fs::exists(drawn));
+  EXPECT_FALSE(fs::exists(styled));
+  EXPECT_FALSE(fs::exists(bought));
+  EXPECT_TRUE(fs::exists(online));
 }
 
 TEST_F(OfflineModeTest, PricesAreNeverAbsent) {
