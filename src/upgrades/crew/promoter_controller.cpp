@@ -54,7 +54,7 @@ void SetText(const Ref<UiText>& label, const std::string& text) {
 void SetLooksEnabled(UiButton* button, bool enabled) {
   if (!button) return;
   if (auto* styled = button->GameObject()->GetComponent<UiStyled>())
-    styled->rest_state = enabled ? "" : "disabled";
+    styled->SetRestState(enabled ? "" : "disabled");
 }
 
 wire::UnlockableContent EventContent(wire::EventType type) {

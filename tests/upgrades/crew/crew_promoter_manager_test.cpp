@@ -214,7 +214,10 @@ TEST_F(CrewPromoterManagerTest, AnEventTileThatCannotBeChosenLooksDimmed) {
   Awake(wire::CrewSpeciality::PROMOTER);
   auto* promoter = Press<PromoterController>("Promoter");
   ASSERT_NE(promoter, nullptr);
+  const UiPlate* accept =
+      promoter->GameObject()->Find("Panel/Button-Accept")->GetComponent<UiPlate>();
   PressIn(promoter, "Panel/Tabs/Tab-Events");
+  const std::string acceptShut = accept->fill;
   ASSERT_TRUE(promoter->IsPromoterEventAvailable(wire::EventType::CLAN_TOURNAMENT, false));
   const bool battleOpen =
       promoter->IsPromoterEventAvailable(wire::EventType::DRIVERS_BATTLE, false);
@@ -236,9 +239,12 @@ TEST_F(CrewPromoterManagerTest, AnEventTileThatCannotBeChosenLooksDimmed) {
   const UiText* openName = open->GameObject()->Find("Label")->GetComponent<UiText>();
   EXPECT_NE(shutName->color, openName->color) << "the shut tile's name is as bright";
   EXPECT_TRUE(shut->GameObject()->Find("Lock")->ActiveSelf());
-  // A click on it chooses nothing.
+  // A click on it chooses nothing; the open one lights accept again.
   PressIn(promoter, "Panel/Page-Events/Event-DriversBattle");
   EXPECT_FALSE(shut->GameObject()->Find("Selected")->ActiveSelf());
+  PressIn(promoter, "Panel/Page-Events/Event-RaceClub");
+  // Accept did nothing and looked so while no event was chosen; now it lights up.
+  EXPECT_NE(accept->fill, acceptShut) << "accept looked as pressable with no event chosen";
 }
 
 TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsChosenByItsTile) {
