@@ -134,6 +134,7 @@ void GraphicsController::Init(SceneObject* carContainer, std::optional<wire::Sur
   initialized_ = true;
   ApplyQualityPreset(Options::QualityLevelIndex());
   PassSwitch::SetOff(kCarShellInsidePass, false);
+  PassSwitch::SetSmallestShare(kCarShellInsidePass, 0.0f);
   switch (CurrentQualityLevel()) {
     case QualityLevel::Low:
       InitLow();
@@ -222,8 +223,12 @@ void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire:
   RenderLayers::DefineAll();
   // The lowest level's race cars are small and quick on the screen: what shows of their shells'
   // inside through the windows is a few dark pixels, and drawing it costs each car's triangles
-  // a second time.
-  if (CurrentQualityLevel() == QualityLevel::Low) PassSwitch::SetOff(kCarShellInsidePass, true);
+  // a second time. At the other levels it is drawn for a car seen large (the followed car under
+  // way, the intro's close views) and left out for one on the start line or far ahead.
+  if (CurrentQualityLevel() == QualityLevel::Low)
+    PassSwitch::SetOff(kCarShellInsidePass, true);
+  else
+    PassSwitch::SetSmallestShare(kCarShellInsidePass, kCarShellInsideSmallestShare);
   // The cars' reflection models are for the wet road's reflection only.
   if (Camera* c = mainCamera.get()) c->cullingMask &= ~(1u << RenderLayers::kReflectionCar);
   if (!layerCullDistances.empty())

@@ -61,8 +61,10 @@ class GraphicsController : public Component {
   static constexpr const char* kLightProbeMultiplier = "_LightProbeMultiplier";
   static constexpr const char* kHighQuality = "HIGH_QUALITY";
   // The car shaders' pass that draws the inside of the car shells: off (`PassSwitch`) while a
-  // race at Low leaves it out, on in every other scene.
+  // race at Low leaves it out, drawn in a race at the other levels only for a car that spans
+  // at least `kCarShellInsideSmallestShare` of the picture's height, on in every other scene.
   static constexpr const char* kCarShellInsidePass = "Inside";
+  static constexpr float kCarShellInsideSmallestShare = 0.45f;
 
   Ref<FogController> fogController;
   Ref<Camera> quadCamera;

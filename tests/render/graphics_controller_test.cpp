@@ -21,13 +21,15 @@
 
 namespace {
 
-// Whether a car shader's pass for the inside of the shells is drawn now.
-bool ShellInsideDrawn() {
+// Whether a car shader's pass for the inside of the shells is drawn now for a car that spans
+// `share` of the picture's height (by default one that fills it).
+bool ShellInsideDrawn(float share = 1.0f) {
   std::string error;
   Ptr<Shader> shader = Shader::FromSource(
       "Test/Shell",
       "#pass Main\n#vertex\na\n#fragment\nb\n#pass Inside\n#vertex\na\n#fragment\nb\n", &error);
-  return !PassSwitch::Skips(*shader, shader->FindPass(GraphicsController::kCarShellInsidePass));
+  const int inside = shader->FindPass(GraphicsController::kCarShellInsidePass);
+  return !PassSwitch::Skips(*shader, inside) && !PassSwitch::SkipsAt(*shader, inside, share);
 }
 
 class GraphicsControllerTest : public PrefsTest {
@@ -107,7 +109,15 @@ TEST_F(GraphicsControllerTest, HighLevelsTurnOnFogAndScaleCullDistances) {
   EXPECT_FLOAT_EQ(params.y, 1.0f / 300.0f);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kScenery], 1600);
   EXPECT_FLOAT_EQ(main->layerCullDistances[RenderLayers::kRaceReflection], 300);
+  // A race car's shell draws its inside only while the car is seen large; the next scene's
+  // controller draws it for every car again.
   EXPECT_TRUE(ShellInsideDrawn());
+  EXPECT_TRUE(ShellInsideDrawn(GraphicsController::kCarShellInsideSmallestShare));
+  EXPECT_FALSE(ShellInsideDrawn(GraphicsController::kCarShellInsideSmallestShare * 0.9f));
+  auto garage = SceneObject::Create("Garage", root.get());
+  garage->AddComponent<CarShowroomGraphicsController>();
+  EXPECT_TRUE(ShellInsideDrawn(0.01f));
+  EXPECT_FALSE(PassSwitch::AnyShareLimits());
   Shader::DisableKeyword(GraphicsController::kHighQuality);
 }
 

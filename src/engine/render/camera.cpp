@@ -5,12 +5,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 #include <utility>
 
 #include "engine/render/frame_passes.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/pass_switch.h"
+#include "engine/render/shader.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 
@@ -263,10 +266,26 @@ void Camera::DrawItems() {
     return a < b;
   });
   lastDraws_ = 0;
+  // Passes that only an object seen large needs are left out of the draws of smaller ones, by
+  // the share of the picture's height that the object's bounding sphere spans.
+  const bool limited = PassSwitch::AnyShareLimits();
+  const glm::mat4 projection = limited ? ProjectionMatrix() : glm::mat4(1.0f);
+  const bool perspective = projection[2][3] != 0.0f;
+  const float heightScale = std::abs(projection[1][1]);
   for (std::uint32_t i : order_) {
     DrawItem& item = items_[i];
+    const Shader* shader = item.material->GetShader().get();
+    float share = std::numeric_limits<float>::infinity();
+    if (limited) {
+      const float radius = glm::length(item.worldBounds.extents);
+      if (!perspective)
+        share = radius * heightScale;
+      else if (item.distance > radius)
+        share = radius * heightScale / item.distance;
+    }
     int passes = std::max(1, item.material->PassCount());
     for (int p = 0; p < passes; ++p) {
+      if (limited && shader && PassSwitch::SkipsAt(*shader, p, share)) continue;
       Graphics::DrawMeshNow(*item.mesh, item.model, *item.material, p, item.subMesh,
                             item.overrides);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/shader.h"
@@ -12,6 +13,12 @@ namespace {
 std::vector<std::string>& Off() {
   static std::vector<std::string> names;
   return names;
+}
+
+// The passes drawn only for objects seen large, with the share each needs.
+std::vector<std::pair<std::string, float>>& Limits() {
+  static std::vector<std::pair<std::string, float>> limits;
+  return limits;
 }
 
 }  // namespace
@@ -29,6 +36,30 @@ bool Skips(const Shader& shader, int pass) {
   if (pass < 0) return false;
   for (const std::string& name : Off())
     if (shader.FindPass(name) == pass) return true;
+  return false;
+}
+
+void SetSmallestShare(std::string_view passName, float share) {
+  auto& limits = Limits();
+  auto at = std::find_if(limits.begin(), limits.end(),
+                         [&](const auto& limit) { return limit.first == passName; });
+  if (!(share > 0.0f)) {
+    if (at != limits.end()) limits.erase(at);
+  } else if (at != limits.end()) {
+    at->second = share;
+  } else {
+    limits.emplace_back(passName, share);
+  }
+}
+
+bool AnyShareLimits() {
+  return !Limits().empty();
+}
+
+bool SkipsAt(const Shader& shader, int pass, float share) {
+  if (pass < 0) return false;
+  for (const auto& [name, least] : Limits())
+    if (share < least && shader.FindPass(name) == pass) return true;
   return false;
 }
 

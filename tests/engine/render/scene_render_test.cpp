@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/pass_switch.h"
 #include "engine/render/reflection_probe.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
@@ -98,6 +99,60 @@ TEST_F(SceneRenderTest, LayerMasksCullDistancesAndTheFrustumLeaveObjectsOut) {
   camera->Render();
   EXPECT_EQ(camera->LastDrawCount(), 1);
   EXPECT_TRUE(Near(Centre(), {0, 255, 0, 255}));
+}
+
+TEST_F(SceneRenderTest, APassForObjectsSeenLargeIsLeftOutOfSmallerOnes) {
+  // Green, then red over it from a pass that only an object seen large needs.
+  constexpr const char* kText = R"(#pass Base
+#vertex
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0)); }
+#fragment
+out vec4 color;
+void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }
+#pass Detail
+#vertex
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0)); }
+#fragment
+out vec4 color;
+void main() { color = vec4(1.0, 0.0, 0.0, 1.0); }
+)";
+  std::string error;
+  auto shader = Shader::FromSource("Test/DetailPass", kText, &error);
+  ASSERT_TRUE(shader) << error;
+  auto quad = AddQuad("Quad", {0, 0, 2}, 1, {1, 1, 1, 1});
+  quad->material = New<Material>(shader);
+  // The quad's bounding sphere has a radius of 1.41: at a 90-degree field of view it spans
+  // 1.41 / d of the picture's height at distance d, 0.71 at 2 and 0.35 at 4.
+  struct Case {
+    float z;
+    float share;  // the least share the detail pass asks for (0: none)
+    bool orthographic;
+    Color32 colour;
+  };
+  const Case cases[] = {
+      {2, 0.0f, false, kRed}, {4, 0.0f, false, kRed},
+      {2, 0.5f, false, kRed}, {4, 0.5f, false, {0, 255, 0, 255}},
+      {1, 5.0f, false, kRed},  // the camera inside the sphere
+      {4, 0.5f, true, kRed},  {4, 0.5f, true, {0, 255, 0, 255}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    quad->GameObject()->SetLocalPosition({0, 0, c.z});
+    camera->orthographic = c.orthographic;
+    // Half the picture's height is 2 for the first orthographic case (a share of 0.71), 4 for
+    // the second (0.35).
+    camera->orthographicSize = i == 5 ? 2.0f : 4.0f;
+    PassSwitch::SetSmallestShare("Detail", c.share);
+    EXPECT_EQ(PassSwitch::AnyShareLimits(), c.share > 0);
+    const std::uint32_t before = Gpu::Device().Stats().drawCalls;
+    camera->Render();
+    const bool red = c.colour.r == 255;
+    EXPECT_EQ(Gpu::Device().Stats().drawCalls - before, red ? 2u : 1u);
+    EXPECT_TRUE(Near(Centre(), c.colour));
+  }
+  PassSwitch::SetSmallestShare("Detail", 0.0f);
+  EXPECT_FALSE(PassSwitch::AnyShareLimits());
 }
 
 TEST_F(SceneRenderTest, HooksRunInOrderAndRenderImageWritesTheOutput) {
