@@ -9,14 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
@@ -361,4 +364,40 @@ TEST_F(CarOfferTilesTest, BackFromTheCareerOfferByKeysLeavesThemOnItsTile) {
     auto* screen = Ui().GetScreen<CareerOfferScreen>();
     return screen && screen->Shown();
   }));
+}
+
+// The career tile's title and its timer keep clear of the leaning card's left edge, which runs
+// further right the higher up the card: placed as on an upright card they would touch its
+// border.
+TEST_F(CarOfferTilesTest, TheCareerTilesTitleAndTimerKeepClearOfItsLeaningEdge) {
+  Offer(wire::OfferType::CAREER, "career_2", "stv.career_offer", StockCar()->Id());
+  ShopScrollMainScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  CarOfferCareerTile* tile = Element<ShopScrollElementCareerOffer>(*shop)->Tile();
+  ASSERT_NE(tile, nullptr);
+  shop->RequestOpenElement("offer_career", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  const UiPlate* card = tile->GameObject()->GetComponent<UiPlate>();
+  ASSERT_NE(card, nullptr);
+  const float lean = std::tan(card->lean * 3.14159265f / 180.0f);
+  const ui::Rect c = tile->GameObject()->GetComponent<UiRect>()->WorldRect();
+  auto leftEdgeAt = [&](const ui::Rect& r, float y) { return r.x0 + lean * (r.Center().y - y); };
+  const float kClear = 12;  // past the card's border and the plate's rounded corner
+  // The title as drawn, in the canvas: the tile may stand scaled on the strip.
+  UiText* title = tile->titleText.get();
+  const ui::Rect box = title->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float scale =
+      box.Width() / title->GameObject()->GetComponent<UiRect>()->LocalRect().Width();
+  ASSERT_FALSE(title->Mesh().glyphs.empty());
+  for (const text::GlyphQuad& g : title->Mesh().glyphs) {
+    for (const glm::vec2& corner : g.corner) {
+      const glm::vec2 at{box.x0 + corner.x * scale, box.y0 + corner.y * scale};
+      EXPECT_GE(at.x, leftEdgeAt(c, at.y) + kClear) << "the title touches the card's left edge";
+    }
+  }
+  // The timer's plate leans with the card; at its top and its foot it stays within it.
+  const ui::Rect timer = tile->timer->TimerRoot->GetComponent<UiRect>()->WorldRect();
+  for (float y : {timer.y0, timer.y1})
+    EXPECT_GE(leftEdgeAt(timer, y), leftEdgeAt(c, y) + kClear)
+        << "the timer touches the card's left edge " << y - c.y0 << " below its top";
 }
