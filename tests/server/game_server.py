@@ -105,6 +105,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     career_car CAR             every career stage's award holds catalogue car CAR (0: none, the
                                default): winning a stage's last race parks the car in the
                                player's garage, as the career road gives a car on a live server
+                               (here whatever slots the garage has free, so a full garage shows
+                               more cars than slots)
     career USER STAGE RACE     the player's career stands at race RACE of stage STAGE (both
                                0-based), as their races on another device would have left it
     career_time MILLIS         the time of the run the career opponent drives (default 13500):
