@@ -37,6 +37,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
@@ -55,6 +56,7 @@
 #include "ui/screens/game_events_popup.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/virtual_pad.h"
+#include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/ticker.h"
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"
@@ -1438,4 +1440,35 @@ TEST_F(CustomizationScreensTest, BackOnTheHubByMouseTheFirstArrowRingsAModeButto
   auto* styled = now->GetComponent<UiStyled>();
   ASSERT_NE(styled, nullptr);
   EXPECT_NE(styled->State().find("focus"), std::string::npos) << styled->State();
+}
+
+// The new decals opened by Return show the ring round the first decal, which Return takes, once
+// the picker has faded in: the frame does not give up on it while it cannot be seen yet.
+TEST_F(CustomizationScreensTest, ByKeysTheNewDecalsOpenWithTheRingOnTheirFirstDecal) {
+  ASSERT_TRUE(OpenDecals());
+  Press("Buttons/03-Button-Side-Right");
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* add = Appeared("Button-AddDecal");
+  ASSERT_NE(add, nullptr);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  input->SetSelected(add);
+  Return();
+  NewDecalSelectionController* picker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  SceneObject* chosen = input->Selected();
+  ASSERT_NE(chosen, nullptr);
+  ButtonHighlighter* frame = input->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), chosen);
+  EXPECT_TRUE(frame->GameObject()->ActiveInHierarchy()) << "no ring round " << chosen->Path();
+  ASSERT_NE(frame->frame.get(), nullptr);
+  EXPECT_TRUE(frame->frame->Enabled());
+  const ui::Rect ring = frame->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect decal = chosen->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(ring.x0, decal.x0, 1);
+  EXPECT_NEAR(ring.y0, decal.y0, 1);
 }

@@ -93,7 +93,6 @@ bool ButtonHighlighter::ItemGone() const {
   SceneObject* item = currentItem_.get();
   if (ObjectExtensions::IsNullOrInactive(item)) return true;
   if (TkWidget* w = currentWidget_.get(); w && (!w->Enabled() || w->FinalAlpha() <= 0)) return true;
-  if (!currentWidget_ && currentRect_ && currentRect_->FinalAlpha() <= 0) return true;
   return false;
 }
 
@@ -101,6 +100,18 @@ void ButtonHighlighter::LateUpdate() {
   if (ItemGone()) {
     Hide();
     OnCurrentItemDisabled.Fire();
+    return;
+  }
+  // A canvas control still unseen (its screen fading in as it opens) keeps the frame, which
+  // shows round it as soon as it can be seen.
+  const bool unseen = !currentWidget_ && currentRect_ && currentRect_->FinalAlpha() <= 0;
+  if (UiPlate* ring = frame.get()) {
+    const bool drawn = !unseen && currentItem_ && !currentItem_->GetComponent<UiStyled>();
+    if (ring->Enabled() != drawn) ring->SetEnabled(drawn);
+  }
+  if (unseen) {
+    if (UiPicture* icon = helpIcon.get(); icon && icon->GameObject()->ActiveSelf())
+      icon->GameObject()->SetActive(false);
     return;
   }
   Place();

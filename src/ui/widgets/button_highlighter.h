@@ -3,9 +3,10 @@
 //
 // The canvas input module and the toolkit navigation hand it their choice through
 // `Highlight`. Each late frame it follows the item, and hides itself (raising
-// `OnCurrentItemDisabled`) once the item is gone, inactive, disabled or transparent. A canvas
-// control that draws its own focus ring (a styled control) gets only the help icon, so the
-// two rings never stack. Main thread only.
+// `OnCurrentItemDisabled`) once the item is gone, inactive or disabled, or a toolkit widget
+// turned transparent; round a transparent canvas control (its screen still fading in) it draws
+// nothing until the control can be seen. A canvas control that draws its own focus ring (a
+// styled control) gets only the help icon, so the two rings never stack. Main thread only.
 #pragma once
 
 #include <string>
