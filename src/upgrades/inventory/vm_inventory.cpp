@@ -28,6 +28,7 @@
 #include "shop/not_enough/not_enough_popup.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/universal_list.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
@@ -200,7 +201,12 @@ void VMInventory::OnShow() {
     return;
   }
   // Opened for one upgrade's lots: with none left there is nothing to stay for.
-  if (storageOpenedFromUpgrades_ && !Loading() && list && list->Count() == 0) CloseScreen();
+  if (storageOpenedFromUpgrades_ && !Loading() && list && list->Count() == 0) {
+    CloseScreen();
+    return;
+  }
+  // The rows are made as they come into view: the chosen one exists by now.
+  OfferChosenRowToKeys();
 }
 
 void VMInventory::SetOpeningFromUpgrades() {
@@ -795,6 +801,7 @@ void VMInventory::OnSelectionChange() {
     BuySlot(model);
     return;
   }
+  OfferChosenRowToKeys();
   if (model && model->IsNew) {
     model->UnmarkNewItem();
     // The storage list is made again from the profile's marks, so the mark goes there too.
@@ -803,6 +810,19 @@ void VMInventory::OnSelectionChange() {
       profile->NewStorageItems->UnMarkStorageItem(*model->InventoryItem);
   }
   ShowInfo();
+}
+
+void VMInventory::OfferChosenRowToKeys() {
+  InventoryItemListElement* row = list ? RowOf(list->SelectedIndex()) : nullptr;
+  if (!row) return;
+  // The keys start from the chosen row; a list filled after the screen came up (the market's
+  // lots answer late) gives it to them at once, unless they already stand elsewhere on it.
+  SelectedItem = row->GameObject();
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse() || !Shown()) return;
+  for (SceneObject* o = input->Selected(); o; o = o->Parent())
+    if (o == GameObject() && o != input->Selected()) return;
+  input->SetSelected(row->GameObject());
 }
 
 void VMInventory::ShowInfo() {

@@ -187,6 +187,8 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void InstallStored(const Ptr<InventoryItemModel>& model);
   void OnSelectionChange();
   void ShowInfo();
+  // The list's chosen row becomes the keys' choice.
+  void OfferChosenRowToKeys();
   void ShowBlueprintCard(const InventoryItemModel& model);
   void BuySlot(const Ptr<InventoryItemModel>& model);
   bool IsMarketUnlocked() const;

@@ -1766,3 +1766,44 @@ TEST_F(VMInventoryTest, WithNothingOnSaleTheSaleTabLooksShutAndAPressSaysWhy) {
   ASSERT_TRUE(ticker && ticker->GetState() != Ticker::State::Closed) << "no ticker says why";
   EXPECT_EQ(ticker->messageLabel->Text(), Localize("labelThereIsNoItemInSection"));
 }
+
+// Opened by Return on its lobby tile, the market and the storage show the ring on the chosen row
+// of their list at once, so the player sees where the keys stand; Down walks on to the next row.
+TEST_F(VMInventoryTest, OpenedByKeysTheRingStandsOnTheListsChosenRow) {
+  for (const char* tile : {"Tile-Market", "Tile-Storage"}) {
+    SCOPED_TRACE(tile);
+    if (tile == std::string("Tile-Storage")) {
+      auto items = ThePlayer()->Thrift()->InventoryItems();
+      const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+      for (auto unit : {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2})
+        items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+            carId, wire::UpgradeCategory::ENGINE, unit, 1));
+      Market()->RefreshProfileItems();
+    }
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    ASSERT_NE(lobby, nullptr);
+    lobby->GoToPageByType(LobbyPageType::Garage);
+    Frames(30);
+    SceneObject* o = lobby->GameObject()->FindDeep(tile);
+    ASSERT_NE(o, nullptr);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Ui().InputModule()->SetSelected(o);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    VMInventory* screen = UntilInventory();
+    ASSERT_NE(screen, nullptr);
+    Frames(20);
+    ASSERT_GE(screen->list->Count(), 2);
+    InventoryItemListElement* row = screen->RowOf(screen->list->SelectedIndex());
+    ASSERT_NE(row, nullptr);
+    SceneObject* now = Ui().InputModule()->Selected();
+    EXPECT_EQ(now, row->GameObject()) << "the keys are on " << (now ? now->Path() : "nothing");
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+    ASSERT_NE(screen->RowOf(screen->list->SelectedIndex() + 1), nullptr);
+    EXPECT_EQ(Ui().InputModule()->Selected(),
+              screen->RowOf(screen->list->SelectedIndex() + 1)->GameObject());
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMInventory>(); }));
+    Frames(30);
+  }
+}
