@@ -23,7 +23,11 @@
 #include "wire/OpponentGame.h"
 #include "wire/PriceCurrency.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/RealtimeBetRequestType.h"
+#include "wire/RealtimeBetState.h"
+#include "wire/RealtimeBetStatus.h"
 #include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeBetResponse.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
 
 namespace {
@@ -161,6 +165,33 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   EXPECT_EQ(opponent->OpponentCar()->CarId(), rivalCar);
   EXPECT_EQ(opponent->Opponent()->Name(), rivalName);
   EXPECT_FALSE(Match()->Race()->Host()) << "the rival searched first and hosts";
+
+  // The rival's game is gone before the bets: their turn is the first, and once it is past its
+  // time the server decides it for them (a call) and the turn comes to the player.
+  const std::string token = Match()->Race()->Token();
+  auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+  auto owner = New<Object>();
+  Ptr<wire::RealtimeBetStatus> status;
+  auto ask = [&] {
+    status = nullptr;
+    game->SendBetRequest(wire::RealtimeBetRequestType::STATUS, token,
+                         {{Keep{owner}, [&](Ptr<wire::SimpleRealtimeBetResponse> r) {
+                             status = r ? r->BetStatus() : nullptr;
+                           }}});
+    return Await([&] { return status != nullptr; }, 10);
+  };
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(status->State(), wire::RealtimeBetState::OPPONENT_TURN);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
+         std::chrono::steady_clock::now() < until) {
+    const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    Await([&] { return std::chrono::steady_clock::now() > next; });
+    ASSERT_TRUE(ask());
+  }
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->State(), wire::RealtimeBetState::PLAYER_TURN)
+      << "the exchange stood still on the turn of a rival who had gone";
 }
 
 }  // namespace

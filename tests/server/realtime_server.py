@@ -6,7 +6,9 @@ search hosts. A player who stopped asking (their search gave up) leaves the queu
 searches again after having had a match gives that match up and waits for a new one. Each answer names the other player, a car of the catalogue for the opponent, the
 track and, for drift, the start points of `drift_points.json` (the game's own track content,
 which a client test holds them to). The bet exchange is one round: the host acts first; a call
-of an equal stake, or of a raise, starts the race; a fold ends the match. A match's result is
+of an equal stake, or of a raise, starts the race; a fold ends the match. A turn left
+unanswered past its end is decided for its player (their game gone or left), as a game decides
+a turn that runs out: a fold when a call is due, else a call. A match's result is
 given once both runs are in, at once when the sender says the link was lost, or when the other
 run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror of the result);
 the faster drag run (the higher drift score) wins, an equal one is a draw.
@@ -82,6 +84,9 @@ DRIFT_RACE_SECONDS = 20
 ENTRY_FEE = 100
 RAISE = 100
 BET_TURN_SECONDS = 15
+# Seconds past a turn's end before the server acts for the player: their own game acts at the
+# end itself, so this only decides a turn whose game is gone.
+TURN_GRACE_SECONDS = 3
 # Seconds the result waits for the other run once one is in, within the 30 s that a client
 # asks for it.
 RESULT_WAIT = {"drag": 20, "drift": 20}
@@ -379,6 +384,7 @@ class RealtimeOperations:
             if m is None:
                 return r.make("SimpleRealtimeBetResponse", error=OPPONENT_NOT_EXISTS)
             kind_of = req.type or BET_STATUS
+            self.expire_turn(m)
             other = m.other(user)
             settled = m.folded is not None or (len(m.acted) == 2 and m.stake[user] == m.stake[other])
             if kind_of != BET_STATUS:
@@ -403,12 +409,29 @@ class RealtimeOperations:
             return r.make("SimpleRealtimeBetResponse", betStatus=self.bet_status(m, user),
                           profile=self.profile_of(user))
 
+    def expire_turn(self, m):
+        """The server keeps the turns' time: a turn left unanswered for TURN_GRACE_SECONDS past
+        its end (its player's game gone, or left the exchange) gets the default a game gives
+        a turn that runs out, a fold when a call is due, else a call."""
+        if m.folded is not None or m.charged or time.time() < m.turn_ends + TURN_GRACE_SECONDS:
+            return
+        late, other = m.turn, m.other(m.turn)
+        if m.stake[other] > m.stake[late]:
+            m.folded = late
+        else:
+            m.stake[late] = m.stake[other]
+            m.acted.add(late)
+            m.turn = other
+            m.turn_ends = time.time() + BET_TURN_SECONDS
+        self.settle_stakes(m)
+
     def pay(self, user, funds):
         """Moves `funds` (negative: takes them) into the player's wallet."""
         record = self.state.users.setdefault(user, {})
         wallet = record.setdefault("wallet", {})
         wallet["funds"] = wallet.get("funds", 0) + funds
         record["edits"] = record.get("edits", 0) + 1
+        self.state.save()
 
     @staticmethod
     def bank_fee(m):
@@ -519,6 +542,7 @@ class RealtimeOperations:
         wallet = record.setdefault("wallet", {})
         wallet["funds"] = wallet.get("funds", 0) + funds
         record["edits"] = record.get("edits", 0) + 1
+        self.state.save()
         return funds
 
     def league_award(self, funds):
