@@ -310,7 +310,9 @@ void RaceRealTime::StartUserInteraction() {
     if (InRaceEmojis* strip = h->InGameEmojis()) {
       OnOpponentSmileUsed += {strip, &InRaceEmojis::OnOpponentSmileUsed};
     }
-    if (!BotRace()) h->SetWaitingForOpponent(true);
+    // An opponent already gone (left during the bets, or the link down when the race came up)
+    // keeps the notice that they left: waiting for them would tell the player otherwise.
+    if (!BotRace() && !opponentDisconnected) h->SetWaitingForOpponent(true);
   }
 }
 

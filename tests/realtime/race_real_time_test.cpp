@@ -520,6 +520,22 @@ TEST_F(RaceRealTimeTest, AnOpponentThatNeverGetsReadyIsGivenUpAfterTheWait) {
   EXPECT_TRUE(race->GetDragHud()->WaitingForOpponent() == false);
 }
 
+// An opponent who left during the bets is gone before the race comes up: the player is told so
+// and races alone, never told to wait for them.
+TEST_F(RaceRealTimeTest, AnOpponentGoneBeforeTheRaceIsToldAsGoneNotWaitedFor) {
+  LiveMatch();
+  ConnectPeer();
+  peer->Stop();
+  peer = nullptr;
+  ASSERT_TRUE(Step([&] { return !link->Connected(); }, 3000));
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Step([&] { return race->raceState >= State::Countdown; }, 60 * 10));
+  EXPECT_TRUE(race->opponentDisconnected);
+  EXPECT_FALSE(race->GetDragHud()->WaitingForOpponent());
+  EXPECT_EQ(race->GetDragHud()->LastMessage(), "OpponentDisconnected");
+}
+
 // When no result can be had the player is not left on the race: an alert says why and its
 // button leads to the lobby with input free.
 TEST_F(RaceRealTimeTest, AnEndRequestWithoutAResultShowsAnAlertAndLeadsToTheLobby) {
