@@ -1,6 +1,7 @@
 // The test game server gives each catalogue car the physics details that the game's own car
 // content describes: the first-car choice shows real drive figures, and a race against that
-// server drives each car as offline mode does.
+// server drives each car as offline mode does. The dealer's times it gives are those that the
+// details run, so that a stock car's figure and its upgraded run's are one measure.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "../engine/ui/ui_fixture.h"
 #include "car_scene/physics/car_details_extension.h"
+#include "car_scene/physics/standing_start.h"
 #include "content/cars/car_table.h"
 #include "platform/json.h"
 #include "wire/CarDetails.h"
@@ -54,6 +56,26 @@ TEST(TestServerCarsTest, EachCatalogueCarDrivesAsTheGamesOwnCarContent) {
     // What the first-car screen and the race read first.
     EXPECT_GT(details->Mass(), 0);
     EXPECT_FALSE(details->Gears()->empty());
+  }
+}
+
+// The server's dealer times of each car: the 0-60 mph time and the quarter mile of the game's
+// own standing start on the car's details, to the millisecond.
+TEST(TestServerCarsTest, EachCatalogueCarsDealerTimesAreTheRunItsDetailsRace) {
+  const std::string folder = ui::testing::SourceDir() + "/tests/server/";
+  auto cars = platform::ParseJson(ui::testing::ReadFile(folder + "car_details.json"));
+  auto figures = platform::ParseJson(ui::testing::ReadFile(folder + "car_figures.json"));
+  ASSERT_TRUE(cars && figures && figures->is_object());
+  for (const auto& [asset, times] : figures->items()) {
+    SCOPED_TRACE(asset);
+    ASSERT_TRUE(cars->contains(asset) && times.is_array() && times.size() == 2);
+    auto details = Serialization::ReadCompactThrift<wire::CarDetails>(
+        FromHex((*cars)[asset].get<std::string>()));
+    ASSERT_TRUE(details);
+    const CarCalculator::StandingStartTimes run =
+        CarCalculator::RunStandingStart(*details, details->RevLimiter(), asset);
+    EXPECT_EQ(times[0].get<int>(), static_cast<int>(run.to60Mph * 1000 + 0.5f));
+    EXPECT_EQ(times[1].get<int>(), static_cast<int>(run.quarterMile * 1000 + 0.5f));
   }
 }
 

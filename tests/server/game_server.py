@@ -290,7 +290,8 @@ ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
 SESSION_ID_LENGTH = 16
 # The catalogue: car id -> what the dealer shows of it (asset, model, short model, engine name
-# and type, class, tier, 0-60 mph and quarter-mile times in ms, shop power, weight and grip),
+# and type, class, tier, 0-60 mph and quarter-mile times in ms (those of `car_figures.json`
+# below take their place), shop power, weight and grip),
 # with the physics details of its asset.
 # The game draws and simulates these assets. The first three are the new players' choice and
 # stand in the first version of the catalogue; `bump cars` raises its version and adds the next.
@@ -315,6 +316,13 @@ BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler
 # game's own car content describes those cars (a client test keeps the two the same).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
     CAR_DETAILS = {asset: bytes.fromhex(text) for asset, text in json.load(f).items()}
+# The dealer's 0-60 mph and quarter-mile times of each asset: those its details run in the
+# game's own standing start, as the race gives them (a client test keeps them so), so that the
+# stock figure and an upgraded car's run are one measure.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_figures.json")) as f:
+    CAR_FIGURES = json.load(f)
+CATALOGUE = {car_id: entry[:7] + tuple(CAR_FIGURES.get(entry[0], entry[7:9])) + entry[9:]
+             for car_id, entry in CATALOGUE.items()}
 NEW_PLAYER_CARS = [1, 2, 3]
 
 
