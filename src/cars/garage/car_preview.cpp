@@ -28,6 +28,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -194,7 +195,16 @@ void CarPreview::StartEngine() {
   StartPreviewEngine(*car, musicController_.get());
   startPauseTimer_ = 0;
   startPlayed_ = true;
-  if (UiButton* start = buttonStart.get()) start->SetInteractable(false);
+  if (UiButton* start = buttonStart.get()) {
+    start->SetInteractable(false);
+    // The keys that started the engine go on to the pedal, which rings as soon as it comes on,
+    // instead of staying on a button that no longer shows them.
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    UiButton* pedal = buttonAccel.get();
+    if (input && pedal && input->Selected() == start->GameObject() &&
+        pedal->GameObject()->ActiveInHierarchy())
+      input->SetSelected(pedal->GameObject());
+  }
   Planimator* animation = soundTestPlanimator.get();
   if (animation && !animation->States.empty()) {
     CarSound* sound = car->Sound.get();

@@ -275,3 +275,42 @@ TEST_F(GarageScreenTest, BackFromTheGarageByEscapeTheKeysStandOnTheTileThatOpene
   SceneObject* now = Ui().InputModule()->Selected();
   EXPECT_EQ(now, again) << "the keys are on " << (now ? now->Path() : "nothing");
 }
+
+// The engine test is played by keys too: Right from the dealer button reaches the start button,
+// which stands up and aside of it, Return starts the engine and hands the keys to the pedal, and
+// Down goes back to the dealer.
+TEST_F(GarageScreenTest, ByKeysTheEngineIsStartedFromTheButtonsBelow) {
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  SceneObject* tile =
+      lobby->GameObject()->Find("Pages/Page-Home/Hub/Tiles/VerticalSublayout/Tile-MyCars");
+  ASSERT_NE(tile, nullptr);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Ui().InputModule()->SetSelected(tile);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  GarageScreen* garage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    garage = Ui().GetScreen<GarageScreen>();
+    return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
+  }));
+  SceneObject* dealer = garage->GameObject()->Find("Content/CustomAndBrand/Btn-Dealer");
+  SceneObject* start = garage->GameObject()->Find("EngineSoundTest/Button-Start");
+  ASSERT_TRUE(dealer && start);
+  ASSERT_TRUE(Until([&] { return Ui().InputModule()->Selected() != nullptr; }));
+  Ui().InputModule()->SetSelected(dealer);
+  Frames(5);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  SceneObject* now = Ui().InputModule()->Selected();
+  ASSERT_EQ(now, start) << "Right from the dealer went to " << (now ? now->Path() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !start->GetComponent<UiSelectable>()->Interactable(); }))
+      << "Return did not start the engine";
+  // The start button is shut now: the keys stand on the pedal, which rings once it comes on.
+  SceneObject* pedal = garage->GameObject()->Find("EngineSoundTest/Button-Accel");
+  EXPECT_EQ(Ui().InputModule()->Selected(), pedal);
+  Ui().InputModule()->SetSelected(start);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), dealer);
+}
