@@ -233,12 +233,13 @@ void CareerStageTile::InitLicenseReward(int32_t stageIndex) {
   Ptr<List<Ptr<wire::CarClassTier>>> classes = CareerStageExtenstion::LicenseReward(stageIndex);
   const bool any = classes && classes->Count() > 0;
   SetActive(licenseRewardTitleGO, any);
-  // The row takes the prize car's place when the stage pays no car, else sits above it.
+  // The row takes the prize car's place when the stage pays no car, else sits above it (a
+  // smaller y is higher on the tile).
   UiRect* row = licenseRewardTitleGO->GetComponent<UiRect>();
   UiRect* car = prizeCar->GameObject()->GetComponent<UiRect>();
   if (row && car) {
     const bool carShown = prizeCar->GameObject()->ActiveSelf();
-    row->SetPos(car->Pos() + glm::vec2(0, carShown ? row->Size().y + 8 : 0));
+    row->SetPos(car->Pos() - glm::vec2(0, carShown ? row->Size().y + 8 : 0));
   }
   if (!any || !templ->Parent()) return;
   for (const Ptr<wire::CarClassTier>& pair : *classes) {

@@ -11,6 +11,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -88,6 +89,40 @@ TEST_F(CareerTilesTest, AStageTileListsTheClassesItsEndLicenses) {
     for (const auto& child : row->Children())
       badges += child->Name().starts_with("License-") && child->ActiveSelf();
     EXPECT_EQ(badges > 0, c.licenses);
+    Destroy(o.get());
+  }
+}
+
+// The stage's licence row, its prize car row and the reward plate's caption each keep a place of
+// their own, whether or not the stage pays a car.
+TEST_F(CareerTilesTest, AStagesLicenceRowKeepsClearOfItsPrizeCarAndTheRewardCaption) {
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  const auto& career = settings.Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->StageAward());
+  ASSERT_TRUE(settings.Cars() && !settings.Cars()->All().empty());
+  const auto& stage = career->CurrentStage();
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(settings.Cars()->All().front()->Id());
+  auto cars = New<List<Ptr<wire::PrizeCar>>>();
+  cars->Add(car);
+  auto rect = [](SceneObject* o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  auto overlap = [](const ui::Rect& a, const ui::Rect& b) { return !a.Intersect(b).Empty(); };
+  for (bool paysCar : {true, false}) {
+    SCOPED_TRACE(paysCar ? "a car" : "no car");
+    stage->StageAward()->SetPrizeCars(paysCar ? cars : nullptr);
+    Ptr<SceneObject> o = Resources::LoadTemplate("Career/Element-Career-StageTile")
+                             ->Instantiate(lobby->GameObject());
+    o->GetComponent<CareerStageTile>()->InitRewards(stage, 1);
+    Frames(1);
+    SceneObject* licence = o->Find("Reward/License");
+    SceneObject* prize = o->Find("Reward/PrizeCar");
+    SceneObject* caption = o->Find("Reward/Caption");
+    ASSERT_TRUE(licence && prize && caption);
+    ASSERT_TRUE(licence->ActiveInHierarchy());
+    EXPECT_EQ(prize->ActiveInHierarchy(), paysCar);
+    EXPECT_FALSE(overlap(rect(licence), rect(caption))) << "the licence covers the caption";
+    EXPECT_FALSE(paysCar && overlap(rect(licence), rect(prize))) << "the licence covers the car";
     Destroy(o.get());
   }
 }
