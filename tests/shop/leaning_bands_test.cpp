@@ -1,6 +1,7 @@
-// The bands laid across the shop's leaning cards (a pass's coloured title band, the dark band
-// under a price) lean along their card: each plate leans about its own middle, so a band that
-// only stretches across its card would stand out past one edge and fall short of the other.
+// The bands laid across the shop's and the rewards' leaning cards (a pass's coloured title band,
+// the dark band under a price, the plate under a won car's name) lean along their card: each
+// plate leans about its own middle, so a band that only stretches across its card would stand
+// out past one edge and fall short of the other.
 #include <cmath>
 #include <string>
 
@@ -19,8 +20,9 @@ namespace {
 using LeaningBandsTest = career_testing::OfflineLobbyTest;
 
 struct Band {
-  const char* card;  // the card's template
-  const char* band;  // the band's path in it
+  const char* card;        // the card's template
+  const char* band;        // the band's path in it
+  const char* plate = "";  // the path of the card's leaning plate, when not the template's root
 };
 
 // Where a leaning plate's left and right edges cross the height y.
@@ -52,6 +54,9 @@ TEST_F(LeaningBandsTest, EveryBandAcrossAShopCardLeansAlongItsEdges) {
       {"shop/Products/Element-ProductTile-EmojiPack", "Band"},
       {"shop/Products/product_tile_currency", "Footer"},
       {"shop/good_view", "Band"},
+      {"rewards/Element-Reward", "Card/Car/Info", "Card"},
+      {"rewards/Element-Reward", "Card/Items/Band", "Card"},
+      {"rewards/Element-Reward", "Card/Currency/Band", "Card"},
   };
   SceneObject* canvas = Ui().Canvas()->GameObject();
   for (const Band& b : bands) {
@@ -63,13 +68,15 @@ TEST_F(LeaningBandsTest, EveryBandAcrossAShopCardLeansAlongItsEdges) {
     // A band that shows only in one state is looked at in that state.
     for (SceneObject* o = band; o && o != card.get(); o = o->Parent()) o->SetActive(true);
     Ui().Canvas()->Rebuild();
-    const UiPlate* cardPlate = card->GetComponent<UiPlate>();
+    SceneObject* plate = *b.plate ? card->Find(b.plate) : card.get();
+    ASSERT_NE(plate, nullptr);
+    const UiPlate* cardPlate = plate->GetComponent<UiPlate>();
     const UiPlate* bandPlate = band->GetComponent<UiPlate>();
     ASSERT_NE(cardPlate, nullptr);
     ASSERT_NE(bandPlate, nullptr);
     ASSERT_EQ(bandPlate->lean, cardPlate->lean);
     const float lean = std::tan(cardPlate->lean * 3.14159265f / 180.0f);
-    const ui::Rect c = card->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect c = plate->GetComponent<UiRect>()->WorldRect();
     const ui::Rect r = band->GetComponent<UiRect>()->WorldRect();
     // At the band's top, middle and foot its edges lie on the card's, within a hair's margin.
     for (float y : {r.y0, r.Center().y, r.y1}) {
