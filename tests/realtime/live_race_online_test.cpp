@@ -16,6 +16,7 @@
 #include "player/player_cars.h"
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_select_screen.h"
+#include "ui/widgets/timer.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_screen.h"
 #include "wire/Opponent.h"
@@ -79,9 +80,14 @@ class LiveRaceOnlineTest : public net::testing::OnlineScreensTest {
     RTMSelectScreen* select = nullptr;
     Await([&] {
       select = Ui().GetScreen<RTMSelectScreen>();
-      return select && select->Shown() && Ui().IsInputEnabled() && !Client()->Active();
+      return select && select->Shown() && Ui().IsInputEnabled() && !Client()->Active() &&
+             !select->DragEvent()->IsUpdateInProgress();
     });
     if (!select) return nullptr;
+    // The drag card counts down to the next distance of the hour.
+    auto* countdown = select->DragEvent()->distanceTimer->GameObject()->GetComponent<UiText>();
+    EXPECT_TRUE(Await([&] { return !countdown->Text().empty(); }, 5))
+        << "the card's new distance has no time";
     Press(select->DragEvent()->GameObject()->Find("Button"));
     SearchOpponentScreen* search = nullptr;
     Await([&] {
@@ -158,6 +164,7 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   ASSERT_TRUE(server_->Control("rival " + std::to_string(rival))["ok"]);
   RTMSelectScreen* select = Ui().GetScreen<RTMSelectScreen>();
   ASSERT_TRUE(select);
+  ASSERT_TRUE(Await([&] { return !select->DragEvent()->IsUpdateInProgress(); }, 10));
   Press(select->DragEvent()->GameObject()->Find("Button"));
   ASSERT_TRUE(Await([&] { return Match() != nullptr; }, 20)) << "no match with the rival";
   Ptr<wire::OpponentGame> opponent = Match()->Race()->Opponent();

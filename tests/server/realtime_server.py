@@ -337,8 +337,12 @@ class RealtimeOperations:
             done = self.standing(kind, user)["races"] >= LEAGUE_RACES
         leagues = {"completedLeague" if done else "activeLeague": league}
         if kind == "drag":
+            # The distance of the hour: the quarter mile every hour, the next from the next
+            # full hour on.
+            next_hour = (int(time.time()) // 3600 + 1) * 3600
             return r.make(name + "Response", playersOnline=online, distance=DISTANCE_1_4,
-                          distances=[DISTANCE_1_4], fundsAward=2 * ENTRY_FEE, betEntryFee=fee,
+                          distances=[DISTANCE_1_4], nextDistance=DISTANCE_1_4,
+                          nextDistanceTime=next_hour, fundsAward=2 * ENTRY_FEE, betEntryFee=fee,
                           betBankCashFeePercent=10, betBankGoldFeePercent=10, **leagues)
         # The drift answer carries its leagues in the drift event's record.
         event = r.make("DriftRealtime", eventId=getattr(req, "eventId", None), entryFee=fee,
