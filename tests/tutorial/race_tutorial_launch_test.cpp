@@ -1,0 +1,102 @@
+// The tutorial race's first message against what the HUD then says of the launch. A new player
+// who does what the message's words ask must see the launch graded well: the message speaks of
+// the green window the HUD draws on the rev counter, and a player who keeps the needle there
+// through the lights gets a good or perfect launch, where one who holds the throttle flat on the
+// limiter is told "Over-rev".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../race/race_scene_fixture.h"
+#include "engine/ui/ui_text.h"
+#include "engine/vehicle/vehicle.h"
+#include "firstrun/login_manager.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/hud/drag_hud.h"
+#include "tutorial/race_tutorial.h"
+#include "tutorial/tutorial_message_screen.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+
+namespace {
+
+// The first run's login once the player has accepted the opening message.
+class AcceptedLogin : public LoginManager {
+ public:
+  AcceptedLogin() { MarkFirstTutorAccepted(); }
+};
+
+class RaceTutorialLaunchTest : public race::testing::OfflineRaceSceneTest {
+ protected:
+  // Loads the tutorial race as the first run does and waits for its first message, typed whole.
+  RaceTutorial* Open() {
+    DependencyInjector::ReplaceComponent<LoginManager>(New<AcceptedLogin>());
+    Ui().LoadRaceTutorial();
+    RaceTutorial* race = nullptr;
+    Until([&] {
+      if (Scene* scene = runtime_.ActiveScene())
+        for (const auto& root : scene->Roots())
+          if (root && !race) race = root->GetComponentInChildren<RaceTutorial>();
+      return race != nullptr;
+    });
+    if (!race) return nullptr;
+    message_ = nullptr;
+    const std::string text = Localize(std::string(TutorialMessageScreen::RaceStart) + "-message");
+    auto typed = [&]() -> bool {
+      message_ = Ui().GetScreen<TutorialMessageScreen>();
+      return message_ && message_->Shown() && message_->writer && message_->writer->Text() == text;
+    };
+    for (int i = 0; i < 5 && !typed();) i += Until(typed) ? 5 : 1;
+    return race;
+  }
+
+  // Presses the throttle the message asks for, then until the green light either keeps the
+  // needle in the middle of the launch window (W down below it, up above it) or holds W down
+  // all the way. Returns the grade message the HUD shows at the launch.
+  std::string Launch(RaceTutorial* race, bool keepInTheGreen) {
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+    bool held = true;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+      DragPlayerController* c = race->PlayerController.get();
+      RacingCar* car = race->RaceCar.get();
+      if (c && c->RaceStarted) break;
+      if (car && c && keepInTheGreen) {
+        const float middle = c->OptimalLaunchRpm() - c->OptimalLaunchWidthInRpm / 2;
+        const bool down = car->Physics().EngineRpm() < middle;
+        if (down != held) {
+          held = down;
+          Frame({Key(SDL_SCANCODE_W, SDLK_w, down)});
+          continue;
+        }
+      }
+      Frame();
+    }
+    if (!held) Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+    Frames(3);
+    std::string shown = race->hud ? race->hud->LastMessage() : std::string();
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+    return shown;
+  }
+
+  TutorialMessageScreen* message_ = nullptr;
+};
+
+TEST_F(RaceTutorialLaunchTest, TheFirstMessageAsksForTheLaunchTheHudGradesWell) {
+  RaceTutorial* race = Open();
+  ASSERT_NE(race, nullptr);
+  ASSERT_NE(message_, nullptr);
+  const std::string words = message_->writer->Text();
+  // It sends the player's needle into the window the rev counter shows in green, in the words
+  // the game's other launch and shift advice use.
+  EXPECT_NE(words.find("in the green"), std::string::npos) << words;
+  const std::string shown = Launch(race, true);
+  EXPECT_TRUE(shown == "GoodLaunch" || shown == "PerfectLaunch") << shown;
+}
+
+TEST_F(RaceTutorialLaunchTest, AThrottleHeldOnTheLimiterThroughTheLightsIsAnOverRev) {
+  RaceTutorial* race = Open();
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(Launch(race, false), "OverRev");
+}
+
+}  // namespace
