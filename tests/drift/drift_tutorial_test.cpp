@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "car_scene/car_drift_race.h"
@@ -29,6 +30,7 @@
 #include "drift/screens/drift_pause_screen.h"
 #include "drift/track/drift_ghost_run.h"
 #include "drift/track/drift_tracks.h"
+#include "drift/track/drift_trampoline.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tracking/tracking_tick.h"
 #include "drift/tutorial/drift_tutorial_popup_screen.h"
@@ -38,12 +40,15 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/vehicle/vehicle.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization_extensions.h"
@@ -53,6 +58,7 @@
 #include "wire/DriftScene.h"
 #include "wire/DriftTickData.h"
 #include "wire/Vector3I.h"
+#include "wire/Vector4I.h"
 #include "wire/codec.h"
 #include "wire/thrift_extensions.h"
 
@@ -69,7 +75,70 @@ struct Stretch {
   float steering;  // +1 left, -1 right
 };
 
-Ptr<wire::DriftReplayPlayerData> TutorialRun(const std::vector<Stretch>& stretches, int end) {
+// Stage 3's trampoline as its template places it: the middle of its foot on the road, the
+// way it faces, and its size.
+struct Ramp {
+  glm::vec3 foot;
+  float yaw;  // degrees round y
+  float length, width, height;
+};
+constexpr Ramp kStage3Ramp{{38, 0, 0}, 90, 7, 5, 1};
+
+// The run lifted over a ramp: the car rides its deck nose up, leaves the lip at its steepest
+// and flies on along the line, falling as any body does, its nose dipping with its path, until
+// it is back on the road, where its nose comes down over a few ticks.
+void OverTheRamp(List<Ptr<wire::DriftTickData>>& ticks, const Ramp& ramp) {
+  constexpr float kDt = 1.0f / 50, kGravity = 9.81f, kSettle = 6;
+  const glm::vec3 ahead(std::sin(glm::radians(ramp.yaw)), 0, std::cos(glm::radians(ramp.yaw)));
+  // The deck's rise per metre, from the height a step back.
+  auto slope = [&](float along) {
+    constexpr float kStep = 0.01f;
+    return (DriftTrampoline::DeckHeight(ramp.length, ramp.height, along) -
+            DriftTrampoline::DeckHeight(ramp.length, ramp.height, along - kStep)) /
+           kStep;
+  };
+  const float lip = std::atan(slope(ramp.length));
+  enum { Before, Flying, Landed } phase = Before;
+  float lift = 0, climb = 0, flown = 0, pitch = 0, settled = 0;
+  for (const Ptr<wire::DriftTickData>& t : ticks) {
+    glm::vec3 at = ThriftExtensions::ToVector3(*t->CarPosition());
+    glm::vec3 velocity = ThriftExtensions::ToVector3(*t->CarVelocity());
+    const float speed = glm::length(glm::vec2(velocity.x, velocity.z));
+    const float along = glm::dot(at - ramp.foot, ahead);
+    if (phase == Before && along > ramp.length) {
+      phase = Flying;
+      lift = ramp.height;
+      climb = speed * std::tan(lip);
+    }
+    if (phase == Before) {
+      lift = DriftTrampoline::DeckHeight(ramp.length, ramp.height, along);
+      climb = speed * slope(along);
+      pitch = std::atan(slope(along));
+    } else if (phase == Flying) {
+      flown += kDt;
+      lift += climb * kDt - 0.5f * kGravity * kDt * kDt;
+      climb -= kGravity * kDt;
+      pitch = glm::mix(lip, 0.55f * std::atan2(climb, speed), std::min(1.0f, flown / 0.4f));
+      if (lift <= 0) {
+        phase = Landed;
+        lift = climb = 0;
+      }
+    } else {
+      pitch *= std::max(0.0f, 1 - ++settled / kSettle);
+    }
+    if (lift == 0 && pitch == 0) continue;
+    at.y += lift;
+    velocity.y = climb;
+    const glm::quat turned = ThriftExtensions::ToQuaternion(*t->CarRotation()) *
+                             glm::angleAxis(-pitch, glm::vec3(1, 0, 0));
+    t->SetCarPosition(ThriftExtensions::ToVector3I(at));
+    t->SetCarVelocity(ThriftExtensions::ToVector3I(velocity));
+    t->SetCarRotation(ThriftExtensions::ToVector4I(turned));
+  }
+}
+
+Ptr<wire::DriftReplayPlayerData> TutorialRun(const std::vector<Stretch>& stretches, int end,
+                                             const Ramp* ramp = nullptr) {
   Ptr<wire::DriftScene> scene = DriftTracks::CreateScene(DriftLayout::Dock);
   Ptr<wire::DriftRaceCarPoint> start;
   for (const auto& p : *scene->CarStartPoints())
@@ -98,6 +167,7 @@ Ptr<wire::DriftReplayPlayerData> TutorialRun(const std::vector<Stretch>& stretch
     t->SetAutoSteering(true);
     ticks->Add(t);
   }
+  if (ramp) OverTheRamp(*ticks, *ramp);
   auto run = New<wire::DriftReplayPlayerData>();
   run->SetTicksData(ticks);
   return run;
@@ -105,8 +175,8 @@ Ptr<wire::DriftReplayPlayerData> TutorialRun(const std::vector<Stretch>& stretch
 
 // Stage 2: straight on, the long left sweeper (its prompt at respawn point 3), the right kink
 // between the warehouses to the finish at respawn point 6. Stage 3: the start straight at full
-// throttle, which is all it asks of the player, handed over before the first bend; the run
-// drifts nowhere, so the free drive starts from a total of 0.
+// throttle over the trampoline, which is all it asks of the player, handed over before the
+// first bend; the run drifts nowhere, so the free drive starts from a total of 0.
 const std::vector<Stretch> kStage2{{0, 0}, {16, 1}, {55, -1}};
 const std::vector<Stretch> kStage3{{0, 0}};
 constexpr int kStage2End = 72, kStage3End = 14;
@@ -119,12 +189,13 @@ TEST(DriftTutorialRuns, TheStoredRunsAreTheRunsTheirStretchesMake) {
     const char* asset;
     const std::vector<Stretch>& stretches;
     int end;
-  } cases[] = {{"tutorials/DriftTutorial-Stage2-Run.bin", kStage2, kStage2End},
-               {"tutorials/DriftTutorial-Stage3-Run.bin", kStage3, kStage3End}};
+    const Ramp* ramp;
+  } cases[] = {{"tutorials/DriftTutorial-Stage2-Run.bin", kStage2, kStage2End, nullptr},
+               {"tutorials/DriftTutorial-Stage3-Run.bin", kStage3, kStage3End, &kStage3Ramp}};
   const char* out = std::getenv("STREVO_WRITE_TUTORIAL_RUNS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asset);
-    const wire::Bytes made = wire::Encode(*TutorialRun(c.stretches, c.end));
+    const wire::Bytes made = wire::Encode(*TutorialRun(c.stretches, c.end, c.ramp));
     if (out) {
       const auto path = std::filesystem::path(out) / std::filesystem::path(c.asset).filename();
       std::ofstream(path, std::ios::binary)
@@ -638,6 +709,107 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStagesTotalIsShownAgainstItsTarget) {
       std::to_string(Race()->TotalScore()) + "/" + std::to_string(Race()->targetScore);
   UntilAt(60, [&] { return score->totalScoreCount->label->Text() == expected; }, 3);
   EXPECT_EQ(score->totalScoreCount->label->Text(), expected);
+}
+
+// The trampoline's message: the view turns to the ramp on the start straight while time stands
+// still, and the screen is dimmed round it; Return takes the message, the view turns back to the
+// car, and the recorded run, the player on the throttle as it asks, drives up the ramp, leaves
+// the ground at its lip and lands on the straight before it hands the car over.
+TEST_F(DriftTutorialAtFrameRate, TheLastStageShowsTheTrampolineAndItsRunJumpsIt) {
+  ASSERT_TRUE(StartLastStage(true));
+  ASSERT_TRUE(UntilAt(60, [&] {
+    return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
+  }));
+  SceneObject* ramp = Race()->trampoline.get();
+  ASSERT_TRUE(ramp) << "stage 3 has no trampoline";
+  auto* shape = ramp->GetComponent<DriftTrampoline>();
+  auto* look = ramp->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(shape && look && ramp->ActiveInHierarchy());
+  // The run's jump was made over the ramp where it stands, which is on the stage's line.
+  const glm::vec3 ahead = ramp->Rotation() * glm::vec3(0, 0, 1);
+  const Ramp& made = kStage3Ramp;
+  EXPECT_LT(glm::length(ramp->Position() - made.foot), 0.01f);
+  EXPECT_NEAR(glm::degrees(std::atan2(ahead.x, ahead.z)), made.yaw, 0.1f);
+  EXPECT_EQ(std::make_tuple(shape->length, shape->width, shape->height),
+            std::make_tuple(made.length, made.width, made.height));
+  const DriftTrackPlan plan = PlanDriftTrack(DriftLayout::Dock);
+  EXPECT_GT(glm::dot(DriftTracks::HeadingAt(plan, ramp->Position()), glm::vec2(ahead.x, ahead.z)),
+            0.99f);
+  float offLine = 1e9f;
+  for (const glm::vec3& c : plan.centre)
+    offLine = std::min(offLine,
+                       glm::length(glm::vec2(c.x - ramp->Position().x, c.z - ramp->Position().z)));
+  EXPECT_LT(offLine, 3.5f);
+
+  DriftCameraController* rig = DriftRaceEnvironment::Find()->CameraController();
+  ASSERT_TRUE(rig && rig->camera && rig->followCamera);
+  SceneObject* view = rig->camera->GameObject();
+  SceneObject* chase = rig->followCamera->GameObject();
+  const glm::vec3 middle = look->WorldBounds().center;
+  ASSERT_EQ(Runtime::Current()->TimeScale(), 0);
+  UntilAt(60, [] { return false; }, 0.33);
+  const glm::vec3 during = view->Position();
+  EXPECT_GT(glm::length(during - chase->Position()), 1) << "the view stayed behind the car";
+  UntilAt(60, [] { return false; }, 2);
+  EXPECT_GT(glm::length(view->Position() - during), 1) << "the view stopped half way";
+  EXPECT_LT(glm::length(middle - view->Position()), 32);
+  const glm::vec3 seen = rig->camera->WorldToViewportPoint(middle);
+  EXPECT_NEAR(seen.x, 0.5f, 0.05f);
+  EXPECT_GT(seen.y, 0.5f);
+  EXPECT_LT(seen.y, 0.75f);
+  // The dimmed screen's window: the trampoline's size, over the ramp as the picture shows it.
+  HudTutorial* tutor = Race()->Tutor();
+  ASSERT_TRUE(tutor && tutor->cutoutSceneObject && tutor->cutoutSceneObject->Rect());
+  EXPECT_TRUE(tutor->cutoutSceneObject->GameObject()->ActiveInHierarchy());
+  const ui::Rect window = tutor->cutoutSceneObject->Rect()->WorldRect();
+  const glm::vec2 screen = Ui().Canvas()->ScreenPixels();
+  const glm::vec2 onCanvas =
+      glm::vec2(seen.x * screen.x, (1 - seen.y) * screen.y) / Ui().Canvas()->Scale();
+  EXPECT_NEAR(window.Size().x, 1035, 1);
+  EXPECT_NEAR(window.Size().y, 635, 1);
+  EXPECT_TRUE(window.Contains(onCanvas))
+      << "the ramp at " << onCanvas.x << ", " << onCanvas.y << "; the window from " << window.x0
+      << ", " << window.y0 << " to " << window.x1 << ", " << window.y1;
+
+  ReturnAt(60);
+  ASSERT_TRUE(UntilAt(60, [&] { return Race()->CurrentStep() == S::Stage3_3_RaceTrampoline; }));
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, true)});
+  // The wheels along the run: on the ramp's deck, then all off the ground past the lip, then
+  // all on the road again, further down the straight.
+  CarDriftRace* car = Race()->RaceCar();
+  ASSERT_TRUE(car && car->PhysicsCarComponent && car->PhysicsCarComponent->HasCar());
+  DriftRaceTracker* tracker = Race()->RaceTracker();
+  ASSERT_TRUE(tracker);
+  bool onDeck = false;
+  float airborne = 0, highest = 0, landedAt = -1;
+  // The jump scores as a flight: the running score at the lip and its most while flying.
+  int atLip = -1, inFlight = -1;
+  while (Race()->CurrentStep() == S::Stage3_3_RaceTrampoline && !HasFailure()) {
+    const int was = Race()->RaceTimer()->FixedTicksCount();
+    if (!UntilAt(60, [&] { return Race()->RaceTimer()->FixedTicksCount() != was; }, 2)) break;
+    int touching = 0, onRamp = 0;
+    for (int w = 0; w < 4; ++w) {
+      const vehicle::WheelReading& r = car->PhysicsCarComponent->Car().Wheel(w);
+      touching += r.patch.contact;
+      onRamp += r.patch.contact && r.trace.point.y > 0.05;
+    }
+    const float along = glm::dot(car->GameObject()->Position() - ramp->Position(), ahead);
+    onDeck |= onRamp >= 2 && along < shape->length;
+    if (along > shape->length && atLip < 0) atLip = tracker->Score();
+    if (tracker->IsCarFlight()) inFlight = std::max(inFlight, tracker->Score());
+    if (touching == 0 && along > shape->length && car->GameObject()->Position().y > made.height) {
+      airborne += 1.0f / 50;
+      highest = std::max(highest, car->GameObject()->Position().y);
+    }
+    if (airborne > 0 && touching == 4 && landedAt < 0) landedAt = along;
+  }
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, false)});
+  EXPECT_TRUE(onDeck) << "the car never drove up the ramp";
+  EXPECT_GT(airborne, 0.6f) << "seconds in the air";
+  EXPECT_GT(highest, made.height + 0.5f);
+  EXPECT_GT(landedAt, shape->length + 10) << "metres past the ramp's foot";
+  EXPECT_GT(inFlight, atLip) << "the flight scored nothing";
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
 }
 
 // The last stage hands the car to the player on the start straight, already at speed and

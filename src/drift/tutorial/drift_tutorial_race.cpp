@@ -28,6 +28,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
@@ -455,7 +457,9 @@ void DriftTutorialRace::ExecuteCurrentStep() {
         if (p && p->GameObject()->Name() == name) bonus = p->GameObject();
       SceneObject* ring = bonus ? bonus->Find("Symbol/TubeCircle") : nullptr;
       if (ring && tutor) tutor->HighlightSceneObject(ring, 400, 400, 0, 0);
-      if (bonus) ShowWithVirtualCamera(bonus, ring ? ring : bonus);
+      // Far enough off for the ring to sit well inside its highlight, on the side the car
+      // comes from, so that the turn reads as the view looking ahead.
+      if (bonus) ShowWithVirtualCamera(bonus, ring ? ring : bonus, {26, 4.5f, 0, 2.6f});
       WaitForAccept();
       break;
     }
@@ -504,7 +508,8 @@ void DriftTutorialRace::ExecuteCurrentStep() {
     case S::Stage3_2_MessageHighlightTrampoline:
       Message(next, false);
       if (tutor && trampoline) tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
-      if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t);
+      // Nearer, and round to the side, so that the ramp shows its rise and its drop.
+      if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t, {15, 3, 38, 1.4f});
       WaitForAccept();
       break;
     case S::Stage3_3_RaceTrampoline:
@@ -535,23 +540,26 @@ void DriftTutorialRace::ExecuteCurrentStep() {
   }
 }
 
-void DriftTutorialRace::ShowWithVirtualCamera(SceneObject* target, SceneObject* look) {
+void DriftTutorialRace::ShowWithVirtualCamera(SceneObject* target, SceneObject* look,
+                                              const StandOff& at) {
   VirtualCamera* camera = virtualCamera.get();
   CarDriftRace* car = RaceCar();
   if (!camera || !target || !look) return;
-  // Far enough off for a ring to sit well inside its highlight, on the side the car comes
-  // from, so that the turn reads as the view looking ahead; aimed below the target, which
-  // then stands in the upper half of the picture, clear of the message at the bottom.
-  constexpr float kBack = 26, kUp = 4.5f, kAimBelow = 2.6f;
+  // Aimed below what it shows, which then stands in the upper half of the picture, clear of
+  // the message at the bottom.
   glm::vec3 towardCar = car ? car->GameObject()->Position() - target->Position() : glm::vec3(0);
   towardCar.y = 0;
   towardCar = glm::length(towardCar) < 1e-3f ? -(target->Rotation() * glm::vec3(0, 0, 1))
                                              : glm::normalize(towardCar);
-  const glm::vec3 offset = towardCar * kBack + glm::vec3(0, kUp, 0);
+  towardCar = glm::angleAxis(glm::radians(at.side), glm::vec3(0, 1, 0)) * towardCar;
+  const glm::vec3 offset = towardCar * at.back + glm::vec3(0, at.up, 0);
+  const MeshRenderer* mesh = look->GetComponent<MeshRenderer>();
+  const glm::vec3 middle = mesh ? mesh->WorldBounds().center : look->Position();
   camera->follow = target;
   camera->followOffset = glm::inverse(target->Rotation()) * offset;
   camera->lookAt = look;
-  camera->lookAtOffset = glm::inverse(look->Rotation()) * glm::vec3(0, -kAimBelow, 0);
+  camera->lookAtOffset =
+      glm::inverse(look->Rotation()) * (middle - look->Position() - glm::vec3(0, at.aimBelow, 0));
   camera->SetEnabled(true);
 }
 

@@ -173,8 +173,15 @@ class DriftTutorialRace : public DriftRace {
   [[nodiscard]] Routine EndRaceAfterASecond();
   [[nodiscard]] Routine FirstStep();
   void FinishTutorial();
-  // The virtual camera stands off `target` towards the car, raised, and looks at `look`.
-  void ShowWithVirtualCamera(SceneObject* target, SceneObject* look);
+  // Where the virtual camera stands off what it shows: metres back towards the car and up,
+  // degrees round to the side of that line, and metres below the point it looks at that it
+  // aims, which puts that point above the middle of the picture.
+  struct StandOff {
+    float back, up, side, aimBelow;
+  };
+  // The virtual camera stands off `target` towards the car and looks at `look` (the middle of
+  // its mesh where it has one).
+  void ShowWithVirtualCamera(SceneObject* target, SceneObject* look, const StandOff& at);
   void SwitchOffVirtualCamera();
   // The camera live once the virtual camera has gone looks at what it follows.
   void LookAtWhatTheActiveCameraFollows();
