@@ -1,8 +1,8 @@
 // The tutorial race's first message against what the HUD then says of the launch. A new player
 // who does what the message's words ask must see the launch graded well: the message speaks of
 // the green window the HUD draws on the rev counter, and a player who keeps the needle there
-// through the lights gets a good or perfect launch, where one who holds the throttle flat on the
-// limiter is told "Over-rev".
+// through the countdown gets a good or perfect launch, where one who holds the throttle flat on
+// the limiter is told "Over-rev".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,9 +50,9 @@ class RaceTutorialLaunchTest : public race::testing::OfflineRaceSceneTest {
     return race;
   }
 
-  // Presses the throttle the message asks for, then until the green light either keeps the
-  // needle in the middle of the launch window (W down below it, up above it) or holds W down
-  // all the way. Returns the grade message the HUD shows at the launch.
+  // Presses the throttle the message asks for, then until GO either keeps the needle in the
+  // middle of the launch window (W down below it, up above it) or holds W down all the way.
+  // Returns the grade message the HUD shows at the launch.
   std::string Launch(RaceTutorial* race, bool keepInTheGreen) {
     Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
     bool held = true;
@@ -93,7 +93,7 @@ TEST_F(RaceTutorialLaunchTest, TheFirstMessageAsksForTheLaunchTheHudGradesWell) 
   EXPECT_TRUE(shown == "GoodLaunch" || shown == "PerfectLaunch") << shown;
 }
 
-TEST_F(RaceTutorialLaunchTest, AThrottleHeldOnTheLimiterThroughTheLightsIsAnOverRev) {
+TEST_F(RaceTutorialLaunchTest, AThrottleHeldOnTheLimiterThroughTheCountdownIsAnOverRev) {
   RaceTutorial* race = Open();
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(Launch(race, false), "OverRev");
