@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "career/career_screen.h"
 #include "cars/car_info_view.h"
 #include "player/catalogue/cars.h"
@@ -206,6 +208,40 @@ TEST_F(CareerTilesTest, ARaceShowsWhatItAddsToTheStageAwardAsRewardCards) {
     EXPECT_EQ(cards.size(), firstFill);
   }
   EXPECT_EQ(race->Award()->Funds(), 1500) << "the race's own record keeps its award";
+  Destroy(o.get());
+}
+
+// The prize car's lines on the boss tile end inside the tile's leaning right edge, lower lines
+// further in, so a long model name or the 0-100 time does not run out of the card.
+TEST_F(CareerTilesTest, ThePrizeCarsLinesOnTheBossTileEndInsideItsLeaningEdge) {
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  const auto& stage = settings.Profile()->Career->CurrentStage();
+  ASSERT_TRUE(stage && stage->Races() && stage->StageAward());
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(settings.Cars()->All().front()->Id());
+  auto cars = New<List<Ptr<wire::PrizeCar>>>();
+  cars->Add(car);
+  stage->StageAward()->SetPrizeCars(cars);
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-RaceTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerRaceTile>();
+  ASSERT_TRUE(tile && tile->carInfoView);
+  const int32_t last = stage->Races()->Count() - 1;
+  tile->Init(stage, 0, (*stage->Races())[last], last, last);
+  Frames(2);
+  const ui::Rect card = o->GetComponent<UiRect>()->WorldRect();
+  const float lean = std::tan(12.0f * 3.14159265f / 180.0f);
+  SceneObject* info = tile->carInfoView->GameObject();
+  for (const char* line : {"Model", "Brand", "Engine", "Drive", "Time"}) {
+    SCOPED_TRACE(line);
+    SceneObject* text = info->Find(line);
+    ASSERT_NE(text, nullptr);
+    const ui::Rect r = text->GetComponent<UiRect>()->WorldRect();
+    // The card's right edge where the line's foot is.
+    const float edge = card.x1 + lean * (card.Center().y - r.y1);
+    EXPECT_LE(r.x1, edge - 6.0f) << "ends " << r.x1 - edge << " from the edge";
+  }
   Destroy(o.get());
 }
 
