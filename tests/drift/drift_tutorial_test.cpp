@@ -812,6 +812,47 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageShowsTheTrampolineAndItsRunJumpsIt)
   EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
 }
 
+// The trampoline is solid road to a car the player drives: set on the straight before it at
+// the speed the recorded run has there, the car on the throttle climbs the deck, leaves the lip
+// with every wheel off the ground and comes down on its wheels past it.
+TEST_F(DriftTutorialAtFrameRate, TheTrampolineLaunchesACarThePlayerDrives) {
+  PlayStage(60, 3, S::Stage3_1_BigPopupWelcome, S::Stage3_5_RaceFree);
+  ASSERT_EQ(Race()->CurrentStep(), S::Stage3_5_RaceFree);
+  SceneObject* ramp = Race()->trampoline.get();
+  ASSERT_TRUE(ramp);
+  const float length = ramp->GetComponent<DriftTrampoline>()->length;
+  const glm::vec3 ahead = ramp->Rotation() * glm::vec3(0, 0, 1);
+  CarDriftRace* car = Race()->RaceCar();
+  car->ForceStabilizeOneCar(ramp->Position() - ahead * 30.0f + glm::vec3(0, 0.3f, 0),
+                            ramp->Rotation(), false);
+  car->Body->SetVelocity(ahead * 17.0f);
+  car->Body->SetAngularVelocity(glm::vec3(0));
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, true)});
+  bool onDeck = false, upright = false;
+  float airborne = 0, landedAt = -1;
+  for (int frame = 0; frame < 60 * 6 && landedAt < 0; ++frame) {
+    StepAt(60);
+    int touching = 0, onRamp = 0;
+    for (int w = 0; w < 4; ++w) {
+      const vehicle::WheelReading& r = car->PhysicsCarComponent->Car().Wheel(w);
+      touching += r.patch.contact;
+      onRamp += r.patch.contact && r.trace.point.y > 0.05;
+    }
+    const float along = glm::dot(car->GameObject()->Position() - ramp->Position(), ahead);
+    onDeck |= onRamp >= 2 && along < length;
+    if (touching == 0 && along > length) airborne += 1.0f / 60;
+    if (airborne > 0 && touching == 4) {
+      landedAt = along;
+      upright = (car->GameObject()->Rotation() * glm::vec3(0, 1, 0)).y > 0.9f;
+    }
+  }
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, false)});
+  EXPECT_TRUE(onDeck) << "the car never drove up the ramp";
+  EXPECT_GT(airborne, 0.4f) << "seconds in the air";
+  EXPECT_GT(landedAt, length + 5) << "metres past the ramp's foot";
+  EXPECT_TRUE(upright);
+}
+
 // The last stage hands the car to the player on the start straight, already at speed and
 // heading along the road: a player who keeps the throttle down stays clear of the barriers
 // for the first second and a half.

@@ -65,7 +65,7 @@ void DriftTrampoline::Awake() {
   auto y = [&](float z) { return DeckHeight(length, height, z); };
 
   const vec4 steel = Rgb(0.3f, 0.32f, 0.35f), rib = Rgb(0.22f, 0.235f, 0.26f),
-             trim = Rgb(0.93f, 0.72f, 0.08f), black = Rgb(0.07f, 0.07f, 0.08f),
+             trim = Rgb(0.8f, 0.58f, 0.06f), black = Rgb(0.07f, 0.07f, 0.08f),
              paint = Rgb(0.78f, 0.3f, 0.1f), back = Rgb(0.22f, 0.23f, 0.25f);
   constexpr float kTrim = 0.3f;
   constexpr int kBlocks = 8;
