@@ -1,5 +1,7 @@
 #include "teams/events/team_race_result_screens.h"
 
+#include <algorithm>
+
 #include "career/career_race_loader.h"
 #include "core/data/assets_config.h"
 #include "core/device/system_tools.h"
@@ -190,10 +192,25 @@ void VMTeamRaceResult::OnStart() {
     SetText(teamEventStageBLabel, Localize("labelStage" + std::to_string(day + 1)));
     stageBLocked_ = event.GetRestWinsCount(*settings) > 0;
   }
-  const int32_t last = event.CompleteRacesCount() - 1;
+  // The pins read the day's races from the prepare answer the race was run on, however old it
+  // is by now: an offer of rivals goes stale after a few minutes, but a player may stay on the
+  // race's own result screens longer than that, and the races run stay run. Without a stored
+  // answer the event's own counts are all there is.
+  const Ptr<wire::RacePrepareResponse>& prepare = event.RacePrepareResponse();
+  const Ptr<List<Ptr<wire::ShortOpponentGame>>> games =
+      prepare ? prepare->ShortOpponentGamesList() : nullptr;
+  auto game = [&](int32_t i) -> Ptr<wire::ShortOpponentGame> {
+    if (!games) return event.GetShortOpponentGame(i);
+    return i < games->Count() ? (*games)[static_cast<size_t>(i)] : nullptr;
+  };
+  int32_t completed = event.CompleteRacesCount();
+  if (games) {
+    completed = static_cast<int32_t>(
+        std::count_if(games->begin(), games->end(), [](const auto& g) { return g && g->Used(); }));
+  }
   for (int32_t i = 0; i < static_cast<int32_t>(pins_.size()); ++i)
     if (TeamEventRacePinApplier* pin = pins_[static_cast<size_t>(i)].get())
-      pin->Apply(i, i == last, event.GetShortOpponentGame(i));
+      pin->Apply(i, i == completed - 1, game(i));
   ShowIf(stageBLockedRect, stageBLocked_);
   ShowIf(stageBUnlockedRect, !stageBLocked_);
   SetText(teamEventStatusLabel, TeamsManager::GetTeamEventStateMessage(*settings, event));

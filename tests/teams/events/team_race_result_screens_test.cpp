@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -132,6 +133,23 @@ TEST_F(TeamRaceResultTest, TheRaceResultShowsTheDaysPinsAndPointsAndHomeLeavesBy
   Frames(20);
   Click(result->GameObject()->Find("Footer/Button-Home"));
   EXPECT_TRUE(Until([&] { return closed_ == 1 && !Ui().GetScreen<VMTeamRaceResult>(); }));
+}
+
+TEST_F(TeamRaceResultTest, ThePinsStillMarkTheDaysRacesOnceThePrepareAnswerHasGoneStale) {
+  // The player lingered on the race's own result screens for longer than an offer of rivals
+  // stays fresh: the races run are still the day's races.
+  Ptr<GameEvent> event = Event(wire::TeamEventStage::DAY_1, {true, false});
+  Runtime::Current()->SetVirtualClock(true, Time::NowUnixMs() + 6 * 60'000);
+  ASSERT_FALSE(event->IsRacePrepareResponseValid());
+  VMTeamRaceResult* result = Open<VMTeamRaceResult>(event, false, 5);
+  ASSERT_NE(result, nullptr);
+  const auto& pins = result->Pins();
+  ASSERT_EQ(pins.size(), 10u);
+  EXPECT_TRUE(pins[0]->winRect->ActiveSelf()) << "the race won shows no win";
+  EXPECT_TRUE(pins[1]->loseRect->ActiveSelf()) << "the race just lost shows no loss";
+  EXPECT_TRUE(pins[1]->selectedRect->ActiveSelf()) << "the race just lost is not ringed";
+  EXPECT_TRUE(pins[2]->openRect->ActiveSelf());
+  EXPECT_FALSE(pins[0]->selectedRect->ActiveSelf());
 }
 
 TEST_F(TeamRaceResultTest, OnTheLastDayTheFinishIsOpenAndARaceWithoutAwardsEarnsNoPoints) {
