@@ -251,6 +251,9 @@ void UpgradesScreenController::UpdateInfoFromUnit() {
     Activate(installButton.get(), false);
     Activate(removeButton.get(), true);
     Enable(removeButton.get(), false);
+    // Nothing to install or take off: the keys start from the chosen unit's tile.
+    if (UpgradesUnitInfoSubcontroller* tile = header.TileOf(unit))
+      SelectedItem = tile->GameObject();
     return;
   }
   upgradesChartSubcontroller->InitRemove(*car, selectedCategory_, unit);

@@ -1137,3 +1137,47 @@ TEST(UpgradesChart, AxesRoundUpAndPointsStayOnTheChart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opened by Return on its category, the install screen puts the keys on its own controls: on
+// the install button of the chosen entry, or on the chosen unit tile when the row is empty, so
+// the first arrow walks the screen instead of going to the top bar's back button.
+TEST_F(InstallScreenTest, OpenedByKeysTheFirstArrowStaysOnTheScreen) {
+  UnlockEveryCategory();
+  StoreWhiteBlueprints(UpgradeCategory::ENGINE);
+  UpgradeCategoriesScreen* categories = OpenCategories();
+  for (const char* name : {"ENGINE", "TIRES"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(categories, nullptr);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Ui().InputModule()->SetSelected(Find(categories, std::string("Categories/") + name));
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    UpgradesScreenController* s = UntilInstallScreen();
+    ASSERT_NE(s, nullptr);
+    Frames(30);
+    SceneObject* first = Ui().InputModule()->Selected();
+    UpgradeItemSubcontroller* entry = s->upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+    UpgradesUnitInfoSubcontroller* tile =
+        s->categoryInfoSubcontroller->SelectedUnit
+            ? s->categoryInfoSubcontroller->TileOf(*s->categoryInfoSubcontroller->SelectedUnit)
+            : nullptr;
+    ASSERT_TRUE(entry || tile);
+    SceneObject* expected = entry ? s->installButton->GameObject() : tile->GameObject();
+    EXPECT_EQ(first, expected) << "the keys are on " << (first ? first->Path() : "nothing");
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(10);
+    SceneObject* next = Ui().InputModule()->Selected();
+    bool onScreen = false;
+    for (SceneObject* o = next; o; o = o->Parent()) onScreen |= o == s->GameObject();
+    EXPECT_TRUE(onScreen) << "Right went to " << (next ? next->Path() : "nothing");
+    Escape();
+    ASSERT_TRUE(Until([&] {
+      categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+      return !Ui().GetScreen<UpgradesScreenController>() && categories && categories->Shown() &&
+             Ui().IsInputEnabled();
+    }));
+  }
+}
+
+}  // namespace
