@@ -1472,3 +1472,76 @@ TEST_F(CustomizationScreensTest, ByKeysTheNewDecalsOpenWithTheRingOnTheirFirstDe
   EXPECT_NEAR(ring.x0, decal.x0, 1);
   EXPECT_NEAR(ring.y0, decal.y0, 1);
 }
+
+namespace {
+
+// Opened by keys, the cart puts them on the buy button that shows, the free one for a factory
+// paint as well as the priced one for a tint, so the first arrow walks the cart's own controls
+// instead of going to the top bar's back button.
+TEST_F(CustomizationScreensTest, OpenedByKeysTheCartsFirstArrowStaysOnTheCart) {
+  OpenCustomization();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  for (const bool tint : {false, true}) {
+    SCOPED_TRACE(tint ? "a tint" : "a factory paint");
+    if (tint) {
+      auto colour = New<wire::CustomizationColor>();
+      colour->SetColor(0x202020);
+      auto manager = DependencyInjector::Resolve<CustomizationManager>();
+      manager->DoTint(colour);
+      for (const auto& action : manager->Actions())
+        if (action->Price) action->Price->SetPremiumAmount(30);
+    } else {
+      Ui().InputModule()->SetSelected(Appeared("Button-01-StockPaint"));
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      ASSERT_TRUE(Until([&] {
+        auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
+        return paints && paints->Shown() && Ui().IsInputEnabled();
+      }));
+      Frames(20);
+      auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
+      std::vector<PaletteElement*> swatches =
+          paints->GameObject()->GetComponentsInChildren<PaletteElement>();
+      ASSERT_GE(swatches.size(), 2u);
+      Ui().InputModule()->SetSelected(swatches.back()->GameObject());
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      Escape();
+      ASSERT_TRUE(Until([&] {
+        auto* main = Ui().GetScreen<VMCustomizationMain>();
+        return main && main->Shown() && Ui().IsInputEnabled();
+      }));
+    }
+    Frames(20);
+    Ui().InputModule()->SetSelected(Appeared(UITest::TopPanelButtonCustom));
+    Frames(2);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    VMCustomizationCart* cart = nullptr;
+    ASSERT_TRUE(Until([&] {
+      cart = Ui().GetScreen<VMCustomizationCart>();
+      return cart && cart->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(20);
+    SceneObject* buy = nullptr;
+    for (SceneObject* b :
+         {cart->buttonBuyGO.get(), cart->buttonBuyFreeGO.get(), cart->buttonBuyWithAd.get()})
+      if (b && b->ActiveInHierarchy()) buy = b;
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy == cart->buttonBuyFreeGO.get(), !tint) << "the cart is not as the case needs";
+    SceneObject* now = Ui().InputModule()->Selected();
+    EXPECT_EQ(now, buy) << "the keys are on " << (now ? now->Path() : "nothing");
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(5);
+    now = Ui().InputModule()->Selected();
+    bool onCart = false;
+    for (SceneObject* o = now; o; o = o->Parent()) onCart |= o == cart->GameObject();
+    EXPECT_TRUE(onCart) << "Up went to " << (now ? now->Path() : "nothing");
+    Escape();
+    ASSERT_TRUE(Until([&] {
+      auto* main = Ui().GetScreen<VMCustomizationMain>();
+      return !Ui().GetScreen<VMCustomizationCart>() && main && main->Shown() &&
+             Ui().IsInputEnabled();
+    }));
+  }
+}
+
+}  // namespace

@@ -233,6 +233,11 @@ void VMCustomizationCart::UpdateCost() {
     dataScienceAnalytics->TrackVideoAvailable(wire::VideoOfferType::FREE_CUSTOMIZATION);
   SetActive(buttonBuyWithAd.get(), free && video);
   SetActive(buttonBuyFreeGO.get(), free && !video);
+  // The keys start from whichever of the buy buttons shows.
+  if (SceneObject* shown = !free   ? buttonBuyGO.get()
+                           : video ? buttonBuyWithAd.get()
+                                   : buttonBuyFreeGO.get())
+    SelectedItem = shown;
   if (!forSale) {
     if (UiText* mark = totalPriceCurrencyLabel.get()) mark->SetText("");
     if (UiText* number = totalPriceLabel.get()) number->SetText(PriceLabels::NotForSale());
