@@ -1336,3 +1336,34 @@ TEST_P(CarShopUnitsTest, ACustomBuildPrintsItsOwnRecordedAcceleration) {
   EXPECT_GT(quick, 2.0f) << printed[0];  // 100 km/h lies beyond 60 mph
   EXPECT_NEAR(slow / quick, 3.0f, 0.02f) << printed[0] << " / " << printed[1];
 }
+
+namespace {
+
+// Right from the garage button at the foot of the dealer goes over to the chosen car's buy
+// buttons, where it used to drop down to a car tile of the row.
+TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesTheBuyButtons) {
+  // A full row, as the dealer's catalogue fills it, lies under the garage button and to its right.
+  auto settings = DependencyInjector::Resolve<Settings>();
+  for (int i = 0; i < 3; ++i) {
+    OfflineStockCarOptions more;
+    more.assetName = OfflineModeManager::StockCarsForTesting().front();
+    more.modelName = "More " + std::to_string(i);
+    more.brandId = 40 + i;
+    settings->Cars()->AddCar(
+        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(more));
+  }
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  SceneObject* garage = dealer->GameObject()->Find("Actions/Button-Garage");
+  ASSERT_TRUE(garage && garage->ActiveInHierarchy());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Ui().InputModule()->SetSelected(garage);
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  SceneObject* at = Ui().InputModule()->Selected();
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(at->Parent(), dealer->GameObject()->Find("SelectedCarInfo/Menu")) << at->Path();
+}
+
+}  // namespace
