@@ -1473,6 +1473,38 @@ TEST_F(CustomizationScreensTest, ByKeysTheNewDecalsOpenWithTheRingOnTheirFirstDe
   EXPECT_NEAR(ring.y0, decal.y0, 1);
 }
 
+// Right walks a pack's decals in reading order, on from the end of a row to the next row's
+// first, and stays on the pack's last decal instead of leaving for the top bar.
+TEST_F(CustomizationScreensTest, ByKeysRightWalksEveryDecalOfThePackAndStopsOnItsLast) {
+  ASSERT_TRUE(OpenDecals());
+  Press("Buttons/03-Button-Side-Right");
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* add = Appeared("Button-AddDecal");
+  ASSERT_NE(add, nullptr);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  input->SetSelected(add);
+  Return();
+  NewDecalSelectionController* picker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  std::vector<SceneObject*> decals;
+  SceneObject* content = picker->decalList->Find("Content");
+  for (const Ptr<SceneObject>& o : (content ? content : picker->decalList.get())->Children())
+    if (o->ActiveInHierarchy()) decals.push_back(o.get());
+  ASSERT_GE(decals.size(), 2u);
+  ASSERT_EQ(input->Selected(), decals.front());
+  for (size_t i = 1; i <= decals.size(); ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    SceneObject* at = input->Selected();
+    EXPECT_EQ(at, decals[std::min(i, decals.size() - 1)])
+        << "Right " << i << " went to " << (at ? at->Path() : "nothing");
+  }
+}
+
 namespace {
 
 // Opened by keys, the cart puts them on the buy button that shows, the free one for a factory

@@ -621,6 +621,12 @@ void NewDecalSelectionController::OnDecalPackSelected(int index) {
     data.element = element.get();
     decals_.push_back(std::move(data));
   }
+  // Right reads the grid on from the end of a row to the next row's first decal, and stays on
+  // the pack's last one: nothing past the grid's right edge is the pack's to go to.
+  for (size_t i = 0; i < decals_.size(); ++i)
+    if (SceneObject* o = decals_[i].element.get())
+      if (auto* s = o->GetComponent<UiSelectable>())
+        s->nav_right = i + 1 < decals_.size() ? decals_[i + 1].element : decals_[i].element;
 }
 
 void NewDecalSelectionController::OnDecalSelected(int index) {
