@@ -201,4 +201,45 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
       << "the exchange stood still on the turn of a rival who had gone";
 }
 
+// Played by keys: down from the tile above reaches the open live bet tile, and Return opens the
+// mode selection with the keys on the drag card's race button.
+TEST_F(LiveRaceOnlineTest, TheKeysReachTheOpenTileAndStartOnTheDragCardsRace) {
+  StartPlayer(1, true);
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenLiveBetTile();
+  ASSERT_TRUE(tile && Await([&] { return !tile->IsLocked(); }, 10));
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  SceneObject* above = lobby->GameObject()->FindDeep("EventTile-RUMBLE");
+  ASSERT_TRUE(above && above->ActiveInHierarchy());
+  auto within = [](SceneObject* o, SceneObject* root) {
+    for (; o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  Ui().InputModule()->SetSelected(above);
+  Frames(2);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_TRUE(chosen && within(chosen, tile->GameObject()))
+      << "down from the tile above went to " << (chosen ? chosen->Name() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  RTMSelectScreen* select = nullptr;
+  ASSERT_TRUE(Await([&] {
+    select = Ui().GetScreen<RTMSelectScreen>();
+    return select && select->Shown() && Ui().IsInputEnabled() && !Client()->Active() &&
+           !select->DragEvent()->IsUpdateInProgress();
+  }));
+  Frames(10);
+  SceneObject* race = select->DragEvent()->GameObject()->Find("Button");
+  chosen = Ui().InputModule()->Selected();
+  EXPECT_EQ(chosen, race) << "the keys stood on " << (chosen ? chosen->Name() : "nothing");
+  // Left from there is the card's other button, not the top bar.
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(5);
+  chosen = Ui().InputModule()->Selected();
+  EXPECT_TRUE(chosen && within(chosen, select->DragEvent()->GameObject()))
+      << "the first arrow went to " << (chosen ? chosen->Name() : "nothing");
+}
+
 }  // namespace

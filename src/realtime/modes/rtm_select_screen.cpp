@@ -21,6 +21,17 @@ void RTMSelectScreen::Init() {
 }
 
 void RTMSelectScreen::OnShow() {
+  // Played by keys the screen starts on a race button: the drag card's, or the drift card's
+  // while the drag card has none to offer.
+  SelectedItem = nullptr;
+  for (RTMEventElement* card : {static_cast<RTMEventElement*>(dragEvent.get()),
+                                static_cast<RTMEventElement*>(driftEvent.get())}) {
+    SceneObject* race = card ? card->mainButtonGo.get() : nullptr;
+    if (race && race->ActiveInHierarchy()) {
+      SelectedItem = race;
+      break;
+    }
+  }
   if (driftManager && driftManager->ShouldShowDriftRTMUnlockAnimation()) {
     if (RTMDriftEventElement* drift = driftEvent.get()) drift->ShowUnlockAnimation();
   }
