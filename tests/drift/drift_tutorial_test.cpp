@@ -812,6 +812,23 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageShowsTheTrampolineAndItsRunJumpsIt)
   EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
 }
 
+// Escape on a prompt that can be skipped is its skip, and only that, even when the key goes
+// down and up within one frame: the prompt goes, the script moves on, and no pause opens over
+// the next step.
+TEST_F(DriftTutorialAtFrameRate, AQuickEscapeOnAPromptSkipsItWithoutPausing) {
+  ASSERT_TRUE(StartLastStage(true));
+  ASSERT_TRUE(UntilAt(60, [&] {
+    return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
+  }));
+  Wait(0.5);
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true),
+              DriftTutorialTest::Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false)});
+  Wait(0.5);
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
+  auto* pause = Ui().GetScreen<DriftPauseScreen>();
+  EXPECT_FALSE(pause && pause->Shown()) << "the skip opened the pause as well";
+}
+
 // The trampoline is solid road to a car the player drives: set on the straight before it at
 // the speed the recorded run has there, the car on the throttle climbs the deck, leaves the lip
 // with every wheel off the ground and comes down on its wheels past it.

@@ -369,8 +369,10 @@ void DriftHud::LateUpdate() {
     if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(alpha_);
   }
   if (Input* input = Input::Current(); input && !replayMode_) {
-    // While the tutorial waits on a message, the back key is its skip.
-    const bool tutorBack = tutorial_ && tutorial_->CanSkip();
+    // While the tutorial waits on a message, the back key is its skip; a press that went down
+    // and up within this frame has already skipped it by now.
+    const bool tutorBack =
+        tutorial_ && (tutorial_->CanSkip() || tutorial_->SkippedByBackThisFrame());
     // The pad's Start is joystick button 11 (assets/input/bindings.yaml), as the hint says.
     if ((input->GetKeyDown(Key::Escape) && !tutorBack) || input->GetKeyDown(Key::P) ||
         input->GetKeyDown(static_cast<Key>(330 + 11)))

@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
@@ -219,7 +220,15 @@ void HudTutorial::Update() {
   replayInput_.Update();
   Input* input = Input::Current();
   if (!input || !onSkipMessage_) return;
-  if (input->GetKeyUp(Key::Escape) && uiManager && uiManager->IsInputEnabled()) Skip();
+  if (input->GetKeyUp(Key::Escape) && uiManager && uiManager->IsInputEnabled()) {
+    if (Runtime* runtime = Runtime::Current()) backSkipFrame_ = runtime->FrameCount();
+    Skip();
+  }
+}
+
+bool HudTutorial::SkippedByBackThisFrame() const {
+  Runtime* runtime = Runtime::Current();
+  return runtime && backSkipFrame_ == runtime->FrameCount();
 }
 
 void HudTutorial::Skip() {

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -137,6 +138,8 @@ class HudTutorial : public Component {
 
   bool MessageShown() const { return messageShown_; }
   bool CanSkip() const { return static_cast<bool>(onSkipMessage_); }
+  // The back key skipped a message this frame: the same press is then no pause.
+  bool SkippedByBackThisFrame() const;
   const std::string& TextShown() const { return text_; }
   // Where the panel stands for a step.
   glm::vec2 PanelPositionFor(TutorialSequence step) const;
@@ -149,6 +152,7 @@ class HudTutorial : public Component {
   Callback<> onSkipMessage_;
   Callback<> onHighlightClick_;
   bool messageShown_ = false;
+  int64_t backSkipFrame_ = -1;
   std::string text_, step_;
 };
 
