@@ -429,7 +429,7 @@ class RealtimeOperations:
             m.turn_ends = time.time() + BET_TURN_SECONDS
         self.settle_stakes(m)
 
-    def pay(self, user, funds):
+    def pay_funds(self, user, funds):
         """Moves `funds` (negative: takes them) into the player's wallet."""
         record = self.state.users.setdefault(user, {})
         wallet = record.setdefault("wallet", {})
@@ -450,12 +450,12 @@ class RealtimeOperations:
         if m.folded is not None:
             m.charged = True
             winner = m.other(m.folded)
-            self.pay(m.folded, -m.stake[m.folded])
-            self.pay(winner, m.stake[m.folded] - self.bank_fee(m))
+            self.pay_funds(m.folded, -m.stake[m.folded])
+            self.pay_funds(winner, m.stake[m.folded] - self.bank_fee(m))
         elif len(m.acted) == 2 and m.stake[host] == m.stake[guest]:
             m.charged = True
             for player in m.players:
-                self.pay(player, -m.stake[player])
+                self.pay_funds(player, -m.stake[player])
 
     def race_awards(self, m, user, win, draw):
         """What the race did with the player's stake, paid once: a winner has the bank less its
@@ -474,7 +474,7 @@ class RealtimeOperations:
             back, bet = 0, -stake
         if user not in m.paid and m.charged:
             m.paid.add(user)
-            self.pay(user, back)
+            self.pay_funds(user, back)
         # The total is what the race changed in the wallet since before the exchange.
         fields = dict(bet=cash(bet), originalFunds=0, totalFunds=bet)
         if win:
