@@ -54,6 +54,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/input_lock.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -387,7 +388,8 @@ void LobbyScreen::InitLobby() {
 }
 
 void LobbyScreen::UpdateLobby() {
-  if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
+  // A lobby hidden under a popup is still drawn there, but waits as a hidden one does.
+  if (!GameObject() || !GameObject()->ActiveInHierarchy() || screen_in_sight::Kept(this)) return;
   if (TopPanel* panel = uiManager->GetTopPanel<TopPanel>(); panel && panel->mailButton)
     panel->mailButton->Init(DependencyInjector::Resolve<InternalMailboxHelper>()->NewMailsCount());
   if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();

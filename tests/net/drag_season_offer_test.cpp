@@ -17,6 +17,7 @@
 #include "shop/goods/cogs_season_offer_screen.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/screens/purchase_celebration_screen.h"
+#include "ui/canvas/canvas_group.h"
 #include "wire/GoodPopup.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/PurchaseGood.h"
@@ -99,6 +100,48 @@ TEST_F(DragSeasonOfferTest, TheBoughtCogsCelebrateWithTheirTileAndCount) {
   SceneObject* subtitle = bought->GameObject()->Find("Subtitle");
   ASSERT_NE(subtitle, nullptr);
   EXPECT_FALSE(subtitle->ActiveInHierarchy()) << "the cogs celebration points to the garage";
+}
+
+// The offer greets a returning player over the lobby they came to: the lobby lies behind the
+// popup's scrim, drawn but out of reach, and it is the lobby again once the offer is closed, by
+// the back key as by the close button.
+TEST_F(DragSeasonOfferTest, TheOfferAtTheLobbysStartLiesOverTheLobby) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  server_->Control("drag_season on");
+  for (bool byKeys : {true, false}) {
+    SCOPED_TRACE(byKeys ? "closed by the back key" : "closed by its button");
+    Quit();
+    Launch(true);
+    CogsSeasonOfferScreen* offer = nullptr;
+    ASSERT_TRUE(Await(
+        [&] {
+          offer = Ui().GetScreen<CogsSeasonOfferScreen>();
+          return offer && offer->Shown() && Ui().IsInputEnabled();
+        },
+        60))
+        << "the lobby did not offer the cogs";
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(Ui().Screens().front().get(), lobby) << "the offer is not over the lobby";
+    EXPECT_FALSE(lobby->Shown());
+    SceneObject* career = lobby->GameObject()->Find("Pages");
+    ASSERT_NE(career, nullptr);
+    EXPECT_TRUE(career->ActiveInHierarchy()) << "the lobby is not drawn behind the offer";
+    EXPECT_GT(lobby->Group()->Alpha(), 0.99f) << "the lobby faded out behind the offer";
+    EXPECT_FALSE(CanvasGroup::TakesInput(career)) << "the lobby behind the offer takes input";
+    if (byKeys)
+      Escape();
+    else
+      Press(offer->GameObject()->Find("Tile/Button-Close"));
+    ASSERT_TRUE(Await([&] {
+      return !Ui().GetScreen<CogsSeasonOfferScreen>() && lobby->Shown() && Ui().IsInputEnabled();
+    })) << "the offer did not give the lobby back";
+    EXPECT_TRUE(CanvasGroup::TakesInput(career)) << "the lobby shown again takes no input";
+    EXPECT_GT(lobby->Group()->Alpha(), 0.99f);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/chain.h"
@@ -112,12 +113,23 @@ void ScreenController::ShowScreen(Callback<> onShown) {
 }
 
 void ScreenController::Show() {
+  // A screen that stayed in sight under a popup is already drawn: it has nothing to fade in.
+  // Its parts still get the switch off and on that a hidden screen's showing gives them (many
+  // refresh their view as they are switched on), within the frame, so nothing blinks.
+  const bool inSight = screen_in_sight::Kept(this) && GameObject()->ActiveInHierarchy();
+  screen_in_sight::Release(this);
+  if (inSight) GameObject()->SetActive(false);
   GameObject()->SetActive(true);
   LockInput();
   if (hideLoadingScreen && uiManager && uiManager->IsLoadingShown()) {
     uiManager->GetLoading()->Hide();
   }
   state_ = State::SHOWING;
+  if (inSight) {
+    if (canvasGroup_) canvasGroup_->SetAlpha(1);
+    FinishShow();
+    return;
+  }
   AnimateShow({{this, &ScreenController::FinishShow}});
 }
 
@@ -150,6 +162,12 @@ void ScreenController::Hide() {
     FinishHide(nullptr);
     return;
   }
+  // Under a popup the screen stays as it is drawn: no fade-out.
+  if (screen_in_sight::Kept(this)) {
+    state_ = State::HIDING;
+    FinishHide(nullptr);
+    return;
+  }
   state_ = State::HIDING;
   LockInput();
   Ptr<InputLock> lock = inputLock_;
@@ -157,7 +175,10 @@ void ScreenController::Hide() {
 }
 
 void ScreenController::FinishHide(Ptr<InputLock> lock) {
-  if (SceneObject* o = GameObject()) o->SetActive(false);
+  if (screen_in_sight::Kept(this))
+    screen_in_sight::StopInput(this);
+  else if (SceneObject* o = GameObject())
+    o->SetActive(false);
   state_ = State::HIDDEN;
   if (lock && lock->IsValid()) lock->Unlock();
   OnHide();
@@ -210,6 +231,7 @@ void ScreenController::CloseScreen(Callback<> onClosed) {
 
 void ScreenController::CloseScreenImmediate() {
   if (disposed_) return;
+  screen_in_sight::Release(this);
   CheckState("close immediate", {State::SHOWN, State::HIDDEN});
   disposed_ = true;
   if (uiManager) uiManager->DisposeScreen(this);

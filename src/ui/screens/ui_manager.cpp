@@ -26,6 +26,7 @@
 #include "ui/screens/loading.h"
 #include "ui/screens/race_tutorial_load_watcher.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/view_model_abstract.h"
@@ -456,18 +457,33 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   Log::ReleaseInfo(ActiveSceneName() + " :: " + screen->GameObject()->Name() + " +++");
   OnScreenOpening.Fire(screen);
   Ref<ScreenController> self = screen;
+  // A popup leaves the screen it opens on drawn behind its scrim; any other screen takes the
+  // whole view once it shows.
   screen->OnStarted += {screen, [self, previous] {
                           ScreenController* s = self.get();
                           if (!s) return;
                           ScreenController* p = previous.get();
+                          const bool popup = ScreenBelowInSight::Marks(s);
                           if (!p || !p->Shown()) {
+                            if (!popup) screen_in_sight::PutAllOutOfSight();
                             s->ShowScreen();
                           } else {
-                            p->HideScreen({{s, [self] {
+                            // One popup at a time: a popup covered by another hides as
+                            // screens do, and what lay in sight under it stays so. Only a
+                            // screen of the popup's own layer lies under it; one of another
+                            // layer would be drawn over it.
+                            SceneObject* below = p->GameObject();
+                            if (popup && !ScreenBelowInSight::Marks(p) && below &&
+                                below->Parent() == s->GameObject()->Parent())
+                              screen_in_sight::Keep(p);
+                            p->HideScreen({{s, [self, popup] {
                                               if (ScreenController* again = self.get()) {
+                                                if (!popup) screen_in_sight::PutAllOutOfSight();
                                                 again->ShowScreen();
                                               }
                                             }}});
+                            // A hide refused while another screen animates leaves it as it was.
+                            if (p->Shown()) screen_in_sight::Release(p);
                           }
                         }};
   if (screen->Shown()) return;
