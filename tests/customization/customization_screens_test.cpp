@@ -155,7 +155,9 @@ TEST_F(CustomizationScreensTest,
   Press("Buttons/03-Button-Side-Right");
   ASSERT_TRUE(OpenDecalPicker());
   Frames(20);
-  // From here on only keys: the first decal is taken, then Done finishes it.
+  // From here on only keys: the picker was opened by the mouse, so the first Return shows the
+  // ring on the first decal and the next takes it; then Done finishes it.
+  Return();
   Return();
   ASSERT_NE(Appeared("EditActions"), nullptr);
   CanvasInputModule* input = Ui().InputModule();
@@ -1471,6 +1473,29 @@ TEST_F(CustomizationScreensTest, ByKeysTheNewDecalsOpenWithTheRingOnTheirFirstDe
   const ui::Rect decal = chosen->GetComponent<UiRect>()->WorldRect();
   EXPECT_NEAR(ring.x0, decal.x0, 1);
   EXPECT_NEAR(ring.y0, decal.y0, 1);
+}
+
+// Opened by the mouse, the new decals show no ring: the keys' choice waits on the first decal
+// for the first arrow or Return.
+TEST_F(CustomizationScreensTest, ByMouseTheNewDecalsOpenWithNoRing) {
+  ASSERT_TRUE(OpenDecals());
+  Press("Buttons/03-Button-Side-Right");
+  Press("Button-AddDecal");
+  NewDecalSelectionController* picker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    picker = Ui().GetScreen<NewDecalSelectionController>();
+    return picker && picker->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  ButtonHighlighter* frame = Ui().InputModule()->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), nullptr)
+      << "a ring round " << frame->CurrentItem()->Path() << " after a click";
+  ASSERT_NE(picker->SelectedItem.get(), nullptr);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  EXPECT_TRUE(Ui().InputModule()->Selected() &&
+              Ui().InputModule()->Selected()->Parent() == picker->SelectedItem->Parent());
 }
 
 // Right walks a pack's decals in reading order, on from the end of a row to the next row's

@@ -568,11 +568,12 @@ void NewDecalSelectionController::OnStart() {
     packElements_.emplace_back(element.get());
   }
   if (!packs_.empty()) OnDecalPackSelected(0);
-  // The keys start on the first decal of the pack shown, so Return takes it.
+  // The keys start on the first decal of the pack shown, so Return takes it; opened by the
+  // mouse, the choice waits there for the first key without a ring.
   if (!decals_.empty() && decals_.front().element) {
     SelectedItem = decals_.front().element;
     if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
-      input->SetSelected(SelectedItem.get());
+      if (input->KeysInUse()) input->SetSelected(SelectedItem.get());
   }
 }
 
