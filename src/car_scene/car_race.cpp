@@ -9,16 +9,19 @@
 
 #include "car_scene/audio/car_rpm_interpolator.h"
 #include "car_scene/audio/car_sound.h"
+#include "car_scene/looks/car_model.h"
 #include "car_scene/physics/drag_tick_control.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
+#include "render/batching/car_detail_level.h"
 #include "render/batching/renderer_batcher.h"
 #include "render/batching/surface_looks.h"
 #include "render/vfx/car_vfx.h"
@@ -57,11 +60,26 @@ void CarRace::BatchBody() {
   // its car keeps its pieces apart, and they still draw should a picture be asked for.
   SceneObject* body = Geometry ? Geometry->BodyLocator() : nullptr;
   if (body && Renderer::CurrentMode() != Renderer::Mode::None) {
-    body->AddComponent<RendererBatcher>();
-    // The body's surfaces of every material in one draw, apart from what the batching leaves
-    // alone: the driver and the front lights, which come and go.
-    static constexpr std::string_view kApart[] = {"driver", "locator_wheel", "frontlights"};
-    SurfaceLooks::MergeParts(*body, kApart);
+    auto batch = [](SceneObject& root) {
+      root.AddComponent<RendererBatcher>();
+      // The body's surfaces of every material in one draw, apart from what the batching leaves
+      // alone: the driver and the front lights, which come and go.
+      static constexpr std::string_view kApart[] = {"driver", "locator_wheel", "frontlights"};
+      SurfaceLooks::MergeParts(root, kApart);
+    };
+    // Above the lowest level (which builds race cars from the cheaper model) the body is also
+    // batched with the cheaper model's loft, drawn while the car is small in the picture.
+    CarDetailLevel::CheapMeshes cheap;
+    if (Options::QualityLevelIndex() > 0) {
+      Ptr<CarModel> model =
+          Resources::Load<CarModel>(Format("Cars/{0}/{0}_lod", GameObject()->Name()));
+      const int loft = model ? model->Find("main_s") : -1;
+      if (loft >= 0)
+        cheap = CarDetailLevel::Prepare(*body, model->nodes[static_cast<size_t>(loft)].mesh,
+                                        model->nodes[static_cast<size_t>(loft)].materials, batch);
+    }
+    batch(*body);
+    if (!cheap.empty()) CarDetailLevel::Attach(*body, cheap);
   }
   batched_ = true;
 }

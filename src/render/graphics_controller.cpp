@@ -16,6 +16,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "render/batching/car_detail_level.h"
 #include "render/location_render_settings.h"
 #include "render/post/post_processor.h"
 #include "render/quality_settings.h"
@@ -135,6 +136,7 @@ void GraphicsController::Init(SceneObject* carContainer, std::optional<wire::Sur
   ApplyQualityPreset(Options::QualityLevelIndex());
   PassSwitch::SetOff(kCarShellInsidePass, false);
   PassSwitch::SetSmallestShare(kCarShellInsidePass, 0.0f);
+  CarDetailLevel::SetShares(0.0f, 0.0f);
   switch (CurrentQualityLevel()) {
     case QualityLevel::Low:
       InitLow();
@@ -229,6 +231,12 @@ void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire:
     PassSwitch::SetOff(kCarShellInsidePass, true);
   else
     PassSwitch::SetSmallestShare(kCarShellInsidePass, kCarShellInsideSmallestShare);
+  // Above the lowest level (whose race cars are all built from the cheaper model) a race car
+  // small in the picture (waiting on the start line, a rival far ahead) draws its body with the
+  // cheaper model, and one seen large (the intro's close views, mostly the followed car) with
+  // the full one; the gap between the two shares keeps a car from switching back and forth.
+  if (CurrentQualityLevel() != QualityLevel::Low)
+    CarDetailLevel::SetShares(kCheaperCarBelowShare, kFullCarFromShare);
   // The cars' reflection models are for the wet road's reflection only.
   if (Camera* c = mainCamera.get()) c->cullingMask &= ~(1u << RenderLayers::kReflectionCar);
   if (!layerCullDistances.empty())

@@ -65,6 +65,10 @@ class GraphicsController : public Component {
   // at least `kCarShellInsideSmallestShare` of the picture's height, on in every other scene.
   static constexpr const char* kCarShellInsidePass = "Inside";
   static constexpr float kCarShellInsideSmallestShare = 0.45f;
+  // A race car above Low draws its body with the cheaper model below the first share of the
+  // picture's height, and with the full one again from the second.
+  static constexpr float kCheaperCarBelowShare = 0.42f;
+  static constexpr float kFullCarFromShare = 0.48f;
 
   Ref<FogController> fogController;
   Ref<Camera> quadCamera;

@@ -16,6 +16,7 @@
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -27,7 +28,9 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "platform/data_folders.h"
+#include "render/batching/car_detail_level.h"
 #include "render/batching/renderer_batcher.h"
+#include "render/graphics_controller.h"
 
 namespace {
 
@@ -313,6 +316,82 @@ TEST_F(BatcherTest, ARaceCarBuiltAsynchronouslyIsBatchedToo) {
   ASSERT_TRUE(bodyLocator);
   EXPECT_TRUE(bodyLocator->GetComponent<RendererBatcher>());
   EXPECT_TRUE(bodyLocator->Find("CarPaintBatch"));
+  Resources::ClearCache();
+}
+
+// Above Low a race car draws its body with the cheaper model while it is small in the picture,
+// with a gap between the two shares, and never in a scene that set no shares (a garage).
+TEST_F(BatcherTest, ARaceCarSmallInThePictureDrawsItsCheaperBody) {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+  Resources::ClearCache();
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "batcher_data";
+  platform::SetCurrentFolders({data, data / "cache"});
+  CarContent::Install();
+  auto triangles = [](SceneObject* root) {
+    size_t n = 0;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
+      if (!r->mesh) continue;
+      for (int k = 0; k < r->mesh->SubMeshCount(); ++k) n += r->mesh->Triangles(k).size() / 3;
+    }
+    return n;
+  };
+  DrawingRenderer drawing;
+  Ptr<CarDragRace> car = DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarDragRace>();
+  ASSERT_TRUE(car);
+  SceneObject* body = car->Geometry->BodyLocator();
+  auto* level = body->GetComponent<CarDetailLevel>();
+  ASSERT_TRUE(level);
+  MeshRenderer* paint = body->Find("CarPaintBatch")->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(paint);
+  const std::vector<Ptr<Material>> paintMaterials = paint->Materials();
+  const size_t full = triangles(body);
+
+  Ptr<SceneObject> eye = SceneObject::Create("Eye");
+  Camera* camera = eye->AddComponent<Camera>().get();
+  const Bounds bounds = paint->WorldBounds();
+  // Places the camera in front of the body, where the body spans `share` of the picture.
+  auto seenAt = [&](float share) {
+    const float radius = glm::length(bounds.extents);
+    const float scale = std::abs(camera->ProjectionMatrix()[1][1]);
+    eye->SetLocalPosition(bounds.center - glm::vec3(0, 0, radius * scale / share));
+    return level->Choose(camera);
+  };
+
+  CarDetailLevel::SetShares(GraphicsController::kCheaperCarBelowShare,
+                            GraphicsController::kFullCarFromShare);
+  struct Step {
+    float share;
+    bool cheap;
+  } steps[] = {{1.2f, false}, {0.45f, false}, {0.40f, true},  {0.1f, true},
+               {0.45f, true}, {0.47f, true},  {0.50f, false}, {0.44f, false}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(seenAt(step.share), step.cheap) << "at a share of " << step.share;
+    EXPECT_NEAR(CarDetailLevel::ShareOf(*camera, bounds), step.share, 1e-3f);
+  }
+  seenAt(0.1f);
+  EXPECT_LT(triangles(body), full * 3 / 4);
+  EXPECT_EQ(paint->Materials(), paintMaterials);
+  seenAt(1.2f);
+  EXPECT_EQ(triangles(body), full);
+
+  // The camera inside the body's sphere sees it large.
+  seenAt(0.1f);
+  eye->SetLocalPosition(bounds.center);
+  EXPECT_FALSE(level->Choose(camera));
+
+  // A garage's controller leaves no shares: the car keeps its full body however far away.
+  auto garage = SceneObject::Create("Garage");
+  garage->AddComponent<CarShowroomGraphicsController>();
+  EXPECT_FALSE(seenAt(0.05f));
+  EXPECT_EQ(triangles(body), full);
+
+  // At Low the race car is the cheaper model already and has no switch.
+  Options::SetQualityLevelIndex(0);
+  Ptr<CarDragRace> low = DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarDragRace>();
+  ASSERT_TRUE(low);
+  EXPECT_FALSE(low->Geometry->BodyLocator()->GetComponent<CarDetailLevel>());
+  EXPECT_LT(triangles(low->Geometry->BodyLocator()), full * 3 / 4);
   Resources::ClearCache();
 }
 
