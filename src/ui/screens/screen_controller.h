@@ -206,8 +206,9 @@ class PlanimatedScreen : public ScreenController {
 //   icon through `IHighlightIcon`). Pad marks (this icon, `ButtonTrigger`'s and
 //   `ToolkitButtonTrigger`'s) show only while `GamepadInput::IsActiveInput`: a pad is plugged in
 //   and was used after the last key, mouse move, click or touch. Kit controls ring themselves when
-//   focused, so over a styled control the frame shows only the icon. It hides itself, and raises
-//   `OnCurrentItemDisabled`, once its control is gone, inactive or transparent.
+//   focused, so over a styled control the frame shows only the icon. It hides, raising
+//   `OnCurrentItemDisabled`, once its control is gone or inactive, or a toolkit widget is disabled
+//   or transparent; round a canvas control not yet seen (its screen fading in) it draws nothing.
 // - Scene changes go through `UIManager::LoadScene` (tips overlay, every screen closed, held
 //   activation, starting screen); `ForceLoadScene` pre-empts ordinary loads.
 // - Texts: `Localize(key)` reads `texts/Localization_<Language>.txt` joined with every feature file
