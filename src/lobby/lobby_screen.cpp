@@ -268,6 +268,10 @@ void LobbyScreen::OnAwake() {
       page->pageButtonNewMarkLabel = label->GetComponent<UiText>();
   }
   profileBackButtonIcon_ = customBackButtonIcon;
+  // The keys' choice is named once the pages are set up from the sync: a lobby shown before its
+  // answer came (back from a race, on a slow line) would put them on a tile of the template,
+  // which a screen opened over it then remembers as where the player stood.
+  SelectedItem = nullptr;
   DependencyInjector::Resolve<HolidayManager>()->Init();
   int start = settings ? settings->LastLobbyPageIndex : RacePageIndex;
   start = Clamp(std::max(start, RacePageIndex));
@@ -374,6 +378,13 @@ void LobbyScreen::InitLobby() {
     if (LobbyPage* page = PageAt(i)) page->InitPage();
   }
   TakeBackKeyChoice(*this, settings.get(), activePage_);
+  // Shown and on top already, the lobby puts the keys on that choice now.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* chosen = input ? input->Selected() : nullptr;
+  SceneObject* choice = SelectedItem.get();
+  if (input && input->KeysInUse() && Shown() && uiManager->ActiveScreen() == this && choice &&
+      choice->ActiveInHierarchy() && (!chosen || !chosen->ActiveInHierarchy()))
+    input->SetSelected(choice);
   UpdateLobby();
   initCompleted_ = true;
   if (ScrollSnapRect* scroll = scrollSnapRect.get()) {
