@@ -1028,7 +1028,8 @@ TEST_F(RaceScreensTest, TheOlderAwardsPanelComesInOnceTheRacesAwardsFillIt) {
   ASSERT_TRUE(older);
   older->Init(&Race(), bare.get(), wire::EventType::DRIFT_SEASON, true);
   panel = older->rewardsView->rewardsPanel->GetComponent<UiRect>();
-  for (int i = 0; i < 30; ++i) {
+  // The panel is read only while its screen stands: the race may go on and close it.
+  for (int i = 0; i < 30 && Ui().GetScreen<RaceRewardsScreenController>() == older; ++i) {
     EXPECT_EQ(panel->Alpha(), 1) << "frame " << i;
     Frame();
   }

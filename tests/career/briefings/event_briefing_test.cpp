@@ -115,7 +115,14 @@ class HeldPrepare : public OfflineGameEventManager {
     model = m;
     held = std::move(callback);
   }
-  void Answer() { OfflineGameEventManager::PrepareGameEvent(model, std::move(held)); }
+  // Hands the held request on and lets go of it, so nothing the manager holds points back at it.
+  void Answer() {
+    Ptr<GameEventModel> m = std::move(model);
+    Callback<> callback = std::move(held);
+    model = nullptr;
+    held = {};
+    OfflineGameEventManager::PrepareGameEvent(m, std::move(callback));
+  }
 };
 
 // Pressed while the briefing still waits for its prepare's answer (the first open after a
