@@ -51,6 +51,25 @@ class GarageScreenTest : public career_testing::OfflineLobbyTest {
     }));
     return garage;
   }
+  // Opens the garage as a keyboard player does: the keys on the lobby's garage tile, then Return.
+  GarageScreen* OpenGarageByKeys() {
+    LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+    EXPECT_NE(lobby, nullptr);
+    SceneObject* tile = lobby ? lobby->GameObject()->Find(kGarageTile) : nullptr;
+    EXPECT_NE(tile, nullptr);
+    if (!tile) return nullptr;
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Ui().InputModule()->SetSelected(tile);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    GarageScreen* garage = nullptr;
+    EXPECT_TRUE(Until([&] {
+      garage = Ui().GetScreen<GarageScreen>();
+      return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
+    }));
+    return garage;
+  }
+  static constexpr const char* kGarageTile =
+      "Pages/Page-Home/Hub/Tiles/VerticalSublayout/Tile-MyCars";
   static float AlphaOf(GarageScreen* garage, const std::string& path) {
     SceneObject* o = garage->GameObject()->Find(path);
     CanvasGroup* group = o ? o->GetComponent<CanvasGroup>() : nullptr;
@@ -226,19 +245,8 @@ TEST_F(GarageScreenTest, TheEngineButtonsLabelsStayInsideTheirPlates) {
 // Reached by the keys, from the lobby's garage tile, the garage's first button wears the keys'
 // ring once the car stands, so the next Return customizes and Right moves on to the upgrades.
 TEST_F(GarageScreenTest, ReachedByTheKeysTheGarageRingsItsFirstButtonOnceTheCarStands) {
-  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
-  ASSERT_NE(lobby, nullptr);
-  SceneObject* tile =
-      lobby->GameObject()->Find("Pages/Page-Home/Hub/Tiles/VerticalSublayout/Tile-MyCars");
-  ASSERT_NE(tile, nullptr);
-  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  Ui().InputModule()->SetSelected(tile);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  GarageScreen* garage = nullptr;
-  ASSERT_TRUE(Until([&] {
-    garage = Ui().GetScreen<GarageScreen>();
-    return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
-  }));
+  GarageScreen* garage = OpenGarageByKeys();
+  ASSERT_NE(garage, nullptr);
   SceneObject* customize = garage->GameObject()->Find("Content/CustomAndBrand/Btn-Customize");
   ASSERT_NE(customize, nullptr);
   ASSERT_TRUE(Until([&] { return Ui().InputModule()->Selected() == customize; }));
@@ -250,27 +258,17 @@ TEST_F(GarageScreenTest, ReachedByTheKeysTheGarageRingsItsFirstButtonOnceTheCarS
 // The lobby comes back as a new scene after the garage: the keys find the tile they left by, not
 // the page's first choice.
 TEST_F(GarageScreenTest, BackFromTheGarageByEscapeTheKeysStandOnTheTileThatOpenedIt) {
-  const char* path = "Pages/Page-Home/Hub/Tiles/VerticalSublayout/Tile-MyCars";
-  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
-  ASSERT_NE(lobby, nullptr);
-  SceneObject* tile = lobby->GameObject()->Find(path);
-  ASSERT_NE(tile, nullptr);
-  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  Ui().InputModule()->SetSelected(tile);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  GarageScreen* garage = nullptr;
-  ASSERT_TRUE(Until([&] {
-    garage = Ui().GetScreen<GarageScreen>();
-    return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
-  }));
+  GarageScreen* garage = OpenGarageByKeys();
+  ASSERT_NE(garage, nullptr);
   Frames(30);
   Escape();
+  LobbyScreen* lobby = nullptr;
   ASSERT_TRUE(Until([&] {
     lobby = Ui().GetScreen<LobbyScreen>();
     return !Ui().GetScreen<GarageScreen>() && lobby && lobby->Shown() && Ui().IsInputEnabled();
   }));
   Frames(30);
-  SceneObject* again = lobby->GameObject()->Find(path);
+  SceneObject* again = lobby->GameObject()->Find(kGarageTile);
   ASSERT_NE(again, nullptr);
   SceneObject* now = Ui().InputModule()->Selected();
   EXPECT_EQ(now, again) << "the keys are on " << (now ? now->Path() : "nothing");
@@ -280,19 +278,8 @@ TEST_F(GarageScreenTest, BackFromTheGarageByEscapeTheKeysStandOnTheTileThatOpene
 // which stands up and aside of it, Return starts the engine and hands the keys to the pedal, and
 // Down goes back to the dealer.
 TEST_F(GarageScreenTest, ByKeysTheEngineIsStartedFromTheButtonsBelow) {
-  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
-  ASSERT_NE(lobby, nullptr);
-  SceneObject* tile =
-      lobby->GameObject()->Find("Pages/Page-Home/Hub/Tiles/VerticalSublayout/Tile-MyCars");
-  ASSERT_NE(tile, nullptr);
-  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  Ui().InputModule()->SetSelected(tile);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  GarageScreen* garage = nullptr;
-  ASSERT_TRUE(Until([&] {
-    garage = Ui().GetScreen<GarageScreen>();
-    return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
-  }));
+  GarageScreen* garage = OpenGarageByKeys();
+  ASSERT_NE(garage, nullptr);
   SceneObject* dealer = garage->GameObject()->Find("Content/CustomAndBrand/Btn-Dealer");
   SceneObject* start = garage->GameObject()->Find("EngineSoundTest/Button-Start");
   ASSERT_TRUE(dealer && start);
