@@ -1,5 +1,6 @@
 #include "engine/ui/ui_styled.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "engine/runtime/log_sink.h"
@@ -192,6 +193,29 @@ void UiStyled::ApplyNode(const DataNode& n) {
       own.reset();
     }
   };
+  // A style's knob (a toggle's) takes the state's fill: pale while off, ink once checked.
+  if (const DataNode* knob = n.Find("knob"); knob && knob->IsMap()) {
+    const DataNode* fill = knob->Find("fill");
+    SceneObject* k = o->Find("Knob");
+    UiPlate* plate = k ? k->GetComponent<UiPlate>() : nullptr;
+    if (plate && fill && fill->IsScalar() && plate->fill != fill->scalar) {
+      plate->fill = fill->scalar;
+      plate->Changed();
+    }
+  }
+  // A style that names a picture for its icon (the video button's play sign) puts it on an Icon
+  // child that has none yet; a picture the template or the code chose stays, and so does an icon
+  // the code hid after that.
+  if (const DataNode* pic = n.Find("icon");
+      icon.empty() && pic && pic->IsScalar() && !pic->scalar.empty() &&
+      !std::isdigit(static_cast<unsigned char>(pic->scalar[0]))) {
+    SceneObject* i = o->Find("Icon");
+    UiPicture* p = i ? i->GetComponent<UiPicture>() : nullptr;
+    if (p && p->Picture().empty()) {
+      p->SetPicture(pic->scalar);
+      i->SetActive(true);
+    }
+  }
   SceneObject* label_object = label.empty() ? nullptr : o->Find(label);
   if (UiText* t = label_object ? label_object->GetComponent<UiText>() : nullptr) {
     if (const DataNode* type = n.Find("type"); type && type->IsScalar()) t->SetType(type->scalar);

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -189,6 +190,79 @@ TEST_F(UiKitTest, AControlEnabledAgainLosesItsDisabledLook) {
     EXPECT_EQ(styled->state, "") << name;
   }
   EXPECT_EQ(Find("Buttons/TuneHover")->GetComponent<UiStyled>()->state, "hover");
+}
+
+// A toggle that is on shows an ink knob with an ice tick on its ice track; one that is off, a pale
+// knob and no tick. A click switches the knob's look with the value.
+TEST_F(UiKitTest, AToggleThatIsOnHasAnInkKnobWithAnIceTick) {
+  Build({1280, 720});
+  const float s = f_->canvas().Scale();
+  // A point in the knob's upper left, clear of the tick's stroke and of its leaning edge.
+  auto knob = [&](const char* toggle) {
+    f_->canvas().Rebuild();
+    Rect r = Find(toggle)->Find("Knob")->GetComponent<UiRect>()->WorldRect();
+    Image img = f_->Render();
+    return Unpack(img.At(static_cast<int>((r.x0 + r.Width() * 0.3f) * s),
+                         static_cast<int>((r.y0 + r.Height() * 0.22f) * s)));
+  };
+  auto dark = [](glm::vec4 c) { return c.x + c.y + c.z < 0.3f; };
+  EXPECT_TRUE(dark(knob("Controls/ToggleOn")));
+  EXPECT_FALSE(dark(knob("Controls/ToggleOff")));
+  auto* tick = Find("Controls/ToggleOn/Knob/Icon")->GetComponent<UiPicture>();
+  EXPECT_TRUE(tick->GameObject()->ActiveSelf());
+  UiColor ice;
+  ASSERT_TRUE(UiColor::Parse("ice", ice));
+  EXPECT_EQ(tick->color.rgba, ice.rgba);
+
+  InputBindings bindings;
+  Input input(bindings);
+  input.SetScreenSize(1280, 720);
+  events_->SetInput(&input);
+  auto frame = [&](std::initializer_list<SDL_Event> evs) {
+    input.BeginFrame();
+    for (const SDL_Event& e : evs) input.HandleEvent(e);
+    input.Update(1 / 60.0f);
+    f_->runtime().Frame();
+  };
+  auto mouse = testing_support::MouseEvent;
+  for (const char* path : {"Controls/ToggleOff", "Controls/ToggleOn"}) {
+    SCOPED_TRACE(path);
+    const bool was_on = Find(path)->GetComponent<UiToggle>()->IsOn();
+    glm::vec2 at = CentreOf(path);
+    frame({mouse(SDL_MOUSEMOTION, at), mouse(SDL_MOUSEBUTTONDOWN, at)});
+    frame({mouse(SDL_MOUSEBUTTONUP, at)});
+    frame({mouse(SDL_MOUSEMOTION, at + glm::vec2(0, 300))});
+    ASSERT_NE(Find(path)->GetComponent<UiToggle>()->IsOn(), was_on);
+    EXPECT_EQ(dark(knob(path)), !was_on);
+  }
+}
+
+// A video button shows the play sign its style names, on a kit button whose template gave it no
+// icon; a picture the template chose stays, and a style whose icon is a size names no picture.
+TEST_F(UiKitTest, AVideoButtonShowsThePlaySignOfItsStyle) {
+  Build({1280, 720});
+  struct Case {
+    const char* style;
+    const char* own;  // the template's picture, or empty
+    const char* shown;
+  } cases[] = {{"button_video", "", "play-circle"},
+               {"button_video", "gift", "gift"},
+               {"button_icon", "", ""},
+               {"button", "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.style << " " << c.own);
+    Ptr<SceneObject> b = Resources::LoadTemplate("ui/kit/button")->Instantiate(screen_.get(), true);
+    SceneObject* icon = b->Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    if (*c.own) {
+      icon->GetComponent<UiPicture>()->SetPicture(c.own);
+      icon->SetActive(true);
+    }
+    b->GetComponent<UiStyled>()->SetStyle(c.style);
+    f_->runtime().Frame();
+    EXPECT_EQ(icon->GetComponent<UiPicture>()->Picture(), c.shown);
+    EXPECT_EQ(icon->ActiveSelf(), *c.shown != 0);
+  }
 }
 
 TEST_F(UiKitTest, ScrollRectFollowsDragAndSpringsBack) {
