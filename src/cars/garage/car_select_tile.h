@@ -90,7 +90,7 @@ class CarSelectTile : public Component {
   std::vector<std::string> disableForMissingTile;  // paths below the tile
   // The car picture's tints and the action button's looks (theme styles).
   UiColor notAllowedColor{0x8C94C6FF}, missingTileColor{0x30334AFF};
-  std::string availableCarColor = "button", upgradeOrRepairOrReturnCarColor = "button_danger",
+  std::string availableCarColor = "button", upgradeOrRepairOrReturnCarColor = "button",
               notAvailableCarColor = "button";
   float missingTileAlpha = 0.2f;
 

@@ -17,7 +17,9 @@
 #include "cars/garage/car_select_tile.h"
 #include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -306,6 +308,26 @@ TEST_F(CarSelectScreenTest, ARepairMakesThePressedCarCurrentEvenWhenItsTileShows
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
   Frames(10);
   EXPECT_EQ(Cars().CurrentCar()->Id(), 48);
+}
+
+// A tile's repair, upgrade or return button is a control like its choose button: red is the
+// colour of a sale, never of a way on.
+TEST_F(CarSelectScreenTest, ARepairButtonIsDrawnAsAControlNotInTheSaleRed) {
+  Cars().GetCarById(48)->SetEngineBlown(true);
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  SceneObject* selector = tile->Find("Selector");
+  ASSERT_EQ(tile->Find("Selector/Button/Text")->GetComponent<UiText>()->Text(),
+            Localize("labelEngineRepair"));
+  UiCanvas* canvas = Ui().Canvas();
+  ui::Image img = Render();
+  const ui::Rect r = selector->GetComponent<UiRect>()->WorldRect();
+  // Beside the label, in the plate's upper part.
+  const glm::vec4 c =
+      ui::Unpack(img.At(static_cast<int>((r.x0 + r.Width() * 0.2f) * canvas->Scale()),
+                        static_cast<int>((r.y0 + r.Height() * 0.3f) * canvas->Scale())));
+  EXPECT_LT(c.x, c.z) << "the repair button is drawn red: " << c.x << " " << c.y << " " << c.z;
 }
 
 TEST_F(CarSelectScreenTest, TheFilterButtonSwitchesToClassesAndBack) {
