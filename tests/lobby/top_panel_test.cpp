@@ -9,15 +9,18 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/Car.h"
 #include "wire/CarsData.h"
 #include "wire/PlayerCar.h"
@@ -132,6 +135,27 @@ TEST_F(TopPanelTest, TheCarRankTooltipFadesInIsReadAndGoesAgain) {
   Frames(150);  // 2 s held, 0.2 s out
   EXPECT_FALSE(tip->ActiveSelf());
   EXPECT_EQ(Changed(before, Render(), tip), 0);
+}
+
+// The keys' ring round the car's block leans as every plate of the bar does; an upright box
+// there would be the one unslanted shape on the screen.
+TEST_F(TopPanelTest, TheKeysRingOnTheCarBlockLeansLikeTheBarsButtons) {
+  Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  SceneObject* car = bar->carButton->GameObject();
+  ASSERT_TRUE(car->ActiveInHierarchy());
+  Ui().InputModule()->SetSelected(bar->backButton->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  ButtonHighlighter* frame = Ui().InputModule()->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->CurrentItem(), car);
+  ASSERT_TRUE(frame->GameObject()->ActiveInHierarchy());
+  UiPlate* ring = frame->frame ? frame->frame.get() : frame->GameObject()->GetComponent<UiPlate>();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_FLOAT_EQ(ring->lean, bar->backButton->GetComponent<UiPlate>()->lean);
+  EXPECT_GT(ring->lean, 0);
 }
 
 TEST_F(TopPanelTest, TheBrandLineNamesTheCarsBrandFromItsNameOrItsNumber) {
