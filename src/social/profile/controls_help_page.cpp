@@ -3,6 +3,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/scroll_helper.h"
 
@@ -22,6 +23,16 @@ void ControlsHelpPage::OnAwaked() {
       UIExtensions::ListenClick(*b, {this, [this, pressed] { OnSelected(pressed.get()); }});
     }
   }
+  MarkChosen();
+}
+
+void ControlsHelpPage::MarkChosen() {
+  // The button of the page shown wears the chosen tab's plate, through hover and focus.
+  for (size_t i = 0; i < pageButtons.size(); ++i) {
+    UiButton* b = pageButtons[i].get();
+    UiStyled* styled = b ? b->GetComponent<UiStyled>() : nullptr;
+    if (styled) styled->SetRestState(static_cast<int>(i) == selected_ ? "selected" : "");
+  }
 }
 
 void ControlsHelpPage::OnSelected(UiButton* button) {
@@ -33,6 +44,7 @@ void ControlsHelpPage::OnSelected(UiButton* button) {
     const auto& pages = content->GameObject()->Children();
     if (i >= pages.size()) return;
     selected_ = static_cast<int>(i);
+    MarkChosen();
     if (UiRect* page = pages[i]->GetComponent<UiRect>())
       ScrollHelper::ScrollToCenterSmooth(*scroll, *page, *this, {});
     return;

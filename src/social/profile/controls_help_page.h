@@ -1,5 +1,6 @@
 // The profile screen's controls help for gamepad players: a row of page buttons over a
-// horizontal list of help pages in the same order; a button scrolls its page to the middle.
+// horizontal list of help pages in the same order; a button scrolls its page to the middle and
+// is marked as the chosen tab.
 // Each page is as wide as the list, so that the one chosen shows whole and no neighbour shows
 // cut at its edge, whatever the screen's width. Main thread only.
 #pragma once
@@ -31,5 +32,7 @@ class ControlsHelpPage : public ProfileTab {
   void OnAwaked() override;
 
  private:
+  void MarkChosen();
+
   int selected_ = 0;
 };

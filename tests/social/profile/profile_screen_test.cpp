@@ -734,7 +734,8 @@ TEST_F(ProfileScreenTest, PlatformAchievementsSignInUnderALockAndASignOutOutside
 }  // namespace
 
 // The controls page shows its help whole: the card of the way of playing chosen fills the list
-// and ends inside it, with no neighbour cut at its edge, on a common screen and on a wide one.
+// and ends inside it, with no neighbour cut at its edge, on a common screen and on a wide one;
+// the chosen way's button wears the chosen tab's plate.
 TEST_F(ProfileScreenTest, TheControlsPageShowsItsHelpWhole) {
   ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
   ASSERT_NE(screen, nullptr);
@@ -743,6 +744,8 @@ TEST_F(ProfileScreenTest, TheControlsPageShowsItsHelpWhole) {
     return screen->CurrentPage() == 6 && !screen->pages->Animating && Ui().IsInputEnabled();
   }));
   const std::string page = "ContentMask/Pages/Page-ControlHelp/";
+  // Opened, the page shows the keyboard's help, and its button says so.
+  EXPECT_EQ(Find(screen, page + "Buttons/Keyboard")->GetComponent<UiPlate>()->fill, "selected");
   for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{2340, 1080}}) {
     for (const char* way : {"Keyboard", "Gamepad"}) {
       SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " " << way);
@@ -751,6 +754,13 @@ TEST_F(ProfileScreenTest, TheControlsPageShowsItsHelpWhole) {
       Frames(3);
       Press(Find(screen, page + "Buttons/" + way));
       Frames(40);
+      // The button of the way shown is the bar's chosen tab; the other one is plain.
+      for (const char* button : {"Keyboard", "Gamepad"}) {
+        EXPECT_EQ(
+            Find(screen, page + "Buttons/" + button)->GetComponent<UiPlate>()->fill == "selected",
+            std::string(button) == way)
+            << button;
+      }
       Ui().Canvas()->Rebuild();
       const ui::Rect view = Find(screen, page + "Help")->GetComponent<UiRect>()->WorldRect();
 
