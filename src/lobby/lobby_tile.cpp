@@ -315,6 +315,11 @@ UiButton* LobbyTile::TileButton() const {
 
 void LobbyTile::SetTileSize(LobbyTileType type, glm::vec2 size) {
   tileType_ = type;
+  // A big tile wears the chequer at its top right in place of the streaks.
+  if (SceneObject* chequer = GameObject()->Find("Chequer")) {
+    chequer->SetActive(IsBig(type));
+    if (SceneObject* streaks = GameObject()->Find("Streaks")) streaks->SetActive(!IsBig(type));
+  }
   if (ignoreHardCodedDefinitions) return;
   if (glm::dot(size, size) < 1e-10f) size = SizeOf(type);
   if (auto* rect = GameObject()->GetComponent<UiRect>()) rect->SetSize(size);

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
@@ -469,6 +470,40 @@ TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsS
   EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("CareerScreen"));
   career->UpdateTile();
   EXPECT_FALSE(career->Tile()->IsNew());
+}
+
+// The hub's big career tile wears the chequer at its top right, lit and clear cells in turn,
+// where its smaller neighbours keep their streaks.
+TEST_F(LobbyTilesTest, TheCareerTileWearsTheChequerAndTheSmallTilesTheirStreaks) {
+  LobbyScreen* lobby = OpenLobby();
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  EventTile* career = home->GetEventTile(wire::EventType::CAREER);
+  ASSERT_NE(career, nullptr);
+  SceneObject* big = career->Tile()->GameObject();
+  SceneObject* garage = home->GameObject()->Find("Hub/Tiles/VerticalSublayout/Tile-MyCars");
+  ASSERT_NE(garage, nullptr);
+  ASSERT_NE(big->Find("Chequer"), nullptr);
+  EXPECT_TRUE(big->Find("Chequer")->ActiveInHierarchy());
+  EXPECT_FALSE(big->Find("Streaks")->ActiveSelf());
+  EXPECT_FALSE(garage->Find("Chequer")->ActiveSelf());
+  EXPECT_TRUE(garage->Find("Streaks")->ActiveSelf());
+  const ui::Image img = Render();
+  UiCanvas* canvas = Ui().Canvas();
+  const ui::Rect r = big->GetComponent<UiRect>()->WorldRect();
+  // Along the second row, clear of the NEW mark: a lit cell, the clear ones either side of it
+  // and the next lit one, fainter further left.
+  auto sum = [&](float fromRight) {
+    const glm::vec4 c = ui::Unpack(img.At(static_cast<int>((r.x1 + fromRight) * canvas->Scale()),
+                                          static_cast<int>((r.y0 + 66) * canvas->Scale())));
+    return c.x + c.y + c.z;
+  };
+  const float lit = sum(-28), next = sum(-116);
+  for (const float clear : {sum(16), sum(-72)}) {
+    EXPECT_GT(lit, clear + 0.2f) << lit << " " << clear;
+    EXPECT_GT(next, clear + 0.05f) << next << " " << clear;
+  }
+  EXPECT_GT(lit, next);
 }
 
 // Only one frame on the hub reads as the keys' choice: the career's frame steps aside while the
