@@ -143,6 +143,23 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
     });
     return shown ? picker : nullptr;
   }
+  // The same picker reached by keys: the right view, then Return on the editor's add button,
+  // given ten frames to fade in; null when it never came.
+  NewDecalSelectionController* OpenDecalPickerByKeys() {
+    Press("Buttons/03-Button-Side-Right");
+    SceneObject* add = Appeared("Button-AddDecal");
+    if (!add) return nullptr;
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Ui().InputModule()->SetSelected(add);
+    Return();
+    NewDecalSelectionController* picker = nullptr;
+    const bool shown = Until([&] {
+      picker = Ui().GetScreen<NewDecalSelectionController>();
+      return picker && picker->Shown() && Ui().IsInputEnabled();
+    });
+    Frames(10);
+    return shown ? picker : nullptr;
+  }
   void Return() {
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     Frames(20);
@@ -1448,19 +1465,9 @@ TEST_F(CustomizationScreensTest, BackOnTheHubByMouseTheFirstArrowRingsAModeButto
 // the picker has faded in: the frame does not give up on it while it cannot be seen yet.
 TEST_F(CustomizationScreensTest, ByKeysTheNewDecalsOpenWithTheRingOnTheirFirstDecal) {
   ASSERT_TRUE(OpenDecals());
-  Press("Buttons/03-Button-Side-Right");
+  NewDecalSelectionController* picker = OpenDecalPickerByKeys();
+  ASSERT_NE(picker, nullptr);
   CanvasInputModule* input = Ui().InputModule();
-  SceneObject* add = Appeared("Button-AddDecal");
-  ASSERT_NE(add, nullptr);
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  input->SetSelected(add);
-  Return();
-  NewDecalSelectionController* picker = nullptr;
-  ASSERT_TRUE(Until([&] {
-    picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
-  Frames(10);
   SceneObject* chosen = input->Selected();
   ASSERT_NE(chosen, nullptr);
   ButtonHighlighter* frame = input->buttonHighlighter.get();
@@ -1480,12 +1487,8 @@ TEST_F(CustomizationScreensTest, ByKeysTheNewDecalsOpenWithTheRingOnTheirFirstDe
 TEST_F(CustomizationScreensTest, ByMouseTheNewDecalsOpenWithNoRing) {
   ASSERT_TRUE(OpenDecals());
   Press("Buttons/03-Button-Side-Right");
-  Press("Button-AddDecal");
-  NewDecalSelectionController* picker = nullptr;
-  ASSERT_TRUE(Until([&] {
-    picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
+  NewDecalSelectionController* picker = OpenDecalPicker();
+  ASSERT_NE(picker, nullptr);
   Frames(10);
   ButtonHighlighter* frame = Ui().InputModule()->buttonHighlighter.get();
   ASSERT_NE(frame, nullptr);
@@ -1502,19 +1505,9 @@ TEST_F(CustomizationScreensTest, ByMouseTheNewDecalsOpenWithNoRing) {
 // first, and stays on the pack's last decal instead of leaving for the top bar.
 TEST_F(CustomizationScreensTest, ByKeysRightWalksEveryDecalOfThePackAndStopsOnItsLast) {
   ASSERT_TRUE(OpenDecals());
-  Press("Buttons/03-Button-Side-Right");
+  NewDecalSelectionController* picker = OpenDecalPickerByKeys();
+  ASSERT_NE(picker, nullptr);
   CanvasInputModule* input = Ui().InputModule();
-  SceneObject* add = Appeared("Button-AddDecal");
-  ASSERT_NE(add, nullptr);
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  input->SetSelected(add);
-  Return();
-  NewDecalSelectionController* picker = nullptr;
-  ASSERT_TRUE(Until([&] {
-    picker = Ui().GetScreen<NewDecalSelectionController>();
-    return picker && picker->Shown() && Ui().IsInputEnabled();
-  }));
-  Frames(10);
   std::vector<SceneObject*> decals;
   SceneObject* content = picker->decalList->Find("Content");
   for (const Ptr<SceneObject>& o : (content ? content : picker->decalList.get())->Children())
