@@ -574,3 +574,26 @@ TEST_F(CrewRacerScreenTest, ARunningWorksRacingMarkStandsClearOfItsName) {
   }
   Ui().Canvas()->SetScreen({1280, 720});
 }
+
+// With the racer out on one work, the other work's tile says so in full instead of the send
+// button, and says nothing of a car kept.
+TEST_F(CrewRacerScreenTest, WhileOneWorkRunsTheOthersTileSaysSoInFull) {
+  WorkConfig(CrewRacerWorkType::RACE_ONE)->SetWorkTimeInSeconds(600);
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "EventContent/Event3h"));
+  Frames(3);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+  Frames(6);
+  Press(Find(screen, "EventContent/Event8h"));
+  Frames(3);
+  ASSERT_EQ(screen->SelectedTile(), screen->raceTwoTile.get());
+  EXPECT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_START")));
+  EXPECT_FALSE(Visible(Find(screen, "LowMenu/Text-RacerHoldTheCar")));
+  SceneObject* busy = Find(screen, "LowMenu/Text-CanNotStartSecond");
+  ASSERT_TRUE(Visible(busy));
+  Ui().Canvas()->Rebuild();
+  UiText* text = busy->GetComponent<UiText>();
+  EXPECT_FALSE(text->Mesh().truncated) << text->Text();
+}
+
