@@ -103,19 +103,21 @@ void CrewRacerScreen::OnShow() {
 }
 
 // The first button the player can press: the chosen work's send or finish button, else the
-// first work's tile.
+// chosen work's tile (a free work beside a running one has neither button), else the first
+// work's tile. It is also where the keys start when they come to the screen from elsewhere.
 void CrewRacerScreen::FocusFirstButton(bool keysWereOn) {
   std::vector<UiSelectable*> candidates;
-  for (CrewRacerTile* tile : {SelectedTile()}) {
-    if (!tile) continue;
+  if (CrewRacerTile* tile = SelectedTile()) {
     for (const Ref<SceneObject>& b : {tile->startBtn, tile->forceBtn})
       if (SceneObject* o = b.get(); o && o->ActiveInHierarchy())
         if (auto* button = o->GetComponent<UiButton>()) candidates.push_back(button);
+    if (UiToggle* t = tile->tileBtn.get()) candidates.push_back(t);
   }
   if (UiToggle* t = raceOneTile ? raceOneTile->tileBtn.get() : nullptr) candidates.push_back(t);
   UpdateGamepadSelected(candidates);
   for (UiSelectable* c : candidates) {
     if (!c->Interactable() || !c->GameObject()->ActiveInHierarchy()) continue;
+    SelectedItem = c->GameObject();
     KeepKeysOn(c, keysWereOn);
     break;
   }

@@ -597,3 +597,36 @@ TEST_F(CrewRacerScreenTest, WhileOneWorkRunsTheOthersTileSaysSoInFull) {
   EXPECT_FALSE(text->Mesh().truncated) << text->Text();
 }
 
+// Opened by keys on a free work while the racer is out on the other, the screen has no send
+// button to offer: the first arrow stands on the chosen work's tile, not on the top bar.
+TEST_F(CrewRacerScreenTest, OpenedByKeysBesideARunningWorkTheFirstArrowStandsOnTheChosenWork) {
+  WorkConfig(CrewRacerWorkType::RACE_TWO)->SetWorkTimeInSeconds(600);
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "EventContent/Event8h"));
+  Frames(3);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+  Frames(6);
+  Press(Find(screen, "EventContent/Event3h"));
+  Frames(3);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CrewRacerScreen>(); }));
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  SceneObject* racer = LobbyObject("Racer");
+  ASSERT_NE(racer, nullptr);
+  Ui().InputModule()->SetSelected(racer);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  screen = UntilRacerScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->raceOneTile->IsSelected());
+  ASSERT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_START")));
+  Frames(20);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  SceneObject* at = Ui().InputModule()->Selected();
+  EXPECT_TRUE(OnScreen(screen, at)) << (at ? at->Path() : "nothing");
+}
