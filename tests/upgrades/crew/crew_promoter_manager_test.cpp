@@ -2,6 +2,7 @@
 // prices, the free option's limit, and accepting, which sends the crew request and closes.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "../../career/offline_lobby_fixture.h"
 #include "career/race_awards_model.h"
@@ -391,3 +392,27 @@ TEST_F(CrewPromoterManagerTest, TheManagerAndPromoterPopupsCloseOnBack) {
 }
 
 }  // namespace
+
+// The four options stand inside the promoter's leaning panel, the last one too: none of them
+// runs out past the panel's right edge, at its top or its foot.
+TEST_F(CrewPromoterManagerTest, EveryOptionStandsInsideThePromotersPanel) {
+  auto* promoter = Press<PromoterController>("Promoter");
+  ASSERT_NE(promoter, nullptr);
+  SceneObject* panel = promoter->GameObject()->Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  // The right edge of a leaning plate at the height y: its top leans right, its foot left.
+  auto rightEdgeAt = [](SceneObject* o, float y) {
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    const float lean = o->GetComponent<UiPlate>()->lean;
+    return r.x1 + ((r.y0 + r.y1) / 2 - y) * std::tan(lean * 3.14159265f / 180.0f);
+  };
+  Frames(5);
+  for (int i = 1; i <= 4; ++i) {
+    SceneObject* option =
+        promoter->GameObject()->Find("Panel/Page-Consumables/Option-" + std::to_string(i));
+    ASSERT_NE(option, nullptr);
+    const ui::Rect r = option->GetComponent<UiRect>()->WorldRect();
+    for (const float y : {r.y0, r.y1})
+      EXPECT_LE(rightEdgeAt(option, y), rightEdgeAt(panel, y)) << "option " << i << " at " << y;
+  }
+}
