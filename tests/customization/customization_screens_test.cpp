@@ -164,6 +164,30 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     Frames(20);
   }
+  // From the hub, another factory paint and back: an action for the cart, whose button then
+  // stands over every styling screen. False when a screen never came.
+  bool PaintFromTheFactory() {
+    Press("Button-01-StockPaint");
+    CustomizationStockPaintsScreen* paints = nullptr;
+    if (!Until([&] {
+          paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
+          return paints && paints->Shown() && Ui().IsInputEnabled();
+        }))
+      return false;
+    Frames(20);
+    std::vector<PaletteElement*> swatches =
+        paints->GameObject()->GetComponentsInChildren<PaletteElement>();
+    if (swatches.size() < 2) return false;
+    Click(swatches.back()->GameObject());
+    Frames(10);
+    Escape();
+    const bool back = Until([&] {
+      auto* main = Ui().GetScreen<VMCustomizationMain>();
+      return main && main->Shown() && Ui().IsInputEnabled();
+    });
+    Frames(20);
+    return back;
+  }
 };
 
 TEST_F(CustomizationScreensTest,
@@ -1595,3 +1619,46 @@ TEST_F(CustomizationScreensTest, OpenedByKeysTheCartsFirstArrowStaysOnTheCart) {
 }
 
 }  // namespace
+
+// Up from every mode of the hub goes to its car view, with or without changes in the cart,
+// and never out to the top bar's car plate or cart; Down from there reaches the cart's button.
+TEST_F(CustomizationScreensTest, UpFromEveryModeGoesToTheCarViewAndDownFromThereToTheCart) {
+  OpenCustomization();
+  CanvasInputModule* input = Ui().InputModule();
+  // The hub is made anew on every visit: its car view is looked up in the one shown.
+  SceneObject* view = nullptr;
+  const char* modes[] = {"Button-01-StockPaint", "Button-02-CustomPaint", "Button-03-Decals",
+                         "Button-04-Rims", "Button-05-CustomParts"};
+  auto upFromEachMode = [&] {
+    auto* hub = Ui().GetScreen<VMCustomizationMain>();
+    ASSERT_NE(hub, nullptr);
+    view = hub->GameObject()->Find("Button-CarPreview");
+    ASSERT_NE(view, nullptr);
+    for (const char* mode : modes) {
+      SceneObject* tile = hub->GameObject()->Find(std::string("Buttons/") + mode);
+      ASSERT_NE(tile, nullptr);
+      input->SetSelected(tile);
+      Tap(SDL_SCANCODE_UP, SDLK_UP);
+      Frames(3);
+      SceneObject* at = input->Selected();
+      EXPECT_EQ(at, view) << "Up from " << mode << " went to " << (at ? at->Path() : "nothing");
+    }
+  };
+  {
+    SCOPED_TRACE("no changes");
+    upFromEachMode();
+  }
+  // A factory paint puts an action in the cart: the top bar and the hub both show a cart.
+  ASSERT_TRUE(PaintFromTheFactory());
+  SceneObject* cart = Appeared("Cart/Button-Cart");
+  ASSERT_NE(cart, nullptr);
+  {
+    SCOPED_TRACE("an action in the cart");
+    upFromEachMode();
+  }
+  input->SetSelected(view);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  EXPECT_EQ(input->Selected(), cart);
+}
+
