@@ -1662,3 +1662,35 @@ TEST_F(CustomizationScreensTest, UpFromEveryModeGoesToTheCarViewAndDownFromThere
   EXPECT_EQ(input->Selected(), cart);
 }
 
+// The cart's button, which stands over every styling screen once the cart holds a change, leaves
+// the new decals' panel whole, however many decals the pack has.
+TEST_F(CustomizationScreensTest, TheCartsButtonLeavesTheNewDecalsPanelClear) {
+  OpenCustomization();
+  ASSERT_TRUE(PaintFromTheFactory());
+  Press("Button-03-Decals");
+  ASSERT_TRUE(Until([&] {
+    auto* editor = Ui().GetScreen<VMDecalsEditor>();
+    return editor && editor->Shown() && Ui().IsInputEnabled();
+  }));
+  Press("Buttons/03-Button-Side-Right");
+  NewDecalSelectionController* picker = OpenDecalPicker();
+  ASSERT_NE(picker, nullptr);
+  Frames(20);
+  SceneObject* cart = Appeared("Cart/Button-Cart");
+  ASSERT_NE(cart, nullptr);
+  SceneObject* panel = picker->GameObject()->Find("Decals");
+  ASSERT_NE(panel, nullptr);
+  for (const glm::ivec2 size :
+       {glm::ivec2{1280, 720}, glm::ivec2{1600, 900}, glm::ivec2{2340, 1080}}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    Ui().Canvas()->SetScreen({size.x, size.y});
+    Frames(3);
+    Ui().Canvas()->Rebuild();
+    const ui::Rect a = cart->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect b = panel->GetComponent<UiRect>()->WorldRect();
+    EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+        << "the cart " << a.x0 << "," << a.y0 << "-" << a.x1 << "," << a.y1 << " meets the panel "
+        << b.x0 << "," << b.y0 << "-" << b.x1 << "," << b.y1;
+  }
+  Ui().Canvas()->SetScreen({1280, 720});
+}
