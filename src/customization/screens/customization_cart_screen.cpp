@@ -86,7 +86,7 @@ RowLook LookOf(const CustomizationAction& action) {
       return {"Cart__StockPaint", "palette",
               static_cast<const StockPaintAction&>(action).DisplayColor};
     case ActionType::Rims:
-      return {"Cart__Rims", "steering", static_cast<const RimsAction&>(action).Color};
+      return {"Cart__Rims", "tire", static_cast<const RimsAction&>(action).Color};
     case ActionType::Tint:
       return {"Cart__Tint", "blur", static_cast<const TintAction&>(action).DisplayColor};
     case ActionType::CustomPaint: {
