@@ -1694,3 +1694,42 @@ TEST_F(CustomizationScreensTest, TheCartsButtonLeavesTheNewDecalsPanelClear) {
   }
   Ui().Canvas()->SetScreen({1280, 720});
 }
+
+// The cart's list scrolls only while its rows are higher than its frame: one row stays put
+// under a drag, and a row for every part of the car moves with it.
+TEST_F(CustomizationScreensTest, TheCartsListScrollsOnlyWhenItsRowsOutgrowItsFrame) {
+  OpenCustomization();
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  session->DoTint(tint);
+  auto dragMoves = [&] {
+    Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+    auto* cart = WaitShown<VMCustomizationCart>();
+    if (!cart) return false;
+    Frames(10);
+    UiRect* rows = cart->actionsList->GetComponent<UiRect>();
+    const glm::vec2 start = rows->pos;
+    const glm::vec2 from = CentreOf(cart->actionsListContainerWidget.get());
+    Frame({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+    for (int step = 1; step <= 10; ++step)
+      Frame({Mouse(SDL_MOUSEMOTION, from - glm::vec2(0, 20.0f * static_cast<float>(step)))});
+    const bool moved = rows->pos != start;
+    Frame({Mouse(SDL_MOUSEBUTTONUP, from - glm::vec2(0, 200))});
+    Frames(30);
+    Escape();
+    Until([&] {
+      auto* main = Ui().GetScreen<VMCustomizationMain>();
+      return !Ui().GetScreen<VMCustomizationCart>() && main && main->Shown() &&
+             Ui().IsInputEnabled();
+    });
+    Frames(10);
+    return moved;
+  };
+  EXPECT_FALSE(dragMoves()) << "one row scrolled";
+  for (int part = 0; part <= static_cast<int>(wire::CarPart::TRUNK); ++part)
+    session->DoCustomPaint(static_cast<wire::CarPart>(part), glm::vec4(0.2f, 0.4f, 0.8f, 1),
+                           std::nullopt);
+  ASSERT_GE(session->ActionsCount(), 8);
+  EXPECT_TRUE(dragMoves()) << session->ActionsCount() << " rows did not scroll";
+}
