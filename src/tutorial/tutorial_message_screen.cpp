@@ -6,8 +6,10 @@
 #include "race/drag_race_environment.h"
 #include "race/hud/drag_hud.h"
 #include "services/analytics/funnel_analytics.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/running_line.h"
 #include "ui/screens/screen_helpers.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 
 REFLECT(TutorialMessageScreen, ScreenController, FIELD(writer));
@@ -48,11 +50,32 @@ void TutorialMessageScreen::TypeMessage() {
 
 void TutorialMessageScreen::OnDisable() {
   if (ScreenFade* fade = fade_.get()) fade->onFadedCallback.RemoveOwner(this);
+  ReleaseKeys();
+}
+
+// The message names a race control, which its own key presses; the HUD below keeps the
+// sign-in button, the one control the keys could reach. While the message waits, Return and
+// the arrows (the up arrow is the throttle's second key) leave it alone, so a player going
+// on through the first run's messages with Return is not taken to the sign-in.
+void TutorialMessageScreen::HoldKeys() {
+  CanvasInputModule* module = uiManager ? uiManager->InputModule() : nullptr;
+  if (!module || !module->enableKeyboardAndGamepadNavigation) return;
+  module->SetSelected(nullptr);
+  module->SetEnableKeyboardAndGamepadNavigation(false);
+  keysHeld_ = true;
+}
+
+void TutorialMessageScreen::ReleaseKeys() {
+  if (!keysHeld_) return;
+  keysHeld_ = false;
+  if (CanvasInputModule* module = uiManager ? uiManager->InputModule() : nullptr)
+    module->SetEnableKeyboardAndGamepadNavigation(true);
 }
 
 void TutorialMessageScreen::OnShow() {
   DragHud* hud = hud_.get();
   if (!hud) return;
+  HoldKeys();
   // The control's tutorial mark pulses while the message waits for it.
   if (messageId_ == RaceStart) {
     hud->SetAccelTutor(true);
@@ -72,6 +95,7 @@ void TutorialMessageScreen::Unsubscribe() {
 
 void TutorialMessageScreen::OnClose() {
   Unsubscribe();
+  ReleaseKeys();
 }
 
 void TutorialMessageScreen::OnControlPressed() {
@@ -83,6 +107,7 @@ void TutorialMessageScreen::OnControlPressed() {
     if (messageId_ == ShiftGears) hud->SetGearUpTutor(false);
   }
   if (messageId_ == ShiftGears) TutorialFunnelAnalytics::SendTapSwitch();
+  ReleaseKeys();
   if (!GameObject()) return;
   if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(1);
   AudioListener::SetVolume(1);

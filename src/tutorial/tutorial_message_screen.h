@@ -2,7 +2,8 @@
 
 // The message of the tutorial race: one line that tells the player which control to press,
 // over the race and its HUD. It closes when that control is pressed, and then gives the race
-// back its normal time and sound. Back does nothing here.
+// back its normal time and sound. Back does nothing here, and while it waits the keys neither
+// move nor press the UI: the control it names is pressed by its own key.
 
 #include <string>
 
@@ -39,9 +40,13 @@ class TutorialMessageScreen : public ScreenController {
   void Unsubscribe();
   void TypeMessage();
   Typewriter* TypewriterOf() const;
+  // While the message waits for its control, the keys do not move or press the UI.
+  void HoldKeys();
+  void ReleaseKeys();
 
   std::string messageId_;
   Ref<DragHud> hud_;
   Ref<ScreenFade> fade_;
   bool pressed_ = false;
+  bool keysHeld_ = false;
 };

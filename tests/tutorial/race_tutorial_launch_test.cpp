@@ -11,10 +11,12 @@
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "firstrun/login_manager.h"
+#include "firstrun/sign_in_screens.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/hud/drag_hud.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorial_message_screen.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 
@@ -97,6 +99,36 @@ TEST_F(RaceTutorialLaunchTest, AThrottleHeldOnTheLimiterThroughTheCountdownIsAnO
   RaceTutorial* race = Open();
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(Launch(race, false), "OverRev");
+}
+
+// A player who goes on through the first run's messages with Return keeps pressing it when the
+// race's first message comes up: the keys must not ring and press the sign-in button, the HUD's
+// one button, while the message waits for the throttle. Once the throttle took the message the
+// keys reach the sign-in again.
+TEST_F(RaceTutorialLaunchTest, ReturnWhileTheMessageWaitsLeavesTheSignInAlone) {
+  RaceTutorial* race = Open();
+  ASSERT_NE(race, nullptr);
+  ASSERT_NE(message_, nullptr);
+  CanvasInputModule* keys = Ui().InputModule();
+  ASSERT_NE(keys, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(20);
+  }
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  EXPECT_EQ(Ui().GetScreen<TutorialSignInScreen>(), nullptr);
+  EXPECT_EQ(keys->Selected(), nullptr);
+  EXPECT_TRUE(message_->Shown());
+
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<TutorialMessageScreen>() == nullptr; }));
+  for (int i = 0; i < 2 && !Ui().GetScreen<TutorialSignInScreen>(); ++i) {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(20);
+  }
+  EXPECT_NE(Ui().GetScreen<TutorialSignInScreen>(), nullptr);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
 }
 
 }  // namespace
