@@ -15,6 +15,7 @@
 #include "drift/race/drift_realtime_race.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -31,6 +32,7 @@
 #include "teams/screens/team_logo_views.h"
 #include "teams/screens/team_popups.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
@@ -142,6 +144,56 @@ TEST_F(RTMSelectScreenTest, TheDriftTrackStaysUntilItsTimerEnds) {
     Escape();
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RTMSelectScreen>(); }));
   }
+}
+
+// The keys' ring round a card's race button glows past the button's edge; the distance row
+// above it, with its "new distance in" caption and countdown, stays clear of it.
+TEST_F(RTMSelectScreenTest, TheRaceButtonsRingLeavesTheDistanceRowClear) {
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  RTMDragEventElement* drag = screen->DragEvent();
+  ASSERT_NE(drag, nullptr);
+  ASSERT_TRUE(ActiveSelf(drag->distancetimerGo));
+  auto* row = drag->distancetimerGo->Parent()->GetComponent<UiRect>();
+  auto* timer = drag->distanceTimer->GameObject()->GetComponent<UiRect>();
+  ASSERT_TRUE(row && timer);
+  // The countdown's digits change by the second: the row is read beside them.
+  const ui::Rect area = row->WorldRect(), digits = timer->WorldRect();
+  const float scale = Ui().Canvas()->Scale();
+  auto changed = [&](const ui::Image& a, const ui::Image& b) {
+    int n = 0;
+    for (int y = static_cast<int>(area.y0 * scale); y < static_cast<int>(area.y1 * scale); ++y)
+      for (int x = static_cast<int>(area.x0 * scale); x < static_cast<int>(digits.x0 * scale);
+           ++x) {
+        if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
+        const uint32_t p = a.At(x, y), q = b.At(x, y);
+        for (int shift = 8; shift < 32; shift += 8)
+          if (std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                       static_cast<int>((q >> shift) & 0xFF)) > 24) {
+            ++n;
+            break;
+          }
+      }
+    return n;
+  };
+  const ui::Image before = Render();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return Ui().InputModule()->Selected() == drag->mainButtonGo.get(); }));
+  Frames(30);
+  const ui::Image ringed = Render();
+  ui::SavePng(ringed, std::string(STREVO_BINARY_DIR) + "/ui_rtm_select_ringed.png");
+  EXPECT_EQ(changed(before, ringed), 0);
+  // The ring itself is drawn: the button's own area changes.
+  auto* button = drag->mainButtonGo->GetComponent<UiRect>();
+  ASSERT_NE(button, nullptr);
+  const ui::Rect b = button->WorldRect();
+  int lit = 0;
+  for (int y = static_cast<int>(b.y0 * scale); y < static_cast<int>(b.y1 * scale); y += 2)
+    for (int x = static_cast<int>(b.x0 * scale); x < static_cast<int>(b.x1 * scale); x += 2)
+      if (x >= 0 && y >= 0 && x < before.width && y < before.height &&
+          before.At(x, y) != ringed.At(x, y))
+        ++lit;
+  EXPECT_GT(lit, 100);
 }
 
 TEST_F(RTMSelectScreenTest, TooLittleCashAsksForWhatIsMissing) {
