@@ -688,6 +688,18 @@ TEST_F(LobbyTilesTest, TheCarIntroductionAndTeamTournamentTilesShowTheirLargeCou
     ASSERT_TRUE(Until([&] { return timer->timerRoot->ActiveInHierarchy(); }))
         << wire::EnumName(c.type);
     EXPECT_FALSE(timer->timerLabel->Text().empty()) << wire::EnumName(c.type);
+    // The countdown, or the registration title in its place, ends before the arrow and the team
+    // logo at the tile's right end, however long the text.
+    Ui().Canvas()->Rebuild();
+    const ui::Rect text = timer->timerLabel->GetComponent<UiRect>()->WorldRect();
+    for (SceneObject* mark : {tile->Tile()->arrowIcon.get(), tile->Tile()->teamLogoGO.get()}) {
+      ASSERT_NE(mark, nullptr);
+      const ui::Rect box = mark->GetComponent<UiRect>()->WorldRect();
+      const bool apart =
+          text.x1 <= box.x0 || box.x1 <= text.x0 || text.y1 <= box.y0 || box.y1 <= text.y0;
+      EXPECT_TRUE(apart) << wire::EnumName(c.type) << ": the countdown runs under " << mark->Name()
+                         << " (" << text.x1 << " past " << box.x0 << ")";
+    }
   }
 }
 
