@@ -219,10 +219,21 @@ void LobbyScreen::Snap(int position) {
 
 void LobbyScreen::SelectOnPage(LobbyPage* page) {
   // Keys and pads carry on from the page's first tile; a selection left on a page that is
-  // gone would strand them.
+  // gone would strand them. Back on the hub from an event page they stand on its tile instead.
   std::vector<UiSelectable*> controls = page->GameObject()->GetComponentsInChildren<UiSelectable>();
   if (controls.empty()) return;
   SelectedItem = controls.front()->GameObject();
+  if (std::optional<LobbyPageType> left = std::exchange(returningFrom_, std::nullopt);
+      left && page->PageType() == LobbyPageType::Home) {
+    const std::string name(EnumName(*left));
+    for (LobbyTile* tile : page->GameObject()->GetComponentsInChildren<LobbyTile>()) {
+      auto* control = tile->GetComponent<UiSelectable>();
+      if (tile->page == name && control && control->Interactable()) {
+        SelectedItem = tile->GameObject();
+        break;
+      }
+    }
+  }
   CanvasInputModule* input = uiManager->InputModule();
   if (!input) return;
   // The glide there deactivates the page left, which may have dropped the selection already.
@@ -636,6 +647,7 @@ void LobbyScreen::OnBackPressed() {
     return;
   }
   if (IsHomeReturnPage()) {
+    returningFrom_ = CurrentLobbyPageType();
     GoToPageByType(LobbyPageType::Home);
     return;
   }

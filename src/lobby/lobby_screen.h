@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The lobby: the hub the player comes back to after login, races and most features. One
 // screen holding a row of pages (store, hub, garage, then the pages reached from the hub),
 // the navigation bar under them and the top bar above. Pages are children of the screen's
@@ -144,6 +146,9 @@ class LobbyScreen : public ScreenController {
   [[nodiscard]] Routine PopupsAfterLoading();
   bool TutorialRunning() const;
   bool goingHomeForTutorial_ = false;
+  // The event page that back is leaving for the hub: the hub's keys start on the tile that opens
+  // it, however the page was opened.
+  std::optional<LobbyPageType> returningFrom_;
   Ptr<wire::LobbySyncResponse> lastSync_;
   bool waitingForLoading_ = false;
   bool waitingForShown_ = false;

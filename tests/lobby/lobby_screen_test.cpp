@@ -587,6 +587,37 @@ TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
 }
 
+// Back on the hub from an event page, the keys stand on the hub's tile that opened the page,
+// whether the mouse or the keys opened it, not on the hub's first tile.
+TEST_F(LobbyScreenTest, BackFromAnEventPageTheKeysStandOnTheTileThatOpenedIt) {
+  LobbyScreen* lobby = OpenLobby(1);
+  Frames(15);
+  const auto nameOf = [](SceneObject* o) { return o ? o->Name() : std::string("(none)"); };
+  for (const char* name : {"Button-4", "Button-5", "Button-6"}) {
+    SceneObject* tile = At(lobby, std::string("Pages/Page-Home/Hub/NavigationButtons/") + name);
+    ASSERT_NE(tile, nullptr) << name;
+    Press(tile);
+    ASSERT_TRUE(lobby->IsHomeReturnPage()) << name;
+    Back();
+    Frames(15);
+    ASSERT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home) << name;
+    EXPECT_EQ(lobby->SelectedItem.get(), tile) << nameOf(lobby->SelectedItem.get());
+    EXPECT_EQ(Ui().InputModule()->Selected(), tile)
+        << name << " opened by the mouse, the keys on " << nameOf(Ui().InputModule()->Selected());
+  }
+  // By the keys alone: Return on the online events tile, Escape, and the ring is back on it.
+  SceneObject* online = At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-4");
+  Ui().InputModule()->SetSelected(online);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  Glide();
+  ASSERT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Seasons);
+  Back();
+  Frames(15);
+  ASSERT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
+  EXPECT_EQ(Ui().InputModule()->Selected(), online) << nameOf(Ui().InputModule()->Selected());
+}
+
 // Without a help centre the Help tile shows the game's own help, the controls, over the lobby:
 // the lobby stays the screen shown and takes no press under it, the tabs switch between the
 // keyboard's and the pad's controls, and the back key closes the help and nothing more.
