@@ -284,6 +284,42 @@ TEST_F(CareerTilesTest, TheBossTileOfAStageThatPaysACarShowsThatCarInsteadOfItsR
   Destroy(o.get());
 }
 
+// The boss race of a stage still ahead shows its lock as every race ahead does: drawn over the
+// boss's portrait, which stands in the same corner, not hidden under it.
+TEST_F(CareerTilesTest, ABossRaceStillAheadShowsItsLockOverThePortrait) {
+  const auto& career = DependencyInjector::Resolve<Settings>()->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->Races());
+  const auto& stage = career->CurrentStage();
+  ASSERT_GE(stage->Races()->Count(), 10);
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-RaceTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerRaceTile>();
+  ASSERT_NE(tile, nullptr);
+  tile->Init(stage, 0, (*stage->Races())[9], 9, 0);
+  Frames(30);
+  ASSERT_TRUE(tile->bossImage->GameObject()->ActiveInHierarchy());
+  SceneObject* lock = tile->lockIcon.get();
+  ASSERT_TRUE(lock->ActiveInHierarchy());
+  ui::Image shown = Render();
+  lock->SetActive(false);
+  ui::Image hidden = Render();
+  lock->SetActive(true);
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect box = lock->GetComponent<UiRect>()->WorldRect();
+  int changed = 0, area = 0;
+  for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y) {
+    for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x) {
+      if (x < 0 || y < 0 || x >= shown.width || y >= shown.height) continue;
+      ++area;
+      changed += shown.At(x, y) != hidden.At(x, y);
+    }
+  }
+  ASSERT_GT(area, 0);
+  EXPECT_GT(changed, area / 5) << changed << " of " << area << " pixels show the lock";
+  Destroy(o.get());
+}
+
 // The stage's progress is the share of its races won, in single precision and rounded to the
 // nearest whole percent with ties to even: 23 of 40 is 57.4999... in double but 57.5 in single.
 TEST(CareerStageTileProgress, IsTheShareOfRacesWonInSinglePrecisionRoundedToEven) {
