@@ -944,10 +944,13 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
   sk->Align(list);
   BuildFooter(s);
   if (session) session->InvalidateCareerCache();
-  // The due race's button takes the keys and the pad.
+  // The due race's button takes the keys and the pad; a stage with no race due (one ahead, or
+  // one finished) gives them its first race, so that the arrows walk its races.
+  CareerRaceTile* focus = raceTiles_.empty() ? nullptr : raceTiles_.front().get();
   for (const auto& t : raceTiles_) {
-    if (t && t->IsDue()) CareerRaceLoader::Focus(*uiManager, *this, t->button.get());
+    if (t && t->IsDue()) focus = t.get();
   }
+  if (focus) CareerRaceLoader::Focus(*uiManager, *this, focus->button.get());
   return controls;
 }
 

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "career/career_tiles.h"
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -176,6 +177,30 @@ TEST_F(CareerScreenTest, ArrowsOnTheRaceCardsStayOnThem) {
   Frames(20);
   EXPECT_NE(tile(), third);
   EXPECT_EQ(tile().rfind("Element-Career-RaceTile", 0), 0u) << tile();
+}
+
+// A stage still ahead opened by the keys has no race due: the keys stand on its first race and
+// the arrows walk its races, rather than falling to the top bar.
+TEST_F(CareerScreenTest, TheKeysWalkTheRacesOfAStageAhead) {
+  auto* career = Ui().Open<CareerScreen>();
+  ASSERT_TRUE(Until([&] {
+    return career && career->Shown() && !career->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  const int32_t current =
+      DependencyInjector::Resolve<Settings>()->Profile()->Career->CurrentStageNr();
+  ASSERT_GT(career->StageTiles().size(), static_cast<size_t>(current + 1));
+  career->StageTiles()[static_cast<size_t>(current + 1)]->button->Press();
+  ASSERT_TRUE(Until([&] { return !career->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  CanvasInputModule* input = Ui().InputModule();
+  auto tile = [&] {
+    SceneObject* s = input->Selected();
+    return s && s->Parent() ? s->Parent()->Name() : std::string("none");
+  };
+  EXPECT_EQ(tile(), Format("Element-Career-RaceTile-{0}-0", current + 1));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  EXPECT_EQ(tile(), Format("Element-Career-RaceTile-{0}-1", current + 1));
 }
 
 // Each race card names the rank of the rival its race brings, as the race's result then shows
