@@ -248,6 +248,23 @@ TEST_F(WeeklyBoardWithPlayerTest, DownWalksTheRowsPastThePinnedOwnRow) {
   EXPECT_TRUE(board->PlayerPinned());
 }
 
+// The board's keys start on its prizes button: the first Down goes to its first place rather
+// than to the top bar's back button.
+TEST_F(WeeklyBoardWithPlayerTest, TheKeysStartOnThePrizesAndDownReachesTheFirstPlace) {
+  WeeklyEventsLeaderboardController* board = OpenBoard();
+  ASSERT_NE(board, nullptr) << "the board with the own row pinned never showed";
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(15);
+  std::string rank = "none";
+  for (SceneObject* o = Ui().InputModule()->Selected(); o; o = o->Parent())
+    if (auto* row = o->GetComponent<WeeklyEventsLeaderboardEntrySubcontroller>()) {
+      rank = row->rankLabel->Text();
+      break;
+    }
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  EXPECT_EQ(rank, "1") << "the first Down went to " << (chosen ? chosen->Path() : "nothing");
+}
+
 // Texts and settings read the data folder, so a test of them run alone gets one of its own.
 class WeeklyEventsLeaderboardRowsTest : public testing::Test {
  protected:
