@@ -2003,7 +2003,7 @@ TEST_F(LobbyTilesTest, TheGarageButtonIsRecommendedAfterLossesAndTheCrewMarksRun
   RaceCareer::CareerRaceLostInARow = 0;
 
   Ui().Open<FreeGiftScreen>();
-  EXPECT_TRUE(Until([&] { return !lobby->GameObject()->ActiveSelf(); }));
+  EXPECT_TRUE(Until([&] { return !lobby->Shown() && Ui().ActiveScreen() != lobby; }));
   EXPECT_FALSE(crew->UpdateMarks);
   Ui().ActiveScreen()->OnBackPressed();
   ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));

@@ -38,23 +38,43 @@ bool UiPlate::Hit(const UiRect& rect, glm::vec2 p) const {
   return x >= box.x0 && x < box.x1 && p.y >= box.y0 && p.y < box.y1;
 }
 
-void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
-  if (resolved_ != fill || stops_.empty()) {
-    stops_.clear();
-    if (UiTheme* theme = UiTheme::Current()) theme->Fill(fill, stops_);
-    if (stops_.empty()) {
-      // Colours may also be listed, top to bottom, separated by commas.
-      std::string_view rest = fill;
-      do {
-        const size_t comma = rest.find(',');
-        UiColor c;
-        stops_.push_back(UiColor::Parse(rest.substr(0, comma), c) ? c.rgba : 0xFF00FFFF);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-      } while (!rest.empty());
-    }
-    if (stops_.size() > 3) stops_.resize(3);
-    resolved_ = fill;
+void UiPlate::ResolveStops() {
+  if (resolved_ == fill && !stops_.empty()) return;
+  stops_.clear();
+  if (UiTheme* theme = UiTheme::Current()) theme->Fill(fill, stops_);
+  if (stops_.empty()) {
+    // Colours may also be listed, top to bottom, separated by commas.
+    std::string_view rest = fill;
+    do {
+      const size_t comma = rest.find(',');
+      UiColor c;
+      stops_.push_back(UiColor::Parse(rest.substr(0, comma), c) ? c.rgba : 0xFF00FFFF);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    } while (!rest.empty());
   }
+  if (stops_.size() > 3) stops_.resize(3);
+  resolved_ = fill;
+}
+
+bool UiPlate::SeeThrough() {
+  ResolveStops();
+  const uint32_t tint = color.rgba;
+  return std::all_of(stops_.begin(), stops_.end(), [tint](uint32_t c) {
+    const uint32_t alpha = (tint == 0xFFFFFFFF ? c : ui::Multiply(c, tint)) & 0xFF;
+    return alpha > 0 && alpha < 0xFF;
+  });
+}
+
+bool UiPlate::Opaque() {
+  ResolveStops();
+  const uint32_t tint = color.rgba;
+  return std::all_of(stops_.begin(), stops_.end(), [tint](uint32_t c) {
+    return ((tint == 0xFFFFFFFF ? c : ui::Multiply(c, tint)) & 0xFF) == 0xFF;
+  });
+}
+
+void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
+  ResolveStops();
   ui::Rect box = rect.LocalRect().Inset(inset.x, inset.y, inset.z, inset.w);
   const float t = std::tan(lean * kDegrees);
   const uint32_t tint = color.rgba;

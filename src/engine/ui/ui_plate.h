@@ -37,11 +37,19 @@ class UiPlate : public UiGraphic {
   float FillAmount() const { return fill_amount; }
   // Marks the looks changed after fields were set directly.
   void Changed() { MarkDirty(); }
+  // Whether the plate shades what lies below it without hiding it: every colour of its fill,
+  // with its tint, is neither clear nor opaque (a popup's scrim).
+  bool SeeThrough();
+  // Whether the plate hides what lies below it: every colour of its fill is opaque.
+  bool Opaque();
 
   void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override;
   bool Hit(const UiRect& rect, glm::vec2 point) const override;
 
  private:
+  // The fill's colours, top to bottom, read from the theme or the fill itself once it changed.
+  void ResolveStops();
+
   std::vector<uint32_t> stops_;
   std::string resolved_;
 };

@@ -1,16 +1,51 @@
 #include "ui/screens/screen_below_in_sight.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
 
 REFLECT(ScreenBelowInSight, Component);
 
-bool ScreenBelowInSight::Marks(const ScreenController* screen) {
+namespace {
+
+// The plate of a screen's root when it covers the whole view.
+UiPlate* RootPlate(const ScreenController* screen) {
   SceneObject* o = screen ? screen->GameObject() : nullptr;
-  return o && o->GetComponent<ScreenBelowInSight>() != nullptr;
+  auto* rect = o ? o->GetComponent<UiRect>() : nullptr;
+  return rect && rect->anchor == Anchor::stretch ? o->GetComponent<UiPlate>() : nullptr;
+}
+
+bool MarkedInTemplate(const ScreenController* screen) {
+  SceneObject* o = screen ? screen->GameObject() : nullptr;
+  return o && o->GetComponent<ScreenBelowInSight>();
+}
+
+}  // namespace
+
+bool ScreenBelowInSight::Marks(const ScreenController* screen) {
+  if (MarkedInTemplate(screen)) return true;
+  // A scrim over the whole view: what lies below it is meant to be seen through it.
+  UiPlate* plate = RootPlate(screen);
+  return plate && plate->SeeThrough();
+}
+
+bool ScreenBelowInSight::KeepsInSight(const ScreenController* popup,
+                                      const ScreenController* below) {
+  if (!popup || !below || Marks(below) || !Marks(popup)) return false;
+  // Only a screen of the popup's own layer lies under it; one of another layer may be drawn
+  // over it.
+  SceneObject* layer = popup->GameObject() ? popup->GameObject()->Parent() : nullptr;
+  if (!layer || !below->GameObject() || below->GameObject()->Parent() != layer) return false;
+  if (MarkedInTemplate(popup)) return true;
+  // A scrim alone keeps a screen that has a ground of its own.
+  UiPlate* ground = RootPlate(below);
+  return ground && ground->Opaque();
 }
 
 namespace screen_in_sight {
@@ -27,6 +62,14 @@ std::vector<Entry>& List() {
   static std::vector<Entry> kept;
   std::erase_if(kept, [](const Entry& k) { return !k.screen || k.screen->IsDestroyed(); });
   return kept;
+}
+
+// Screens that were kept in sight until a whole-view screen switched them off: the popup they
+// lay under brings them back when it shows again.
+std::vector<Ref<ScreenController>>& Parked() {
+  static std::vector<Ref<ScreenController>> parked;
+  std::erase_if(parked, [](const Ref<ScreenController>& s) { return !s || s->IsDestroyed(); });
+  return parked;
 }
 
 Entry* Find(const ScreenController* screen) {
@@ -47,6 +90,7 @@ void GiveInputBack(Entry& k) {
 
 void Keep(ScreenController* screen) {
   if (!screen || Find(screen)) return;
+  std::erase_if(Parked(), [screen](const Ref<ScreenController>& s) { return s.get() == screen; });
   List().push_back({screen});
 }
 
@@ -69,6 +113,7 @@ void Release(ScreenController* screen) {
     if (k.screen.get() == screen) GiveInputBack(k);
   }
   std::erase_if(list, [screen](const Entry& k) { return k.screen.get() == screen; });
+  std::erase_if(Parked(), [screen](const Ref<ScreenController>& s) { return s.get() == screen; });
 }
 
 void PutAllOutOfSight() {
@@ -79,8 +124,33 @@ void PutAllOutOfSight() {
     ScreenController* s = k.screen.get();
     if (s && s->GetState() == ScreenController::State::HIDDEN) {
       if (SceneObject* o = s->GameObject()) o->SetActive(false);
+      Parked().push_back(k.screen);
     }
   }
+}
+
+void BringBackBelow(ScreenController* popup, const std::vector<Ref<ScreenController>>& stack) {
+  auto at = std::find_if(stack.begin(), stack.end(),
+                         [popup](const Ref<ScreenController>& s) { return s.get() == popup; });
+  if (!popup || at == stack.end()) return;
+  // Popups covered by this one stay hidden; the first screen below them is the one it lies over.
+  ScreenController* below = nullptr;
+  while (at != stack.begin()) {
+    ScreenController* s = (--at)->get();
+    if (!s || ScreenBelowInSight::Marks(s)) continue;
+    below = s;
+    break;
+  }
+  if (!below || Kept(below) || below->GetState() != ScreenController::State::HIDDEN ||
+      screen_closing::IsClosing(below))
+    return;
+  auto& parked = Parked();
+  auto p = std::find_if(parked.begin(), parked.end(),
+                        [below](const Ref<ScreenController>& s) { return s.get() == below; });
+  if (p == parked.end() || !ScreenBelowInSight::KeepsInSight(popup, below)) return;
+  Keep(below);
+  below->GameObject()->SetActive(true);
+  StopInput(below);
 }
 
 }  // namespace screen_in_sight

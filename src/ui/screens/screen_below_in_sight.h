@@ -1,15 +1,25 @@
-// A popup's mark. A screen whose template carries it lies over the screen it opens on: that
-// screen still hides as every covered screen does (its state, its hide hooks and its showing
-// again once the popup has gone are unchanged), but it stays drawn behind the popup's scrim,
-// at full alpha and without taking input, instead of fading out and leaving the bare backdrop.
-// A screen without the mark takes the whole view: once it shows, every screen kept in sight
-// below it is switched off as hidden screens are.
+// Popups. A popup lies over the screen it opens on: that screen still hides as every covered
+// screen does (its state, its hide hooks and its showing again once the popup has gone are
+// unchanged), but it stays drawn behind the popup's scrim, at full alpha and without taking
+// input, instead of fading out. A screen is a popup when its root is a see-through scrim over
+// the whole view, or when its template marks it:
 //
 //   components:
 //     ScreenBelowInSight: {}
 //
+// A popup keeps only a screen of its own layer in sight. A marked popup keeps any such screen;
+// one that is only a scrim keeps a screen that draws its own ground, which would otherwise leave
+// the bare backdrop of the UI behind the popup, while a screen drawn over the 3D scene hides as
+// covered screens do and the scene stays in sight behind the popup.
+//
+// A screen that is no popup takes the whole view: once it shows, every screen kept in sight
+// below it is switched off as hidden screens are; a popup that shows again once such a screen
+// has closed brings the screen it lay over back into sight.
+//
 // Main thread only.
 #pragma once
+
+#include <vector>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
@@ -20,8 +30,11 @@ class ScreenBelowInSight : public Component {
   REFLECTED;
 
  public:
-  // Whether the template of `screen` marks it as a popup.
+  // Whether `screen` is a popup: its template marks it, or its root is a see-through plate
+  // stretched over the whole view.
   static bool Marks(const ScreenController* screen);
+  // Whether `below` stays in sight under the popup `popup`.
+  static bool KeepsInSight(const ScreenController* popup, const ScreenController* below);
 };
 
 namespace screen_in_sight {
@@ -36,4 +49,7 @@ void Release(ScreenController* screen);
 // A screen that takes the whole view is showing: the hidden screens kept in sight are switched
 // off.
 void PutAllOutOfSight();
+// The popup `popup` shows (again): the screen it lay over, the first of `stack` below it that is
+// no popup, comes back into sight when a whole-view screen had switched it off.
+void BringBackBelow(ScreenController* popup, const std::vector<Ref<ScreenController>>& stack);
 }  // namespace screen_in_sight

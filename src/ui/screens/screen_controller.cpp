@@ -118,6 +118,9 @@ void ScreenController::Show() {
   // refresh their view as they are switched on), within the frame, so nothing blinks.
   const bool inSight = screen_in_sight::Kept(this) && GameObject()->ActiveInHierarchy();
   screen_in_sight::Release(this);
+  // A popup back on top after a whole-view screen above it has gone lies over its screen again.
+  if (uiManager && ScreenBelowInSight::Marks(this))
+    screen_in_sight::BringBackBelow(this, uiManager->Screens());
   if (inSight) GameObject()->SetActive(false);
   GameObject()->SetActive(true);
   LockInput();

@@ -469,13 +469,8 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
                             s->ShowScreen();
                           } else {
                             // One popup at a time: a popup covered by another hides as
-                            // screens do, and what lay in sight under it stays so. Only a
-                            // screen of the popup's own layer lies under it; one of another
-                            // layer would be drawn over it.
-                            SceneObject* below = p->GameObject();
-                            if (popup && !ScreenBelowInSight::Marks(p) && below &&
-                                below->Parent() == s->GameObject()->Parent())
-                              screen_in_sight::Keep(p);
+                            // screens do, and what lay in sight under it stays so.
+                            if (ScreenBelowInSight::KeepsInSight(s, p)) screen_in_sight::Keep(p);
                             p->HideScreen({{s, [self, popup] {
                                               if (ScreenController* again = self.get()) {
                                                 if (!popup) screen_in_sight::PutAllOutOfSight();

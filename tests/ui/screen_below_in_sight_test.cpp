@@ -1,0 +1,174 @@
+// Popups over the screen they open on, read from the drawn picture: a screen whose root is a
+// see-through scrim shows a screen of its layer that draws its own ground through it, as a popup
+// marked in its template does, without any mark (one over the 3D scene hides as before); a
+// screen that takes the whole view hides it; and a popup that comes back once such a screen has
+// closed lies over its screen again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "customization/screens/draft_saved_alert_screen.h"
+#include "engine/runtime/scene_object.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+class StreetScreen : public ScreenController {
+  REFLECTED;
+};
+class NoticeScreen : public ScreenController {
+  REFLECTED;
+};
+class GardenScreen : public ScreenController {
+  REFLECTED;
+};
+class BannerScreen : public ScreenController {
+  REFLECTED;
+};
+class LoungeScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(StreetScreen, ScreenController);
+REFLECT(NoticeScreen, ScreenController);
+REFLECT(GardenScreen, ScreenController);
+REFLECT(BannerScreen, ScreenController);
+REFLECT(LoungeScreen, ScreenController);
+
+class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    // A red street with a button, a popup that is only a scrim and a panel, and a blue garden
+    // over the whole view.
+    Write("test/Screen-Street.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  UiPlate: {fill: \"#E02020\"}\n"
+          "  CanvasGroup: {}\n"
+          "  StreetScreen: {}\n"
+          "children:\n"
+          "  - name: Button\n"
+          "    use: ui/kit/button\n"
+          "    anchor: bottom_left\n"
+          "    pos: [60, -60]\n"
+          "    text: Go\n");
+    Write("test/Screen-Notice.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch, blocks_pointer: true}\n"
+          "  UiPlate: {fill: \"ink@0.78\"}\n"
+          "  CanvasGroup: {}\n"
+          "  NoticeScreen: {}\n"
+          "children:\n"
+          "  - name: Panel\n"
+          "    components:\n"
+          "      UiRect: {anchor: center, size: [400, 240]}\n"
+          "      UiPlate: {fill: panel}\n");
+    // A popup marked so in its template.
+    Write("test/Screen-Banner.yaml",
+          "components:\n"
+          "  ScreenBelowInSight: {}\n"
+          "  UiRect: {anchor: stretch, blocks_pointer: true}\n"
+          "  UiPlate: {fill: \"ink@0.78\"}\n"
+          "  CanvasGroup: {}\n"
+          "  BannerScreen: {}\n");
+    // A screen drawn over the 3D scene, without a ground of its own.
+    Write("test/Screen-Lounge.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  CanvasGroup: {}\n"
+          "  LoungeScreen: {}\n");
+    Write("test/Screen-Garden.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  UiPlate: {fill: \"#2040E0\"}\n"
+          "  CanvasGroup: {}\n"
+          "  GardenScreen: {}\n");
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
+                          root_ / "customization", std::filesystem::copy_options::recursive);
+    Ui();
+  }
+
+  // The colour at the lower right of the view, away from every panel and the top bar.
+  glm::vec4 Corner() {
+    ui::Image img = Render();
+    return ui::Unpack(img.At(img.width - 40, img.height - 40));
+  }
+  // The street's red shows there, darkened by a scrim or not.
+  static bool StreetShows(glm::vec4 c) { return c.x > 0.12f && c.x > 1.5f * c.z; }
+
+  template <class T>
+  T* OpenShown() {
+    Ui().Open<T>();
+    T* screen = WaitShown<T>();
+    Frames(2);
+    return screen;
+  }
+};
+
+TEST_F(ScreenBelowInSightTest, APopupsScrimShowsTheScreenBelowThroughIt) {
+  auto* street = OpenShown<StreetScreen>();
+  ASSERT_TRUE(street);
+  const glm::vec4 alone = Corner();
+  ASSERT_TRUE(StreetShows(alone));
+  for (bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "a popup marked in its template" : "a popup that is only a scrim");
+    ScreenController* popup = marked ? static_cast<ScreenController*>(OpenShown<BannerScreen>())
+                                     : OpenShown<NoticeScreen>();
+    ASSERT_TRUE(popup);
+    const glm::vec4 under = Corner();
+    EXPECT_TRUE(StreetShows(under))
+        << "the popup lies on a bare backdrop: " << under.x << "," << under.y << "," << under.z;
+    EXPECT_LT(under.x, alone.x * 0.5f) << "the scrim does not darken the street";
+    EXPECT_FALSE(street->Shown());
+    EXPECT_FALSE(CanvasGroup::TakesInput(street->GameObject()->Find("Button")))
+        << "the street behind the popup takes input";
+    Escape();
+    ASSERT_TRUE(Until([&] {
+      return !Ui().GetScreen<NoticeScreen>() && !Ui().GetScreen<BannerScreen>() && street->Shown();
+    }));
+    EXPECT_TRUE(CanvasGroup::TakesInput(street->GameObject()->Find("Button")));
+  }
+}
+
+TEST_F(ScreenBelowInSightTest, TheGamesPopupsNeedNoMarkToLieOverTheirScreen) {
+  ASSERT_TRUE(OpenShown<StreetScreen>());
+  ASSERT_TRUE(OpenShown<STV::DraftSavedAlertScreen>());
+  EXPECT_TRUE(StreetShows(Corner())) << "the draft alert lies on a bare backdrop";
+}
+
+TEST_F(ScreenBelowInSightTest, AScreenOverTheSceneHidesUnderAScrimAsBefore) {
+  auto* lounge = OpenShown<LoungeScreen>();
+  ASSERT_TRUE(lounge);
+  ASSERT_TRUE(OpenShown<NoticeScreen>());
+  EXPECT_FALSE(lounge->GameObject()->ActiveInHierarchy());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<NoticeScreen>() && lounge->Shown(); }));
+}
+
+TEST_F(ScreenBelowInSightTest, AWholeViewScreenHidesItAndThePopupBringsItBack) {
+  auto* street = OpenShown<StreetScreen>();
+  ASSERT_TRUE(street);
+  auto* notice = OpenShown<BannerScreen>();
+  ASSERT_TRUE(notice);
+  auto* garden = OpenShown<GardenScreen>();
+  ASSERT_TRUE(garden);
+  const glm::vec4 blue = Corner();
+  EXPECT_GT(blue.z, 0.7f);
+  EXPECT_FALSE(street->GameObject()->ActiveInHierarchy()) << "the street is drawn under the garden";
+  garden->CloseScreen();
+  ASSERT_TRUE(Until(
+      [&] { return !Ui().GetScreen<GardenScreen>() && notice->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  const glm::vec4 back = Corner();
+  EXPECT_TRUE(StreetShows(back)) << "the popup came back on a bare backdrop: " << back.x << ","
+                                 << back.y << "," << back.z;
+  EXPECT_FALSE(CanvasGroup::TakesInput(street->GameObject()->Find("Button")));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BannerScreen>() && street->Shown(); }));
+  EXPECT_TRUE(CanvasGroup::TakesInput(street->GameObject()->Find("Button")));
+}
+
+}  // namespace
