@@ -370,6 +370,18 @@ TEST_F(VipScreensTest, TheNewLevelPopupStepsOnOneReturnOrEscape) {
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(popup->levelText->Text(), "3");
+  // The keys' ring stands round the popup's panel, not along the window's edge.
+  Frames(2);
+  ButtonHighlighter* ring = Ui().InputModule()->buttonHighlighter.get();
+  ASSERT_NE(ring, nullptr);
+  SceneObject* panel = popup->GameObject()->Find("Panel");
+  EXPECT_EQ(ring->CurrentItem(), panel);
+  ASSERT_TRUE(ring->GameObject()->ActiveInHierarchy());
+  const ui::Rect around = ring->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LT(around.Width(), box.Width() + 60);
+  EXPECT_LT(around.Height(), box.Height() + 60);
+  EXPECT_GT(around.Width(), box.Width() - 1);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/vip_level_popup_keys.png");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return popup->levelText->Text() == "4" && popup->Shown(); }));
