@@ -90,12 +90,16 @@ SERVICE(LobbyManager)
 
 namespace {
 
+bool RewardsOnTop(UIManager* ui) {
+  return ui && dynamic_cast<MultiRewardPopupScreen*>(ui->ActiveScreen());
+}
+
 // The multi-reward popup with its texts; null when the top screen is that popup already, so
 // the caller keeps what it wanted to show for a later visit.
 MultiRewardPopupScreen* OpenRewards(UIManager* ui, const std::string& header,
                                     const std::string& body,
                                     const PrizeExtention::RewardPrizes& rewards) {
-  if (!ui || dynamic_cast<MultiRewardPopupScreen*>(ui->ActiveScreen())) return nullptr;
+  if (!ui || RewardsOnTop(ui)) return nullptr;
   auto* popup = ui->Open<MultiRewardPopupScreen>();
   if (!popup) return nullptr;
   popup->Init(header, body, rewards, false);
@@ -238,7 +242,8 @@ Routine LobbyManager::SeasonRewards(Callback<> next) {
 Routine LobbyManager::SeasonResult() {
   Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
   Ptr<wire::SeasonStats> result = profile ? profile->SeasonReward : nullptr;
-  if (!result) co_return;
+  // Under a reward popup neither its popup nor its alert is shown: it waits for a later visit.
+  if (!result || RewardsOnTop(uiManager.get())) co_return;
   if (result->PrizeAwardResult()) {
     DropRealPrize(result->PrizeAwardResult());
     auto* popup =
@@ -263,7 +268,7 @@ Routine LobbyManager::StageResult(bool drift) {
   if (!profile) co_return;
   Ptr<wire::SeasonStageStats> result =
       drift ? profile->SeasonDriftStageReward : profile->SeasonDragStageReward;
-  if (!result) co_return;
+  if (!result || RewardsOnTop(uiManager.get())) co_return;
   auto clear = [profile, drift] {
     if (drift) {
       profile->SeasonDriftStageReward = nullptr;

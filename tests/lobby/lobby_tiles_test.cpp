@@ -137,6 +137,7 @@
 #include "wire/SeasonLeaderboard.h"
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/SeasonStageStats.h"
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
@@ -1222,6 +1223,29 @@ TEST_F(LobbyTilesTest, ASeasonWithoutPrizeIsToldOnceByTheAlertAndTheChainGoesOn)
   ASSERT_TRUE(Until([&] { return next == 1; }));
   manager->ShowSeasonRewardPopups({{Keep{manager.get()}, [&] { ++next; }}});
   EXPECT_EQ(next, 2);
+}
+
+// A season or stage told by the alert waits while a reward popup is on top (the shop's rewards
+// after a purchase): the alert would stand over the popup. It is told on a later visit.
+TEST_F(LobbyTilesTest, ASeasonWithoutPrizeWaitsWhileARewardPopupIsOnTop) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  auto* popup = Ui().Open<MultiRewardPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  popup->Init("Rewards", "", New<List<Ptr<RewardPrize>>>(), true);
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  auto season = New<wire::SeasonStats>();
+  season->SetSeasonNumber(4);
+  season->SetRank(120);
+  auto stage = New<wire::SeasonStageStats>();
+  stage->SetRank(7);
+  S().Profile()->SeasonReward = season;
+  S().Profile()->SeasonDragStageReward = stage;
+  int next = 0;
+  manager->ShowSeasonRewardPopups({{Keep{manager.get()}, [&] { ++next; }}});
+  ASSERT_TRUE(Until([&] { return next == 1; }));
+  EXPECT_FALSE(Ui().GetAlert()->Shown()) << "the alert stands over the reward popup";
+  EXPECT_EQ(S().Profile()->SeasonReward, season);
+  EXPECT_EQ(S().Profile()->SeasonDragStageReward, stage);
 }
 
 TEST_F(LobbyTilesTest, TheNewCarsTopPrizeIsShownOnceWithThePlaceItWasWonAt) {
