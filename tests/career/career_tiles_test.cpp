@@ -11,8 +11,10 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -281,6 +283,35 @@ TEST_F(CareerTilesTest, TheBossTileOfAStageThatPaysACarShowsThatCarInsteadOfItsR
   EXPECT_EQ(tile->carInfoView->modelLabel->Text(), paid->ModelName());
   Frames(2);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_boss_car.png");
+  Destroy(o.get());
+}
+
+// A stage tile's picture stands inside the tile's leaning plate at all four corners, rather than
+// poking out past its leaning right edge at the bottom.
+TEST_F(CareerTilesTest, AStageTilesPictureStaysInsideItsLeaningPlate) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerStageTile>();
+  ASSERT_NE(tile, nullptr);
+  tile->Init(0);
+  Frames(2);
+  Ui().Canvas()->Rebuild();
+  auto* plate = o->GetComponent<UiPlate>();
+  auto* rect = o->GetComponent<UiRect>();
+  SceneObject* picture = o->Find("Picture");
+  ASSERT_TRUE(plate && rect && picture);
+  ASSERT_GT(plate->lean, 0.0f);
+  const ui::Rect world = rect->WorldRect(), local = rect->LocalRect();
+  const ui::Rect box = picture->GetComponent<UiRect>()->WorldRect();
+  const float sx = local.Width() / world.Width(), sy = local.Height() / world.Height();
+  for (glm::vec2 corner : {glm::vec2{box.x0, box.y0}, glm::vec2{box.x1, box.y0},
+                           glm::vec2{box.x0, box.y1}, glm::vec2{box.x1, box.y1}}) {
+    const glm::vec2 at{local.x0 + (corner.x - world.x0) * sx,
+                       local.y0 + (corner.y - world.y0) * sy};
+    EXPECT_TRUE(plate->Hit(*rect, at)) << "the picture's corner " << corner.x - world.x0 << ", "
+                                       << corner.y - world.y0 << " lies outside the tile";
+  }
   Destroy(o.get());
 }
 
