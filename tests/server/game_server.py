@@ -257,6 +257,7 @@ OP_TEAM_BONUS = 54
 OP_TEAM_ABANDON = 50
 OP_TEAM_LEADERBOARD = 55
 OP_HIDE_PROFILE = 56
+OP_GET_SHORT_PROFILE = 32
 OP_TEAM_GET_ACTIVE_BONUSES = 94
 OP_TEAM_EVENTS_LEADERBOARD = 69
 OP_LEADERBOARD = 13
@@ -2595,6 +2596,43 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         self.changed(user)
         return r.make("HideProfileResponse", profile=self.profile_of(user_id))
 
+    def on_GetShortProfile(self, req):
+        """Another racer's public card: a player's name, country, start date, cars and team, or
+        the name a leaderboard shows of a racer who plays on no device here. A hidden profile
+        and an id nobody holds are answered without a card."""
+        refused = self.require_session("GetShortProfile")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user = st.users.get(req.userId)
+            if user is not None:
+                if user.get("hidden"):
+                    return r.make("GetShortProfileResponse")
+                account = user.get("account", {})
+                fields = {"username": account.get("username", "player%d" % req.userId),
+                          "countryId": account.get("countryId", 0),
+                          "activePlayerCarsCount": len(user.get("cars", [])),
+                          "playerCarLikes": {}}
+                if "created" in user:
+                    fields["timeCreated"] = user["created"]
+                team = None
+                if user.get("team"):
+                    team_id, position, _ = user["team"]
+                    fields.update(teamId=team_id, teamPosition=position)
+                    team = self.short_team(team_id)
+                return r.make("GetShortProfileResponse", profile=r.make("ShortProfile", **fields),
+                              team=team)
+            name = next((t["name"] for t in st.board_times if t["user"] == req.userId), None)
+            if name is None and st.short_term is not None:
+                name = next((e[1] for e in self.short_term_board() if e[0] == req.userId), None)
+            if name is None:
+                return r.make("GetShortProfileResponse")
+            return r.make("GetShortProfileResponse", profile=r.make(
+                "ShortProfile", username=name, countryId=0, activePlayerCarsCount=1,
+                playerCarLikes={}))
+
     def on_TeamGetActiveBonuses(self, req):
         return self.server_.records.make("TeamGetActiveBonusesResponse", bonuses=[])
 
@@ -2645,7 +2683,7 @@ class GameServer:
                   OP_TEAM_LEADERBOARD: "TeamLeaderboard", OP_TEAM_ABANDON: "TeamAbandon",
                   OP_TEAM_EVENTS_LEADERBOARD: "TeamEventsLeaderboard",
                   OP_LEADERBOARD: "Leaderboard",
-                  OP_HIDE_PROFILE: "HideProfile",
+                  OP_HIDE_PROFILE: "HideProfile", OP_GET_SHORT_PROFILE: "GetShortProfile",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_CRATE_BUY: "BuyCrate",
                   OP_SEEN_MAIL: "SeenMail",

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "player/profile.h"
+#include "social/short_profile_manager.h"
 #include "social/short_profile_screen.h"
 #include "ui/text/localization.h"
 #include "wire/Operation.h"
@@ -106,6 +107,42 @@ TEST_F(ProfileVisibilityOnlineTest, ARefusalKeepsTheCardAndALostAnswerIsPaidOnce
   EXPECT_FALSE(Player()["hidden"].get<bool>());
   EXPECT_EQ(Player()["premiumFunds"], premium - 10);
   EXPECT_EQ(Sent(op), 3);
+}
+
+// A press on another racer's leaderboard row asks the server for their card: a racer who plays
+// on no device here comes back with the name the board shows, one nobody holds with no card,
+// which opens nothing and puts up no alert.
+TEST_F(ProfileVisibilityOnlineTest, AnotherRacersCardComesFromTheServer) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  const int64_t racer = server_->Control("board_time Quick Nick 1 12000")["user"];
+  const int op = static_cast<int>(wire::Operation::GET_SHORT_PROFILE);
+  auto profiles = DependencyInjector::Resolve<ShortProfileManager>();
+
+  profiles->ShowProfileScreen(racer, {});
+  ShortProfileScreen* screen = nullptr;
+  ASSERT_TRUE(Await([&] {
+    screen = Ui().GetScreen<ShortProfileScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(screen->nameText->Text(), "Quick Nick");
+  EXPECT_EQ(ShownAlert(), nullptr);
+  EXPECT_EQ(Sent(op), 1);
+  // The card is gone once closed: it is looked up afresh rather than kept.
+  const auto cardShown = [&] {
+    auto* card = Ui().GetScreen<ShortProfileScreen>();
+    return card && card->Shown();
+  };
+  Escape();
+  ASSERT_TRUE(Await([&] { return !cardShown() && Ui().IsInputEnabled(); }));
+
+  bool done = false;
+  profiles->ShowProfileScreen(racer + 1000, {{profiles.get(), [&done] { done = true; }}});
+  ASSERT_TRUE(Await([&] { return done && !Client()->Active(); }));
+  EXPECT_FALSE(cardShown());
+  EXPECT_EQ(ShownAlert(), nullptr);
+  EXPECT_EQ(Sent(op), 2);
 }
 
 }  // namespace
