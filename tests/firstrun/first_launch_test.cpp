@@ -6,7 +6,13 @@
 #include <set>
 
 #include "../ui/ui_test_fixture.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_geometry.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/first_cars.h"
@@ -196,6 +202,47 @@ TEST_F(FirstLaunchScreensTest, InformingScreenRunsItsActionOnceOnContinueOrBack)
   screen->Init("Header", "Text", nullptr);
   Click(screen->GameObject()->Find("Popup/Button-Continue"));
   EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<InformingScreen>(); }));
+}
+
+// The informing popup's ice line runs along its leaning top edge: it starts inside the top-left
+// corner, not out in the scrim, and reaches on to the top-right one.
+TEST_F(FirstLaunchScreensTest, TheInformingPopupsTopLineRunsAlongItsLeaningTopEdge) {
+  auto* screen = OpenShown<InformingScreen>();
+  screen->Init("Header", "Text", nullptr);
+  Frames(20);  // past its fade-in
+  SceneObject* popup = screen->GameObject()->Find("Popup");
+  ASSERT_NE(popup, nullptr);
+  const ui::Image img = Render();
+  UiCanvas* canvas = Ui().Canvas();
+  const ui::Rect r = popup->GetComponent<UiRect>()->WorldRect();
+  // The plate leans about its middle: its top corners lie this far right of the rectangle's.
+  const float shift =
+      std::tan(popup->GetComponent<UiPlate>()->lean * 3.14159265f / 180) * r.Height() / 2;
+  auto ice = [&](float x) {
+    const glm::vec4 c = ui::Unpack(img.At(static_cast<int>(x * canvas->Scale()),
+                                          static_cast<int>((r.y0 + 3) * canvas->Scale())));
+    return c.z > 0.8f && c.y > 0.7f && c.x < 0.5f;
+  };
+  EXPECT_FALSE(ice(r.x0 + shift - 12)) << "the line starts left of the popup";
+  EXPECT_TRUE(ice(r.x0 + shift + 24));
+  EXPECT_TRUE(ice(r.x1 + shift - 24)) << "the line stops short of the top-right corner";
+}
+
+// The first car's sentence under its title and the figures with units keep their case: "240 kW"
+// and "6.06 s", not "240 KW" and "6.06 S".
+TEST_F(FirstLaunchScreensTest, TheFirstCarsSubtitleAndFiguresKeepTheirCase) {
+  auto holder = SceneObject::Create("Holder");
+  holder->SetActive(false);
+  Ptr<SceneObject> built =
+      Resources::LoadTemplate("firstrun/Screen-FirstCar")->Instantiate(holder.get());
+  ASSERT_TRUE(built);
+  for (const char* path :
+       {"Title/Label-Subtitle", "Info/Stats/Power/Value", "Info/Stats/Weight/Value",
+        "Info/Stats/Grip/Value", "Info/Specs/Acceleration/Value", "Info/Specs/QuarterMile/Value"}) {
+    SceneObject* o = built->Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    EXPECT_FALSE(o->GetComponent<UiText>()->upper) << path;
+  }
 }
 
 TEST_F(FirstLaunchScreensTest, PrivacyPolicyBackDeclinesOnlyWithAProfile) {
