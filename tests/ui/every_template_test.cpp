@@ -21,6 +21,7 @@
 #include "engine/text/font_library.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_styled.h"
@@ -509,6 +510,36 @@ TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
   Resources::SetRoot(SourceDir() + "/assets");
   Resources::ClearCache();
   std::filesystem::remove_all(root);
+}
+
+// Everything leans at the one slant or stands upright: a plate of the garage, lobby, profile,
+// rewards, adverts and first-run screens that leans at some other angle is a second slant.
+TEST_F(EveryTemplateTest, TheirPlatesLeanAtTheOneSlantOrStandUpright) {
+  const float lean = ui_->Theme().Lean();
+  auto holder = SceneObject::Create("Templates");
+  holder->SetActive(false);
+  std::vector<std::string> faults;
+  for (const std::string& path : TemplatePaths(SourceDir() + "/assets")) {
+    const bool ours = path.starts_with("garage/") || path.starts_with("lobby/") ||
+                      path.starts_with("profile/") || path.starts_with("rewards/") ||
+                      path.starts_with("ads/") || path.starts_with("firstrun/");
+    if (!ours) continue;
+    Ptr<SceneObject> built = Resources::LoadTemplate(path)->Instantiate(holder.get());
+    ASSERT_TRUE(built) << path;
+    std::vector<UiPlate*> plates = built->GetComponentsInChildren<UiPlate>(true);
+    if (UiPlate* own = built->GetComponent<UiPlate>()) plates.push_back(own);
+    for (const UiPlate* plate : plates) {
+      if (plate->lean != 0 && plate->lean != lean) {
+        faults.push_back(path + ": " + plate->GameObject()->Path() + " leans " +
+                         std::to_string(plate->lean));
+      }
+    }
+    Destroy(built.get());
+    runtime.Frame();
+  }
+  std::string report;
+  for (const std::string& f : faults) report += f + "\n";
+  EXPECT_TRUE(faults.empty()) << report;
 }
 
 }  // namespace
