@@ -9,7 +9,7 @@ without an id, the answer names the events and the start, as a live server does 
 first day.
 
 "tournament start [DAY [SECONDS]]" runs the tournament's day DAY (1 to 3, default 1), the next
-one SECONDS later (default a day). The registration answers then name the day and no events.
+one SECONDS later (default a day). The registration answers then name the day, no events, and the next day's start.
 Every member of a registered team holds the team tournament on each car that suits the event
 (the car sync's events), with TEAM_RACES races a day against the rivals of TEAM_RIVALS: a race
 prepare (RACE_PREPARE) offers them with the races already run and what each race pays (a win's
@@ -113,7 +113,9 @@ class TeamEventOperations:
             fields.update(teamEventsRegistrationInfo=self.registration_infos(team_id),
                           startTime=tour["start"])
         else:
-            fields.update(teamEventStage=tour["day"], startTime=tour["start"])
+            # While a day runs the answer counts down to the next day's start, as it does before
+            # the tournament to its first.
+            fields.update(teamEventStage=tour["day"], startTime=tour["next_day"])
             if name == "TeamEventRegisterResponse" and tour["intermediate"]:
                 fields["teamTournamentInIntermediateState"] = True
         return r.make(name, **fields)

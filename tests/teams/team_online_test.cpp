@@ -12,6 +12,7 @@
 #include "firstrun/player_manager.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
@@ -21,6 +22,8 @@
 #include "wire/Price.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
+#include "wire/TeamEventRegisterResponse.h"
+#include "wire/TeamEventStage.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamMemberRestriction.h"
 #include "wire/TeamStyle.h"
@@ -246,6 +249,37 @@ TEST(TeamOnlineTest, ATeamStaysWhenTheServerStartsAgainFromItsStateFile) {
   ASSERT_TRUE(Refreshes(founder));
   EXPECT_EQ(Lines(*PlayerProfile()->TeamChat),
             std::vector<std::string>{name + ": see you at the quay"});
+}
+
+// While a tournament's day runs, the registration answer counts down to the next day's start,
+// so a briefing opened from it has time left to show instead of closing at once to reload.
+TEST(TeamOnlineTest, ARunningDaysRegistrationAnswerCountsDownToTheNextDay) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device player{server, dir.path};
+  Register(player);
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinCarPotentialRank(0);
+  Ptr<wire::Team> created;
+  teams->CreateTeam(PlayerProfile().get(), "Late Starters", "", wire::TeamType::OPEN,
+                    wire::TeamStyle::FUN, restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
+                    {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
+  ASSERT_TRUE(player.PumpFrames([&] { return created != nullptr; }));
+  server.Control("tournament start 1 5000");
+
+  Ptr<wire::TeamEventRegisterResponse> answer;
+  teams->TeamEventsRegister(PlayerProfile().get(), nullptr, std::nullopt,
+                            {{owner, [&](Ptr<wire::TeamEventRegisterResponse> r) { answer = r; }}},
+                            {}, {});
+  ASSERT_TRUE(player.PumpFrames([&] { return answer != nullptr; }));
+  ASSERT_TRUE(answer->HasTeamEventStage());
+  EXPECT_EQ(answer->TeamEventStage(), wire::TeamEventStage::DAY_1);
+  const int64_t left =
+      answer->StartTime() - DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  EXPECT_GT(left, 2500);
+  EXPECT_LE(left, 5000);
 }
 
 }  // namespace
