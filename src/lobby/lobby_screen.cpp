@@ -223,6 +223,7 @@ void LobbyScreen::SelectOnPage(LobbyPage* page) {
   std::vector<UiSelectable*> controls = page->GameObject()->GetComponentsInChildren<UiSelectable>();
   if (controls.empty()) return;
   SelectedItem = controls.front()->GameObject();
+  bool backOnOpener = false;
   if (std::optional<LobbyPageType> left = std::exchange(returningFrom_, std::nullopt);
       left && page->PageType() == LobbyPageType::Home) {
     const std::string name(EnumName(*left));
@@ -230,6 +231,7 @@ void LobbyScreen::SelectOnPage(LobbyPage* page) {
       auto* control = tile->GetComponent<UiSelectable>();
       if (tile->page == name && control && control->Interactable()) {
         SelectedItem = tile->GameObject();
+        backOnOpener = true;
         break;
       }
     }
@@ -237,8 +239,13 @@ void LobbyScreen::SelectOnPage(LobbyPage* page) {
   CanvasInputModule* input = uiManager->InputModule();
   if (!input) return;
   // The glide there deactivates the page left, which may have dropped the selection already.
+  // Keys gone up to the shared top bar on the event page (its back button) come down to the
+  // tile too.
   SceneObject* selected = input->Selected();
-  if (!selected || !selected->ActiveInHierarchy()) input->SetSelected(SelectedItem.get());
+  bool outside = true;
+  for (SceneObject* o = selected; o && outside; o = o->Parent()) outside = o != GameObject();
+  if (!selected || !selected->ActiveInHierarchy() || (backOnOpener && outside))
+    input->SetSelected(SelectedItem.get());
 }
 
 void LobbyScreen::RefreshLobbyChrome(int position, bool refreshTopPanel) {
@@ -613,6 +620,24 @@ void LobbyScreen::OnShow() {
   wasAlreadyShown_ = true;
   // The crew's ready marks follow their rest and work while the lobby is shown.
   DependencyInjector::Resolve<CrewManager>()->UpdateMarks = true;
+}
+
+void LobbyScreen::GamepadNavigationHidden() {
+  ScreenController::GamepadNavigationHidden();
+  // The control that opens what now covers the lobby, chosen by the keys or pressed by the
+  // mouse, is where the keys stand once the lobby shows again: shown by keys, it takes them at
+  // once; by the mouse, the first key starts from it. One on the shared top bar counts too.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* chosen = input ? input->Selected() : nullptr;
+  auto* control = chosen ? chosen->GetComponent<UiSelectable>() : nullptr;
+  if (!control || !control->Interactable() || !chosen->ActiveInHierarchy()) return;
+  TopPanel* bar = uiManager->GetTopPanel<TopPanel>();
+  for (SceneObject* o = chosen; o; o = o->Parent()) {
+    if (o == GameObject() || (bar && o == bar->GameObject())) {
+      SelectedItem = chosen;
+      return;
+    }
+  }
 }
 
 void LobbyScreen::OnHide() {

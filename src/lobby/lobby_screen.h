@@ -111,6 +111,7 @@ class LobbyScreen : public ScreenController {
   void OnStart() override;
   void OnShow() override;
   void OnHide() override;
+  void GamepadNavigationHidden() override;
   void OnClose() override;
   void OnBackPressed() override;
   void OnHardwareBackPressed() override;
