@@ -235,6 +235,7 @@ void CarShopScreen::OnCarSelected() {
 
 void CarShopScreen::Update() {
   ScreenController::Update();
+  LinkGarageToBuyButtons();
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   SceneObject* selected = input ? input->Selected() : nullptr;
   // A tile's button, on the tile or inside it.
@@ -262,6 +263,30 @@ void CarShopScreen::Update() {
     }
   }
   selectable->nav_up = nearest;
+}
+
+void CarShopScreen::LinkGarageToBuyButtons() {
+  SceneObject* garage = garageButton.get();
+  auto* from = garage ? garage->GetComponent<UiSelectable>() : nullptr;
+  if (!from) return;
+  // The panel's buttons stand far up to the right, past the row of cars below: Right goes to
+  // the first of them that shows, the premium price's before the cash price's, and falls to
+  // the row only when none can be pressed.
+  SceneObject* first = nullptr;
+  float left = 0;
+  for (const Ref<SceneObject>* button :
+       {&cratesButton, &likeToUnlockButton, &buyForPremiumButton, &buyButton}) {
+    SceneObject* b = button->get();
+    auto* control = b && b->ActiveInHierarchy() ? b->GetComponent<UiSelectable>() : nullptr;
+    auto* rect = control && control->Interactable() ? b->GetComponent<UiRect>() : nullptr;
+    if (!rect) continue;
+    const float x = rect->WorldRect().Center().x;
+    if (!first || x < left) {
+      first = b;
+      left = x;
+    }
+  }
+  if (from->nav_right.get() != first) from->nav_right = first;
 }
 
 Routine CarShopScreen::WaitForDiscountEnd(int64_t seconds) {

@@ -202,6 +202,19 @@ class CarShopScreenTest : public career_testing::OfflineLobbyTest {
   bool Settled(CarShopScreen* d) {
     return Until([&] { return d->Shown() && !d->IsLoadingCar() && Ui().IsInputEnabled(); });
   }
+  // Three more cars, so that the row runs under the buttons above it and past them to the right,
+  // as the dealer's catalogue fills it.
+  static void FillTheRow() {
+    auto settings = DependencyInjector::Resolve<Settings>();
+    for (int i = 0; i < 3; ++i) {
+      OfflineStockCarOptions more;
+      more.assetName = OfflineModeManager::StockCarsForTesting().front();
+      more.modelName = "More " + std::to_string(i);
+      more.brandId = 40 + i;
+      settings->Cars()->AddCar(
+          DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(more));
+    }
+  }
 };
 
 // Back from the filters with a new filter, the dealer stays out of sight until its row has been
@@ -292,15 +305,7 @@ TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
 // car; up from any tile of a full row reaches a button of the row just above it, never the
 // panel's tabs far up.
 TEST_F(CarShopScreenTest, TheFirstArrowBrowsesTheRowAndUpReachesTheButtonsAboveIt) {
-  auto settings = DependencyInjector::Resolve<Settings>();
-  for (int i = 0; i < 3; ++i) {
-    OfflineStockCarOptions more;
-    more.assetName = OfflineModeManager::StockCarsForTesting().front();
-    more.modelName = "More " + std::to_string(i);
-    more.brandId = 40 + i;
-    settings->Cars()->AddCar(
-        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(more));
-  }
+  FillTheRow();
   CarShopScreen* dealer = OpenDealer();
   ASSERT_NE(dealer, nullptr);
   std::vector<CarTileShop*> tiles = dealer->tileList->ShownTiles();
@@ -1340,22 +1345,16 @@ TEST_P(CarShopUnitsTest, ACustomBuildPrintsItsOwnRecordedAcceleration) {
 namespace {
 
 // Right from the garage button at the foot of the dealer goes over to the chosen car's buy
-// buttons, where it used to drop down to a car tile of the row.
-TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesTheBuyButtons) {
-  // A full row, as the dealer's catalogue fills it, lies under the garage button and to its right.
-  auto settings = DependencyInjector::Resolve<Settings>();
-  for (int i = 0; i < 3; ++i) {
-    OfflineStockCarOptions more;
-    more.assetName = OfflineModeManager::StockCarsForTesting().front();
-    more.modelName = "More " + std::to_string(i);
-    more.brandId = 40 + i;
-    settings->Cars()->AddCar(
-        DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(more));
-  }
+// buttons, the first of them, the premium price's, where it used to drop down to a car tile of the
+// row or skip that button for the cash price's; Right again goes on to the cash price's.
+TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesEachBuyButtonInTurn) {
+  FillTheRow();
   CarShopScreen* dealer = OpenDealer();
   ASSERT_NE(dealer, nullptr);
-  SceneObject* garage = dealer->GameObject()->Find("Actions/Button-Garage");
+  SceneObject* garage = dealer->garageButton.get();
   ASSERT_TRUE(garage && garage->ActiveInHierarchy());
+  ASSERT_TRUE(dealer->buyForPremiumButton->ActiveInHierarchy());
+  ASSERT_TRUE(dealer->buyButton->ActiveInHierarchy());
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Ui().InputModule()->SetSelected(garage);
   Frames(2);
@@ -1363,7 +1362,21 @@ TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesTheBuyButtons) {
   Frames(5);
   SceneObject* at = Ui().InputModule()->Selected();
   ASSERT_NE(at, nullptr);
-  EXPECT_EQ(at->Parent(), dealer->GameObject()->Find("SelectedCarInfo/Menu")) << at->Path();
+  EXPECT_EQ(at, dealer->buyForPremiumButton.get()) << at->Path();
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  at = Ui().InputModule()->Selected();
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(at, dealer->buyButton.get()) << at->Path();
+  // Without a premium price, Right goes straight to the cash price's button.
+  dealer->buyForPremiumButton->SetActive(false);
+  Ui().InputModule()->SetSelected(garage);
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  at = Ui().InputModule()->Selected();
+  ASSERT_NE(at, nullptr);
+  EXPECT_EQ(at, dealer->buyButton.get()) << at->Path();
 }
 
 }  // namespace
