@@ -6,6 +6,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
 #include "cars/car_condition_manager.h"
+#include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/cars_filter.h"
@@ -165,7 +166,7 @@ void CarShopManager::CheckFunds() {
   }
   STV::ConfirmPurchaseScreenConfig confirm;
   confirm.message = priceManager->GetConfirmPurchaseMessage(
-      price, {{entry_->Car->Thrift()->BrandName() + " " + entry_->Car->ModelName(), 1}});
+      price, {{CarInfoView::BrandText(*entry_->Car) + " " + entry_->Car->ModelName(), 1}});
   // Declining the confirmation or closing the not-enough popup ends the purchase; the dealer
   // stays as it was.
   priceManager->CheckFunds(price, {{this, [this] { AskName(); }}},
@@ -259,7 +260,8 @@ void CarShopManager::ReportSpending(int32_t premiumBefore, int32_t fundsBefore) 
   balance["funds"] = fundsBefore;
   DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
   parameters["car_id"] = car.Id();
-  parameters["car_brand"] = car.Thrift()->BrandName();
+  // The catalogue's maker, or the name of its brand number where it gives only that.
+  parameters["car_brand"] = CarInfoView::BrandText(car);
   parameters["car_model"] = car.ModelName();
   parameters["car_tier"] = std::string(wire::EnumName(car.Tier()));
   dataScienceAnalytics->TrackSpendVirtualCurrency(

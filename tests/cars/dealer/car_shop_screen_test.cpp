@@ -10,6 +10,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
 #include "cars/car_info_view.h"
+#include "cars/car_information.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
@@ -41,6 +42,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/analytics_manager.h"
+#include "shop/funds/confirm_purchase_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/offers/career_offer_screen.h"
 #include "shop/offers/offer_car_screen.h"
@@ -427,6 +429,49 @@ TEST_F(CarShopScreenTest, ACarPricedBelowZeroIsNotForSaleOnADimmedButton) {
   EXPECT_EQ(Ui().GetScreen<RenameCarScreen>(), nullptr);
   EXPECT_EQ(profile()->PlayerCars->Count(), owned);
   EXPECT_EQ(profile()->Funds(), funds);
+}
+
+// A premium price above 100 is asked about first, naming the car by its maker and model as the
+// panel does (an offline car's maker comes from its brand number); 100 or less goes straight on
+// to the naming screen.
+TEST_F(CarShopScreenTest, APremiumPriceAbove100AsksFirstNamingTheMakerAndModel) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  std::vector<CarTileShop*> tiles = dealer->tileList->ShownTiles();
+  ASSERT_GE(tiles.size(), 2u);
+  dealer->tileList->snapList->SnapCenter(tiles[1]->Rect(), SnapList::SelectType::SnapImmediate);
+  Frames(2);
+  Click(tiles[1]->GameObject());
+  ASSERT_TRUE(Settled(dealer));
+  const Cars::Car& car = *tiles[1]->Entry()->Car();
+  ASSERT_TRUE(car.Thrift()->BrandName().empty());
+  const std::string maker = CarInfoView::BrandText(car);
+  ASSERT_FALSE(maker.empty());
+  for (int32_t premium : {150, 100}) {
+    SCOPED_TRACE(premium);
+    auto price = New<wire::Price>();
+    price->SetAmount(5000);
+    price->SetPremiumAmount(premium);
+    car.Thrift()->SetPriceId(DependencyInjector::Resolve<Settings>()->AddPrice(price));
+    dealer->carInfo->UpdatePrices(tiles[1]->Entry()->Car(), nullptr);
+    Frames(2);
+    ASSERT_TRUE(dealer->buyForPremiumButton->ActiveInHierarchy());
+    Click(dealer->buyForPremiumButton.get());
+    Frames(30);
+    auto* confirm = Ui().GetScreen<STV::ConfirmPurchaseScreen>();
+    if (premium <= 100) {
+      EXPECT_FALSE(confirm && confirm->Shown());
+      RenameCarScreen* rename = Naming();
+      ASSERT_NE(rename, nullptr);
+      break;
+    }
+    ASSERT_TRUE(confirm && confirm->Shown());
+    const std::string message = confirm->messageLabel->Text();
+    EXPECT_NE(message.find(maker + " " + car.ModelName()), std::string::npos)
+        << message << " | " << maker;
+    Click(confirm->closeScreenButton.get());
+    ASSERT_TRUE(Settled(dealer));
+  }
 }
 
 // A drift car bought while a drift offer runs for it is offered its suspension before the
