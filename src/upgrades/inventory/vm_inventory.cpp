@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cars/car_info_view.h"
 #include "cars/dealer/cars_filter.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
@@ -883,7 +884,7 @@ void VMInventory::ShowInfo() {
           : (model->MarketItem ? model->MarketItem->InventoryItem().get() : nullptr);
   SetText(infoName, stored ? MarketManager::GetInventoryItemName(*stored) : std::string());
   Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model->GetCarId()) : nullptr;
-  SetText(infoCar, car ? car->Thrift()->BrandName() + " " + car->ModelName()
+  SetText(infoCar, car ? CarInfoView::BrandText(*car) + " " + car->ModelName()
                        : Localize("labelInventoryAnyCar"));
   SetText(infoStars, InventoryItemModel::StarsText(model->GetShownStars()));
   if (storage) {

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "cars/car_info_view.h"
 #include "cars/dealer/cars_filter.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -164,6 +165,12 @@ TEST_F(VMInventoryTest, TheMarketTileOpensTheMarketWithItsLotsAndThePanelOfTheFi
   EXPECT_TRUE(Visible(Find(screen, "Info/Actions/Button-Buy")));
   EXPECT_FALSE(Visible(Find(screen, "Info/Actions/Button-Sell")));
   EXPECT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
+  // The lot's car by its maker and model; the offline catalogue names its makers by number.
+  const Ptr<InventoryItemModel> first = screen->Entries().front();
+  Ptr<Cars::Car> car = DependencyInjector::Resolve<Settings>()->Cars()->Item(first->GetCarId());
+  ASSERT_TRUE(car);
+  ASSERT_TRUE(car->Thrift()->BrandName().empty());
+  EXPECT_EQ(screen->infoCar->Text(), CarInfoView::BrandText(*car) + " " + car->ModelName());
 }
 
 // A lot's seller is another player: the name stands as that player wrote it, never in capitals,
