@@ -61,6 +61,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/TuningAtelier.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
@@ -567,6 +568,10 @@ void VMInventory::ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots) 
           if (bpFilter.HaveCategoryFilters()) listed = bpFilter.IsSuspensionFilter();
           if (listed && bpFilter.HaveStarFilters())
             listed = bpFilter.IsFilterByStars(model->GetStarsCount());
+          // The suspension popup's market button asks for its own kind of upgrade alone.
+          const auto& upgrade = model->GetSuspensionTuningUpgrade();
+          if (listed && bpFilter.HaveSuspensionTypesFilters())
+            listed = upgrade && bpFilter.IsFilterBySuspensionType(upgrade->Type());
         }
       } else if (model->IsReroll() || model->IsImprover()) {
         const Section section = model->IsReroll() ? Section::Rerolls : Section::Improvers;

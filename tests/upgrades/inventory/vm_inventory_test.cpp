@@ -1814,3 +1814,66 @@ TEST_F(VMInventoryTest, OpenedByKeysTheRingStandsOnTheListsChosenRow) {
     Frames(30);
   }
 }
+
+// The market's blueprint filter on suspension upgrades: with the suspension mark and no part
+// category every blueprint lot is hidden; stars keep the upgrades of that level, and a kind of
+// upgrade named (as the suspension popup's market button names its own) keeps that kind alone.
+TEST_F(VMInventoryTest, TheMarketsSuspensionFilterKeepsTheLevelAndKindAsked) {
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  open.insert(static_cast<int32_t>(wire::UnlockableContent::SUSPENSION_TUNING));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto lots = New<List<Ptr<wire::MarketItem>>>();
+  lots->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateMarketItem(
+      carId, 7001, 1, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2, 4096, 100, 1,
+      4242, "Seller", std::nullopt));
+  using Type = wire::SuspensionTuningType;
+  using Level = wire::SuspensionTuningLevel;
+  int32_t id = 7100;
+  for (auto [type, level] :
+       {std::pair{Type::LOCK_KIT, Level::MEDIUM}, std::pair{Type::FRONT_COILOVERS, Level::MEDIUM},
+        std::pair{Type::LOCK_KIT, Level::BASIC}}) {
+    auto upgrade = New<wire::SuspensionTuningUpgrade>();
+    upgrade->SetType(type);
+    upgrade->SetLevel(level);
+    upgrade->SetCarId(carId);
+    auto item = New<wire::InventoryItem>();
+    item->SetId(++id);
+    item->SetAmount(1);
+    item->SetSuspensionTuningUpgrade(upgrade);
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(10);
+    auto lot = New<wire::MarketItem>();
+    lot->SetInventoryItem(item);
+    lot->SetPrice(price);
+    lot->SetUserId(4243);
+    lot->SetUsername("Seller");
+    lots->Add(lot);
+  }
+  Market()->RecreateMarketItemsList(lots);
+  struct Case {
+    const char* what;
+    std::vector<Type> types;
+    int stars;
+    std::vector<int32_t> shown;
+  };
+  for (const Case& c :
+       {Case{"level 2", {}, 2, {7101, 7102}}, Case{"lock kits", {Type::LOCK_KIT}, 0, {7101, 7103}},
+        Case{"lock kits of level 2", {Type::LOCK_KIT}, 2, {7101}}}) {
+    SCOPED_TRACE(c.what);
+    auto market = DependencyInjector::Resolve<MarketManager>();
+    market->FilterMarketBlueprints.Clear();
+    market->FilterMarketBlueprints.SetSuspensionFilter(true);
+    market->FilterMarketBlueprints.filterSuspensionTypes = c.types;
+    if (c.stars) market->FilterMarketBlueprints.SetFilterByStars(c.stars, true);
+    VMInventory::Open(Tab::Market);
+    VMInventory* screen = UntilInventory();
+    ASSERT_NE(screen, nullptr);
+    std::vector<int32_t> shown;
+    for (const Ptr<InventoryItemModel>& m : screen->Entries())
+      if (m) shown.push_back(m->Id());
+    EXPECT_EQ(shown, c.shown);
+    screen->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMInventory>(); }));
+  }
+}
