@@ -707,6 +707,11 @@ void VMInventory::RefreshStorageList(int selectIndex) {
       return;
     }
     if (!started_ || LeaveEmptySection()) return;
+    // Nothing stored in any list: the kits, which the storage always has to show.
+    if (selectedTab_ == Tab::Storage) {
+      SwitchToConsumablesSection();
+      return;
+    }
     ShowInfo();
     return;
   }

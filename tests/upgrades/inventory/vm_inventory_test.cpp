@@ -1877,3 +1877,27 @@ TEST_F(VMInventoryTest, TheMarketsSuspensionFilterKeepsTheLevelAndKindAsked) {
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMInventory>(); }));
   }
 }
+
+// The storage's last stored item sold to the game leaves no section with entries: the storage
+// goes on to its kits, rather than standing on an empty list.
+TEST_F(VMInventoryTest, SellingTheLastStoredItemGoesOnToTheKits) {
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  ASSERT_TRUE(items);
+  items->clear();
+  items->Add(StoredWildCard(5553));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->SelectedSection(), Section::Blueprints);
+  Frames(2);
+  Alert* alert = Ui().GetAlert();
+  Click(Find(screen, "Info/Actions/Button-Sell"));
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  alert->Positive();
+  ASSERT_TRUE(
+      Until([&] { return !alert->Shown() && Ui().IsInputEnabled() && !screen->Loading(); }));
+  EXPECT_TRUE(Market()->GetStorageItems().empty());
+  EXPECT_EQ(screen->SelectedSection(), Section::Consumables);
+  EXPECT_TRUE(Visible(screen->infoConsumables->GameObject()));
+}
