@@ -211,6 +211,14 @@ TEST_F(SpecialOfferScreensTest, TheStarterPackShowsItsCarAndAsksBeforeItGoes) {
   Frames(20);
   Click(pack->closeButton->GameObject());
   ASSERT_TRUE(Until([&] { return pack->exitPopup->IsShown(); }));
+  // The question reads as its own from the first frame it shows, never the plain dialog's
+  // "Cancel" and "Confirm" under an empty line.
+  auto text = [&](const char* path) {
+    return pack->exitPopup->GameObject()->Find(path)->GetComponent<UiText>()->Text();
+  };
+  EXPECT_EQ(text("Dialog/Message"), Localize("labelStarterPackExitQuestion"));
+  EXPECT_EQ(text("Dialog/Negative/Label"), Localize("labelStarterPackStay"));
+  EXPECT_EQ(text("Dialog/Positive/Label"), Localize("labelStarterPackLeave"));
   Frames(20);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_starter_pack_exit.png");
   Escape();

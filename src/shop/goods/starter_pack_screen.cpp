@@ -16,6 +16,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_localize_extended.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Customization.h"
@@ -75,6 +76,10 @@ void StarterPackExitPopup::Show() {
   if (!GameObject()) return;
   shown_ = true;
   GameObject()->SetActive(true);
+  // Its texts would take their keys only as their first frame starts: the plain dialog's
+  // captions would show for that frame.
+  for (UILocalizeExtended* text : GameObject()->GetComponentsInChildren<UILocalizeExtended>())
+    text->SetValue(text->Compose());
   if (Planimator* a = animator.get(); a && a->ContainsState(showAnimation)) a->Play(showAnimation);
   // The keys start on "stay", so that a stray Return does not throw the offer away.
   if (CanvasInputModule* input = Input()) {
