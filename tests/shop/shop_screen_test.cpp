@@ -244,6 +244,48 @@ TEST_F(ShopScreenTest, AGoodsInfoButtonAndARequestWithItsPopupOpenItsBundleOffer
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BundleOfferScreen>() && shop->Shown(); }));
 }
 
+// A bundle offer opened by the mouse over the shop is played by keys too: the arrows go between
+// its close and info buttons, and Return on the info button turns the pages.
+TEST_F(ShopScreenTest, ABundleOfferOpenedByTheMouseIsPlayedByKeys) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  // The starter bundle, whose two prizes give the offer its info button beside the close one.
+  ShopScrollElementDefault* bundle = Tile(*shop, "offline_starter_bundle");
+  ASSERT_NE(bundle, nullptr);
+  shop->RequestOpenElement("offline_starter_bundle", SnapList::SnapAlignment::Center, "");
+  Frames(60);
+  Click(bundle->infoButton.get());
+  BundleOfferScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<BundleOfferScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  auto onOffer = [&](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == offer->GameObject()) return true;
+    return false;
+  };
+  ASSERT_TRUE(offer->infoButton->GameObject()->ActiveInHierarchy());
+  for (auto [scancode, key] :
+       {std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT}, std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+        std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT}}) {
+    Tap(scancode, key);
+    Frames(5);
+    SceneObject* at = Ui().InputModule()->Selected();
+    ASSERT_NE(at, nullptr);
+    EXPECT_TRUE(onOffer(at)) << "the keys went to " << at->Path() << " on " << key;
+  }
+  // Return on the info button turns to the page of all the prizes, and back again.
+  ASSERT_EQ(Ui().InputModule()->Selected(), offer->infoButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_TRUE(offer->PrizesPageShown());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_FALSE(offer->PrizesPageShown());
+  EXPECT_TRUE(offer->Shown());
+}
+
 TEST_F(ShopScreenTest, AGoodForAnotherCarClassAsksForACarOfItFirstAndThenOpensItsBundle) {
   // The player drives one car and owns another of a second class; the small cash pack gives
   // cogs for the second class.
