@@ -271,15 +271,18 @@ void CarShopScreen::LinkGarageToBuyButtons() {
   if (!from) return;
   // The panel's buttons stand far up to the right, past the row of cars below: Right goes to
   // the first of them that shows, the premium price's before the cash price's, and falls to
-  // the row only when none can be pressed.
+  // the row only when none can be pressed. Left from that button leads back the same way; the
+  // others keep the row's own order.
   SceneObject* first = nullptr;
   float left = 0;
+  std::vector<UiSelectable*> shown;
   for (const Ref<SceneObject>* button :
        {&cratesButton, &likeToUnlockButton, &buyForPremiumButton, &buyButton}) {
     SceneObject* b = button->get();
     auto* control = b && b->ActiveInHierarchy() ? b->GetComponent<UiSelectable>() : nullptr;
     auto* rect = control && control->Interactable() ? b->GetComponent<UiRect>() : nullptr;
     if (!rect) continue;
+    shown.push_back(control);
     const float x = rect->WorldRect().Center().x;
     if (!first || x < left) {
       first = b;
@@ -287,6 +290,10 @@ void CarShopScreen::LinkGarageToBuyButtons() {
     }
   }
   if (from->nav_right.get() != first) from->nav_right = first;
+  for (UiSelectable* control : shown) {
+    SceneObject* back = control->GameObject() == first ? garage : nullptr;
+    if (control->nav_left.get() != back) control->nav_left = back;
+  }
 }
 
 Routine CarShopScreen::WaitForDiscountEnd(int64_t seconds) {

@@ -101,7 +101,8 @@ class CarShopScreen : public ScreenController {
  private:
   void OnCarSelected();
   void ResetCameraView();
-  // Right from the garage button leads to the leftmost button of the panel's row that shows.
+  // Right from the garage button leads to the leftmost button of the panel's row that shows,
+  // and Left from that button back to the garage button.
   void LinkGarageToBuyButtons();
   void LoadSelectedCar(const Ptr<FilteredCar>& car);
   void ShowSelectedCar(const Ptr<FilteredCar>& car);

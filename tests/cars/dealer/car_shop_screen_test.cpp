@@ -1391,8 +1391,9 @@ namespace {
 
 // Right from the garage button at the foot of the dealer goes over to the chosen car's buy
 // buttons, the first of them, the premium price's, where it used to drop down to a car tile of the
-// row or skip that button for the cash price's; Right again goes on to the cash price's.
-TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesEachBuyButtonInTurn) {
+// row or skip that button for the cash price's; Right again goes on to the cash price's, and
+// Left comes back the same way.
+TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesEachBuyButtonInTurnAndLeftComesBack) {
   FillTheRow();
   CarShopScreen* dealer = OpenDealer();
   ASSERT_NE(dealer, nullptr);
@@ -1413,6 +1414,14 @@ TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesEachBuyButtonInTurn) {
   at = Ui().InputModule()->Selected();
   ASSERT_NE(at, nullptr);
   EXPECT_EQ(at, dealer->buyButton.get()) << at->Path();
+  // Left walks back the same way, to the garage button rather than down to the row.
+  for (SceneObject* back : {dealer->buyForPremiumButton.get(), garage}) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(5);
+    at = Ui().InputModule()->Selected();
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at, back) << at->Path();
+  }
   // Without a premium price, Right goes straight to the cash price's button.
   dealer->buyForPremiumButton->SetActive(false);
   Ui().InputModule()->SetSelected(garage);
