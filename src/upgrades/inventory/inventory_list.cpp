@@ -1,5 +1,6 @@
 #include "upgrades/inventory/inventory_list.h"
 
+#include "cars/car_info_view.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -117,7 +118,7 @@ void InventoryItemListElement::Fill(const Ptr<InventoryItemModel>& model) {
           : (model->MarketItem ? model->MarketItem->InventoryItem().get() : nullptr);
   SetText(nameLabel, item ? MarketManager::GetInventoryItemName(*item) : std::string());
   Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model->GetCarId()) : nullptr;
-  SetText(carLabel, car ? car->Thrift()->BrandName() + " " + car->ModelName()
+  SetText(carLabel, car ? CarInfoView::BrandText(*car) + " " + car->ModelName()
                         : Localize("labelInventoryAnyCar"));
   SetText(starsLabel, InventoryItemModel::StarsText(model->GetShownStars()));
   Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;

@@ -165,12 +165,15 @@ TEST_F(VMInventoryTest, TheMarketTileOpensTheMarketWithItsLotsAndThePanelOfTheFi
   EXPECT_TRUE(Visible(Find(screen, "Info/Actions/Button-Buy")));
   EXPECT_FALSE(Visible(Find(screen, "Info/Actions/Button-Sell")));
   EXPECT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
-  // The lot's car by its maker and model; the offline catalogue names its makers by number.
+  // The lot's car by its maker and model, on the panel and on its row; the offline catalogue
+  // names its makers by number.
   const Ptr<InventoryItemModel> first = screen->Entries().front();
   Ptr<Cars::Car> car = DependencyInjector::Resolve<Settings>()->Cars()->Item(first->GetCarId());
   ASSERT_TRUE(car);
   ASSERT_TRUE(car->Thrift()->BrandName().empty());
-  EXPECT_EQ(screen->infoCar->Text(), CarInfoView::BrandText(*car) + " " + car->ModelName());
+  const std::string line = CarInfoView::BrandText(*car) + " " + car->ModelName();
+  EXPECT_EQ(screen->infoCar->Text(), line);
+  EXPECT_EQ(screen->RowOf(0)->carLabel->Text(), line);
 }
 
 // A lot's seller is another player: the name stands as that player wrote it, never in capitals,
