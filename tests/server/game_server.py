@@ -24,6 +24,11 @@ code with the client: everything below is written from the protocol's descriptio
 
     game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
 
+With --state, what it holds outlives a restart: every player with all that their operations
+and the controls gave them (cars, parts, the market's lots and stored items, crates, prize
+boxes, spins, rents, mails, VIP time, the race pass), the teams, the team tournament and the
+sessions. The file is written after every change.
+
 At start it makes an RSA key pair, writes the deployment file that points the client at it,
 and prints one line "READY <port> <control port>". The control port takes one command per
 line and answers one JSON line; tests use it to inject faults and to read what arrived:
@@ -70,8 +75,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     player USER                what the server holds of the player: funds, premium funds, cars,
                                parts bought, goods bought, invest prizes claimed, car upgrade
                                offers bought, wheel spins, VIP time bought and its end, the race
-                               pass (tier, free and premium prizes taken), prize boxes held and
-                               bought, market lots bought and market refreshes paid, whether the
+                               pass (tier, free and premium prizes taken), prize boxes held
+                               (those whose special card waits for its pick) and bought, mails, market lots bought and market refreshes paid, whether the
                                profile is hidden and how often its visibility changed, storage
                                slots bought, the storage's parts and those pending, parts
                                sold to the game, engines repaired, gifts claimed, races run in a
@@ -958,15 +963,16 @@ class State:
         self.next_user = data["next_user"]
         self.next_car = data.get("next_car", self.next_car)
         self.versions.update(data.get("versions", {}))
-        self.users = {int(k): {"hash": bytes.fromhex(v["hash"]), "cars": v.get("cars", []),
-                               "tutorials": v.get("tutorials", 0),
-                               "account": v.get("account", {}), "edits": v.get("edits", 0),
-                               **{f: v[f] for f in ("spent", "current", "selections", "wallet",
-                                                    "purchases", "crates", "created",
-                                                    "vip_level", "vip_points", "unlocked", "season",
-                                                    "career", "team", "team_joined")
-                                  if f in v}}
-                      for k, v in data["users"].items()}
+        self.users = {int(k): self.loaded_user(v) for k, v in data["users"].items()}
+        tour = data.get("tournament")
+        if tour is not None:
+            tour["registered"] = {int(t): e for t, e in tour.get("registered", {}).items()}
+        self.tournament = tour
+        # The numbers of the next stored item and prize box (market_operations.py,
+        # reward_operations.py), kept as one-element lists that those operations count up.
+        for counter in ("next_item", "next_box"):
+            if counter in data:
+                self.__dict__[counter] = [data[counter]]
         self.load_teams(data)
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
@@ -976,16 +982,10 @@ class State:
         if not self.path:
             return
         data = {"next_user": self.next_user, "next_car": self.next_car, "versions": self.versions,
-                "users": {str(k): {"hash": v["hash"].hex(), "cars": v.get("cars", []),
-                                   "tutorials": v.get("tutorials", 0),
-                                   "account": v.get("account", {}), "edits": v.get("edits", 0),
-                                   **{f: v[f] for f in ("spent", "current", "selections",
-                                                        "wallet", "purchases", "crates",
-                                                        "created", "vip_level", "vip_points",
-                                                        "unlocked", "season", "career", "team",
-                                                        "team_joined")
-                                      if f in v}}
-                          for k, v in self.users.items()},
+                "users": {str(k): self.saved_user(v) for k, v in self.users.items()},
+                "tournament": self.tournament,
+                **{counter: self.__dict__[counter][0] for counter in ("next_item", "next_box")
+                   if counter in self.__dict__},
                 **self.saved_teams(),
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
@@ -994,6 +994,34 @@ class State:
         with open(tmp, "w") as f:
             json.dump(data, f)
         os.replace(tmp, self.path)
+
+    # What a player holds is kept whole, whatever operation added it. These fields change form
+    # through the file: pairs of a stored or pending item and its lot become lists, and the
+    # special prize boxes' numbers become text.
+    ITEM_PAIRS = ("stored", "pending")
+
+    @staticmethod
+    def saved_user(user):
+        kept = {f: v for f, v in user.items() if f != "hash"}
+        kept["hash"] = user["hash"].hex()
+        if "special_boxes" in user:
+            kept["special_boxes"] = {str(box): kind for box, kind in user["special_boxes"].items()}
+        return kept
+
+    @classmethod
+    def loaded_user(cls, kept):
+        user = dict(kept)
+        user["hash"] = bytes.fromhex(kept["hash"])
+        user.setdefault("cars", [])
+        user.setdefault("tutorials", 0)
+        user.setdefault("account", {})
+        user.setdefault("edits", 0)
+        for field in cls.ITEM_PAIRS:
+            if field in user:
+                user[field] = [tuple(entry) for entry in user[field]]
+        if "special_boxes" in user:
+            user["special_boxes"] = {int(box): kind for box, kind in user["special_boxes"].items()}
+        return user
 
     def saved_teams(self):
         """The teams, their standings in the team tournament and the numbers of their next
@@ -3124,6 +3152,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["carOffersBought"] = user.get("car_offers_bought", [])
                     reply["racePass"] = reward_operations.RewardOperations.race_pass_of(user)
                     reply["boxes"] = user.get("boxes", [])
+                    reply["specialBoxes"] = sorted(user.get("special_boxes", {}))
+                    reply["mails"] = len(user.get("mails", []))
                     reply["boxesBought"] = user.get("boxes_bought", 0)
                     reply["lotsBought"] = user.get("lots_bought", 0)
                     reply["partsSold"] = user.get("parts_sold", 0)
@@ -3159,6 +3189,9 @@ class Control(socketserver.StreamRequestHandler):
                     game.stop()
                 else:
                     reply = {"ok": False, "error": "unknown command " + cmd}
+                # What a command gave or changed outlives a restart, as every operation's does.
+                if reply.get("ok") and cmd not in ("stats", "player", "quit"):
+                    st.save()
             self.wfile.write((json.dumps(reply) + "\n").encode())
             self.wfile.flush()
 
