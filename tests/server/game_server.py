@@ -7,8 +7,10 @@ career), game events (none, and the event types still locked for the player), a 
 free first car and later cars at the dealer's price (the sync's car price list), upgrade installs for the price the same list gives each new
 part and gearbox saves (answered with the car's details as the performance model makes them),
 the repair of a blown engine for its cost, career race starts (the opponent with a recorded
-run; in a car rented through `rent_operations.py` when one was offered) and ends (judged on
-the two times), the free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
+run; in a car rented through `rent_operations.py` when one was offered, or in a car of the
+class that the due stage admits: stage N the cars of class level N, as the career's licences
+climb the class ladder) and ends (judged on the two times), the cars' ranks (0 in stock form,
+raised by their installed parts against the most the catalogue names for the car), the free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
 the offers of `offer_operations.py` once asked for (the lobby's offer popups, special offers bought
 with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
@@ -370,6 +372,7 @@ PRICELIST_VERSION = 2
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
 CAREER_STAGES = 3
+FUN_CLASS = 9  # CarClass.FUN, which the career's class ladder leaves out
 CAREER_RACES = 10
 CAREER_STAMP = 1
 # The run a career opponent drives in its stock car: the throttle held for the last ticks of
@@ -425,7 +428,13 @@ class Records:
         sys.path.insert(0, self.out)
         self.types = {}
         self.enums = {}
+        self.constants = {}
         for mod in pkgutil.walk_packages([self.out]):
+            if mod.name.endswith(".constants"):
+                m = importlib.import_module(mod.name)
+                for name in dir(m):
+                    if name.isupper():
+                        self.constants.setdefault(name, getattr(m, name))
             if mod.name.endswith(".ttypes"):
                 m = importlib.import_module(mod.name)
                 for name in dir(m):
@@ -811,6 +820,47 @@ def upgraded_details(details, influence, displacement_litres, car_nitro_ms, samp
         details.nitroDurationInMillis = round_to_int(f32(influence["nitroDuration"] +
                                                          car_nitro_ms))
     return details
+
+
+def upgrade_potential(details, grip, stock_rev_limiter):
+    """A car's potential in the five measures of its rank, from the physics details it races
+    with and its grip: the sum of its curve's sample powers in kW up to the stock rev limiter,
+    nitro burn time by torque bonus, grip, weight and shift delay (the dyno read at the curve's
+    own points, as its samples give it)."""
+    samples = [(s.rpm, s.torque) for s in details.torqueCurveSamples or []]
+    if len(samples) < 2:
+        samples = default_curve(details)
+    power = 0.0
+    for rpm, torque in samples:
+        if rpm > stock_rev_limiter:
+            break
+        power = r3(power + r3(rpm * math.ceil(r4(torque)) / 9549.0))
+    nitro = f32(f32(details.nitroDurationInMillis or 0) * f32(details.nitroTorqueBonus or 0))
+    return {"power": round_to_int(power), "nitro": round_to_int(nitro),
+            "grip": round_to_int(grip), "weight": int(details.mass or 0),
+            "shiftTime": int(details.gearShiftingDelay or 0)}
+
+
+def max_potential(base):
+    """The most a car's parts can bring it to, from its stock potential: half as much power
+    again, a nitro kit's worth, 1.6 times the grip, 0.6 times the weight and the shift delay."""
+    return {"power": int(base["power"] * 1.5), "nitro": int(base["power"] * 0.04 * 4000),
+            "grip": int(base["grip"] * 1.6), "weight": int(base["weight"] * 0.6),
+            "shiftTime": int(base["shiftTime"] * 0.6)}
+
+
+RANK_WEIGHTS = {"power": 450, "nitro": 200, "grip": 150, "weight": 150, "shiftTime": 50}
+
+
+def potential_rank(base, best, potential):
+    """The car's rank, 0 for the stock car to 1000 for one at its maximum in every measure:
+    each measure's share of the way from stock to maximum, weighted, none below 0."""
+    rank = 0
+    for field, weight in RANK_WEIGHTS.items():
+        span = best[field] - base[field]
+        if span:
+            rank += max(0, round_to_int((potential[field] - base[field]) / span * weight))
+    return rank
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1539,6 +1589,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             self.put_upgrades(item, c)
             if c.get("tuning") or c.get("upgrades"):
                 item.details = self.race_details(c)
+            rank = self.potential_rank_of(c)
+            if rank is not None:
+                item.potentialRank = rank
             items.append(item)
         changes = sum(c.get("changes", 0) for c in cars)
         hidden = self.state.users.get(user_id, {}).get("hidden_cars", 0)
@@ -1577,6 +1630,35 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 schema = ups["bought"][str(c)][str(u)][str(installed)]
                 add_influence(influence, record, category, unit, schema)
         return influence
+
+    def stock_potential(self, car_id):
+        """The catalogue car's potential as it leaves the dealer, or None for a car without
+        physics details."""
+        entry = CATALOGUE.get(car_id)
+        if entry is None or entry[0] not in CAR_DETAILS:
+            return None
+        details = self.server_.records.decode("CarDetails", CAR_DETAILS[entry[0]])
+        return upgrade_potential(details, car_grip(details), details.revLimiter or 0)
+
+    def potential_rank_of(self, car):
+        """The player car's rank with its installed upgrades (0 in stock form), or None for a
+        car without physics details."""
+        base = self.stock_potential(car["carId"])
+        if base is None:
+            return None
+        if not car.get("upgrades"):
+            return 0
+        r = self.server_.records
+        entry = CATALOGUE[car["carId"]]
+        stock = r.decode("CarDetails", CAR_DETAILS[entry[0]])
+        influence = self.influence_of(car)
+        original = car_grip(stock)
+        grip = f32(r2(percent(influence["grip"]) * original + original))
+        details = upgraded_details(r.decode("CarDetails", CAR_DETAILS[entry[0]]), influence,
+                                   f32(displacement_of(entry) / 1000.0), 0,
+                                   lambda rpm, t: r.make("TorqueCurveSample", rpm=rpm, torque=t))
+        potential = upgrade_potential(details, grip, stock.revLimiter or 0)
+        return potential_rank(base, max_potential(base), potential)
 
     def race_details(self, car):
         """The physics details the car races with: its catalogue car's, under its installed
@@ -1741,6 +1823,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             user["rent_offer"] = []
             user["rented_races"] = user.get("rented_races", 0) + 1
         else:
+            # The player's own car races only in a class that the stage admits.
+            entry = CATALOGUE.get(car["carId"])
+            stage_nr, _ = self.career_position(user)
+            if entry is not None and (entry[5], entry[6]) not in self.career_classes(stage_nr):
+                return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
             details = self.race_details(car)
         if details is None:
             stock = self.catalogue_car(car["carId"], 1)
@@ -1945,12 +2032,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       engine=engine_type,
                       engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
                       shopStats=stats, details=details, active=True,
-                      displacement=displacement_of(entry), upgrades=self.upgrades_wire(),
+                      displacement=displacement_of(entry), upgrades=self.upgrades_wire(car_id),
                       priceId=car_id, **flags)
 
-    def upgrades_wire(self):
-        """The catalogue car's upgrade record: what each unit of each category may raise."""
+    def upgrades_wire(self, car_id=None):
+        """The catalogue car's upgrade record: what each unit of each category may raise, and
+        the most the car's potential may reach, against which the game ranks the car."""
         r = self.server_.records
+        base = self.stock_potential(car_id) if car_id is not None else None
+        potential = {"potential": r.make("UpgradePotential", **max_potential(base))} if base else {}
 
         def attributes(values, priced, price_id=UPGRADE_PRICE_ID):
             price = ({"installPriceMap": {WHITE_BLUEPRINT: price_id},
@@ -1965,7 +2055,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                        **{k: attributes(v, k != "share", price_id(category, k))
                                           for k, v in units.items()})
                       for category, units in upgrades_record().items()}
-        return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies)
+        return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies,
+                      **potential)
 
     def challenge_events_version(self):
         """The version of every car's event list: it changes whenever the events do."""
@@ -2163,6 +2254,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return invested, 0
         return won["stage"], won["race"]
 
+    def career_classes(self, stage_nr):
+        """The (car class, tier) pairs that may race career stage `stage_nr`: those of the
+        class level of the stage's number (D for the first, then C and B), the fun class left
+        out, as the career's licences climb the class ladder one level a stage."""
+        levels = self.server_.records.constants.get("CAR_CLASS_LEVELS", {})
+        return sorted((c, t) for t, classes in levels.items() for c, level in classes.items()
+                      if level == stage_nr and c != FUN_CLASS)
+
     def career(self, completed=0, race_nr=0):
         """A player's career: at race `race_nr` of the stage after `completed` stages (a new
         player's is at the first race of the first stage)."""
@@ -2181,7 +2280,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             award = r.make("Prize", funds=1000 * (n + 1))
             if self.state.career_car:
                 award.prizeCars = [r.make("PrizeCar", carId=self.state.career_car)]
-            return r.make("CareerStageInfo", restrictions=r.make("EventRestrictions"),
+            pairs = [r.make("CarClassTier", carClass=c, tier=t)
+                     for c, t in self.career_classes(n)]
+            restrictions = r.make("EventRestrictions", carClassTiers=pairs, playerLicense=n)
+            return r.make("CareerStageInfo", restrictions=restrictions,
                           races=[race(n, i) for i in range(CAREER_RACES)], stageAward=award)
 
         completed = min(completed, CAREER_STAGES - 1)

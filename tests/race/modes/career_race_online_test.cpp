@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cars/car_purchase_manager.h"
@@ -19,6 +20,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/Career.h"
@@ -27,6 +30,7 @@
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/CareerState.h"
+#include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
 #include "wire/Operation.h"
 #include "wire/OpponentCar.h"
@@ -44,6 +48,7 @@
 #include "wire/RentCar.h"
 #include "wire/RentCarsRequest.h"
 #include "wire/RentCarsResponse.h"
+#include "wire/Tier.h"
 
 using namespace net_testing;
 
@@ -242,6 +247,34 @@ TEST_F(CareerRaceOnlineTest, WinningAStageWhoseAwardHoldsACarParksTheCarInTheGar
   ASSERT_TRUE(end->PlayerCars());
   EXPECT_EQ(device.settings()->Profile()->PlayerCars->Count(), carsBefore + 1);
   EXPECT_NE(device.settings()->Profile()->PlayerCars->GetCarByStockId(prizeCar), nullptr);
+}
+
+// Each stage admits the cars of its own class level, as the career's licences climb the class
+// ladder: the first the street compact sports class of the new players' cars, the second the
+// street racers. The server starts a race only in a car the due stage admits.
+TEST_F(CareerRaceOnlineTest, EachStageAdmitsItsClassLevelAndAStartInAnotherClassIsRefused) {
+  const Ptr<wire::Career> career = device.settings()->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->UncompletedStages());
+  auto classes = [](const Ptr<wire::CareerStageInfo>& stage) {
+    std::vector<std::pair<wire::CarClass, wire::Tier>> pairs;
+    const auto& r = stage ? stage->Restrictions() : nullptr;
+    if (r && r->CarClassTiers())
+      for (const Ptr<wire::CarClassTier>& pair : *r->CarClassTiers())
+        pairs.emplace_back(pair->CarClass(), pair->Tier());
+    return pairs;
+  };
+  using Pairs = std::vector<std::pair<wire::CarClass, wire::Tier>>;
+  EXPECT_EQ(classes(career->CurrentStage()),
+            (Pairs{{wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET}}));
+  ASSERT_GE(career->UncompletedStages()->Count(), 1);
+  EXPECT_EQ(classes((*career->UncompletedStages())[0]),
+            (Pairs{{wire::CarClass::STREET_RACER, wire::Tier::STREET}}));
+  // The first stage races in the first car; the second refuses it.
+  EXPECT_TRUE(Start());
+  const std::string user = std::to_string(device.settings()->Profile()->Id());
+  ASSERT_TRUE(server.Control("career " + user + " 1 0")["ok"].get<bool>());
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace

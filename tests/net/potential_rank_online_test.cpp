@@ -1,0 +1,96 @@
+// A car's rank against the test game server: the stock car ranks 0, and a part installed from
+// the upgrade screen raises the rank the server stores for the car to what the game's own
+// performance model makes of it, which the top bar then shows.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "online_screens_fixture.h"
+#include "player/catalogue/cars.h"
+#include "player/catalogue/upgrades.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrades_list.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/UpgradePotential.h"
+
+namespace {
+
+class PotentialRankOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  Ptr<PlayerCar> Current() { return Saves()->Profile()->PlayerCars->CurrentCar(); }
+  // The rank the game works out for the car from its installed parts.
+  int32_t OwnRank(const PlayerCar& car) {
+    return Upgrade::GetPotentialRank(*PlayerCarUpgrades::StockCarOf(car),
+                                     *PlayerCarUpgrades::GetActiveUpgradesResult(car));
+  }
+  // Installs the standard part of the first empty engine unit from the upgrade screen.
+  void InstallAnEnginePart() {
+    UpgradeCategoriesScreen::LoadInGarage();
+    UpgradeCategoriesScreen* categories = nullptr;
+    ASSERT_TRUE(Await([&] {
+      categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+      return categories && categories->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+    }));
+    Press(categories->GameObject()->Find("Categories/ENGINE"));
+    UpgradesScreenController* screen = nullptr;
+    ASSERT_TRUE(Await([&] {
+      screen = Ui().GetScreen<UpgradesScreenController>();
+      return screen && screen->Shown() && Ui().ActiveScreen() == screen && !screen->Busy() &&
+             Ui().IsInputEnabled();
+    }));
+    SceneObject* install = screen->GameObject()->Find("Info/Buttons/Button-Install");
+    for (const auto& entry : screen->upgradesListSubcontroller->Entries()) {
+      if (!entry || !entry->DataModel || entry->DataModel->DefaultUpgradeSchema < 0 ||
+          entry->DataModel->Blueprint || entry->DataModel->PlayerCarUpgradeId >= 0)
+        continue;
+      ASSERT_TRUE(Await([&] {
+        if (screen->upgradesListSubcontroller->SelectedUpgradeSubcontroller() == entry.get() &&
+            install->ActiveInHierarchy())
+          return true;
+        if (Ui().IsInputEnabled()) Press(entry->GameObject());
+        return false;
+      }));
+      const int parts = Player()["parts"].get<int>();
+      Press(install);
+      ASSERT_TRUE(Await([&] { return Player()["parts"].get<int>() == parts + 1; }));
+      ASSERT_TRUE(Await([&] { return !screen->Busy() && !Client()->Active(); }));
+      return;
+    }
+    FAIL() << "no empty engine unit to install a part in";
+  }
+};
+
+TEST_F(PotentialRankOnlineTest, AnInstalledPartRaisesTheRankTheServerKeepsForTheCar) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  const int64_t id = Saves()->Profile()->Id();
+  server_->Control(fmt::format("unlock {} UPGRADE", id));
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->CarRank(), 0) << "a stock car ranks 0";
+  // The catalogue names how far the car's parts can take it, against which it is ranked.
+  ASSERT_NE(Upgrade::MaxPotential(*PlayerCarUpgrades::StockCarOf(*Current())), nullptr);
+
+  InstallAnEnginePart();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(SyncNow());
+  const Ptr<PlayerCar> car = Current();
+  EXPECT_GT(car->CarRank(), 0);
+  EXPECT_EQ(car->CarRank(), OwnRank(*car)) << "the server ranks the car as the game does";
+  // The top bar shows the rank.
+  auto* top = Ui().GetTopPanel<TopPanel>();
+  ASSERT_NE(top, nullptr);
+  Frames(10);
+  EXPECT_EQ(top->carRankLabel->Text(), "<sprite name=gear> " + std::to_string(car->CarRank()));
+}
+
+}  // namespace
