@@ -399,6 +399,13 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("funds_after", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
     LobbyLeaguePrize(active->Id());
     if (HasFatalFailure()) return;
+    // Paid, the league gives way to the next: a new one runs, not yet raced, and no finished
+    // one keeps the player out of the event.
+    Ptr<wire::RealtimeLeague> next = League(*game, false);
+    Note("league_renewed", next && next->HasId() && next->Id() != active->Id() &&
+                                   !next->HasScore() && !League(*game, true)
+                               ? 1
+                               : 0);
     Note("done", 1);
   }
 
@@ -672,6 +679,8 @@ void ExpectOneDragResult(const Report& a, const Report& b) {
   EXPECT_GT(std::stoi(b.at("ghost_m")), 100);
   ExpectLeagueCompleted(a);
   ExpectLeagueCompleted(b);
+  EXPECT_EQ(a.at("league_renewed"), "1");
+  EXPECT_EQ(b.at("league_renewed"), "1");
   ExpectStakesSettled(a, b);
 }
 

@@ -18,7 +18,10 @@ result adds the run's points to the player's league score (`LEAGUE_POINTS`) and 
 completed the league. The status answer carries the league as active, or as completed once it
 is; its prize (the division the score reached) is paid once: by the next lobby sync, among its
 events awards, or to a claim of that league's id, whichever comes first. A claim of another
-league, of one not yet completed or of one already paid is refused.
+league, of one not yet completed or of one already paid is refused. Once paid, the league
+renews, as a live server's next league follows the last: the player's next status answer
+carries a new active league (the next number in its id, running from the payment on) with a
+score of 0.
 
 The master server speaks the datagrams of the game's master protocol: "STVM", type 1 and a token
 asks for an introduction for a direct connection; a bare token asks for the relay; the answer
@@ -93,7 +96,7 @@ RESULT_WAIT = {"drag": 20, "drift": 20}
 OPPONENT_CAR = 1  # the catalogue car of an opponent who has no car yet
 # The league of each mode: its id, its name as a server-localized text, and its divisions as
 # (lowest score, name, funds prize), lowest first.
-LEAGUE_IDS = {"drag": "league-drag-1", "drift": "league-drift-1"}
+LEAGUE_IDS = {"drag": "league-drag-{}", "drift": "league-drift-{}"}  # by the league's number
 LEAGUE_NAMES = {"drag": "leagueDrag,,Sprint League", "drift": "leagueDrift,,Slide League"}
 LEAGUE_PLACES = [(0, "divisionRookie,,Rookie", 300), (20, "divisionPro,,Pro", 1000)]
 LEAGUE_POINTS = {"win": 30, "draw": 20, "lose": 10}
@@ -179,9 +182,19 @@ class RealtimeOperations:
         return matches_of(self.state)
 
     def standing(self, kind, user):
-        """The player's place in the league of `kind`: score, races run, whether it was paid."""
-        return self.matches()["leagues"].setdefault((kind, user),
-                                                    {"score": 0, "races": 0, "paid": False})
+        """The player's place in the league of `kind`: its number and start, score, races run,
+        whether it was paid. A paid league gives way to the next, which starts now."""
+        leagues = self.matches()["leagues"]
+        st = leagues.setdefault((kind, user), {"number": 1,
+                                               "start": self.matches()["league_start"],
+                                               "score": 0, "races": 0, "paid": False})
+        if st["paid"]:
+            st = leagues[(kind, user)] = {"number": st["number"] + 1, "start": int(time.time()),
+                                          "score": 0, "races": 0, "paid": False}
+        return st
+
+    def league_id(self, kind, user):
+        return LEAGUE_IDS[kind].format(self.standing(kind, user)["number"])
 
     @staticmethod
     def division(score):
@@ -192,15 +205,15 @@ class RealtimeOperations:
         """The league of `kind` as `user` stands in it; score and place only once raced."""
         r = self.server_.records
         st = self.standing(kind, user)
-        starts = self.matches()["league_start"]
+        starts = st["start"]
 
         def text(value):
             return r.make("Variant", value_string=value)
         places = [r.make("RealtimeLeaguePlace", score=low, localizedName=text(name),
                          prize=r.make("Prize", funds=funds), members=1)
                   for low, name, funds in LEAGUE_PLACES]
-        fields = dict(id=LEAGUE_IDS[kind], localizedName=text(LEAGUE_NAMES[kind]), places=places,
-                      participants=2,
+        fields = dict(id=LEAGUE_IDS[kind].format(st["number"]),
+                      localizedName=text(LEAGUE_NAMES[kind]), places=places, participants=2,
                       activeInterval=r.make("UnixTimeInterval", starts=starts,
                                             ends=starts + LEAGUE_SECONDS))
         if st["races"]:
@@ -575,8 +588,8 @@ class RealtimeOperations:
             return refused
         r = self.server_.records
         user = self.session["user"]
-        kind = next((k for k, i in LEAGUE_IDS.items() if i == req.leagueId), None)
         with self.state.lock:
+            kind = next((k for k in LEAGUE_IDS if self.league_id(k, user) == req.leagueId), None)
             funds = self.pay_league(kind, user) if kind else None
             if funds is None:
                 return r.make("RealtimeLeagueIWantMyPrizeResponse", error=INVALID_EVENT_STATE)
