@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -68,7 +70,32 @@ SDL_Event WindowEvent(Uint8 kind) {
   return e;
 }
 
-TEST(Window, OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit) {
+// Set in the fresh copy of the test binary that does the window work.
+constexpr const char* kWindowChildVariable = "STREVO_WINDOW_TEST_CHILD";
+
+// Earlier tests in the same process may leave GL and video state behind that a new window's
+// context trips on. So the window work runs in a fresh copy of this binary, filtered to this one
+// test, and the parent holds the child's result: it must have run this test and passed it.
+void CheckWindowInFreshProcess(const char* test_name) {
+  std::array<char, 4096> self{};
+  ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+  ASSERT_GT(length, 0) << "the test binary could not find itself";
+  std::string command = std::string("'") + std::string(self.data(), static_cast<size_t>(length)) +
+                        "' --gtest_filter=Window." + test_name + " --gtest_color=no 2>&1";
+  setenv(kWindowChildVariable, "1", 1);
+  FILE* child = popen(command.c_str(), "r");
+  unsetenv(kWindowChildVariable);
+  ASSERT_NE(child, nullptr) << "the window test could not start its own process";
+  std::string output;
+  std::array<char, 4096> chunk{};
+  size_t n = 0;
+  while ((n = fread(chunk.data(), 1, chunk.size(), child)) > 0) output.append(chunk.data(), n);
+  int status = pclose(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+void OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit() {
   PrivateDisplay display;
   ASSERT_TRUE(display.Ready()) << "Xvfb could not be started";
   std::string error;
@@ -116,6 +143,14 @@ TEST(Window, OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit) {
   EXPECT_TRUE(window->QuitRequested());
   window.reset();
   glClearColor(0, 0, 0, 0);
+}
+
+TEST(Window, OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit) {
+  if (std::getenv(kWindowChildVariable) != nullptr) {
+    OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit();
+  } else {
+    CheckWindowInFreshProcess("OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit");
+  }
 }
 
 TEST(Window, TermAndIntSignalsAskForAnOrderlyQuit) {
