@@ -15,6 +15,7 @@
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
@@ -552,8 +553,8 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
   RaceResultOpponentInfo* them = screen->raceResultPlayersView->opponentResultInfo.get();
   ASSERT_TRUE(me && them && me->timeContainer && me->failTime && me->engineProblem);
-  SceneObject* opponentWinner = them->GameObject()->Find("Winner");
-  SceneObject* playerWinner = me->GameObject()->Find("Badge");
+  SceneObject* opponentWinner = them->GameObject()->Find("Face/Badge");
+  SceneObject* playerWinner = me->GameObject()->Find("Face/Badge");
   ASSERT_TRUE(opponentWinner && playerWinner);
   auto opponent = New<FullStatistics>();
   opponent->Time = 10.5f;
@@ -629,6 +630,64 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   them->HideIncorrectData(false);
   EXPECT_FALSE(them->HasCountableTime());
   EXPECT_EQ(them->time->Text(), Localize("labelNA"));
+}
+
+// Whoever won, the winner's card is the big race-coloured one on top with the trophy in its
+// WINNER badge and the chequer across its top right; the other racer's is the smaller dark one,
+// its face drawn smaller and its time pale.
+TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
+  RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
+  RaceResultOpponentInfo* them = screen->raceResultPlayersView->opponentResultInfo.get();
+  ASSERT_TRUE(me && them);
+  auto opponent = New<FullStatistics>();
+  opponent->Time = 10.5f;
+  auto rect = [](Component* c) { return c->GetComponent<UiRect>()->WorldRect(); };
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    auto stats = New<FullPlayerStatistics>();
+    stats->Time = won ? 10.25f : 11.25f;
+    stats->Winner = won;
+    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+                 false, true, nullptr);
+    ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+    Frames(2);
+    RaceResultOpponentInfo* winner = won ? me : them;
+    RaceResultOpponentInfo* loser = won ? static_cast<RaceResultOpponentInfo*>(them) : me;
+    const ui::Rect big = rect(winner), small = rect(loser);
+    EXPECT_LT(big.y1, small.y0);
+    EXPECT_GT(big.Height(), small.Height() * 1.3f);
+    EXPECT_EQ(winner->GetComponent<UiPlate>()->fill, "race");
+    EXPECT_EQ(loser->GetComponent<UiPlate>()->fill, "panel");
+    // The badge carries the trophy, and the chequer shows on the winner's card alone.
+    SceneObject* trophy = winner->GameObject()->Find("Face/Badge/Icon");
+    ASSERT_TRUE(trophy);
+    EXPECT_TRUE(trophy->ActiveInHierarchy());
+    EXPECT_EQ(trophy->GetComponent<UiPicture>()->Picture(), "trophy");
+    SceneObject* chequer = winner->GameObject()->Find("Chequer");
+    ASSERT_TRUE(chequer);
+    EXPECT_TRUE(chequer->ActiveInHierarchy());
+    EXPECT_FALSE(loser->GameObject()->Find("Chequer")->ActiveInHierarchy());
+    EXPECT_FALSE(loser->GameObject()->Find("Face/Badge")->ActiveInHierarchy());
+    // The winner's time is the giant white figure, the loser's a smaller pale one.
+    EXPECT_GT(rect(winner->time.get()).Height(), rect(loser->time.get()).Height() * 1.3f);
+    EXPECT_NE(winner->time->Color(), loser->time->Color());
+    // Drawn: the winner's card is pink along its top, the loser's dark blue.
+    const ui::Image shot = Render();
+    if (const char* path = std::getenv("STREVO_RESULT_CARDS_SHOT")) {
+      ui::SavePng(shot, std::string(path) + (won ? "-won.png" : "-lost.png"));
+    }
+    auto pixel = [&](const ui::Rect& r) {
+      const float scale = shot.width / Ui().Canvas()->CanvasSize().x;
+      return shot.At(static_cast<int>((r.x0 + r.Width() * 0.62f) * scale),
+                     static_cast<int>((r.y0 + 20) * scale));
+    };
+    const uint32_t pink = pixel(big), dark = pixel(small);
+    EXPECT_GT(pink >> 24, 0x90u) << std::hex << pink;  // red
+    EXPECT_LT(dark >> 24, 0x40u) << std::hex << dark;
+  }
 }
 
 // A card filled for a later race while the entrance of the earlier one still counts shows the

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -64,7 +65,8 @@ REFLECT(RaceResultOpponentInfo, Component, FIELD(time), OPTIONAL(carRank), FIELD
         FIELD(teamName), OPTIONAL(rankLabel), FIELD(playerName), OPTIONAL(rankGO),
         OPTIONAL(lockedProfile), OPTIONAL(vipFrame), OPTIONAL(rankIcon), OPTIONAL(carClass),
         OPTIONAL(country), FIELD(avatar), FIELD(carImage), FIELD(timeUnitFont),
-        reflect::Field<Self, &Self::winnerObjectPaths>("winnerObjects"), OPTIONAL(rankShowAnim),
+        reflect::Field<Self, &Self::winnerObjectPaths>("winnerObjects"),
+        reflect::Field<Self, &Self::winnerLookPaths>("winnerLooks"), OPTIONAL(rankShowAnim),
         OPTIONAL(rankUpAnim), OPTIONAL(rankDownAnim), OPTIONAL(rankIconHideAnim),
         OPTIONAL(rankIconUpAnim), OPTIONAL(rankIconDownAnim), OPTIONAL(changingArrowMarker),
         FIELD(rankLeadIn), FIELD(rankCountDelay), FIELD(rankCountDuration));
@@ -596,6 +598,12 @@ void RaceResultOpponentInfo::SetWinner(bool winner) {
   if (!root) return;
   for (const std::string& path : winnerObjectPaths) {
     if (SceneObject* o = root->Find(path)) o->SetActive(winner);
+  }
+  const std::string look = winner ? "winner" : "";
+  if (auto* styled = root->GetComponent<UiStyled>()) styled->SetRestState(look);
+  for (const std::string& path : winnerLookPaths) {
+    SceneObject* o = root->Find(path);
+    if (auto* styled = o ? o->GetComponent<UiStyled>() : nullptr) styled->SetRestState(look);
   }
 }
 

@@ -177,6 +177,9 @@ class RaceResultOpponentInfo : public Component {
   // The face of the seconds unit after the time; empty draws it in the time's own.
   std::string timeUnitFont;
   std::vector<std::string> winnerObjectPaths;  // in data `winnerObjects`: shown on a winner only
+  // In data `winnerLooks`: parts whose style shows its "winner" state on the winner's card
+  // (the card's own style does too), so that either racer's card takes the winner's look.
+  std::vector<std::string> winnerLookPaths;
   // Each plays its first state: the rank coming in, the count going up or down, and the
   // league icon going out and coming back rising or falling. Any may be left unset.
   Ref<Planimator> rankShowAnim, rankUpAnim, rankDownAnim, rankIconHideAnim, rankIconUpAnim,
@@ -212,7 +215,7 @@ class RaceResultOpponentInfo : public Component {
   bool RankCounting() const { return rankCounting_; }
   bool HasCountableTime() const { return hasCountableTime_; }
   bool IsWinner() const { return isWinner_; }
-  // Marks the winner's card: its winner objects show only then.
+  // Marks the winner's card: its winner objects show and its looks take the winner's state.
   void SetWinner(bool winner);
   // The time as the count-up shows it on the way to `raceTime`.
   void SetDisplayedTime(float seconds);
