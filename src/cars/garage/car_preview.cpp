@@ -172,7 +172,17 @@ void CarPreview::Update() {
   if (startPauseTimer_ < ENGINE_START_DELAY) return;
   car->SetStarter(0);
   engineStarted_ = true;
-  if (UiButton* pedal = buttonAccel.get()) pedal->SetInteractable(true);
+  UiButton* pedal = buttonAccel.get();
+  if (pedal) pedal->SetInteractable(true);
+  if (UiButton* start = buttonStart.get()) {
+    // The keys that started the engine stay on the start button, its ring in sight, while the
+    // engine cranks, and go on to the pedal once it takes a press.
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    const bool keyed = input && input->Selected() == start->GameObject();
+    start->SetInteractable(false);
+    if (keyed && pedal && pedal->GameObject()->ActiveInHierarchy())
+      input->SetSelected(pedal->GameObject());
+  }
 }
 
 void CarPreview::OnAccelPress() {
@@ -195,16 +205,6 @@ void CarPreview::StartEngine() {
   StartPreviewEngine(*car, musicController_.get());
   startPauseTimer_ = 0;
   startPlayed_ = true;
-  if (UiButton* start = buttonStart.get()) {
-    start->SetInteractable(false);
-    // The keys that started the engine go on to the pedal, which rings as soon as it comes on,
-    // instead of staying on a button that no longer shows them.
-    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
-    UiButton* pedal = buttonAccel.get();
-    if (input && pedal && input->Selected() == start->GameObject() &&
-        pedal->GameObject()->ActiveInHierarchy())
-      input->SetSelected(pedal->GameObject());
-  }
   Planimator* animation = soundTestPlanimator.get();
   if (animation && !animation->States.empty()) {
     CarSound* sound = car->Sound.get();

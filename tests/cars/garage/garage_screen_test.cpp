@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/offline_lobby_fixture.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_pages.h"
@@ -274,28 +276,47 @@ TEST_F(GarageScreenTest, BackFromTheGarageByEscapeTheKeysStandOnTheTileThatOpene
   EXPECT_EQ(now, again) << "the keys are on " << (now ? now->Path() : "nothing");
 }
 
-// The engine test is played by keys too: Right from the dealer button reaches the start button,
-// which stands up and aside of it, Return starts the engine and hands the keys to the pedal, and
+// The engine test is played by keys too: Right or Up from the dealer button reaches the start
+// button, which stands up and aside of it, Return starts the engine, and the ring stays in sight
+// on the start button while the engine cranks and then stands on the pedal once it takes a press.
 // Down goes back to the dealer.
 TEST_F(GarageScreenTest, ByKeysTheEngineIsStartedFromTheButtonsBelow) {
   GarageScreen* garage = OpenGarageByKeys();
   ASSERT_NE(garage, nullptr);
   SceneObject* dealer = garage->GameObject()->Find("Content/CustomAndBrand/Btn-Dealer");
   SceneObject* start = garage->GameObject()->Find("EngineSoundTest/Button-Start");
-  ASSERT_TRUE(dealer && start);
-  ASSERT_TRUE(Until([&] { return Ui().InputModule()->Selected() != nullptr; }));
-  Ui().InputModule()->SetSelected(dealer);
-  Frames(5);
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  Frames(5);
-  SceneObject* now = Ui().InputModule()->Selected();
-  ASSERT_EQ(now, start) << "Right from the dealer went to " << (now ? now->Path() : "nothing");
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  EXPECT_TRUE(Until([&] { return !start->GetComponent<UiSelectable>()->Interactable(); }))
-      << "Return did not start the engine";
-  // The start button is shut now: the keys stand on the pedal, which rings once it comes on.
   SceneObject* pedal = garage->GameObject()->Find("EngineSoundTest/Button-Accel");
-  EXPECT_EQ(Ui().InputModule()->Selected(), pedal);
+  ASSERT_TRUE(dealer && start && pedal);
+  ASSERT_TRUE(Until([&] { return Ui().InputModule()->Selected() != nullptr; }));
+  for (auto [scancode, key] :
+       {std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT}, std::pair{SDL_SCANCODE_UP, SDLK_UP}}) {
+    Ui().InputModule()->SetSelected(dealer);
+    Frames(5);
+    Tap(scancode, key);
+    Frames(5);
+    SceneObject* now = Ui().InputModule()->Selected();
+    ASSERT_EQ(now, start) << SDL_GetKeyName(key) << " from the dealer went to "
+                          << (now ? now->Path() : "nothing");
+  }
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  // Every frame shows the ring on whatever has the keys (a pressed button aside): the start
+  // button keeps them while the engine cranks, and the pedal has them once it takes a press.
+  auto ringed = [&] {
+    SceneObject* keyed = Ui().InputModule()->Selected();
+    auto* styled = keyed ? keyed->GetComponent<UiStyled>() : nullptr;
+    const std::string state = styled ? styled->State() : "";
+    return state == "pressed" || state == "focus" || state.ends_with("+focus");
+  };
+  for (int frame = 0; frame < 240; ++frame) {
+    Frame();
+    SceneObject* keyed = Ui().InputModule()->Selected();
+    ASSERT_TRUE(ringed()) << "no ring after " << frame << " frames on "
+                          << (keyed ? keyed->Path() : "nothing");
+    if (pedal->GetComponent<UiSelectable>()->Interactable()) {
+      EXPECT_EQ(keyed, pedal);
+      EXPECT_FALSE(start->GetComponent<UiSelectable>()->Interactable());
+    }
+  }
   Ui().InputModule()->SetSelected(start);
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(5);
