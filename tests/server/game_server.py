@@ -3,8 +3,8 @@
 
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
-career), game events (none, and the event types still locked for the player), a new player's
-free first car and later cars at the dealer's price (the sync's car price list), upgrade installs for the price the same list gives each new
+career, and the live drift event once the player's progress opened the live races), game
+events (none, and the event types still locked for the player), a new player's free first car and later cars at the dealer's price (the sync's car price list), upgrade installs for the price the same list gives each new
 part and gearbox saves (answered with the car's details as the performance model makes them),
 the repair of a blown engine for its cost, career race starts (the opponent with a recorded
 run; in a car rented through `rent_operations.py` when one was offered, or in a car of the
@@ -2160,6 +2160,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                  (versions.carSeriesLastModified or 0) != sets.lastModified):
             fields["carSeriesSets"] = sets
         fields.update(self.season_fields(versions))
+        fields.update(self.drift_event_fields(
+            user, opened_content(self.state.users.get(user, {})), versions))
         with self.state.lock:
             fields["purchaseGoods"] = self.goods_of(user)
             # The prizes of finished real-time leagues, paid as they are given.

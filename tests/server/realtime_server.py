@@ -23,6 +23,10 @@ renews, as a live server's next league follows the last: the player's next statu
 carries a new active league (the next number in its id, running from the payment on) with a
 score of 0.
 
+The live drift event (its id, version, entry bet and league) reaches the game in the lobby sync
+once the player's progress opened the live races, and again in every drift status answer; the
+game sends no drift status or search without it.
+
 The master server speaks the datagrams of the game's master protocol: "STVM", type 1 and a token
 asks for an introduction for a direct connection; a bare token asks for the relay; the answer
 "STVM", type 2 says who connects and whom to reach. The relay can lose, repeat and delay
@@ -252,6 +256,32 @@ class RealtimeOperations:
                 for (event_type, event_id), name in zip(REALTIME_EVENT_IDS.items(),
                                                         ("REALTIME_BET", "DRIFT_REALTIME"))]
 
+    def drift_event(self, user, online):
+        """The live drift event as the server publishes it to `user` (the caller holds the
+        state's lock): its id, its version, the entry bet, the player's personal league
+        (active, or completed once raced through) and the players online. The version changes
+        whenever the league's state does."""
+        r = self.server_.records
+        standing = self.standing("drift", user)
+        done = standing["races"] >= LEAGUE_RACES
+        league = self.league_record("drift", user)
+        leagues = {"completedLeague" if done else "activeLeague": league}
+        stamp = self.matches()["league_start"] * 1000 + standing["races"] + 1
+        return r.make("DriftRealtime", eventId=REALTIME_EVENT_IDS[EVENT_DRIFT_REALTIME],
+                      lastModified=stamp, entryFee=r.make("RealtimeBet", cash=ENTRY_FEE, gold=0),
+                      playersOnline=online, **leagues)
+
+    def drift_event_fields(self, user, opened, versions):
+        """The lobby sync's drift event: sent once the player's progress opened the live races
+        (or live drift alone) and only when the version the game holds is not the server's."""
+        if not {"EVENT_GROUP_REALTIME", "DRIFT_REALTIME"} & opened:
+            return {}
+        with self.state.lock:
+            online = sum(1 for s in self.state.sessions.values() if not s["replaced"])
+            event = self.drift_event(user, online)
+        held = (versions.driftRealtimeLastModified or 0) if versions is not None else 0
+        return {} if held == event.lastModified else {"driftRealtime": event}
+
     def opponent_game(self, kind, user):
         """The other player as the search shows them: their name and the car they race, the
         current car of their garage with its installed upgrades and gearbox (a player without
@@ -357,12 +387,16 @@ class RealtimeOperations:
                           distances=[DISTANCE_1_4], nextDistance=DISTANCE_1_4,
                           nextDistanceTime=next_hour, fundsAward=2 * ENTRY_FEE, betEntryFee=fee,
                           betBankCashFeePercent=10, betBankGoldFeePercent=10, **leagues)
-        # The drift answer carries its leagues in the drift event's record.
-        event = r.make("DriftRealtime", eventId=getattr(req, "eventId", None), entryFee=fee,
-                       playersOnline=online, **leagues)
+        # The drift answer carries its leagues in the drift event's record, and the track of
+        # the hour with the milliseconds until the rotation's next one (the same track again).
+        with self.state.lock:
+            event = self.drift_event(user, online)
+        now = time.time()
+        next_track = (int(now) // 3600 + 1) * 3600
         return r.make(name + "Response", playersOnline=online, fundsAward=2 * ENTRY_FEE,
                       betEntryFee=fee, betBankCashFeePercent=10, betBankGoldFeePercent=10,
                       raceTrack=DRIFT_TRACK, raceTime=DRIFT_RACE_SECONDS,
+                      nextTime=int((next_track - now) * 1000),
                       startPoint=DRIFT_POINTS["DockDay"]["host"]["id"], driftRealtime=event)
 
     def bet_status(self, m, user):
