@@ -29,15 +29,9 @@ namespace {
 using glm::vec3;
 using glm::vec4;
 
-vec4 Rgb(float r, float g, float b) {
-  return {r, g, b, 1};
-}
-vec4 Shade(const vec4& c, float f) {
-  return {c.r * f, c.g * f, c.b * f, c.a};
-}
-vec4 Mix(const vec4& a, const vec4& b, float t) {
-  return a + (b - a) * t;
-}
+using track_colors::Mix;
+using track_colors::Rgb;
+using track_colors::Shade;
 vec3 RightOf(const vec3& d) {
   return glm::normalize(vec3(d.z, 0, -d.x));
 }

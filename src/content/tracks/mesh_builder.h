@@ -71,3 +71,19 @@ class MeshBuilder {
   std::vector<std::vector<std::uint32_t>> indices_;
   int current_ = 0;
 };
+
+// The colours the track builders paint with: an opaque colour, one darkened or lightened by a
+// factor (alpha kept), and the blend of two.
+namespace track_colors {
+
+inline glm::vec4 Rgb(float r, float g, float b) {
+  return {r, g, b, 1};
+}
+inline glm::vec4 Shade(const glm::vec4& c, float f) {
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
+inline glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) {
+  return a + (b - a) * t;
+}
+
+}  // namespace track_colors

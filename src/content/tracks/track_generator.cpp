@@ -21,15 +21,9 @@ constexpr float kSkyRadius = 3000.0f;
 using glm::vec3;
 using glm::vec4;
 
-vec4 Shade(const vec4& c, float f) {
-  return {c.r * f, c.g * f, c.b * f, c.a};
-}
-vec4 Mix(const vec4& a, const vec4& b, float t) {
-  return a + (b - a) * t;
-}
-vec4 Rgb(float r, float g, float b) {
-  return {r, g, b, 1};
-}
+using track_colors::Mix;
+using track_colors::Rgb;
+using track_colors::Shade;
 
 // Chunks of scenery by x, each with a lit and a glowing part.
 class Chunks {

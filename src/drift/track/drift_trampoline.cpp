@@ -26,9 +26,7 @@ namespace {
 using glm::vec3;
 using glm::vec4;
 
-vec4 Rgb(float r, float g, float b) {
-  return {r, g, b, 1};
-}
+using track_colors::Rgb;
 
 // A quad that faces `outward`, whichever way its corners are given.
 void Face(MeshBuilder& m, const vec3& a, const vec3& b, const vec3& c, const vec3& d,
