@@ -234,6 +234,31 @@ TEST_F(DriftRaceResultScreenTest, TheOutcomeBadgeStampsInAfterTheScreenIsUp) {
   }
 }
 
+// The win badge says what the race was: a win against a rival, or the time up on a race run
+// alone; a lost race shows its own badge.
+TEST_F(DriftRaceResultScreenTest, TheWinBadgeReadsAsAWinOverARivalAndAsTimeUpAlone) {
+  DriftRaceResultMain* main = screen->resultMain.get();
+  auto caption = [&]() -> std::string {
+    Frames(2);  // the captions take their texts as they come into sight
+    if (!Active(main->winAnimation.get())) return "lost";
+    std::string shown;
+    for (const Ptr<SceneObject>& child : main->winAnimation->Children())
+      if (child->ActiveSelf())
+        if (auto* text = child->GetComponent<UiText>()) shown += text->Text();
+    return shown;
+  };
+  Fill();
+  EXPECT_EQ(caption(), Localize("labelWinner"));
+  screen->Init(nullptr, player.get(), nullptr, wire::EventType::DRIFT_SEASON, nullptr);
+  EXPECT_EQ(caption(), Localize("driftResultFinished"));
+  Fill();
+  EXPECT_EQ(caption(), Localize("labelWinner"));
+  player->Winner = false;
+  Fill();
+  EXPECT_EQ(caption(), "lost");
+  EXPECT_TRUE(Active(main->looseAnimation.get()));
+}
+
 }  // namespace
 
 // In a real-time league the player's panel counts its league points from before the race to

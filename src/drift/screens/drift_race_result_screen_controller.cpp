@@ -42,7 +42,7 @@ REFLECT(DriftRaceResultPlayerInfo, Component, FIELD(score), FIELD(carName), FIEL
         OPTIONAL(leagueRating), FIELD(rankCountDuration));
 REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
         FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), OPTIONAL(likeCnt),
-        METHOD(OnLikePressed));
+        OPTIONAL(winAloneLabel), OPTIONAL(winAgainstRivalLabel), METHOD(OnLikePressed));
 REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(continueBtn),
         FIELD(restartBtn), FIELD(tuningBtn), FIELD(loadLobbyBtn), FIELD(replayBtn),
         FIELD(replayUnavaliableBtn), METHOD(OnContinue), METHOD(LoadLobby),
@@ -187,6 +187,9 @@ void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullSta
   won_ = player.Winner || !opponent;
   SetActive(winAnimation.get(), won_);
   SetActive(looseAnimation.get(), !won_);
+  // Beating a rival reads as a win; a race run alone simply ends when its time is up.
+  SetActive(winAloneLabel.get(), opponent == nullptr);
+  SetActive(winAgainstRivalLabel.get(), opponent != nullptr);
   // The outcome's badge waits at its first frame and stamps in a frame later.
   StopAllRoutines();
   if (Planimator* badge = Badge()) {

@@ -70,6 +70,9 @@ class DriftRaceResultMain : public Component {
   Ref<DriftRaceResultPlayerInfo> playerResultInfo, opponentResultInfo;
   Ref<SceneObject> winAnimation, looseAnimation, likeBtn;
   Ref<UiText> likeCnt;  // optional: the opponent car's likes once the player liked it
+  // Optional: the win badge's two captions, for a race run alone (the time is up) and for one
+  // won against a rival; the one that fits the race shows.
+  Ref<SceneObject> winAloneLabel, winAgainstRivalLabel;
 
   void Init(const FullPlayerStatistics& player, const FullStatistics* opponent,
             wire::EventType eventType);
