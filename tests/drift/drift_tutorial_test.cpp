@@ -353,9 +353,9 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
 }
 
 // The bonus ring's message turns the view to the ring: the rig blends from the chase view to
-// a camera that stands off the ring with the ring in the upper middle of the picture, while time
-// stands still; Enter takes the message and the rig blends back to the chase view behind the
-// car.
+// a camera up behind the car with the ring down the road in the upper middle of the picture,
+// while time stands still; Enter takes the message and the rig blends back to the chase view.
+// The car stays in the picture all the way there and back: the view never sweeps over its roof.
 TEST_F(DriftTutorialTest, TheCameraTurnsToTheBonusRingAndBackToTheCar) {
   Ui().LoadDriftRaceTutorial(1);
   ASSERT_TRUE(Until([&] {
@@ -382,28 +382,36 @@ TEST_F(DriftTutorialTest, TheCameraTurnsToTheBonusRingAndBackToTheCar) {
   ASSERT_TRUE(ring);
   // Where the ring is in the picture (0..1 across and up) and how far off the view stands.
   auto ringInView = [&] { return glm::vec2(rig->camera->WorldToViewportPoint(ring->Position())); };
-  auto ringDistance = [&] { return glm::length(ring->Position() - view->Position()); };
-  const float chaseDistance = ringDistance();
+  // Where the car is in the picture, each frame of a stretch: it must stay inside it.
+  auto carStaysInView = [&](int frames) {
+    int out = 0;
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      const glm::vec3 at = Race()->RaceCar()->GameObject()->Position() + glm::vec3(0, 0.7f, 0);
+      const glm::vec3 p = rig->camera->WorldToViewportPoint(at);
+      out += p.z <= 0 || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1;
+    }
+    return out;
+  };
 
   ASSERT_TRUE(AtStep(S::Stage1_4_MessageBonusPoint));
   ASSERT_EQ(Runtime::Current()->TimeScale(), 0);
-  Frames(20);
-  // Half way through the turn the view has left the car and has not yet reached the ring.
+  EXPECT_EQ(carStaysInView(40), 0) << "frames of the turn without the car in the picture";
+  // Part way through the turn the view has left the chase view and has not yet arrived.
   const glm::vec3 during = view->Position();
   EXPECT_GT(glm::length(during - chase->Position()), 1) << "the view stayed behind the car";
-  Frames(120);
+  EXPECT_EQ(carStaysInView(100), 0);
   EXPECT_GT(glm::length(view->Position() - during), 1) << "the view stopped half way";
-  EXPECT_LT(ringDistance(), 30) << "from " << chaseDistance << " m behind the car";
-  // Across the middle, and above it, clear of the message along the bottom.
+  // Across the middle, and above it, clear of the message along the bottom; the car below.
   EXPECT_NEAR(ringInView().x, 0.5f, 0.03f);
   EXPECT_GT(ringInView().y, 0.55f);
   EXPECT_LT(ringInView().y, 0.7f);
 
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(AtStep(S::Stage1_5_Race));
-  Frames(20);
+  EXPECT_EQ(carStaysInView(40), 0) << "frames of the way back without the car in the picture";
   EXPECT_GT(glm::length(view->Position() - chase->Position()), 1) << "the view cut back";
-  Frames(120);
+  EXPECT_EQ(carStaysInView(100), 0);
   EXPECT_LT(glm::length(view->Position() - chase->Position()), 0.01f);
   EXPECT_LT(
       glm::length(view->Rotation() * glm::vec3(0, 0, 1) - chase->Rotation() * glm::vec3(0, 0, 1)),
@@ -747,12 +755,20 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageShowsTheTrampolineAndItsRunJumpsIt)
   SceneObject* chase = rig->followCamera->GameObject();
   const glm::vec3 middle = look->WorldBounds().center;
   ASSERT_EQ(Runtime::Current()->TimeScale(), 0);
-  UntilAt(60, [] { return false; }, 0.33);
+  // The car stays in the picture while the view turns round behind it to the ramp.
+  int carOutOfView = 0;
+  auto carInView = [&] {
+    const glm::vec3 at = Race()->RaceCar()->GameObject()->Position() + glm::vec3(0, 0.7f, 0);
+    const glm::vec3 p = rig->camera->WorldToViewportPoint(at);
+    carOutOfView += p.z <= 0 || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1;
+    return false;
+  };
+  UntilAt(60, carInView, 0.66);
   const glm::vec3 during = view->Position();
   EXPECT_GT(glm::length(during - chase->Position()), 1) << "the view stayed behind the car";
-  UntilAt(60, [] { return false; }, 2);
+  UntilAt(60, carInView, 2);
   EXPECT_GT(glm::length(view->Position() - during), 1) << "the view stopped half way";
-  EXPECT_LT(glm::length(middle - view->Position()), 32);
+  EXPECT_EQ(carOutOfView, 0) << "frames of the turn without the car in the picture";
   const glm::vec3 seen = rig->camera->WorldToViewportPoint(middle);
   EXPECT_NEAR(seen.x, 0.5f, 0.05f);
   EXPECT_GT(seen.y, 0.5f);

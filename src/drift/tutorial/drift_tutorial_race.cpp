@@ -457,9 +457,9 @@ void DriftTutorialRace::ExecuteCurrentStep() {
         if (p && p->GameObject()->Name() == name) bonus = p->GameObject();
       SceneObject* ring = bonus ? bonus->Find("Symbol/TubeCircle") : nullptr;
       if (ring && tutor) tutor->HighlightSceneObject(ring, 400, 400, 0, 0);
-      // Far enough off for the ring to sit well inside its highlight, on the side the car
-      // comes from, so that the turn reads as the view looking ahead.
-      if (bonus) ShowWithVirtualCamera(bonus, ring ? ring : bonus, {26, 4.5f, 0, 2.6f});
+      // Up behind the car, looking over it down the road to the ring in the upper half of
+      // the picture, clear of the message.
+      if (bonus) ShowWithVirtualCamera(bonus, ring ? ring : bonus, {9, 4, 0, 0.62f});
       WaitForAccept();
       break;
     }
@@ -508,8 +508,8 @@ void DriftTutorialRace::ExecuteCurrentStep() {
     case S::Stage3_2_MessageHighlightTrampoline:
       Message(next, false);
       if (tutor && trampoline) tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
-      // Nearer, and round to the side, so that the ramp shows its rise and its drop.
-      if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t, {15, 3, 38, 1.4f});
+      // Round to the side behind the car, so that the ramp ahead shows its rise and its drop.
+      if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t, {9, 4, 18, 0.6f});
       WaitForAccept();
       break;
     case S::Stage3_3_RaceTrampoline:
@@ -545,21 +545,29 @@ void DriftTutorialRace::ShowWithVirtualCamera(SceneObject* target, SceneObject* 
   VirtualCamera* camera = virtualCamera.get();
   CarDriftRace* car = RaceCar();
   if (!camera || !target || !look) return;
-  // Aimed below what it shows, which then stands in the upper half of the picture, clear of
-  // the message at the bottom.
-  glm::vec3 towardCar = car ? car->GameObject()->Position() - target->Position() : glm::vec3(0);
-  towardCar.y = 0;
-  towardCar = glm::length(towardCar) < 1e-3f ? -(target->Rotation() * glm::vec3(0, 0, 1))
-                                             : glm::normalize(towardCar);
-  towardCar = glm::angleAxis(glm::radians(at.side), glm::vec3(0, 1, 0)) * towardCar;
-  const glm::vec3 offset = towardCar * at.back + glm::vec3(0, at.up, 0);
   const MeshRenderer* mesh = look->GetComponent<MeshRenderer>();
   const glm::vec3 middle = mesh ? mesh->WorldBounds().center : look->Position();
+  // Behind the car as seen from what is shown, so that the chase view's way there and back
+  // runs behind the car rather than over its roof.
+  const glm::vec3 carAt = car ? car->GameObject()->Position() : target->Position();
+  glm::vec3 away = carAt - middle;
+  away.y = 0;
+  away =
+      glm::length(away) < 1e-3f ? -(target->Rotation() * glm::vec3(0, 0, 1)) : glm::normalize(away);
+  away = glm::angleAxis(glm::radians(at.side), glm::vec3(0, 1, 0)) * away;
+  const glm::vec3 stand{carAt.x + away.x * at.behind, carAt.y + at.up,
+                        carAt.z + away.z * at.behind};
+  // Aimed below what it shows by the angle that puts it at `shownAt` of the picture's height.
+  const float half = glm::radians(camera->fieldOfView) / 2;
+  const float above = std::atan((2 * at.shownAt - 1) * std::tan(half));
+  glm::vec3 flat = middle - stand;
+  flat.y = 0;
+  const float aimBelow = glm::length(flat) * std::tan(above);
   camera->follow = target;
-  camera->followOffset = glm::inverse(target->Rotation()) * offset;
+  camera->followOffset = glm::inverse(target->Rotation()) * (stand - target->Position());
   camera->lookAt = look;
   camera->lookAtOffset =
-      glm::inverse(look->Rotation()) * (middle - look->Position() - glm::vec3(0, at.aimBelow, 0));
+      glm::inverse(look->Rotation()) * (middle - look->Position() - glm::vec3(0, aimBelow, 0));
   camera->SetEnabled(true);
 }
 

@@ -176,11 +176,15 @@ class DriftTutorialRace : public DriftRace {
   // Where the virtual camera stands off what it shows: metres back towards the car and up,
   // degrees round to the side of that line, and metres below the point it looks at that it
   // aims, which puts that point above the middle of the picture.
+  // Where the view stands to show something ahead of the car: `behind` metres behind the car
+  // and `up` above the road, swung `side` degrees round the car, with what it shows at the
+  // height `shownAt` of the picture (0 bottom, 1 top).
   struct StandOff {
-    float back, up, side, aimBelow;
+    float behind, up, side, shownAt;
   };
-  // The virtual camera stands off `target` towards the car and looks at `look` (the middle of
-  // its mesh where it has one).
+  // The virtual camera follows `target` from a stand-off behind the car and looks at `look`
+  // (the middle of its mesh where it has one): the car stays in the picture below what is
+  // shown, and the rig's blends there and back never sweep over it.
   void ShowWithVirtualCamera(SceneObject* target, SceneObject* look, const StandOff& at);
   void SwitchOffVirtualCamera();
   // The camera live once the virtual camera has gone looks at what it follows.
