@@ -3,6 +3,10 @@
 // are checked: the alert's scrim darkens the screen and its go button is lime.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "lobby/top_panel.h"
 #include "ui/screens/alert.h"
@@ -78,6 +82,21 @@ TEST_F(ScreensLookTest, ScreenTopBarTickerAlertAndTips) {
   EXPECT_LT(go.z, 0.5f);
   // The race button under the scrim is much darker than it was.
   EXPECT_LT(Pixel(alert, race).y, Pixel(screen, race).y * 0.5f);
+  // Its ice top line runs along the leaning top edge: inside both top corners, not out in the
+  // scrim on the left.
+  SceneObject* background = Ui().GetAlert()->GameObject()->Find("Background");
+  ASSERT_NE(background, nullptr);
+  const ui::Rect r = background->GetComponent<UiRect>()->WorldRect();
+  const float scale = Ui().Canvas()->Scale();
+  const float shift =
+      std::tan(background->GetComponent<UiPlate>()->lean * 3.14159265f / 180) * r.Height() / 2;
+  auto ice = [&](float x) {
+    const glm::vec4 c = Pixel(alert, glm::vec2(x, r.y0 + 3) * scale);
+    return c.z > 0.8f && c.y > 0.7f && c.x < 0.5f;
+  };
+  EXPECT_FALSE(ice(r.x0 + shift - 12)) << "the line starts left of the alert";
+  EXPECT_TRUE(ice(r.x0 + shift + 24));
+  EXPECT_TRUE(ice(r.x1 + shift - 24)) << "the line stops short of the top-right corner";
   Ui().GetAlert()->CloseImmediate();
 
   Ui().GetLoading()->ShowLoadingTips();
