@@ -9,7 +9,10 @@
 
 #include "customization/screens/draft_saved_alert_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
@@ -36,6 +39,14 @@ REFLECT(NoticeScreen, ScreenController);
 REFLECT(GardenScreen, ScreenController);
 REFLECT(BannerScreen, ScreenController);
 REFLECT(LoungeScreen, ScreenController);
+class PagedScreen : public ScreenController {
+  REFLECTED;
+};
+class AskScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(PagedScreen, ScreenController);
+REFLECT(AskScreen, ScreenController);
 
 class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
  protected:
@@ -86,6 +97,62 @@ class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
           "  UiPlate: {fill: \"#2040E0\"}\n"
           "  CanvasGroup: {}\n"
           "  GardenScreen: {}\n");
+    // A screen with pages the arrows turn and a list they scroll, and a popup with one button
+    // and no top bar, so that an arrow on it finds nothing further to go to.
+    std::string pages, rows;
+    for (int i = 0; i < 3; ++i) {
+      pages +=
+          "          - {name: Page-" + std::to_string(i) +
+          ", components: {UiRect: {size: [400, 200]}, UiPlate: {fill: panel}, UiButton: {}}}\n";
+    }
+    for (int i = 0; i < 8; ++i) {
+      rows += "          - {name: Row-" + std::to_string(i) +
+              ", components: {UiRect: {size: [300, 100]}, UiPlate: {fill: panel}, UiButton: {}}}\n";
+    }
+    Write("test/Screen-Paged.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  UiPlate: {fill: \"#E02020\"}\n"
+          "  CanvasGroup: {}\n"
+          "  PagedScreen: {}\n"
+          "children:\n"
+          "  - name: Pages\n"
+          "    components:\n"
+          "      UiRect: {anchor: top, pos: [0, 200], size: [400, 200], clip: true}\n"
+          "      UiScrollRect: {content: Content, horizontal: true, vertical: false}\n"
+          "      ScrollSnapRect: {}\n"
+          "      ScrollSnapGamepadNavigation: {snapScroll: .}\n"
+          "    children:\n"
+          "      - name: Content\n"
+          "        components:\n"
+          "          UiRect: {anchor: top_left, size: [400, 200]}\n"
+          "        children:\n" +
+              pages +
+              "  - name: List\n"
+              "    components:\n"
+              "      UiRect: {anchor: left, pos: [200, 0], size: [300, 300], clip: true}\n"
+              "      UiScrollRect: {content: Content, horizontal: false, vertical: true}\n"
+              "      ScrollRectGamepadNavigation: {scroll: .}\n"
+              "    children:\n"
+              "      - name: Content\n"
+              "        components:\n"
+              "          UiRect: {anchor: top_left, size: [300, 10]}\n"
+              "          UiLayout: {kind: column, gap: 10, fit: height}\n"
+              "        children:\n" +
+              rows);
+    Write("test/Screen-Ask.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch, blocks_pointer: true}\n"
+          "  UiPlate: {fill: \"ink@0.78\"}\n"
+          "  CanvasGroup: {}\n"
+          "  AskScreen: {topPanelType: None, SelectedItem: Panel/Ok}\n"
+          "children:\n"
+          "  - name: Panel\n"
+          "    components:\n"
+          "      UiRect: {anchor: center, size: [400, 240]}\n"
+          "      UiPlate: {fill: panel}\n"
+          "    children:\n"
+          "      - {name: Ok, use: ui/kit/button, anchor: center, text: OK}\n");
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
                           root_ / "customization", std::filesystem::copy_options::recursive);
     Ui();
@@ -169,6 +236,32 @@ TEST_F(ScreenBelowInSightTest, AWholeViewScreenHidesItAndThePopupBringsItBack) {
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BannerScreen>() && street->Shown(); }));
   EXPECT_TRUE(CanvasGroup::TakesInput(street->GameObject()->Find("Button")));
+}
+
+TEST_F(ScreenBelowInSightTest, ArrowsOnAPopupLeaveThePagesAndListsBelowItAlone) {
+  auto* paged = OpenShown<PagedScreen>();
+  ASSERT_TRUE(paged);
+  auto* pages = paged->GameObject()->Find("Pages")->GetComponent<ScrollSnapRect>();
+  auto* list = paged->GameObject()->Find("List/Content")->GetComponent<UiRect>();
+  ASSERT_TRUE(OpenShown<AskScreen>());
+  ASSERT_TRUE(StreetShows(Corner())) << "the paged screen is not kept in sight";
+  const glm::vec2 listAt = list->Pos();
+  // The popup's one button keeps the keys: each arrow after the first finds nothing to go to.
+  for (auto [code, sym] : {std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                           {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                           {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                           {SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_DOWN, SDLK_DOWN}}) {
+    Tap(code, sym);
+    Frames(3);
+  }
+  ASSERT_TRUE(Ui().InputModule()->Selected());
+  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Ok");
+  Frames(60);
+  EXPECT_EQ(pages->CurrentPage(), 0) << "the arrows on the popup turned the page below it";
+  EXPECT_EQ(list->Pos(), listAt) << "the arrows on the popup scrolled the list below it";
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AskScreen>() && paged->Shown(); }));
 }
 
 }  // namespace

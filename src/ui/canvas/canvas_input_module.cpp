@@ -252,6 +252,16 @@ void CanvasInputModule::Pointers(Input& in) {
   }
 }
 
+bool CanvasInputModule::KeysReach(const SceneObject* object) {
+  if (!object || !object->ActiveInHierarchy()) return false;
+  if (auto* screen = object->GetComponentInParent<ScreenController>()) {
+    const ScreenController::State state = screen->GetState();
+    if (state != ScreenController::State::SHOWN && state != ScreenController::State::SHOWING)
+      return false;
+  }
+  return CanvasGroup::TakesInput(object);
+}
+
 namespace {
 
 // The control a press at this point would click, when it belongs to a screen fading in.

@@ -43,6 +43,9 @@ class CanvasInputModule : public Component {
 
   UiEventSystem* EventSystem() const { return events_.get(); }
   SceneObject* Selected() const;
+  // Whether the keys and the pad act on `object`: the screen it lies on (if any) is the one
+  // showing, not one hidden under a popup and kept in sight there, and its group takes input.
+  static bool KeysReach(const SceneObject* object);
   // Selects a control for keyboard and pad navigation and moves the highlight frame to it.
   void SetSelected(SceneObject* object);
   // Switching navigation on or off hides the highlight frame either way.

@@ -317,7 +317,14 @@ void ScrollSnapRect::OnEndDrag() {
 
 void ScrollSnapGamepadNavigation::Update() {
   ScrollSnapRect* scroll = snapScroll.get();
-  if (!scroll || !uiManager || !uiManager->IsInputEnabled()) return;
+  // Pages on a screen under a popup stay put while the keys and the bumpers act on the popup.
+  if (!scroll || !uiManager || !uiManager->IsInputEnabled() ||
+      !CanvasInputModule::KeysReach(GameObject())) {
+    // An arrow still held when they come back to this screen is no fresh push.
+    last_navigation_ = GamepadInput::UINavigation();
+    last_selectable_ = nullptr;
+    return;
+  }
   if (GamepadInput::GetDown(GamepadInput::Button::LeftBumper))
     scroll->GoToPage(scroll->CurrentPage() - 1);
   if (GamepadInput::GetDown(GamepadInput::Button::RightBumper))

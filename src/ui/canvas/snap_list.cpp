@@ -538,7 +538,8 @@ void SnapListGamepadNavigation::Update() {
     }
   }
   UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
-  if (!list || !ui || !ui->IsInputEnabled()) return;
+  // A list on a screen under a popup stays where it is while the keys move on the popup.
+  if (!list || !ui || !ui->IsInputEnabled() || !CanvasInputModule::KeysReach(GameObject())) return;
   const glm::vec2 nav = GamepadInput::UINavigation();
   const glm::vec2 axis =
       list->Scroll() && list->Scroll()->vertical ? glm::vec2(0, 1) : glm::vec2(1, 0);
@@ -577,7 +578,8 @@ void ScrollRectGamepadNavigation::UpdateNavigation() {
 
 void ScrollRectGamepadNavigation::Update() {
   UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
-  if (!scroll || !ui || !ui->IsInputEnabled()) return;
+  if (!scroll || !ui || !ui->IsInputEnabled() || !CanvasInputModule::KeysReach(GameObject()))
+    return;
   const glm::vec2 nav = GamepadInput::UINavigation();
   if (nav == glm::vec2(0) || glm::length(nav) == 0) return;
   SceneObject* previous = last_selectable_.get();
