@@ -224,12 +224,21 @@ TEST_F(LiveRaceOnlineTest, TheKeysReachTheOpenTileAndStartOnTheDragCardsRace) {
   ASSERT_TRUE(chosen && within(chosen, tile->GameObject()))
       << "down from the tile above went to " << (chosen ? chosen->Name() : "nothing");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  chosen = Ui().InputModule()->Selected();
+  const std::string after = chosen ? chosen->Name() : "nothing";
   RTMSelectScreen* select = nullptr;
+  // What the player still waited for, should the mode selection never settle.
+  std::string waiting;
   ASSERT_TRUE(Await([&] {
     select = Ui().GetScreen<RTMSelectScreen>();
-    return select && select->Shown() && Ui().IsInputEnabled() && !Client()->Active() &&
-           !select->DragEvent()->IsUpdateInProgress();
-  }));
+    waiting.clear();
+    if (!select || !select->Shown()) waiting += " the mode selection shown;";
+    if (!Ui().IsInputEnabled()) waiting += " input;";
+    if (Client()->Active()) waiting += " the client idle;";
+    if (select && select->DragEvent()->IsUpdateInProgress()) waiting += " the drag card;";
+    return waiting.empty();
+  })) << "after Return on the tile (the keys on "
+      << after << ") the player still waited for:" << waiting;
   Frames(10);
   SceneObject* race = select->DragEvent()->GameObject()->Find("Button");
   chosen = Ui().InputModule()->Selected();
