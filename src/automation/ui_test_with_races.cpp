@@ -106,10 +106,10 @@ Routine UITestWithRaces::CheckWinRaceResultScreen() {
   RaceResultPlayersView* cards = result->raceResultPlayersView.get();
   Check(cards && cards->playerResultInfo, "the result shows the player's card");
   co_await WaitFor(
-      New<ObjectAppeared>(ScenePath(cards->playerResultInfo->GameObject()) + "/Badge"));
+      New<ObjectAppeared>(ScenePath(cards->playerResultInfo->GameObject()) + "/Face/Badge"));
   if (RaceResultOpponentInfo* rival = cards->opponentResultInfo.get();
       rival && rival->GameObject()->ActiveInHierarchy())
-    co_await WaitFor(New<ObjectDisappeared>(ScenePath(rival->GameObject()) + "/Winner"));
+    co_await WaitFor(New<ObjectDisappeared>(ScenePath(rival->GameObject()) + "/Chequer"));
   co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
 }
 

@@ -165,7 +165,7 @@ TEST_F(OfflineFreeVideosTest, TheLobbysAdButtonsFollowTheirVideosSwitchesAndMark
   // The lobby is shown again once the screen over it closes.
   auto showAgain = [&] {
     Ui().Open<FreeGiftScreen>();
-    ASSERT_TRUE(Until([&] { return !lobby->GameObject()->ActiveSelf(); }));
+    ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != lobby && !lobby->Shown(); }));
     Ui().ActiveScreen()->OnBackPressed();
     ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));
   };

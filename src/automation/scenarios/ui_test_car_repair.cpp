@@ -71,7 +71,7 @@ Routine UITestCarRepair::CheckRepairSuccessfulRepair() {
   co_await AssertLabel("Screen-RepairChoice/LowMenu/Button/Text",
                        Localize("engineRepairConfirmYes") + " ~" + std::to_string(repairCost_));
   const int32_t funds = settings_->Profile()->Funds();
-  co_await Press("Button");
+  co_await Press("Screen-RepairChoice/LowMenu/Button");
   co_await WaitScreenDisappeared<RepairChoiceScreen>();
   co_await WaitFor(New<ComponentAppeared<Ticker>>());
   co_await AssertLabel("Ticker/BG-Ticker/Text", Localize("labelRepairTicker"));
@@ -272,14 +272,15 @@ Routine UITestCarRepair::RepairCarFromBriefing() {
   co_await Press("Button-Race");
   co_await CheckRepairSuccessfulRepair();
   // The briefing runs its race check again once the repair succeeds, so the race may start
-  // without the second press; a briefing still showing its button takes it.
+  // without the second press. The briefing stays in sight under the repair choice, so its
+  // button shows while that start is on its way: give the start a moment, and press only a
+  // briefing that is still waiting for it.
   auto ui = DependencyInjector::Resolve<UIManager>();
   auto race = New<SceneLoadedStartsWith>("Race");
-  co_await WaitFor(New<Predicate>("RaceOrItsButton", [ui, race] {
-    return race->Satisfied() || ui->HasSceneLoadingOperation() ||
-           FindActiveObject("Button-Race") != nullptr;
-  }));
-  if (!race->Satisfied() && !ui->HasSceneLoadingOperation()) co_await Press("Button-Race");
+  co_await Seconds{1};
+  if (!race->Satisfied() && !ui->HasSceneLoadingOperation() &&
+      FindActiveObject("Button-Race") != nullptr)
+    co_await Press("Button-Race");
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
 }
