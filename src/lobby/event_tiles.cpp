@@ -171,6 +171,9 @@ void EventTile::Init(float fontSize) {
   InjectServices();
   fontSize_ = fontSize;
   SetBackgroundAndName(fontSize);
+  // Until its first update makes it active or locked the tile has nothing a press could open,
+  // and the model kinds wait for the server first: it shows that it is loading, not ready.
+  InitLoading();
 }
 
 bool EventTile::IsUnlocked(wire::UnlockableContent content) const {

@@ -387,6 +387,27 @@ TEST_F(LobbyTilesTest, APressWithoutAHandlerForTheTilesStateStillAnswers) {
   EXPECT_TRUE(loading->LastOpened().empty());
 }
 
+// An event tile put on a page knows nothing of its event until its first update has settled
+// (for the model kinds, once the server has answered the preparation): it shows its loading
+// overlay meanwhile, and a press on it is neither taken for a part of the game not yet open nor
+// lets the tile look ready.
+TEST_F(LobbyTilesTest, AnEventTileShowsItIsLoadingUntilItsFirstUpdateSettlesIt) {
+  OpenLobby();
+  LobbyTile* tile = NewTile();
+  auto event =
+      Cast<EventTile>(tile->GameObject()->AddComponent(EventTileRealtimeBet::StaticType()));
+  ASSERT_NE(event, nullptr);
+  event->EventType = wire::EventType::REALTIME_BET;
+  event->Init(38);
+  EXPECT_TRUE(tile->IsLoading());
+  EXPECT_FALSE(tile->IsLocked());
+  tile->OnClick();
+  EXPECT_EQ(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+  EXPECT_TRUE(tile->LastOpened().empty());
+  event->UpdateTile();
+  EXPECT_TRUE(Until([&] { return !tile->IsLoading(); })) << "the update never settled the tile";
+}
+
 TEST_F(LobbyTilesTest, ALockedTileKeepsItsLockAndLookThroughHoverAndFocus) {
   LobbyTile* tile = NewTile();
   SceneObject* emblem = tile->GameObject()->Find("Icon");
