@@ -7,11 +7,16 @@
 
 #include <set>
 
+#include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
+#include "player/catalogue/cars.h"
 #include "player/locks.h"
+#include "player/settings.h"
 #include "shop/market/market_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/upgrade_parameters.h"
+#include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
@@ -132,6 +137,30 @@ TEST_F(ViewDataSellingItemTest, ASuspensionUpgradeWithoutATuningPriceCostsAndSel
   EXPECT_EQ(selling->PlusPointsProperty(), 2);
   EXPECT_EQ(selling->BrandIconProperty(), "Drift-Icon");
   EXPECT_FALSE(selling->IsBlueprintImproverProperty());
+}
+
+// An offline catalogue car carries its maker as a brand number alone: the item still shows that
+// maker's logo beside the car's model.
+TEST_F(ViewDataSellingItemTest, AnItemOfAnOfflineCarShowsItsMakersLogoAndModel) {
+  auto record = New<wire::Car>();
+  record->SetId(5151);
+  record->SetModel("Kazen R");
+  record->SetBrandId(1);
+  auto car = New<Cars::Car>(record);
+  settings_->Cars()->AddCar(car);
+  ASSERT_TRUE(record->BrandName().empty());
+  const std::string logo =
+      DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo(CarInfoView::BrandText(*car));
+  ASSERT_FALSE(logo.empty());
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetCarId(5151);
+  upgrade->SetLevel(static_cast<wire::SuspensionTuningLevel>(1));
+  auto item = New<wire::InventoryItem>();
+  item->SetSuspensionTuningUpgrade(upgrade);
+  auto selling = New<ViewDataSellingItem>();
+  selling->Init(item);
+  EXPECT_EQ(selling->BrandTextureProperty(), logo);
+  EXPECT_EQ(selling->CarNameProperty(), "Kazen R");
 }
 
 TEST_F(ViewDataSellingItemTest, TwoParametersFillTwoSlotsAndEmptyTheThird) {

@@ -92,7 +92,6 @@ void CarTileShop::Init(const Ptr<FilteredCar>& car) {
   const Cars::CustomBuildOrStock& entry = *car->CustomBuildOrStock;
   const Cars::Car& stock = *entry.Car;
   SetCommonInfo(entry.Car);
-  if (UiText* t = brandLabel.get()) t->SetText(CarInfoView::BrandText(stock));
   if (SceneObject* b = classBadge.get()) ClassBadges::Show(*b, stock.Class(), stock.Tier());
   if (SceneObject* o = offerBackground.get())
     o->SetActive(carConditionManager->IsMLCar(stock, entry.CustomBuild) &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
@@ -36,7 +37,7 @@ void CarTileBase::Init(const Ptr<Cars::Car>& car) {
 
 void CarTileBase::SetCommonInfo(const Ptr<Cars::Car>& car) {
   if (!car) return;
-  if (UiText* t = brandLabel.get()) t->SetText(car->Thrift()->BrandName());
+  if (UiText* t = brandLabel.get()) t->SetText(CarInfoView::BrandText(*car));
   if (UiText* t = modelLabel.get()) t->SetText(car->ShortModelName());
   if (UiPicture* icon = classIcon.get(); icon && carAssetManager) {
     wire::CarClassTier classTier;

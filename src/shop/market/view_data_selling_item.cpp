@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/extensions/game_domain_extensions.h"
 #include "engine/runtime/format.h"
 #include "player/locks.h"
@@ -99,7 +100,8 @@ void ViewDataSellingItem::Init(const Ptr<wire::InventoryItem>& item) {
 
   NodeNameProperty.Set(MarketManager::GetInventoryItemName(*item));
   if (car) {
-    BrandTextureProperty.Set(carAssets ? carAssets->GetBrandLogo(car->Thrift()->BrandName()) : "");
+    BrandTextureProperty.Set(carAssets ? carAssets->GetBrandLogo(CarInfoView::BrandText(*car))
+                                       : "");
     CarNameProperty.Set(car->ModelName());
   } else {
     BrandTextureProperty.Set("");

@@ -41,6 +41,7 @@
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/crew_racer_tile.h"
+#include "wire/Car.h"
 #include "wire/Config.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
@@ -456,6 +457,26 @@ TEST_F(CrewRacerScreenTest, TheCarRowMarksOnlyTheCarsWithABlownEngine) {
     marked += mark->ActiveSelf();
   }
   EXPECT_EQ(marked, 1);
+}
+
+// Each tile of the car row names its car by maker and model; an offline car carries its maker as
+// a brand number alone.
+TEST_F(CrewRacerScreenTest, TheCarRowNamesEachCarByItsMakerAndModel) {
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "LowMenu/Button_ChangeCar"));
+  ASSERT_TRUE(Until([&] { return screen->IsCarsListShown(); }));
+  const auto& row = screen->PlayerCars();
+  ASSERT_FALSE(row.empty());
+  for (size_t i = 0; i < row.size(); ++i) {
+    const std::string tile =
+        "PlayerCars/SupportObject/Content/Element-CarTile-Racer-" + std::to_string(i) + "/";
+    const Cars::Car& car = *row[i]->StockCar();
+    ASSERT_TRUE(car.Thrift()->BrandName().empty()) << i;
+    EXPECT_FALSE(CarInfoView::BrandText(car).empty()) << i;
+    EXPECT_EQ(TextOf(Find(screen, tile + "Label-Brand")), CarInfoView::BrandText(car)) << i;
+    EXPECT_EQ(TextOf(Find(screen, tile + "Label-Model")), car.ShortModelName()) << i;
+  }
 }
 
 // The racer first takes the car the player chose for him last; never the current car, and not
