@@ -161,11 +161,7 @@ void VMInventory::OnStart() {
   for (const Ref<SceneObject>* info : {&infoPanel, &loadingGO, &listGO, &videoAdRefreshBtn})
     ShowObject(*info, false);
   const bool market = selectedTab_ == Tab::Market;
-  ShowObject(videoAdRefreshBtn,
-             market && videoOffersManager &&
-                 videoOffersManager->IsActive(wire::VideoOfferType::MARKET_REFRESH));
-  ShowObject(goldRefreshBtn, market);
-  ShowObject(separator, market);
+  ShowRefreshButtons(market);
   ShowObject(buttonConsumablesGO, selectedTab_ == Tab::Storage);
   ShowObject(buttonBoostersGO, selectedTab_ == Tab::Storage);
   started_ = true;
@@ -423,9 +419,7 @@ void VMInventory::SwitchToStorageTab() {
   if (Loading() || selectedTab_ == Tab::Storage) return;
   ShowObject(buttonConsumablesGO, true);
   ShowObject(buttonBoostersGO, true);
-  ShowObject(goldRefreshBtn, false);
-  ShowObject(videoAdRefreshBtn, false);
-  ShowObject(separator, false);
+  ShowRefreshButtons(false);
   SetSelectedTab(Tab::Storage);
   RefreshStorageList(0);
 }
@@ -496,20 +490,25 @@ bool VMInventory::IsKnownLot(const wire::MarketItem& lot) {
   return known;
 }
 
+void VMInventory::ShowRefreshButtons(bool market) {
+  const bool video = market && videoOffersManager &&
+                     videoOffersManager->IsActive(wire::VideoOfferType::MARKET_REFRESH);
+  ShowObject(goldRefreshBtn, market);
+  ShowObject(videoAdRefreshBtn, video);
+  ShowObject(separator, video);
+}
+
 void VMInventory::RefreshMarketList(bool force) {
   SetSectionEnabled(Section::Blueprints, false);
   SetSectionEnabled(Section::Rerolls, false);
   SetSectionEnabled(Section::Improvers, false);
-  ShowObject(videoAdRefreshBtn, videoOffersManager && videoOffersManager->IsActive(
-                                                          wire::VideoOfferType::MARKET_REFRESH));
+  ShowRefreshButtons(true);
   Ptr<wire::Price> refresh =
       settings->GetPrice(MarketManager::RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
-  ShowObject(goldRefreshBtn, true);
   SetText(goldRefreshTxt, PriceChecks::IsPossible(refresh.get())
                               ? std::string(UiFormat::GOLD_ICON) +
                                     std::to_string(refresh ? refresh->PremiumAmount() : 0)
                               : PriceLabels::NotForSale());
-  ShowObject(separator, true);
   marketSelectIndex_ = selectedTab_ == Tab::Market && list ? std::max(0, list->SelectedIndex()) : 0;
   SetLoading(true);
   marketManager->GetMarketItems({{this,

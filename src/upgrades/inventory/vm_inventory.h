@@ -166,6 +166,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void SetSelectedSection(MarketSection section);
   void UpdateMarkers();
   void UpdateTopPanel();
+  // The market's two ways to new lots, gold and a video (when one can be shown); the divider
+  // stands between them only while both show.
+  void ShowRefreshButtons(bool market);
   void RefreshMarketList(bool force);
   void ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots);
   void RefreshSaleList();

@@ -78,6 +78,9 @@
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
 #include "wire/codec.h"
@@ -174,6 +177,32 @@ TEST_F(VMInventoryTest, TheMarketTileOpensTheMarketWithItsLotsAndThePanelOfTheFi
   const std::string line = CarInfoView::BrandText(*car) + " " + car->ModelName();
   EXPECT_EQ(screen->infoCar->Text(), line);
   EXPECT_EQ(screen->RowOf(0)->carLabel->Text(), line);
+}
+
+// The divider of the market's refresh row stands between its gold and video buttons, so it
+// shows only while a video for new lots can be shown beside the gold button.
+TEST_F(VMInventoryTest, TheRefreshRowsDividerShowsOnlyBetweenTheGoldAndVideoButtons) {
+  auto video =
+      DependencyInjector::Resolve<Settings>()->Config()->VideoOfferConfig()->TypeConfigs()->Get(
+          wire::VideoOfferType::MARKET_REFRESH, nullptr);
+  ASSERT_TRUE(video);
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    video->SetActive(on);
+    VMInventory* screen = OpenFromTile("Tile-Market");
+    ASSERT_NE(screen, nullptr);
+    Frames(3);
+    EXPECT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
+    EXPECT_EQ(Visible(Find(screen, "Info/Refresh/Button-RefreshVideo")), on);
+    EXPECT_EQ(Visible(Find(screen, "Info/Refresh/Separator")), on);
+    // The storage tab has neither button nor divider.
+    Frames(20);
+    Click(Find(screen, "Tabs/Tab-Storage"));
+    Frames(5);
+    EXPECT_FALSE(Visible(Find(screen, "Info/Refresh/Separator")));
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMInventory>(); }));
+  }
 }
 
 // A lot's seller is another player: the name stands as that player wrote it, never in capitals,
