@@ -17,6 +17,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "firstrun/first_car_screen.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -28,6 +29,7 @@
 #include "shop/goods/purchase_good_popup_placement.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/market/market_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
@@ -42,8 +44,8 @@ REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customiz
         OPTIONAL(atelierBrandRoot), OPTIONAL(atelierBrandImage), FIELD(upgradeRoot),
         FIELD(carDealerRoot), METHOD(CustomizeCar), METHOD(UpgradeCar), METHOD(OpenCarDealer));
 REFLECT(GarageScreen, ScreenController, FIELD(navigationButtons), FIELD(repairRoot),
-        FIELD(carPreview), FIELD(loadingIndicator), METHOD(RepairCar), METHOD(OpenCarDealer),
-        METHOD(OnBackPressed));
+        FIELD(carPreview), FIELD(loadingIndicator), OPTIONAL(firstCarRoot), METHOD(RepairCar),
+        METHOD(OpenCarDealer), METHOD(ChooseFirstCar), METHOD(OnBackPressed));
 
 // --- NavigationButtons ---
 
@@ -68,7 +70,8 @@ void NavigationButtons::Init(const Ptr<PlayerCar>& playerCar, const Profile& pro
   Ptr<Cars::Car> stock = playerCar ? playerCar->StockCar() : nullptr;
   const std::optional<wire::TuningAtelier> atelier = stock ? stock->TuningAtelier() : std::nullopt;
   const bool locked = TuningAtelierExtensions::HasCustomizationLock(atelier);
-  if (SceneObject* o = customizationRoot.get()) o->SetActive(!locked);
+  // There is nothing to style without a car.
+  if (SceneObject* o = customizationRoot.get()) o->SetActive(playerCar && !locked);
   if (SceneObject* o = atelierBrandRoot.get()) o->SetActive(locked);
   if (UiPicture* image = atelierBrandImage.get(); image && locked)
     if (Ptr<UiSprite> logo = DependencyInjector::Resolve<SpriteManager>()->GetManufacturerLogo(
@@ -162,6 +165,7 @@ void GarageScreen::LoadCurrentCar() {
   }
   Ptr<PlayerCar> current = CurrentPlayerCar();
   if (!current) {
+    ShowEmptyGarage();
     EndStep();
     return;
   }
@@ -187,7 +191,7 @@ void GarageScreen::PlaceCurrentCar() {
   GarageEnvironment* garage = environment_.get();
   Ptr<PlayerCar> current = CurrentPlayerCar();
   if (!garage || !current) {
-    if (CarIconLoading* indicator = loadingIndicator.get()) indicator->FadeOutNow();
+    ShowEmptyGarage();
     EndStep();
     return;
   }
@@ -198,9 +202,25 @@ void GarageScreen::PlaceCurrentCar() {
                                    }}});
 }
 
+void GarageScreen::ShowEmptyGarage() {
+  if (CarIconLoading* indicator = loadingIndicator.get()) indicator->FadeOutNow();
+  // The engine test and the atelier's line speak of a car that is not there.
+  if (CarPreview* preview = carPreview.get()) preview->GameObject()->SetActive(false);
+  UpdateRepairCustomizeUpgradeButtons();
+  SceneObject* choose = firstCarRoot.get();
+  if (!choose || !choose->ActiveInHierarchy()) return;
+  // The keys start on the only way on, as they would on the customization with a car.
+  SelectedItem = choose;
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (input && input->KeysInUse()) input->SetSelected(choose);
+}
+
 Routine GarageScreen::CarShown(bool loaded) {
   co_await EndOfFrame{};
-  if (CarPreview* preview = carPreview.get()) preview->Init();
+  if (CarPreview* preview = carPreview.get()) {
+    preview->GameObject()->SetActive(true);
+    preview->Init();
+  }
   co_await EndOfFrame{};
   UpdateRepairCustomizeUpgradeButtons();
   // The lobby's garage tile shows this car as it stands here, drawn once per car.
@@ -241,6 +261,15 @@ void GarageScreen::UpdateRepairCustomizeUpgradeButtons() {
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (NavigationButtons* buttons = navigationButtons.get(); buttons && profile)
     buttons->Init(shown, *profile);
+  if (SceneObject* choose = firstCarRoot.get()) {
+    const bool ownsNone = !profile || !profile->PlayerCars || profile->PlayerCars->Count() == 0;
+    choose->SetActive(!shown && ownsNone);
+  }
+}
+
+void GarageScreen::ChooseFirstCar() {
+  if (Ptr<PlayerCar> current = CurrentPlayerCar(); current || !uiManager) return;
+  uiManager->LoadScene<FirstCarScreen>(SceneName::Garage);
 }
 
 void GarageScreen::RepairCar() {

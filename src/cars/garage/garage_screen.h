@@ -6,8 +6,10 @@
 // brand and name, fading in over 0.2 s and out over 0.5 s, the buttons fading the other way);
 // while a car is being placed the screen holds an input lock. `OnCarLoaded` fires once a newly
 // placed car stands and the garage's offer popups are done (after a purchase the dealer waits
-// for it); a car already in place is not placed again and raises nothing. Once the car stands,
-// the picture that the lobby's garage tile shows is drawn for it, once per car.
+// for it); a car already in place is not placed again and raises nothing. A player who owns no
+// car (one who left before choosing the first) sees an empty podium with the way to that choice.
+// Once the car stands, the picture that the lobby's garage tile shows is drawn for it, once per
+// car.
 #pragma once
 
 #include <functional>
@@ -73,6 +75,8 @@ class GarageScreen : public ScreenController {
   Ref<SceneObject> repairRoot;
   Ref<CarPreview> carPreview;
   Ref<CarIconLoading> loadingIndicator;
+  // The way to the first-car choice, shown while the player owns no car at all.
+  Ref<SceneObject> firstCarRoot;
 
   Event<> OnCarLoaded;
 
@@ -88,6 +92,8 @@ class GarageScreen : public ScreenController {
   void LoadCurrentCar();
   void RepairCar();
   void OpenCarDealer();
+  // A player without a car chooses the first one, as after the first race.
+  void ChooseFirstCar();
   void UpdateRepairCustomizeUpgradeButtons();
   void OnBackPressed() override;
 
@@ -97,6 +103,8 @@ class GarageScreen : public ScreenController {
 
  private:
   void PlaceCurrentCar();
+  // No car to place: the podium stays empty and only the ways that need no car are offered.
+  void ShowEmptyGarage();
   [[nodiscard]] Routine CarShown(bool loaded);
   void EndStep();
   void ReleaseLock();

@@ -24,6 +24,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/first_car_screen.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
@@ -321,4 +322,61 @@ TEST_F(GarageScreenTest, ByKeysTheEngineIsStartedFromTheButtonsBelow) {
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(5);
   EXPECT_EQ(Ui().InputModule()->Selected(), dealer);
+}
+
+// A player who owns no car yet (a new player who left before choosing one) finds an empty podium,
+// not a mark that waits for a car forever: nothing to customize or start, the way to the first-car
+// choice in front, by the mouse and by the keys, and Escape still leads back to the lobby.
+TEST_F(GarageScreenTest, WithoutACarTheGarageLeadsToTheFirstCarChoice) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->Profile()->PlayerCars = New<PlayerCars>(settings->Cars());
+  for (bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "by keys" : "by mouse");
+    GarageScreen* garage = byKeys ? OpenGarageByKeys() : OpenGarage();
+    ASSERT_NE(garage, nullptr);
+    Frames(40);
+    EXPECT_EQ(garage->loadingIndicator->Shown(), 0) << "the mark still waits for a car";
+    for (const char* path :
+         {"Content/CustomAndBrand/Btn-Customize", "Content/CustomAndBrand/Btn-Upgrade",
+          "Content/CustomAndBrand/Btn-Repair", "EngineSoundTest/Button-Start",
+          "EngineSoundTest/Button-Accel"}) {
+      SceneObject* o = garage->GameObject()->Find(path);
+      ASSERT_NE(o, nullptr) << path;
+      EXPECT_FALSE(o->ActiveInHierarchy()) << path << " is offered without a car";
+    }
+    SceneObject* choose = garage->GameObject()->Find("Content/CustomAndBrand/Btn-FirstCar");
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(choose->ActiveInHierarchy());
+    EXPECT_EQ(AlphaOf(garage, "Content"), 1);
+    if (!byKeys) {
+      Escape();
+      ASSERT_TRUE(Until([&] {
+        LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+        return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->Shown() &&
+               Ui().IsInputEnabled();
+      }));
+      garage = OpenGarage();
+      ASSERT_NE(garage, nullptr);
+      choose = garage->GameObject()->Find("Content/CustomAndBrand/Btn-FirstCar");
+      ASSERT_TRUE(choose && choose->ActiveInHierarchy());
+      Click(choose);
+    } else {
+      ASSERT_TRUE(Until([&] { return Ui().InputModule()->Selected() == choose; }))
+          << "the keys are on "
+          << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Path() : "nothing");
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    }
+    ASSERT_TRUE(Until([&] {
+      FirstCarScreen* first = Ui().GetScreen<FirstCarScreen>();
+      return first && first->Shown();
+    }));
+    if (!byKeys) {
+      // Back to the lobby for the keys' turn.
+      Ui().LoadScene(SceneName::Lobby, &LobbyScreen::StaticType(), {}, false, {});
+      ASSERT_TRUE(Until([&] {
+        LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+        return lobby && lobby->Shown() && Ui().IsInputEnabled();
+      }));
+    }
+  }
 }
