@@ -3,14 +3,17 @@
 #include <ctime>
 
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "ui/text/localization.h"
 #include "wire/InternalMail.h"
 
 REFLECT(MailView, Component, FIELD(headerLabel), FIELD(shortDescriptionLabel), FIELD(dateLabel),
-        FIELD(newMark), FIELD(backgroundNormal), FIELD(backgroundSelected), METHOD(Select));
+        FIELD(newMark), FIELD(backgroundNormal), FIELD(backgroundSelected), OPTIONAL(mailIcon),
+        METHOD(Select));
 
 namespace {
 
@@ -70,11 +73,27 @@ void MailView::Disable() {
 void MailView::SetSelectedBackground() {
   Show(backgroundNormal, false);
   Show(backgroundSelected, true);
+  PaintChosen(true);
 }
 
 void MailView::SetDefaultBackground() {
   Show(backgroundNormal, true);
   Show(backgroundSelected, false);
+  PaintChosen(false);
+}
+
+void MailView::PaintChosen(bool chosen) {
+  if (ownColors_.empty()) {
+    for (UiGraphic* g :
+         {static_cast<UiGraphic*>(headerLabel.get()),
+          static_cast<UiGraphic*>(shortDescriptionLabel.get()),
+          static_cast<UiGraphic*>(dateLabel.get()), static_cast<UiGraphic*>(mailIcon.get())})
+      if (g) ownColors_.emplace_back(g, g->Color());
+  }
+  UiColor ink;
+  if (!UiColor::Parse("ink", ink)) return;
+  for (auto& [graphic, own] : ownColors_)
+    if (UiGraphic* g = graphic.get()) g->SetColor(chosen ? ink : own);
 }
 
 void MailView::DisableNewMark() {

@@ -1,16 +1,22 @@
 // One mail in the mailbox's list: its header, the start of its text, its date and a mark while
-// it is new, on a plain or a selected plate. A click raises Selected with the view. The view
-// points at the active profile's mail record, which outlives it. Main thread only.
+// it is new, on a plain plate or, while it is the one chosen, on the white plate of a selected row.
+// A click raises Selected with the view. The view points at the active profile's mail record, which
+// outlives it. Main thread only.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
 #include "wire/wire_fwd.h"
 
 class UiButton;
+class UiGraphic;
+class UiPicture;
 class UiText;
 
 class MailView : public Component {
@@ -20,6 +26,7 @@ class MailView : public Component {
   // Set from the template.
   Ref<UiText> headerLabel, shortDescriptionLabel, dateLabel;
   Ref<SceneObject> newMark, backgroundNormal, backgroundSelected;
+  Ref<UiPicture> mailIcon;
 
   Event<MailView*> Selected;
 
@@ -42,5 +49,10 @@ class MailView : public Component {
   static std::string TextOf(const std::string& key, const std::string& plain);
 
  private:
+  // The chosen mail's texts and icon stand in ink on its white plate; the others keep the
+  // colours their template gave them.
+  void PaintChosen(bool chosen);
+
   Ptr<wire::InternalMail> mail_;
+  std::vector<std::pair<Ref<UiGraphic>, UiColor>> ownColors_;
 };

@@ -14,6 +14,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -208,6 +209,46 @@ TEST_F(InternalMailboxTest, TheBadgeCountsNewMailsAndTheNewestIsReadFirst) {
   EXPECT_TRUE((*profile()->Mails())[0]->Seen());
   EXPECT_FALSE(screen->MailViews()[1]->newMark->ActiveSelf());
   EXPECT_FALSE(MailButton()->GameObject()->ActiveInHierarchy());
+}
+
+// The chosen mail stands on the white plate of a selected row with its texts and icon in ink;
+// the volt edge is the player's own row's, not the chosen one's. Choosing another gives the first
+// back its plain plate and colours.
+TEST_F(InternalMailboxTest, TheChosenMailStandsOnTheWhitePlateOfASelectedRowInInk) {
+  GiveMails(MakeMails({{1, Type::MESSAGE, 100}, {2, Type::MESSAGE, 200}}));
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->MailViews().size(), 2u);
+  UiColor ink, white;
+  ASSERT_TRUE(UiColor::Parse("ink", ink));
+  ASSERT_TRUE(UiColor::Parse("white", white));
+  auto look = [&](MailView* view, bool chosen) {
+    SCOPED_TRACE(view->Header());
+    EXPECT_EQ(view->backgroundSelected->ActiveSelf(), chosen);
+    EXPECT_EQ(view->backgroundNormal->ActiveSelf(), !chosen);
+    EXPECT_EQ(view->headerLabel->Color().rgba, chosen ? ink.rgba : white.rgba);
+    EXPECT_EQ(view->mailIcon->Color().rgba == ink.rgba, chosen);
+    // The plate's pixel beside the icon: near white on the chosen row, dark on the other.
+    Frames(2);
+    ui::Image img = Render();
+    const ui::Rect r = view->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float s = Ui().Canvas()->Scale();
+    const uint32_t px =
+        img.At(static_cast<int>((r.x0 + 92) * s), static_cast<int>((r.y1 - 12) * s));
+    const int red = (px >> 24) & 0xFF, green = (px >> 16) & 0xFF, blue = (px >> 8) & 0xFF;
+    if (chosen) {
+      EXPECT_GT(std::min({red, green, blue}), 190) << std::hex << px;
+    } else {
+      EXPECT_LT(std::max({red, green, blue}), 120) << std::hex << px;
+    }
+  };
+  MailView* first = screen->MailViews()[0].get();
+  MailView* second = screen->MailViews()[1].get();
+  look(first, true);
+  look(second, false);
+  Press(second->GameObject());
+  look(first, false);
+  look(second, true);
 }
 
 TEST_F(InternalMailboxTest, TheBadgeHoldsAFourDigitCount) {
