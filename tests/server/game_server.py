@@ -10,7 +10,8 @@ the repair of a blown engine for its cost, career race starts (the opponent with
 run; in a car rented through `rent_operations.py` when one was offered, or in a car of the
 class that the due stage admits: stage N the cars of class level N, as the career's licences
 climb the class ladder) and ends (judged on the two times), the cars' ranks (0 in stock form,
-raised by their installed parts against the most the catalogue names for the car), the free crate and crates bought, the parts market of `market_operations.py` (its lots and buying one),
+raised by their installed parts against the most the catalogue names for the car), the free crate and crates bought, the configuration of the videos of the lobby's free gifts, the parts
+market of `market_operations.py` (its lots and buying one),
 the offers of `offer_operations.py` once asked for (the lobby's offer popups, special offers bought
 with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
@@ -393,6 +394,10 @@ STARTING_PREMIUM = 25
 # The free crate: its funds, and the seconds before the next one.
 FREE_CRATE_FUNDS = 100
 FREE_CRATE_COOLDOWN = 86400
+# The lobby's free gifts: a video's gold, cash and kit, and the wait before the next view.
+FREE_GIFT_GOLD = 5
+FREE_GIFT_CASH = 2000
+FREE_GIFT_COOLDOWN = 4 * 3600
 # Crates bought: the premium price of one and of ten, and the funds each holds.
 CRATE_PRICE = 3
 TEN_CRATES_PRICE = 20
@@ -1932,6 +1937,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                                          rewardedFeaturedCarsIds=set(
                                                              CRATE_FEATURED_CARS),
                                                          **CRATE_MILESTONES),
+                                      videoOfferConfig=self.video_offer_config(r),
                                       **market_operations.config_fields(
                                           r, self.state.storage_slots),
                                       **self.offer_config_fields())
@@ -1967,6 +1973,20 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
         fields.update(self.drift_config_fields(req))
         return r.make("SyncResponse", time=int(time.time()), **fields)
+
+    @staticmethod
+    def video_offer_config(r):
+        """The videos of the lobby's free gifts, each with what it pays and its wait between two
+        views: gold, cash and a consumable."""
+        types = r.enums["VideoOfferType"]
+        pays = {"FREE_GOLD_LOBBY": {"goldCount": FREE_GIFT_GOLD},
+                "FREE_CASH": {"cashCount": FREE_GIFT_CASH},
+                "CONSUMABLE": {"consumablesCount": 1}}
+        return r.make("VideoOfferConfig", typeConfigs={
+            types[name]: r.make("VideoOfferTypeConfig", type=types[name], active=True,
+                                cooldownInSeconds=FREE_GIFT_COOLDOWN, excludedEventTypes=[],
+                                **amount)
+            for name, amount in pays.items()})
 
     @staticmethod
     def team_config(r):
