@@ -37,9 +37,24 @@ class UiKitTest : public ::testing::Test {
     return r.Center() * f_->canvas().Scale();
   }
 
+  // The showcase takes its events through the input layer, as the game's screens do.
+  void UseInput() {
+    input_ = std::make_unique<Input>(InputBindings{});
+    input_->SetScreenSize(1280, 720);
+    events_->SetInput(input_.get());
+  }
+  // One frame that begins with these events.
+  void Frame(std::initializer_list<SDL_Event> evs) {
+    input_->BeginFrame();
+    for (const SDL_Event& e : evs) input_->HandleEvent(e);
+    input_->Update(1 / 60.0f);
+    f_->runtime().Frame();
+  }
+
   std::unique_ptr<UiFixture> f_;
   Ptr<SceneObject> screen_;
   Ptr<UiEventSystem> events_;
+  std::unique_ptr<Input> input_;
 };
 
 TEST_F(UiKitTest, ShowcaseLooksRightAtEverySize) {
@@ -71,16 +86,7 @@ TEST_F(UiKitTest, ShowcaseLooksRightAtEverySize) {
 
 TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   Build({1280, 720});
-  InputBindings bindings;
-  Input input(bindings);
-  input.SetScreenSize(1280, 720);
-  events_->SetInput(&input);
-  auto frame = [&](std::initializer_list<SDL_Event> evs) {
-    input.BeginFrame();
-    for (const SDL_Event& e : evs) input.HandleEvent(e);
-    input.Update(1 / 60.0f);
-    f_->runtime().Frame();
-  };
+  UseInput();
   auto mouse = testing_support::MouseEvent;
 
   // A click on the go button.
@@ -88,19 +94,19 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   auto* race = Find("Buttons/Race")->GetComponent<UiButton>();
   race->clicked += {race, [&] { ++clicks; }};
   glm::vec2 at = CentreOf("Buttons/Race");
-  frame({mouse(SDL_MOUSEMOTION, at)});
+  Frame({mouse(SDL_MOUSEMOTION, at)});
   EXPECT_EQ(Find("Buttons/Race")->GetComponent<UiStyled>()->state, "hover");
-  frame({mouse(SDL_MOUSEBUTTONDOWN, at)});
+  Frame({mouse(SDL_MOUSEBUTTONDOWN, at)});
   EXPECT_EQ(Find("Buttons/Race")->GetComponent<UiStyled>()->state, "pressed");
-  frame({mouse(SDL_MOUSEBUTTONUP, at)});
+  Frame({mouse(SDL_MOUSEBUTTONUP, at)});
   EXPECT_EQ(clicks, 1);
   // A disabled button takes no click.
   int disabled_clicks = 0;
   auto* off = Find("Buttons/RaceDisabled")->GetComponent<UiButton>();
   off->clicked += {off, [&] { ++disabled_clicks; }};
   glm::vec2 d = CentreOf("Buttons/RaceDisabled");
-  frame({mouse(SDL_MOUSEBUTTONDOWN, d)});
-  frame({mouse(SDL_MOUSEBUTTONUP, d)});
+  Frame({mouse(SDL_MOUSEBUTTONDOWN, d)});
+  Frame({mouse(SDL_MOUSEBUTTONUP, d)});
   EXPECT_EQ(disabled_clicks, 0);
 
   // A touch on a tab switches the group.
@@ -114,25 +120,25 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   down.tfinger.y = t.y / 720;
   up = down;
   up.type = SDL_FINGERUP;
-  frame({down});
-  frame({up});
-  frame({});
+  Frame({down});
+  Frame({up});
+  Frame({});
   EXPECT_TRUE(drift->IsOn());
   EXPECT_FALSE(drag->IsOn());
 
   // A tab clicked by mouse looks chosen, with the focus ring over the chosen fill while it has
   // the focus; the tab it replaced looks plain again.
   glm::vec2 g = CentreOf("Controls/Tabs/Drag");
-  frame({mouse(SDL_MOUSEMOTION, g), mouse(SDL_MOUSEBUTTONDOWN, g)});
-  frame({mouse(SDL_MOUSEBUTTONUP, g)});
-  frame({mouse(SDL_MOUSEMOTION, g + glm::vec2(0, 300))});
+  Frame({mouse(SDL_MOUSEMOTION, g), mouse(SDL_MOUSEBUTTONDOWN, g)});
+  Frame({mouse(SDL_MOUSEBUTTONUP, g)});
+  Frame({mouse(SDL_MOUSEMOTION, g + glm::vec2(0, 300))});
   EXPECT_TRUE(drag->IsOn());
   auto* dragPlate = Find("Controls/Tabs/Drag")->GetComponent<UiPlate>();
   EXPECT_EQ(dragPlate->fill, "selected")
       << Find("Controls/Tabs/Drag")->GetComponent<UiStyled>()->state;
   EXPECT_NE(Find("Controls/Tabs/Drift")->GetComponent<UiPlate>()->fill, "selected");
   events_->SetSelected(Find("Controls/Tabs/Drag"));
-  frame({});
+  Frame({});
   EXPECT_EQ(dragPlate->fill, "selected");
   EXPECT_TRUE(dragPlate->ring);
 
@@ -140,10 +146,10 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   auto* slider = Find("Controls/Slider")->GetComponent<UiSlider>();
   float before = slider->Value();
   glm::vec2 k = CentreOf("Controls/Slider/Knob");
-  frame({mouse(SDL_MOUSEMOTION, k), mouse(SDL_MOUSEBUTTONDOWN, k)});
-  frame({mouse(SDL_MOUSEMOTION, k - glm::vec2(60, 0))});
-  frame({mouse(SDL_MOUSEMOTION, k - glm::vec2(400, 0))});
-  frame({mouse(SDL_MOUSEBUTTONUP, k - glm::vec2(400, 0))});
+  Frame({mouse(SDL_MOUSEMOTION, k), mouse(SDL_MOUSEBUTTONDOWN, k)});
+  Frame({mouse(SDL_MOUSEMOTION, k - glm::vec2(60, 0))});
+  Frame({mouse(SDL_MOUSEMOTION, k - glm::vec2(400, 0))});
+  Frame({mouse(SDL_MOUSEBUTTONUP, k - glm::vec2(400, 0))});
   EXPECT_LT(slider->Value(), before);
   EXPECT_FLOAT_EQ(slider->Value(), 0);
 
@@ -155,8 +161,8 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   key.key.keysym.sym = SDLK_RIGHT;
   SDL_Event key_up = key;
   key_up.type = SDL_KEYUP;
-  frame({key});
-  frame({key_up});
+  Frame({key});
+  Frame({key_up});
   EXPECT_EQ(events_->Selected(), Find("Buttons/RaceHover"));
   EXPECT_EQ(Find("Buttons/RaceHover")->GetComponent<UiStyled>()->state, "focus");
   int hover_clicks = 0;
@@ -167,8 +173,8 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   enter.key.keysym.sym = SDLK_RETURN;
   SDL_Event enter_up = enter;
   enter_up.type = SDL_KEYUP;
-  frame({enter});
-  frame({enter_up});
+  Frame({enter});
+  Frame({enter_up});
   EXPECT_EQ(hover_clicks, 1);
 
   // The pad's stick moves down once per push: from the go button to the one below it.
@@ -214,24 +220,15 @@ TEST_F(UiKitTest, AToggleThatIsOnHasAnInkKnobWithAnIceTick) {
   ASSERT_TRUE(UiColor::Parse("ice", ice));
   EXPECT_EQ(tick->color.rgba, ice.rgba);
 
-  InputBindings bindings;
-  Input input(bindings);
-  input.SetScreenSize(1280, 720);
-  events_->SetInput(&input);
-  auto frame = [&](std::initializer_list<SDL_Event> evs) {
-    input.BeginFrame();
-    for (const SDL_Event& e : evs) input.HandleEvent(e);
-    input.Update(1 / 60.0f);
-    f_->runtime().Frame();
-  };
+  UseInput();
   auto mouse = testing_support::MouseEvent;
   for (const char* path : {"Controls/ToggleOff", "Controls/ToggleOn"}) {
     SCOPED_TRACE(path);
     const bool was_on = Find(path)->GetComponent<UiToggle>()->IsOn();
     glm::vec2 at = CentreOf(path);
-    frame({mouse(SDL_MOUSEMOTION, at), mouse(SDL_MOUSEBUTTONDOWN, at)});
-    frame({mouse(SDL_MOUSEBUTTONUP, at)});
-    frame({mouse(SDL_MOUSEMOTION, at + glm::vec2(0, 300))});
+    Frame({mouse(SDL_MOUSEMOTION, at), mouse(SDL_MOUSEBUTTONDOWN, at)});
+    Frame({mouse(SDL_MOUSEBUTTONUP, at)});
+    Frame({mouse(SDL_MOUSEMOTION, at + glm::vec2(0, 300))});
     ASSERT_NE(Find(path)->GetComponent<UiToggle>()->IsOn(), was_on);
     EXPECT_EQ(dark(knob(path)), !was_on);
   }
