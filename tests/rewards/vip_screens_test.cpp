@@ -160,6 +160,43 @@ TEST_F(VipScreensTest, TheInfoScreenOpensAtThePlayersLevelWithItsRewardsAndBonus
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_vip_info.png");
 }
 
+// The level's reward cards stand inside its page, and every text on them, the kits' name and
+// count among them, is drawn at least at the smallest text size, 24.
+TEST_F(VipScreensTest, TheRewardCardsTextsAreDrawnAtTheSmallestTextSizeAtLeast) {
+  Player(1, 0, false);
+  auto prize = New<wire::Prize>();
+  prize->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>());
+  for (auto kind : {wire::Consumable::NITROUS_KIT, wire::Consumable::TIRE_PREP}) {
+    auto kit = New<wire::PrizeConsumable>();
+    kit->SetConsumable(kind);
+    kit->SetAmount(6);
+    prize->Consumables()->Add(kit);
+  }
+  prize->SetFunds(1000);
+  vip->GetVipLevelConfig(1)->SetPrize(prize);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  VipLevelInfoElement* page = screen->CurrentPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->oneTimeRewardsRoot->Children().size(), 2u) << "the kits on one card, the cash";
+  Frames(2);
+  const ui::Rect row = page->oneTimeRewardsRoot->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect card = page->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(row.x0, card.x0);
+  EXPECT_LE(row.x1, card.x1);
+  int texts = 0;
+  for (UiText* t : page->oneTimeRewardsRoot->GetComponentsInChildren<UiText>()) {
+    if (!t->GameObject()->ActiveInHierarchy() || t->Text().empty()) continue;
+    float scale = 1;
+    for (SceneObject* o = t->GameObject(); o; o = o->Parent())
+      if (auto* rect = o->GetComponent<UiRect>()) scale *= rect->scale.y;
+    ASSERT_GT(t->size, 0) << t->GameObject()->Path();
+    EXPECT_GE(t->size * scale, 24.0f) << t->GameObject()->Path() << " " << t->Text();
+    ++texts;
+  }
+  EXPECT_GE(texts, 3) << "the kits' name and count and the cash";
+}
+
 TEST_F(VipScreensTest, ALevelZeroPlayerSeesLevelOneUntintedAndNoButton) {
   Player(0, 40, false);
   auto* screen = OpenInfo();

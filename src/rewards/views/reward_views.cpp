@@ -514,6 +514,18 @@ Ptr<Object> RewardsManager::ItemOf(const Ptr<RewardPrize>& reward) const {
   return reward ? reward->PrizeItem : nullptr;
 }
 
+std::vector<BigRewardController*> RewardsManager::SpawnCompactRewards(
+    const Ptr<wire::Prize>& prize, SceneObject* parent,
+    const PrizeExtention::ExtractPrizeConfig* config) {
+  std::vector<BigRewardController*> views;
+  PrizeExtention::DisplayItems items = PrizeExtention::ExtractPrizes(prize, config);
+  if (!items) return views;
+  for (const Ptr<Object>& item : *items)
+    views.push_back(
+        dynamic_cast<BigRewardController*>(SpawnRewardController(CompactElement, item, parent)));
+  return views;
+}
+
 AbstractRewardController* RewardsManager::SpawnRewardController(const char* element,
                                                                 const Ptr<Object>& item,
                                                                 SceneObject* parent) {

@@ -226,6 +226,8 @@ class RewardsManager : public Object {
  public:
   static constexpr const char* BigElement = "Element-Reward";
   static constexpr const char* MiniElement = "Element-RewardMini";
+  // The big view drawn small, three across a narrow page, its captions at the smallest text.
+  static constexpr const char* CompactElement = "Element-RewardCompact";
 
   // The view made for the display item under the parent; null when T is neither view.
   template <class T>
@@ -254,6 +256,10 @@ class RewardsManager : public Object {
                                const PrizeExtention::ExtractPrizeConfig* config) {
     return SpawnRewards<T>(PrizeExtention::ExtractPrizes(prize, config), parent);
   }
+  // Big views of the prize's display items, drawn from the compact element.
+  std::vector<BigRewardController*> SpawnCompactRewards(
+      const Ptr<wire::Prize>& prize, SceneObject* parent,
+      const PrizeExtention::ExtractPrizeConfig* config);
   template <class T>
   std::vector<T*> SpawnRewards(const Ptr<wire::CrewMechanicQueryCarDisassembleResponse>& response,
                                SceneObject* parent, bool groupPrizes) {

@@ -112,7 +112,7 @@ void VipLevelInfoElement::FillRewards() {
   PrizeExtention::ExtractPrizeConfig config;
   config.DefaultShouldGroup = true;
   std::vector<BigRewardController*> views =
-      rewardsManager->SpawnRewards<BigRewardController>(levelConfig_->Prize(), root, &config);
+      rewardsManager->SpawnCompactRewards(levelConfig_->Prize(), root, &config);
   size_t kept = 0;
   for (size_t i = 0; i < views.size(); ++i) {
     if (!views[i]) continue;
