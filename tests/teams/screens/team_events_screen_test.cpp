@@ -18,6 +18,7 @@
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -32,11 +33,14 @@
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
+#include "wire/Config.h"
 #include "wire/EventType.h"
 #include "wire/Price.h"
 #include "wire/ResponseError.h"
 #include "wire/Team.h"
+#include "wire/TeamConfig.h"
 #include "wire/TeamEventFullInfo.h"
+#include "wire/TeamEventRegisterResponse.h"
 #include "wire/TeamEventRegistrationInfo.h"
 #include "wire/TeamEventRestrictions.h"
 #include "wire/TeamEventStage.h"
@@ -370,6 +374,75 @@ TEST_F(TeamEventsScreenTest, ARefusedLeaveOrSwitchIsToldAndTheTeamStaysRegistere
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->Rows()[0]->TeamEvent()->Registered());
   EXPECT_FALSE(screen->Rows()[1]->TeamEvent()->Registered());
+}
+
+}  // namespace
+
+// Answers the screen's query as a server does once the tournament runs: the day and the time of
+// the next start, without a list of events.
+class DayRunningTeamsManager : public OfflineTeamsManager {
+  REFLECTED;
+
+ public:
+  void TeamEventsRegister(const ::Profile*, const Ptr<PlayerCar>&, std::optional<int32_t>,
+                          RegisterCallback onSuccess, Callback<Failure>,
+                          RegisterCallback) override {
+    auto answer = New<wire::TeamEventRegisterResponse>();
+    answer->SetTeamEventStage(stage);
+    answer->SetStartTime(static_cast<int32_t>(
+        DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() + secondsToStart));
+    onSuccess.Fire(answer);
+  }
+  wire::TeamEventStage stage = wire::TeamEventStage::DAY_1;
+  int64_t secondsToStart = 0;
+};
+REFLECT(DayRunningTeamsManager, OfflineTeamsManager);
+
+namespace {
+
+// Asked while the tournament runs, the screen stays open while the first day still takes late
+// registrations (more than the margin before the next start); on the margin itself, or on a
+// later day, it says the tournament has started and closes once that is read.
+TEST_F(TeamEventsScreenTest, OnceTheTournamentRunsTheScreenStaysOpenOnlyWhileLateEntryIsOpen) {
+  JoinTeam();
+  auto config = DependencyInjector::Resolve<Settings>()->Config()->GetThriftData();
+  if (!config->Team()) config->SetTeam(New<wire::TeamConfig>());
+  constexpr int32_t kMargin = 600;
+  config->Team()->SetTeamEventAdditionalRegistrationEndTimeInSeconds(kMargin);
+  auto answering = New<DayRunningTeamsManager>();
+  DependencyInjector::ReplaceComponent<TeamsManager>(answering);
+  struct Case {
+    wire::TeamEventStage stage;
+    int64_t secondsToStart;
+    bool staysOpen;
+  };
+  for (const Case& c : {Case{wire::TeamEventStage::DAY_1, kMargin + 120, true},
+                        Case{wire::TeamEventStage::DAY_1, kMargin, false},
+                        Case{wire::TeamEventStage::DAY_2, kMargin + 120, false}}) {
+    SCOPED_TRACE(testing::Message() << "day " << static_cast<int>(c.stage) << ", "
+                                    << c.secondsToStart << " s to the start");
+    answering->stage = c.stage;
+    answering->secondsToStart = c.secondsToStart;
+    auto* screen = Ui().Open<TeamEventsController>();
+    ASSERT_NE(screen, nullptr);
+    Alert* alert = Ui().GetAlert();
+    ASSERT_NE(alert, nullptr);
+    if (c.staysOpen) {
+      ASSERT_TRUE(Until([&] { return screen->Shown() && !screen->Loading(); }));
+      Frames(30);
+      EXPECT_EQ(Ui().GetScreen<TeamEventsController>(), screen);
+      EXPECT_FALSE(alert->Shown());
+      screen->CloseScreen();
+      ASSERT_TRUE(Closed());
+      continue;
+    }
+    ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
+    EXPECT_EQ(alert->message->Text(), Localize("labelTeamEventsCurrentlyStarted"));
+    Frames(20);
+    Click(alert->positiveButton.get());
+    EXPECT_TRUE(Closed());
+    ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  }
 }
 
 }  // namespace
