@@ -23,6 +23,7 @@
 #include "wire/UpgradeAttributes.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintType.h"
+#include "wire/UpgradePotential.h"
 #include "wire/Upgrades.h"
 #include "wire/codec.h"
 #include "wire/schema.h"
@@ -255,13 +256,18 @@ Ptr<Parameters> GetAffections(const PlayerCar& playerCar, wire::UpgradeCategory 
   return excludeZeroAffections ? Filtered(list) : list;
 }
 
+int32_t RankChange(const PlayerCar& playerCar, int32_t potentialRank) {
+  if (!MaxPotential(*PlayerCarUpgrades::StockCarOf(playerCar))) return 0;
+  return potentialRank - PlayerCarUpgrades::CarRank(playerCar);
+}
+
 Ptr<Parameters> GetAffectionsRelativeCpr(const PlayerCar& playerCar,
                                          const wire::UpgradeBlueprint& bp,
                                          int32_t& potentialRankDiff, bool excludeZeroAffections) {
   int32_t rank = 0;
   auto list =
       GetAffections(playerCar, bp.Category(), bp.Unit(), bp.Schema(), rank, excludeZeroAffections);
-  potentialRankDiff = rank - PlayerCarUpgrades::CarRank(playerCar);
+  potentialRankDiff = RankChange(playerCar, rank);
   return list;
 }
 
@@ -281,7 +287,7 @@ Ptr<Parameters> GetAffections(const Settings& settings, int32_t carId,
   if (car) {
     int32_t rank = 0;
     list = GetAffections(*car, category, unit, schema, rank, false);
-    potentialRankDiff = rank - PlayerCarUpgrades::CarRank(*car);
+    potentialRankDiff = RankChange(*car, rank);
   } else {
     auto stock = settings.Cars()->Item(carId);
     if (!stock) throw std::runtime_error("No catalogue car " + std::to_string(carId));

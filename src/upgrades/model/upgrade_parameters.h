@@ -82,6 +82,10 @@ void GetAffections(Parameters& affections, wire::UpgradeCategory category,
 Ptr<Parameters> GetAffections(const PlayerCar& playerCar, wire::UpgradeCategory category,
                               wire::UpgradeUnit unit, std::optional<int16_t> schema,
                               int32_t& potentialRank, bool excludeZeroAffections);
+// The rank a part would give the car less the rank the car has now. A catalogue that names no
+// maximum for the car (one kept from before the server sent it) ranks every build 0, so no
+// change can be told: that is 0, and never a fall from the rank the server stored.
+int32_t RankChange(const PlayerCar& playerCar, int32_t potentialRank);
 Ptr<Parameters> GetAffectionsRelativeCpr(const PlayerCar& playerCar,
                                          const wire::UpgradeBlueprint& bp,
                                          int32_t& potentialRankDiff, bool excludeZeroAffections);

@@ -104,7 +104,7 @@ Ptr<UpgradeItemDataModel> CreateDataModel(const Settings& settings, wire::Upgrad
                                                           wire::UpgradeBlueprintType::WHITE);
   int32_t rank = 0;
   model->Parameters = Upgrade::GetAffections(*car, category, unit, schema, rank, false);
-  model->CarRankAffect = rank - PlayerCarUpgrades::CarRank(*car);
+  model->CarRankAffect = Upgrade::RankChange(*car, rank);
   if (inventoryItem) {
     model->InventoryItem = inventoryItem;
     model->Blueprint = inventoryItem->UpgradeBlueprint();

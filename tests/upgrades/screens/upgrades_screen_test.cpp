@@ -64,6 +64,7 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintType.h"
+#include "wire/UpgradePotential.h"
 #include "wire/Upgrades.h"
 #include "wire/codec.h"
 
@@ -1181,3 +1182,60 @@ TEST_F(InstallScreenTest, OpenedByKeysTheFirstArrowStaysOnTheScreen) {
 }
 
 }  // namespace
+
+// With two stages on, every stage still in the row would add to the car: its card shows the
+// rank it adds with the up arrow. A catalogue kept from before the server named the car's
+// maximum cannot rank the car at all; the cards then claim no change of rank, and above all no
+// fall from the rank the server stored.
+TEST_F(InstallScreenTest, WithTwoStagesOnTheOtherStagesNeverShowARankFall) {
+  Options::SetIsBlueprintsAdvancedView(false);
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  std::vector<UpgradeUnit> installed;
+  for (int round = 0; round < 2; ++round) {
+    SceneObject* stage = nullptr;
+    for (const auto& e : s->upgradesListSubcontroller->Entries())
+      if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0 &&
+          std::find(installed.begin(), installed.end(), e->DataModel->Unit) == installed.end()) {
+        stage = e->GameObject();
+        break;
+      }
+    ASSERT_NE(stage, nullptr);
+    ClickEntry(stage);
+    installed.push_back(Chosen(s)->Unit);
+    Click(Find(s, "Info/Buttons/Button-Install"));
+    ASSERT_TRUE(Until([&] {
+      return Ui().IsInputEnabled() && Find(s, "Info/Buttons/Button-Remove")->ActiveSelf();
+    }));
+  }
+  ASSERT_GT(TheCar()->CarRank(), 0);
+  for (const bool rankable : {true, false}) {
+    SCOPED_TRACE(rankable ? "the catalogue names the maximum" : "no maximum in the catalogue");
+    if (!rankable) {
+      TheCar()->StockCar()->Thrift()->Upgrades()->SetPotential(nullptr);
+      s->upgradesListSubcontroller->UpdateDataModels();
+      Frames(5);
+    }
+    int checked = 0;
+    for (const auto& e : s->upgradesListSubcontroller->Entries()) {
+      const UpgradeItemDataModel& m = *e->DataModel;
+      if (std::find(installed.begin(), installed.end(), m.Unit) != installed.end()) continue;
+      auto* card = e->GameObject()->GetComponentInChildren<ItemSmallBlueprintSubcontroller>();
+      ASSERT_NE(card, nullptr);
+      SceneObject* figure = card->GameObject()->Find("Simple/Rank");
+      ASSERT_NE(figure, nullptr);
+      const std::string name = e->GameObject()->Name();
+      EXPECT_FALSE(figure->Find("Down")->ActiveSelf()) << name;
+      if (rankable) {
+        EXPECT_GT(m.CarRankAffect, 0) << name;
+        EXPECT_EQ(TextOf(figure->Find("Amount")), std::to_string(m.CarRankAffect)) << name;
+        EXPECT_TRUE(figure->Find("Up")->ActiveSelf()) << name;
+      } else {
+        EXPECT_EQ(m.CarRankAffect, 0) << name;
+        EXPECT_FALSE(figure->Find("Up")->ActiveSelf()) << name;
+      }
+      ++checked;
+    }
+    EXPECT_GE(checked, 2);
+  }
+}
