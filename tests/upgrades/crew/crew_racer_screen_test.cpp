@@ -99,6 +99,21 @@ class CrewRacerScreenTest : public career_testing::OfflineLobbyTest {
     Press(button);
     return UntilRacerScreen();
   }
+  // Sends the racer out on one work for ten minutes from the lobby's racer screen, then chooses
+  // the other work's tile.
+  CrewRacerScreen* SendOneWorkThenChooseTheOther(CrewRacerWorkType sent) {
+    const bool first = sent == CrewRacerWorkType::RACE_ONE;
+    WorkConfig(sent)->SetWorkTimeInSeconds(600);
+    CrewRacerScreen* screen = OpenFromLobby();
+    if (!screen) return nullptr;
+    Press(Find(screen, first ? "EventContent/Event3h" : "EventContent/Event8h"));
+    Frames(3);
+    Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+    Frames(6);
+    Press(Find(screen, first ? "EventContent/Event8h" : "EventContent/Event3h"));
+    Frames(3);
+    return screen;
+  }
   std::string TextOf(SceneObject* o) {
     UiText* t = o ? o->GetComponent<UiText>() : nullptr;
     return t ? t->Text() : std::string("(no label)");
@@ -599,15 +614,8 @@ TEST_F(CrewRacerScreenTest, ARunningWorksRacingMarkStandsClearOfItsName) {
 // With the racer out on one work, the other work's tile says so in full instead of the send
 // button, and says nothing of a car kept.
 TEST_F(CrewRacerScreenTest, WhileOneWorkRunsTheOthersTileSaysSoInFull) {
-  WorkConfig(CrewRacerWorkType::RACE_ONE)->SetWorkTimeInSeconds(600);
-  CrewRacerScreen* screen = OpenFromLobby();
+  CrewRacerScreen* screen = SendOneWorkThenChooseTheOther(CrewRacerWorkType::RACE_ONE);
   ASSERT_NE(screen, nullptr);
-  Press(Find(screen, "EventContent/Event3h"));
-  Frames(3);
-  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
-  Frames(6);
-  Press(Find(screen, "EventContent/Event8h"));
-  Frames(3);
   ASSERT_EQ(screen->SelectedTile(), screen->raceTwoTile.get());
   EXPECT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_START")));
   EXPECT_FALSE(Visible(Find(screen, "LowMenu/Text-RacerHoldTheCar")));
@@ -621,15 +629,8 @@ TEST_F(CrewRacerScreenTest, WhileOneWorkRunsTheOthersTileSaysSoInFull) {
 // Opened by keys on a free work while the racer is out on the other, the screen has no send
 // button to offer: the first arrow stands on the chosen work's tile, not on the top bar.
 TEST_F(CrewRacerScreenTest, OpenedByKeysBesideARunningWorkTheFirstArrowStandsOnTheChosenWork) {
-  WorkConfig(CrewRacerWorkType::RACE_TWO)->SetWorkTimeInSeconds(600);
-  CrewRacerScreen* screen = OpenFromLobby();
+  CrewRacerScreen* screen = SendOneWorkThenChooseTheOther(CrewRacerWorkType::RACE_TWO);
   ASSERT_NE(screen, nullptr);
-  Press(Find(screen, "EventContent/Event8h"));
-  Frames(3);
-  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
-  Frames(6);
-  Press(Find(screen, "EventContent/Event3h"));
-  Frames(3);
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CrewRacerScreen>(); }));
   ASSERT_TRUE(Until([&] {
