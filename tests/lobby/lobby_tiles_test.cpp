@@ -2329,3 +2329,33 @@ TEST_F(LobbyTilesTest, TheCarIntroductionTileShowsItsCarOnItsOwnBackground) {
   EXPECT_EQ(background->Picture(), "sprites/EventTiles/CarIntroduction");
   EXPECT_FALSE(tile->CarImage()->GameObject()->ActiveSelf());
 }
+
+// The mechanic's tile fills its bar with the share of his rest that has passed: half way
+// through, the bar's left half is lit and its right half is not; once he is rested the bar
+// is gone.
+TEST_F(LobbyTilesTest, TheMechanicsBarFillsWithTheShareOfHisRestThatHasPassed) {
+  Ptr<wire::CrewMember> mechanic = S().Profile()->GetCrewMember(wire::CrewSpeciality::MECHANIC);
+  ASSERT_NE(mechanic, nullptr);
+  mechanic->SetCooldownInSeconds(4000);
+  mechanic->SetLastUseTime(static_cast<int32_t>(S().CurrentServerTimestamp()) - 2000);
+  LobbyScreen* lobby = OpenLobby(2);
+  SceneObject* tile =
+      lobby->GetLobbyPage(LobbyPageType::Garage)->GameObject()->FindDeep("Tile-Mechanic");
+  ASSERT_NE(tile, nullptr);
+  SceneObject* rest = tile->Find("Rest");
+  ASSERT_TRUE(rest && rest->ActiveInHierarchy());
+  Frames(3);
+  EXPECT_NEAR(rest->Find("Bar")->GetComponent<UiPlate>()->FillAmount(), 0.5f, 0.01f);
+  const ui::Image img = Render();
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect r = rest->GetComponent<UiRect>()->WorldRect();
+  auto green = [&](float share) {
+    const glm::vec4 c = ui::Unpack(img.At(static_cast<int>((r.x0 + share * (r.x1 - r.x0)) * scale),
+                                          static_cast<int>((r.y0 + r.y1) / 2 * scale)));
+    return c.y - c.z;
+  };
+  EXPECT_GT(green(0.25f), green(0.75f) + 0.3f) << green(0.25f) << " " << green(0.75f);
+  mechanic->SetLastUseTime(static_cast<int32_t>(S().CurrentServerTimestamp()) - 4001);
+  Frames(3);
+  EXPECT_FALSE(rest->ActiveInHierarchy());
+}
