@@ -5,6 +5,7 @@
 
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
@@ -113,7 +114,7 @@ void BlueprintBig::Init(const UpgradeItemDataModel& model) {
 void BlueprintBig::SelectCarData(const Cars::Car& car) {
   car_ = settings->Cars() ? settings->Cars()->Item(car.Id()) : nullptr;
   if (UiPicture* logo = brandImg.get(); logo && carAssetManager) {
-    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car.Thrift()->BrandName());
+    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(CarInfoView::BrandText(car));
     logo->GameObject()->SetActive(sprite != nullptr);
     if (sprite) sprite->ApplyTo(logo);
   }

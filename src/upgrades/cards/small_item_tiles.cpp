@@ -5,6 +5,7 @@
 
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -229,7 +230,7 @@ void ImproverBig::SetUpPersonalCardInfo(int32_t carId, wire::UpgradeBlueprintImp
           Localize("labelInventory_Improver_Description_" + std::string(wire::EnumName(type))));
   Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
   if (car && carAssetManager) {
-    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
+    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(CarInfoView::BrandText(*car));
     brandImg->GameObject()->SetActive(sprite != nullptr);
     if (sprite) sprite->ApplyTo(brandImg.get());
   }

@@ -4,6 +4,7 @@
 
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -129,7 +130,7 @@ void SuspensionUpgradeTileBig::Init(const Ptr<wire::InventoryItem>& item) {
       upgrade && settings && settings->Cars() ? settings->Cars()->Item(upgrade->CarId()) : nullptr;
   if (!car) return;
   if (carAssetManager) {
-    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car->Thrift()->BrandName());
+    Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(CarInfoView::BrandText(*car));
     brandImage->GameObject()->SetActive(sprite != nullptr);
     if (sprite) sprite->ApplyTo(brandImage.get());
   }

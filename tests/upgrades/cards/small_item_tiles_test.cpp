@@ -185,6 +185,7 @@ TEST_F(SmallItemTilesTest, TheBigCardsSayWhatTheyDoAndForWhichCar) {
   EXPECT_EQ(Text(own, "Text-Description"),
             Localize("labelInventory_Improver_Description_MODIFY_2"));
   EXPECT_EQ(Text(own, "Car/Text-Model"), TheCar()->StockCar()->ShortModelName());
+  EXPECT_TRUE(Active(own, "Car/Logo")) << "the maker's logo of an offline car";
 
   auto* black = InventoryItemTile::Spawn<WildCardBig>(root);
   ASSERT_NE(black, nullptr);
@@ -205,6 +206,8 @@ TEST_F(SmallItemTilesTest, TheBigCardsSayWhatTheyDoAndForWhichCar) {
   ASSERT_NE(suspension, nullptr);
   suspension->Init(kit);
   EXPECT_EQ(Text(suspension, "Car/Text-Model"), TheCar()->StockCar()->ShortModelName());
+  EXPECT_TRUE(suspension->brandImage->GameObject()->ActiveSelf())
+      << "the maker's logo of an offline car";
   EXPECT_FALSE(Active(suspension, "Stars/Star-3"));
   EXPECT_EQ(Text(suspension, "Text-Name"), Localize("Upgrade_SUSPENSION_LOCK_KIT"));
 }
@@ -246,13 +249,14 @@ TEST_F(SmallItemTilesTest, AnItemSpawnsTheBigTileOfItsKindFilledWithIt) {
   auto* card = static_cast<BlueprintBig*>(InventoryItemTile::Spawn(cases[0].item, root));
   EXPECT_TRUE(card->starsRoot->Children()[1]->ActiveSelf());
   EXPECT_FALSE(card->starsRoot->Children()[2]->ActiveSelf());
-  // Beside the car's names it shows the logo of the car's brand, where the brands' atlas has
-  // one, and no empty frame where it has none.
+  // Beside the car's names it shows the logo of the car's maker, an offline car's too (its
+  // record names the maker by id alone).
   ASSERT_NE(card->brandImg.get(), nullptr);
-  Ptr<UiSprite> logo =
-      card->carAssetManager->GetBrandLogoFromAtlas(TheCar()->StockCar()->Thrift()->BrandName());
-  EXPECT_EQ(card->brandImg->GameObject()->ActiveSelf(), logo != nullptr);
-  if (logo) EXPECT_EQ(card->brandImg->Picture(), logo->PictureName());
+  Ptr<UiSprite> logo = card->carAssetManager->GetBrandLogoFromAtlas(
+      Localize("brand_" + std::to_string(TheCar()->StockCar()->BrandId())));
+  ASSERT_NE(logo, nullptr);
+  EXPECT_TRUE(card->brandImg->GameObject()->ActiveSelf());
+  EXPECT_EQ(card->brandImg->Picture(), logo->PictureName());
   EXPECT_EQ(InventoryItemTile::Spawn(New<wire::InventoryItem>(), root), nullptr);
   EXPECT_EQ(InventoryItemTile::Spawn(nullptr, root), nullptr);
 }
