@@ -30,6 +30,7 @@
 #include "customization/screens/draft_saved_alert_screen.h"
 #include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/screens/rims_screens.h"
+#include "customization/session/color_picker.h"
 #include "customization/session/current_decal_editor.h"
 #include "customization/session/customization_action.h"
 #include "customization/session/stock_paint_palette.h"
@@ -817,6 +818,32 @@ TEST_F(CustomizationScreensTest, TheRimsButtonsFitSwitchAndResetAndTheProfileBut
   EXPECT_FALSE(manager->IsCurrentRimProfileLow());
   EXPECT_FALSE(rims->resetStockButton->ActiveSelf());
   EXPECT_FALSE(rims->profileButton->ActiveSelf());
+}
+
+// A rim fitted without a colour of its own wears its bare alloy: the colour picker starts from
+// that bright grey, not from the black of the rim's dark centre.
+TEST_F(CustomizationScreensTest, ThePickerOfAnUncolouredRimStartsFromItsAlloy) {
+  auto manager = DependencyInjector::Resolve<CustomizationManager>();
+  OpenCustomization();
+  Press(UITest::CustomizationMainButtonRims);
+  Press("Button-Pack1");
+  VMRims* rims = nullptr;
+  ASSERT_TRUE(Until([&] {
+    rims = Ui().GetScreen<VMRims>();
+    return rims && rims->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  SceneObject* content = rims->list->Find("Content");
+  SceneObject* rows = content ? content : rims->list.get();
+  ASSERT_FALSE(rows->Children().empty());
+  Click(rows->Children().front().get());
+  Frames(20);
+  ASSERT_TRUE(manager->GetCurrentRimsId().has_value());
+  ASSERT_FALSE(manager->GetCurrentRimsColor().has_value());
+  ASSERT_NE(rims->colorPicker.get(), nullptr);
+  ASSERT_TRUE(rims->colorPicker->GameObject()->ActiveInHierarchy());
+  const glm::vec4 c = rims->colorPicker->Color();
+  EXPECT_GT(std::max({c.r, c.g, c.b}), 0.4f) << c.r << " " << c.g << " " << c.b;
 }
 
 // The rims by keys: Return on the rims tile opens the packs, on the first pack its rims, on the

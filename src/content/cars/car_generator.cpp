@@ -777,6 +777,15 @@ Ptr<RimModel> BuildRim(std::string_view name) {
   // The calliper stays with the car's own brake.
   std::erase_if(batches,
                 [](const std::pair<Mat, Part>& key) { return key.first == Mat::Calliper; });
+  // The rim's face and spokes first: the first material is the one that stands for the rim's
+  // colour, and a dark centre cap or hole before it would make the rim read black.
+  {
+    std::vector<std::pair<Mat, Part>> face, rest;
+    for (const auto& key : batches)
+      (key.first == Mat::Rim || key.first == Mat::Spoke ? face : rest).push_back(key);
+    face.insert(face.end(), rest.begin(), rest.end());
+    batches = std::move(face);
+  }
   // Rims come bare: a bright alloy that a chosen colour replaces.
   Archetype look{};
   look.colours[2] = glm::vec3(.62f, .63f, .66f);
