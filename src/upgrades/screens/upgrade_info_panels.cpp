@@ -128,7 +128,9 @@ void UpgradesUnitInfoSubcontroller::Init(wire::UpgradeCategory category, wire::U
   if (auto sprites = DependencyInjector::Resolve<SpriteManager>())
     if (auto sprite = sprites->GetUpgradeUnitImage(category, unit))
       sprite->ApplyTo(unitIconSprite.get());
-  unitIconSprite->SetColor(installed ? UiColor{0xFFFFFFFF} : UiColor{0x0000001A});
+  // An empty unit shows its part faded into the tile. The part pictures are a glyph on a dark
+  // square: a dark tint would make glyph and square one shade, so the picture fades instead.
+  unitIconSprite->SetColor(installed ? UiColor{0xFFFFFFFF} : kEmptyUnitIconColor);
   UpdateNewCount();
 }
 

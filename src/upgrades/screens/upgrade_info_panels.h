@@ -41,6 +41,9 @@ class UpgradesUnitInfoSubcontroller : public Component {
  public:
   Inject<::Settings> settings{this};
 
+  // The part's picture on a unit with nothing installed: white, at 40 % (opaque when installed).
+  static constexpr UiColor kEmptyUnitIconColor{0xFFFFFF66};
+
   Ref<SceneObject> widget;  // the whole tile
   Ref<UiPlate> background;
   Ref<UiPicture> unitIconSprite;

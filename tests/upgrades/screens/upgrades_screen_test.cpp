@@ -1076,7 +1076,8 @@ TEST_F(InstallScreenTest, TheUnitTilesWearTheInstalledColourAndTheTitleIsSpacedC
   };
   // Grey with a dimmed part where nothing is installed; black and blue by the blueprints'
   // colours, with the part in white.
-  for (const Case& c : {Case{UpgradeUnit::UNIT_1, "#6A6A6AFF,#FCFCFCFF,#6A6A6AFF", 0x0000001A},
+  for (const Case& c : {Case{UpgradeUnit::UNIT_1, "#6A6A6AFF,#FCFCFCFF,#6A6A6AFF",
+                             UpgradesUnitInfoSubcontroller::kEmptyUnitIconColor.rgba},
                         Case{UpgradeUnit::UNIT_2, "#090909FF,#696969FF,#090909FF", 0xFFFFFFFF},
                         Case{UpgradeUnit::UNIT_3, "#2C5569FF,#69CAFBFF,#2C5569FF", 0xFFFFFFFF}}) {
     UpgradesUnitInfoSubcontroller* tile = s->categoryInfoSubcontroller->TileOf(c.unit);
@@ -1238,4 +1239,30 @@ TEST_F(InstallScreenTest, WithTwoStagesOnTheOtherStagesNeverShowARankFall) {
     }
     EXPECT_GE(checked, 2);
   }
+}
+
+// The header's tiles name their part in the picture, installed or not: on an empty unit the
+// part is faint but still stands out from its square, less than on an installed unit.
+TEST_F(InstallScreenTest, AnEmptyUnitsTileStillShowsItsPartFaintly) {
+  InstallEngineUpgrade(*TheCar(), UpgradeUnit::UNIT_2, 7001, 0);
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  Frames(30);
+  const ui::Image img = Render();
+  const float scale = Ui().Canvas()->Scale();
+  // How much brighter the part's glyph in the middle of the icon is than the icon's square
+  // beside it.
+  auto contrast = [&](UpgradeUnit unit) {
+    UpgradesUnitInfoSubcontroller* tile = s->categoryInfoSubcontroller->TileOf(unit);
+    const ui::Rect r = tile->unitIconSprite->GameObject()->GetComponent<UiRect>()->WorldRect();
+    auto light = [&](float x, float y) {
+      const glm::vec4 c = ui::Unpack(img.At(static_cast<int>((r.x0 + x * (r.x1 - r.x0)) * scale),
+                                            static_cast<int>((r.y0 + y * (r.y1 - r.y0)) * scale)));
+      return (c.x + c.y + c.z) / 3;
+    };
+    return light(0.5f, 0.55f) - light(0.17f, 0.55f);
+  };
+  const float empty = contrast(UpgradeUnit::UNIT_1), installed = contrast(UpgradeUnit::UNIT_2);
+  EXPECT_GT(empty, 0.12f) << empty;
+  EXPECT_LT(empty, installed) << empty << " " << installed;
 }
