@@ -205,6 +205,22 @@ TEST_F(VMInventoryTest, TheRefreshRowsDividerShowsOnlyBetweenTheGoldAndVideoButt
   }
 }
 
+// The panel's message (an empty market says there is nothing here) stands clear of the refresh
+// row below it, so the two never overlap.
+TEST_F(VMInventoryTest, ThePanelsMessageStandsClearOfTheRefreshRow) {
+  VMInventory* screen = OpenFromTile("Tile-Market");
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect message = screen->infoText->GameObject()->GetComponent<UiRect>()->WorldRect();
+  for (const char* path : {"Info/Refresh", "Info/Refresh/Button-RefreshGold"}) {
+    SceneObject* o = Find(screen, path);
+    ASSERT_NE(o, nullptr) << path;
+    const ui::Rect row = o->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(message.y1, row.y0) << path;
+  }
+}
+
 // A lot's seller is another player: the name stands as that player wrote it, never in capitals,
 // so "riv ize" reads as a name and not as a clipped word.
 TEST_F(VMInventoryTest, ALotsSellerIsNamedAsThePlayerWroteIt) {
