@@ -9,6 +9,7 @@
 
 #include "../net/online_screens_fixture.h"
 #include "cars/car_purchase_manager.h"
+#include "drift/drift_manager.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_requests_manager.h"
@@ -18,10 +19,13 @@
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_select_screen.h"
 #include "ui/widgets/timer.h"
+#include "wire/DriftRaceConfig.h"
 #include "wire/DriftRealtime.h"
+#include "wire/DriftScene.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/PriceCurrency.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/RaceTrack.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeLeague.h"
 
@@ -87,6 +91,7 @@ TEST_F(LiveDriftOnlineTest, TheLobbySyncBringsTheDriftEventOnlyOnceTheLiveRacesO
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Event(), nullptr) << "a player whose live races are closed holds the drift event";
   EXPECT_EQ(Sent(kDriftStatus), 0);
+  EXPECT_EQ(DependencyInjector::Resolve<DriftManager>()->RaceConfig(), nullptr);
 
   ASSERT_TRUE(server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
                                " EVENT_GROUP_REALTIME")["ok"]);
@@ -102,6 +107,10 @@ TEST_F(LiveDriftOnlineTest, TheLobbySyncBringsTheDriftEventOnlyOnceTheLiveRacesO
   EXPECT_GT(event->EntryFee()->Cash(), 0);
   ASSERT_TRUE(event->ActiveLeague());
   EXPECT_FALSE(event->ActiveLeague()->HasScore()) << "a league not raced yet has no score";
+  // The drift races' rules and scenes come with it, without which no drift race can start.
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  EXPECT_TRUE(drift->RaceConfig()) << "the sync brought no drift configuration";
+  EXPECT_TRUE(drift->GetScene(wire::RaceTrack::DockDay));
 
   // The next sync sends the version the game holds: the server sends the event again only
   // when it changed, and the game keeps the one it has.

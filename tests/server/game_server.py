@@ -1971,7 +1971,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     TEAM_JOIN_COOLDOWN_PRICE_ID: TEAM_JOIN_COOLDOWN_PRICE,
                     market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE,
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
-        fields.update(self.drift_config_fields(req))
+        fields.update(self.drift_config_fields(req, opened_content(self.state.users.get(user, {}))))
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod

@@ -504,10 +504,14 @@ class OfferOperations:
         return r.make("SeasonRaceEndResponse", profile=self.profile_of(user_id),
                       raceResult=result, **fields)
 
-    def drift_config_fields(self, req):
+    def drift_config_fields(self, req, opened=()):
         """The drift races' configuration for a sync that holds another version of it, while
-        a drift season runs: the scoring rules, and DockDay's scene with its start point."""
-        if not self.state.drift_season or (req.driftConfigVersion or 0) == DRIFT_CONFIG_VERSION:
+        a drift season runs or once the player's progress (`opened`, the content open to them)
+        opened the live drift races: the scoring rules, and DockDay's scene with its start
+        point."""
+        live = {"EVENT_GROUP_REALTIME", "DRIFT_REALTIME"} & set(opened)
+        if not (self.state.drift_season or live) or (
+                req.driftConfigVersion or 0) == DRIFT_CONFIG_VERSION:
             return {}
         r = self.server_.records
 
