@@ -80,8 +80,7 @@ class LiveRaceOnlineTest : public net::testing::OnlineScreensTest {
     RTMSelectScreen* select = nullptr;
     Await([&] {
       select = Ui().GetScreen<RTMSelectScreen>();
-      return select && select->Shown() && Ui().IsInputEnabled() && !Client()->Active() &&
-             !select->DragEvent()->IsUpdateInProgress();
+      return select && ModeSelectionSettled(select);
     });
     if (!select) return nullptr;
     // The drag card counts down to the next distance of the hour.
@@ -95,6 +94,11 @@ class LiveRaceOnlineTest : public net::testing::OnlineScreensTest {
       return search && search->Shown();
     });
     return search;
+  }
+  bool ModeSelectionSettled(RTMSelectScreen* select) {
+    RTMEventElement* drift = select->driftEvent.get();
+    return select->Shown() && Ui().IsInputEnabled() && !Client()->Active() &&
+           !select->DragEvent()->IsUpdateInProgress() && !(drift && drift->IsUpdateInProgress());
   }
   Ptr<wire::SimpleRealtimeSearchOpponentResponse> Match() {
     return DependencyInjector::Resolve<DragRealtimeGameManager>()->SearchResponse;
@@ -164,7 +168,9 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   ASSERT_TRUE(server_->Control("rival " + std::to_string(rival))["ok"]);
   RTMSelectScreen* select = Ui().GetScreen<RTMSelectScreen>();
   ASSERT_TRUE(select);
-  ASSERT_TRUE(Await([&] { return !select->DragEvent()->IsUpdateInProgress(); }, 10));
+  // Both cards refresh when the selection comes back, each holding the input while it asks:
+  // a press before they are done is not taken.
+  ASSERT_TRUE(Await([&] { return ModeSelectionSettled(select); }, 10));
   Press(select->DragEvent()->GameObject()->Find("Button"));
   ASSERT_TRUE(Await([&] { return Match() != nullptr; }, 20)) << "no match with the rival";
   Ptr<wire::OpponentGame> opponent = Match()->Race()->Opponent();
