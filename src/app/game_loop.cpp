@@ -234,6 +234,12 @@ int RunGame(const CommandLine& cl) {
       if (paused) input.ReleaseAll();  // no key stays held while the game is away
       runtime.SetPaused(paused);
     });
+    // Another window taking the focus leaves the game running; the keys it took are let go,
+    // and the preferences written so far are on disk.
+    window->SetFocusHandler([&input](bool focused) {
+      if (!focused) input.ReleaseAll();
+      PlayerPrefsSaveScheduler::OnFocusChanged(focused);
+    });
     window->SetEventHandler([&input, &session, &frames](const SDL_Event& event) {
       if (session) {
         session->Seen(frames, event);

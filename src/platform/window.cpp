@@ -229,8 +229,10 @@ void Window::UpdateSizes() {
 
 void Window::SetPausedState(bool focused, bool minimised) {
   bool was = Paused();
+  bool hadFocus = focused_;
   focused_ = focused;
   minimised_ = minimised;
+  if (hadFocus != focused_ && onFocus_) onFocus_(focused_);
   if (was != Paused() && onPause_) onPause_(Paused());
 }
 
@@ -294,6 +296,10 @@ void Window::SetLowMemoryHandler(std::function<void()> handler) {
 
 Window* Window::Current() {
   return currentWindow;
+}
+
+void Window::SetFocusHandler(std::function<void(bool)> handler) {
+  onFocus_ = std::move(handler);
 }
 
 void Window::SetPauseHandler(std::function<void(bool)> handler) {

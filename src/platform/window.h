@@ -1,10 +1,12 @@
 #pragma once
 // The game's one window with its OpenGL ES 3 context.
 //
-// Focus loss and minimising pause the game; closing the window, SIGINT and SIGTERM ask for an
-// orderly quit. Events that are not about the window itself (keys, pointers, pads, text) are
-// handed to `SetEventHandler`'s callback untouched, so that input code reads them through the
-// same path tests use to inject them. Main thread only.
+// Minimising pauses the game. Losing the focus does not: on a desktop the game goes on beside
+// the window the player turned to (a live race against another player must), and only the
+// focus handler hears of it. Closing the window, SIGINT and SIGTERM ask for an orderly quit.
+// Events that are not about the window itself (keys, pointers, pads, text) are handed to
+// `SetEventHandler`'s callback untouched, so that input code reads them through the same path
+// tests use to inject them. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -72,8 +74,8 @@ class Window final : public GpuContext {
   // Feeds one event as if it had come from the system; tests use this.
   void HandleEvent(const SDL_Event& event);
 
-  // True while the window has no focus or is minimised.
-  bool Paused() const { return !focused_ || minimised_; }
+  // True while the window is minimised.
+  bool Paused() const { return minimised_; }
   // True once the window was closed or the process was asked to stop.
   bool QuitRequested() const;
   // The game chose to stay up after a close (it asks the player first): the close is forgotten.
@@ -81,6 +83,8 @@ class Window final : public GpuContext {
 
   void SetEventHandler(std::function<void(const SDL_Event&)> handler);
   void SetPauseHandler(std::function<void(bool paused)> handler);
+  // Told whenever the window gains or loses the keyboard focus.
+  void SetFocusHandler(std::function<void(bool focused)> handler);
   void SetResizeHandler(std::function<void(int pixelWidth, int pixelHeight)> handler);
   // The system's warning that memory runs short.
   void SetLowMemoryHandler(std::function<void()> handler);
@@ -106,6 +110,7 @@ class Window final : public GpuContext {
   bool closed_ = false;
   std::function<void(const SDL_Event&)> onEvent_;
   std::function<void(bool)> onPause_;
+  std::function<void(bool)> onFocus_;
   std::function<void(int, int)> onResize_;
   std::function<void()> onLowMemory_;
 };

@@ -124,14 +124,24 @@ void OpensDrawsAndTurnsSystemEventsIntoPauseAndQuit() {
   int keys = 0;
   window->SetEventHandler([&](const SDL_Event& e) { keys += e.type == SDL_KEYDOWN; });
 
+  std::vector<bool> focus;
+  window->SetFocusHandler([&](bool focused) { focus.push_back(focused); });
+
+  // On a desktop the game goes on while another window has the focus, as a live race must:
+  // only minimising pauses it.
   window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-  EXPECT_TRUE(window->Paused());
+  EXPECT_FALSE(window->Paused()) << "focus given to another window";
+  window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(pauses.empty());
+  window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
   window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(window->Paused());
   window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
   EXPECT_TRUE(window->Paused()) << "still minimised";
   window->HandleEvent(WindowEvent(SDL_WINDOWEVENT_RESTORED));
   EXPECT_FALSE(window->Paused());
   EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(focus, (std::vector<bool>{false, true, false, true}));
 
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
