@@ -1,7 +1,8 @@
 // The live drift card reached as a player reaches it against the test game server: the lobby
 // sync brings the live drift event only once the player's progress opens the live races, and
 // the mode selection's drift card then offers the race with its league and entry bet instead
-// of saying that live drift is not available.
+// of saying that live drift is not available. And the stakes of a live drift race that the
+// rival never started, as the server settles them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,14 +21,30 @@
 #include "realtime/modes/rtm_select_screen.h"
 #include "ui/widgets/timer.h"
 #include "wire/DriftRaceConfig.h"
+#include "wire/DriftRaceDetails.h"
 #include "wire/DriftRealtime.h"
+#include "wire/DriftRealtimeRace.h"
+#include "wire/DriftRealtimeRaceEndRequest.h"
+#include "wire/DriftRealtimeRaceEndResponse.h"
+#include "wire/DriftRealtimeRaceStartRequest.h"
+#include "wire/DriftRealtimeRaceStartResponse.h"
+#include "wire/DriftRealtimeResult.h"
+#include "wire/DriftRealtimeSearchOpponentRequest.h"
+#include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftScene.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/Operation.h"
 #include "wire/PriceCurrency.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/RaceAwards.h"
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetRequestType.h"
+#include "wire/RealtimeBetState.h"
+#include "wire/RealtimeBetStatus.h"
 #include "wire/RealtimeLeague.h"
+#include "wire/SimpleRealtimeBetRequest.h"
+#include "wire/SimpleRealtimeBetResponse.h"
 
 namespace {
 
@@ -52,6 +69,32 @@ class LiveDriftOnlineTest : public net::testing::OnlineScreensTest {
     LobbyOnTop();
   }
   Ptr<wire::DriftRealtime> Event() { return Saves()->Profile()->DriftRealtime; }
+  // One request to the server and its answer, or null when it failed.
+  template <class Response, class Request>
+  Ptr<Response> Ask(wire::Operation operation, Ptr<Request> request) {
+    auto owner = New<Object>();
+    Ptr<Response> answer;
+    bool failed = false;
+    Client()->Send<Response>(operation, request,
+                             {{Keep{owner}, [&](Ptr<Response> r) { answer = r; }}},
+                             Client::FailureHandler{{Keep{owner}, [&](Failure) {
+                                                       failed = true;
+                                                       return true;
+                                                     }}});
+    Await([&] { return failed || answer != nullptr; }, 20);
+    return answer;
+  }
+  Ptr<wire::RealtimeBetStatus> Bet(const std::string& token, wire::RealtimeBetRequestType type) {
+    auto request = New<wire::SimpleRealtimeBetRequest>();
+    request->SetToken(token);
+    request->SetType(type);
+    auto answer =
+        Ask<wire::SimpleRealtimeBetResponse>(wire::Operation::DRIFT_REALTIME_BET, request);
+    return answer ? answer->BetStatus() : nullptr;
+  }
+  int Funds(int64_t user) {
+    return server_->Control("player " + std::to_string(user))["funds"].get<int>();
+  }
   // The lobby's events page, its live tile pressed: the mode selection once its drift card
   // has its answer.
   RTMSelectScreen* OpenModes() {
@@ -143,6 +186,70 @@ TEST_F(LiveDriftOnlineTest, TheDriftCardOffersTheRaceWithItsLeagueAndBet) {
   EXPECT_LE(Sent(kDriftStatus), 2) << "the track timer keeps asking for the status";
   EXPECT_TRUE(card->trackTimerGo->ActiveInHierarchy());
   EXPECT_FALSE(card->trackTimer->GameObject()->GetComponent<UiText>()->Text().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The rival's game left before the race began (it sent no race start), so the race was never
+// run: the player who drove it gets a dead heat at once, with the stake returned and a total
+// of nothing, and both wallets end as they were before the bets.
+TEST_F(LiveDriftOnlineTest, ARaceTheRivalNeverStartedGivesBothStakesBack) {
+  StartPlayer(true);
+  ASSERT_FALSE(HasFatalFailure());
+  const int64_t rival = Saves()->Profile()->Id();
+  Quit();
+  StartPlayer(true);
+  ASSERT_FALSE(HasFatalFailure());
+  const int64_t player = Saves()->Profile()->Id();
+  const int rivalBefore = Funds(rival), playerBefore = Funds(player);
+
+  ASSERT_TRUE(server_->Control("rival " + std::to_string(rival) + " drift")["ok"]);
+  auto found = Ask<wire::DriftRealtimeSearchOpponentResponse>(
+      wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT,
+      New<wire::DriftRealtimeSearchOpponentRequest>());
+  ASSERT_TRUE(found && found->Race()) << "no match with the rival";
+  const std::string token = found->Race()->Token();
+  // The rival hosts and acts first; their game is gone, so the server calls for them once
+  // their turn is past its time, and the player's call starts the race.
+  Ptr<wire::RealtimeBetStatus> status = Bet(token, wire::RealtimeBetRequestType::STATUS);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
+         std::chrono::steady_clock::now() < until) {
+    const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    Await([&] { return std::chrono::steady_clock::now() > next; });
+    status = Bet(token, wire::RealtimeBetRequestType::STATUS);
+  }
+  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::PLAYER_TURN);
+  status = Bet(token, wire::RealtimeBetRequestType::CALL);
+  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::START_RACE);
+  const int stake = status->PlayerTotalBet()->Cash();
+  EXPECT_EQ(Funds(player), playerBefore - stake);
+  EXPECT_EQ(Funds(rival), rivalBefore - stake);
+
+  auto start = New<wire::DriftRealtimeRaceStartRequest>();
+  start->SetToken(token);
+  ASSERT_TRUE(
+      Ask<wire::DriftRealtimeRaceStartResponse>(wire::Operation::DRIFT_REALTIME_RACE_START, start));
+  auto end = New<wire::DriftRealtimeRaceEndRequest>();
+  end->SetToken(token);
+  auto run = New<wire::DriftRaceDetails>();
+  run->SetTotalScore(538);
+  end->SetRaceDetails(run);
+  auto answer =
+      Ask<wire::DriftRealtimeRaceEndResponse>(wire::Operation::DRIFT_REALTIME_RACE_END, end);
+  ASSERT_TRUE(answer && answer->Result()) << "the result waited for a run that never comes";
+  const Ptr<wire::DriftRealtimeResult> result = answer->Result();
+  EXPECT_FALSE(result->Win());
+  EXPECT_TRUE(result->Draw());
+  EXPECT_FALSE(result->LeagueCompleted()) << "a race never run counted in the league";
+  ASSERT_TRUE(result->Awards() && result->Awards()->Bet());
+  EXPECT_EQ(result->Awards()->Bet()->Cash(), stake) << "the stake returned";
+  EXPECT_EQ(result->Awards()->TotalFunds(), 0);
+  EXPECT_FALSE(result->Awards()->BetBankFee());
+  EXPECT_EQ(Funds(player), playerBefore);
+  EXPECT_EQ(Funds(rival), rivalBefore) << "the rival's stake stayed in the bank";
 }
 
 }  // namespace

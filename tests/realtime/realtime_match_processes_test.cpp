@@ -395,6 +395,7 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("league_completed", own.HasCompletedRTMLeague ? 1 : 0);
     // What the race did with the stake, as the rewards show it and the wallet holds it.
     Note("stake", own.Awards && own.Awards->Bet() ? own.Awards->Bet()->Cash() : 0);
+    Note("fee", own.Awards && own.Awards->BetBankFee() ? own.Awards->BetBankFee()->Cash() : 0);
     Note("stake_total", own.Awards ? own.Awards->TotalFunds() : 0);
     Note("funds_after", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
     LobbyLeaguePrize(active->Id());
@@ -644,15 +645,17 @@ void ExpectLeagueCompleted(const Report& r) {
 }
 
 // Both calls put each player's half of the bank at stake; the race pays the winner the bank less
-// its tenth (the other's stake less the fee won), gives a dead heat its stake back and leaves a
-// loser without it. The rewards show that, and the wallet moved by as much.
+// its tenth (the other's stake won, with the fee off it), gives a dead heat its stake back and
+// leaves a loser without it. The rewards show that, row by row, with a total of what the wallet
+// moved by.
 void ExpectStakesSettled(const Report& a, const Report& b) {
   const int bank = std::stoi(a.at("bank")), stake = bank / 2, fee = bank / 10;
   for (const Report* r : {&a, &b}) {
     const bool win = r->at("winner") == "1";
     const bool draw = !win && r->at("own_ms") == r->at("opponent_ms");
     const int moved = win ? stake - fee : draw ? 0 : -stake;
-    EXPECT_EQ(std::stoi(r->at("stake")), moved) << "the rewards' stake row";
+    EXPECT_EQ(std::stoi(r->at("stake")), win || draw ? stake : -stake) << "the rewards' stake row";
+    EXPECT_EQ(std::stoi(r->at("fee")), win ? -fee : 0) << "the rewards' bank fee";
     EXPECT_EQ(std::stoi(r->at("stake_total")), moved) << "the rewards' total";
     EXPECT_EQ(std::stoi(r->at("funds_after")) - std::stoi(r->at("funds_before")), moved)
         << "the wallet";

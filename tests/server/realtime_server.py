@@ -13,6 +13,15 @@ given once both runs are in, at once when the sender says the link was lost, or 
 run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror of the result);
 the faster drag run (the higher drift score) wins, an equal one is a draw.
 
+The stakes: both calls take each player's stake into the bank. A result's awards say what the
+race did with the player's stake (`bet`): the other's stake won, one's own returned in a dead
+heat, one's own lost (negative); a winner's `betBankFee` is the bank's tenth, negative, as it
+comes off the winnings, and `totalFunds` is the sum, what the wallet moved by. A race that one
+player never started (their game left before it began, so it sent no race start) was never
+run: it is void, and every stake goes back, once, when the other's result is given or when a
+player of it searches again. That result is a dead heat that counts in no league, and it does
+not wait for the run of a player who never started.
+
 Each mode runs one personal league, so short that one match completes it (`LEAGUE_RACES`): a
 result adds the run's points to the player's league score (`LEAGUE_POINTS`) and says when that
 completed the league. The status answer carries the league as active, or as completed once it
@@ -159,6 +168,7 @@ class Match:
         self.turn_ends = time.time() + BET_TURN_SECONDS
         self.charged = False          # the stakes went into the bank (or a fold paid them)
         self.paid = set()             # players whose race result paid their share of the bank
+        self.void = False             # a player never started the race: every stake went back
 
     def other(self, user):
         return self.players[1 - self.players.index(user)]
@@ -333,8 +343,11 @@ class RealtimeOperations:
             rt = self.matches()
             m = rt["matches"].get(rt["current"].get((kind, user), ""))
             # A match the player has had is over for them once they search again: their game
-            # gave it up (its link failed, or they left it), so they wait for a new one.
+            # gave it up (its link failed, or they left it), so they wait for a new one. One
+            # that a player never started gives the stakes back.
             if m is None or m.ends or m.folded is not None or user in m.fetched:
+                if m is not None:
+                    self.void_if_unraced(m)
                 m = None
                 now = time.monotonic()
                 waiting, asked = rt["waiting"].get(kind, (None, 0))
@@ -504,28 +517,43 @@ class RealtimeOperations:
             for player in m.players:
                 self.pay_funds(player, -m.stake[player])
 
+    def void_if_unraced(self, m):
+        """Voids a match whose stakes are in the bank and that a player never started: each
+        stake not yet paid out goes back to its player. True when the match is void."""
+        if m.void:
+            return True
+        if not m.charged or m.folded is not None or set(m.players) <= m.started:
+            return False
+        m.void = True
+        for player in m.players:
+            if player not in m.paid:
+                m.paid.add(player)
+                self.pay_funds(player, m.stake[player])
+        return True
+
     def race_awards(self, m, user, win, draw):
         """What the race did with the player's stake, paid once: a winner has the bank less its
-        fee (the other's stake less the fee won), a dead heat the stake back, a loser nothing
-        (the stake lost)."""
+        fee (the other's stake won, the fee off it), a dead heat the stake back, a loser nothing
+        (the stake lost). The total is what that changed in the wallet since before the
+        exchange."""
         r = self.server_.records
 
         def cash(n):
             return r.make("RealtimeBet", cash=n, gold=0)
         stake, fee = m.stake[user], self.bank_fee(m)
         if win:
-            back, bet = sum(m.stake.values()) - fee, m.stake[m.other(user)] - fee
+            back, bet, total = sum(m.stake.values()) - fee, m.stake[m.other(user)], \
+                m.stake[m.other(user)] - fee
         elif draw:
-            back, bet = stake, 0
+            back, bet, total = stake, stake, 0
         else:
-            back, bet = 0, -stake
+            back, bet, total = 0, -stake, -stake
         if user not in m.paid and m.charged:
             m.paid.add(user)
             self.pay_funds(user, back)
-        # The total is what the race changed in the wallet since before the exchange.
-        fields = dict(bet=cash(bet), originalFunds=0, totalFunds=bet)
+        fields = dict(bet=cash(bet), originalFunds=0, totalFunds=total)
         if win:
-            fields["betBankFee"] = cash(fee)
+            fields["betBankFee"] = cash(-fee)
         return r.make("RaceAwards", **fields)
 
     def end(self, kind, name, req):
@@ -544,10 +572,17 @@ class RealtimeOperations:
                 m.ends[user] = (req.raceDetails, lost, now)
             own, own_lost, own_at = m.ends[user]
             other = m.other(user)
-            if other not in m.ends and not own_lost and now - own_at < RESULT_WAIT[kind]:
+            void = self.void_if_unraced(m)
+            if (other not in m.ends and not own_lost and not void and
+                    now - own_at < RESULT_WAIT[kind]):
                 return r.make(name + "Response")  # asked again until the other run is in
             theirs = m.ends[other][0] if other in m.ends else None
-            if other in m.decided and m.decided[other][2]:
+            if void:
+                win, draw, opponent_lost = False, True, theirs is None
+                if user not in m.league:
+                    score = self.standing(kind, user)["score"]
+                    m.league[user] = dict(leagueScoreBefore=score, leagueScoreNow=score)
+            elif other in m.decided and m.decided[other][2]:
                 # The other's result was given without this run, as lost: this one mirrors it.
                 other_win, draw, _ = m.decided[other]
                 win, opponent_lost = not other_win and not draw, False
