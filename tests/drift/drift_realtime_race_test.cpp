@@ -33,6 +33,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
 #include "realtime/network_connector.h"
 #include "services/analytics/analytics_loggers.h"
@@ -42,6 +43,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
@@ -295,6 +297,65 @@ TEST_F(DriftRealtimeRaceTest, TheRewardsRefuseANewSearchThePlayerCannotPayFor) {
   record.SetFunds(100);
   rewards->Init(nullptr, stats.get(), wire::EventType::DRIFT_REALTIME, true);
   EXPECT_TRUE(rewards->rtmNewSearchBtn->GetComponent<UiButton>()->Interactable());
+}
+
+// The rewards of a live drift race name what the race did with the stake: the stake won with the
+// bank's fee off it, the own stake returned in a dead heat (which moves nothing as the total
+// counts up), the own stake lost. The fee reads and counts as a deduction whichever sign the
+// record gives it, and the gold total is the stake's gold alone.
+TEST_F(DriftRealtimeRaceTest, TheRewardsShowTheStakeWonReturnedOrLostAndTheFeeOffIt) {
+  auto* rewards = Ui().Open<RaceRewardsScreenController>();
+  ASSERT_TRUE(rewards && rewards->rewardsView);
+  RaceRewardsView& view = *rewards->rewardsView;
+  const struct {
+    bool win, draw;
+    int bet, betGold, fee, feeGold, total;
+    const char* caption;
+    int rowCash, goldTotal;
+  } cases[] = {
+      {true, false, 100, 0, -20, 0, 80, "Stake won", 100, 0},
+      {true, false, 100, 100, 20, 100, 80, "Stake won", 100, 100},
+      {false, true, 100, 0, 0, 0, 0, "Stake returned", 0, 0},
+      {false, false, -100, -10, 0, 0, -100, "Stake lost", -100, -10},
+  };
+  auto amount = [](const char* sprite, int n) {
+    return std::string(n < 0 ? "- " : "  ") + sprite + " " + std::to_string(std::abs(n));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    auto stats = New<FullPlayerStatistics>();
+    stats->Winner = c.win;
+    stats->Draw = c.draw;
+    stats->Awards = New<wire::RaceAwards>();
+    stats->Awards->SetOriginalFunds(0);
+    stats->Awards->SetTotalFunds(c.total);
+    auto bet = New<wire::RealtimeBet>();
+    bet->SetCash(c.bet);
+    bet->SetGold(c.betGold);
+    stats->Awards->SetBet(bet);
+    if (c.fee != 0) {
+      auto fee = New<wire::RealtimeBet>();
+      fee->SetCash(c.fee);
+      fee->SetGold(c.feeGold);
+      stats->Awards->SetBetBankFee(fee);
+    }
+    rewards->Init(nullptr, stats.get(), wire::EventType::DRIFT_REALTIME, true);
+    Frames(2);
+    ASSERT_TRUE(view.rtmPrizeRoot->ActiveInHierarchy());
+    EXPECT_EQ(view.rtmBetPrizeLabel->Text(), c.caption);
+    EXPECT_EQ(view.rtmBetPrizeCashCount->Text(), amount(UiFormat::CASH_ICON_SDF, c.bet));
+    EXPECT_EQ(view.GetRowCash(view.rtmPrizeRoot.get()), c.rowCash);
+    EXPECT_EQ(view.rtmBankFeeGO->ActiveInHierarchy(), c.fee != 0);
+    if (c.fee != 0) {
+      // In gold when it has gold.
+      EXPECT_EQ(view.rtmBankFee->Text(), c.feeGold != 0
+                                             ? amount(UiFormat::GOLD_ICON_SDF, -std::abs(c.feeGold))
+                                             : amount(UiFormat::CASH_ICON_SDF, -std::abs(c.fee)));
+      EXPECT_EQ(view.GetRowCash(view.rtmBankFeeGO.get()), -std::abs(c.fee));
+    }
+    EXPECT_EQ(view.totalCashCount->Text(), RaceRewardsView::CashTotal(c.total));
+    EXPECT_EQ(view.totalGoldCount->Text(), amount(UiFormat::GOLD_ICON_SDF, c.goldTotal));
+  }
 }
 
 TEST(DriftGhostRunTest, TheRecordedRivalDrivesRoundTheCircuitAndScoresInItsBends) {

@@ -81,6 +81,11 @@ int Saturated(int64_t v) {
   return static_cast<int>(
       std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+// An amount taken from the player: never above zero.
+int Deduction(int amount) {
+  return amount > 0 ? -amount : amount;
+}
+
 int Plus(int total, int64_t amount) {
   return Saturated(int64_t{total} + amount);
 }
@@ -287,11 +292,19 @@ void RaceRewardsView::InitRTMInfo(const Ptr<wire::RaceAwards>& award) {
     Write(bonusFundsCount, CashAmount(award->BonusFunds()));
     RecordRowCash(bonusFundsRoot.get(), award->BonusFunds());
   }
+  // The bank's fee comes off the winnings: it reads and counts as a deduction, whichever sign
+  // the record gives it.
   const Ptr<wire::RealtimeBet> fee = award ? award->BetBankFee() : nullptr;
-  SdfTextExtensions::ParseBet(*rtmBankFee, fee);
+  Ptr<wire::RealtimeBet> deduction;
+  if (fee) {
+    deduction = New<wire::RealtimeBet>();
+    deduction->SetCash(Deduction(fee->Cash()));
+    deduction->SetGold(Deduction(fee->Gold()));
+  }
+  SdfTextExtensions::ParseBet(*rtmBankFee, deduction);
   bool feeRow = fee && fee->Cash() != 0;
   Show(rtmBankFeeGO, feeRow);
-  if (feeRow) RecordRowCash(rtmBankFeeGO.get(), fee->Cash());
+  if (feeRow) RecordRowCash(rtmBankFeeGO.get(), deduction->Cash());
   Show(rtmPrizeRoot, true);
 }
 
@@ -524,7 +537,9 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
                                  : "labelProRtmRRStakeLose";
   Write(rtmBetPrizeLabel, Localize(key));
   SdfTextExtensions::SetCash(*rtmBetPrizeCashCount, bet->Cash());
-  RecordRowCash(rtmPrizeRoot.get(), bet->Cash());
+  // A returned stake leaves the wallet as it was before the bets, so it adds nothing as the
+  // total counts up.
+  RecordRowCash(rtmPrizeRoot.get(), won || !stats.Draw ? bet->Cash() : 0);
   SdfTextExtensions::SetGold(*rtmBetPrizeGoldCount, bet->Gold());
 }
 
