@@ -246,8 +246,9 @@ class TeamEventOperations:
         answer that refuses it."""
         r = self.server_.records
         car = self.player_car(user_id, req.playerCarId)
-        if (req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID and car is not None and
-                self.state.short_term is not None):
+        if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
+            if car is None or not self.weekly_event_races(req.eventId):
+                return None, None, r.make(name, error=TECHNICAL_ERROR)
             run = self.state.short_term.setdefault("runs", {}).setdefault(user_id, {})
             return car, run, None
         run = self.tournament_run(user_id)
@@ -268,7 +269,7 @@ class TeamEventOperations:
         car, run, refusal = self.tournament_race(req, "RacePrepareResponse", user_id)
         if refusal is not None:
             return refusal
-        if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+        if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
             return self.short_term_prepare(req, user_id)
         distance = self.team_event_of(run["event"])[2]
         games = []
@@ -320,7 +321,7 @@ class TeamEventOperations:
         car, run, refusal = self.tournament_race(req, "RaceStartResponse", user_id)
         if refusal is not None:
             return refusal
-        if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+        if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
             opponent, run["rival"] = self.short_term_start(req, car, self.rival_run, user_id)
             signed = self.race_cache(car, 0)
             run["started"] = signed.signature.hex()
@@ -360,7 +361,7 @@ class TeamEventOperations:
         del run["started"]
         details = req.raceDetails
         millis = (details.raceTime or 0) if details is not None and not details.dnf else 0
-        if req.eventId == weekly_event_operations.SHORT_TERM_EVENT_ID:
+        if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
             win = self.short_term_end(user_id, 0 if req.disqualified else millis,
                                       run["rival"])
             return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,

@@ -6,7 +6,7 @@ WEEK_SECONDS after it was switched on. Its board (SHORT_TERM_LEADERBOARD) ranks 
 (default 12) and the players who hold a time on it by time, fastest first, the place counted
 from 1; an answer names the entries from the offset asked for, the player's own entry and how
 many stand on the board. A race of the event (RACE_PREPARE, RACE_START, RACE_END of
-`team_event_operations.py`) is against the recorded run of the racer just ahead of the
+`team_event_operations.py`), and of the running league event the same way, is against the recorded run of the racer just ahead of the
 player's best time; its end keeps the player's time when it is their best. "short_term time USER
 MILLIS" gives the player a time on it, as a race on another device would. "short_term league
 [completed]" runs the league leaderboard event beside it on every car (running, or completed),
@@ -29,6 +29,7 @@ SHORT_TERM_LEADERBOARD = 39
 SHORT_TERM_EVENT_ID = 4001
 LEAGUE_LEADERBOARD = 40
 LEAGUE_EVENT_ID = 4002
+WEEKLY_EVENT_IDS = (SHORT_TERM_EVENT_ID, LEAGUE_EVENT_ID)
 EVENT_COMPLETED = 3
 # The league event's group: the silver league (LeaderboardEventLeague), country group A, group 3;
 # a place below TRANSFER_THRESHOLD drops to the league below.
@@ -139,6 +140,14 @@ class WeeklyEventOperations:
         ahead = [entry for entry in board if mine is None or entry[3] < mine]
         return ahead[-1] if ahead else board[0]
 
+    def weekly_event_races(self, event_id):
+        """Whether a race of the event may run: the short-term event while the week runs, the
+        league event while it runs and has not been completed."""
+        week = self.state.short_term
+        if week is None:
+            return False
+        return event_id == SHORT_TERM_EVENT_ID or week.get("league") not in (None, "completed")
+
     def short_term_prepare(self, req, user_id):
         r = self.server_.records
         _, name, car_id, _ = self.short_term_rival(user_id)
@@ -165,7 +174,9 @@ class WeeklyEventOperations:
         opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
                           opponentCar=r.make("OpponentCar", carId=car_id,
                                              details=self.catalogue_car(car_id, 1).details),
-                          eventType=SHORT_TERM_LEADERBOARD, raceDetails=run_of(millis),
+                          eventType=(LEAGUE_LEADERBOARD if req.eventId == LEAGUE_EVENT_ID
+                                     else SHORT_TERM_LEADERBOARD),
+                          raceDetails=run_of(millis),
                           withTrafficLight=False)
         return opponent, millis
 
