@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "../ui/ui_test_fixture.h"
@@ -672,7 +673,7 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
     EXPECT_FALSE(loser->GameObject()->Find("Chequer")->ActiveInHierarchy());
     EXPECT_FALSE(loser->GameObject()->Find("Face/Badge")->ActiveInHierarchy());
     // The winner's time is the giant white figure, the loser's a smaller pale one.
-    EXPECT_GT(rect(winner->time.get()).Height(), rect(loser->time.get()).Height() * 1.3f);
+    EXPECT_GT(winner->time->Mesh().font_size, loser->time->Mesh().font_size * 1.3f);
     EXPECT_NE(winner->time->Color(), loser->time->Color());
     // Drawn: the winner's card is pink along its top, the loser's dark blue.
     const ui::Image shot = Render();
@@ -687,6 +688,27 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
     const uint32_t pink = pixel(big), dark = pixel(small);
     EXPECT_GT(pink >> 24, 0x90u) << std::hex << pink;  // red
     EXPECT_LT(dark >> 24, 0x40u) << std::hex << dark;
+    // The lower card's words are no smaller than the smallest text the game sets (24), with
+    // every scale above them counted, and its badge stands clear of its band.
+    int words = 0;
+    for (UiText* text : loser->GameObject()->GetComponentsInChildren<UiText>()) {
+      if (text->Text().empty()) continue;
+      float scale = 1;
+      for (SceneObject* o = text->GameObject(); o && o != loser->GameObject(); o = o->Parent()) {
+        scale *= o->GetComponent<UiRect>()->scale.y;
+      }
+      EXPECT_GE(text->Mesh().font_size * scale, 24.0f)
+          << text->GameObject()->Path() << " \"" << text->Text() << "\"";
+      ++words;
+    }
+    EXPECT_GE(words, 2);  // at least the team and the time
+    const ui::Rect band = rect(loser->GameObject()->Find("Band")->GetComponent<UiRect>());
+    if (!won) EXPECT_LE(rect(me->timeContainer->GetComponent<UiRect>()).y1, band.y0 + 1);
+    EXPECT_LE(rect(loser->time.get()).y1, band.y0 + 1);
+    // The cards lean as one: the lower card's slanted sides go on from the upper one's, so it
+    // sits to the left by the lean's slope times the drop between the two cards' middles.
+    const float drop = (small.y0 + small.y1) / 2 - (big.y0 + big.y1) / 2;
+    EXPECT_NEAR(big.x0 - small.x0, std::tan(12.0f * 3.14159265f / 180.0f) * drop, 2.0f);
   }
 }
 

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_rect.h"
 
 REFLECT(UiLayout, Component, FIELD(kind), FIELD(gap), FIELD(line_gap), FIELD(padding), FIELD(align),
-        FIELD(cross), FIELD(fit), FIELD(columns), FIELD(cell), FIELD(min_size));
+        FIELD(cross), FIELD(fit), FIELD(columns), FIELD(cell), FIELD(min_size), FIELD(lean));
 REFLECT(UiLayoutElement, Component, FIELD(min), FIELD(preferred), FIELD(flexible));
 
 namespace {
@@ -164,6 +164,11 @@ void UiLayout::Arrange(UiRect& self, const ui::Rect& rect) {
     }
   }
   float at = inner_min[main] + offset;
+  // A leaning column moves each child across so that its slanted sides continue the first
+  // child's: back by the lean's slope for every unit its middle lies below the first's.
+  const float slope = main == 1 ? std::tan(lean * 3.14159265f / 180.0f) : 0.0f;
+  float first_middle = 0;
+  bool first = true;
   ForEachPlaced(self, [&](UiRect& r) {
     glm::vec2 p = PreferredOf(r, main == 1 ? inner.Width() : 0);
     float len = p[main];
@@ -180,7 +185,11 @@ void UiLayout::Arrange(UiRect& self, const ui::Rect& rect) {
     if (main == 0) {
       placed = {at, c0, at + len, c0 + across};
     } else {
-      placed = {c0, at, c0 + across, at + len};
+      const float middle = at + len / 2;
+      if (first) first_middle = middle;
+      first = false;
+      const float shift = -slope * (middle - first_middle);
+      placed = {c0 + shift, at, c0 + shift + across, at + len};
     }
     r.PlaceByLayout(placed);
     at += len + spacing;

@@ -37,6 +37,7 @@ class UiLayout : public Component {
   int columns = 0;           // grid: 0 fits as many as the width takes
   glm::vec2 cell{0, 0};      // grid: 0 takes the largest preferred child
   glm::vec2 min_size{0, 0};  // the smallest size fitting may give
+  float lean = 0;            // column: degrees its children's sides lean (the top to the right)
 
   // Places the children inside `rect` (the element's units).
   void Arrange(UiRect& self, const ui::Rect& rect);
