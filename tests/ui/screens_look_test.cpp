@@ -1,10 +1,15 @@
 // Pictures of the UI root's parts drawn by the software rasteriser: a screen under the top
 // bar with a ticker, a confirmation, and the loading tips. Besides the files, a few pixels
-// are checked: the alert's scrim darkens the screen and its go button is lime.
+// are checked: the alert's scrim darkens the screen and its go button is lime, and every
+// popup's top line runs along its plate's top edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -52,6 +57,138 @@ class ScreensLookTest : public ui::testing::UiScreensTest {
     return ui::Unpack(img.At(static_cast<int>(at.x), static_cast<int>(at.y)));
   }
 };
+
+// The game's popups drawn with their rectangles and plates alone: the templates of every
+// folder, not only the UI root's.
+class PopupTopLinesTest : public ScreensLookTest {
+ protected:
+  void SetUp() override {
+    ScreensLookTest::SetUp();
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(ui::testing::SourceDir() + "/assets")) {
+      if (entry.is_directory() && !fs::exists(root_ / entry.path().filename()))
+        fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+    }
+  }
+
+  struct Fault : ParseContext {
+    void Error(const DataNode& at, std::string message) override {
+      ADD_FAILURE() << at.Where() << ": " << message;
+    }
+  };
+
+  // Builds a template's tree with only its rectangles and plates, so that no screen's class
+  // starts up, and opens the way to its `nth` top line (counted from 0 down the tree). The
+  // count goes on past the lines of the tree built.
+  Ptr<SceneObject> BuildPlates(const Template::Node& node, int nth, int& seen, bool& open) {
+    auto object = New<SceneObject>(node.name.empty() ? std::string("Object") : node.name);
+    object->SetActive(node.active);
+    Fault ctx;
+    for (const Template::ComponentSpec& spec : node.components) {
+      if (!spec.type->IsA(UiRect::StaticType()) && !spec.type->IsA(UiPlate::StaticType())) continue;
+      Ptr<Component> c = Cast<Component>(spec.type->Create());
+      for (const Template::Assignment& a : spec.assignments) {
+        if (a.property) {
+          a.property->set(*c, Value(a.value.scalar));
+        } else if (a.field->kind == FieldInfo::Kind::Value) {
+          a.field->parse(*c, a.value, ctx);
+        }
+      }
+      object->AttachComponent(c);
+    }
+    open = node.name == "TopLine" && seen++ == nth;
+    bool holds_line = false;
+    std::vector<SceneObject*> aside;
+    for (const Template::Node& child : node.children) {
+      bool below = false;
+      const int before = seen;
+      Ptr<SceneObject> o = BuildPlates(child, nth, seen, below);
+      o->SetParent(object.get(), false);
+      if (below) o->SetActive(true);
+      if (!below) aside.push_back(o.get());
+      holds_line = holds_line || (below && child.name == "TopLine" && before == nth);
+      open = open || below;
+    }
+    // Only the line's own plate is drawn whole: what lies beside the plates on its way is
+    // left out, as the screen's own classes would place it.
+    if (open && !holds_line) {
+      for (SceneObject* o : aside) o->SetActive(false);
+    }
+    return object;
+  }
+};
+
+// Every popup's top line lies on its plate: on a leaning popup it starts inside the leaning
+// top-left corner, not out in the scrim, and reaches on to the top-right one.
+TEST_F(PopupTopLinesTest, RunAlongTheirPlatesTopEdge) {
+  namespace fs = std::filesystem;
+  const fs::path assets = ui::testing::SourceDir() + "/assets";
+  std::vector<std::string> popups;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    if (entry.path().extension() != ".yaml") continue;
+    if (ui::testing::ReadFile(entry.path()).find("name: TopLine") == std::string::npos) continue;
+    const std::string rel = fs::relative(entry.path(), assets).generic_string();
+    if (rel != "race/View-WinRaceScreen.yaml") popups.push_back(rel.substr(0, rel.size() - 5));
+  }
+  std::sort(popups.begin(), popups.end());
+  ASSERT_GT(popups.size(), 40u);
+  int leaning = 0;
+  for (const std::string& path : popups) {
+    SCOPED_TRACE(path);
+    const Template::Node& root = Resources::LoadTemplate(path)->RootNode();
+    int count = 1;
+    for (int nth = 0; nth < count; ++nth) {
+      int seen = 0;
+      bool open = false;
+      Ptr<SceneObject> popup = BuildPlates(root, nth, seen, open);
+      count = seen;
+      ASSERT_TRUE(open);
+      popup->SetActive(true);
+      popup->SetParent(Ui().Canvas()->GameObject(), false);
+      SceneObject* line = nullptr;
+      std::function<void(SceneObject*)> find = [&](SceneObject* o) {
+        if (o->Name() == "TopLine" && o->ActiveInHierarchy()) line = o;
+        for (const auto& c : o->Children()) find(c.get());
+      };
+      find(popup.get());
+      ASSERT_NE(line, nullptr);
+      const ui::Image img = Render();
+      const float scale = Ui().Canvas()->Scale();
+      SceneObject* panel = line->Parent();
+      UiPlate* plate = panel->GetComponent<UiPlate>();
+      ASSERT_NE(plate, nullptr) << line->Path() << " lies on no plate";
+      const ui::Rect r = panel->GetComponent<UiRect>()->WorldRect();
+      // A phone's upright layout does not fit a landscape screen.
+      if (r.y0 < 0) {
+        Destroy(popup.get());
+        continue;
+      }
+      const float y = r.y0 + 3;
+      // The plate leans about its middle: its sides lie this far right of its rectangle's.
+      const float shift = std::tan(plate->lean * 3.14159265f / 180) * (r.Height() / 2 - 3);
+      leaning += plate->lean != 0;
+      const glm::vec4 colour = Pixel(img, glm::vec2(r.Center().x + shift, y) * scale);
+      auto on_line = [&](float x) {
+        const glm::vec4 d = glm::abs(Pixel(img, glm::vec2(x, y) * scale) - colour);
+        return std::max({d.x, d.y, d.z}) < 0.08f;
+      };
+      const bool held = !on_line(r.x0 + shift - 6) && on_line(r.x0 + shift + 24) &&
+                        on_line(r.x1 + shift - 24) && !on_line(r.x1 + shift + 6);
+      EXPECT_FALSE(on_line(r.x0 + shift - 6)) << line->Path() << " starts left of its plate";
+      EXPECT_TRUE(on_line(r.x0 + shift + 24)) << line->Path() << " starts far inside its plate";
+      EXPECT_TRUE(on_line(r.x1 + shift - 24)) << line->Path() << " stops short of the corner";
+      EXPECT_FALSE(on_line(r.x1 + shift + 6)) << line->Path() << " runs on past its plate";
+      if (!held) {
+        std::string name = path;
+        std::replace(name.begin(), name.end(), '/', '_');
+        Save(img, "top_line_" + name + "_" + std::to_string(nth));
+      }
+      Destroy(popup.get());
+      Frame();
+    }
+  }
+  EXPECT_GT(leaning, 30);
+}
 
 TEST_F(ScreensLookTest, ScreenTopBarTickerAlertAndTips) {
   ShowroomScreen* s = Ui().Open<ShowroomScreen>();

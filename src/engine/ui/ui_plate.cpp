@@ -11,11 +11,32 @@ REFLECT(UiPlate, UiGraphic, FIELD(fill), FIELD(horizontal), FIELD(lean), FIELD(r
         FIELD(border), FIELD(border_color), FIELD(glow), FIELD(glow_blur), FIELD(glow_opacity),
         FIELD(shadow), FIELD(overlay), FIELD(tail), FIELD(ring), FIELD(ring_color),
         FIELD(ring_glow), FIELD(ring_width), FIELD(ring_outset), FIELD(inset), FIELD(fill_amount),
-        PROPERTY(FillAmount));
+        FIELD(shares_edge), PROPERTY(FillAmount));
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+// The plate's box inside its rectangle and the tangent of its lean: on its parent plate's
+// leaning sides when it shares them.
+ui::Rect Box(const UiPlate& plate, const UiRect& rect, float& t) {
+  const glm::vec4& inset = plate.inset;
+  ui::Rect box = rect.LocalRect().Inset(inset.x, inset.y, inset.z, inset.w);
+  t = std::tan(plate.lean * kDegrees);
+  if (!plate.shares_edge) return box;
+  const UiRect* parent = rect.ParentRect();
+  const UiPlate* under = parent ? parent->GameObject()->GetComponent<UiPlate>() : nullptr;
+  if (!under) return box;
+  // A child's rectangle is laid out in its parent's units: the parent's leaning sides lie
+  // tan(lean) right of its rectangle's for each unit above its middle.
+  const ui::Rect outer =
+      parent->LocalRect().Inset(under->inset.x, under->inset.y, under->inset.z, under->inset.w);
+  t = std::tan(under->lean * kDegrees);
+  const float shift = t * (outer.Center().y - box.Center().y);
+  box.x0 += shift;
+  box.x1 += shift;
+  return box;
 }
+}  // namespace
 
 void UiPlate::SetFill(std::string f) {
   if (f == fill) return;
@@ -31,9 +52,9 @@ void UiPlate::SetFillAmount(float amount) {
 }
 
 bool UiPlate::Hit(const UiRect& rect, glm::vec2 p) const {
-  ui::Rect box = rect.LocalRect().Inset(inset.x, inset.y, inset.z, inset.w);
   // Inside the leaning box: undo the lean about the middle, then test the box.
-  float t = std::tan(lean * kDegrees);
+  float t = 0;
+  const ui::Rect box = Box(*this, rect, t);
   float x = p.x + t * (p.y - box.Center().y);
   return x >= box.x0 && x < box.x1 && p.y >= box.y0 && p.y < box.y1;
 }
@@ -75,8 +96,8 @@ bool UiPlate::Opaque() {
 
 void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
   ResolveStops();
-  ui::Rect box = rect.LocalRect().Inset(inset.x, inset.y, inset.z, inset.w);
-  const float t = std::tan(lean * kDegrees);
+  float t = 0;
+  const ui::Rect box = Box(*this, rect, t);
   const uint32_t tint = color.rgba;
   auto tinted = [&](uint32_t c) { return tint == 0xFFFFFFFF ? c : ui::Multiply(c, tint); };
 

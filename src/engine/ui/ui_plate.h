@@ -31,6 +31,9 @@ class UiPlate : public UiGraphic {
   float ring_outset = 9;
   glm::vec4 inset{0, 0, 0, 0};  // the plate inside the rectangle: left, top, right, bottom
   float fill_amount = 1;        // a share of the width, for bars that fill
+  // Lies on its parent plate: takes that plate's lean and moves sideways by it to its own
+  // height, so that its sides run along the parent's leaning sides (a popup's top line).
+  bool shares_edge = false;
 
   void SetFill(std::string f);
   void SetFillAmount(float amount);
