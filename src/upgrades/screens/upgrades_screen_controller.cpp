@@ -266,6 +266,11 @@ void UpgradesScreenController::UpdateInfoFromUnit() {
   Enable(removeAllButton.get(), InstalledCount(*car, selectedCategory_) > 1);
   // With the install button gone, the keys go on from the remove button, as a pad does.
   if (removeButton) SelectedItem = removeButton->GameObject();
+  // Keys that stood on the install button would stand on a hidden button: they move to the
+  // remove button, and its frame shows at once.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (input && installButton && removeButton && input->Selected() == installButton->GameObject())
+    input->SetSelected(removeButton->GameObject());
 }
 
 void UpgradesScreenController::OnUnitSelected() {

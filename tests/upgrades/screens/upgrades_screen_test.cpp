@@ -395,10 +395,9 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntryAndTakeItOffAgain) {
     return Ui().IsInputEnabled() &&
            PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
   }));
-  // The install button has gone: the keys go on from the remove button that the installed
-  // unit now shows, not from the top bar, and Return takes the part off again.
+  // The install button has gone: the keys stand on the remove button that the installed unit
+  // now shows, framed at once, and Return takes the part off again.
   ASSERT_TRUE(Until([&] { return Find(s, "Info/Buttons/Button-Remove")->ActiveInHierarchy(); }));
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   SceneObject* chosen = Ui().InputModule()->Selected();
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->Name(), "Button-Remove");
