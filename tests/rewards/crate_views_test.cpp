@@ -582,6 +582,22 @@ TEST_F(CratesInfoScreenTest, ACarouselOfOneCarSetsNothingAndTwoCarsTakeTurns) {
   EXPECT_EQ(pair->currentCarModelLabel->Text(), "Stratos");
 }
 
+// An offline catalogue car carries its maker as a brand number alone; the carousel still names
+// the maker above the model.
+TEST_F(CratesInfoScreenTest, TheCarouselNamesAnOfflineCarsMaker) {
+  for (int32_t id : {4, 5}) {
+    AddCar(id, "", "Kazen R", wire::Tier::STREET, wire::CarClass::COMPACT_SPORTS);
+    settings->Cars()->Item(id)->Thrift()->SetBrandId(1);
+  }
+  config->SetRewardedFeaturedCarsIds(Ids({4, 5}));
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  CarsCarouselView* pair = screen->secondCarsCarouselView.get();
+  EXPECT_EQ(pair->currentCarModelLabel->Text(), "Kazen R");
+  EXPECT_EQ(pair->currentCarBrandLabel->Text(), Localize("brand_1"));
+  EXPECT_FALSE(pair->currentCarBrandLabel->Text().empty());
+}
+
 TEST_F(CratesInfoScreenTest, StoppingInTheMiddleOfASlidePutsBothPicturesBackInTheirPlaces) {
   config->SetRewardedFeaturedCarsIds(Ids({2, 3}));
   auto* screen = OpenInfo();

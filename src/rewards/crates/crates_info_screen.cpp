@@ -4,6 +4,7 @@
 
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_info_view.h"
 #include "core/log.h"
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
@@ -98,7 +99,7 @@ void CarsCarouselView::SetNextCarImage() {
 
 void CarsCarouselView::SetCurrentCarDescription(const Ptr<::Cars::Car>& car) {
   if (UiText* brand = currentCarBrandLabel.get())
-    brand->SetText(car ? car->Thrift()->BrandName() : std::string());
+    brand->SetText(car ? CarInfoView::BrandText(*car) : std::string());
   if (UiText* model = currentCarModelLabel.get())
     model->SetText(car ? car->ModelName() : std::string());
 }
