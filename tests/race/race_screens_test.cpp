@@ -645,6 +645,7 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
   ASSERT_TRUE(me && them);
   auto opponent = New<FullStatistics>();
   opponent->Time = 10.5f;
+  opponent->PlayerId = 7;  // another player, so the rival's card has its like button
   auto rect = [](Component* c) { return c->GetComponent<UiRect>()->WorldRect(); };
   for (bool won : {true, false}) {
     SCOPED_TRACE(won ? "won" : "lost");
@@ -709,6 +710,14 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
     // sits to the left by the lean's slope times the drop between the two cards' middles.
     const float drop = (small.y0 + small.y1) / 2 - (big.y0 + big.y1) / 2;
     EXPECT_NEAR(big.x0 - small.x0, std::tan(12.0f * 3.14159265f / 180.0f) * drop, 2.0f);
+    // The like button of another player's card stands clear of that card's car, whichever
+    // card it is on.
+    SceneObject* like = them->GameObject()->Find("Like");
+    ASSERT_TRUE(like && like->ActiveInHierarchy());
+    const ui::Rect button = rect(like->GetComponent<UiRect>());
+    const ui::Rect car = rect(them->carImage->GameObject()->Parent()->GetComponent<UiRect>());
+    EXPECT_TRUE(button.x0 >= car.x1 || button.y1 <= car.y0)
+        << "like " << button.x0 << ".." << button.x1 << " car " << car.x0 << ".." << car.x1;
   }
 }
 
