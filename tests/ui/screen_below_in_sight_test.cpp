@@ -15,6 +15,7 @@
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/screens/view_model_abstract.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {
@@ -47,6 +48,16 @@ class AskScreen : public ScreenController {
 };
 REFLECT(PagedScreen, ScreenController);
 REFLECT(AskScreen, ScreenController);
+// Popups under the shown top bar: one of the toolkit with a choice for the keys, one of the
+// canvas without.
+class QuizController : public ToolkitScreenController {
+  REFLECTED;
+};
+REFLECT(QuizController, ToolkitScreenController);
+class PollScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(PollScreen, ScreenController);
 
 class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
  protected:
@@ -153,6 +164,29 @@ class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
           "      UiPlate: {fill: panel}\n"
           "    children:\n"
           "      - {name: Ok, use: ui/kit/button, anchor: center, text: OK}\n");
+    const std::string twoButtons =
+        "children:\n"
+        "  - name: Panel\n"
+        "    components:\n"
+        "      UiRect: {anchor: center, size: [700, 300]}\n"
+        "      UiPlate: {fill: panel}\n"
+        "    children:\n"
+        "      - {name: Yes, use: ui/kit/button, anchor: left, pos: [60, 0], text: 'Yes'}\n"
+        "      - {name: No, use: ui/kit/button, anchor: right, pos: [-60, 0], text: 'No'}\n";
+    Write("test/View-Quiz.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch, blocks_pointer: true}\n"
+          "  UiPlate: {fill: \"ink@0.78\"}\n"
+          "  CanvasGroup: {}\n"
+          "  QuizController: {SelectedItem: Panel/Yes}\n" +
+              twoButtons);
+    Write("test/Screen-Poll.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch, blocks_pointer: true}\n"
+          "  UiPlate: {fill: \"ink@0.78\"}\n"
+          "  CanvasGroup: {}\n"
+          "  PollScreen: {}\n" +
+              twoButtons);
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
                           root_ / "customization", std::filesystem::copy_options::recursive);
     Ui();
@@ -204,6 +238,54 @@ TEST_F(ScreenBelowInSightTest, TheGamesPopupsNeedNoMarkToLieOverTheirScreen) {
   ASSERT_TRUE(OpenShown<StreetScreen>());
   ASSERT_TRUE(OpenShown<STV::DraftSavedAlertScreen>());
   EXPECT_TRUE(StreetShows(Corner())) << "the draft alert lies on a bare backdrop";
+}
+
+// The keys stay on a popup of the toolkit: none of the arrows reaches the top bar shown over it,
+// nor the screen below. A popup of the canvas without a choice of its own takes the first arrow
+// on its own controls, not on the top bar's.
+TEST_F(ScreenBelowInSightTest, TheKeysStayOnThePopupAndStartOnIt) {
+  ASSERT_TRUE(OpenShown<StreetScreen>());
+  struct Case {
+    const char* name;
+    const TypeInfo& type;
+    bool toolkit;
+  };
+  for (const Case& c : {Case{"canvas popup", PollScreen::StaticType(), false},
+                        Case{"toolkit popup", QuizController::StaticType(), true}}) {
+    SCOPED_TRACE(c.name);
+    ScreenController* popup = Ui().Open(c.type);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+    Frames(30);
+    auto onPopup = [&] {
+      for (SceneObject* o = Ui().InputModule()->Selected(); o; o = o->Parent())
+        if (o == popup->GameObject()) return true;
+      return false;
+    };
+    auto selectedName = [&] {
+      SceneObject* o = Ui().InputModule()->Selected();
+      return o ? o->Name() : std::string("<none>");
+    };
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+    EXPECT_TRUE(onPopup()) << "the first arrow went to " << selectedName();
+    if (c.toolkit) {
+      for (auto [code, sym] : {std::pair{SDL_SCANCODE_UP, SDLK_UP},
+                               {SDL_SCANCODE_LEFT, SDLK_LEFT},
+                               {SDL_SCANCODE_UP, SDLK_UP},
+                               {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                               {SDL_SCANCODE_UP, SDLK_UP},
+                               {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                               {SDL_SCANCODE_UP, SDLK_UP}}) {
+        Tap(code, sym);
+        Frames(3);
+        EXPECT_TRUE(onPopup()) << "an arrow went to " << selectedName();
+      }
+    }
+    popup->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen(c.type); }));
+    Frames(30);
+  }
 }
 
 TEST_F(ScreenBelowInSightTest, AScreenOverTheSceneHidesUnderAScrimAsBefore) {

@@ -22,6 +22,7 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/screens/view_model_abstract.h"
 
 REFLECT(CanvasInputModule, Component, FIELD(multitouch), FIELD(enableKeyboardAndGamepadNavigation),
         FIELD(buttonHighlighter));
@@ -39,6 +40,13 @@ bool PadButtonState(const Input& in, PadButton b, bool up) {
   int n = in.Bindings().padButtons[size_t(b)];
   if (n < 0) return false;
   return up ? in.GetKeyUp(JoystickButton(n)) : in.GetKeyDown(JoystickButton(n));
+}
+
+// Whether `o` is `root` or lies below it.
+bool Within(const SceneObject* o, const SceneObject* root) {
+  for (; o; o = o->Parent())
+    if (o == root) return true;
+  return false;
 }
 
 bool GamepadPresent() {
@@ -414,17 +422,24 @@ void CanvasInputModule::Navigate(Input& in) {
   bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
   if (!moved && !select) return;
   keysInUse_ = true;
+  // The alert over the screen has a default of its own.
+  Alert* alert = uiManager_ ? uiManager_->GetAlert() : nullptr;
+  const bool alertShown = alert && alert->Shown();
+  // A screen of the toolkit keeps the keys to itself: the top bar shown over it (which may be
+  // fading out for a popup without it) is left to the mouse and to back.
+  SceneObject* keysScreen = !alertShown && dynamic_cast<ToolkitScreenController*>(active)
+                                ? active->GameObject()
+                                : nullptr;
+  auto inScope = [keysScreen](SceneObject* o) { return !keysScreen || Within(o, keysScreen); };
   // A choice that a popup or the alert now covers cannot be pressed: the keys start again
   // from one that can.
-  if (sel && !IsRaycastable(sel)) {
+  if (sel && (!IsRaycastable(sel) || !inScope(sel))) {
     SetSelected(nullptr);
     sel = nullptr;
   }
-  // The alert over the screen has a default of its own.
-  Alert* alert = uiManager_ ? uiManager_->GetAlert() : nullptr;
-  SceneObject* preferred = alert && alert->Shown() ? alert->DefaultChoice()
-                           : active                ? active->SelectedItem.get()
-                                                   : nullptr;
+  SceneObject* preferred = alertShown ? alert->DefaultChoice()
+                           : active   ? active->SelectedItem.get()
+                                      : nullptr;
   SceneObject* screenChoice = preferred && IsRaycastable(preferred) ? preferred : nullptr;
   if (moved && !sel && screenChoice) {
     SetSelected(screenChoice);
@@ -444,7 +459,8 @@ void CanvasInputModule::Navigate(Input& in) {
       // The next tile a strip links this one to may lie past the strip's visible edge: while
       // the strip itself can be pressed, the keys go on to it and the strip brings it into view.
       SceneObject* linked = SelectableExtensions::GetExplicitSelectable(s, nav);
-      auto reachable = [this, linked](SceneObject* o) {
+      auto reachable = [this, linked, &inScope](SceneObject* o) {
+        if (!inScope(o)) return false;
         if (IsRaycastable(o)) return true;
         UiRect* own = o && o == linked ? o->GetComponent<UiRect>() : nullptr;
         for (SceneObject* p = o ? o->Parent() : nullptr; own && p; p = p->Parent()) {
@@ -482,11 +498,17 @@ void CanvasInputModule::Navigate(Input& in) {
       }
     }
   }
-  if (moved && !Selected()) SetSelected(FirstReachable());
+  // With no choice of the screen's own, the keys start on its first control, before the top
+  // bar's and the rest of the UI's.
+  auto firstOnScreen = [&]() -> SceneObject* {
+    SceneObject* own = active && !alertShown ? FirstReachable(active->GameObject()) : nullptr;
+    return own || keysScreen ? own : FirstReachable();
+  };
+  if (moved && !Selected()) SetSelected(firstOnScreen());
   // Return with nothing chosen yet (a keyboard, no pad) shows the screen's default choice;
   // the next Return presses it.
   if (select && !sel) {
-    if (SceneObject* first = screenChoice ? screenChoice : FirstReachable()) {
+    if (SceneObject* first = screenChoice ? screenChoice : firstOnScreen()) {
       SetSelected(first);
       return;
     }
@@ -560,10 +582,12 @@ void CanvasInputModule::ClearRestrictedNavigationTargets() {
   if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Hide();
 }
 
-SceneObject* CanvasInputModule::FirstReachable() {
+SceneObject* CanvasInputModule::FirstReachable(const SceneObject* within) {
   for (UiSelectable* s : UiSelectable::All()) {
     SceneObject* o = s->GameObject();
-    if (o && o->ActiveInHierarchy() && s->Interactable() && IsRaycastable(o)) return o;
+    if (o && o->ActiveInHierarchy() && s->Interactable() && (!within || Within(o, within)) &&
+        IsRaycastable(o))
+      return o;
   }
   return nullptr;
 }

@@ -4,7 +4,9 @@
 // Input is dropped while the screen manager's input switch is off; a press on an element
 // whose canvas group is not interactable is dropped too. Arrow keys, the pad's stick and
 // cross move the selection, Return and the pad's A press it, Escape and the pad's B are the
-// back key (the screen manager and the alert read BackReleased). With restricted targets set
+// back key (the screen manager and the alert read BackReleased). The first arrow with nothing
+// chosen starts on the screen's own choice, else on its first control; on a screen of the
+// toolkit the arrows stay among that screen's controls. With restricted targets set
 // (tutorials), navigation cycles through those targets only. Without multitouch, a press of
 // the control just let go closer than 0.2 s to its release is a double tap and is ignored; a
 // press on any other control goes through at once. A press made on a screen while it fades
@@ -67,8 +69,9 @@ class CanvasInputModule : public Component {
 
   // Whether a press at the middle of `object` would reach it (or something below it).
   bool IsRaycastable(SceneObject* object);
-  // The first interactable control that a press would reach; null for none.
-  SceneObject* FirstReachable();
+  // The first interactable control that a press would reach, on or below `within` when one
+  // is given; null for none.
+  SceneObject* FirstReachable(const SceneObject* within = nullptr);
 
   void Awake() override;
   void Update() override;
