@@ -7,16 +7,33 @@
 
 #include <filesystem>
 
+#include "cars/dealer/vm_filter_screen.h"
 #include "customization/screens/draft_saved_alert_screen.h"
+#include "events/clan/clan_race_standings_screen.h"
+#include "events/underground/list_style/underground_confirmation_popup.h"
+#include "events/weekly/weekly_events_prizes_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/alert.h"
 #include "ui/canvas/scroll_snap_rect.h"
+#include "shop/market/buy_slot_popup_controller.h"
+#include "shop/offers/offer_blueprint_controller.h"
+#include "shop/offers/offer_popups.h"
+#include "teams/screens/team_popups.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/screens/view_model_abstract.h"
 #include "ui/ui_test_fixture.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/crew/promoter_controller.h"
+#include "upgrades/crew/vm_crew_manager.h"
+#include "upgrades/inventory/inventory_filters.h"
+#include "upgrades/inventory/storage_sell_views.h"
+#include "wire/BlueprintOffer.h"
+#include "wire/ServerNotification.h"
+#include "wire/SpecialOffer.h"
 
 namespace {
 
@@ -48,6 +65,11 @@ class AskScreen : public ScreenController {
 };
 REFLECT(PagedScreen, ScreenController);
 REFLECT(AskScreen, ScreenController);
+// A screen of the toolkit layer with a ground of its own, as the market and the storage are.
+class YardController : public ToolkitScreenController {
+  REFLECTED;
+};
+REFLECT(YardController, ToolkitScreenController);
 // Popups under the shown top bar: one of the toolkit with a choice for the keys, one of the
 // canvas without.
 class QuizController : public ToolkitScreenController {
@@ -164,6 +186,12 @@ class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
           "      UiPlate: {fill: panel}\n"
           "    children:\n"
           "      - {name: Ok, use: ui/kit/button, anchor: center, text: OK}\n");
+    Write("test/View-Yard.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  UiPlate: {fill: \"#E02020\"}\n"
+          "  CanvasGroup: {}\n"
+          "  YardController: {}\n");
     const std::string twoButtons =
         "children:\n"
         "  - name: Panel\n"
@@ -187,8 +215,12 @@ class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
           "  CanvasGroup: {}\n"
           "  PollScreen: {}\n" +
               twoButtons);
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
-                          root_ / "customization", std::filesystem::copy_options::recursive);
+    for (const char* folder : {"customization", "crew", "dealer", "events", "inventory", "shop",
+                               "teams", "upgrades", "cars", "rewards", "lobby"}) {
+      const std::string from = ui::testing::SourceDir() + "/assets/" + folder;
+      if (std::filesystem::exists(from) && !std::filesystem::exists(root_ / folder))
+        std::filesystem::copy(from, root_ / folder, std::filesystem::copy_options::recursive);
+    }
     Ui();
   }
 
@@ -238,6 +270,71 @@ TEST_F(ScreenBelowInSightTest, TheGamesPopupsNeedNoMarkToLieOverTheirScreen) {
   ASSERT_TRUE(OpenShown<StreetScreen>());
   ASSERT_TRUE(OpenShown<STV::DraftSavedAlertScreen>());
   EXPECT_TRUE(StreetShows(Corner())) << "the draft alert lies on a bare backdrop";
+}
+
+// The popups of the toolkit layer lie over the screen they open on as the canvas popups do,
+// whether that screen is of the canvas layer below theirs (the lobby, an event) or of their own
+// (the market, the storage), and the screen below takes no input meanwhile.
+TEST_F(ScreenBelowInSightTest, TheToolkitPopupsLieOverTheirScreenToo) {
+  struct Case {
+    const char* name;
+    const TypeInfo& type;
+  };
+  const Case popups[] = {
+      {"crew manager", VMCrewManager::StaticType()},
+      {"promoter", PromoterController::StaticType()},
+      {"dealer filters", VMFilterScreen::StaticType()},
+      {"clan race standings", ClanRaceStandingsController::StaticType()},
+      {"underground confirmation", VMUndergroundConfirmationPopup::StaticType()},
+      {"weekly prizes", WeeklyEventsPrizesController::StaticType()},
+      {"auction sell", VMAuctionSell::StaticType()},
+      {"market filter", FilterMarketController::StaticType()},
+      {"storage filter", FilterStorageController::StaticType()},
+      {"upgrade card filter", FilterUpgradeCardController::StaticType()},
+      {"storage sell", VMStorageSell::StaticType()},
+      {"buy slot", BuySlotPopupController::StaticType()},
+      {"customizable offer", CustomizableOfferPopupController::StaticType()},
+      {"blueprint offer", OfferBlueprintController::StaticType()},
+      {"big message", BigMessagePopupController::StaticType()},
+      {"confirm time pay", ConfirmTimePayPopupController::StaticType()},
+  };
+  for (bool toolkitBelow : {false, true}) {
+    ScreenController* below = toolkitBelow ? static_cast<ScreenController*>(
+                                                 OpenShown<YardController>())
+                                           : OpenShown<StreetScreen>();
+    ASSERT_TRUE(below);
+    const glm::vec4 alone = Corner();
+    ASSERT_TRUE(StreetShows(alone));
+    for (const Case& c : popups) {
+      SCOPED_TRACE(std::string(c.name) + (toolkitBelow ? " over a toolkit screen" : ""));
+      ScreenController* popup = Ui().Open(c.type);
+      ASSERT_TRUE(popup);
+      // The offers show only with what they offer.
+      if (auto* offer = dynamic_cast<CustomizableOfferPopupController*>(popup))
+        offer->notification = New<wire::ServerNotification>();
+      if (auto* offer = dynamic_cast<OfferBlueprintController*>(popup)) {
+        auto special = New<wire::SpecialOffer>();
+        special->SetBlueprintOffer(New<wire::BlueprintOffer>());
+        offer->Init(special);
+      }
+      ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+      // The clan's standings ask a server this game has not got: its alert goes first.
+      if (Ui().GetAlert()->Shown()) Ui().GetAlert()->CloseImmediate();
+      Frames(2);
+      const glm::vec4 under = Corner();
+      EXPECT_TRUE(StreetShows(under)) << "the popup lies on a bare backdrop: " << under.x << ","
+                                      << under.y << "," << under.z;
+      EXPECT_LT(under.x, alone.x * 0.5f) << "the scrim does not darken the screen below";
+      EXPECT_FALSE(below->Shown());
+      EXPECT_FALSE(CanvasGroup::TakesInput(below->GameObject()))
+          << "the screen behind the popup takes input";
+      popup->CloseScreen();
+      ASSERT_TRUE(Until([&] { return !Ui().GetScreen(c.type) && below->Shown(); }));
+      EXPECT_TRUE(CanvasGroup::TakesInput(below->GameObject()));
+    }
+    below->CloseScreen();
+    ASSERT_TRUE(Until([&] { return Ui().Screens().empty(); }));
+  }
 }
 
 // The keys stay on a popup of the toolkit: none of the arrows reaches the top bar shown over it,

@@ -21,6 +21,24 @@ UiPlate* RootPlate(const ScreenController* screen) {
   return rect && rect->anchor == Anchor::stretch ? o->GetComponent<UiPlate>() : nullptr;
 }
 
+// Whether the layer `lower` is drawn before `upper`, so that what it holds lies under what
+// `upper` holds: the same layer, or one that comes earlier among the UI's layers (the canvas
+// screens come before the toolkit's, which come before those over the top bar).
+bool DrawnUnder(const SceneObject* lower, const SceneObject* upper) {
+  if (!lower || !upper) return false;
+  if (lower == upper) return true;
+  std::vector<const SceneObject*> a, b;
+  for (const SceneObject* o = lower; o; o = o->Parent()) a.push_back(o);
+  for (const SceneObject* o = upper; o; o = o->Parent()) b.push_back(o);
+  // Walk down from the common root to where the two paths part.
+  auto ia = a.rbegin(), ib = b.rbegin();
+  if (*ia != *ib) return false;
+  while (ia + 1 != a.rend() && ib + 1 != b.rend() && *(ia + 1) == *(ib + 1)) ++ia, ++ib;
+  // One layer inside the other: neither lies under the other.
+  if (ia + 1 == a.rend() || ib + 1 == b.rend()) return false;
+  return (*(ia + 1))->SiblingIndex() < (*(ib + 1))->SiblingIndex();
+}
+
 bool MarkedInTemplate(const ScreenController* screen) {
   SceneObject* o = screen ? screen->GameObject() : nullptr;
   return o && o->GetComponent<ScreenBelowInSight>();
@@ -38,10 +56,11 @@ bool ScreenBelowInSight::Marks(const ScreenController* screen) {
 bool ScreenBelowInSight::KeepsInSight(const ScreenController* popup,
                                       const ScreenController* below) {
   if (!popup || !below || Marks(below) || !Marks(popup)) return false;
-  // Only a screen of the popup's own layer lies under it; one of another layer may be drawn
-  // over it.
+  // Only a screen of the popup's own layer, or of a layer drawn before it (a canvas screen under
+  // a popup of the toolkit), lies under it; one of a later layer would be drawn over it.
   SceneObject* layer = popup->GameObject() ? popup->GameObject()->Parent() : nullptr;
-  if (!layer || !below->GameObject() || below->GameObject()->Parent() != layer) return false;
+  SceneObject* belowLayer = below->GameObject() ? below->GameObject()->Parent() : nullptr;
+  if (!DrawnUnder(belowLayer, layer)) return false;
   if (MarkedInTemplate(popup)) return true;
   // A scrim alone keeps a screen that has a ground of its own.
   UiPlate* ground = RootPlate(below);

@@ -7,7 +7,9 @@
 //   components:
 //     ScreenBelowInSight: {}
 //
-// A popup keeps only a screen of its own layer in sight. A marked popup keeps any such screen;
+// A popup keeps only a screen that lies under it in sight: one of its own layer or of a layer
+// drawn before it (a canvas screen under a popup of the toolkit, never the other way round). A
+// marked popup keeps any such screen;
 // one that is only a scrim keeps a screen that draws its own ground, which would otherwise leave
 // the bare backdrop of the UI behind the popup, while a screen drawn over the 3D scene hides as
 // covered screens do and the scene stays in sight behind the popup.
