@@ -9,19 +9,19 @@
 
 #include "cars/dealer/vm_filter_screen.h"
 #include "customization/screens/draft_saved_alert_screen.h"
-#include "events/clan/clan_race_standings_screen.h"
-#include "events/underground/list_style/underground_confirmation_popup.h"
-#include "events/weekly/weekly_events_prizes_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/canvas/canvas_group.h"
-#include "ui/screens/alert.h"
-#include "ui/canvas/scroll_snap_rect.h"
+#include "events/clan/clan_race_standings_screen.h"
+#include "events/underground/list_style/underground_confirmation_popup.h"
+#include "events/weekly/weekly_events_prizes_screen.h"
 #include "shop/market/buy_slot_popup_controller.h"
 #include "shop/offers/offer_blueprint_controller.h"
 #include "shop/offers/offer_popups.h"
 #include "teams/screens/team_popups.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/canvas/scroll_snap_rect.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/screens/view_model_abstract.h"
@@ -70,6 +70,11 @@ class YardController : public ToolkitScreenController {
   REFLECTED;
 };
 REFLECT(YardController, ToolkitScreenController);
+// One without a ground, whose panels lie over the UI's backdrop, as the inventory's do.
+class ShedController : public ToolkitScreenController {
+  REFLECTED;
+};
+REFLECT(ShedController, ToolkitScreenController);
 // Popups under the shown top bar: one of the toolkit with a choice for the keys, one of the
 // canvas without.
 class QuizController : public ToolkitScreenController {
@@ -192,6 +197,16 @@ class ScreenBelowInSightTest : public ui::testing::UiScreensTest {
           "  UiPlate: {fill: \"#E02020\"}\n"
           "  CanvasGroup: {}\n"
           "  YardController: {}\n");
+    Write("test/View-Shed.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  CanvasGroup: {}\n"
+          "  ShedController: {}\n"
+          "children:\n"
+          "  - name: Panel\n"
+          "    components:\n"
+          "      UiRect: {anchor: stretch}\n"
+          "      UiPlate: {fill: \"#E02020\"}\n");
     const std::string twoButtons =
         "children:\n"
         "  - name: Panel\n"
@@ -274,39 +289,46 @@ TEST_F(ScreenBelowInSightTest, TheGamesPopupsNeedNoMarkToLieOverTheirScreen) {
 
 // The popups of the toolkit layer lie over the screen they open on as the canvas popups do,
 // whether that screen is of the canvas layer below theirs (the lobby, an event) or of their own
-// (the market, the storage), and the screen below takes no input meanwhile.
+// (the team screens), and the screen below takes no input meanwhile. Those over the inventory
+// and the club tournament keep them in sight though these have no ground of their own.
 TEST_F(ScreenBelowInSightTest, TheToolkitPopupsLieOverTheirScreenToo) {
   struct Case {
     const char* name;
     const TypeInfo& type;
+    bool overScreenWithoutGround;
   };
   const Case popups[] = {
-      {"crew manager", VMCrewManager::StaticType()},
-      {"promoter", PromoterController::StaticType()},
-      {"dealer filters", VMFilterScreen::StaticType()},
-      {"clan race standings", ClanRaceStandingsController::StaticType()},
-      {"underground confirmation", VMUndergroundConfirmationPopup::StaticType()},
-      {"weekly prizes", WeeklyEventsPrizesController::StaticType()},
-      {"auction sell", VMAuctionSell::StaticType()},
-      {"market filter", FilterMarketController::StaticType()},
-      {"storage filter", FilterStorageController::StaticType()},
-      {"upgrade card filter", FilterUpgradeCardController::StaticType()},
-      {"storage sell", VMStorageSell::StaticType()},
-      {"buy slot", BuySlotPopupController::StaticType()},
-      {"customizable offer", CustomizableOfferPopupController::StaticType()},
-      {"blueprint offer", OfferBlueprintController::StaticType()},
-      {"big message", BigMessagePopupController::StaticType()},
-      {"confirm time pay", ConfirmTimePayPopupController::StaticType()},
+      {"crew manager", VMCrewManager::StaticType(), false},
+      {"promoter", PromoterController::StaticType(), false},
+      {"dealer filters", VMFilterScreen::StaticType(), false},
+      {"clan race standings", ClanRaceStandingsController::StaticType(), true},
+      {"underground confirmation", VMUndergroundConfirmationPopup::StaticType(), false},
+      {"weekly prizes", WeeklyEventsPrizesController::StaticType(), false},
+      {"auction sell", VMAuctionSell::StaticType(), true},
+      {"market filter", FilterMarketController::StaticType(), true},
+      {"storage filter", FilterStorageController::StaticType(), true},
+      {"upgrade card filter", FilterUpgradeCardController::StaticType(), true},
+      {"storage sell", VMStorageSell::StaticType(), true},
+      {"buy slot", BuySlotPopupController::StaticType(), true},
+      {"customizable offer", CustomizableOfferPopupController::StaticType(), false},
+      {"blueprint offer", OfferBlueprintController::StaticType(), false},
+      {"big message", BigMessagePopupController::StaticType(), false},
+      {"confirm time pay", ConfirmTimePayPopupController::StaticType(), false},
   };
-  for (bool toolkitBelow : {false, true}) {
-    ScreenController* below = toolkitBelow ? static_cast<ScreenController*>(
-                                                 OpenShown<YardController>())
-                                           : OpenShown<StreetScreen>();
+  enum Below { kCanvas, kToolkit, kToolkitWithoutGround };
+  for (Below kind : {kCanvas, kToolkit, kToolkitWithoutGround}) {
+    ScreenController* below =
+        kind == kCanvas    ? static_cast<ScreenController*>(OpenShown<StreetScreen>())
+        : kind == kToolkit ? static_cast<ScreenController*>(OpenShown<YardController>())
+                           : static_cast<ScreenController*>(OpenShown<ShedController>());
     ASSERT_TRUE(below);
     const glm::vec4 alone = Corner();
     ASSERT_TRUE(StreetShows(alone));
     for (const Case& c : popups) {
-      SCOPED_TRACE(std::string(c.name) + (toolkitBelow ? " over a toolkit screen" : ""));
+      if (kind == kToolkitWithoutGround && !c.overScreenWithoutGround) continue;
+      SCOPED_TRACE(std::string(c.name) + (kind == kCanvas    ? ""
+                                          : kind == kToolkit ? " over a toolkit screen"
+                                                             : " over a screen without ground"));
       ScreenController* popup = Ui().Open(c.type);
       ASSERT_TRUE(popup);
       // The offers show only with what they offer.
@@ -322,8 +344,8 @@ TEST_F(ScreenBelowInSightTest, TheToolkitPopupsLieOverTheirScreenToo) {
       if (Ui().GetAlert()->Shown()) Ui().GetAlert()->CloseImmediate();
       Frames(2);
       const glm::vec4 under = Corner();
-      EXPECT_TRUE(StreetShows(under)) << "the popup lies on a bare backdrop: " << under.x << ","
-                                      << under.y << "," << under.z;
+      EXPECT_TRUE(StreetShows(under))
+          << "the popup lies on a bare backdrop: " << under.x << "," << under.y << "," << under.z;
       EXPECT_LT(under.x, alone.x * 0.5f) << "the scrim does not darken the screen below";
       EXPECT_FALSE(below->Shown());
       EXPECT_FALSE(CanvasGroup::TakesInput(below->GameObject()))
