@@ -364,10 +364,14 @@ class TeamEventOperations:
         if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
             win = self.short_term_end(user_id, 0 if req.disqualified else millis,
                                       run["rival"])
+            # The board moved: the next prepare names the player's new place and rival.
             return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
                           awards=r.make("RaceAwards"), profile=self.profile_of(user_id),
                           syncDetails=r.make("ChallengeEventSyncDetails",
-                                             version=self.challenge_events_version()))
+                                             version=self.challenge_events_version()),
+                          resetRacePrepareCacheForEventTypes=[
+                              weekly_event_operations.SHORT_TERM_LEADERBOARD,
+                              weekly_event_operations.LEAGUE_LEADERBOARD])
         win = bool(req.cheatWin) or (0 < millis < self.state.tournament["millis"] and
                                      not req.disqualified)
         points = TEAM_POINTS_WIN if win else TEAM_POINTS_LOSS

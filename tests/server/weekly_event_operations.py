@@ -6,12 +6,13 @@ WEEK_SECONDS after it was switched on. Its board (SHORT_TERM_LEADERBOARD) ranks 
 (default 12) and the players who hold a time on it by time, fastest first, the place counted
 from 1; an answer names the entries from the offset asked for, the player's own entry and how
 many stand on the board. A race of the event (RACE_PREPARE, RACE_START, RACE_END of
-`team_event_operations.py`), and of the running league event the same way, is against the recorded run of the racer just ahead of the
-player's best time; its end keeps the player's time when it is their best. "short_term time USER
-MILLIS" gives the player a time on it, as a race on another device would. "short_term league
-[completed]" runs the league leaderboard event beside it on every car (running, or completed),
-in the silver league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks the same racers
-with the league's transfer threshold. "short_term off" ends both.
+`team_event_operations.py`), and of the running league event the same way, is against the
+recorded run of the racer just ahead of the player's best time; its end keeps the player's time
+when it is their best and has the client prepare both weekly events again. "short_term time
+USER MILLIS" gives the player a time on it, as a race on another device would. "short_term
+league [completed]" runs the league leaderboard event beside it on every car (running, or
+completed), in the silver league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks
+the same racers with the league's transfer threshold. "short_term off" ends both.
 """
 
 import time

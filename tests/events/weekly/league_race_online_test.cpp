@@ -1,6 +1,6 @@
 // The weekly league event's race against the test game server: the server lists the running
-// league event on the player's car, and its race prepare offers the rival to beat, as it does
-// for the short-term event beside it.
+// league event on the player's car, its race prepare offers the rival to beat, as it does for
+// the short-term event beside it, and the race's end puts the player's time on the board.
 #include <gtest/gtest.h>
 
 #include "core/injector.h"
@@ -11,8 +11,10 @@
 #include "player/player_cars.h"
 #include "player/profile/game_event.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/Distance.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/ShortOpponentGames.h"
 
@@ -42,7 +44,7 @@ Prepared PrepareOnCar(Device& device, const Ptr<PlayerCar>& car, wire::EventType
   return result;
 }
 
-TEST(LeagueRaceOnlineTest, TheRunningLeagueEventsPrepareOffersTheRivalAndACompletedOneIsRefused) {
+TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnTheBoard) {
   TestServer server{{.records = true}};
   TempDir dir;
   Ptr<Object> owner = New<Object>();
@@ -65,6 +67,30 @@ TEST(LeagueRaceOnlineTest, TheRunningLeagueEventsPrepareOffersTheRivalAndAComple
   EXPECT_EQ(answer->ShortOpponentGames()->Games()->size(), 1u);
   ASSERT_TRUE(answer->OpponentLeaderboardEntry());
   EXPECT_EQ(answer->OpponentLeaderboardEntry()->Name(), "Weekly Racer 12");
+
+  // The race against that rival, lost in 20 s: its end has the prepare asked again, which puts
+  // the player on the board behind every rival.
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  bool started = false, ended = false, refused = false;
+  events->StartRace(fresh, {{Keep{owner}, [&] { started = true; }}},
+                    {{Keep{owner}, [&] { refused = true; }}});
+  ASSERT_TRUE(device.Pump([&] { return started || refused; }));
+  ASSERT_TRUE(started);
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(20000);
+  details->SetDistance(wire::Distance::DISTANCE_1_4);
+  events->EndRace(fresh, details, {{Keep{owner}, [&] { ended = true; }}},
+                  {{Keep{owner}, [&] { refused = true; }}});
+  ASSERT_TRUE(device.Pump([&] { return ended || refused; }));
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(fresh->IsRacePrepareResponseValid());
+  prepared = PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
+  ASSERT_TRUE(prepared.done);
+  fresh = car->GetGameEvent(league->Id());
+  ASSERT_TRUE(fresh && fresh->RacePrepareResponse());
+  ASSERT_TRUE(fresh->RacePrepareResponse()->PlayerLeaderboardEntry());
+  EXPECT_EQ(fresh->RacePrepareResponse()->PlayerLeaderboardEntry()->Rank(), 13);
+  EXPECT_EQ(fresh->RacePrepareResponse()->PlayerLeaderboardEntry()->TimeInMillis(), 20000);
 
   // A league week that is over takes no more races.
   server.Control("short_term league completed");
