@@ -308,6 +308,11 @@ void LobbyScreen::OnAwake() {
 
 void LobbyScreen::OnStart() {
   if (raceNotificationGO) raceNotificationGO->SetActive(false);
+  // In sight before its pages are set up (at the start, or loaded anew on the way back from a
+  // race, before the sync answered on a slow line), the lobby would show a hub without its
+  // tiles, scrolled off its page: a lobby whose template keeps the scene's loading overlay stays
+  // covered until the pages are set up, also where a screen shown with it took the overlay down.
+  if (!initCompleted_ && !hideLoadingScreen) StartRoutine(CoverUntilInit());
   // The personal car discounts are asked for anew at every start, before the cars are looked at.
   DependencyInjector::Resolve<PlayerManager>()->GetMlCarDiscounts();
   CheckValidProfileCars();
@@ -403,8 +408,17 @@ void LobbyScreen::InitLobby() {
   if (input && input->KeysInUse() && Shown() && uiManager->ActiveScreen() == this && choice &&
       choice->ActiveInHierarchy() && (!chosen || !chosen->ActiveInHierarchy()))
     input->SetSelected(choice);
+  // The overlay the lobby raised itself comes down now, even while a screen over the lobby
+  // keeps its popups waiting.
+  if (coveredUntilInit_) {
+    coveredUntilInit_ = false;
+    Loading* loading = uiManager->GetLoading();
+    if (loading && uiManager->IsLoadingShown() && !loading->Hiding()) loading->Hide();
+  }
   UpdateLobby();
   initCompleted_ = true;
+  // Set up, the lobby takes the overlay down as it shows, as any screen does.
+  hideLoadingScreen = true;
   if (ScrollSnapRect* scroll = scrollSnapRect.get()) {
     scroll->SetEnabled(true);
     if (auto* view = scroll->GetComponent<UiScrollRect>()) view->SetEnabled(true);
@@ -451,6 +465,21 @@ struct HeldInput {
 };
 
 }  // namespace
+
+Routine LobbyScreen::CoverUntilInit() {
+  // Whatever takes the scene's overlay down (a screen shown with the lobby), the lobby on top
+  // stays covered while it waits for its sync.
+  while (!initCompleted_) {
+    Loading* loading = uiManager->GetLoading();
+    const bool inSight = uiManager->ActiveScreen() == this && GameObject()->ActiveInHierarchy() &&
+                         (GetState() == State::SHOWING || GetState() == State::SHOWN);
+    if (loading && inSight && (!uiManager->IsLoadingShown() || loading->Hiding())) {
+      loading->ShowDefault();
+      coveredUntilInit_ = true;
+    }
+    co_await NextFrame{};
+  }
+}
 
 Routine LobbyScreen::PopupsAfterLoading() {
   // An overlay already on its way out (the lobby's own showing hides one) is only waited for.

@@ -145,6 +145,8 @@ class LobbyScreen : public ScreenController {
   void ShowPopups();
   // Holds the input while the frames settle, hides the loading overlay, then shows the popups.
   [[nodiscard]] Routine PopupsAfterLoading();
+  // Keeps the loading overlay over the lobby on top until its pages are set up.
+  [[nodiscard]] Routine CoverUntilInit();
   bool TutorialRunning() const;
   bool goingHomeForTutorial_ = false;
   // The event page that back is leaving for the hub: the hub's keys start on the tile that opens
@@ -160,6 +162,8 @@ class LobbyScreen : public ScreenController {
   bool carSwitched_ = false;
   bool chatRefreshing_ = false;
   bool initCompleted_ = false;
+  // The lobby covered itself with the loading overlay while its pages wait for the sync.
+  bool coveredUntilInit_ = false;
   bool lobbySyncCompleted_ = false, eventSyncCompleted_ = false;
 };
 

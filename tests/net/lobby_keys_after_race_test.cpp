@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "career/career_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "lobby/event_tiles.h"
@@ -11,61 +13,128 @@
 #include "online_screens_fixture.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/scene_name.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/EventType.h"
 
 namespace {
 
-class LobbyKeysAfterRaceTest : public net::testing::OnlineScreensTest {};
+class LobbyKeysAfterRaceTest : public net::testing::OnlineScreensTest {
+ protected:
+  // A registered player on the keys, as after a race left by Return and Escape, in a new lobby
+  // whose first request is answered late, as over a slow line, with the career opened over it
+  // as the race leaves it; back from the career until the new lobby is on top and calm. With
+  // `slowLobby` the line is slow only once the career is up: the lobby that the career's way
+  // back loads anew is then shown before its sync has answered.
+  // `watch` sees every frame of the way back. The new lobby, or null.
+  LobbyScreen* BackFromTheCareerOverASlowLobby(bool slowLobby, const std::function<void()>& watch) {
+    Register();
+    if (HasFatalFailure()) return nullptr;
+    LobbyOnTop();
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(5);
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(5);
+    EXPECT_TRUE(Ui().InputModule()->KeysInUse());
+    LobbyScreen* first = Ui().GetScreen<LobbyScreen>();
+    EXPECT_EQ(Ui().InputModule()->Selected(),
+              first->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER)->GameObject());
+    if (!slowLobby) server_->Control("fault delay 1.5");
+    UIManager* ui = &Ui();
+    Ui().LoadScene<CareerScreen>(
+        SceneName::Lobby,
+        {{ui, [ui](CareerScreen* screen) {
+            if (!screen) return;
+            screen->OpenRaceListAfterRace({{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+          }}});
+    auto calm = [&] {
+      return Ui().IsInputEnabled() && !Ui().IsLoadingShown() && !Client()->Active();
+    };
+    if (!Await([&] {
+          auto* career = Ui().GetScreen<CareerScreen>();
+          return career && career->Shown() && calm();
+        }))
+      return nullptr;
+    if (slowLobby) server_->Control("fault delay 1.5 4");
+    LobbyScreen* lobby = nullptr;
+    if (!Await([&] {
+          watch();
+          lobby = Ui().GetScreen<LobbyScreen>();
+          if (lobby && Ui().ActiveScreen() == lobby && lobby->Shown() && calm() &&
+              lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER))
+            return true;
+          if (calm() && Ui().ActiveScreen() && Ui().ActiveScreen()->Shown()) {
+            Frames(15);
+            Escape();
+          }
+          return false;
+        }))
+      return nullptr;
+    Frames(30);
+    return lobby;
+  }
+};
 
 TEST_F(LobbyKeysAfterRaceTest, BackFromTheCareerOverANewLobbyTheKeysStandOnTheCareerTile) {
-  Register();
-  ASSERT_FALSE(HasFatalFailure());
-  LobbyOnTop();
-  // The player is on the keys, as after a race left by Return and Escape.
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  Frames(5);
-  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  Frames(5);
-  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
-  LobbyScreen* first = Ui().GetScreen<LobbyScreen>();
-  ASSERT_EQ(Ui().InputModule()->Selected(),
-            first->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER)->GameObject());
-  // The new lobby's first request is answered late, as over a slow line: it shows before its
-  // pages are set up.
-  server_->Control("fault delay 1.5");
-  UIManager* ui = &Ui();
-  Ui().LoadScene<CareerScreen>(
-      SceneName::Lobby,
-      {{ui, [ui](CareerScreen* screen) {
-          if (!screen) return;
-          screen->OpenRaceListAfterRace({{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
-        }}});
-  auto calm = [&] {
-    return Ui().IsInputEnabled() && !Ui().IsLoadingShown() && !Client()->Active();
-  };
-  ASSERT_TRUE(Await([&] {
-    auto* career = Ui().GetScreen<CareerScreen>();
-    return career && career->Shown() && calm();
-  }));
-  LobbyScreen* lobby = nullptr;
-  ASSERT_TRUE(Await([&] {
-    lobby = Ui().GetScreen<LobbyScreen>();
-    if (lobby && Ui().ActiveScreen() == lobby && lobby->Shown() && calm() &&
-        lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER))
-      return true;
-    if (calm() && Ui().ActiveScreen() && Ui().ActiveScreen()->Shown()) {
-      Frames(15);
-      Escape();
-    }
-    return false;
-  }));
-  Frames(30);
+  LobbyScreen* lobby = BackFromTheCareerOverASlowLobby(false, [] {});
+  ASSERT_NE(lobby, nullptr);
   EventTile* career = lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER);
   ASSERT_NE(career, nullptr);
   SceneObject* chosen = Ui().InputModule()->Selected();
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen, career->GameObject()) << chosen->Name();
+}
+
+// Counts the frames in which the lobby is on top and in sight before its pages are set up from
+// the sync: under the loading overlay (`covered`) or bare (`bare`).
+struct LobbyFrames {
+  int covered = 0, bare = 0;
+  void Watch(UIManager& ui) {
+    auto* shown = ui.GetScreen<LobbyScreen>();
+    if (!shown || ui.ActiveScreen() != shown ||
+        shown->GetState() == ScreenController::State::HIDDEN || shown->InitCompleted())
+      return;
+    ++(ui.IsLoadingShown() ? covered : bare);
+  }
+};
+
+// The next start of a registered player's game on a slow line: the lobby that the start loads
+// waits under the loading overlay until its pages are set up, and takes the overlay down then.
+TEST_F(LobbyKeysAfterRaceTest, AtTheStartOnASlowLineTheLobbyStaysUnderTheOverlayUntilItIsBuilt) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  Quit();
+  server_->Control("fault delay 1.5 4");
+  Launch(true);
+  LobbyFrames frames;
+  LobbyScreen* lobby = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        frames.Watch(Ui());
+        lobby = Ui().GetScreen<LobbyScreen>();
+        return lobby && lobby->InitCompleted() && Ui().ActiveScreen() == lobby && lobby->Shown() &&
+               !Ui().IsLoadingShown() && Ui().IsInputEnabled();
+      },
+      60));
+  EXPECT_EQ(frames.bare, 0);
+  EXPECT_NE(lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER), nullptr);
+}
+
+// The lobby loaded anew on the way back from the career, on a slow line: before its sync has
+// answered it has no hub tiles and its pages are not in place, so the loading overlay covers it
+// until they are.
+TEST_F(LobbyKeysAfterRaceTest, ANewLobbyShownBeforeItsSyncStaysUnderTheLoadingOverlay) {
+  LobbyFrames frames;
+  LobbyScreen* lobby = BackFromTheCareerOverASlowLobby(true, [&] { frames.Watch(Ui()); });
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(frames.bare, 0);
+  EXPECT_GT(frames.covered, 0);
+  EXPECT_TRUE(lobby->InitCompleted());
+  EXPECT_FALSE(Ui().IsLoadingShown());
+  EventTile* career = lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER);
+  ASSERT_NE(career, nullptr);
+  EXPECT_EQ(Ui().InputModule()->Selected(), career->GameObject());
 }
 
 }  // namespace
