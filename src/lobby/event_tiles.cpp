@@ -948,10 +948,13 @@ void EventTileRealtimeBet::SetInfoLines() {
 void EventTileRealtimeBet::Update() {
   auto* model = dynamic_cast<GameRealtimeBetEventModel*>(GameEventModel.get());
   if (!model || model->NextDistanceTime <= 0 || EventsReloading()) return;
-  if (ServerNow() >= model->NextDistanceTime) {
-    model->NextDistanceTime = 0;
-    ReloadEvents();
-  }
+  const int64_t now = ServerNow();
+  if (now < model->NextDistanceTime || now < retryAt_) return;
+  // A server whose clock is behind this one answers with a next distance that is already due
+  // here: it is asked again after a pause, not every frame until its clock has caught up.
+  retryAt_ = now + kDueDistanceRetrySeconds;
+  model->NextDistanceTime = 0;
+  ReloadEvents();
 }
 
 void EventTileRealtimeBet::OnEnabledTileClick() {

@@ -302,6 +302,8 @@ class EventTileRealtimeBet : public EventModelTile {
 
  public:
   static constexpr const char* ProfileIcon = "Profile_new";
+  // The least time between two reloads for the next distance, in seconds of the server's clock.
+  static constexpr int64_t kDueDistanceRetrySeconds = 5;
   void Update() override;
 
  protected:
@@ -311,6 +313,9 @@ class EventTileRealtimeBet : public EventModelTile {
   wire::UnlockableContent CareerTickerUnlockableContent() const override {
     return wire::UnlockableContent::EVENT_GROUP_REALTIME;
   }
+
+ private:
+  int64_t retryAt_ = 0;  // Unix seconds: no reload for the next distance before it
 };
 
 class EventTileTeamTournament : public EventModelTile {

@@ -10,6 +10,7 @@
 #include "../net/online_screens_fixture.h"
 #include "cars/car_purchase_manager.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/event_tiles.h"
 #include "lobby/lobby_tile.h"
 #include "net/opponent_game_wrapper.h"
 #include "player/catalogue/cars.h"
@@ -33,7 +34,9 @@
 
 namespace {
 
-constexpr int kSearch = 81;  // REALTIME_SIMPLE_SEARCH_OPPONENT
+constexpr int kSearch = 81;    // REALTIME_SIMPLE_SEARCH_OPPONENT
+constexpr int kStatus = 84;    // REALTIME_SIMPLE_STATUS
+constexpr int kEventSync = 2;  // SYNC_CHALLENGE_EVENT
 
 class LiveRaceOnlineTest : public net::testing::OnlineScreensTest {
  protected:
@@ -114,6 +117,26 @@ TEST_F(LiveRaceOnlineTest, TheLiveBetTileStaysLockedUntilTheLiveRacesOpen) {
   Press(tile->GameObject());
   Frames(120);
   EXPECT_EQ(Ui().GetScreen<RTMSelectScreen>(), nullptr);
+}
+
+// A server whose clock is behind the game's names a next distance that is already due in the
+// game: the tile asks again for it after a pause each time, not every frame.
+TEST_F(LiveRaceOnlineTest, ANextDistanceAlreadyDueIsAskedForAgainOnlyAfterAPause) {
+  StartPlayer(1, true);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(server_->Control("distance_time -60")["ok"]);
+  LobbyTile* tile = OpenLiveBetTile();
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(Await([&] { return !tile->IsLocked(); }, 10));
+  const int statusBefore = Sent(kStatus), eventsBefore = Sent(kEventSync);
+  // Twenty seconds of the game's clock on the events page.
+  int frames = 0;
+  ASSERT_TRUE(Await([&] { return ++frames >= 20 * 60; }, 120));
+  const int reloads = EventTileRealtimeBet::kDueDistanceRetrySeconds;
+  EXPECT_LE(Sent(kEventSync) - eventsBefore, 20 / reloads + 1);
+  EXPECT_LE(Sent(kStatus) - statusBefore, 20 / reloads + 1);
+  EXPECT_GE(Sent(kEventSync) - eventsBefore, 1) << "the due distance was never asked for again";
+  EXPECT_NE(Ui().GetScreen<LobbyScreen>(), nullptr);
 }
 
 TEST_F(LiveRaceOnlineTest, OnceOpenTheRaceButtonSearchesUntilNoRivalTurnsUp) {

@@ -120,6 +120,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     career_time MILLIS         the time of the run the career opponent drives (default 13500):
                                the opponent's card shows it and the race's end is judged on it,
                                as a live server hands out recorded runs of many speeds
+    distance_time SECONDS|hour the drag status answers its next distance SECONDS from the
+                               server's clock (below 0: already past, as a server whose clock is
+                               behind the player's names it) instead of at the next full hour
     drag_season on|off         a drag season runs: the lobby sync and the season status carry
                                it, with a drag stage running now, and the lobby's goods its cogs
                                offer (`offer_operations.py`)
@@ -996,6 +999,9 @@ class State:
         self.rent_cars = False
         self.career_millis = CAREER_OPPONENT_MILLIS  # the career opponent's recorded time
         self.career_car = 0  # the catalogue car a career stage's award holds (0: none)
+        # The drag status answer's next distance, in seconds from the server's clock; None: the
+        # next full hour.
+        self.distance_time = None
         self.part_kits = 0  # the engine upgrade kits KITS_PART costs beside its funds
         # Amounts the control command "amount" set in place of the usual ones: "wheel" (a
         # premium spin's cost), "vip" (the first VIP offer's gold), "pass" (a race pass tier
@@ -3196,6 +3202,10 @@ class Control(socketserver.StreamRequestHandler):
                         reply = {"ok": False, "error": "a recorded time is above 0 ms"}
                     else:
                         st.career_millis = millis
+                elif cmd == "distance_time":
+                    # "distance_time SECONDS|hour": when the drag status says the next distance
+                    # comes.
+                    st.distance_time = None if rest[0] == "hour" else int(rest[0])
                 elif cmd == "info_popup":
                     if st.info_popup != (rest[0] == "on"):
                         st.info_popup = rest[0] == "on"

@@ -396,6 +396,8 @@ class RealtimeOperations:
             # The distance of the hour: the quarter mile every hour, the next from the next
             # full hour on.
             next_hour = (int(time.time()) // 3600 + 1) * 3600
+            if self.state.distance_time is not None:
+                next_hour = int(time.time()) + self.state.distance_time
             return r.make(name + "Response", playersOnline=online, distance=DISTANCE_1_4,
                           distances=[DISTANCE_1_4], nextDistance=DISTANCE_1_4,
                           nextDistanceTime=next_hour, fundsAward=2 * ENTRY_FEE, betEntryFee=fee,
