@@ -656,13 +656,15 @@ void LobbyScreen::GamepadNavigationHidden() {
   // The control that opens what now covers the lobby, chosen by the keys or pressed by the
   // mouse, is where the keys stand once the lobby shows again: shown by keys, it takes them at
   // once; by the mouse, the first key starts from it. One on the shared top bar counts too.
+  // The bar has already set itself up for the screen that opens, and hidden the buttons it
+  // shows over the lobby only (the mail): one of those counts though no longer in sight.
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   SceneObject* chosen = input ? input->Selected() : nullptr;
   auto* control = chosen ? chosen->GetComponent<UiSelectable>() : nullptr;
-  if (!control || !control->Interactable() || !chosen->ActiveInHierarchy()) return;
+  if (!control || !control->Interactable()) return;
   TopPanel* bar = uiManager->GetTopPanel<TopPanel>();
   for (SceneObject* o = chosen; o; o = o->Parent()) {
-    if (o == GameObject() || (bar && o == bar->GameObject())) {
+    if ((o == GameObject() && chosen->ActiveInHierarchy()) || (bar && o == bar->GameObject())) {
       SelectedItem = chosen;
       return;
     }

@@ -53,6 +53,7 @@ TEST_F(LobbyReturnTest, BackInTheLobbyTheKeysStandOnTheControlThatOpenedTheWayOu
       {"top:Button-Back"},
       {"top:Button-CarInfo"},
       {"top:Button-PremiumShop"},
+      {"top:Button-Mail"},
   };
   Frames(30);
   const auto find = [&](const std::string& name) -> SceneObject* {
