@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../career/offline_lobby_fixture.h"
 #include "career/career_screen.h"
@@ -202,6 +204,37 @@ TEST_F(LobbyPadTest, TheSeasonsLeagueTournamentsAreLeftByB) {
     PressWithA(season->GameObject());
     ASSERT_NE(Opened<LeagueTournamentScreen>(), nullptr) << wire::EnumName(type);
     EXPECT_TRUE(ClosedByB<LeagueTournamentScreen>()) << wire::EnumName(type) << " stays";
+  }
+}
+
+// Every control of the lobby's bottom row is reached by the arrow keys, one after the other from
+// the racer to the ad quest and back again, and each one the ring stands on is the one a click on
+// that spot would press.
+TEST_F(LobbyPadTest, TheBottomRowIsWalkedByTheArrowKeysBothWays) {
+  ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
+  Frames(20);
+  SceneObject* lobby = Lobby().GameObject();
+  const std::vector<std::string> row = {"Racer",    "Manager",  "Promoter",      "Button-1",
+                                        "Button-3", "Button-2", "Button-AdQuest"};
+  auto chosen = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Name() : std::string("<none>");
+  };
+  for (const std::string& name : row) {
+    SceneObject* o = lobby->FindDeep(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_TRUE(Ui().InputModule()->IsRaycastable(o)) << name << " is covered where it is drawn";
+  }
+  Ui().InputModule()->SetSelected(lobby->FindDeep("Racer"));
+  for (std::size_t i = 1; i < row.size(); ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    EXPECT_EQ(chosen(), row[i]) << "Right from " << row[i - 1];
+  }
+  for (std::size_t i = row.size() - 1; i > 0; --i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(3);
+    EXPECT_EQ(chosen(), row[i - 1]) << "Left from " << row[i];
   }
 }
 
