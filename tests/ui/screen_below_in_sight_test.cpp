@@ -465,4 +465,35 @@ TEST_F(ScreenBelowInSightTest, ArrowsOnAPopupLeaveThePagesAndListsBelowItAlone) 
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AskScreen>() && paged->Shown(); }));
 }
 
+// A whole-view screen that opens a popup once it has closed (a briefing opening its confirmation)
+// leaves the popup over the screen it uncovered, which stays hidden and takes no input until the
+// popup has gone.
+TEST_F(ScreenBelowInSightTest, APopupOpenedAsAScreenClosesLiesOverTheScreenItUncovered) {
+  auto* street = OpenShown<StreetScreen>();
+  ASSERT_TRUE(street);
+  for (const TypeInfo* type : {&NoticeScreen::StaticType(), &BannerScreen::StaticType(),
+                               &VMUndergroundConfirmationPopup::StaticType()}) {
+    SCOPED_TRACE(std::string(type->Name()));
+    auto* garden = OpenShown<GardenScreen>();
+    ASSERT_TRUE(garden);
+    ASSERT_GT(Corner().z, 0.7f);
+    garden->CloseScreen({{&Ui(), [this, type] { Ui().Open(*type); }}});
+    ScreenController* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+      popup = Ui().GetScreen(*type);
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(2);
+    const glm::vec4 under = Corner();
+    EXPECT_TRUE(StreetShows(under))
+        << "the popup lies on a bare backdrop: " << under.x << "," << under.y << "," << under.z;
+    EXPECT_FALSE(street->Shown());
+    EXPECT_FALSE(CanvasGroup::TakesInput(street->GameObject()->Find("Button")))
+        << "the street behind the popup takes input";
+    popup->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen(*type) && street->Shown(); }));
+    EXPECT_TRUE(CanvasGroup::TakesInput(street->GameObject()->Find("Button")));
+  }
+}
+
 }  // namespace

@@ -148,6 +148,18 @@ void PutAllOutOfSight() {
   }
 }
 
+void LayOverUncovered(ScreenController* popup, ScreenController* below) {
+  if (!popup || !below || !ScreenBelowInSight::Marks(popup) || Kept(below) ||
+      below->GetState() != ScreenController::State::HIDDEN || screen_closing::IsClosing(below) ||
+      !ScreenBelowInSight::KeepsInSight(popup, below))
+    return;
+  Keep(below);
+  below->GameObject()->SetActive(true);
+  // Its fade-out left it transparent.
+  if (CanvasGroup* group = below->Group()) group->SetAlpha(1);
+  StopInput(below);
+}
+
 void BringBackBelow(ScreenController* popup, const std::vector<Ref<ScreenController>>& stack) {
   auto at = std::find_if(stack.begin(), stack.end(),
                          [popup](const Ref<ScreenController>& s) { return s.get() == popup; });

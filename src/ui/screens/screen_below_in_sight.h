@@ -54,4 +54,8 @@ void PutAllOutOfSight();
 // The popup `popup` shows (again): the screen it lay over, the first of `stack` below it that is
 // no popup, comes back into sight when a whole-view screen had switched it off.
 void BringBackBelow(ScreenController* popup, const std::vector<Ref<ScreenController>>& stack);
+// The popup `popup` opens on `below`, which is still hidden because the screen over it has just
+// closed and opened the popup from its closing: `below` comes into sight under it, taking no
+// input, as a screen shown when the popup opened would.
+void LayOverUncovered(ScreenController* popup, ScreenController* below);
 }  // namespace screen_in_sight

@@ -466,6 +466,7 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
                           const bool popup = ScreenBelowInSight::Marks(s);
                           if (!p || !p->Shown()) {
                             if (!popup) screen_in_sight::PutAllOutOfSight();
+                            screen_in_sight::LayOverUncovered(s, p);
                             s->ShowScreen();
                           } else {
                             // One popup at a time: a popup covered by another hides as
