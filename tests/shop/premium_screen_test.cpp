@@ -484,9 +484,7 @@ TEST_F(GoldPassTest, VipTimeForGoldIsListedShortestFirstAndAPressBuysItOrSaysWha
   EXPECT_EQ(tiles[1]->numberOfDays->Text(), "30 days");
   EXPECT_EQ(tiles[1]->footerMainText->Text(), "№50");
   EXPECT_EQ(popup->StatusTile->activateText->Text(), Localize("labelVipStatusInactive"));
-  // The keys start on the shortest time, not on the close button.
   ASSERT_NE(tiles[0]->button, nullptr);
-  EXPECT_EQ(popup->SelectedItem.get(), tiles[0]->button->GameObject());
   // Two tiles in a list made for more stand in the middle of the panel, not at its left.
   Frames(30);
   Ui().Canvas()->Rebuild();
@@ -522,6 +520,56 @@ TEST_F(GoldPassTest, VipTimeForGoldIsListedShortestFirstAndAPressBuysItOrSaysWha
     tiles[0]->InitStatusPurchase(purchase, {});
     EXPECT_EQ(tiles[0]->numberOfDays->Text(), text);
   }
+}
+
+// By keys, Returns that go on from the popups before do not buy VIP time: the list opens with
+// the keys on its close button, and only an arrow onto a tile and a Return there spend gold.
+TEST_F(GoldPassTest, AReturnCarriedIntoTheVipTimeListSpendsNoGold) {
+  ASSERT_NE(Open(), nullptr);
+  auto* offline = dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get());
+  ASSERT_NE(offline, nullptr);
+  offline->InitVipConfing(true, false, true);
+  settings().Profile()->SetPremiumFunds(100);
+  CanvasInputModule* input = Ui().InputModule();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(input->KeysInUse());
+  auto openList = [&] {
+    ProductListPopupScreen* popup = ProductListVipTime::Open(Ui());
+    EXPECT_TRUE(Until([&] { return popup && popup->Shown() && Ui().IsInputEnabled(); }));
+    Frames(3);
+    return popup;
+  };
+  ProductListPopupScreen* popup = openList();
+  ASSERT_NE(popup, nullptr);
+  std::vector<ProductTileVipTime*> tiles =
+      popup->SnapList->ContentRoot()->GameObject()->GetComponentsInChildren<ProductTileVipTime>();
+  ASSERT_EQ(tiles.size(), 2u);
+  auto onATile = [&] {
+    for (ProductTileVipTime* tile : tiles)
+      if (input->Selected() == tile->button->GameObject()) return true;
+    return false;
+  };
+  EXPECT_FALSE(onATile()) << "the keys stand on a tile the player did not move to";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_EQ(settings().Profile()->PremiumFunds(), 100) << "a Return nobody aimed bought VIP time";
+  EXPECT_FALSE(offline->IsVipStatusActive());
+
+  // The player moves onto a tile and presses it: that buys.
+  if (!Ui().GetScreen<ProductListPopupScreen>()) {
+    popup = openList();
+    ASSERT_NE(popup, nullptr);
+    tiles =
+        popup->SnapList->ContentRoot()->GameObject()->GetComponentsInChildren<ProductTileVipTime>();
+  }
+  for (int i = 0; i < 4 && !onATile(); ++i) {
+    Tap(i % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_DOWN, i % 2 ? SDLK_LEFT : SDLK_DOWN);
+    Frames(3);
+  }
+  ASSERT_TRUE(onATile()) << "no arrow reaches a tile from "
+                         << (input->Selected() ? input->Selected()->Path() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return settings().Profile()->PremiumFunds() < 100; }));
 }
 
 TEST_F(GoldPassTest, TheInvestmentStatusTileShowsTheDailyGoldAndOpensThePlans) {

@@ -497,12 +497,9 @@ void ProductListVipTime::Init(ProductListPopupScreen* popup) {
     // Shortest first; equal terms keep the catalogue's order.
     SortByKey(products,
               [](const Ptr<InAppProductInfo>& p) { return p->Product->SubscriptionTerm(); });
-    ProductTileVipTime* first = nullptr;
     for (const Ptr<InAppProductInfo>& product : products)
-      if (ProductTileVipTime* tile = tileLoader->LoadVipTime(content->GameObject())) {
+      if (ProductTileVipTime* tile = tileLoader->LoadVipTime(content->GameObject()))
         tile->InitInApp(product, {{this, &ProductListVipTime::UpdateStatusTile}});
-        if (!first) first = tile;
-      }
     const Ptr<wire::VipConfig> config = vipManager ? vipManager->VipConfig() : nullptr;
     if (products.empty() && vipManager && vipManager->IsVipStatusPurchaseActive() && config &&
         config->VipStatusPurchase() && config->VipStatusPurchase()->Purchases()) {
@@ -511,13 +508,11 @@ void ProductListVipTime::Init(ProductListPopupScreen* popup) {
         if (p) purchases.push_back(p);
       SortByKey(purchases, [](const Ptr<wire::VipStatusPurchase>& p) { return p->Days(); });
       for (const Ptr<wire::VipStatusPurchase>& purchase : purchases)
-        if (ProductTileVipTime* tile = tileLoader->LoadVipTime(content->GameObject())) {
+        if (ProductTileVipTime* tile = tileLoader->LoadVipTime(content->GameObject()))
           tile->InitStatusPurchase(purchase, {{this, &ProductListVipTime::UpdateStatusTile}});
-          if (!first) first = tile;
-        }
     }
-    // The keys start on the shortest time; the close button stays the choice of an empty list.
-    if (first && first->button) popup->SelectedItem = first->button->GameObject();
+    // The keys start on the close button: each tile spends gold at a press, so a Return that
+    // carried on from the popups before must not land on one. An arrow moves to the tiles.
     list->Align(false);
   }
   if (UiText* tips = popup->Tips.get()) tips->SetText(Localize("labelSubscriptionInfo"));
