@@ -8,6 +8,7 @@
 #include "career/race_awards_model.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_info_view.h"
 #include "core/log.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
@@ -649,9 +650,9 @@ void GameUCEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   if (auto car = CurrentCarOf(settings.get())) {
     CarName = car->VisualName();
     CarImage = DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(car);
-    // A car without a brand name has no logo to look for.
+    // A car whose maker is known by neither name nor id has no logo to look for.
     auto stock = car->StockCar();
-    const std::string brand = stock ? stock->Thrift()->BrandName() : std::string();
+    const std::string brand = stock ? CarInfoView::BrandText(*stock) : std::string();
     auto sprites = brand.empty() ? nullptr : DependencyInjector::Resolve<SpriteManager>();
     BrandImage = sprites ? sprites->GetBrandSprite(brand) : nullptr;
   }

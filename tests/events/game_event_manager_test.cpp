@@ -197,6 +197,18 @@ TEST_F(GameEventManagerTest, RefillListsEventsLockedTypesThenTheFakeOnes) {
   EXPECT_EQ(manager_->EventsList()->Count(), 5);
 }
 
+// An offline catalogue car names its maker by id only: the challenge tile still wears its logo.
+TEST_F(GameEventManagerTest, TheChallengeTileShowsTheLogoOfAnOfflineCarsMaker) {
+  Localization::SetLanguage(Language::English);
+  settings_->Cars()->Item(100)->Thrift()->SetBrandName("");
+  Sync(Car(11), AllEvents({Record(1, EventType::UNDERGROUND_CHALLENGE)}));
+  auto* challenge = dynamic_cast<GameUCEventModel*>(manager_->EventsList()->Items()[0].get());
+  ASSERT_TRUE(challenge);
+  ASSERT_EQ(Localize("brand_1"), "Falke");
+  ASSERT_TRUE(challenge->BrandImage) << "no logo for a maker known by its id";
+  EXPECT_EQ(challenge->BrandImage->PictureName(), "sprites/Brands/Falke");
+}
+
 TEST_F(GameEventManagerTest, LockedTrainingSuppressesTheFakeOneButLeagueStatsStillAddTheirs) {
   auto stats = New<wire::LeagueLeaderboardStats>();
   stats->SetEventId(77);

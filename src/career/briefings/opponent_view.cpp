@@ -4,6 +4,7 @@
 
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/injector.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/optional_reference.h"
@@ -72,9 +73,7 @@ std::optional<int32_t> DigitsOf(const std::string& text) {
 std::string GetBrandName(const Settings& settings, int32_t carId) {
   Ptr<Cars::Car> car = settings.Cars() ? settings.Cars()->Item(carId) : nullptr;
   if (!car) return {};
-  std::string brand = car->Thrift()->BrandName();
-  if (brand.empty()) brand = Localize("brand_" + std::to_string(car->BrandId()));
-  return brand;
+  return CarInfoView::BrandText(*car);
 }
 
 Ptr<Texture2D> GetCarTexture(Settings& settings, int32_t carId) {

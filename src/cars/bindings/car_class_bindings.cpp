@@ -5,6 +5,7 @@
 
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_info_view.h"
 #include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "customization/car_customization_data.h"
@@ -283,8 +284,7 @@ void TeamEventIconBinding::OnChange() {
   Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(car_id) : nullptr;
   if (!car) return;
-  std::string brand = car->Thrift()->BrandName();
-  if (brand.empty()) brand = Localize("brand_" + std::to_string(car->BrandId()));
+  const std::string brand = CarInfoView::BrandText(*car);
   if (SceneObject* o = iconBrand.get()) o->SetActive(true);
   if (TkTexture* t = brandTexture.get())
     t->SetTexture(DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo(brand));

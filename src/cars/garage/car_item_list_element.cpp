@@ -5,6 +5,7 @@
 
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_info_view.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -54,8 +55,9 @@ void CarItemListElement::SetFromCar(const GameEventOpponentModel& opponent) {
     if (TkTexture* brand = brandTexture.get()) {
       brand->GameObject()->SetActive(true);
       // Without a logo the brand keeps the picture it had.
-      std::string logo = carAssetManager ? carAssetManager->GetBrandLogo(car->Thrift()->BrandName())
-                                         : std::string();
+      std::string logo = carAssetManager
+                             ? carAssetManager->GetBrandLogo(CarInfoView::BrandText(*car))
+                             : std::string();
       if (!logo.empty()) brand->SetTexture(std::move(logo));
     }
     if (TkTexture* thumbnail = thumbnailTexture.get(); thumbnail && carAssetManager) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -37,9 +38,7 @@ void DriftLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry, boo
   Ptr<Cars::Car> car =
       settings && settings->Cars() ? settings->Cars()->Item(entry->CarId()) : nullptr;
   SetText(carModel, car ? car->ShortModelName() : std::string());
-  std::string brand = car ? car->Thrift()->BrandName() : std::string();
-  if (car && brand.empty()) brand = Localize("brand_" + std::to_string(car->BrandId()));
-  SetText(carBrand, brand);
+  SetText(carBrand, car ? CarInfoView::BrandText(*car) : std::string());
   userId_ = entry->UserId();
   hiddenProfile_ = entry->HiddenProfile();
   if (AvatarLoader* loader = avatarLoader.get())

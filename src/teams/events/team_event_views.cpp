@@ -7,6 +7,7 @@
 #include "career/race_awards_model.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/car_info_view.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -90,7 +91,8 @@ void TeamEventIconHandler::Show(const Ptr<List<Ptr<wire::CarClassTier>>>& classe
     if (!car) return;
     Activate(iconBrand.get());
     if (UiPicture* logo = brandTexture.get())
-      if (Ptr<UiSprite> sprite = carAssetManager->GetBrandLogoFromAtlas(car->Thrift()->BrandName()))
+      if (Ptr<UiSprite> sprite =
+              carAssetManager->GetBrandLogoFromAtlas(CarInfoView::BrandText(*car)))
         sprite->ApplyTo(logo);
     return;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "cars/car_info_view.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -75,9 +76,7 @@ void SeasonStageLeaderboardEntryController::Init(const Ptr<wire::LeaderboardEntr
   const wire::LeaderboardEntry& e = *Entry();
   Ptr<Cars::Car> car =
       e.HasCarId() && settings && settings->Cars() ? settings->Cars()->Item(e.CarId()) : nullptr;
-  std::string brand = car ? car->Thrift()->BrandName() : std::string();
-  if (car && brand.empty()) brand = Localize("brand_" + std::to_string(car->BrandId()));
-  SetText(carBrandText, brand);
+  SetText(carBrandText, car ? CarInfoView::BrandText(*car) : std::string());
   SetText(carModelText, car ? car->ShortModelName() : std::string());
   if (e.HasDriftPoints()) {
     resultText->codes = true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cars/car_asset_manager.h"
+#include "cars/car_info_view.h"
 #include "core/data/thrift_record_extensions.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -221,7 +222,7 @@ void FilterStorageController::OnStart() {
   Ptr<PlayerCar> car = CurrentCar(*settings);
   Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
   if (UiPicture* logo = carBrandTexture.get(); logo && stock && stock->Thrift() && carAssetManager)
-    if (Ptr<UiSprite> s = carAssetManager->GetBrandLogoFromAtlas(stock->Thrift()->BrandName()))
+    if (Ptr<UiSprite> s = carAssetManager->GetBrandLogoFromAtlas(CarInfoView::BrandText(*stock)))
       s->ApplyTo(logo);
 }
 
