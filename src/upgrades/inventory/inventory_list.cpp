@@ -84,7 +84,26 @@ void InventoryItemListElement::UpdateSelection() {
   UniversalList* list = ParentUList();
   const bool selected = list && list->SelectedItemGO() == object;
   ShowObject(selectedGO, selected);
+  PaintChosen(selected);
   if (selected) ShowObject(newGO, false);
+}
+
+void InventoryItemListElement::PaintChosen(bool chosen) {
+  if (ownColors_.empty()) {
+    SceneObject* price = priceLabel.get() ? priceLabel->GameObject()->Parent() : nullptr;
+    SceneObject* mark = price ? price->Find("Icon") : nullptr;
+    for (UiGraphic* g :
+         {static_cast<UiGraphic*>(icon.get()), static_cast<UiGraphic*>(nameLabel.get()),
+          static_cast<UiGraphic*>(carLabel.get()), static_cast<UiGraphic*>(starsLabel.get()),
+          static_cast<UiGraphic*>(priceLabel.get()),
+          static_cast<UiGraphic*>(mark ? mark->GetComponent<UiPicture>() : nullptr)})
+      if (g) ownColors_.emplace_back(g, g->Color());
+  }
+  UiColor ink;
+  if (!UiColor::Parse("ink", ink)) return;
+  for (auto& [graphic, own] : ownColors_)
+    if (UiGraphic* g = graphic.get(); g && g->Color() != (chosen ? ink : own))
+      g->SetColor(chosen ? ink : own);
 }
 
 void InventoryItemListElement::Fill(const Ptr<InventoryItemModel>& model) {

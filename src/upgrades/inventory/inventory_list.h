@@ -6,17 +6,22 @@
 //     item->GameObject()->GetComponent<InventoryItemListElement>()->Init(model);
 //   }});
 //
-// A row frames itself while it is its list's selected item. Main thread only.
+// A row stands on the white plate of a selected row, its texts and marks in ink, while it is
+// its list's selected item. Main thread only.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
+#include "engine/ui/ui_color.h"
 
 class InventoryItemModel;
 class Settings;
+class UiGraphic;
 class UiPicture;
 class UiText;
 class UniversalList;
@@ -38,8 +43,8 @@ class InventoryItemListElement : public Component {
 
   // Shows the entry; the first call starts following the list's selection.
   void Init(const Ptr<InventoryItemModel>& model);
-  // The frame shows exactly while this row is the list's selected item; a selected row's new
-  // mark goes.
+  // The white plate shows exactly while this row is the list's selected item, with the row's
+  // picture, texts and price mark in ink; a selected row's new mark goes.
   void UpdateSelection();
   // Shows the parts of the row as flagged; the refresh entry has no part of its own, and the
   // blueprint, improver, wild-card and suspension kinds share the row's content.
@@ -59,6 +64,9 @@ class InventoryItemListElement : public Component {
   // The price and its mark: gold for premium funds, the note for funds.
   void ShowNotForSale();
   void ShowPrice(bool shown, bool premium);
+  // Ink on the white plate while chosen, the template's own colours after.
+  void PaintChosen(bool chosen);
+  std::vector<std::pair<Ref<UiGraphic>, UiColor>> ownColors_;
   Ref<UniversalList> parentUniversalList_;
   bool parentLookedUp_ = false;
   bool subscribed_ = false;

@@ -522,6 +522,22 @@ TEST_F(VMInventoryTest, TheMarketListScrollsByWheelAndDragAndAClickChoosesTheLot
   EXPECT_EQ(screen->SelectedItemModel(), screen->Entries()[static_cast<size_t>(clicked)]);
   EXPECT_TRUE(screen->RowOf(clicked)->selectedGO->ActiveSelf());
   EXPECT_FALSE(screen->RowOf(clicked - 1)->selectedGO->ActiveSelf());
+  // The chosen lot stands on the white plate of a selected row, its name, stars and price in
+  // ink; the row left keeps its own colours.
+  UiColor ink, gold;
+  ASSERT_TRUE(UiColor::Parse("ink", ink) && UiColor::Parse("gold", gold));
+  InventoryItemListElement& chosen = *screen->RowOf(clicked);
+  const UiPlate* plate = chosen.selectedGO->GetComponent<UiPlate>();
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->fill, "selected");
+  EXPECT_EQ(plate->border, 0) << "the player's own row's border on a chosen lot";
+  for (const UiText* text :
+       {chosen.nameLabel.get(), chosen.starsLabel.get(), chosen.priceLabel.get()})
+    EXPECT_EQ(text->Color(), ink) << text->GameObject()->Path() << " is not ink on the white plate";
+  EXPECT_EQ(screen->RowOf(clicked - 1)->starsLabel->Color(), gold);
+  Click(screen->RowOf(clicked - 1)->GameObject());
+  Frames(2);
+  EXPECT_EQ(chosen.starsLabel->Color(), gold) << "the stars stay ink once the row is left";
 }
 
 TEST_F(VMInventoryTest, ALotOfACarTheCatalogueDoesNotKnowShowsNothingAndIsLoggedOnce) {
