@@ -131,6 +131,10 @@ void TopPanel::OpenVip() {
 }
 
 void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
+  // A player who owns no car yet has nothing to name here, and the block's press would open the
+  // car select on an empty list: the block stands only while there is a car.
+  if (SceneObject* block = carButton ? carButton->GameObject() : nullptr)
+    block->SetActive(car != nullptr);
   if (!car) return;
   Ptr<Cars::Car> stock = car->StockCar();
   if (UiText* name = carNameLabel.get()) {

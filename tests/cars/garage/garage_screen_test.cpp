@@ -15,6 +15,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "cars/car_asset_manager.h"
 #include "cars/widgets/car_icon_loading.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
@@ -29,6 +30,7 @@
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "lobby/top_panel.h"
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
@@ -329,7 +331,14 @@ TEST_F(GarageScreenTest, ByKeysTheEngineIsStartedFromTheButtonsBelow) {
 // choice in front, by the mouse and by the keys, and Escape still leads back to the lobby.
 TEST_F(GarageScreenTest, WithoutACarTheGarageLeadsToTheFirstCarChoice) {
   auto settings = DependencyInjector::Resolve<Settings>();
+  Ptr<PlayerCars> owned = settings->Profile()->PlayerCars;
   settings->Profile()->PlayerCars = New<PlayerCars>(settings->Cars());
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  dispatcher->FireOnProfileUpdate(settings->Profile());
+  // The top bar's car block has no car to name: an empty plate there would take the keys' ring
+  // and open the car select on nothing.
+  SceneObject* carBlock = Ui().GetTopPanel()->GameObject()->Find("MainPanel/Button-CarInfo");
+  ASSERT_NE(carBlock, nullptr);
   for (bool byKeys : {false, true}) {
     SCOPED_TRACE(byKeys ? "by keys" : "by mouse");
     GarageScreen* garage = byKeys ? OpenGarageByKeys() : OpenGarage();
@@ -348,6 +357,7 @@ TEST_F(GarageScreenTest, WithoutACarTheGarageLeadsToTheFirstCarChoice) {
     ASSERT_NE(choose, nullptr);
     ASSERT_TRUE(choose->ActiveInHierarchy());
     EXPECT_EQ(AlphaOf(garage, "Content"), 1);
+    EXPECT_FALSE(carBlock->ActiveInHierarchy()) << "the top bar offers a car block without a car";
     if (!byKeys) {
       Escape();
       ASSERT_TRUE(Until([&] {
@@ -379,4 +389,7 @@ TEST_F(GarageScreenTest, WithoutACarTheGarageLeadsToTheFirstCarChoice) {
       }));
     }
   }
+  settings->Profile()->PlayerCars = owned;
+  dispatcher->FireOnCarSwitched(owned->CurrentCar());
+  EXPECT_TRUE(carBlock->ActiveSelf()) << "the car block stays hidden once a car stands";
 }
