@@ -14,6 +14,7 @@
 #include "drift/race/drift_season_race.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -408,6 +409,17 @@ TEST_F(OfflineChristmasQuestTest, ThePresentsOnTheCrewScreensAreFoundOneByOneAnd
   OpenRacer();
   HolidayQuestNode* racer = nullptr;
   ASSERT_TRUE(Until([&] { return (racer = Node("Holiday-Racer")) && racer->Button(); }));
+  {
+    // The present stands beside the panel of the racer's car, not over its corner.
+    auto* screen = Ui().GetScreen<CrewRacerScreen>();
+    SceneObject* car = screen ? screen->GameObject()->Find("Car") : nullptr;
+    ASSERT_NE(car, nullptr);
+    const ui::Rect panel = car->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect present = racer->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(panel.Intersect(present).Empty())
+        << "the present (" << present.x0 << "," << present.y0 << ")-(" << present.x1 << ","
+        << present.y1 << ") overlaps the car panel from y " << panel.y0;
+  }
   // The mechanic's waits, unshown, for its screen.
   EXPECT_TRUE(holidays->CanShowNode("mechanic_trade_car"));
   // The first node stays the longest.
