@@ -34,6 +34,12 @@ class PopupOpenerScreen : public ScreenController {
 };
 REFLECT(PopupOpenerScreen, ScreenController, METHOD(OpenPopup));
 
+// A popup whose main button is hidden today: the keys take the one control left.
+class HiddenChoiceScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(HiddenChoiceScreen, ScreenController);
+
 struct PopupCase {
   const char* name;
   const char* file;     // under assets/
@@ -59,6 +65,20 @@ class PopupsKeysTest : public ui::testing::UiScreensTest {
           "    anchor: bottom_left\n"
           "    pos: [72, -64]\n"
           "    text: Open\n");
+    Write(
+        "test/Screen-HiddenChoice.yaml",
+        "components:\n"
+        "  UiRect: {anchor: stretch, blocks_pointer: true}\n"
+        "  UiPlate: {fill: \"ink@0.82\"}\n"
+        "  HiddenChoiceScreen: {SelectedItem: Panel/Watch}\n"
+        "children:\n"
+        "  - name: Panel\n"
+        "    components:\n"
+        "      UiRect: {anchor: center, size: [800, 500]}\n"
+        "      UiPlate: {fill: panel}\n"
+        "    children:\n"
+        "      - {name: Close, use: ui/kit/button, anchor: top_right, text: X}\n"
+        "      - {name: Watch, use: ui/kit/button, active: false, anchor: bottom, text: Watch}\n");
     settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
     auto offers = New<wire::VideoOfferConfig>();
@@ -76,6 +96,8 @@ class PopupsKeysTest : public ui::testing::UiScreensTest {
 
 TEST_F(PopupsKeysTest, APopupOpenedByReturnStartsTheKeysOnItsMainButton) {
   const PopupCase cases[] = {
+      {"hidden choice", nullptr, "Panel/Close",
+       [](UIManager& ui) -> ScreenController* { return ui.Open<HiddenChoiceScreen>(); }},
       {"free gifts", "rewards/Screen-FreeGift.yaml", "Panel/Tiles/Gold/Watch",
        [](UIManager& ui) -> ScreenController* { return ui.Open<FreeGiftScreen>(); }},
       {"storage slot", "rewards/Screen-PurchaseSlots.yaml", "Panel/Buy",
@@ -88,7 +110,7 @@ TEST_F(PopupsKeysTest, APopupOpenedByReturnStartsTheKeysOnItsMainButton) {
        }},
   };
   for (const PopupCase& c : cases) {
-    SCOPED_TRACE(c.name);
+    if (!c.file) continue;
     std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/" + c.file,
                                root_ / "test" / std::filesystem::path(c.file).filename(),
                                std::filesystem::copy_options::overwrite_existing);

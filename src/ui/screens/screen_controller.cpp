@@ -298,8 +298,22 @@ void ScreenController::GamepadNavigationShown() {
     SceneObject* now = input->Selected();
     for (SceneObject* o = now && now->ActiveInHierarchy() ? now : nullptr; o; o = o->Parent())
       if (o == GameObject()) return;
+    if (!input->KeysInUse()) return;
     SceneObject* choice = SelectedItem.get();
-    if (!input->KeysInUse() || !choice || !choice->ActiveInHierarchy()) return;
+    if ((!choice || !choice->ActiveInHierarchy()) && now && now->ActiveInHierarchy()) {
+      // The keys stand on a control of a screen this one now covers, and the default choice is
+      // hidden or unnamed: they move to this screen's first control that can be pressed, so
+      // that the ring never stays behind it.
+      for (UiSelectable* s : GameObject()->GetComponentsInChildren<UiSelectable>()) {
+        SceneObject* o = s->GameObject();
+        if (s->Interactable() && s->IsActiveAndEnabled() && o->ActiveInHierarchy() &&
+            input->IsRaycastable(o)) {
+          choice = o;
+          break;
+        }
+      }
+    }
+    if (!choice || !choice->ActiveInHierarchy()) return;
     if (input->IsRaycastable(choice)) {
       input->SetSelected(choice);
     } else if (!uiManager->IsLoadingShown() && !uiManager->IsInputEnabled()) {
