@@ -635,6 +635,54 @@ TEST_F(RaceRealTimeTest, ABetRaceLeftAfterItsStartLosesItsStakeAndTheNextBetStak
   EXPECT_EQ(profile->PremiumFunds(), 80);
 }
 
+// A bet race settled offline names what it did with the stake, as the rewards show it: a win
+// pays the offline award, a dead heat gives the own stake back and names it as returned, a loss
+// names the stake lost. The wallet ends where the named stake leaves it.
+TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto owner = New<Object>();
+  const struct {
+    const char* name;
+    int raceMillis;
+    int betCash, betGold, funds, gold;
+  } cases[] = {
+      {"won", 9000, 0, 100, 1000, 300},
+      {"dead heat", 10000, 60, 60, 1000, 200},
+      {"lost", 11000, -60, -60, 940, 140},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile->Thrift()->SetFunds(1000);
+    profile->Thrift()->SetPremiumFunds(200);
+    offline->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
+                            {{Keep{owner}, [](Ptr<wire::SimpleRealtimeBetResponse>) {}}});
+    ASSERT_NE(offline->Stake(), nullptr);
+    ASSERT_EQ(offline->Stake()->Cash(), 60);
+    ASSERT_EQ(offline->Stake()->Gold(), 60);
+    offline->SearchOpponent();
+    offline->GotOpponent(offline->SearchResponse);
+    offline->OfflineModTimeForTests = 10.0f;
+    auto run = New<wire::RaceDetails>();
+    run->SetRaceTime(c.raceMillis);
+    Ptr<wire::SimpleRealtimeRaceEndResponse> answer;
+    DragRealtimeGameManager& manager = *offline;
+    manager.SendRaceEndRequest(
+        run, false,
+        {{Keep{offline}, [&](Ptr<wire::SimpleRealtimeRaceEndResponse> r) { answer = r; }}}, {},
+        false);
+    ASSERT_TRUE(answer && answer->Result() && answer->Result()->Awards());
+    const wire::SimpleRealtimeResult& result = *answer->Result();
+    ASSERT_TRUE(result.Awards()->Bet());
+    EXPECT_EQ(result.Draw(), std::string(c.name) == "dead heat");
+    EXPECT_EQ(result.Awards()->Bet()->Cash(), c.betCash);
+    EXPECT_EQ(result.Awards()->Bet()->Gold(), c.betGold);
+    EXPECT_EQ(profile->Funds(), c.funds);
+    EXPECT_EQ(profile->PremiumFunds(), c.gold);
+  }
+}
+
 // A bot match as the player meets it offline: the recorded rival crossing the line first ends
 // nothing, the player's own run finishes and is compared with the rival's, the result screen
 // shows both times and names only speeds the run reached. Without a bet exchange nothing is

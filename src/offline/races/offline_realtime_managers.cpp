@@ -291,7 +291,8 @@ void OfflineDragRealtimeGameManager::Settle(
     backCash = stake->Cash();
     backGold = stake->Gold() + 100;
   } else if (result.Draw()) {
-    awards->SetBet(Bet(0, 0));
+    // The own stake, named as the one returned: the wallet is where it was before the bets.
+    awards->SetBet(Bet(stake->Cash(), stake->Gold()));
     backCash = stake->Cash();
     backGold = stake->Gold();
   } else {

@@ -529,8 +529,10 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     return;
   }
   // The gold total is what the race did to the player's gold, the stake's outcome alone: the
-  // bank's fee is its own row and was never the player's, so it is not added to it.
-  SdfTextExtensions::SetGold(*totalGoldCount, bet->Gold());
+  // bank's fee is its own row and was never the player's, so it is not added to it. A stake
+  // returned in a dead heat did nothing to it.
+  const bool returned = !won && stats.Draw;
+  SdfTextExtensions::SetGold(*totalGoldCount, returned ? 0 : bet->Gold());
   Show(rtmPrizeRoot, true);
   const char* key = won          ? "labelProRtmRRStakeWin"
                     : stats.Draw ? "labelProRtmRRStakeDeadHeat"
@@ -539,7 +541,7 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
   SdfTextExtensions::SetCash(*rtmBetPrizeCashCount, bet->Cash());
   // A returned stake leaves the wallet as it was before the bets, so it adds nothing as the
   // total counts up.
-  RecordRowCash(rtmPrizeRoot.get(), won || !stats.Draw ? bet->Cash() : 0);
+  RecordRowCash(rtmPrizeRoot.get(), returned ? 0 : bet->Cash());
   SdfTextExtensions::SetGold(*rtmBetPrizeGoldCount, bet->Gold());
 }
 
