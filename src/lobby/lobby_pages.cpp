@@ -636,14 +636,37 @@ void LobbyPageSeasons::InitPageInternal() {
   CreateAndInitEventTile(LobbyTileType::SmallHorizontal, SeasonsTileSize,
                          wire::EventType::DRIFT_SEASON, first, "", 0, 38);
   SceneObject* second = CreateHorizontalSublayout(root, 10);
-  CreateAndInitEventTile(LobbyTileType::SmallVertical, TeamEventsTileSize,
-                         wire::EventType::TEAM_TOURNAMENT, second, "", 0, 38);
+  LobbyTile* team = CreateAndInitEventTile(LobbyTileType::SmallVertical, TeamEventsTileSize,
+                                           wire::EventType::TEAM_TOURNAMENT, second, "", 0, 38);
   SceneObject* third = CreateVerticalSublayout(root, VerticalLayoutSpacing);
-  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, RumbleAndLiveTileSize,
-                         wire::EventType::RUMBLE, third, "", 0, 38);
-  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, RumbleAndLiveTileSize,
-                         wire::EventType::REALTIME_BET, third, "", 0, 38);
+  LobbyTile* rumble = CreateAndInitEventTile(LobbyTileType::SmallHorizontal, RumbleAndLiveTileSize,
+                                             wire::EventType::RUMBLE, third, "", 0, 38);
+  LobbyTile* live = CreateAndInitEventTile(LobbyTileType::SmallHorizontal, RumbleAndLiveTileSize,
+                                           wire::EventType::REALTIME_BET, third, "", 0, 38);
   if (LobbySeasonLeaderboardTile* board = seasonLeaderboardTile.get()) board->Init();
+  // The tall team tile's centre lies level with neither row beside it, and the slant of the
+  // tiles puts the live tile's centre nearer the team tile than the rumble's: by position alone
+  // right from the team tile skips the rumble, and down from the rumble skips the live tile.
+  // Those ways are named, so that the arrows follow the tiles as the player sees them; the
+  // others are still found by position.
+  auto control = [](LobbyTile* tile) -> UiSelectable* {
+    if (!tile) return nullptr;
+    if (auto* own = tile->GetComponent<UiSelectable>()) return own;
+    auto under = tile->GameObject()->GetComponentsInChildren<UiSelectable>();
+    return under.empty() ? nullptr : under.front();
+  };
+  UiSelectable* teamKeys = control(team);
+  UiSelectable* rumbleKeys = control(rumble);
+  UiSelectable* liveKeys = control(live);
+  if (teamKeys && rumbleKeys) {
+    teamKeys->nav_right = rumbleKeys->GameObject();
+    rumbleKeys->nav_left = teamKeys->GameObject();
+  }
+  if (rumbleKeys && liveKeys) {
+    rumbleKeys->nav_down = liveKeys->GameObject();
+    liveKeys->nav_up = rumbleKeys->GameObject();
+  }
+  if (liveKeys && teamKeys) liveKeys->nav_left = teamKeys->GameObject();
 }
 
 void LobbyPageSeasons::UpdatePageInternal() {

@@ -20,6 +20,7 @@
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "lobby/side_panels.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "realtime/modes/rtm_event_element.h"
@@ -188,6 +189,56 @@ TEST_F(LobbyPadTest, TheGarageCareerAndEveryPageAreLeftByB) {
     PressWithA(Lobby().racePageButton->GameObject());
     ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
   }
+}
+
+// The events page's arrows follow its tiles as they stand: right from the season goes over the
+// tall team tile to the rumble, down from the rumble to the live tile below it and on to the
+// season's standings, and up and left from the live tile lead back the same way.
+TEST_F(LobbyPadTest, TheEventsPagesArrowsReachEveryTileInTheOrderTheyStand) {
+  PressWithA(Lobby().GameObject()->FindDeep("Button-4"));
+  ASSERT_TRUE(Until([&] {
+    return Ready(&Lobby()) && Ui().ActiveScreen() == &Lobby() &&
+           Lobby().CurrentLobbyPageType() == LobbyPageType::Seasons;
+  }));
+  auto control = [&](wire::EventType type) -> SceneObject* {
+    EventTile* tile = Lobby().GetEventTile(LobbyPageType::Seasons, type);
+    if (!tile) return nullptr;
+    auto* own = tile->GameObject()->GetComponent<UiSelectable>();
+    if (own) return own->GameObject();
+    auto under = tile->GameObject()->GetComponentsInChildren<UiSelectable>();
+    return under.empty() ? nullptr : under.front()->GameObject();
+  };
+  using wire::EventType;
+  SceneObject* season = control(EventType::SEASON);
+  ASSERT_NE(season, nullptr);
+  Frames(20);
+  Ui().InputModule()->SetSelected(season);
+  const struct {
+    SDL_Scancode code;
+    SDL_Keycode sym;
+    EventType to;
+  } steps[] = {
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, EventType::TEAM_TOURNAMENT},
+      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, EventType::RUMBLE},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, EventType::REALTIME_BET},
+      {SDL_SCANCODE_UP, SDLK_UP, EventType::RUMBLE},
+      {SDL_SCANCODE_DOWN, SDLK_DOWN, EventType::REALTIME_BET},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, EventType::TEAM_TOURNAMENT},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(wire::EnumName(step.to));
+    Tap(step.code, step.sym);
+    Frames(5);
+    EXPECT_EQ(Ui().InputModule()->Selected(), control(step.to));
+  }
+  // Down from the live tile is the standings below the row.
+  Ui().InputModule()->SetSelected(control(EventType::REALTIME_BET));
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  SceneObject* standings = Ui().InputModule()->Selected();
+  ASSERT_NE(standings, nullptr);
+  EXPECT_NE(standings->GetComponentInParent<LobbySeasonLeaderboardTile>(), nullptr)
+      << standings->Name();
 }
 
 // The season and the drift season open their league tournaments by A, and B brings the events
