@@ -401,6 +401,10 @@ void LobbyScreen::InitLobby() {
     if (LobbyPage* page = PageAt(i)) page->InitPage();
   }
   TakeBackKeyChoice(*this, settings.get(), activePage_);
+  // Set up in turn, the hub names its career tile even when the lobby opens on another page
+  // (back from a race of the events page): the keys take a tile of the page in sight instead.
+  if (SceneObject* named = SelectedItem.get(); !named || !named->ActiveInHierarchy())
+    if (LobbyPage* page = PageAt(activePage_)) SelectOnPage(page);
   // Shown and on top already, the lobby puts the keys on that choice now.
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   SceneObject* chosen = input ? input->Selected() : nullptr;
