@@ -46,6 +46,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
@@ -287,6 +288,44 @@ class DriftTutorialTest : public drift::testing::DriftRaceSceneTest {
   }
   void Hold(SDL_Scancode code, SDL_Keycode sym, bool down) { Frame({Key(code, sym, down)}); }
 };
+
+// Every big popup of the tutorial shows an emblem in the round slot left of its text, not only
+// the one whose step carries the steering-wheel marker: a welcome to stage 2 or 3, a stage's
+// end and the times-up notice would otherwise open with an empty hole beside the title.
+TEST_F(DriftTutorialTest, EveryBigPopupDrawsAnEmblemInItsSlot) {
+  struct Case {
+    S step;
+    bool marker;
+  };
+  for (const Case& c :
+       {Case{S::Stage1_1_BigPopupWelcome, true}, Case{S::Stage1_6_BigPopupStageEnd, false},
+        Case{S::Stage2_1_BigPopupWelcome, false}, Case{S::Stage3_1_BigPopupWelcome, false},
+        Case{S::Stage3_6_BigPopupTutorEnd, false}}) {
+    SCOPED_TRACE(SeqExtension::Name(c.step));
+    auto* popup = Ui().Open<DriftTutorialPopupScreen>();
+    ASSERT_TRUE(popup);
+    popup->Init(c.step);
+    Frames(2);
+    SceneObject* dialog = popup->GameObject()->Find("Dialog");
+    SceneObject* title = popup->GameObject()->Find("Dialog/Title");
+    ASSERT_TRUE(dialog && title);
+    const ui::Rect box = dialog->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect text = title->GetComponent<UiRect>()->WorldRect();
+    // The slot: the dialog's left part, up to where the title begins.
+    int drawn = 0;
+    for (UiPicture* p : dialog->GetComponentsInChildren<UiPicture>()) {
+      if (p->picture.empty() || !p->GameObject()->ActiveInHierarchy()) continue;
+      const ui::Rect r = p->GameObject()->GetComponent<UiRect>()->WorldRect();
+      if (!r.Empty() && r.x0 >= box.x0 && r.x1 <= text.x0 && r.y0 >= box.y0) ++drawn;
+    }
+    EXPECT_GE(drawn, 1);
+    SceneObject* marker = popup->GameObject()->Find("Dialog/Marker");
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->ActiveInHierarchy(), c.marker);
+    popup->Retry();
+    Frames(30);
+  }
+}
 
 // Stage 1 by mouse and keyboard: the welcome popup's button starts it; the throttle, then the
 // steering, move the script on while time stands still; Enter takes the bonus ring's prompt;
