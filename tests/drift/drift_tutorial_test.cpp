@@ -825,6 +825,18 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageShowsTheTrampolineAndItsRunJumpsIt)
   EXPECT_TRUE(window.Contains(onCanvas))
       << "the ramp at " << onCanvas.x << ", " << onCanvas.y << "; the window from " << window.x0
       << ", " << window.y0 << " to " << window.x1 << ", " << window.y1;
+  // The car in the turned view stands clear of the message panel, beside it or above it, as
+  // in the ring's turn, not at the bottom edge under it with only its roof showing.
+  ASSERT_TRUE(tutor->messagePanel);
+  const ui::Rect panel = tutor->messagePanel->WorldRect();
+  const glm::vec3 carSeen = rig->camera->WorldToViewportPoint(
+      Race()->RaceCar()->GameObject()->Position() + glm::vec3(0, 0.7f, 0));
+  const glm::vec2 carOnCanvas =
+      glm::vec2(carSeen.x * screen.x, (1 - carSeen.y) * screen.y) / Ui().Canvas()->Scale();
+  EXPECT_TRUE(carOnCanvas.x < panel.x0 || carOnCanvas.y < panel.y0)
+      << "the car at " << carOnCanvas.x << ", " << carOnCanvas.y << "; the panel from " << panel.x0
+      << ", " << panel.y0 << " to " << panel.x1 << ", " << panel.y1;
+  EXPECT_GT(carSeen.y, 0.15f) << "the car at the picture's bottom edge";
 
   ReturnAt(60);
   ASSERT_TRUE(UntilAt(60, [&] { return Race()->CurrentStep() == S::Stage3_3_RaceTrampoline; }));

@@ -508,8 +508,10 @@ void DriftTutorialRace::ExecuteCurrentStep() {
     case S::Stage3_2_MessageHighlightTrampoline:
       Message(next, false);
       if (tutor && trampoline) tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
-      // Round to the side behind the car, so that the ramp ahead shows its rise and its drop.
-      if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t, {9, 4, 18, 0.6f});
+      // Round to the side behind the car, so that the ramp ahead shows its rise and its drop;
+      // swung to the right, so that the car stands on the left of the picture, clear of the
+      // message panel on the right.
+      if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t, {9, 4, -18, 0.6f});
       WaitForAccept();
       break;
     case S::Stage3_3_RaceTrampoline:
