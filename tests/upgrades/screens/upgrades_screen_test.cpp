@@ -158,10 +158,13 @@ class InstallScreenTest : public UpgradeScreensTest {
     Click(entry);
     Frames(20);
   }
-  // The first entry that installs a stored white blueprint, at its price.
-  SceneObject* FirstStage(UpgradesScreenController* s) {
+  // The first entry that installs a stored white blueprint, at its price, of a unit not among
+  // those already installed.
+  SceneObject* FirstStage(UpgradesScreenController* s, const std::vector<UpgradeUnit>& skip = {}) {
     for (const auto& e : s->upgradesListSubcontroller->Entries())
-      if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0) return e->GameObject();
+      if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0 &&
+          std::find(skip.begin(), skip.end(), e->DataModel->Unit) == skip.end())
+        return e->GameObject();
     return nullptr;
   }
   UpgradeItemDataModel* Chosen(UpgradesScreenController* s) {
@@ -441,13 +444,7 @@ TEST_F(InstallScreenTest, RemoveAllTakesEveryStageOffShowingEachUnitsRankFallInT
   ASSERT_NE(s, nullptr);
   std::vector<UpgradeUnit> installed;
   for (int round = 0; round < 2; ++round) {
-    SceneObject* stage = nullptr;
-    for (const auto& e : s->upgradesListSubcontroller->Entries())
-      if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0 &&
-          std::find(installed.begin(), installed.end(), e->DataModel->Unit) == installed.end()) {
-        stage = e->GameObject();
-        break;
-      }
+    SceneObject* stage = FirstStage(s, installed);
     ASSERT_NE(stage, nullptr);
     ClickEntry(stage);
     installed.push_back(Chosen(s)->Unit);
@@ -1193,13 +1190,7 @@ TEST_F(InstallScreenTest, WithTwoStagesOnTheOtherStagesNeverShowARankFall) {
   ASSERT_NE(s, nullptr);
   std::vector<UpgradeUnit> installed;
   for (int round = 0; round < 2; ++round) {
-    SceneObject* stage = nullptr;
-    for (const auto& e : s->upgradesListSubcontroller->Entries())
-      if (e->DataModel->Blueprint && e->DataModel->PlusPoints == 0 &&
-          std::find(installed.begin(), installed.end(), e->DataModel->Unit) == installed.end()) {
-        stage = e->GameObject();
-        break;
-      }
+    SceneObject* stage = FirstStage(s, installed);
     ASSERT_NE(stage, nullptr);
     ClickEntry(stage);
     installed.push_back(Chosen(s)->Unit);
