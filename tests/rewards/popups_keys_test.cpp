@@ -1,5 +1,6 @@
 // A popup opened by keys takes the keys: its main button wears the ring from the first frame it
-// can be pressed, and nothing on the screen below it stays chosen.
+// can be pressed, and nothing on the screen below it stays chosen. The storage-slot offer, which
+// comes up between prizes taken by Return, starts them on its cancel instead of its price.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -100,7 +101,7 @@ TEST_F(PopupsKeysTest, APopupOpenedByReturnStartsTheKeysOnItsMainButton) {
        [](UIManager& ui) -> ScreenController* { return ui.Open<HiddenChoiceScreen>(); }},
       {"free gifts", "rewards/Screen-FreeGift.yaml", "Panel/Tiles/Gold/Watch",
        [](UIManager& ui) -> ScreenController* { return ui.Open<FreeGiftScreen>(); }},
-      {"storage slot", "rewards/Screen-PurchaseSlots.yaml", "Panel/Buy",
+      {"storage slot", "rewards/Screen-PurchaseSlots.yaml", "Panel/Cancel",
        [](UIManager& ui) -> ScreenController* {
          auto* s = ui.Open<PurchaseSlotsScreen>();
          auto won = New<List<Ptr<wire::InventoryItem>>>();

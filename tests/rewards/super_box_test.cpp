@@ -8,9 +8,12 @@
 
 #include "../race/race_scene_fixture.h"
 #include "cars/purchase_slots_screen.h"
+#include "core/injector.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/scene_initializer.h"
@@ -279,6 +282,46 @@ TEST_F(SuperBoxTest, AClickOnThePopupAsItFadesInTakesThePrizeOnceItIsUp) {
   lock->Unlock();
   Frames(2);
   EXPECT_TRUE(box->Shown());
+}
+
+}  // namespace
+
+namespace {
+
+// The player goes through the prizes by Return. A pending prize's popup, once taken, brings up
+// the storage-slot offer, and the next Return, meant for the next prize, closes the offer
+// without buying: the keys start on its cancel, and buying is an arrow and a Return away.
+TEST_F(SuperBoxTest, AReturnCarriedFromAPendingPrizeIntoTheSlotOfferBuysNothing) {
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile);
+  profile->SetPremiumFunds(100);
+  int bought = 0;
+  bool closed = false;
+  SuperBoxController::PrepareRaceRewardsToShow({Item(true, 7), Item(true, 8)},
+                                               {{Keep{&Ui()}, [&] { closed = true; }}});
+  auto offer = [&] {
+    ASSERT_NE(UntilBox(), nullptr);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    PurchaseSlotsScreen* slots = UntilSlots();
+    ASSERT_NE(slots, nullptr);
+    slots->SlotsPurchased += {Keep{&Ui()}, [&](int32_t n) { bought += n; }};
+    Frames(5);
+    EXPECT_EQ(Ui().InputModule()->Selected(), slots->GameObject()->Find("Panel/Cancel"));
+  };
+  // The first offer: the Return meant for the next prize closes it, and nothing is spent.
+  offer();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NE(UntilBox(), nullptr);
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(profile->PremiumFunds(), 100);
+  EXPECT_FALSE(Ui().DoesScreenExist<PurchaseSlotsScreen>());
+  // The second: an arrow onto the price and a Return buy the slot.
+  offer();
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return closed; }));
+  EXPECT_EQ(bought, 1);
+  EXPECT_LT(profile->PremiumFunds(), 100);
 }
 
 }  // namespace
