@@ -594,6 +594,13 @@ class DriftTutorialAtFrameRate : public DriftTutorialTest {
     StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
     StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
   }
+  // The trampoline's prompt up, once the view has turned to the ramp.
+  bool UntilTrampolinePrompt() {
+    return UntilAt(60, [&] {
+      return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline &&
+             Race()->Tutor() && Race()->Tutor()->CanSkip();
+    });
+  }
   // A stage loaded and its welcome taken by the popup's button, or by Return.
   bool StartLastStage(bool byReturn = false) { return StartStage(3, byReturn); }
   bool StartStage(int stage, bool byReturn = false) {
@@ -879,14 +886,74 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStageShowsTheTrampolineAndItsRunJumpsIt)
   EXPECT_EQ(Race()->CurrentStep(), S::Stage3_4_MessageFreeRace);
 }
 
+// Through the view's turn to the ramp, read every tenth of a second: the car's outline in the
+// picture never lies under the message panel while the panel is drawn, and the panel with its
+// prompt is up once the view has turned.
+TEST_F(DriftTutorialAtFrameRate, TheCarStaysClearOfTheMessagePanelThroughTheTurnToTheRamp) {
+  ASSERT_TRUE(StartLastStage(true));
+  ASSERT_TRUE(UntilAt(60, [&] {
+    return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
+  }));
+  DriftCameraController* rig = DriftRaceEnvironment::Find()->CameraController();
+  HudTutorial* tutor = Race()->Tutor();
+  CarDriftRace* car = Race()->RaceCar();
+  ASSERT_TRUE(rig && rig->camera && tutor && tutor->messagePanel && car);
+  std::vector<MeshRenderer*> body = car->GameObject()->GetComponentsInChildren<MeshRenderer>();
+  ASSERT_FALSE(body.empty());
+  const glm::vec2 screen = Ui().Canvas()->ScreenPixels();
+  const float scale = Ui().Canvas()->Scale();
+  // The car's outline on the canvas: the corners of its meshes' own boxes, turned with the
+  // car, as the live camera sees them (the shadow on the road left out).
+  auto carOutline = [&] {
+    ui::Rect r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (MeshRenderer* m : body) {
+      SceneObject* o = m->GameObject();
+      if (!o->ActiveInHierarchy() || !m->mesh || o->Name() == "CarShadow") continue;
+      const Bounds b = m->mesh->GetBounds();
+      for (int c = 0; c < 8; ++c) {
+        const glm::vec3 corner =
+            b.center + b.extents * glm::vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+        const glm::vec3 p =
+            rig->camera->WorldToViewportPoint(glm::vec3(o->LocalToWorld() * glm::vec4(corner, 1)));
+        const glm::vec2 at = glm::vec2(p.x * screen.x, (1 - p.y) * screen.y) / scale;
+        r.x0 = std::min(r.x0, at.x), r.y0 = std::min(r.y0, at.y);
+        r.x1 = std::max(r.x1, at.x), r.y1 = std::max(r.y1, at.y);
+      }
+    }
+    return r;
+  };
+  auto panelDrawn = [&] {
+    UiRect* p = tutor->messagePanel.get();
+    return p->GameObject()->ActiveInHierarchy() && p->FinalAlpha() > 0.01f;
+  };
+  std::vector<std::string> covered;
+  for (int tenth = 0; tenth <= 25; ++tenth) {
+    if (panelDrawn()) {
+      const ui::Rect c = carOutline();
+      const ui::Rect p = tutor->messagePanel->WorldRect();
+      if (c.x0 < p.x1 && p.x0 < c.x1 && c.y0 < p.y1 && p.y0 < c.y1)
+        covered.push_back(std::to_string(tenth / 10.0).substr(0, 3) + " s: the car from " +
+                          std::to_string(int(c.x0)) + ", " + std::to_string(int(c.y0)) + " to " +
+                          std::to_string(int(c.x1)) + ", " + std::to_string(int(c.y1)) +
+                          "; the panel from " + std::to_string(int(p.x0)) + ", " +
+                          std::to_string(int(p.y0)) + " to " + std::to_string(int(p.x1)) + ", " +
+                          std::to_string(int(p.y1)));
+    }
+    for (int f = 0; f < 6; ++f) StepAt(60);
+  }
+  EXPECT_TRUE(covered.empty()) << ::testing::PrintToString(covered);
+  EXPECT_TRUE(panelDrawn()) << "no prompt once the view has turned";
+  EXPECT_TRUE(tutor->CanSkip());
+  EXPECT_TRUE(tutor->cutoutSceneObject->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_2_MessageHighlightTrampoline);
+}
+
 // Escape on a prompt that can be skipped is its skip, and only that, even when the key goes
 // down and up within one frame: the prompt goes, the script moves on, and no pause opens over
 // the next step.
 TEST_F(DriftTutorialAtFrameRate, AQuickEscapeOnAPromptSkipsItWithoutPausing) {
   ASSERT_TRUE(StartLastStage(true));
-  ASSERT_TRUE(UntilAt(60, [&] {
-    return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
-  }));
+  ASSERT_TRUE(UntilTrampolinePrompt());
   Wait(0.5);
   StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true),
               DriftTutorialTest::Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false)});
@@ -1095,9 +1162,7 @@ TEST_F(DriftTutorialAtFrameRate, TheReplayStagesArePlayedByMouseAloneHoldingOneB
 // it is chosen for the keys when the key is let go.
 TEST_F(DriftTutorialAtFrameRate, ReturnOnAPromptTakesThePromptAndChoosesNoButton) {
   ASSERT_TRUE(StartLastStage());
-  ASSERT_TRUE(UntilAt(60, [&] {
-    return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
-  }));
+  ASSERT_TRUE(UntilTrampolinePrompt());
   Wait(0.5);
   StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
   EXPECT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
@@ -1119,6 +1184,8 @@ TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAb
   ASSERT_TRUE(UntilAt(60, [&] {
     return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
   }));
+  // From the first frame of the view's turn to the ramp, before its prompt is up.
+  StepAt(60);
   DriftHud* hud = Race()->Hud();
   ASSERT_TRUE(hud);
   auto shown = [](const Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); };
@@ -1131,6 +1198,7 @@ TEST_F(DriftTutorialAtFrameRate, TheTutorialShowsOnlyThePartsOfTheHudItsStepIsAb
   // The total's text is read against the target, without the drift mark.
   const std::string total = hud->playerScore->totalScoreCount->Shown();
   EXPECT_EQ(total.rfind("0/", 0), 0u) << total;
+  ASSERT_TRUE(UntilTrampolinePrompt());
   ReturnAt(60);
   ASSERT_EQ(Race()->CurrentStep(), S::Stage3_3_RaceTrampoline);
   EXPECT_TRUE(hud->controlsHint && hud->controlsHint->GameObject()->ActiveInHierarchy());

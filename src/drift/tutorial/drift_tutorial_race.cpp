@@ -506,13 +506,14 @@ void DriftTutorialRace::ExecuteCurrentStep() {
           {wire::DriftHudControl::LEFT_ARROW, wire::DriftHudControl::ACCELERATION_PEDAL});
       break;
     case S::Stage3_2_MessageHighlightTrampoline:
-      Message(next, false);
-      if (tutor && trampoline) tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
       // Round to the side behind the car, so that the ramp ahead shows its rise and its drop;
       // swung to the right, so that the car stands on the left of the picture, clear of the
-      // message panel on the right.
+      // message panel on the right. On the way there the car crosses the panel's place, so
+      // the prompt and its window come up once the view has turned. Meanwhile the HUD shows
+      // what the prompt will leave of it.
+      if (hud) hud->ActivatePartsForTutor(false, false, false, false);
       if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t, {9, 4, -18, 0.6f});
-      WaitForAccept();
+      StartRoutine(PromptOnceTurned(currentStep_));
       break;
     case S::Stage3_3_RaceTrampoline:
       SwitchOffVirtualCamera();
@@ -571,6 +572,33 @@ void DriftTutorialRace::ShowWithVirtualCamera(SceneObject* target, SceneObject* 
   camera->lookAtOffset =
       glm::inverse(look->Rotation()) * (middle - look->Position() - glm::vec3(0, aimBelow, 0));
   camera->SetEnabled(true);
+}
+
+Routine DriftTutorialRace::PromptOnceTurned(TutorialSequence step) {
+  // The brain takes the virtual camera up on its next update, then blends to it; a rig that
+  // stops updating keeps the prompt back no longer than a blend and a second.
+  co_await NextFrame{};
+  const CameraBrain* brain =
+      Env() && Env()->CameraController() ? Env()->CameraController()->Brain() : nullptr;
+  const double until = Time::unscaledTime() + (brain ? brain->defaultBlendTime : 0) + 1;
+  co_await WaitUntil{[this, until] { return !ViewTurning() || Time::unscaledTime() > until; }};
+  if (currentStep_ != step) co_return;
+  Message({{this, [this] { AdvanceStep(); }}}, false);
+  if (HudTutorial* tutor = hudTutorial_.get(); tutor && trampoline)
+    tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
+  WaitForAccept();
+}
+
+bool DriftTutorialRace::ViewTurning() const {
+  VirtualCamera* camera = virtualCamera.get();
+  DriftRaceEnvironment* e = Env();
+  DriftCameraController* c = e ? e->CameraController() : nullptr;
+  CameraBrain* brain = c ? c->Brain() : nullptr;
+  if (!camera || !camera->IsActiveAndEnabled() || !brain) return false;
+  // A virtual camera that another of higher priority outranks is never blended to.
+  return brain->IsBlending() ||
+         (brain->ActiveVirtualCamera() != camera && brain->ActiveVirtualCamera() &&
+          brain->ActiveVirtualCamera()->priority <= camera->priority);
 }
 
 void DriftTutorialRace::SwitchOffVirtualCamera() {

@@ -187,6 +187,10 @@ class DriftTutorialRace : public DriftRace {
   // shown, and the rig's blends there and back never sweep over it.
   void ShowWithVirtualCamera(SceneObject* target, SceneObject* look, const StandOff& at);
   void SwitchOffVirtualCamera();
+  // The step's prompt and its highlight, shown once the view has finished turning to it.
+  [[nodiscard]] Routine PromptOnceTurned(TutorialSequence step);
+  // Whether the live camera is still on its way to the switched-on virtual camera.
+  bool ViewTurning() const;
   // The camera live once the virtual camera has gone looks at what it follows.
   void LookAtWhatTheActiveCameraFollows();
 
