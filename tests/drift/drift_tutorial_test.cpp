@@ -927,20 +927,33 @@ TEST_F(DriftTutorialAtFrameRate, TheCarStaysClearOfTheMessagePanelThroughTheTurn
     return p->GameObject()->ActiveInHierarchy() && p->FinalAlpha() > 0.01f;
   };
   std::vector<std::string> covered;
-  for (int tenth = 0; tenth <= 25; ++tenth) {
-    if (panelDrawn()) {
+  // Once up, the panel fades in without a flash of its full self first, and the dimmed
+  // screen's window stands over the ramp from its first frame.
+  std::vector<float> fade;
+  std::vector<float> windowAt;
+  for (int frame = 0; frame <= 150; ++frame) {
+    if (panelDrawn() && frame % 6 == 0) {
       const ui::Rect c = carOutline();
       const ui::Rect p = tutor->messagePanel->WorldRect();
       if (c.x0 < p.x1 && p.x0 < c.x1 && c.y0 < p.y1 && p.y0 < c.y1)
-        covered.push_back(std::to_string(tenth / 10.0).substr(0, 3) + " s: the car from " +
+        covered.push_back(std::to_string(frame / 60.0).substr(0, 3) + " s: the car from " +
                           std::to_string(int(c.x0)) + ", " + std::to_string(int(c.y0)) + " to " +
                           std::to_string(int(c.x1)) + ", " + std::to_string(int(c.y1)) +
                           "; the panel from " + std::to_string(int(p.x0)) + ", " +
                           std::to_string(int(p.y0)) + " to " + std::to_string(int(p.x1)) + ", " +
                           std::to_string(int(p.y1)));
     }
-    for (int f = 0; f < 6; ++f) StepAt(60);
+    if (tutor->messagePanel->GameObject()->ActiveInHierarchy() && fade.size() < 10)
+      fade.push_back(tutor->messagePanel->FinalAlpha());
+    if (tutor->cutoutSceneObject->GameObject()->ActiveInHierarchy() && windowAt.size() < 10)
+      windowAt.push_back(tutor->cutoutSceneObject->Rect()->WorldRect().x0);
+    StepAt(60);
   }
+  ASSERT_FALSE(fade.empty());
+  EXPECT_LT(fade.front(), 0.5f) << ::testing::PrintToString(fade);
+  EXPECT_TRUE(std::is_sorted(fade.begin(), fade.end())) << ::testing::PrintToString(fade);
+  ASSERT_FALSE(windowAt.empty());
+  for (float x : windowAt) EXPECT_NEAR(x, windowAt.back(), 2) << ::testing::PrintToString(windowAt);
   EXPECT_TRUE(covered.empty()) << ::testing::PrintToString(covered);
   EXPECT_TRUE(panelDrawn()) << "no prompt once the view has turned";
   EXPECT_TRUE(tutor->CanSkip());

@@ -99,7 +99,10 @@ void SceneObjectToRect::LateUpdate() {
     }
   }
   rect->SetSize(want.Size());
-  // The rectangle moves by what is left between where it is and where the object is.
+  // The rectangle moves by what is left between where it is and where the object is; where
+  // it stands is read from a layout brought up to date, or a rectangle just shown would be
+  // moved from where it stood when it was last laid out.
+  if (canvas->LayoutDirty()) canvas->Rebuild();
   const ui::Rect now = rect->WorldRect();
   if (!now.Empty() || now.Size() == glm::vec2(0))
     rect->SetPos(rect->pos + (want.Center() - now.Center()));
@@ -270,6 +273,9 @@ void HudTutorial::Message(TutorialSequence step, Callback<> onClick, bool contro
   stepIndicator->SetText(Format("{0}/{1}", number, count));
   messagePanel->SetPos(PanelPositionFor(step));
   messageShown_ = true;
+  // From the first pose of the way in: a window shown afresh would otherwise draw its whole
+  // self for a frame before the animation first places it.
+  messagePlanimator->Sample01("Show", 0);
   messagePlanimator->Play("Show");
   OnMessageShown.Fire(controlsEnabled);
 }
