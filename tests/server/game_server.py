@@ -29,8 +29,10 @@ code with the client: everything below is written from the protocol's descriptio
 
 With --state, what it holds outlives a restart: every player with all that their operations
 and the controls gave them (cars, parts, the market's lots and stored items, crates, prize
-boxes, spins, rents, mails, VIP time, the race pass), the teams, the team tournament and the
-sessions. The file is written after every change.
+boxes, spins, rents, mails, VIP time, the race pass), the teams, the team tournament, the
+weekly event (its board, the players' times and its league's stage), the general leaderboard,
+what the other controls set up (seasons, offers, amounts, the configuration's settings) and the
+sessions; the faults and the counters start afresh. The file is written after every change.
 
 At start it makes an RSA key pair, writes the deployment file that points the client at it,
 and prints one line "READY <port> <control port>". The control port takes one command per
@@ -949,6 +951,18 @@ def rehash(password, user_id):
 class State:
     # The records a team holds, kept in the state file in their wire form.
     TEAM_RECORDS = {"restriction": "TeamMemberRestriction", "logo": "TeamLogo"}
+    # What the controls set up of the world that every player shares, which a live server keeps
+    # across its restarts as it keeps its players: the running weekly event with its board and
+    # league, the general leaderboard, the seasons and offers, the configuration's amounts and
+    # the versions the game's syncs compare. The faults, the requests seen and the counters
+    # belong to the test and start afresh.
+    WORLD = ("short_term", "short_term_version", "unlocks_version", "board_times", "privacy",
+             "prize_boxes", "offers", "info_popup", "drag_season", "drift_season",
+             "career_offer", "rent_cars", "career_millis", "career_car", "distance_time",
+             "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
+             "ml_discount")
+    # The weekly event's entries of each player, by user id, whose keys the file holds as text.
+    WEEKLY_BY_PLAYER = ("times", "created", "runs")
 
     def __init__(self, path, records=None):
         self.path = path
@@ -1035,6 +1049,7 @@ class State:
             if counter in data:
                 self.__dict__[counter] = [data[counter]]
         self.load_teams(data)
+        self.load_world(data.get("world", {}))
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
                          for k, v in data["sessions"].items()}
@@ -1048,6 +1063,7 @@ class State:
                 **{counter: self.__dict__[counter][0] for counter in ("next_item", "next_box")
                    if counter in self.__dict__},
                 **self.saved_teams(),
+                "world": {field: getattr(self, field) for field in self.WORLD},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
                              for k, v in self.sessions.items()}}
@@ -1114,6 +1130,16 @@ class State:
         self.next_news = data.get("next_news", self.next_news)
         self.team_events = {tuple(key): {int(t): p for t, p in standing.items()}
                             for key, standing in data.get("team_events", [])}
+
+    def load_world(self, world):
+        for field in self.WORLD:
+            if field in world:
+                setattr(self, field, world[field])
+        week = self.short_term
+        if week is not None:
+            for field in self.WEEKLY_BY_PLAYER:
+                if field in week:
+                    week[field] = {int(user): entry for user, entry in week[field].items()}
 
     def owner_of(self, field, value):
         for user_id, user in self.users.items():
@@ -3336,7 +3362,7 @@ def main():
     parser.add_argument("--deployment", required=True)
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--state",
-                        help="keep users, sessions and teams across restarts in this file")
+                        help="keep the players, their sessions and the shared world across restarts in this file")
     parser.add_argument("--key", help="keep the key pair across restarts in this PEM file")
     # A test ends the server with SIGTERM: leave through the clean-up of run().
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))

@@ -6,7 +6,9 @@ import functools
 def player_operation(handler):
     """Makes `on_Name(self, req, user_id)` the handler of operation Name: without a valid
     session the operation is refused with an authentication error; otherwise the handler runs
-    under the state's lock with the signed-in player's id."""
+    under the state's lock with the signed-in player's id, and what it changed is written to
+    the state file (a race's start and end, a weekly time, a registration), so that it outlives
+    a restart as the player's purchases do."""
     name = handler.__name__[len("on_"):]
 
     @functools.wraps(handler)
@@ -15,5 +17,7 @@ def player_operation(handler):
         if refused:
             return refused
         with self.state.lock:
-            return handler(self, req, self.session["user"])
+            answer = handler(self, req, self.session["user"])
+            self.state.save()
+            return answer
     return run

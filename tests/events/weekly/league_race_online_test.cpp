@@ -1,17 +1,25 @@
 // The weekly league event's race against the test game server: the server lists the running
 // league event on the player's car, its race prepare offers the rival to beat, as it does for
-// the short-term event beside it, and the race's end puts the player's time on the board.
+// the short-term event beside it, and the race's end puts the player's time on the board; the
+// week, its board and the league's stage stay when the server starts again from its state file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 #include "core/injector.h"
 #include "events/game_event_manager.h"
+#include "firstrun/player_manager.h"
 #include "net/first_car.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
 #include "player/profile/game_event.h"
+#include "player/settings.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Distance.h"
+#include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/RaceDetails.h"
@@ -44,6 +52,22 @@ Prepared PrepareOnCar(Device& device, const Ptr<PlayerCar>& car, wire::EventType
   return result;
 }
 
+// Starts and ends a race of the prepared EVENT in MILLIS; whether the server took both.
+bool Race(Device& device, const Ptr<GameEvent>& event, int32_t millis) {
+  Ptr<Object> owner = New<Object>();
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  bool started = false, ended = false, refused = false;
+  events->StartRace(event, {{Keep{owner}, [&] { started = true; }}},
+                    {{Keep{owner}, [&] { refused = true; }}});
+  if (!device.Pump([&] { return started || refused; }) || !started) return false;
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(millis);
+  details->SetDistance(wire::Distance::DISTANCE_1_4);
+  events->EndRace(event, details, {{Keep{owner}, [&] { ended = true; }}},
+                  {{Keep{owner}, [&] { refused = true; }}});
+  return device.Pump([&] { return ended || refused; }) && ended;
+}
+
 TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnTheBoard) {
   TestServer server{{.records = true}};
   TempDir dir;
@@ -70,19 +94,7 @@ TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnT
 
   // The race against that rival, lost in 20 s: its end has the prepare asked again, which puts
   // the player on the board behind every rival.
-  auto events = DependencyInjector::Resolve<GameEventManager>();
-  bool started = false, ended = false, refused = false;
-  events->StartRace(fresh, {{Keep{owner}, [&] { started = true; }}},
-                    {{Keep{owner}, [&] { refused = true; }}});
-  ASSERT_TRUE(device.Pump([&] { return started || refused; }));
-  ASSERT_TRUE(started);
-  auto details = New<wire::RaceDetails>();
-  details->SetRaceTime(20000);
-  details->SetDistance(wire::Distance::DISTANCE_1_4);
-  events->EndRace(fresh, details, {{Keep{owner}, [&] { ended = true; }}},
-                  {{Keep{owner}, [&] { refused = true; }}});
-  ASSERT_TRUE(device.Pump([&] { return ended || refused; }));
-  ASSERT_TRUE(ended);
+  ASSERT_TRUE(Race(device, fresh, 20000));
   EXPECT_FALSE(fresh->IsRacePrepareResponseValid());
   prepared = PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
   ASSERT_TRUE(prepared.done);
@@ -96,6 +108,57 @@ TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnT
   server.Control("short_term league completed");
   prepared = PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
   ASSERT_TRUE(league);
+  EXPECT_TRUE(prepared.failed);
+}
+
+// A live server keeps its running week across its own restarts: after one, the time the player
+// raced still places them on the short-term board, and the league week that was over stays over.
+TEST(LeagueRaceOnlineTest, TheWeekItsTimesAndTheLeaguesStageOutliveAServerRestart) {
+  TempDir kept;  // the server's state file and key pair
+  TempDir dir;
+  const std::filesystem::path state = kept.path / "state.json", key = kept.path / "key";
+  const TestServer::Options options{.records = true, .state = state, .key = key};
+  Ptr<Object> owner = New<Object>();
+  {
+    TestServer server(options);
+    Device device{server, dir.path};
+    Register(device);
+    Ptr<PlayerCar> car = TakeFirstCar(device, owner);
+    ASSERT_TRUE(car);
+    for (const std::string command :
+         {"short_term on 12", "short_term league", "short_term league completed"})
+      ASSERT_TRUE(server.Control(command)["ok"].get<bool>()) << command;
+    // The race last, so that what it changed is all the server holds of the player's week: in
+    // 12600 ms, between the first rival (12480 ms) and the second (12653 ms), second on the
+    // board.
+    Ptr<GameEvent> week;
+    ASSERT_TRUE(PrepareOnCar(device, car, wire::EventType::SHORT_TERM_LEADERBOARD, week).done);
+    ASSERT_TRUE(Race(device, car->GetGameEvent(week->Id()), 12600));
+  }
+  TestServer server(options);
+  Device device{server, dir.path};
+  bool synced = false;
+  DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
+                                                     nullptr);
+  ASSERT_TRUE(device.PumpFrames([&] { return synced; }));
+  Ptr<PlayerCar> car = device.settings()->Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(car);
+
+  Ptr<GameEvent> week;
+  Prepared prepared = PrepareOnCar(device, car, wire::EventType::SHORT_TERM_LEADERBOARD, week);
+  ASSERT_TRUE(week) << "the weekly event is gone after the restart";
+  ASSERT_TRUE(prepared.done);
+  Ptr<GameEvent> fresh = car->GetGameEvent(week->Id());
+  ASSERT_TRUE(fresh && fresh->RacePrepareResponse());
+  const Ptr<wire::LeaderboardEntry>& mine = fresh->RacePrepareResponse()->PlayerLeaderboardEntry();
+  ASSERT_TRUE(mine) << "the player's time is gone after the restart";
+  EXPECT_EQ(mine->Rank(), 2);
+  EXPECT_EQ(mine->TimeInMillis(), 12600);
+
+  Ptr<GameEvent> league;
+  prepared = PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
+  ASSERT_TRUE(league) << "the league event is gone after the restart";
+  EXPECT_EQ(league->State(), wire::EventState::COMPLETED);
   EXPECT_TRUE(prepared.failed);
 }
 
