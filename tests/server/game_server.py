@@ -177,11 +177,12 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                against rivals of MILLIS (default 13500); another team registered
                                for an event; the player's races of the day run elsewhere (W won,
                                L lost); the state between two days; no tournament
-    short_term on [RACERS] | time USER MILLIS | league [completed|off] | off
+    short_term on [RACERS] | time USER MILLIS [league] | league [completed|off] | off
                                the weekly short-term leaderboard event of
                                `weekly_event_operations.py` on every car, its board of RACERS
-                               rivals (default 12); the player's time on it; the league
-                               leaderboard event beside it (running or completed); no event
+                               rivals (default 12); the player's time on it (on the league's
+                               board); the league leaderboard event beside it (running or
+                               completed), whose board keeps its own times; no event
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -962,7 +963,7 @@ class State:
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
              "ml_discount")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
-    WEEKLY_BY_PLAYER = ("times", "created", "runs")
+    WEEKLY_BY_PLAYER = ("times", "league_times", "created", "runs")
 
     def __init__(self, path, records=None):
         self.path = path

@@ -362,8 +362,8 @@ class TeamEventOperations:
         details = req.raceDetails
         millis = (details.raceTime or 0) if details is not None and not details.dnf else 0
         if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
-            win = self.short_term_end(user_id, 0 if req.disqualified else millis,
-                                      run["rival"])
+            win = self.short_term_end(req.eventId, user_id,
+                                      0 if req.disqualified else millis, run["rival"])
             # The board moved: the next prepare names the player's new place and rival.
             return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
                           awards=r.make("RaceAwards"), profile=self.profile_of(user_id),

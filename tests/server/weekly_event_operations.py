@@ -7,12 +7,14 @@ WEEK_SECONDS after it was switched on. Its board (SHORT_TERM_LEADERBOARD) ranks 
 from 1; an answer names the entries from the offset asked for, the player's own entry and how
 many stand on the board. A race of the event (RACE_PREPARE, RACE_START, RACE_END of
 `team_event_operations.py`), and of the running league event the same way, is against the
-recorded run of the racer just ahead of the player's best time; its end keeps the player's time
-when it is their best and has the client prepare both weekly events again. "short_term time
-USER MILLIS" gives the player a time on it, as a race on another device would. "short_term
-league [completed]" runs the league leaderboard event beside it on every car (running, or
-completed), in the silver league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks
-the same racers with the league's transfer threshold. "short_term off" ends both.
+recorded run of the racer just ahead of the player's best time on that event's board; its end
+keeps the player's time on that board when it is their best there and has the client prepare
+both weekly events again. "short_term time USER MILLIS [league]" gives the player a time on the
+short-term (league) board, as a race on another device would. "short_term league [completed]"
+runs the league leaderboard event beside it on every car (running, or completed), in the silver
+league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks the same rivals with the
+league's transfer threshold, and the players by the times they raced in the league: each event
+keeps its own. "short_term off" ends both.
 """
 
 import time
@@ -31,6 +33,8 @@ SHORT_TERM_EVENT_ID = 4001
 LEAGUE_LEADERBOARD = 40
 LEAGUE_EVENT_ID = 4002
 WEEKLY_EVENT_IDS = (SHORT_TERM_EVENT_ID, LEAGUE_EVENT_ID)
+# Where the week keeps the players' times of each event.
+WEEKLY_TIMES = {SHORT_TERM_EVENT_ID: "times", LEAGUE_EVENT_ID: "league_times"}
 EVENT_COMPLETED = 3
 # The league event's group: the silver league (LeaderboardEventLeague), country group A, group 3;
 # a place below TRANSFER_THRESHOLD drops to the league below.
@@ -51,15 +55,19 @@ class WeeklyEventOperations:
     """Operations of the game server's handler, each opened by the shared step of a signed-in
     player's operation; it lends `server_`, `state` and `catalogue_car`."""
 
-    def short_term_board(self):
-        """Everyone on the board, fastest first: (user id, name, catalogue car, millis)."""
+    def short_term_board(self, event_id=SHORT_TERM_EVENT_ID):
+        """Everyone on the event's board, fastest first: (user id, name, catalogue car, millis)."""
         week = self.state.short_term
         rivals = [(-1 - i, "Weekly Racer %d" % (i + 1), 1 + i % 3,
                    RIVAL_FIRST_MILLIS + i * RIVAL_STEP_MILLIS) for i in range(week["racers"])]
         players = [(user_id, self.state.users.get(user_id, {}).get("account", {}).get(
             "username", "player%d" % user_id), 1, millis)
-            for user_id, millis in week["times"].items()]
+            for user_id, millis in self.weekly_times(event_id).items()]
         return sorted(rivals + players, key=lambda entry: (entry[3], entry[0]))
+
+    def weekly_times(self, event_id):
+        """The players' best times on the event's board, by user id."""
+        return self.state.short_term.setdefault(WEEKLY_TIMES[event_id], {})
 
     def short_term_entry(self, place, entry):
         user_id, name, car_id, millis = entry
@@ -117,7 +125,7 @@ class WeeklyEventOperations:
         week = self.state.short_term
         if week is None or not week.get("league") or req.eventId != LEAGUE_EVENT_ID:
             return r.make("LeagueLeaderboardResponse", error=1)
-        board = self.short_term_board()
+        board = self.short_term_board(LEAGUE_EVENT_ID)
         offset = max(0, req.offset or 0)
         size = max(0, req.size or 0)
         entries = [self.short_term_entry(offset + i + 1, entry)
@@ -133,11 +141,11 @@ class WeeklyEventOperations:
 
     # --- its races: against the recorded run of the racer just ahead on the board ------------
 
-    def short_term_rival(self, user_id):
-        """The racer the player meets next: the one just ahead of the player's time, or the
-        slowest on the board for a player who holds none."""
-        board = [entry for entry in self.short_term_board() if entry[0] != user_id]
-        mine = self.state.short_term["times"].get(user_id)
+    def short_term_rival(self, user_id, event_id):
+        """The racer the player meets next on the event's board: the one just ahead of the
+        player's time, or the slowest on the board for a player who holds none."""
+        board = [entry for entry in self.short_term_board(event_id) if entry[0] != user_id]
+        mine = self.weekly_times(event_id).get(user_id)
         ahead = [entry for entry in board if mine is None or entry[3] < mine]
         return ahead[-1] if ahead else board[0]
 
@@ -151,7 +159,7 @@ class WeeklyEventOperations:
 
     def short_term_prepare(self, req, user_id):
         r = self.server_.records
-        _, name, car_id, _ = self.short_term_rival(user_id)
+        _, name, car_id, _ = self.short_term_rival(user_id, req.eventId)
         game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
                       opponentCar=r.make("ShortOpponentCar", carId=car_id),
                       distance=DISTANCE_1_4, withTrafficLight=False)
@@ -159,8 +167,8 @@ class WeeklyEventOperations:
         week.setdefault("created", {})[user_id] = int(time.time() * 1000)
         offered = r.make("ShortOpponentGames", games=[game],
                          timeCreated=week["created"][user_id])
-        board = self.short_term_board()
-        rival = self.short_term_rival(user_id)
+        board = self.short_term_board(req.eventId)
+        rival = self.short_term_rival(user_id, req.eventId)
         mine = next((self.short_term_entry(place, entry) for place, entry in enumerate(board, 1)
                      if entry[0] == user_id), None)
         return r.make("RacePrepareResponse", shortOpponentGames=offered,
@@ -171,7 +179,7 @@ class WeeklyEventOperations:
     def short_term_start(self, req, car, run_of, user_id):
         """The rival's recorded run (`run_of(millis)` makes one) and the signed race cache."""
         r = self.server_.records
-        _, name, car_id, millis = self.short_term_rival(user_id)
+        _, name, car_id, millis = self.short_term_rival(user_id, req.eventId)
         opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
                           opponentCar=r.make("OpponentCar", carId=car_id,
                                              details=self.catalogue_car(car_id, 1).details),
@@ -181,9 +189,10 @@ class WeeklyEventOperations:
                           withTrafficLight=False)
         return opponent, millis
 
-    def short_term_end(self, user_id, millis, rival_millis):
-        """Keeps the player's best time on the board; whether the run beat the rival's."""
-        times = self.state.short_term["times"]
+    def short_term_end(self, event_id, user_id, millis, rival_millis):
+        """Keeps the player's best time on the event's board; whether the run beat the
+        rival's."""
+        times = self.weekly_times(event_id)
         if millis > 0 and (user_id not in times or millis < times[user_id]):
             times[user_id] = millis
             self.state.short_term_version += 1
@@ -191,14 +200,15 @@ class WeeklyEventOperations:
 
     @staticmethod
     def short_term_control(state, words):
-        """"short_term on [RACERS] | time USER MILLIS | league [completed|off] | off", documented
-        above."""
+        """"short_term on [RACERS] | time USER MILLIS [league] | league [completed|off] | off",
+        documented above."""
         cmd, args = words[0], words[1:]
         if cmd == "on":
             state.short_term = {"racers": int(args[0]) if args else 12, "times": {},
                                 "ends": int(time.time()) + WEEK_SECONDS}
         elif cmd == "time":
-            state.short_term["times"][int(args[0])] = int(args[1])
+            event_id = LEAGUE_EVENT_ID if args[2:] == ["league"] else SHORT_TERM_EVENT_ID
+            state.short_term.setdefault(WEEKLY_TIMES[event_id], {})[int(args[0])] = int(args[1])
         elif cmd == "league":
             state.short_term["league"] = args[0] if args and args[0] != "off" else "on"
             if args and args[0] == "off":

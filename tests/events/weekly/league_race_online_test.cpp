@@ -1,7 +1,8 @@
 // The weekly league event's race against the test game server: the server lists the running
 // league event on the player's car, its race prepare offers the rival to beat, as it does for
-// the short-term event beside it, and the race's end puts the player's time on the board; the
-// week, its board and the league's stage stay when the server starts again from its state file.
+// the short-term event beside it, and the race's end puts the player's time on the league's own
+// board, which the short-term event does not share; the week, its boards and the league's stage
+// stay when the server starts again from its state file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,6 +104,15 @@ TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnT
   ASSERT_TRUE(fresh->RacePrepareResponse()->PlayerLeaderboardEntry());
   EXPECT_EQ(fresh->RacePrepareResponse()->PlayerLeaderboardEntry()->Rank(), 13);
   EXPECT_EQ(fresh->RacePrepareResponse()->PlayerLeaderboardEntry()->TimeInMillis(), 20000);
+  // The short-term event beside it keeps a board of its own, where the league race put nobody.
+  Ptr<GameEvent> week;
+  prepared = PrepareOnCar(device, car, wire::EventType::SHORT_TERM_LEADERBOARD, week);
+  ASSERT_TRUE(week && prepared.done);
+  Ptr<GameEvent> weekFresh = car->GetGameEvent(week->Id());
+  ASSERT_TRUE(weekFresh && weekFresh->RacePrepareResponse());
+  EXPECT_FALSE(weekFresh->RacePrepareResponse()->PlayerLeaderboardEntry());
+  EXPECT_EQ(weekFresh->RacePrepareResponse()->OpponentLeaderboardEntry()->Name(),
+            "Weekly Racer 12");
 
   // A league week that is over takes no more races.
   server.Control("short_term league completed");
