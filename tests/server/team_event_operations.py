@@ -11,7 +11,8 @@ first day.
 "tournament start [DAY [SECONDS]]" runs the tournament's day DAY (1 to 3, default 1), the next
 one SECONDS later (default a day). The registration answers then name the day, no events, and the next day's start.
 Every member of a registered team holds the team tournament on each car that suits the event
-(the car sync's events), with TEAM_RACES races a day against the rivals of TEAM_RIVALS: a race
+(the car sync's events), with TEAM_RACES races a day against the rivals of TEAM_RIVALS, racers
+of other teams (RIVAL_TEAMS): a race
 prepare (RACE_PREPARE) offers them with the races already run and what each race pays (a win's
 team points, in its signed race cache), a race start (RACE_START) the
 next rival's recorded run of the time "tournament time MILLIS" set (default
@@ -63,7 +64,10 @@ TEAM_POINTS_WIN = 25
 TEAM_POINTS_LOSS = 5
 TEAM_OPPONENT_MILLIS = 13500
 # The rivals of a day, in race order: name and catalogue car.
-TEAM_RIVALS = [("Rival %d" % (i + 1), 1 + i % 3) for i in range(TEAM_RACES)]
+# The day's rivals: each a racer of another team, in a catalogue car.
+RIVAL_TEAMS = ("Night Shift", "Dock Kings", "Iron Lane")
+TEAM_RIVALS = [("Rival %d" % (i + 1), 1 + i % 3, RIVAL_TEAMS[i % len(RIVAL_TEAMS)])
+               for i in range(TEAM_RACES)]
 TEAM_OPPONENT_PREPARATION = {215: 225}
 TEAM_OPPONENT_GEARS = [285, 370, 455, 540, 625]
 DAY_SECONDS = 24 * 3600
@@ -273,8 +277,9 @@ class TeamEventOperations:
             return self.short_term_prepare(req, user_id)
         distance = self.team_event_of(run["event"])[2]
         games = []
-        for i, (name, car_id) in enumerate(TEAM_RIVALS):
-            game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
+        for i, (name, car_id, team) in enumerate(TEAM_RIVALS):
+            game = r.make("ShortOpponentGame",
+                          opponent=r.make("Opponent", name=name, teamName=team),
                           opponentCar=r.make("ShortOpponentCar", carId=car_id),
                           distance=distance, withTrafficLight=False)
             if i < len(run["results"]):
@@ -332,9 +337,9 @@ class TeamEventOperations:
         if (index >= TEAM_RACES or selection is None or selection.opponentIndex != index or
                 selection.opponentCreationTime != run["created"]):
             return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
-        name, car_id = TEAM_RIVALS[index]
+        name, car_id, team = TEAM_RIVALS[index]
         rival = self.rival_run(self.state.tournament["millis"])
-        opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name),
+        opponent = r.make("OpponentGame", opponent=r.make("Opponent", name=name, teamName=team),
                           opponentCar=r.make("OpponentCar", carId=car_id,
                                              details=self.catalogue_car(car_id, 1).details),
                           eventType=TEAM_TOURNAMENT, raceDetails=rival,

@@ -9,17 +9,26 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
+#include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
+#include "net/first_car.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
 #include "teams/screens/team_logo_library.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/EventType.h"
+#include "wire/Opponent.h"
 #include "wire/Price.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamEventRegisterResponse.h"
@@ -280,6 +289,55 @@ TEST(TeamOnlineTest, ARunningDaysRegistrationAnswerCountsDownToTheNextDay) {
       answer->StartTime() - DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
   EXPECT_GT(left, 2500);
   EXPECT_LE(left, 5000);
+}
+
+// The rivals of a tournament day race for teams of their own: the race prepare names each one's
+// team, which the briefing's rival cards and the race's result show beside the racer.
+TEST(TeamOnlineTest, TheDaysRivalsRaceForTeamsOfTheirOwn) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device player{server, dir.path};
+  Register(player);
+  Ptr<PlayerCar> car = TakeFirstCar(player, owner);
+  ASSERT_TRUE(car);
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinCarPotentialRank(0);
+  Ptr<wire::Team> created;
+  teams->CreateTeam(PlayerProfile().get(), "Harbour Owls", "", wire::TeamType::OPEN,
+                    wire::TeamStyle::FUN, restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
+                    {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
+  ASSERT_TRUE(player.PumpFrames([&] { return created != nullptr; }));
+  server.Control("tournament open");
+  Ptr<wire::TeamEventRegisterResponse> registered;
+  teams->TeamEventsRegister(
+      PlayerProfile().get(), car, 101,
+      {{owner, [&](Ptr<wire::TeamEventRegisterResponse> r) { registered = r; }}}, {}, {});
+  ASSERT_TRUE(player.PumpFrames([&] { return registered != nullptr; }));
+  ASSERT_TRUE(registered->Registered());
+  server.Control("tournament start 1");
+
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  bool synced = false, prepared = false, refused = false;
+  events->LoadEventsForCurrentCar({{Keep{owner}, [&] { synced = true; }}});
+  ASSERT_TRUE(player.Pump([&] { return synced; }));
+  Ptr<GameEvent> day = car->FindEventByType(wire::EventType::TEAM_TOURNAMENT);
+  ASSERT_TRUE(day);
+  events->GameEventPrepare(car, day->Id(), {{Keep{owner}, [&] { prepared = true; }}},
+                           {{Keep{owner}, [&](std::exception_ptr) { refused = true; }}});
+  ASSERT_TRUE(player.Pump([&] { return prepared || refused; }));
+  ASSERT_TRUE(prepared);
+  Ptr<GameEvent> fresh = car->GetGameEvent(day->Id());
+  ASSERT_TRUE(fresh && fresh->RacePrepareResponse() &&
+              fresh->RacePrepareResponse()->ShortOpponentGames());
+  const auto& games = fresh->RacePrepareResponse()->ShortOpponentGames()->Games();
+  ASSERT_TRUE(games && !games->empty());
+  for (const Ptr<wire::ShortOpponentGame>& game : *games) {
+    ASSERT_TRUE(game->Opponent());
+    EXPECT_FALSE(game->Opponent()->TeamName().empty()) << game->Opponent()->Name();
+    EXPECT_NE(game->Opponent()->TeamName(), "Harbour Owls");
+  }
 }
 
 }  // namespace
