@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cars/purchase_slots_screen.h"
+#include "lobby/popups/rate_us_popup_screen.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -139,6 +140,56 @@ TEST_F(PopupsKeysTest, APopupOpenedByReturnStartsTheKeysOnItsMainButton) {
     const TypeInfo& type = popup->Type();
     popup->CloseScreen();
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist(type); }));
+    opener->CloseScreen();
+    Frames(30);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The rate-us prompt answers a key press by showing another of its blocks: the keys go on to
+// that block's button, so that the ring stays in sight and the next Return presses it.
+TEST_F(PopupsKeysTest, TheRateUsPromptsNextBlockTakesTheKeys) {
+  std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/lobby/Screen-RateUsPopup.yaml",
+                             root_ / "test" / "Screen-RateUsPopup.yaml",
+                             std::filesystem::copy_options::overwrite_existing);
+  const struct {
+    const char* press;  // the question's button the keys go to first
+    const char* next;   // the button of the block it shows
+  } cases[] = {{"Button-RateNow", "Dialog/Block-RateNow/Button-Store"},
+               {"Button-NoThanks", "Dialog/Block-NoThanks/Button-Close"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.press);
+    auto* opener = Ui().Open<PopupOpenerScreen>();
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(Until([&] { return opener->Shown() && Ui().IsInputEnabled(); }));
+    RateUsPopupScreen* popup = nullptr;
+    opener->open = [&] { popup = Ui().Open<RateUsPopupScreen>(); };
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+    Frames(5);
+    SceneObject* first =
+        popup->GameObject()->Find(std::string("Dialog/Block-Question/Buttons/") + c.press);
+    ASSERT_NE(first, nullptr);
+    while (Ui().InputModule()->Selected() != first) {
+      SceneObject* was = Ui().InputModule()->Selected();
+      Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+      Frames(2);
+      ASSERT_NE(Ui().InputModule()->Selected(), was) << "the keys cannot reach " << c.press;
+    }
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(5);
+    SceneObject* next = popup->GameObject()->Find(c.next);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->ActiveInHierarchy());
+    EXPECT_EQ(Ui().InputModule()->Selected(), next);
+    popup->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RateUsPopupScreen>(); }));
     opener->CloseScreen();
     Frames(30);
   }
