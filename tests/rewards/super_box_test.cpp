@@ -325,3 +325,49 @@ TEST_F(SuperBoxTest, AReturnCarriedFromAPendingPrizeIntoTheSlotOfferBuysNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// With the keys in use the next prize's popup puts them on its plate, so that their ring runs
+// round the prize, not round the whole window as it did on the tap-anywhere backdrop.
+TEST_F(SuperBoxTest, TheKeysRingThePrizesPlate) {
+  bool closed = false;
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(1), Funds(2)},
+                                               {{Keep{&Ui()}, [&] { closed = true; }}});
+  ASSERT_NE(UntilBox(), nullptr);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  SuperBoxController* box = nullptr;
+  ASSERT_TRUE(Until([&] {
+    box = Ui().GetScreen<SuperBoxController>();
+    return box && box->Shown() && Ui().IsInputEnabled() && box->prizesCntLabel->Text() == "x1";
+  }));
+  Frames(5);
+  SceneObject* plate = box->GameObject()->Find("Content/Panel");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(Ui().InputModule()->Selected(), plate);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return closed; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A tap anywhere takes the prize: on its plate, and beside it on the backdrop.
+TEST_F(SuperBoxTest, AClickBesideThePlateTakesThePrizeToo) {
+  bool closed = false;
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(1), Funds(2)},
+                                               {{Keep{&Ui()}, [&] { closed = true; }}});
+  for (bool beside : {true, false}) {
+    SuperBoxController* box = UntilBox();
+    ASSERT_NE(box, nullptr) << beside;
+    glm::vec2 centre = CentreOf(box->contentButton.get());
+    glm::vec2 at = beside ? glm::vec2{60, centre.y} : centre;
+    Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+    ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); })) << beside;
+  }
+  ASSERT_TRUE(Until([&] { return closed; }));
+}
+
+}  // namespace

@@ -195,7 +195,7 @@ void SuperBoxController::PlayAnimation(bool isCarIntroPrize) {
 }
 
 void SuperBoxController::OnAwake() {
-  // Keys start from the tap anywhere: a first Return that goes on rings nothing behind it.
+  // Keys start on the prize's plate: a first Return that goes on rings nothing behind it.
   SelectedItem = contentButton;
 }
 

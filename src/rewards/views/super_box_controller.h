@@ -31,7 +31,7 @@ class SuperBoxController : public ScreenController {
   Ref<SceneObject> rewardParentGO;
   Ref<Planimator> carIntroAnimation, raceRewardsAnimation;
   Ref<Planimator> currentAnimation;
-  Ref<SceneObject> contentButton;
+  Ref<SceneObject> contentButton;  // the prize's plate, which takes it as a tap anywhere does
 
   // The race's reward list, presented entry by entry; onClosed runs after the last (at once
   // for an empty list).
