@@ -1,4 +1,5 @@
 #include "engine/text/text_layout.h"
+#include "engine/text/unit_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,36 @@ bool IsSpace(char32_t c) {
 bool IsIdeograph(char32_t c) {
   return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3040 && c <= 0x30FF) ||
          (c >= 0xAC00 && c <= 0xD7AF);
+}
+
+// The unit texts a capitalising style keeps as written, longest first, and how often they were
+// set, which the shaped forms of capitalised texts are kept under.
+struct UnitTexts {
+  std::vector<std::u32string> units;
+  uint32_t generation = 0;
+};
+
+UnitTexts& Units() {
+  static UnitTexts u;
+  return u;
+}
+
+bool HasCase(char32_t c) {
+  return ToUpper(c) != c || ToLower(c) != c;
+}
+
+bool IsDigit(char32_t c) {
+  return c >= '0' && c <= '9';
+}
+
+// The length of the unit text that starts at `at` and ends before a letter, or 0.
+size_t UnitAt(const std::u32string& chars, size_t at) {
+  for (const std::u32string& unit : Units().units) {
+    if (chars.compare(at, unit.size(), unit) != 0) continue;
+    const size_t end = at + unit.size();
+    if (end == chars.size() || !HasCase(chars[end])) return unit.size();
+  }
+  return 0;
 }
 
 uint32_t ScaleAlpha(uint32_t rgba, float alpha) {
@@ -99,6 +130,10 @@ struct TextLayout::ShapeCache {
     const char flags[] = {style.upper, style.markup.rich_tags, style.markup.inline_codes,
                           style.markup.icon_marks};
     key.append(flags, sizeof flags);
+    if (style.upper) {
+      const uint32_t units = Units().generation;
+      key.append(reinterpret_cast<const char*>(&units), sizeof units);
+    }
   }
 };
 
@@ -257,11 +292,20 @@ void TextLayout::Shape(const TextStyle& style) {
     span_fonts_.push_back(family);
   }
   std::u32string& chars = styled_.chars;
+  size_t keep_until = 0;  // a unit being passed over, kept as written
   for (size_t i = 0; i < chars.size(); ++i) {
     char32_t& c = chars[i];
     if (c == '\t' || c == '\r' || (c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0)) c = ' ';
     if (c == 0x2029) c = '\n';
-    if (style.upper && styled_.picture_of[i] == StyledText::kNoPicture) c = ToUpper(c);
+    if (!style.upper) continue;
+    // A unit right after its number, or after the number and one blank, is not a word: "m"
+    // and "M", "s" and "S" are different units, so "1h 56m" and "39.9 s" keep their case.
+    if (i >= keep_until && i > 0 &&
+        (IsDigit(chars[i - 1]) || (i > 1 && chars[i - 1] == ' ' && IsDigit(chars[i - 2])))) {
+      if (const size_t unit = UnitAt(chars, i)) keep_until = i + unit;
+    }
+    if (i < keep_until) continue;
+    if (styled_.picture_of[i] == StyledText::kNoPicture) c = ToUpper(c);
   }
   uint32_t begin = 0;
   for (uint32_t i = 0; i <= chars.size(); ++i) {
@@ -680,6 +724,22 @@ void TextLayout::Emit(const TextStyle& style, float size, float box_w, float box
       x += w;
     }
   }
+}
+
+void SetUnitTexts(const std::vector<std::string>& units) {
+  UnitTexts& u = Units();
+  u.units.clear();
+  for (const std::string& unit : units) {
+    std::u32string chars = DecodeUtf8(unit);
+    if (chars.empty() || IsDigit(chars.front()) || chars.front() == ' ') continue;
+    if (std::find(u.units.begin(), u.units.end(), chars) == u.units.end())
+      u.units.push_back(std::move(chars));
+  }
+  // "km/h" before "k", should a language have both.
+  std::sort(u.units.begin(), u.units.end(), [](const std::u32string& a, const std::u32string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
+  ++u.generation;
 }
 
 }  // namespace text

@@ -1,4 +1,5 @@
 #include "engine/text/text_layout.h"
+#include "engine/text/unit_texts.h"
 
 #include <cmath>
 
@@ -162,6 +163,53 @@ TEST_F(TextLayoutTest, PicturesLeanAndCase) {
   ASSERT_EQ(upper.glyphs.size(), mesh_.glyphs.size());
   for (size_t i = 0; i < upper.glyphs.size(); ++i)
     EXPECT_EQ(upper.glyphs[i].uv0, mesh_.glyphs[i].uv0);
+}
+
+// A capitalising type writes a unit after its number as the language gives it, and every
+// other letter in capitals.
+TEST_F(TextLayoutTest, CapitalsLeaveTheUnitsAfterNumbersAsWritten) {
+  SetUnitTexts({"s", "h", "m", "d", "km/h", "N·m"});
+  struct Case {
+    const char* source;
+    const char* drawn;  // the same glyphs, laid out without capitals
+  } cases[] = {
+      {"1h 56m 27s", "1h 56m 27s"},
+      {"2d 14h", "2d 14h"},
+      {"time left 1h 5m", "TIME LEFT 1h 5m"},
+      {"+8.67 s", "+8.67 s"},
+      {"[e60000]+0.100[-]  30.100 s", "+0.100  30.100 s"},
+      {"0-100 km/h", "0-100 km/h"},
+      {"410 N·m", "410 N·m"},
+      {"1 mile", "1 MILE"},        // a word after a number is a word
+      {"5 members", "5 MEMBERS"},  // "m" only where no letter follows
+      {"3rd place", "3RD PLACE"},
+      {"1  s", "1  S"},  // two blanks part a number from its unit
+      {"h1 s", "H1 s"},
+      {"race", "RACE"},
+  };
+  TextStyle upper = Style("display", 38);
+  upper.upper = true;
+  upper.markup = {.inline_codes = true};
+  TextStyle plain = Style("display", 38);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TextMesh drawn;
+    layout_.Build(c.source, upper, 0, 0, drawn);
+    layout_.Build(c.drawn, plain, 0, 0, mesh_);
+    ASSERT_EQ(drawn.glyphs.size(), mesh_.glyphs.size());
+    for (size_t i = 0; i < drawn.glyphs.size(); ++i)
+      EXPECT_EQ(drawn.glyphs[i].uv0, mesh_.glyphs[i].uv0) << "glyph " << i;
+  }
+
+  // Without unit texts the capitals reach the units too; a text shaped before is not reused in
+  // the old case. (Each screen test loads its texts, which sends the language's units again.)
+  SetUnitTexts({});
+  TextMesh drawn;
+  layout_.Build("1h 56m 27s", upper, 0, 0, drawn);
+  layout_.Build("1H 56M 27S", plain, 0, 0, mesh_);
+  ASSERT_EQ(drawn.glyphs.size(), mesh_.glyphs.size());
+  for (size_t i = 0; i < drawn.glyphs.size(); ++i)
+    EXPECT_EQ(drawn.glyphs[i].uv0, mesh_.glyphs[i].uv0) << "glyph " << i;
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {

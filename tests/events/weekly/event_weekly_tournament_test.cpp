@@ -12,8 +12,12 @@
 
 #include "career/briefings/event_widgets.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/text/text_layout.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_weekly_prizes.h"
@@ -43,7 +47,42 @@ TEST_F(WeeklyTournamentTimesTest, TheBestTimeShowsItsGapToTheRival) {
   EXPECT_EQ(text(0, 38.1f), "none");
 }
 
-using EventWeeklyTournamentTest = events::testing::EventLobbyTest;
+class EventWeeklyTournamentTest : public events::testing::EventLobbyTest {
+ protected:
+  // Whether a label drew its text as written: the glyphs of its type laid out without capitals.
+  bool DrawnAsWritten(UiText* label) {
+    Ui().Canvas()->Rebuild();
+    const UiTypeStyle* type = resources_->Theme().Type(label->type);
+    if (!type || !type->upper) return false;  // the check needs a capitalising type
+    text::TextStyle style;
+    style.font = resources_->Fonts().Find(type->font);
+    style.size = type->size;
+    style.markup = {.rich_tags = label->rich, .inline_codes = label->codes};
+    text::TextMesh written;
+    resources_->Layout().Build(label->Text(), style, 0, 0, written);
+    const auto& drawn = label->Mesh().glyphs;
+    if (drawn.size() != written.glyphs.size()) return false;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      if (drawn[i].uv0 != written.glyphs[i].uv0) return false;
+    }
+    return !drawn.empty();
+  }
+};
+
+// The countdown and the rival's time stand in capitals, and their units as the texts give
+// them: "1h 59m 31s" and "39.9 s", as on every other screen.
+TEST_F(EventWeeklyTournamentTest, TheCountdownAndTheRivalsTimeKeepTheirUnitsInSmallLetters) {
+  ASSERT_TRUE(OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD));
+  auto* screen = UntilShown<EventWeeklyTournamentScreen>();
+  ASSERT_TRUE(screen);
+  UiText* countdown = screen->_eventTimer->timerText.get();
+  UiText* rival = screen->_availableState->_opponentTimeLabel.get();
+  ASSERT_TRUE(Until([&] { return !countdown->Text().empty() && !rival->Text().empty(); }));
+  EXPECT_NE(countdown->Text().find("h "), std::string::npos) << countdown->Text();
+  EXPECT_NE(rival->Text().find(" s"), std::string::npos) << rival->Text();
+  EXPECT_TRUE(DrawnAsWritten(countdown)) << countdown->Text();
+  EXPECT_TRUE(DrawnAsWritten(rival)) << rival->Text();
+}
 
 TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithTheirPrizes) {
   ASSERT_TRUE(OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD));
