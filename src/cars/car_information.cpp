@@ -40,6 +40,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
 #include "ui/widgets/timer.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "wire/Car.h"
@@ -408,13 +409,15 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomB
     if (auto* control = button->GetComponent<UiSelectable>())
       control->SetInteractable(!data.notForSale);
   SetShown(softPriceMark, !data.notForSale);
-  SetLabel(softPriceText,
-           data.notForSale ? PriceLabels::NotForSale() : wire::Price::Format(data.softCurrent));
-  SetLabel(softOldPriceText, data.softOldShown ? wire::Price::Format(data.softOld) : std::string());
+  // The amounts group their thousands as every price does ("2,500"); the currency's mark is
+  // a picture of its own beside them.
+  const auto amount = [](int32_t value) { return Format(UiFormat::PRICE_FORMAT, value); };
+  SetLabel(softPriceText, data.notForSale ? PriceLabels::NotForSale() : amount(data.softCurrent));
+  SetLabel(softOldPriceText, data.softOldShown ? amount(data.softOld) : std::string());
   SetShown(hardPrice, data.hardShown);
   SetShown(hardPriceDisabled, data.hardDisabled);
-  SetLabel(hardPriceText, wire::Price::Format(data.hardCurrent));
-  SetLabel(hardOldPriceText, data.hardOldShown ? wire::Price::Format(data.hardOld) : std::string());
+  SetLabel(hardPriceText, amount(data.hardCurrent));
+  SetLabel(hardOldPriceText, data.hardOldShown ? amount(data.hardOld) : std::string());
 }
 
 void CarInfo::UpdateInfoForLastCar() {

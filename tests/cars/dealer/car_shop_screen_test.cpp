@@ -431,6 +431,27 @@ TEST_F(CarShopScreenTest, ACarPricedBelowZeroIsNotForSaleOnADimmedButton) {
   EXPECT_EQ(profile()->Funds(), funds);
 }
 
+// The buy buttons write their amounts with the thousands grouped, as the wallet and the shop
+// do: a car of 12,500 in funds or 1,200 in gold never reads "12500".
+TEST_F(CarShopScreenTest, TheBuyButtonsGroupTheThousandsOfTheirPrices) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  std::vector<CarTileShop*> tiles = dealer->tileList->ShownTiles();
+  ASSERT_GE(tiles.size(), 2u);
+  auto price = New<wire::Price>();
+  price->SetAmount(12500);
+  price->SetPremiumAmount(1200);
+  const int32_t id = DependencyInjector::Resolve<Settings>()->AddPrice(price);
+  tiles[1]->Entry()->Car()->Thrift()->SetPriceId(id);
+  dealer->tileList->snapList->SnapCenter(tiles[1]->Rect(), SnapList::SelectType::SnapImmediate);
+  Frames(2);
+  Click(tiles[1]->GameObject());
+  ASSERT_TRUE(Settled(dealer));
+  ASSERT_EQ(dealer->tileList->SelectedCarTile(), tiles[1]);
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/Menu/ButtonCredits/PriceRow/Price"), "12,500");
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/Menu/ButtonGold/PriceRow/Price"), "1,200");
+}
+
 // A premium price above 100 is asked about first, naming the car by its maker and model as the
 // panel does (an offline car's maker comes from its brand number); 100 or less goes straight on
 // to the naming screen.
