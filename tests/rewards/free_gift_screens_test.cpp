@@ -271,6 +271,47 @@ TEST_F(FreeGiftScreenTest, TheGoldsRaysTurnAndTheKitBeatsWhileTheirVideosCanBeWa
   EXPECT_NE(shine->rotation, now);
 }
 
+// Every tile's caption reads whole at the smallest text size or above, the kit's longer one on
+// two lines, and stands clear of the watch button below it.
+TEST_F(FreeGiftScreenTest, EachTilesCaptionReadsWholeAboveItsButton) {
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<PhoneVideoOffers>());
+  Offer(wire::VideoOfferType::FREE_GOLD_LOBBY, true, 5);
+  Offer(wire::VideoOfferType::CONSUMABLE, true);
+  Offer(wire::VideoOfferType::FREE_CASH, true, 0, 2500);
+  auto* screen = Ui().Open<FreeGiftScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  Frames(5);
+  Render();
+  const struct {
+    ProductTileRewardForAd* tile;
+    const char* caption;
+    size_t lines;
+  } cases[] = {{screen->goldForAd.get(), "Gold for a short video", 1},
+               {screen->consumableForAd.get(), "A random upgrade kit for a video", 2},
+               {screen->cashForAd.get(), "Cash for a short video", 1}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.tile && c.tile->descriptionText && c.tile->button) << c.caption;
+    const UiText& label = *c.tile->descriptionText;
+    const text::TextMesh& drawn = label.Mesh();
+    EXPECT_EQ(label.Text(), c.caption);
+    EXPECT_GE(drawn.font_size, 24.0f) << c.caption;
+    EXPECT_FALSE(drawn.truncated) << c.caption;
+    EXPECT_LE(drawn.lines.size(), c.lines) << c.caption;
+    // Every letter is drawn: the glyphs count the caption's characters other than spaces.
+    const std::string shown = label.Text();
+    EXPECT_EQ(drawn.glyphs.size(),
+              static_cast<size_t>(
+                  std::count_if(shown.begin(), shown.end(), [](char ch) { return ch != ' '; })))
+        << c.caption;
+    const ui::Rect box = label.GameObject()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect watch = c.tile->button->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(box.y0 + drawn.size.y, box.y1 + 0.5f) << c.caption;
+    EXPECT_LE(box.y1, watch.y0) << c.caption << ": the caption runs into the watch button";
+  }
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_free_gift_captions.png");
+}
+
 TEST_F(FreeGiftScreenTest, AFollowIsRecordedOnceAndTheScreenGoesWhenNothingIsLeft) {
   auto players = New<CountingPlayers>();
   DependencyInjector::ReplaceComponent<PlayerManager>(players);
