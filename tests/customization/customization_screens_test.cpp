@@ -117,13 +117,30 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
     if (SceneObject* o = Appeared(path)) Click(o);
     Frames(20);
   }
+  // The screen of class `Screen` once it is shown and takes input, given `settle` frames more;
+  // null when it never came.
+  template <class Screen>
+  Screen* ShownScreen(int settle = 0) {
+    Screen* screen = nullptr;
+    const bool shown = Until([&] {
+      screen = Ui().GetScreen<Screen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    });
+    Frames(settle);
+    return shown ? screen : nullptr;
+  }
+  // Clicks the first rim of an open rims list and gives the fitting its frames.
+  void ClickFirstRim(VMRims& rims) {
+    SceneObject* content = rims.list->Find("Content");
+    SceneObject* rows = content ? content : rims.list.get();
+    ASSERT_FALSE(rows->Children().empty());
+    Click(rows->Children().front().get());
+    Frames(20);
+  }
   void OpenCustomization() {
     Press("NavigationButtons/Button-2");
     Press("Tile-Customization");
-    ASSERT_TRUE(Until([&] {
-      auto* main = Ui().GetScreen<VMCustomizationMain>();
-      return main && main->Shown() && Ui().IsInputEnabled();
-    }));
+    ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   }
   // The decals editor, opened from the customization by its button; null when it never came.
   VMDecalsEditor* OpenDecals() {
@@ -137,12 +154,7 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
   // they never came.
   NewDecalSelectionController* OpenDecalPicker() {
     Press("Button-AddDecal");
-    NewDecalSelectionController* picker = nullptr;
-    const bool shown = Until([&] {
-      picker = Ui().GetScreen<NewDecalSelectionController>();
-      return picker && picker->Shown() && Ui().IsInputEnabled();
-    });
-    return shown ? picker : nullptr;
+    return ShownScreen<NewDecalSelectionController>();
   }
   // The same picker reached by keys: the right view, then Return on the editor's add button,
   // given ten frames to fade in; null when it never came.
@@ -153,13 +165,7 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
     Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
     Ui().InputModule()->SetSelected(add);
     Return();
-    NewDecalSelectionController* picker = nullptr;
-    const bool shown = Until([&] {
-      picker = Ui().GetScreen<NewDecalSelectionController>();
-      return picker && picker->Shown() && Ui().IsInputEnabled();
-    });
-    Frames(10);
-    return shown ? picker : nullptr;
+    return ShownScreen<NewDecalSelectionController>(10);
   }
   void Return() {
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
@@ -169,23 +175,15 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
   // stands over every styling screen. False when a screen never came.
   bool PaintFromTheFactory() {
     Press("Button-01-StockPaint");
-    CustomizationStockPaintsScreen* paints = nullptr;
-    if (!Until([&] {
-          paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
-          return paints && paints->Shown() && Ui().IsInputEnabled();
-        }))
-      return false;
-    Frames(20);
+    CustomizationStockPaintsScreen* paints = ShownScreen<CustomizationStockPaintsScreen>(20);
+    if (!paints) return false;
     std::vector<PaletteElement*> swatches =
         paints->GameObject()->GetComponentsInChildren<PaletteElement>();
     if (swatches.size() < 2) return false;
     Click(swatches.back()->GameObject());
     Frames(10);
     Escape();
-    const bool back = Until([&] {
-      auto* main = Ui().GetScreen<VMCustomizationMain>();
-      return main && main->Shown() && Ui().IsInputEnabled();
-    });
+    const bool back = ShownScreen<VMCustomizationMain>() != nullptr;
     Frames(20);
     return back;
   }
@@ -228,10 +226,7 @@ TEST_F(CustomizationScreensTest,
 
   // Back on the hub, the decals tile the player came from has the keys.
   Escape();
-  ASSERT_TRUE(Until([&] {
-    auto* main = Ui().GetScreen<VMCustomizationMain>();
-    return main && main->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   Frames(5);
   EXPECT_EQ(input->Selected(), Ui().GetScreen<VMCustomizationMain>()->decalsButton.get());
 }
@@ -239,29 +234,18 @@ TEST_F(CustomizationScreensTest,
 // Back works three ways on the styling screens: the pad's B leaves the custom paint, the top
 // bar's back button the decals, Escape the cart, each for the hub; the pad's B leaves the hub.
 TEST_F(CustomizationScreensTest, BackByPadMouseAndKeysLeadsFromEachModeToTheHubAndOut) {
-  auto hubShown = [&] {
-    return Until([&] {
-      auto* main = Ui().GetScreen<VMCustomizationMain>();
-      return main && main->Shown() && Ui().IsInputEnabled();
-    });
-  };
+  auto hubShown = [&] { return ShownScreen<VMCustomizationMain>() != nullptr; };
   OpenCustomization();
   ui::testing::VirtualPad pad(*input_, runtime_);
   Press("Button-02-CustomPaint");
-  ASSERT_TRUE(Until([&] {
-    auto* paint = Ui().GetScreen<VMCustomPaint>();
-    return paint && paint->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomPaint>());
   pad.Press(SDL_CONTROLLER_BUTTON_B);
   ASSERT_TRUE(hubShown());
   EXPECT_EQ(Ui().GetScreen<VMCustomizationMain>()->SelectedButton(),
             CustomizationButton::CustomPaint);
 
   Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] {
-    auto* decals = Ui().GetScreen<VMDecalsEditor>();
-    return decals && decals->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMDecalsEditor>());
   Press(UITest::TopPanelButtonBack);
   ASSERT_TRUE(hubShown());
   EXPECT_EQ(Ui().GetScreen<VMCustomizationMain>()->SelectedButton(), CustomizationButton::Decals);
@@ -270,18 +254,12 @@ TEST_F(CustomizationScreensTest, BackByPadMouseAndKeysLeadsFromEachModeToTheHubA
   tint->SetColor(0x202020);
   DependencyInjector::Resolve<CustomizationManager>()->DoTint(tint);
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
-  ASSERT_TRUE(Until([&] {
-    auto* cart = Ui().GetScreen<VMCustomizationCart>();
-    return cart && cart->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationCart>());
   Escape();
   ASSERT_TRUE(hubShown());
   // With a change in the session the hub's back asks first; its Exit leaves for the lobby.
   pad.Press(SDL_CONTROLLER_BUTTON_B);
-  ASSERT_TRUE(Until([&] {
-    auto* alert = Ui().GetScreen<STV::DraftSavedAlertScreen>();
-    return alert && alert->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<STV::DraftSavedAlertScreen>());
   pad.Press(SDL_CONTROLLER_BUTTON_B);
   ASSERT_TRUE(Until([&] {
     auto* lobby = Ui().GetScreen<LobbyScreen>();
@@ -297,12 +275,7 @@ TEST_F(CustomizationScreensTest, BackByPadMouseAndKeysLeadsFromEachModeToTheHubA
 // them, and that is a change.)
 TEST_F(CustomizationScreensTest, LeavingWithNothingChangedTellsOfNoDraft) {
   auto manager = DependencyInjector::Resolve<CustomizationManager>();
-  auto hubShown = [&] {
-    return Until([&] {
-      auto* main = Ui().GetScreen<VMCustomizationMain>();
-      return main && main->Shown() && Ui().IsInputEnabled();
-    });
-  };
+  auto hubShown = [&] { return ShownScreen<VMCustomizationMain>() != nullptr; };
   auto lobbyShown = [&] {
     return Until([&] {
       auto* lobby = Ui().GetScreen<LobbyScreen>();
@@ -312,10 +285,7 @@ TEST_F(CustomizationScreensTest, LeavingWithNothingChangedTellsOfNoDraft) {
   OpenCustomization();
   ASSERT_TRUE(hubShown());
   Press("Buttons/Button-02-CustomPaint");
-  ASSERT_TRUE(Until([&] {
-    auto* paint = Ui().GetScreen<VMCustomPaint>();
-    return paint && paint->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomPaint>());
   const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
   manager->DoCustomPaint(wire::CarPart::HOOD, red, wire::PaintFinishType::MATTE);
   manager->ResetColor(wire::CarPart::HOOD);
@@ -330,10 +300,7 @@ TEST_F(CustomizationScreensTest, LeavingWithNothingChangedTellsOfNoDraft) {
   manager->DoCustomPaint(wire::CarPart::HOOD, red, wire::PaintFinishType::MATTE);
   EXPECT_EQ(manager->ActionsCount(), 1);
   Escape();
-  EXPECT_TRUE(Until([&] {
-    auto* alert = Ui().GetScreen<STV::DraftSavedAlertScreen>();
-    return alert && alert->Shown() && Ui().IsInputEnabled();
-  }));
+  EXPECT_TRUE(ShownScreen<STV::DraftSavedAlertScreen>());
 }
 
 // The cart shows a placed decal by the library's picture of it rather than the kind's emblem.
@@ -344,15 +311,9 @@ TEST_F(CustomizationScreensTest, TheCartShowsAPlacedDecalByItsPicture) {
   Press("EditActions/Buttons/04-Button-Done");
   ASSERT_NE(Appeared("Sides"), nullptr);
   Press(UITest::TopPanelButtonBack);
-  ASSERT_TRUE(Until([&] {
-    auto* main = Ui().GetScreen<VMCustomizationMain>();
-    return main && main->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
-  ASSERT_TRUE(Until([&] {
-    auto* cart = Ui().GetScreen<VMCustomizationCart>();
-    return cart && cart->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationCart>());
   auto* cart = Ui().GetScreen<VMCustomizationCart>();
   ASSERT_EQ(cart->Rows().size(), 1u);
   SceneObject* icon = cart->Rows()[0]->icon.get();
@@ -367,10 +328,7 @@ TEST_F(CustomizationScreensTest, TheCartShowsAPlacedDecalByItsPicture) {
 TEST_F(CustomizationScreensTest, TheTopViewHasNoMirrorAndLeavingRestoresTheCamerasTilt) {
   OpenCustomization();
   Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] {
-    auto* d = Ui().GetScreen<VMDecalsEditor>();
-    return d && d->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMDecalsEditor>());
   VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
   auto* env = DependencyInjector::Resolve<EnvironmentManager>()
                   ->GetGarageEnvironment<CustomizationEnvironment>();
@@ -387,10 +345,7 @@ TEST_F(CustomizationScreensTest, TheTopViewHasNoMirrorAndLeavingRestoresTheCamer
   EXPECT_EQ(env->cameraMover->gyroPolarMin, 5);
   Press("Buttons/02-Button-Side-Top");
   Escape();
-  ASSERT_TRUE(Until([&] {
-    auto* main = Ui().GetScreen<VMCustomizationMain>();
-    return main && main->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   EXPECT_EQ(env->cameraMover->gyroPolarMin, 5);
   EXPECT_EQ(env->cameraMover->gyroPolarMax, 15);
 }
@@ -567,11 +522,8 @@ TEST_F(CustomizationScreensTest, TheAddButtonEndsAViewsListUntilItHoldsNineDecal
     car->Thrift()->SetCustomization(look);
     OpenCustomization();
     Press("Button-03-Decals");
-    VMDecalsEditor* editor = nullptr;
-    ASSERT_TRUE(Until([&] {
-      editor = Ui().GetScreen<VMDecalsEditor>();
-      return editor && editor->Shown() && Ui().IsInputEnabled();
-    }));
+    VMDecalsEditor* editor = ShownScreen<VMDecalsEditor>();
+    ASSERT_NE(editor, nullptr);
     const auto& items = editor->CurrentSideDecals();
     ASSERT_EQ(items.size(), 9u);  // eight decals and the add button, or nine decals
     EXPECT_EQ(items.back()->IsPlus(), count < 9);
@@ -603,12 +555,7 @@ TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishe
 
   auto openPad = [&] {
     Press("PadHint/Button-PadEditor");
-    VMGamepadDecalEditor* pad = nullptr;
-    EXPECT_TRUE(Until([&] {
-      pad = Ui().GetScreen<VMGamepadDecalEditor>();
-      return pad && pad->Shown() && Ui().IsInputEnabled();
-    }));
-    return pad;
+    return ShownScreen<VMGamepadDecalEditor>();
   };
   VMGamepadDecalEditor* pad = openPad();
   ASSERT_NE(pad, nullptr);
@@ -657,21 +604,15 @@ TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPa
   data.SetTECRimsUnlockTickerShown(false);
   OpenCustomization();
   Press(UITest::CustomizationMainButtonRims);
-  ASSERT_TRUE(Until([&] {
-    auto* packs = Ui().GetScreen<RimPacksScreen>();
-    return packs && packs->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<RimPacksScreen>());
   RimPacksScreen* packs = Ui().GetScreen<RimPacksScreen>();
 
   // Locked: the pack asks for a like; Later leaves it locked and the packs stay.
   for (bool like : {false, true}) {
     SCOPED_TRACE(like ? "liked" : "later");
     Press("Button-Pack3");
-    GameEventsPopupScreen* popup = nullptr;
-    ASSERT_TRUE(Until([&] {
-      popup = Ui().GetScreen<GameEventsPopupScreen>();
-      return popup && popup->Shown() && Ui().IsInputEnabled();
-    }));
+    GameEventsPopupScreen* popup = ShownScreen<GameEventsPopupScreen>();
+    ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Ui().GetScreen<VMRims>(), nullptr);
     Click(like ? popup->rightButton->GameObject() : popup->leftButtonGO.get());
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<GameEventsPopupScreen>(); }));
@@ -707,10 +648,7 @@ TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPa
 TEST_F(CustomizationScreensTest, TheRimsListDrawsItsRimPicturesAFewAFrame) {
   OpenCustomization();
   Press(UITest::CustomizationMainButtonRims);
-  ASSERT_TRUE(Until([&] {
-    auto* packs = Ui().GetScreen<RimPacksScreen>();
-    return packs && packs->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<RimPacksScreen>());
   Press("Button-Pack2");
   VMRims* rims = nullptr;
   ASSERT_TRUE(Until([&] {
@@ -754,15 +692,7 @@ TEST_F(CustomizationScreensTest, TheRimsButtonsFitSwitchAndResetAndTheProfileBut
   auto manager = DependencyInjector::Resolve<CustomizationManager>();
   OpenCustomization();
   Press(UITest::CustomizationMainButtonRims);
-  auto rimsShown = [&] {
-    VMRims* rims = nullptr;
-    EXPECT_TRUE(Until([&] {
-      rims = Ui().GetScreen<VMRims>();
-      return rims && rims->Shown() && Ui().IsInputEnabled();
-    }));
-    Frames(10);
-    return rims;
-  };
+  auto rimsShown = [&] { return ShownScreen<VMRims>(10); };
   // Above the footer's top by the button's lower and upper edges; once it is shown, where it
   // is drawn too.
   auto expectStandsAbove = [](VMRims& rims, float lower, float upper) {
@@ -787,21 +717,14 @@ TEST_F(CustomizationScreensTest, TheRimsButtonsFitSwitchAndResetAndTheProfileBut
   manager->DoCustomRims(std::nullopt, std::nullopt, false);
   expectStandsAbove(*rims, 85, 185);
   Escape();
-  ASSERT_TRUE(Until([&] {
-    auto* packs = Ui().GetScreen<RimPacksScreen>();
-    return packs && packs->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<RimPacksScreen>());
 
   Press("Button-Pack1");
   rims = rimsShown();
   ASSERT_TRUE(rims);
   EXPECT_EQ(rims->Brand, RimsBrand::None);
   expectStandsAbove(*rims, 25, 125);
-  SceneObject* content = rims->list->Find("Content");
-  SceneObject* rows = content ? content : rims->list.get();
-  ASSERT_FALSE(rows->Children().empty());
-  Click(rows->Children().front().get());
-  Frames(20);
+  ClickFirstRim(*rims);
   ASSERT_TRUE(manager->GetCurrentRimsId().has_value());
   EXPECT_TRUE(rims->resetStockButton->ActiveSelf());
   if (rims->profileButton->ActiveSelf()) {
@@ -827,17 +750,9 @@ TEST_F(CustomizationScreensTest, ThePickerOfAnUncolouredRimStartsFromItsAlloy) {
   OpenCustomization();
   Press(UITest::CustomizationMainButtonRims);
   Press("Button-Pack1");
-  VMRims* rims = nullptr;
-  ASSERT_TRUE(Until([&] {
-    rims = Ui().GetScreen<VMRims>();
-    return rims && rims->Shown() && Ui().IsInputEnabled();
-  }));
-  Frames(10);
-  SceneObject* content = rims->list->Find("Content");
-  SceneObject* rows = content ? content : rims->list.get();
-  ASSERT_FALSE(rows->Children().empty());
-  Click(rows->Children().front().get());
-  Frames(20);
+  VMRims* rims = ShownScreen<VMRims>(10);
+  ASSERT_NE(rims, nullptr);
+  ClickFirstRim(*rims);
   ASSERT_TRUE(manager->GetCurrentRimsId().has_value());
   ASSERT_FALSE(manager->GetCurrentRimsColor().has_value());
   ASSERT_NE(rims->colorPicker.get(), nullptr);
@@ -853,18 +768,11 @@ TEST_F(CustomizationScreensTest, ByKeysARimIsFittedAndTakenOffAgain) {
   OpenCustomization();
   Ui().InputModule()->SetSelected(UITest::FindUIElement(UITest::CustomizationMainButtonRims));
   Return();
-  ASSERT_TRUE(Until([&] {
-    auto* packs = Ui().GetScreen<RimPacksScreen>();
-    return packs && packs->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<RimPacksScreen>());
   Frames(10);
   Return();
-  VMRims* rims = nullptr;
-  ASSERT_TRUE(Until([&] {
-    rims = Ui().GetScreen<VMRims>();
-    return rims && rims->Shown() && Ui().IsInputEnabled();
-  }));
-  Frames(10);
+  VMRims* rims = ShownScreen<VMRims>(10);
+  ASSERT_NE(rims, nullptr);
   EXPECT_EQ(rims->Brand, RimsBrand::None);
   // Opened by Return with none of its rims on the car, the list gives the keys its first rim.
   ASSERT_EQ(Ui().InputModule()->Selected(), rims->list->Children().front().get());
@@ -935,10 +843,7 @@ namespace {
 TEST_F(CustomizationScreensTest, TheUnderglowsRemoveButtonWorksOnlyWhileThereIsOneToRemove) {
   OpenCustomization();
   Press("Button-02-CustomPaint");
-  ASSERT_TRUE(Until([&] {
-    auto* paint = Ui().GetScreen<VMCustomPaint>();
-    return paint && paint->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomPaint>());
   Frames(10);
   auto* paint = Ui().GetScreen<VMCustomPaint>();
   auto session = DependencyInjector::Resolve<CustomizationManager>();
@@ -974,10 +879,7 @@ namespace {
 TEST_F(CustomizationScreensTest, TheCustomPaintOpensOnTheUnderglowAndItsListSwitchesTheMode) {
   OpenCustomization();
   Press("Button-02-CustomPaint");
-  ASSERT_TRUE(Until([&] {
-    auto* paint = Ui().GetScreen<VMCustomPaint>();
-    return paint && paint->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomPaint>());
   Frames(10);
   auto* paint = Ui().GetScreen<VMCustomPaint>();
   ASSERT_TRUE(paint->UnderglowAvailable());
@@ -1002,10 +904,7 @@ TEST_F(CustomizationScreensTest, TheCustomPaintOpensOnTheUnderglowAndItsListSwit
 TEST_F(CustomizationScreensTest, TheHueSliderShowsTheHuesAlongItsTrack) {
   OpenCustomization();
   Press("Button-02-CustomPaint");
-  ASSERT_TRUE(Until([&] {
-    auto* paint = Ui().GetScreen<VMCustomPaint>();
-    return paint && paint->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomPaint>());
   Frames(10);
   auto* paint = Ui().GetScreen<VMCustomPaint>();
   SceneObject* track = paint->GameObject()->FindDeep("Hue");
@@ -1041,17 +940,11 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
-  ASSERT_TRUE(Until([&] {
-    auto* cart = Ui().GetScreen<VMCustomizationCart>();
-    return cart && cart->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationCart>());
   EXPECT_FALSE(overlay->cartRoot->ActiveInHierarchy());
   // Back on the hub the overlay's cart button is there again.
   Escape();
-  ASSERT_TRUE(Until([&] {
-    auto* main = Ui().GetScreen<VMCustomizationMain>();
-    return main && main->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
 }
 
@@ -1061,12 +954,8 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
 TEST_F(CustomizationScreensTest, TheBodyKitStepsFitTheNextPartAndResetTakesItOff) {
   OpenCustomization();
   Press("Button-05-CustomParts");
-  VMCustomParts* kits = nullptr;
-  ASSERT_TRUE(Until([&] {
-    kits = Ui().GetScreen<VMCustomParts>();
-    return kits && kits->Shown() && Ui().IsInputEnabled();
-  }));
-  Frames(20);
+  VMCustomParts* kits = ShownScreen<VMCustomParts>(20);
+  ASSERT_NE(kits, nullptr);
   auto session = DependencyInjector::Resolve<CustomizationManager>();
   ASSERT_TRUE(kits->HasSelection());
   CarGarageCustomization* car = kits->CurrentCar();
@@ -1113,11 +1002,8 @@ TEST_F(CustomizationScreensTest, ARefusedPurchaseLeavesTheCartUsableAndSendsOnly
   tint->SetColor(0x202020);
   refusing->DoTint(tint);
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
-  VMCustomizationCart* cart = nullptr;
-  ASSERT_TRUE(Until([&] {
-    cart = Ui().GetScreen<VMCustomizationCart>();
-    return cart && cart->Shown() && Ui().IsInputEnabled();
-  }));
+  VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>();
+  ASSERT_NE(cart, nullptr);
   const int32_t premium = DependencyInjector::Resolve<Settings>()->Profile()->PremiumFunds();
   auto buy = [&] {
     for (SceneObject* b : {cart->buttonBuyGO.get(), cart->buttonBuyFreeGO.get()})
@@ -1154,11 +1040,8 @@ TEST_F(CustomizationScreensTest, DiscardingAfterARefusedPurchaseDeletesTheDraft)
   const int64_t carId =
       DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->Id();
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
-  VMCustomizationCart* cart = nullptr;
-  ASSERT_TRUE(Until([&] {
-    cart = Ui().GetScreen<VMCustomizationCart>();
-    return cart && cart->Shown() && Ui().IsInputEnabled();
-  }));
+  VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>();
+  ASSERT_NE(cart, nullptr);
   for (SceneObject* b : {cart->buttonBuyGO.get(), cart->buttonBuyFreeGO.get()})
     if (b && b->ActiveInHierarchy()) {
       Click(b);
@@ -1194,12 +1077,8 @@ TEST_F(CustomizationScreensTest, AnActionPricedBelowZeroMakesTheCartNotForSale) 
   overlay->DisplayTotalPrice();
   EXPECT_EQ(overlay->totalPriceLabel->Text(), Localize("labelShopNotForSale"));
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
-  VMCustomizationCart* cart = nullptr;
-  ASSERT_TRUE(Until([&] {
-    cart = Ui().GetScreen<VMCustomizationCart>();
-    return cart && cart->Shown() && Ui().IsInputEnabled();
-  }));
-  Frames(10);
+  VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>(10);
+  ASSERT_NE(cart, nullptr);
   SceneObject* row = UITest::FindUIElement("Item-0000");
   ASSERT_NE(row, nullptr);
   auto* item = row->GetComponentInChildren<CustomizationCartListItemSubcontroller>();
@@ -1227,10 +1106,7 @@ TEST_F(CustomizationScreensTest, CouponsInUseRaiseTheCartsListOverTheDiscountLin
   tint->SetColor(0x202020);
   session->DoTint(tint);
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
-  ASSERT_TRUE(Until([&] {
-    auto* cart = Ui().GetScreen<VMCustomizationCart>();
-    return cart && cart->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationCart>());
   auto* cart = Ui().GetScreen<VMCustomizationCart>();
   auto* frame = cart->actionsListContainerWidget->GetComponent<UiRect>();
   const float bottom = frame->margin.w;
@@ -1260,10 +1136,7 @@ namespace {
 TEST_F(CustomizationScreensTest, OneCartStandsAfterACarViewAndTheHubsCarViewHidesIt) {
   OpenCustomization();
   Press("Button-01-StockPaint");
-  ASSERT_TRUE(Until([&] {
-    auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
-    return paints && paints->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<CustomizationStockPaintsScreen>());
   Frames(20);
   auto cartsShown = [&] {
     int shown = 0;
@@ -1282,10 +1155,7 @@ TEST_F(CustomizationScreensTest, OneCartStandsAfterACarViewAndTheHubsCarViewHide
   ASSERT_TRUE(Until([&] { return cartsShown() == 1; }));
   auto lookAtTheCar = [&] {
     Press("Button-CarPreview");
-    ASSERT_TRUE(Until([&] {
-      auto* view = Ui().GetScreen<CustomizationCarViewScreen>();
-      return view && view->Shown() && Ui().IsInputEnabled();
-    }));
+    ASSERT_TRUE(ShownScreen<CustomizationCarViewScreen>());
     Frames(20);
   };
   lookAtTheCar();
@@ -1294,10 +1164,7 @@ TEST_F(CustomizationScreensTest, OneCartStandsAfterACarViewAndTheHubsCarViewHide
   Frames(20);
   EXPECT_EQ(cartsShown(), 1);
   Escape();
-  ASSERT_TRUE(Until([&] {
-    auto* main = Ui().GetScreen<VMCustomizationMain>();
-    return main && main->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   Frames(20);
   EXPECT_EQ(cartsShown(), 1);
   lookAtTheCar();
@@ -1314,10 +1181,7 @@ TEST_F(CustomizationScreensTest, KeysWalkTheFactoryPaintsAndReturnPaintsTheCar) 
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(5);
   Press("Button-01-StockPaint");
-  ASSERT_TRUE(Until([&] {
-    auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
-    return paints && paints->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<CustomizationStockPaintsScreen>());
   Frames(20);
   auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
   std::vector<PaletteElement*> swatches =
@@ -1350,10 +1214,7 @@ TEST_F(CustomizationScreensTest, TheNextVisitToTheFactoryPaintsKeepsThePaintPick
   OpenCustomization();
   auto openPaints = [&] {
     Press("Button-01-StockPaint");
-    EXPECT_TRUE(Until([&] {
-      auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
-      return paints && paints->Shown() && Ui().IsInputEnabled();
-    }));
+    EXPECT_TRUE(ShownScreen<CustomizationStockPaintsScreen>());
     Frames(20);
     return Ui().GetScreen<CustomizationStockPaintsScreen>();
   };
@@ -1366,10 +1227,7 @@ TEST_F(CustomizationScreensTest, TheNextVisitToTheFactoryPaintsKeepsThePaintPick
   Click(swatches.back()->GameObject());
   Frames(5);
   Escape();
-  ASSERT_TRUE(Until([&] {
-    auto* main = Ui().GetScreen<VMCustomizationMain>();
-    return main && main->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   Frames(10);
   paints = openPaints();
   ASSERT_TRUE(paints && paints->palette->LastSelected());
@@ -1392,10 +1250,7 @@ TEST_F(CustomizationScreensTest, EveryVisitLeavesNoHandlerOfTheOverlayOnTheSessi
     } else {
       Ui().GetScreen<VMCustomizationMain>()->Back();
     }
-    ASSERT_TRUE(Until([&] {
-      auto* lobby = Ui().GetScreen<LobbyScreen>();
-      return lobby && lobby->Shown() && Ui().IsInputEnabled();
-    }));
+    ASSERT_TRUE(ShownScreen<LobbyScreen>());
     EXPECT_EQ(session->ActionsUpdated.HandlerCount(), before);
   }
 }
@@ -1409,12 +1264,7 @@ TEST_F(CustomizationScreensTest, ByKeysBackFromARimPackLeavesTheKeysOnThatPack) 
   CanvasInputModule* input = Ui().InputModule();
   input->SetSelected(UITest::FindUIElement(UITest::CustomizationMainButtonRims));
   Return();
-  auto packsShown = [&] {
-    return Until([&] {
-      auto* packs = Ui().GetScreen<RimPacksScreen>();
-      return packs && packs->Shown() && Ui().IsInputEnabled();
-    });
-  };
+  auto packsShown = [&] { return ShownScreen<RimPacksScreen>() != nullptr; };
   ASSERT_TRUE(packsShown());
   Frames(10);
   SceneObject* first = UITest::FindUIElement("Packs/Button-Pack1");
@@ -1427,10 +1277,7 @@ TEST_F(CustomizationScreensTest, ByKeysBackFromARimPackLeavesTheKeysOnThatPack) 
   ASSERT_NE(opened->GetComponent<RimPack>(), nullptr);
   const std::string openedName = opened->Name();
   Return();
-  ASSERT_TRUE(Until([&] {
-    auto* rims = Ui().GetScreen<VMRims>();
-    return rims && rims->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMRims>());
   Frames(10);
   Escape();
   ASSERT_TRUE(packsShown());
@@ -1460,10 +1307,7 @@ TEST_F(CustomizationScreensTest, EscapeFromStylingLeavesTheKeysRingedOnThePaintS
       Ui().InputModule()->SetSelected(tile);
       Return();
     }
-    ASSERT_TRUE(Until([&] {
-      auto* main = Ui().GetScreen<VMCustomizationMain>();
-      return main && main->Shown() && Ui().IsInputEnabled();
-    }));
+    ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
     Frames(20);
     Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
     Frames(5);
@@ -1488,18 +1332,11 @@ TEST_F(CustomizationScreensTest, EscapeFromStylingLeavesTheKeysRingedOnThePaintS
 TEST_F(CustomizationScreensTest, BackOnTheHubByMouseTheFirstArrowRingsAModeButton) {
   OpenCustomization();
   Press(UITest::CustomizationMainButtonRims);
-  ASSERT_TRUE(Until([&] {
-    auto* packs = Ui().GetScreen<RimPacksScreen>();
-    return packs && packs->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<RimPacksScreen>());
   Frames(10);
   Press(UITest::TopPanelButtonBack);
-  VMCustomizationMain* main = nullptr;
-  ASSERT_TRUE(Until([&] {
-    main = Ui().GetScreen<VMCustomizationMain>();
-    return main && main->Shown() && Ui().IsInputEnabled();
-  }));
-  Frames(20);
+  VMCustomizationMain* main = ShownScreen<VMCustomizationMain>(20);
+  ASSERT_NE(main, nullptr);
   Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
   Frames(5);
   SceneObject* now = Ui().InputModule()->Selected();
@@ -1595,10 +1432,7 @@ TEST_F(CustomizationScreensTest, OpenedByKeysTheCartsFirstArrowStaysOnTheCart) {
     } else {
       Ui().InputModule()->SetSelected(Appeared("Button-01-StockPaint"));
       Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-      ASSERT_TRUE(Until([&] {
-        auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
-        return paints && paints->Shown() && Ui().IsInputEnabled();
-      }));
+      ASSERT_TRUE(ShownScreen<CustomizationStockPaintsScreen>());
       Frames(20);
       auto* paints = Ui().GetScreen<CustomizationStockPaintsScreen>();
       std::vector<PaletteElement*> swatches =
@@ -1607,21 +1441,14 @@ TEST_F(CustomizationScreensTest, OpenedByKeysTheCartsFirstArrowStaysOnTheCart) {
       Ui().InputModule()->SetSelected(swatches.back()->GameObject());
       Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
       Escape();
-      ASSERT_TRUE(Until([&] {
-        auto* main = Ui().GetScreen<VMCustomizationMain>();
-        return main && main->Shown() && Ui().IsInputEnabled();
-      }));
+      ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
     }
     Frames(20);
     Ui().InputModule()->SetSelected(Appeared(UITest::TopPanelButtonCustom));
     Frames(2);
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-    VMCustomizationCart* cart = nullptr;
-    ASSERT_TRUE(Until([&] {
-      cart = Ui().GetScreen<VMCustomizationCart>();
-      return cart && cart->Shown() && Ui().IsInputEnabled();
-    }));
-    Frames(20);
+    VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>(20);
+    ASSERT_NE(cart, nullptr);
     SceneObject* buy = nullptr;
     for (SceneObject* b :
          {cart->buttonBuyGO.get(), cart->buttonBuyFreeGO.get(), cart->buttonBuyWithAd.get()})
@@ -1695,10 +1522,7 @@ TEST_F(CustomizationScreensTest, TheCartsButtonLeavesTheNewDecalsPanelClear) {
   OpenCustomization();
   ASSERT_TRUE(PaintFromTheFactory());
   Press("Button-03-Decals");
-  ASSERT_TRUE(Until([&] {
-    auto* editor = Ui().GetScreen<VMDecalsEditor>();
-    return editor && editor->Shown() && Ui().IsInputEnabled();
-  }));
+  ASSERT_TRUE(ShownScreen<VMDecalsEditor>());
   Press("Buttons/03-Button-Side-Right");
   NewDecalSelectionController* picker = OpenDecalPicker();
   ASSERT_NE(picker, nullptr);
