@@ -20,7 +20,7 @@
 //   (5.825 x cube root of pounds per horsepower) with the nitro's extra power for its burn. It
 //   knows no gearing, shift time, roll-out or grip: it is a drag strip's time (from the beam, a
 //   foot ahead of where the car stands) of a car whose tyres hold its power, while the career's
-//   front-driven starter spends most of its run on traction control.
+//   starter, a rear-driven turbocharged V8, spends most of its run on traction control.
 // - `race_60mph_s`, `model_60mph_s`: the 0-60 mph time of the race (its result's) and of the
 //   figure (the dealer's acceleration time in imperial units).
 // - `race_nr`: the race's number in the career (1-based; 3 when races 1 and 2 were won).
