@@ -26,6 +26,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
+#include "ui/widgets/timer.h"
 #include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
@@ -308,7 +309,48 @@ TEST_F(FreeGiftScreenTest, EachTilesCaptionReadsWholeAboveItsButton) {
     const ui::Rect watch = c.tile->button->GameObject()->GetComponent<UiRect>()->WorldRect();
     EXPECT_LE(box.y0 + drawn.size.y, box.y1 + 0.5f) << c.caption;
     EXPECT_LE(box.y1, watch.y0) << c.caption << ": the caption runs into the watch button";
+    EXPECT_LE(watch.Width(),
+              label.GameObject()->Parent()->GetComponent<UiRect>()->WorldRect().Width())
+        << c.caption << ": the watch button is wider than its tile";
   }
+
+  // While the kit's video rests, its button says so under the countdown, both whole and at the
+  // smallest text size or above, one above the other.
+  auto used = New<Map<wire::VideoOfferType, Ptr<wire::VideoOffer>>>();
+  auto last = New<wire::VideoOffer>();
+  last->SetType(wire::VideoOfferType::CONSUMABLE);
+  last->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 60));
+  used->Set(wire::VideoOfferType::CONSUMABLE, last);
+  settings->Profile()->Thrift()->SetUsedVideoOffers(used);
+  ProductTileConsumableForAd& kit = *screen->consumableForAd;
+  kit.UpdateTile();
+  Frames(5);
+  Render();
+  ASSERT_TRUE(kit.timerRoot->ActiveInHierarchy() && kit.watchDisableRoot->ActiveInHierarchy());
+  UiText* resting = kit.watchDisableRoot->GetComponent<UiText>();
+  UiText* countdown = kit.timer->GameObject()->GetComponent<UiText>();
+  ASSERT_TRUE(resting && countdown);
+  const auto width = [](const Component& c) {
+    return c.GameObject()->GetComponent<UiRect>()->WorldRect().Width();
+  };
+  EXPECT_LE(width(*kit.button), width(kit)) << "the resting button is wider than its tile";
+  for (const UiText* label : {resting, countdown}) {
+    EXPECT_GE(label->Mesh().font_size, 24.0f) << label->Text();
+    EXPECT_FALSE(label->Mesh().truncated) << label->Text();
+  }
+  // The top and bottom of a label's drawn letters on the canvas.
+  const auto inkRect = [](const UiText& label) {
+    const float top = label.GameObject()->GetComponent<UiRect>()->WorldRect().y0;
+    std::pair ink{1e9f, -1e9f};
+    for (const text::GlyphQuad& glyph : label.Mesh().glyphs)
+      for (const glm::vec2& corner : glyph.corner) {
+        ink.first = std::min(ink.first, top + corner.y);
+        ink.second = std::max(ink.second, top + corner.y);
+      }
+    return ink;
+  };
+  EXPECT_LE(inkRect(*countdown).second, inkRect(*resting).first + 0.5f)
+      << "the countdown stands over the resting title";
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_free_gift_captions.png");
 }
 
