@@ -235,6 +235,12 @@ void UpgradesScreenController::UpdateInfo(UpgradeItemSubcontroller* entry) {
   Enable(removeAllButton.get(), car && InstalledCount(*car, selectedCategory_) > 1);
   // The keys start from the action the panel shows: here the install button.
   if (installButton) SelectedItem = installButton->GameObject();
+  // Keys that stood on the remove button, which an entry's panel hides, move to the install
+  // button, and its frame shows at once.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (model && input && installButton && removeButton &&
+      input->Selected() == removeButton->GameObject())
+    input->SetSelected(installButton->GameObject());
 }
 
 void UpgradesScreenController::UpdateInfoFromUnit() {

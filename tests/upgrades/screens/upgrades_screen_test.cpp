@@ -405,9 +405,20 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntryAndTakeItOffAgain) {
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->Name(), "Button-Remove");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  EXPECT_TRUE(Until([&] {
+  ASSERT_TRUE(Until([&] {
     return Ui().IsInputEnabled() &&
            !PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+  // The remove button has gone in turn: the keys stand on the install button that the entry
+  // shows again, and Return fits the part once more.
+  ASSERT_TRUE(Until([&] { return Find(s, "Info/Buttons/Button-Install")->ActiveInHierarchy(); }));
+  chosen = Ui().InputModule()->Selected();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->Name(), "Button-Install");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
   }));
 }
 
