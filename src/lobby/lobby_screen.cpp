@@ -95,12 +95,19 @@ void NoteKeyChoice(LobbyScreen& lobby, Settings* settings, int page) {
     g_leftBy = {};
     return;
   }
-  // A control of a popup over the lobby is not the lobby's: that one's own choice stays noted.
-  std::string path;
-  SceneObject* o = input->Selected();
-  for (; o && o != lobby.GameObject(); o = o->Parent())
-    path = path.empty() ? o->Name() : o->Name() + "/" + path;
-  if (o && !path.empty()) g_leftBy = {settings, page, path};
+  // The path of a control below the lobby, or empty.
+  auto pathOf = [&lobby](SceneObject* o) {
+    std::string path;
+    for (; o && o != lobby.GameObject(); o = o->Parent())
+      path = path.empty() ? o->Name() : o->Name() + "/" + path;
+    return o ? path : std::string();
+  };
+  // A screen over the lobby as its scene goes (the briefing a race leaves from) holds the keys
+  // on a control of its own: the lobby's choice is the one noted when that screen covered it,
+  // the tile that opened it.
+  std::string path = pathOf(input->Selected());
+  if (path.empty()) path = pathOf(lobby.SelectedItem.get());
+  if (!path.empty()) g_leftBy = {settings, page, path};
 }
 
 void TakeBackKeyChoice(LobbyScreen& lobby, Settings* settings, int page) {

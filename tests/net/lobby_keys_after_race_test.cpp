@@ -6,10 +6,13 @@
 
 #include <functional>
 
+#include "career/briefings/event_briefing_base.h"
 #include "career/career_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_focus_look.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/scene_name.h"
@@ -135,6 +138,78 @@ TEST_F(LobbyKeysAfterRaceTest, ANewLobbyShownBeforeItsSyncStaysUnderTheLoadingOv
   EventTile* career = lobby->GetEventTile(LobbyPageType::Home, wire::EventType::CAREER);
   ASSERT_NE(career, nullptr);
   EXPECT_EQ(Ui().InputModule()->Selected(), career->GameObject());
+}
+
+// A league race opened from its tile on the events page by a registered player with a car, the
+// race's scene loaded over the briefing, and back from it to a new lobby on the keys, as its
+// result screen's Return leads: the keys stand on the league tile that opened the race, not on
+// the page's first tile.
+TEST_F(LobbyKeysAfterRaceTest, BackFromARaceOfTheEventsPageTheKeysStandOnTheTileThatOpenedIt) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TakeFirstCar());
+  server_->Control("short_term on 12");
+  server_->Control("short_term league");
+  ASSERT_TRUE(server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
+                               " EVENT_GROUP_LEAGUE_LEADERBOARD")["ok"]);
+  // The next start of the game holds the car as its own.
+  Quit();
+  Launch(true);
+  ASSERT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60));
+  LobbyOnTop();
+  LobbyScreen* first = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(first, nullptr);
+  Press(first->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+  EventTile* league = nullptr;
+  ASSERT_TRUE(Await([&] {
+    league = first->GetEventTile(LobbyPageType::Career, wire::EventType::LEAGUE_LEADERBOARD);
+    auto* tile = league ? league->GetComponent<LobbyTile>() : nullptr;
+    return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
+           !tile->IsLocked() && first->CurrentLobbyPageType() == LobbyPageType::Career &&
+           !Client()->Active() && Ui().IsInputEnabled() && first->Shown();
+  })) << "no league tile on the events page";
+  Frames(30);
+  ASSERT_NE(first->GetEventTile(LobbyPageType::Career, wire::EventType::UNDERGROUND_CHALLENGE),
+            nullptr);
+  Press(league->GameObject());
+  // The league's presentation comes over its briefing the first time: closed by the back key.
+  EventBriefingLeagueLeaderboardController* briefing = nullptr;
+  ASSERT_TRUE(Await([&] {
+    briefing = Ui().GetScreen<EventBriefingLeagueLeaderboardController>();
+    ScreenController* top = Ui().ActiveScreen();
+    const bool calm = top && top->Shown() && Ui().IsInputEnabled() && !Client()->Active();
+    if (briefing && top == briefing) return calm;
+    if (calm && top != first) {
+      Frames(15);
+      Escape();
+    }
+    return false;
+  })) << "the league tile opened no briefing; on top: "
+      << (Ui().ActiveScreen() ? Ui().ActiveScreen()->GameObject()->Name() : "none");
+  Press(briefing->GameObject()->Find("Footer/Button-Race"));
+  ASSERT_TRUE(Await([&] { return Ui().CurrentSceneName().rfind("Race", 0) == 0; }, 60))
+      << "no race scene; the scene is " << Ui().CurrentSceneName();
+  ASSERT_TRUE(Await([&] { return !Ui().IsLoadingShown() && !Client()->Active(); }, 60));
+  // The result screen left by Return: the keys are in use as the lobby loads.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Ui().LoadScene(SceneName::Lobby);
+  LobbyScreen* lobby = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        lobby = Ui().GetScreen<LobbyScreen>();
+        return lobby && lobby->InitCompleted() && Ui().ActiveScreen() == lobby && lobby->Shown() &&
+               !Ui().IsLoadingShown() && Ui().IsInputEnabled() && !Client()->Active();
+      },
+      60));
+  Frames(30);
+  ASSERT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);
+  EventTile* opener =
+      lobby->GetEventTile(LobbyPageType::Career, wire::EventType::LEAGUE_LEADERBOARD);
+  ASSERT_NE(opener, nullptr);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen, opener->GameObject()) << chosen->Name();
+  EXPECT_TRUE(UiFocusLook::Shown());
 }
 
 }  // namespace
