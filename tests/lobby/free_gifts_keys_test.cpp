@@ -1,0 +1,85 @@
+// The free gifts popup over the lobby played by the arrow keys: they walk its watch buttons and
+// its close button and stay on the popup, though the top bar stands over it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "lobby/lobby_screen.h"
+#include "rewards/gifts/free_gift_screens.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+
+namespace {
+
+class FreeGiftsKeysTest : public career_testing::OfflineLobbyTest {
+ protected:
+  // The popup opened from the hub's gift button by the mouse, on top and taking input.
+  FreeGiftScreen* OpenByMouse() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    EXPECT_TRUE(Until([&] { return lobby && lobby->Shown() && Ui().IsInputEnabled(); }));
+    if (!lobby) return nullptr;
+    Frames(20);
+    Click(lobby->GameObject()->Find("Pages/Page-Home/Hub/Button-FreeGift"));
+    FreeGiftScreen* popup = nullptr;
+    EXPECT_TRUE(Until([&] {
+      popup = Ui().GetScreen<FreeGiftScreen>();
+      return popup && popup->Shown() && Ui().ActiveScreen() == popup && Ui().IsInputEnabled();
+    }));
+    Frames(20);
+    return popup;
+  }
+  // Where the keys stand, from the popup's own object, or the path of a control elsewhere.
+  std::string Chosen(FreeGiftScreen* popup) {
+    SceneObject* o = Ui().InputModule()->Selected();
+    std::string path;
+    for (; o && o != popup->GameObject(); o = o->Parent())
+      path = path.empty() ? o->Name() : o->Name() + "/" + path;
+    if (!o && !path.empty()) return "outside the popup: " + path;
+    return path.empty() ? "(none)" : path;
+  }
+  void Key(SDL_Scancode code, SDL_Keycode sym) {
+    Tap(code, sym);
+    Frames(5);
+  }
+};
+
+TEST_F(FreeGiftsKeysTest, TheArrowsWalkThePopupAndStayOnIt) {
+  FreeGiftScreen* popup = OpenByMouse();
+  ASSERT_NE(popup, nullptr);
+  // The first arrow takes the popup's own choice, the gold's watch button.
+  Key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_EQ(Chosen(popup), "Panel/Tiles/Gold/Watch");
+  // Up from each tile's watch button is the popup's close button, above the tiles.
+  for (const char* tile : {"Gold", "Kit", "Cash"}) {
+    SCOPED_TRACE(tile);
+    const std::string watch = std::string("Panel/Tiles/") + tile + "/Watch";
+    Ui().InputModule()->SetSelected(popup->GameObject()->Find(watch));
+    Key(SDL_SCANCODE_UP, SDLK_UP);
+    EXPECT_EQ(Chosen(popup), "Panel/Close");
+  }
+  // From the close button, up, right and left lead nowhere off the popup; down goes back to
+  // the tile below it.
+  for (auto [code, sym] : {std::pair{SDL_SCANCODE_UP, SDLK_UP},
+                           {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                           {SDL_SCANCODE_LEFT, SDLK_LEFT}}) {
+    Ui().InputModule()->SetSelected(popup->GameObject()->Find("Panel/Close"));
+    Key(code, sym);
+    EXPECT_EQ(Chosen(popup), "Panel/Close") << SDL_GetScancodeName(code);
+  }
+  Key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(Chosen(popup), "Panel/Tiles/Cash/Watch");
+  // Along the row and down from it the keys stay on the popup too.
+  Key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Chosen(popup), "Panel/Tiles/Kit/Watch");
+  Key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(Chosen(popup), "Panel/Tiles/Kit/Watch");
+  // Return on the close button closes the popup.
+  Ui().InputModule()->SetSelected(popup->GameObject()->Find("Panel/Close"));
+  Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<FreeGiftScreen>(); }));
+}
+
+}  // namespace
