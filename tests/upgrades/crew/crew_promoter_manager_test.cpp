@@ -139,6 +139,12 @@ TEST_F(CrewPromoterManagerTest, TheFreeOptionWarnsNearItsLimitAndSendsNothingAtI
         10);
     auto* promoter = Press<PromoterController>("Promoter");
     ASSERT_NE(promoter, nullptr);
+    // The free option chosen, accept is drawn lit below the limit and dimmed at it, where a
+    // press still gives the warning.
+    const UiStyled* accept =
+        promoter->GameObject()->Find("Panel/Button-Accept")->GetComponent<UiStyled>();
+    ASSERT_NE(accept, nullptr);
+    EXPECT_EQ(accept->RestState() == "disabled", !c.sent) << accept->State();
     PressIn(promoter, "Panel/Button-Accept");
     EXPECT_TRUE(Ticked("labelEnoughDoublePrizesAlready"));
     Frames(30);
