@@ -12,6 +12,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -26,6 +27,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/crew/crew_manager.h"
@@ -395,6 +397,35 @@ TEST_F(CrewPromoterManagerTest, TheManagerAndPromoterPopupsCloseOnBack) {
   Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
   EXPECT_TRUE(
       Until([&] { return !Ui().GetScreen<PromoterController>() && Ui().IsInputEnabled(); }));
+}
+
+// Played by keys, down from any of the promoter's options or events goes to his accept button,
+// where only the rightmost option used to lead there and the others went nowhere.
+TEST_F(CrewPromoterManagerTest, DownFromEveryChoiceOfThePromoterIsHisAccept) {
+  Awake(wire::CrewSpeciality::PROMOTER);
+  auto* promoter = Press<PromoterController>("Promoter");
+  ASSERT_NE(promoter, nullptr);
+  SceneObject* accept = promoter->GameObject()->Find("Panel/Button-Accept");
+  ASSERT_NE(accept, nullptr);
+  auto downFrom = [&](const std::string& path) {
+    SCOPED_TRACE(path);
+    SceneObject* from = promoter->GameObject()->Find(path);
+    ASSERT_NE(from, nullptr);
+    Ui().InputModule()->SetSelected(from);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(5);
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    EXPECT_EQ(chosen, accept) << (chosen ? chosen->Name() : "(none)");
+  };
+  for (int option = 1; option <= 4; ++option)
+    downFrom("Panel/Page-Consumables/Option-" + std::to_string(option));
+  PressIn(promoter, "Panel/Tabs/Tab-Events");
+  for (const char* event : {"Event-RaceClub", "Event-DriversBattle"})
+    if (promoter->GameObject()
+            ->Find(std::string("Panel/Page-Events/") + event)
+            ->GetComponent<UiSelectable>()
+            ->Interactable())
+      downFrom(std::string("Panel/Page-Events/") + event);
 }
 
 }  // namespace
