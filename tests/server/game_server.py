@@ -167,7 +167,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                and tier (their enum numbers; default 1 and 0, the street's
                                lowest class) with POINTS, its members sharing them: the
                                standings that TEAM_EVENTS_LEADERBOARD answers, one event per
-                               class and tier, its teams by points
+                               class and tier, its teams by points (while a day runs, every
+                               team registered for it too)
     tournament open [SECONDS] | start [DAY [SECONDS]] | register TEAM EVENT |
                raced USER RESULTS | time MILLIS | intermediate on|off | off
                                the team tournament of `team_event_operations.py`: its
@@ -2641,14 +2642,22 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     def on_TeamEventsLeaderboard(self, req):
         """The team tournament's standings: one event per car class and tier that has teams,
-        its teams by points (ties by id), each member's share of the points beside it."""
+        its teams by points (ties by id), each member's share of the points beside it. Once a
+        day runs, every team registered for an event stands in it, from 0 points."""
         refused = self.require_session("TeamEventsLeaderboard")
         if refused:
             return refused
         r = self.server_.records
         with self.state.lock:
+            standings = {key: dict(standing) for key, standing in self.state.team_events.items()}
+            tour = self.state.tournament
+            if tour is not None and tour["phase"] == "running":
+                for team_id, event_id in tour["registered"].items():
+                    event = self.team_event_of(event_id)
+                    if event is not None and team_id in self.state.teams:
+                        standings.setdefault(event[1], {}).setdefault(team_id, 0)
             events = []
-            for (car_class, tier), standing in sorted(self.state.team_events.items()):
+            for (car_class, tier), standing in sorted(standings.items()):
                 lines = []
                 for team_id, points in sorted(standing.items(), key=lambda kv: (-kv[1], kv[0])):
                     members = self.state.teams[team_id]["members"]

@@ -31,6 +31,8 @@
 #include "wire/ShortOpponentGames.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
+#include "wire/TeamEventLeaderboard.h"
+#include "wire/TeamEventLeaderboardEntry.h"
 #include "wire/TeamEventRegisterResponse.h"
 #include "wire/TeamEventStage.h"
 #include "wire/TeamLogo.h"
@@ -291,16 +293,12 @@ TEST(TeamOnlineTest, ARunningDaysRegistrationAnswerCountsDownToTheNextDay) {
   EXPECT_LE(left, 5000);
 }
 
-// The rivals of a tournament day race for teams of their own: the race prepare names each one's
-// team, which the briefing's rival cards and the race's result show beside the racer.
-TEST(TeamOnlineTest, TheDaysRivalsRaceForTeamsOfTheirOwn) {
-  TestServer server{{.records = true}};
-  TempDir dir;
-  Ptr<Object> owner = New<Object>();
-  Device player{server, dir.path};
+// A new player with a first car founds "Harbour Owls", registers it for the street class's
+// event and the tournament's first day begins; the player's car, or null.
+Ptr<PlayerCar> RegisteredForTheDay(TestServer& server, Device& player, const Ptr<Object>& owner) {
   Register(player);
   Ptr<PlayerCar> car = TakeFirstCar(player, owner);
-  ASSERT_TRUE(car);
+  if (!car) return nullptr;
   auto teams = DependencyInjector::Resolve<TeamsManager>();
   auto restriction = New<wire::TeamMemberRestriction>();
   restriction->SetMinCarPotentialRank(0);
@@ -308,15 +306,27 @@ TEST(TeamOnlineTest, TheDaysRivalsRaceForTeamsOfTheirOwn) {
   teams->CreateTeam(PlayerProfile().get(), "Harbour Owls", "", wire::TeamType::OPEN,
                     wire::TeamStyle::FUN, restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
                     {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
-  ASSERT_TRUE(player.PumpFrames([&] { return created != nullptr; }));
+  if (!player.PumpFrames([&] { return created != nullptr; })) return nullptr;
   server.Control("tournament open");
   Ptr<wire::TeamEventRegisterResponse> registered;
   teams->TeamEventsRegister(
       PlayerProfile().get(), car, 101,
       {{owner, [&](Ptr<wire::TeamEventRegisterResponse> r) { registered = r; }}}, {}, {});
-  ASSERT_TRUE(player.PumpFrames([&] { return registered != nullptr; }));
-  ASSERT_TRUE(registered->Registered());
+  if (!player.PumpFrames([&] { return registered != nullptr; }) || !registered->Registered())
+    return nullptr;
   server.Control("tournament start 1");
+  return car;
+}
+
+// The rivals of a tournament day race for teams of their own: the race prepare names each one's
+// team, which the briefing's rival cards and the race's result show beside the racer.
+TEST(TeamOnlineTest, TheDaysRivalsRaceForTeamsOfTheirOwn) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device player{server, dir.path};
+  Ptr<PlayerCar> car = RegisteredForTheDay(server, player, owner);
+  ASSERT_TRUE(car);
 
   auto events = DependencyInjector::Resolve<GameEventManager>();
   bool synced = false, prepared = false, refused = false;
@@ -338,6 +348,34 @@ TEST(TeamOnlineTest, TheDaysRivalsRaceForTeamsOfTheirOwn) {
     EXPECT_FALSE(game->Opponent()->TeamName().empty()) << game->Opponent()->Name();
     EXPECT_NE(game->Opponent()->TeamName(), "Harbour Owls");
   }
+}
+
+// Once the day runs, the standings list every registered team, before any of them scored: the
+// briefing's standings button opens them rather than doing nothing.
+TEST(TeamOnlineTest, ARunningDaysStandingsHoldTheRegisteredTeamsBeforeTheyScore) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device player{server, dir.path};
+  ASSERT_TRUE(RegisteredForTheDay(server, player, owner));
+  TeamsManager::EventLeaderboards standings;
+  bool answered = false, failed = false;
+  DependencyInjector::Resolve<TeamsManager>()->CheckTeamTournamentLeaderboard(
+      {{owner,
+        [&](TeamsManager::EventLeaderboards list) {
+          standings = std::move(list);
+          answered = true;
+        }}},
+      {{owner, [&] { failed = true; }}});
+  ASSERT_TRUE(player.PumpFrames([&] { return answered || failed; }));
+  ASSERT_TRUE(answered);
+  ASSERT_TRUE(standings);
+  std::vector<std::string> names;
+  for (const auto& event : *standings)
+    if (event && event->Teams())
+      for (const auto& entry : *event->Teams())
+        if (entry && entry->Team()) names.push_back(entry->Team()->Name());
+  EXPECT_EQ(names, std::vector<std::string>{"Harbour Owls"});
 }
 
 }  // namespace
