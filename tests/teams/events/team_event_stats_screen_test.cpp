@@ -10,6 +10,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "net/client_server_exception.h"
@@ -154,6 +155,31 @@ TEST_F(TeamEventStatsScreenTest, OnlyEventsWithTeamsGetATabAndThePlayersTeamIsTo
   EXPECT_TRUE(lines[0]->teamPositionTrendSprite->GameObject()->ActiveSelf());
   EXPECT_NE(lines[0]->teamPositionTrendSprite->Picture().find("Icon-Arrow-Up"), std::string::npos);
   EXPECT_FALSE(stats->TabRoots()[2]->ActiveSelf());
+}
+
+// The header's group and the day's countdown are both right-aligned: the longest countdown the
+// status takes ("Day ends in" and days, hours, minutes and seconds) ends before the group begins.
+TEST_F(TeamEventStatsScreenTest, TheDaysCountdownLeavesRoomForTheGroup) {
+  Join(4);
+  Boards boards = New<List<Ptr<wire::TeamEventLeaderboard>>>();
+  boards->Add(Board(1, wire::CarClass::COMPACT_SPORTS, {{4, 0}}));
+  auto* stats = Ui().Open<TeamEventStatsController>();
+  ASSERT_NE(stats, nullptr);
+  stats->Init(boards);
+  ASSERT_EQ(WaitShown<TeamEventStatsController>(), stats);
+  std::string status = Localize("labelTeamEventInProgress");
+  ASSERT_NE(status.find("%time"), std::string::npos);
+  status.replace(status.find("%time"), 5, "6D 23H 59M 59S");
+  stats->headerTeamEventStatusLabel->SetText(status);
+  Frames(2);
+  UiText* group = stats->headerTeamGroupLabel.get();
+  UiText* state = stats->headerTeamEventStatusLabel.get();
+  const ui::Rect groupBox = group->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect stateBox = state->GameObject()->GetComponent<UiRect>()->WorldRect();
+  // Right-aligned text ends at its box's right edge; its ink starts its measured width before.
+  const float stateInkLeft = stateBox.x1 - state->Measure(1e6f).x;
+  EXPECT_GE(stateInkLeft, groupBox.x1) << "the countdown runs into \"" << group->Text() << "\"";
+  EXPECT_LE(state->Measure(1e6f).x, stateBox.Width());
 }
 
 TEST_F(TeamEventStatsScreenTest, TheRankingsOpenTheStandingsAndTheKeysOpenATeam) {
