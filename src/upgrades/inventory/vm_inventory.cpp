@@ -9,6 +9,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
@@ -607,6 +608,11 @@ void VMInventory::ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots) 
     return;
   }
   if (LeaveEmptySection()) return;
+  // Nothing on the market at all: no filter is left to blame. The panel stays, with the ways
+  // to new lots that it holds.
+  marketManager->FilterMarketBlueprints.Clear();
+  marketManager->FilterMarketImprovers.Clear();
+  UpdateTopPanel();
   ShowInfo();
 }
 
@@ -835,6 +841,32 @@ void VMInventory::OfferChosenRowToKeys() {
   input->SetSelected(row->GameObject());
 }
 
+void VMInventory::KeepKeysOnAControl() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse() || !Shown()) return;
+  if (SceneObject* at = input->Selected()) {
+    auto* control = at->GetComponent<UiSelectable>();
+    if (at->ActiveInHierarchy() && (!control || control->Interactable())) return;
+    bool here = false;
+    for (SceneObject* o = at; o && !here; o = o->Parent()) here = o == GameObject();
+    if (!here) return;  // they are on another screen's control
+  }
+  SceneObject* target = nullptr;
+  if (InventoryItemListElement* row = list ? RowOf(list->SelectedIndex()) : nullptr)
+    target = row->GameObject();
+  for (const Ref<SceneObject>* o : {&goldRefreshBtn, &videoAdRefreshBtn})
+    if (!target && o->get() && (*o)->ActiveInHierarchy()) target = o->get();
+  if (!target) {
+    const Ref<SceneObject>& tab = selectedTab_ == Tab::Market ? buttonTabMarket
+                                  : selectedTab_ == Tab::Sale ? buttonTabSale
+                                                              : buttonTabStorage;
+    if (tab && tab->ActiveInHierarchy()) target = tab.get();
+  }
+  if (!target || !CanvasInputModule::KeysReach(target)) return;
+  SelectedItem = target;
+  input->SetSelected(target);
+}
+
 void VMInventory::ShowInfo() {
   ShowObject(infoPanel, true);
   Ptr<InventoryItemModel> model = SelectedItemModel();
@@ -884,6 +916,7 @@ void VMInventory::ShowInfo() {
   if (!item) {
     SetText(infoText,
             !infoSection && list && list->Count() == 0 ? Localize(kNothingHere) : std::string());
+    KeepKeysOnAControl();
     return;
   }
   SetText(infoText, std::string());
@@ -905,6 +938,7 @@ void VMInventory::ShowInfo() {
   }
   if (market && infoMarket) infoMarket->Apply(model.get());
   if (blueprintCard) ShowBlueprintCard(*model);
+  KeepKeysOnAControl();
 }
 
 void VMInventory::ShowBlueprintCard(const InventoryItemModel& model) {

@@ -192,6 +192,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   void ShowInfo();
   // The list's chosen row becomes the keys' choice.
   void OfferChosenRowToKeys();
+  // Once the control the keys stood on has gone with the panel (the buy button of the last lot
+  // bought), they go on to the chosen row, else the panel's new lots, else the tab shown.
+  void KeepKeysOnAControl();
   void ShowBlueprintCard(const InventoryItemModel& model);
   void BuySlot(const Ptr<InventoryItemModel>& model);
   bool IsMarketUnlocked() const;

@@ -636,6 +636,44 @@ TEST_F(VMInventoryTest, BuyingALotMovesItIntoStorageAndOffTheList) {
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// Buying the market's last lots by keys leaves the panel with nothing to buy: the keys go on to
+// its new lots button rather than stay on the buy button that went with the lot, and the
+// blueprints section, which has no lot left to offer, still wears the chosen tab's white plate.
+TEST_F(VMInventoryTest, AfterTheLastLotBoughtByKeysTheKeysStandOnNewLots) {
+  Market()->RecreateMarketItems(false, 2);
+  ThePlayer()->Thrift()->SetPremiumFunds(100);
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->list->Count(), 2);
+  Frames(20);
+  CanvasInputModule* input = Ui().InputModule();
+  // An arrow puts the keys in use; they are then taken to the buy button.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  ASSERT_TRUE(input->KeysInUse());
+  input->SetSelected(screen->buyButton.get());
+  for (int bought = 0; bought < 2; ++bought) {
+    Frames(5);
+    ASSERT_EQ(input->Selected(), screen->buyButton.get()) << bought;
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  }
+  Frames(5);
+  ASSERT_EQ(screen->list->Count(), 0);
+  EXPECT_FALSE(Visible(screen->buyButton.get()));
+  SceneObject* keys = input->Selected();
+  EXPECT_TRUE(Visible(keys)) << "the keys stand on nothing";
+  EXPECT_EQ(keys, screen->goldRefreshBtn.get());
+  SceneObject* section = Find(screen, "Sections/Section-Blueprints");
+  EXPECT_EQ(section->GetComponent<UiPlate>()->fill, "selected");
+  EXPECT_TRUE(Visible(Find(screen, "Sections/Section-Blueprints/Selected")));
+  // The arrows go on from there within the screen.
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(5);
+  EXPECT_TRUE(Visible(input->Selected()));
+}
+
 // The offline lots carry a cash and a gold amount; the panel shows the gold one, and buying
 // takes that and nothing else, even from a player with no cash at all.
 TEST_F(VMInventoryTest, BuyingALotTakesOnlyTheGoldThePanelShows) {
