@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "core/data/thrift_record_extensions.h"
 #include "engine/runtime/optional_reference.h"
@@ -391,6 +392,48 @@ void InfoSale::Apply(const InventoryItemModel* model) {
   Relayout(buyoutPriceLayout.get());
 }
 
+// --- boosters and consumables' tiles ---------------------------------------------------------
+
+namespace {
+
+// The tiles are item cards; the chosen one lies on the white plate of a selected item, so its
+// texts turn to ink there and take their own colours back once another is chosen. `colors`
+// keeps every tile text's own colour, noted the first time.
+void InkChosenTile(SceneObject* root, const std::vector<std::string>& selectionRects, int chosen,
+                   std::vector<std::pair<Ref<UiText>, UiColor>>& colors) {
+  UiColor ink;
+  if (!root || !UiColor::Parse("ink", ink)) return;
+  if (colors.empty())
+    for (const std::string& path : selectionRects)
+      if (SceneObject* rect = root->Find(path); rect && rect->Parent())
+        for (UiText* text : rect->Parent()->GetComponentsInChildren<UiText>(true))
+          colors.emplace_back(text, text->Color());
+  SceneObject* tile = nullptr;
+  if (chosen >= 0 && chosen < static_cast<int>(selectionRects.size()))
+    if (SceneObject* rect = root->Find(selectionRects[static_cast<size_t>(chosen)]))
+      tile = rect->Parent();
+  for (auto& [text, own] : colors) {
+    UiText* t = text.get();
+    if (!t) continue;
+    bool onTile = false;
+    for (SceneObject* o = t->GameObject(); o && tile && !onTile; o = o->Parent())
+      onTile = o == tile;
+    const UiColor wanted = onTile ? ink : own;
+    if (t->Color() != wanted) t->SetColor(wanted);
+  }
+}
+
+// The theme's ink as a toolkit colour code.
+std::string InkCode() {
+  UiColor ink;
+  if (!UiColor::Parse("ink", ink)) return "[000000]";
+  char code[10];
+  std::snprintf(code, sizeof code, "[%06X]", static_cast<unsigned>(ink.rgba >> 8));
+  return code;
+}
+
+}  // namespace
+
 // --- boosters -------------------------------------------------------------------------------
 
 std::string InfoBoosters::IconOf(wire::CarBooster booster) {
@@ -410,6 +453,7 @@ void InfoBoosters::Apply() {
   const int32_t selected = static_cast<int32_t>(selectedBooster);
   for (size_t i = 0; i < selectionRects.size(); ++i)
     Show(GameObject()->Find(selectionRects[i]), static_cast<int32_t>(i) == selected - 1);
+  InkChosenTile(GameObject(), selectionRects, selected - 1, tileColors_);
   const Ptr<::Profile> profile = ProfileOf(settings.get());
   const auto config =
       settings && settings->Config() ? settings->Config()->GetThriftData() : nullptr;
@@ -492,6 +536,7 @@ void InfoConsumables::Refresh(wire::Consumable selected) {
   selectedIndex = at == list.end() ? 0 : static_cast<int32_t>(at - list.begin());
   for (size_t i = 0; i < selectionRects.size(); ++i)
     Show(GameObject()->Find(selectionRects[i]), static_cast<int32_t>(i) == selectedIndex);
+  InkChosenTile(GameObject(), selectionRects, selectedIndex, tileColors_);
   const Ptr<::Profile> profile = ProfileOf(settings.get());
   const auto limits =
       settings && settings->Config() ? settings->Config()->ConsumableLimits() : nullptr;
@@ -500,7 +545,9 @@ void InfoConsumables::Refresh(wire::Consumable selected) {
     const wire::Consumable c = list[i];
     const int32_t have = profile ? profile->GetConsumable(c) : 0;
     const int32_t limit = (limits && limits->Contains(c) ? limits->At(c) : 0) + extra;
-    const std::string colour = have < limit ? "[FFFFFF]" : "[FF0000]";
+    // White below the limit and red at it; on the chosen tile's white plate the white is ink.
+    const bool chosen = static_cast<int32_t>(i) == selectedIndex;
+    const std::string colour = have >= limit ? "[FF0000]" : chosen ? InkCode() : "[FFFFFF]";
     if (i < countLabels.size())
       SetText(TextAt(GameObject(), countLabels[i]),
               colour + "x" + std::to_string(have) + "/" + std::to_string(limit) + "[-]");

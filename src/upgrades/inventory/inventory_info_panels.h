@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/injector.h"
@@ -131,6 +132,9 @@ class InfoBoosters : public Component {
 
  protected:
   void OnEnable() override;
+
+ private:
+  std::vector<std::pair<Ref<UiText>, UiColor>> tileColors_;  // the tiles' texts, as drawn
 };
 
 // The five consumables the upgrades take: how many the player holds against the limit (red at
@@ -163,6 +167,9 @@ class InfoConsumables : public Component {
 
  protected:
   void OnEnable() override;
+
+ private:
+  std::vector<std::pair<Ref<UiText>, UiColor>> tileColors_;  // the tiles' texts, as drawn
 };
 
 // The blueprint chosen for an improver: whether the improver upgrades it or modifies it, on

@@ -1523,7 +1523,7 @@ TEST_F(VMInventoryTest, TheKitsAndBoostersPanelsCountWhatIsHeldAgainstTheLimits)
     return root->Find(path)->GetComponent<UiText>()->Text();
   };
   EXPECT_EQ(text(kits, "Tiles/Tile-Engine/Label-Count"), "[FF0000]x5/5[-]");
-  EXPECT_EQ(text(kits, "Tiles/Tile-Tire/Label-Count"), "[FFFFFF]x2/5[-]");
+  EXPECT_EQ(text(kits, "Tiles/Tile-Transmission/Label-Count"), "[FFFFFF]x0/5[-]");
   EXPECT_EQ(text(kits, "Tiles/Tile-Engine/Label-Name"),
             "[FF0000]" + Localize("Consumable_ENGINE_UPGRADE_KIT") + "[-]");
   // The last of the list is chosen when the panel opens.
@@ -1555,6 +1555,92 @@ TEST_F(VMInventoryTest, TheKitsAndBoostersPanelsCountWhatIsHeldAgainstTheLimits)
   EXPECT_EQ(boosters->Find("Icon")->GetComponent<UiPicture>()->picture,
             "sprites/Main/Underground-Booster-Perfect");
   EXPECT_EQ(text(boosters, "Label-Description"), Localize("labelBoosterDescr4"));
+}
+
+// The kits' and boosters' tiles are item cards: they stand upright, and the chosen one lies on
+// the white plate of a selected item with its name and count in ink, chosen by mouse or keys,
+// where the others keep theirs. The panel that says what they are is a paragraph's, upright
+// too. A kit held to its limit stays red even on the chosen tile.
+TEST_F(VMInventoryTest, TheChosenKitOrBoosterTileLiesOnTheWhitePlateWithItsTextsInInk) {
+  auto config = DependencyInjector::Resolve<Settings>()->Config()->GetThriftData();
+  auto limits = New<Map<wire::Consumable, int32_t>>();
+  for (wire::Consumable c : InfoConsumables::ConsumablesList()) (*limits)[c] = 5;
+  config->SetConsumableV2Limits(limits);
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  for (size_t i = items->size(); i-- > 0;)
+    if ((*items)[i] && (*items)[i]->HasConsumable()) items->RemoveAt(i);
+  auto kit = New<wire::InventoryItem>();
+  kit->SetId(8001);
+  kit->SetConsumable(wire::Consumable::ENGINE_UPGRADE_KIT);
+  kit->SetAmount(5);
+  items->Add(kit);
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  UiColor ink;
+  ASSERT_TRUE(UiColor::Parse("ink", ink));
+  auto label = [](SceneObject* tile, const char* name) {
+    return tile->Find(name)->GetComponent<UiText>();
+  };
+  // Whether the tile wears the chosen look, and nothing of it while another is chosen.
+  auto looksChosen = [&](SceneObject* tile, bool chosen) {
+    SCOPED_TRACE(tile->Name());
+    EXPECT_EQ(tile->GetComponent<UiPlate>()->lean, 0);
+    SceneObject* plate = tile->Find("Selected");
+    EXPECT_EQ(Visible(plate), chosen);
+    EXPECT_EQ(plate->GetComponent<UiPlate>()->fill, "selected");
+    EXPECT_EQ(plate->GetComponent<UiPlate>()->border, 0);
+    EXPECT_EQ(plate->GetComponent<UiPlate>()->lean, 0);
+    for (const char* name : {"Label-Name", "Label-Count"}) {
+      UiText* text = label(tile, name);
+      EXPECT_EQ(text->Color() == ink, chosen) << name;
+      // A colour code in the text wins over the label's colour: on the white plate it is ink.
+      const std::string& shown = text->Text();
+      if (shown.rfind("[FFFFFF]", 0) == 0) EXPECT_FALSE(chosen) << name;
+      if (chosen && shown.rfind("[FF0000]", 0) != 0 && shown.rfind("[", 0) == 0)
+        EXPECT_EQ(shown.rfind("[07081A]", 0), 0u) << name << ": " << shown;
+    }
+  };
+  struct Case {
+    const char* section;
+    const char* panel;
+    std::vector<const char*> tiles;
+  };
+  const std::vector<Case> cases = {
+      {"Sections/Section-Boosters",
+       "Info/Boosters",
+       {"Tile-Power", "Tile-Grip", "Tile-Nitro", "Tile-PerfectRT"}},
+      {"Sections/Section-Consumables",
+       "Info/Consumables",
+       {"Tile-Engine", "Tile-Transmission", "Tile-Weight", "Tile-Nitrous", "Tile-Tire"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    Frames(20);
+    Click(Find(screen, c.section));
+    Frames(5);
+    SceneObject* about = Find(screen, "About");
+    ASSERT_TRUE(Visible(about));
+    EXPECT_EQ(about->GetComponent<UiPlate>()->lean, 0);
+    SceneObject* tiles = Find(screen, std::string(c.panel) + "/Tiles");
+    ASSERT_TRUE(Visible(tiles));
+    // By mouse: the second tile.
+    Frames(20);
+    Click(tiles->Find(c.tiles[1]));
+    Frames(3);
+    for (size_t i = 0; i < c.tiles.size(); ++i) looksChosen(tiles->Find(c.tiles[i]), i == 1);
+    // By keys: an arrow from the chosen tile to the first, and Return there.
+    Ui().InputModule()->SetSelected(tiles->Find(c.tiles[1]));
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(3);
+    ASSERT_EQ(Ui().InputModule()->Selected(), tiles->Find(c.tiles[0]));
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(3);
+    for (size_t i = 0; i < c.tiles.size(); ++i) looksChosen(tiles->Find(c.tiles[i]), i == 0);
+  }
+  // The engine kits at their limit: red on the chosen tile as on the others.
+  SceneObject* engine = Find(screen, "Info/Consumables/Tiles/Tile-Engine");
+  EXPECT_EQ(label(engine, "Label-Count")->Text(), "[FF0000]x5/5[-]");
 }
 
 // A player's lot whose seller hides the profile shows the lock and the name in the locked
