@@ -199,7 +199,7 @@ Routine UITestUniversalList::ListMomentumTestInInventory() {
   co_await OpenInventory(20);
   co_await Seconds{1};
   const float visible = VisibleHeight();
-  SceneObject* row = Row(6);
+  SceneObject* row = Row(3);
   co_await WaitForVerticalShift(TopPosition());
   co_await Seconds{1};
   // A short flick carries it all the way down, and another all the way up.

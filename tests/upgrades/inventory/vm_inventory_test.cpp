@@ -306,8 +306,8 @@ TEST_F(VMInventoryTest, OnlyTheChosenTabAndSectionLookChosenAfterClickingThrough
   const std::initializer_list<const char*> tabs = {"Tabs/Tab-Market", "Tabs/Tab-Sale",
                                                    "Tabs/Tab-Storage"};
   std::set<std::string> chosenTabs;
-  // The sale tab is shut with nothing on sale: its press says so on a ticker, which covers the
-  // tabs until it has gone.
+  // The sale tab is shut with nothing on sale: its press says so on a ticker, and each press
+  // here waits for the last one's ticker to have gone.
   auto tickerGone = [] {
     auto tickers = DependencyInjector::Resolve<TickersManager>();
     Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
@@ -672,6 +672,36 @@ TEST_F(VMInventoryTest, AfterTheLastLotBoughtByKeysTheKeysStandOnNewLots) {
   Tap(SDL_SCANCODE_UP, SDLK_UP);
   Frames(5);
   EXPECT_TRUE(Visible(input->Selected()));
+}
+
+// A ticker raised on the market (a lot bought, the shut sale tab pressed) slides in under the
+// top bar and leaves the tabs and sections clear, so the next press on a tab works while it
+// shows.
+TEST_F(VMInventoryTest, AMarketTickerLeavesTheTabsAndSectionsClear) {
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  Click(Find(screen, "Tabs/Tab-Sale"));
+  Ticker* ticker = nullptr;
+  ASSERT_TRUE(Until([&] {
+    ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+    return ticker && ticker->GetState() == Ticker::State::OpenIdle;
+  }));
+  Ui().Canvas()->Rebuild();
+  const ui::Rect banner = ticker->banner->WorldRect();
+  ASSERT_FALSE(banner.Empty());
+  for (const char* row : {"Tabs", "Sections"})
+    for (const Ptr<SceneObject>& child : Find(screen, row)->Children()) {
+      SceneObject* button = child.get();
+      if (!Visible(button)) continue;
+      const ui::Rect r = button->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(r.Intersect(banner).Empty()) << button->Path() << " lies under the ticker";
+    }
+  Click(Find(screen, "Tabs/Tab-Storage"));
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(screen->SelectedTab(), Tab::Storage);
 }
 
 // The offline lots carry a cash and a gold amount; the panel shows the gold one, and buying
