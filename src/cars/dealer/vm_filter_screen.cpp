@@ -9,6 +9,7 @@
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "core/log.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -21,6 +22,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
 #include "wire/CarCustomBuild.h"
 
@@ -29,8 +31,8 @@ REFLECT(VMFilterScreen, ViewModelWithContextAbstract, FIELD(list), FIELD(entryTe
         FIELD(brandsSelector), FIELD(classSelector), FIELD(promoSelector),
         FIELD(noBackAfterSelection), FIELD(carClassLabel), FIELD(tierLabel), FIELD(carNameLabel),
         FIELD(costLabel), FIELD(accelerationLabel), FIELD(accelerationValue),
-        FIELD(quarterMileLabel), FIELD(quarterMileValue), FIELD(brandLogo), METHOD(OnBrandsPressed),
-        METHOD(OnClassPressed), METHOD(OnPromoPressed));
+        FIELD(quarterMileLabel), FIELD(quarterMileValue), FIELD(brandLogo), FIELD(costMark),
+        METHOD(OnBrandsPressed), METHOD(OnClassPressed), METHOD(OnPromoPressed));
 
 // --- the class list ---
 
@@ -334,11 +336,17 @@ void VMFilterScreen::ShowPanel() {
   set(tierLabel, c->Tier());
   set(carNameLabel, c->CarName());
   // A car the server prices below zero in either currency is not for sale.
+  // The price groups its thousands as every price does, beside the mark of its currency.
+  const bool premium = c->CarCost() <= 0;
+  if (UiPicture* mark = costMark.get()) {
+    if (!cashMarkColor_) cashMarkColor_ = mark->Color();
+    mark->SetPicture(premium ? "gold" : "cash");
+    mark->SetColor(premium ? UiFormat::GOLD_COLOR : *cashMarkColor_);
+  }
   if (c->CarCost() < 0 || c->CarCostPremium() < 0)
     set(costLabel, PriceLabels::NotForSale());
   else
-    set(costLabel,
-        c->CarCost() > 0 ? std::to_string(c->CarCost()) : std::to_string(c->CarCostPremium()));
+    set(costLabel, Format(UiFormat::PRICE_FORMAT, premium ? c->CarCostPremium() : c->CarCost()));
   set(accelerationLabel, c->Stats().Time0To60Name());
   set(accelerationValue, c->Stats().Time0To60ValueString());
   set(quarterMileLabel, c->Stats().MaxSpeed14Name());

@@ -6,6 +6,7 @@
 // context builds the lists; `VMFilterScreenContext::GetClassesList` also gives the class and
 // tier pairs of the dealer's filters screen and of the leaderboards' filters.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "cars/dealer/shop_info_panel_context.h"
 #include "cars/dealer/view_data_filter_item.h"
 #include "core/injector.h"
+#include "engine/ui/ui_color.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/view_model_abstract.h"
 
@@ -76,6 +78,7 @@ class VMFilterScreen : public ViewModelWithContextAbstract {
   Ref<UiText> carClassLabel, tierLabel, carNameLabel, costLabel, accelerationLabel,
       accelerationValue, quarterMileLabel, quarterMileValue;
   Ref<UiPicture> brandLogo;
+  Ref<UiPicture> costMark;  // cash, or gold for a car sold only for premium funds
 
   void OnBrandsPressed();
   void OnClassPressed();
@@ -100,4 +103,5 @@ class VMFilterScreen : public ViewModelWithContextAbstract {
   void ShowPanel();
 
   std::vector<Ref<SceneObject>> entries_;
+  std::optional<UiColor> cashMarkColor_;  // the template's tint of the cash mark
 };

@@ -1018,6 +1018,39 @@ TEST_F(CarShopScreenTest, TheClassFiltersPanelReadsNotForSaleForACarPricedBelowZ
   EXPECT_EQ(screen->costLabel->Text(), Localize("labelShopNotForSale"));
 }
 
+// The class filter's panel writes the car's price with its thousands grouped beside the mark
+// of its currency: cash for a car sold for funds, gold for one sold only for premium funds.
+TEST_F(CarShopScreenTest, TheClassFiltersPanelGroupsThePriceBesideItsCurrencysMark) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  ASSERT_NE(dealer->SelectedCar(), nullptr);
+  struct Case {
+    int32_t funds, premium;
+    const char* text;
+    const char* mark;
+  } cases[] = {{12500, 50, "12,500", "cash"}, {0, 1200, "1,200", "gold"}, {900, 0, "900", "cash"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto price = New<wire::Price>();
+    price->SetAmount(c.funds);
+    price->SetPremiumAmount(c.premium);
+    dealer->SelectedCar()->Car()->Thrift()->SetPriceId(
+        DependencyInjector::Resolve<Settings>()->AddPrice(price));
+    Ui().Open<VMFilterScreen>();
+    VMFilterScreen* screen = nullptr;
+    ASSERT_TRUE(Until([&] {
+      screen = Ui().GetScreen<VMFilterScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(screen->costLabel->Text(), c.text);
+    ASSERT_NE(screen->costMark.get(), nullptr);
+    EXPECT_EQ(screen->costMark->picture, c.mark);
+    Escape();
+    ASSERT_TRUE(Until(
+        [&] { return Ui().GetScreen<VMFilterScreen>() == nullptr && Ui().IsInputEnabled(); }));
+  }
+}
+
 TEST_F(CarShopScreenTest, EscapeOrThePadsBLeavesForTheLobbysRacePage) {
   auto settings = DependencyInjector::Resolve<Settings>();
   auto backToLobby = [&] {
