@@ -88,7 +88,7 @@ void InventoryItemListElement::UpdateSelection() {
   if (selected) ShowObject(newGO, false);
 }
 
-void InventoryItemListElement::PaintChosen(bool chosen) {
+void InventoryItemListElement::NoteOwnColors() {
   if (ownColors_.empty()) {
     SceneObject* price = priceLabel.get() ? priceLabel->GameObject()->Parent() : nullptr;
     SceneObject* mark = price ? price->Find("Icon") : nullptr;
@@ -99,6 +99,10 @@ void InventoryItemListElement::PaintChosen(bool chosen) {
           static_cast<UiGraphic*>(mark ? mark->GetComponent<UiPicture>() : nullptr)})
       if (g) ownColors_.emplace_back(g, g->Color());
   }
+}
+
+void InventoryItemListElement::PaintChosen(bool chosen) {
+  NoteOwnColors();
   UiColor ink;
   if (!UiColor::Parse("ink", ink)) return;
   for (auto& [graphic, own] : ownColors_)
@@ -173,9 +177,22 @@ void InventoryItemListElement::ShowPrice(bool shown, bool premium) {
   SceneObject* group = priceLabel.get() ? priceLabel->GameObject()->Parent() : nullptr;
   if (!group) return;
   if (group->ActiveSelf() != shown) group->SetActive(shown);
-  if (SceneObject* mark = group->Find("Icon")) {
+  SceneObject* mark = group->Find("Icon");
+  if (mark) {
     mark->SetActive(true);
     if (UiPicture* p = mark->GetComponent<UiPicture>()) p->SetPicture(premium ? "gold" : "cash");
+  }
+  // Gold means premium funds: an amount in funds wears the funds' own colour. The row's own
+  // colours follow, so that the chosen row's ink gives way to the currency's.
+  UiColor colour;
+  if (!UiColor::Parse(premium ? "gold" : "cash", colour)) return;
+  NoteOwnColors();
+  for (UiGraphic* g : {static_cast<UiGraphic*>(priceLabel.get()),
+                       static_cast<UiGraphic*>(mark ? mark->GetComponent<UiPicture>() : nullptr)}) {
+    if (!g) continue;
+    for (auto& [graphic, own] : ownColors_)
+      if (graphic.get() == g) own = colour;
+    g->SetColor(colour);
   }
 }
 

@@ -64,8 +64,10 @@ class InventoryItemListElement : public Component {
   // The price and its mark: gold for premium funds, the note for funds.
   void ShowNotForSale();
   void ShowPrice(bool shown, bool premium);
-  // Ink on the white plate while chosen, the template's own colours after.
+  // Ink on the white plate while chosen, the row's own colours after.
   void PaintChosen(bool chosen);
+  // Notes the row's own colours the first time.
+  void NoteOwnColors();
   std::vector<std::pair<Ref<UiGraphic>, UiColor>> ownColors_;
   Ref<UniversalList> parentUniversalList_;
   bool parentLookedUp_ = false;

@@ -540,6 +540,49 @@ TEST_F(VMInventoryTest, TheMarketListScrollsByWheelAndDragAndAClickChoosesTheLot
   EXPECT_EQ(chosen.starsLabel->Color(), gold) << "the stars stay ink once the row is left";
 }
 
+// A row's price wears its currency's colour: a market lot's gold in gold, a stored part's
+// sale price in funds in the funds' white, never in the gold that means premium; on the
+// chosen row both are ink, and the funds go back to white once it is left.
+TEST_F(VMInventoryTest, ARowsPriceWearsTheColourOfItsCurrency) {
+  UiColor ink, gold, cash;
+  ASSERT_TRUE(UiColor::Parse("ink", ink) && UiColor::Parse("gold", gold) &&
+              UiColor::Parse("cash", cash));
+  auto mark = [](InventoryItemListElement& row) {
+    return row.priceLabel->GameObject()->Parent()->Find("Icon")->GetComponent<UiPicture>();
+  };
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  ASSERT_NE(screen->RowOf(1), nullptr);
+  EXPECT_EQ(mark(*screen->RowOf(1))->picture, "gold");
+  EXPECT_EQ(screen->RowOf(1)->priceLabel->Color(), gold);
+  EXPECT_EQ(mark(*screen->RowOf(1))->Color(), gold);
+  Frames(20);
+  Click(Find(screen, "Tabs/Tab-Storage"));
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  Frames(5);
+  // The stored parts the game buys for funds.
+  std::vector<int> funds;
+  for (int i = 0; i < screen->list->Count(); ++i)
+    if (InventoryItemListElement* row = screen->RowOf(i))
+      if (row->priceLabel->GameObject()->Parent()->ActiveSelf() && mark(*row)->picture == "cash")
+        funds.push_back(i);
+  ASSERT_GE(funds.size(), 2u);
+  for (int i : funds) {
+    InventoryItemListElement& row = *screen->RowOf(i);
+    const bool chosen = screen->list->SelectedIndex() == i;
+    EXPECT_EQ(row.priceLabel->Color(), chosen ? ink : cash) << i;
+    EXPECT_EQ(mark(row)->Color(), chosen ? ink : cash) << i;
+  }
+  Click(screen->RowOf(funds[0])->GameObject());
+  Frames(2);
+  Click(screen->RowOf(funds[1])->GameObject());
+  Frames(2);
+  EXPECT_EQ(screen->RowOf(funds[0])->priceLabel->Color(), cash) << "the row left";
+  EXPECT_EQ(screen->RowOf(funds[1])->priceLabel->Color(), ink);
+}
+
 TEST_F(VMInventoryTest, ALotOfACarTheCatalogueDoesNotKnowShowsNothingAndIsLoggedOnce) {
   Market()->RecreateMarketItems(true);
   auto lots = Market()->Listings();
