@@ -356,7 +356,8 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
   Hold(SDL_SCANCODE_D, SDLK_d, true);
   ASSERT_TRUE(AtStep(S::Stage1_4_MessageBonusPoint));
   Hold(SDL_SCANCODE_D, SDLK_d, false);
-  EXPECT_TRUE(tutor->CanSkip());
+  // The ring's prompt comes up once the view has turned to it.
+  EXPECT_TRUE(Until([&] { return tutor->CanSkip(); }));
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(AtStep(S::Stage1_5_Race));
   EXPECT_EQ(Runtime::Current()->TimeScale(), 1);
@@ -594,6 +595,10 @@ class DriftTutorialAtFrameRate : public DriftTutorialTest {
     StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true)});
     StepAt(fps, {DriftTutorialTest::Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false)});
   }
+  // Read every tenth of a second through the view's turn that `step` starts: the car's
+  // outline never under the message panel while it is drawn, the panel fading in without a
+  // flash once the view has turned, and the dimmed screen's window where it stays.
+  void ExpectTheCarClearOfThePanelThroughTheTurn(S step);
   // The trampoline's prompt up, once the view has turned to the ramp.
   bool UntilTrampolinePrompt() {
     return UntilAt(60, [&] {
@@ -894,6 +899,28 @@ TEST_F(DriftTutorialAtFrameRate, TheCarStaysClearOfTheMessagePanelThroughTheTurn
   ASSERT_TRUE(UntilAt(60, [&] {
     return Race() && Race()->CurrentStep() == S::Stage3_2_MessageHighlightTrampoline;
   }));
+  ExpectTheCarClearOfThePanelThroughTheTurn(S::Stage3_2_MessageHighlightTrampoline);
+}
+
+// The same through the first stage's turn to the bonus ring.
+TEST_F(DriftTutorialAtFrameRate, TheCarStaysClearOfTheMessagePanelThroughTheTurnToTheRing) {
+  Ui().LoadDriftRaceTutorial(1);
+  ASSERT_TRUE(PopupSays(60, S::Stage1_1_BigPopupWelcome));
+  Wait(0.5);
+  ReturnAt(60);
+  ASSERT_TRUE(UntilAt(
+      60, [&] { return Race() && Race()->CurrentStep() == S::Stage1_2_MessageAccelerateControl; }));
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, true)});
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(
+      UntilAt(60, [&] { return Race()->CurrentStep() == S::Stage1_3_MessageSteeringControl; }));
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_D, SDLK_d, true)});
+  StepAt(60, {DriftTutorialTest::Key(SDL_SCANCODE_D, SDLK_d, false)});
+  ASSERT_TRUE(UntilAt(60, [&] { return Race()->CurrentStep() == S::Stage1_4_MessageBonusPoint; }));
+  ExpectTheCarClearOfThePanelThroughTheTurn(S::Stage1_4_MessageBonusPoint);
+}
+
+void DriftTutorialAtFrameRate::ExpectTheCarClearOfThePanelThroughTheTurn(S step) {
   DriftCameraController* rig = DriftRaceEnvironment::Find()->CameraController();
   HudTutorial* tutor = Race()->Tutor();
   CarDriftRace* car = Race()->RaceCar();
@@ -927,7 +954,8 @@ TEST_F(DriftTutorialAtFrameRate, TheCarStaysClearOfTheMessagePanelThroughTheTurn
     return p->GameObject()->ActiveInHierarchy() && p->FinalAlpha() > 0.01f;
   };
   std::vector<std::string> covered;
-  // Once up, the panel fades in without a flash of its full self first, and the dimmed
+  // Once up (the step's prompt, not the one before it fading out), the panel fades in
+  // without a flash of its full self first, and the dimmed
   // screen's window stands over the ramp from its first frame.
   std::vector<float> fade;
   std::vector<float> windowAt;
@@ -943,8 +971,7 @@ TEST_F(DriftTutorialAtFrameRate, TheCarStaysClearOfTheMessagePanelThroughTheTurn
                           std::to_string(int(p.y0)) + " to " + std::to_string(int(p.x1)) + ", " +
                           std::to_string(int(p.y1)));
     }
-    if (tutor->messagePanel->GameObject()->ActiveInHierarchy() && fade.size() < 10)
-      fade.push_back(tutor->messagePanel->FinalAlpha());
+    if (tutor->CanSkip() && fade.size() < 10) fade.push_back(tutor->messagePanel->FinalAlpha());
     if (tutor->cutoutSceneObject->GameObject()->ActiveInHierarchy() && windowAt.size() < 10)
       windowAt.push_back(tutor->cutoutSceneObject->Rect()->WorldRect().x0);
     StepAt(60);
@@ -958,7 +985,7 @@ TEST_F(DriftTutorialAtFrameRate, TheCarStaysClearOfTheMessagePanelThroughTheTurn
   EXPECT_TRUE(panelDrawn()) << "no prompt once the view has turned";
   EXPECT_TRUE(tutor->CanSkip());
   EXPECT_TRUE(tutor->cutoutSceneObject->GameObject()->ActiveInHierarchy());
-  EXPECT_EQ(Race()->CurrentStep(), S::Stage3_2_MessageHighlightTrampoline);
+  EXPECT_EQ(Race()->CurrentStep(), step);
 }
 
 // Escape on a prompt that can be skipped is its skip, and only that, even when the key goes

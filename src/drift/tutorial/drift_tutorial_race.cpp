@@ -444,8 +444,13 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       WaitFor([this] { return InputAnySteeringCheck(); });
       break;
     case S::Stage1_4_MessageBonusPoint: {
-      Message(next, false);
-      if (tutor) tutor->DestroyHighlighters();
+      // The view turns first and the prompt follows, as at the trampoline: the steering
+      // prompt and its pointers go, and the HUD shows what the ring's prompt leaves of it.
+      if (tutor) {
+        tutor->HideMessage();
+        tutor->DestroyHighlighters();
+      }
+      if (hud) hud->ActivatePartsForTutor(false, false, false, false);
       const std::string name =
           BonusPointDefinitions.empty()
               ? std::string()
@@ -456,11 +461,11 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       for (const Ref<DriftBonusPointController>& p : BonusPoints())
         if (p && p->GameObject()->Name() == name) bonus = p->GameObject();
       SceneObject* ring = bonus ? bonus->Find("Symbol/TubeCircle") : nullptr;
-      if (ring && tutor) tutor->HighlightSceneObject(ring, 400, 400, 0, 0);
       // Up behind the car, looking over it down the road to the ring in the upper half of
-      // the picture, clear of the message.
-      if (bonus) ShowWithVirtualCamera(bonus, ring ? ring : bonus, {9, 4, 0, 0.62f});
-      WaitForAccept();
+      // the picture; swung to the right, so that the car stands on the left, clear of the
+      // message on the right.
+      if (bonus) ShowWithVirtualCamera(bonus, ring ? ring : bonus, {9, 4, -18, 0.62f});
+      StartRoutine(PromptOnceTurned(currentStep_, Ref<SceneObject>(ring), {400, 400, 0, 0}));
       break;
     }
     case S::Stage1_5_Race:
@@ -513,7 +518,7 @@ void DriftTutorialRace::ExecuteCurrentStep() {
       // what the prompt will leave of it.
       if (hud) hud->ActivatePartsForTutor(false, false, false, false);
       if (SceneObject* t = trampoline.get()) ShowWithVirtualCamera(t, t, {9, 4, -18, 0.6f});
-      StartRoutine(PromptOnceTurned(currentStep_));
+      StartRoutine(PromptOnceTurned(currentStep_, trampoline, {1035, 635, 55, -220}));
       break;
     case S::Stage3_3_RaceTrampoline:
       SwitchOffVirtualCamera();
@@ -574,7 +579,8 @@ void DriftTutorialRace::ShowWithVirtualCamera(SceneObject* target, SceneObject* 
   camera->SetEnabled(true);
 }
 
-Routine DriftTutorialRace::PromptOnceTurned(TutorialSequence step) {
+Routine DriftTutorialRace::PromptOnceTurned(TutorialSequence step, Ref<SceneObject> framed,
+                                            glm::vec4 window) {
   // The brain takes the virtual camera up on its next update, then blends to it; a rig that
   // stops updating keeps the prompt back no longer than a blend and a second.
   co_await NextFrame{};
@@ -584,8 +590,8 @@ Routine DriftTutorialRace::PromptOnceTurned(TutorialSequence step) {
   co_await WaitUntil{[this, until] { return !ViewTurning() || Time::unscaledTime() > until; }};
   if (currentStep_ != step) co_return;
   Message({{this, [this] { AdvanceStep(); }}}, false);
-  if (HudTutorial* tutor = hudTutorial_.get(); tutor && trampoline)
-    tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
+  if (HudTutorial* tutor = hudTutorial_.get(); tutor && framed)
+    tutor->HighlightSceneObject(framed.get(), window.x, window.y, window.z, window.w);
   WaitForAccept();
 }
 

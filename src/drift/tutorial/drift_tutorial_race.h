@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "drift/race/drift_race.h"
 #include "drift/tutorial/drift_tutorial_steps.h"
 #include "engine/physics/collider.h"
@@ -187,8 +189,10 @@ class DriftTutorialRace : public DriftRace {
   // shown, and the rig's blends there and back never sweep over it.
   void ShowWithVirtualCamera(SceneObject* target, SceneObject* look, const StandOff& at);
   void SwitchOffVirtualCamera();
-  // The step's prompt and its highlight, shown once the view has finished turning to it.
-  [[nodiscard]] Routine PromptOnceTurned(TutorialSequence step);
+  // The step's prompt, and the dimmed screen's window (width, height, offset) round
+  // `framed`, shown once the view has finished turning to it.
+  [[nodiscard]] Routine PromptOnceTurned(TutorialSequence step, Ref<SceneObject> framed,
+                                         glm::vec4 window);
   // Whether the live camera is still on its way to the switched-on virtual camera.
   bool ViewTurning() const;
   // The camera live once the virtual camera has gone looks at what it follows.
