@@ -1409,7 +1409,17 @@ TEST_F(VMInventoryTest, PickingANewStoredBlueprintClearsItsMarkForGood) {
   ASSERT_GE(index, 0);
   Frames(5);
   ASSERT_NE(screen->RowOf(index), nullptr);
-  Click(screen->RowOf(index)->GameObject());
+  // The mark sits on the row's corner, in the storage's own words, and leaves the item's
+  // picture to be seen: it covers no more than the picture's top quarter.
+  InventoryItemListElement& row = *screen->RowOf(index);
+  ASSERT_TRUE(Visible(row.newGO.get()));
+  Ui().Canvas()->Rebuild();
+  EXPECT_EQ(row.newGO->Find("Label")->GetComponent<UiText>()->Text(),
+            Localize("labelInventoryNew"));
+  const ui::Rect mark = row.newGO->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect picture = row.icon->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(mark.y1, picture.y0 + (picture.y1 - picture.y0) / 4) << "the mark hides the picture";
+  Click(row.GameObject());
   ASSERT_TRUE(Until([&] { return screen->SelectedItemModel()->Id() == fresh->Id(); }));
   EXPECT_FALSE(ThePlayer()->NewStorageItems->IsNew(*fresh));
   Market()->RefreshProfileItems();
