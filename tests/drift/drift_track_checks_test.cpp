@@ -89,6 +89,10 @@ TEST(TrackAssert, ChecksOfOneObjectNameItsPathAndAllUniqueThrowsAtOnce) {
 
 class DriftTrackChecksTest : public drift::testing::DriftRaceSceneTest {
  protected:
+  // The track alone, as its designer checks it: a race would put its cars' colliders in it.
+  Scene* LoadTrackAlone(const std::string& sceneName) {
+    return runtime_.LoadScene(sceneName) ? runtime_.ActiveScene() : nullptr;
+  }
   Scene* LoadTrack(const std::string& sceneName) {
     bool loaded = false;
     Ui().LoadRace(sceneName, DriftTestRace::StaticType(),
@@ -102,7 +106,7 @@ TEST_F(DriftTrackChecksTest, EveryDriftTrackByDayAndNightPassesItsChecks) {
   for (wire::RaceTrack track : DriftTracks::DRIFT_RACE_TRACKS()) {
     const std::string name = DriftTracks::SceneName(track);
     SCOPED_TRACE(name);
-    ASSERT_TRUE(LoadTrack(name));
+    ASSERT_TRUE(LoadTrackAlone(name));
     const std::vector<std::string> defects = DriftTrackChecks::CheckActiveScene();
     EXPECT_TRUE(defects.empty()) << defects.size() << " defects, the newest: " << defects.front();
   }
@@ -164,7 +168,7 @@ TEST_F(DriftTrackChecksTest, EveryDriftTrackHasACrowdThatCheersThePlayersCarPass
 }
 
 TEST_F(DriftTrackChecksTest, APlantedDefectIsNamedWithItsPath) {
-  Scene* scene = LoadTrack("RaceDockDay");
+  Scene* scene = LoadTrackAlone("RaceDockDay");
   ASSERT_TRUE(scene);
   std::vector<Collider*> editorOnly, other;
   DriftTrackChecks::GetColliders(*scene, true, editorOnly, other);

@@ -299,6 +299,9 @@ void Runtime::Frame(double real_delta) {
   routines_.RunFrame(scaled_time_, real_time_);
   RunList(kLate);
   AdvanceLoads();
+  // What was switched on during this frame starts before it is first drawn: a label filled in
+  // its Start is never drawn blank for a frame.
+  RunStarts();
   render.Fire();
   routines_.RunEndOfFrame();
 

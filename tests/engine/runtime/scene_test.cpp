@@ -84,6 +84,69 @@ TEST_F(SceneTest, LifeCycleOrder) {
   EXPECT_EQ(runtime.LiveComponentCount(), 0u);
 }
 
+// Switches an object on from its Update, its LateUpdate or a routine resumed a frame later, as
+// a screen shows a button once an answer has come.
+class Switcher : public Component {
+  REFLECTED;
+
+ public:
+  enum When { kUpdate, kLate, kRoutine } when = kUpdate;
+  SceneObject* target = nullptr;
+  void Update() override {
+    if (when == kUpdate) SwitchOn();
+    if (when == kRoutine && !waiting_) {
+      waiting_ = true;
+      StartRoutine(SwitchOnNextFrame());
+    }
+  }
+  void LateUpdate() override {
+    if (when == kLate) SwitchOn();
+  }
+
+ private:
+  void SwitchOn() {
+    if (target && !target->ActiveSelf()) target->SetActive(true);
+  }
+  Routine SwitchOnNextFrame() {
+    co_await NextFrame{};
+    SwitchOn();
+  }
+  bool waiting_ = false;
+};
+REFLECT(Switcher, Component);
+
+void RecordRender() {
+  g_calls.push_back("render");
+}
+
+// A component switched on late in a frame starts before that frame is drawn, so that what its
+// Start fills in (a label's text) is never drawn empty; it still starts once, before its first
+// Update.
+TEST_F(SceneTest, AComponentSwitchedOnDuringAFrameStartsBeforeTheFrameIsDrawn) {
+  runtime.render += RecordRender;
+  for (Switcher::When when : {Switcher::kUpdate, Switcher::kLate, Switcher::kRoutine}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    g_calls.clear();
+    auto target = SceneObject::Create("Target");
+    target->SetActive(false);
+    target->AddComponent<Recorder>()->tag = "t";
+    auto switcher = SceneObject::Create("Switcher")->AddComponent<Switcher>();
+    switcher->when = when;
+    switcher->target = target.get();
+    for (int i = 0; i < 5 && !target->ActiveSelf(); ++i) runtime.Frame();
+    ASSERT_TRUE(target->ActiveSelf());
+    runtime.Frame();
+    auto from = std::find(g_calls.begin(), g_calls.end(), "t.Awake");
+    EXPECT_EQ(std::vector<std::string>(from, g_calls.end()),
+              (std::vector<std::string>{"t.Awake", "t.OnEnable", "t.Start", "render", "t.Update",
+                                        "render"}));
+    Destroy(switcher->GameObject());
+    Destroy(target.get());
+    runtime.Frame();
+  }
+  runtime.render.Clear();
+}
+
 // An Update that destroys its own object, and another object, at once: both are let go of by
 // the end of that call, and the frame loop must not meet them again (under the sanitizers a
 // dangling entry in the update list is a read of freed memory).

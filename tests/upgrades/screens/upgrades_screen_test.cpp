@@ -422,6 +422,34 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntryAndTakeItOffAgain) {
   }));
 }
 
+// The remove button is switched on late in the frame that ends the install. It must read
+// "REMOVE" in the very picture of that frame, not stand blank once before its label is filled.
+TEST_F(InstallScreenTest, TheRemoveButtonShowsItsLabelOnTheFrameItAppears) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  SceneObject* remove = Find(s, "Info/Buttons/Button-Remove");
+  ASSERT_NE(remove, nullptr);
+  int frames = 0;
+  while (!remove->ActiveInHierarchy() && frames++ < 600) Frame();
+  ASSERT_TRUE(remove->ActiveInHierarchy());
+  SceneObject* label = remove->Find("Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(TextOf(label), Localize("buttonRemove"));
+  // Light glyph pixels on the red plate, in the label's own rectangle.
+  const ui::Image image = Render();
+  const float k = Ui().Canvas()->Scale();
+  const ui::Rect r = label->GetComponent<UiRect>()->WorldRect();
+  int light = 0;
+  for (int y = int(r.y0 * k); y < int(r.y1 * k); ++y)
+    for (int x = int(r.x0 * k); x < int(r.x1 * k); ++x) {
+      const glm::vec4 c = ui::Unpack(image.At(x, y));
+      if (c.x > 0.8f && c.y > 0.8f && c.z > 0.8f) ++light;
+    }
+  EXPECT_GT(light, 20) << "the remove button is drawn without its label";
+}
+
 TEST_F(InstallScreenTest, RemovingTheInstalledStageGivesItBackToTheRowForNothing) {
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
