@@ -27,6 +27,7 @@
 #include "teams/teams_manager.h"
 #include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
@@ -253,6 +254,8 @@ void TeamEventsController::OnShow() {
 }
 
 void TeamEventsController::OnHide() {
+  // Under a popup that keeps it in sight (the rules) the list stays as it was behind the scrim.
+  if (screen_in_sight::Kept(this)) return;
   SetLoading(true);
 }
 

@@ -35,6 +35,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
@@ -133,6 +134,9 @@ void TeamInfoController::OnHide() {
   keysLeftBy_ = nullptr;
   for (SceneObject* o = input ? input->Selected() : nullptr; o; o = o->Parent())
     if (o == GameObject()) keysLeftBy_ = input->Selected();
+  // Under a popup that keeps it in sight (the paid skip of the join's wait) the card stays as it
+  // was behind the scrim; it loads again when it shows.
+  if (screen_in_sight::Kept(this)) return;
   GoTo(ViewMode::Loading);
 }
 

@@ -25,6 +25,7 @@
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_popups.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
@@ -164,6 +165,26 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
 
 // By keys alone: the arrows reach the first row's join button
 // and return registers the team for that event.
+// The rules open over the events, which stay in sight behind the scrim with their rows rather
+// than emptied to their loading state; back from the rules shows the events again.
+TEST_F(TeamEventsScreenTest, TheRulesLieOverTheEventsStillInSight) {
+  JoinTeam();
+  TeamEventsController* screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->GameObject()->Find("Button-Help"));
+  auto* rules = WaitShown<BigMessagePopupController>();
+  ASSERT_NE(rules, nullptr);
+  Frames(30);
+  EXPECT_FALSE(screen->Loading()) << "the events are emptied behind the rules";
+  EXPECT_TRUE(screen->teamEventsRoot->ActiveInHierarchy());
+  ASSERT_FALSE(screen->Rows().empty());
+  EXPECT_TRUE(screen->Rows()[0]->GameObject()->ActiveInHierarchy());
+  Escape();
+  EXPECT_TRUE(Until([&] {
+    return !Ui().GetScreen<BigMessagePopupController>() && screen->Shown() && !screen->Loading();
+  }));
+}
+
 TEST_F(TeamEventsScreenTest, TheKeysReachTheRowsJoinButtonAndRegister) {
   JoinTeam();
   TeamEventsController* screen = OpenEvents();

@@ -30,6 +30,7 @@
 #include "teams/screens/team_chat_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_member_list.h"
+#include "teams/screens/team_popups.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
@@ -355,6 +356,45 @@ TEST_F(TeamScreensTest, AGuestsCardOffersWhatTheGuestMayDoWithThatTeam) {
   members->clear();
   members->Add(leader);
   shown->SetType(type);
+  teamConfig->SetTeamJoinCooldownInSeconds(cooldown);
+}
+
+// The paid skip of the join's wait lies over the team's card, which stays in sight behind the
+// scrim with its name and members, not emptied to its loading state; back shows the card again.
+TEST_F(TeamScreensTest, ThePaidSkipOfTheJoinsWaitLiesOverTheTeamsCardStillInSight) {
+  auto& teams = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  ASSERT_FALSE(teams.Teams()->empty());
+  const Ptr<wire::Team>& shown = (*teams.Teams())[0];
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<wire::TeamConfig> teamConfig = settings->Config()->TeamConfig();
+  const int32_t cooldown = teamConfig->TeamJoinCooldownInSeconds();
+  teamConfig->SetTeamJoinCooldownInSeconds(3600);
+  wire::Profile& record = *profile()->Thrift();
+  record.SetTeamId(0);
+  record.UnsetField("teamPosition");
+  record.SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+  auto* info = Ui().Open<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  info->Init(shown->Id());
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  ASSERT_TRUE(info->guestCooldownButton->GameObject()->ActiveInHierarchy());
+  Click(info->guestCooldownButton->GameObject());
+  auto* popup = WaitShown<ConfirmTimePayPopupController>();
+  ASSERT_NE(popup, nullptr);
+  Frames(30);
+  EXPECT_TRUE(info->GameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(info->infoRoot->ActiveInHierarchy()) << "the card is emptied behind the popup";
+  EXPECT_TRUE(info->membersRoot->ActiveInHierarchy());
+  EXPECT_FALSE(info->loadingRoot->ActiveInHierarchy());
+  EXPECT_EQ(info->teamNameLabel->Text(), shown->Name());
+  Escape();
+  EXPECT_TRUE(Until([&] {
+    return !Ui().GetScreen<ConfirmTimePayPopupController>() && info->Shown() &&
+           info->Mode() == TeamInfoController::ViewMode::Guest;
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  record.SetTeamJoinTime(0);
   teamConfig->SetTeamJoinCooldownInSeconds(cooldown);
 }
 
