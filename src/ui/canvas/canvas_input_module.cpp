@@ -19,6 +19,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
@@ -425,9 +426,12 @@ void CanvasInputModule::Navigate(Input& in) {
   // The alert over the screen has a default of its own.
   Alert* alert = uiManager_ ? uiManager_->GetAlert() : nullptr;
   const bool alertShown = alert && alert->Shown();
-  // A screen of the toolkit keeps the keys to itself: the top bar shown over it (which may be
-  // fading out for a popup without it) is left to the mouse and to back.
-  SceneObject* keysScreen = !alertShown && dynamic_cast<ToolkitScreenController*>(active)
+  // A popup of the toolkit keeps the keys to itself: the top bar shown over it (which may be
+  // fading out for a popup without it) is left to the mouse and to back. A toolkit screen that
+  // takes the whole view leaves its top bar within reach, as a canvas screen does: its own
+  // button there (the storage's filter) has no other way in by keys.
+  SceneObject* keysScreen = !alertShown && dynamic_cast<ToolkitScreenController*>(active) &&
+                                    ScreenBelowInSight::Marks(active)
                                 ? active->GameObject()
                                 : nullptr;
   auto inScope = [keysScreen](SceneObject* o) { return !keysScreen || Within(o, keysScreen); };

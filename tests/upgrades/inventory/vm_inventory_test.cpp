@@ -845,6 +845,51 @@ TEST_F(VMInventoryTest, AStoredWildCardShowsAStarPerLevel) {
   EXPECT_GE(rows, 1);
 }
 
+// A player by keys reaches the filter in the top bar from the storage's tabs, opens it with
+// Return, and is back on the storage with Escape.
+TEST_F(VMInventoryTest, TheKeysReachTheStoragesFilterInTheTopBar) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  SceneObject* funnel = Ui().GetTopPanel()->customButton->GameObject();
+  ASSERT_TRUE(funnel->ActiveInHierarchy());
+  // Up from the tabs onto the top bar, then along it to the filter.
+  SceneObject* bar = Ui().GetTopPanel()->GameObject();
+  auto onBar = [&] {
+    for (SceneObject* o = Ui().InputModule()->Selected(); o; o = o->Parent())
+      if (o == bar) return true;
+    return false;
+  };
+  for (int i = 0; i < 6 && !onBar(); ++i) {
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+  }
+  for (int i = 0; i < 8 && Ui().InputModule()->Selected() != funnel; ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+  }
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_EQ(chosen, funnel) << "the keys stop on " << (chosen ? chosen->Name() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  FilterStorageController* filter = nullptr;
+  ASSERT_TRUE(Until([&] {
+    filter = Ui().GetScreen<FilterStorageController>();
+    return filter && filter->Shown() && Ui().IsInputEnabled();
+  }));
+  // On the filter, a popup, the keys stay among its own controls.
+  for (int i = 0; i < 4; ++i) {
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+    SceneObject* o = Ui().InputModule()->Selected();
+    bool onFilter = false;
+    for (; o; o = o->Parent()) onFilter = onFilter || o == filter->GameObject();
+    EXPECT_TRUE(onFilter);
+  }
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<FilterStorageController>() && screen->Shown(); }));
+}
+
 TEST_F(VMInventoryTest, KeysAloneChangeTabsAndBackReturnsToTheLobby) {
   VMInventory::Open(Tab::Market);
   VMInventory* screen = UntilInventory();
