@@ -141,6 +141,14 @@ void MechanicScreenWelcomeState::RefreshButtons(bool available) {
   createNewBtn->SetInteractable(available);
   manageBtn->SetInteractable(available && ManageAvailable());
   tradeCarBtn->SetInteractable(available && TradeCarAvailable());
+  RefreshVideoButton(available);
+  // Keys and the pad start on the first work the player can take, else on ending the rest.
+  MechanicScreenControlPanel::SelectFirst(
+      uiManager.ptr().get(),
+      {createNewBtn.get(), manageBtn.get(), tradeCarBtn.get(), cooldownBtn.get()});
+}
+
+void MechanicScreenWelcomeState::RefreshVideoButton(bool available) {
   bool video = false;
   if (!available && videoOffersManager->IsActive(wire::VideoOfferType::SPEED_UP_MECHANIC)) {
     video = true;
@@ -152,10 +160,6 @@ void MechanicScreenWelcomeState::RefreshButtons(bool available) {
     }
   }
   if (UiButton* b = videoAdAccelerateCooldownBtn.get()) b->GameObject()->SetActive(video);
-  // Keys and the pad start on the first work the player can take, else on ending the rest.
-  MechanicScreenControlPanel::SelectFirst(
-      uiManager.ptr().get(),
-      {createNewBtn.get(), manageBtn.get(), tradeCarBtn.get(), cooldownBtn.get()});
 }
 
 void MechanicScreenWelcomeState::Update() {
@@ -167,6 +171,9 @@ void MechanicScreenWelcomeState::Update() {
     cooldownResetPriceTxt->SetText(PriceChecks::IsPossible(price.get())
                                        ? "№" + std::to_string(price ? price->PremiumAmount() : 0)
                                        : PriceLabels::NotForSale());
+    // A video watched during the rest rests in turn: its button comes back once another may
+    // be watched, without waiting for the page to be refreshed.
+    if (cooldownRoot && cooldownRoot->ActiveInHierarchy()) RefreshVideoButton(false);
     nextTimerUpd_ = now + 1;
   }
   if (cooldownEnd_ > 0 && now > cooldownEnd_) UpdateWelcomeScreen();

@@ -75,6 +75,8 @@ class MechanicScreenWelcomeState : public Component {
 
  private:
   void RefreshButtons(bool mechanicAvailable);
+  // Shows the video button while the mechanic rests and a video may be watched now.
+  void RefreshVideoButton(bool mechanicAvailable);
   void OnResume();
   void OnCreateClicked();
   void OnManageClicked();

@@ -1329,3 +1329,25 @@ TEST_F(MechanicScreenTest, ItsSentencesAreNotSetInCapitals) {
   Frames(10);
   EXPECT_EQ(ui::testing::SentencesInCapitals(*screen->GameObject()), std::vector<std::string>{});
 }
+
+// A video takes time off the rest and its button goes while the video rests in turn; once the
+// video may be watched again its button comes back on the page, which stays open.
+TEST_F(MechanicScreenTest, TheRestsVideoButtonComesBackOnceTheVideoMayBeWatchedAgain) {
+  OfflineCrewPresets::CooldownMechanic(3 * 3600);
+  MechanicScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
+  ASSERT_TRUE(welcome && welcome->videoAdAccelerateCooldownBtn);
+  SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
+  ASSERT_TRUE(Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
+  auto mechanic = DependencyInjector::Resolve<MechanicManager>();
+  const int32_t left = mechanic->CooldownTimeLeftSec();
+  Click(video);
+  ASSERT_TRUE(Until([&] { return !video->ActiveInHierarchy(); }));
+  EXPECT_LT(mechanic->CooldownTimeLeftSec(), left - 60);
+  // The offline video rests for 10 s.
+  bool back = false;
+  for (int wait = 0; wait < 3 && !back; ++wait)
+    back = Until([&] { return video->ActiveInHierarchy(); });
+  EXPECT_TRUE(back) << "the video's button stayed away";
+}
