@@ -8,11 +8,11 @@
 
 namespace {
 
-// The units the game writes after a number: the countdowns' parts, seconds, speeds,
-// revolutions and the car and upgrade figures, in both unit systems.
-constexpr const char* kUnitKeys[] = {
-    "labelTimerDays", "labelTimerHours", "labelTimerMin", "labelTimerSec", "labelSEC", "labelRPM",
-    "lblrpm",         "speed",           "speed-metric",  "labelKMH",      "labelMPH"};
+// The units the game writes after a number in small letters: the countdowns' parts, seconds
+// and the car and upgrade figures, in both unit systems. Speeds and revolutions ("KM/H",
+// "RPM") are set in capitals with the captions and the tachometer around them.
+constexpr const char* kUnitKeys[] = {"labelTimerDays", "labelTimerHours", "labelTimerMin",
+                                     "labelTimerSec", "labelSEC"};
 constexpr const char* kAttributes[] = {"POWER",      "WEIGHT",         "TORQUE",    "NITRO_TORQUE",
                                        "DURABILITY", "NITRO_DURATION", "SHIFT_TIME"};
 
