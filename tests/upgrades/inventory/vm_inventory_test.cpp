@@ -1278,6 +1278,32 @@ class StorageSellTest : public VMInventoryTest {
   Ptr<wire::InventoryItem> blueprint;
 };
 
+// The sell views' sentences stand as written, never in capitals, as the look sets sentences:
+// the sale view's hint and the auction view's warning under its price.
+TEST_F(StorageSellTest, TheSellViewsSentencesAreNotSetInCapitals) {
+  auto asWritten = [](UiText* text) {
+    ASSERT_NE(text, nullptr);
+    const std::string shown = text->Text();
+    ASSERT_FALSE(shown.empty());
+    std::string capitals = shown;
+    for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const float written = text->Measure(0).x;
+    text->SetText(capitals);
+    const float upper = text->Measure(0).x;
+    text->SetText(shown);
+    EXPECT_LT(written, upper * 0.95f) << text->GameObject()->Path() << " is set in capitals";
+  };
+  VMStorageSell* sell = OpenSell();
+  ASSERT_NE(sell, nullptr);
+  asWritten(sell->GameObject()->Find("Dialog/Text-Hint")->GetComponent<UiText>());
+  sell->OnBackPressed();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMStorageSell>(); }));
+  VMAuctionSell* auction = OpenAuctionSellOnNewBlueprint(market);
+  ASSERT_NE(auction, nullptr);
+  ASSERT_TRUE(Visible(auction->warningLabel->GameObject()));
+  asWritten(auction->warningLabel.get());
+}
+
 TEST_F(StorageSellTest, AStoredItemIsSoldToTheGameAndTheViewClosesSaying) {
   VMStorageSell* sell = OpenSell();
   ASSERT_NE(sell, nullptr);
