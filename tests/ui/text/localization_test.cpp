@@ -11,6 +11,9 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/text/font_fixture.h"
+#include "engine/text/text_layout.h"
+#include "engine/text/unit_texts.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_text.h"
@@ -100,6 +103,45 @@ TEST_F(LocalizationTest, ADesktopWithoutAPadReadsThePlainTexts) {
   Localization::SetLanguage(Language::English);
   EXPECT_EQ(Localization::Get("labelShift"), "Shift");
   DependencyInjector::ClearCache();
+}
+
+// Each language's table tells the text engine its units, which a capitalising type then keeps
+// as written after a number: the seconds and the car figures in small letters, the speed in
+// capitals like its caption; a unit of the language left behind is capitalised again.
+TEST_F(LocalizationTest, ALanguagesUnitsStayAsWrittenInCapitalisedTypes) {
+  Write("texts/English/units.txt",
+        "labelTimerHours\n{0}h\nlabelSEC\ns\nspeed-metric\nkm/h\n"
+        "UpgradeParam_WEIGHT_suffix_metric\nkg\n");
+  std::filesystem::create_directories(root_ / "texts" / "German");
+  Write("texts/German/units.txt", "labelSEC\nSek\n");
+  auto fonts = text::testing::MakeFonts();
+  text::TextLayout layout(*fonts);
+  const auto glyphs = [&](const char* source, bool upper) {
+    text::TextStyle style;
+    style.font = fonts->Find("display");
+    style.upper = upper;
+    text::TextMesh mesh;
+    layout.Build(source, style, 0, 0, mesh);
+    std::vector<glm::vec2> out;
+    for (const text::GlyphQuad& q : mesh.glyphs) out.push_back(q.uv0);
+    return out;
+  };
+  struct Case {
+    Language language;
+    const char* source;
+    const char* drawn;
+  } cases[] = {
+      {Language::English, "1h 5m", "1h 5M"},  // minutes are not in this table
+      {Language::English, "4.36 s", "4.36 s"},         {Language::English, "1480 kg", "1480 kg"},
+      {Language::English, "0-100 km/h", "0-100 KM/H"}, {Language::German, "4,36 Sek", "4,36 Sek"},
+      {Language::German, "4.36 s", "4.36 S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Localization::SetLanguage(c.language);
+    EXPECT_EQ(glyphs(c.source, true), glyphs(c.drawn, false));
+  }
+  text::SetUnitTexts({});
 }
 
 TEST_F(LocalizationTest, TheSameLanguageDoesNotReload) {
