@@ -50,13 +50,16 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
+#include "player/settings.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/virtual_pad.h"
+#include "wire/DriftConfig.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftReplayPlayerData.h"
 #include "wire/DriftScene.h"
+#include "wire/DriftSceneKey.h"
 #include "wire/DriftTickData.h"
 #include "wire/Vector3I.h"
 #include "wire/Vector4I.h"
@@ -390,6 +393,54 @@ TEST_F(DriftTutorialTest, TheFirstStageIsPlayedByMouseAndKeysAndLeadsToTheSecond
   Click(Ui().GetScreen<DriftTutorialPopupScreen>()->GameObject()->Find("Dialog/btn-restart"));
   EXPECT_TRUE(
       Until([&] { return Race() && Race()->CurrentStep() == S::Stage2_1_BigPopupWelcome; }));
+}
+
+// The school's rings are the track's own: a synced drift configuration whose DockDay scene
+// carries start points alone, as a server may send, still gives stage 1 its two rings, and
+// driving through the first ends the stage.
+TEST_F(DriftTutorialTest, TheFirstStageHasItsRingsWhateverSceneTheConfigurationCarries) {
+  auto scene = New<wire::DriftScene>();
+  const auto starts =
+      DriftTracks::CreateScene(*DriftTracks::LayoutOf(wire::RaceTrack::DockDay))->CarStartPoints();
+  scene->SetCarStartPoints(starts);
+  scene->SetCarRespawnPoints(starts);
+  auto key = New<wire::DriftSceneKey>();
+  key->SetRaceTrack(wire::RaceTrack::DockDay);
+  auto scenes = New<Map<Ptr<wire::DriftSceneKey>, Ptr<wire::DriftScene>>>();
+  scenes->Set(key, scene);
+  // The configuration the game holds, with that scene in place of the track's.
+  DependencyInjector::Resolve<DriftManager>()->GetScene(wire::RaceTrack::DockDay);
+  Ptr<wire::DriftConfig>& held = DependencyInjector::Resolve<Settings>()->DriftConfig;
+  ASSERT_TRUE(held);
+  auto config = wire::Clone(held);
+  config->SetScenes(scenes);
+  held = config;
+
+  Ui().LoadDriftRaceTutorial(1);
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<DriftTutorialPopupScreen>();
+    return popup && Ui().IsInputEnabled() && popup->GameObject()->Find("Dialog/btn-restart");
+  }));
+  Frames(30);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
+  Hold(SDL_SCANCODE_W, SDLK_w, true);
+  Hold(SDL_SCANCODE_W, SDLK_w, false);
+  ASSERT_TRUE(AtStep(S::Stage1_3_MessageSteeringControl));
+  Hold(SDL_SCANCODE_D, SDLK_d, true);
+  ASSERT_TRUE(AtStep(S::Stage1_4_MessageBonusPoint));
+  Hold(SDL_SCANCODE_D, SDLK_d, false);
+  HudTutorial* tutor = Race()->Tutor();
+  ASSERT_TRUE(tutor);
+  EXPECT_TRUE(Until([&] { return tutor->CanSkip(); }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(AtStep(S::Stage1_5_Race));
+  ASSERT_EQ(Race()->BonusPoints().size(), 2u);
+  Hold(SDL_SCANCODE_W, SDLK_w, true);
+  bool ended = false;
+  for (int i = 0; i < 4 && !ended; ++i) ended = AtStep(S::Stage1_6_BigPopupStageEnd);
+  Hold(SDL_SCANCODE_W, SDLK_w, false);
+  EXPECT_TRUE(ended);
 }
 
 // The bonus ring's message turns the view to the ring: the rig blends from the chase view to

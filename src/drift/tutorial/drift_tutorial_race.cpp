@@ -186,9 +186,16 @@ void DriftTutorialRace::InitRace() {
     }
     if (!scene_) Log::Error("the drift tutorial's scene " + sceneThrift + " could not be read");
   }
-  if (!scene_ && driftManager) {
-    if (const std::optional<wire::RaceTrack> track = GetRaceTrack())
-      scene_ = driftManager->GetScene(*track);
+  // Without a scene of its own the school takes the one the client builds for the track, the
+  // plan its colliders come from: its rings stand where the stage expects them whatever scene
+  // the synced drift configuration carries. A track without a plan takes the configuration's.
+  if (!scene_) {
+    if (const std::optional<wire::RaceTrack> track = GetRaceTrack()) {
+      if (const std::optional<DriftLayout> layout = DriftTracks::LayoutOf(*track))
+        scene_ = DriftTracks::CreateScene(*layout);
+      else if (driftManager)
+        scene_ = driftManager->GetScene(*track);
+    }
   }
   DriftRace::InitRace();
   // The HUD's tutorial overlay over the single-player HUD.
