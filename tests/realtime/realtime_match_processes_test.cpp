@@ -34,6 +34,7 @@
 #include "drift/race/drift_realtime_race.h"
 #include "drift/screens/drift_race_result_screen_controller.h"
 #include "drift/track/drift_ghost_run.h"
+#include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/physics/physics_world.h"
 #include "net/client.h"
@@ -56,6 +57,7 @@
 #include "wire/DriftRealtimeSearchOpponentRequest.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftRealtimeStatusResponse.h"
+#include "wire/DriftScene.h"
 #include "wire/EventsAwards.h"
 #include "wire/LobbySyncRequest.h"
 #include "wire/LobbySyncResponse.h"
@@ -76,6 +78,7 @@
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/Tuple4Q.h"
+#include "wire/serialization.h"
 
 extern char** environ;
 
@@ -771,6 +774,33 @@ TEST_F(ServerDriftPointsTest, AreTheTracksOwnStartPoints) {
   };
   EXPECT_EQ(points["host"], json(host)) << json(host).dump();
   EXPECT_EQ(points["guest"], json(guest)) << json(guest).dump();
+}
+
+// The server's DockDay scene is the one the game builds for the track: its rings, start and
+// respawn points, roads, barriers and out-of-bounds volumes, so that the drift school's rings and
+// a live race's bonus points stand where they do offline.
+TEST(ServerDriftSceneTest, IsTheTracksOwnScene) {
+  std::ifstream in(TestServer::Folder() / "drift_scenes.json");
+  ASSERT_TRUE(in) << "no drift_scenes.json";
+  const nlohmann::json scenes = nlohmann::json::parse(in);
+  Ptr<wire::DriftScene> expected =
+      DriftTracks::CreateScene(*DriftTracks::LayoutOf(wire::RaceTrack::DockDay));
+  std::string want;
+  for (uint8_t b : Serialization::WriteCompactThrift(expected.get())) {
+    static const char* digits = "0123456789abcdef";
+    want += digits[b >> 4];
+    want += digits[b & 15];
+  }
+  ASSERT_TRUE(scenes.contains("DockDay") && scenes["DockDay"].is_string()) << "wants " << want;
+  const std::string text = scenes["DockDay"].get<std::string>();
+  wire::Bytes bytes;
+  for (size_t i = 0; i + 1 < text.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+  Ptr<wire::DriftScene> scene = Serialization::ReadCompactThrift<wire::DriftScene>(bytes);
+  ASSERT_TRUE(scene);
+  EXPECT_TRUE(scene->Equals(*expected)) << "wants " << want;
+  ASSERT_TRUE(scene->BonusPoints());
+  EXPECT_FALSE(scene->BonusPoints()->empty());
 }
 
 }  // namespace

@@ -158,6 +158,11 @@ UPPER_LEAGUE_RIVALS = [("Noor Haddad", 12), ("Pavel Lind", 3), ("Yuki Sato", 18)
 # The drift race's start point on DockDay: the game's own track content.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "drift_points.json")) as f:
     DRIFT_START = json.load(f)["DockDay"]["host"]
+# DockDay's whole drift scene as the game builds it for the track (its rings, start and respawn
+# points, roads, barriers and out-of-bounds volumes): a compact-protocol DriftScene record in hex
+# (a client test keeps it the game's own).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "drift_scenes.json")) as f:
+    DRIFT_SCENES = {track: bytes.fromhex(text) for track, text in json.load(f).items()}
 # The drift races' scoring rules: times in ms, speeds in m/s and factors in thousandths.
 DRIFT_CONFIG_VERSION = 3
 DRIFT_RULES = dict(scorePenaltyCollisionCooldown=1000, totalScoreAccumulationCooldown=2000,
@@ -507,19 +512,14 @@ class OfferOperations:
     def drift_config_fields(self, req, opened=()):
         """The drift races' configuration for a sync that holds another version of it, while
         a drift season runs or once the player's progress (`opened`, the content open to them)
-        opened the live drift races: the scoring rules, and DockDay's scene with its start
-        point."""
+        opened the live drift races: the scoring rules, and DockDay's scene as the game builds
+        it, rings and start points included."""
         live = {"EVENT_GROUP_REALTIME", "DRIFT_REALTIME"} & set(opened)
         if not (self.state.drift_season or live) or (
                 req.driftConfigVersion or 0) == DRIFT_CONFIG_VERSION:
             return {}
         r = self.server_.records
-
-        def q(v):
-            return r.make("Tuple4Q", **{k: v[i] for i, k in enumerate("xyzw") if v[i] is not None})
-        start = r.make("DriftRaceCarPoint", id=DRIFT_START["id"],
-                       position=q(DRIFT_START["position"]), eulerAngles=q(DRIFT_START["euler"]))
-        scene = r.make("DriftScene", carStartPoints=[start], carRespawnPoints=[start])
+        scene = r.decode("DriftScene", DRIFT_SCENES["DockDay"])
         config = r.make("DriftConfig", version=DRIFT_CONFIG_VERSION,
                         driftRaceConfig=r.make("DriftRaceConfig", **DRIFT_RULES),
                         scenes=Pairs([(r.make("DriftSceneKey", raceTrack=DRIFT_TRACK), scene)]))
