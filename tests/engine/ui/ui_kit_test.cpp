@@ -198,6 +198,33 @@ TEST_F(UiKitTest, AControlEnabledAgainLosesItsDisabledLook) {
   EXPECT_EQ(Find("Buttons/TuneHover")->GetComponent<UiStyled>()->state, "hover");
 }
 
+// A control that stays pressable but rests dimmed (a choice over its limit, whose press tells
+// why) keeps its dimmed look under the pointer: it never lights as the live control it is not.
+TEST_F(UiKitTest, ADimmedControlUnderThePointerKeepsItsDimmedLook) {
+  Build({1280, 720});
+  UseInput();
+  auto mouse = testing_support::MouseEvent;
+  for (const char* name : {"Buttons/Race", "Buttons/Tune", "Buttons/Buy", "Buttons/Sell"}) {
+    SCOPED_TRACE(name);
+    auto* styled = Find(name)->GetComponent<UiStyled>();
+    auto* plate = Find(name)->GetComponent<UiPlate>();
+    const auto* dimmed = Find((std::string(name) + "Disabled").c_str())->GetComponent<UiPlate>();
+    styled->SetRestState("disabled");
+    glm::vec2 at = CentreOf(name);
+    Frame({mouse(SDL_MOUSEMOTION, at)});
+    ASSERT_EQ(styled->state, "hover");
+    EXPECT_EQ(plate->fill, dimmed->fill);
+    EXPECT_EQ(plate->overlay.rgba, dimmed->overlay.rgba);
+    Frame({mouse(SDL_MOUSEMOTION, glm::vec2(4, 4))});
+    EXPECT_EQ(plate->fill, dimmed->fill);
+    // Lit again, it takes its own pointer look.
+    styled->SetRestState("");
+    Frame({mouse(SDL_MOUSEMOTION, at)});
+    EXPECT_NE(plate->fill, dimmed->fill);
+    Frame({mouse(SDL_MOUSEMOTION, glm::vec2(4, 4))});
+  }
+}
+
 // A toggle that is on shows an ink knob with an ice tick on its ice track; one that is off, a pale
 // knob and no tick. A click switches the knob's look with the value.
 TEST_F(UiKitTest, AToggleThatIsOnHasAnInkKnobWithAnIceTick) {
