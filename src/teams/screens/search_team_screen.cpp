@@ -148,7 +148,15 @@ void SearchTeamController::UpdateAreas() {
 }
 
 void SearchTeamController::UpdateTopPanel() {
-  if (TopPanel* panel = uiManager->GetTopPanel()) panel->UpdatePanel(this);
+  TopPanel* panel = uiManager->GetTopPanel();
+  if (!panel) return;
+  panel->UpdatePanel(this);
+  // The filter sits in the top bar, up and to the right of the search row and of the side's
+  // buttons: by the angle alone Up from the field or from the side's button finds nothing.
+  SceneObject* filter = panel->customButton ? panel->customButton->GameObject() : nullptr;
+  for (SceneObject* o : {searchTeamsNameInput ? searchTeamsNameInput->GameObject() : nullptr,
+                         searchTeamsButton.get(), createTeamButton.get(), leaveTeamButton.get()})
+    if (auto* s = o ? o->GetComponent<UiSelectable>() : nullptr) s->nav_up = filter;
 }
 
 void SearchTeamController::ShowLoading(bool loading) {

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/top_panel.h"
 #include "net/client_server_exception.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "player/config.h"
@@ -25,6 +26,7 @@
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/screens/search_team_filter_screen.h"
 #include "teams/screens/search_team_screen.h"
 #include "teams/screens/team_boosters_screen.h"
 #include "teams/screens/team_chat_screen.h"
@@ -558,6 +560,43 @@ TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
   EXPECT_NE(WaitShown<SearchTeamController>(), nullptr);
+}
+
+// The search's filter sits in the top bar: a player by keys reaches it by Up from the search
+// and from the way to found a team, opens it with Return and is back on the search by Escape.
+TEST_F(TeamScreensTest, TheKeysReachTheSearchsFilterInTheTopBar) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  SceneObject* funnel = Ui().GetTopPanel()->customButton->GameObject();
+  ASSERT_TRUE(funnel->ActiveInHierarchy());
+  for (SceneObject* from :
+       {search->searchTeamsButton.get(), search->searchTeamsNameInput->GameObject(),
+        search->createTeamButton.get()}) {
+    SCOPED_TRACE(from->Name());
+    Ui().InputModule()->SetSelected(from);
+    Frames(2);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+    SceneObject* now = Ui().InputModule()->Selected();
+    EXPECT_EQ(now, funnel) << (now ? now->Path() : "nothing");
+  }
+  Ui().InputModule()->SetSelected(search->searchTeamsButton.get());
+  Frames(2);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(3);
+  ASSERT_EQ(Ui().InputModule()->Selected(), funnel);
+  // Down from the filter leads back onto the search.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  EXPECT_EQ(Ui().InputModule()->Selected(), search->searchTeamsButton.get());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(3);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* filter = WaitShown<SearchTeamFilterController>();
+  ASSERT_NE(filter, nullptr);
+  Escape();
+  EXPECT_TRUE(
+      Until([&] { return !Ui().GetScreen<SearchTeamFilterController>() && search->Shown(); }));
 }
 
 // On a team's card the keys start where a player acts: the first Down after a click lands on
