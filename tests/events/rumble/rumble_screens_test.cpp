@@ -29,7 +29,9 @@
 #include "race/modes/rumble_race.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "ui/drawn_glyphs.h"
 #include "ui/screens/scene_initializer.h"
+#include "ui/sentence_case.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/Price.h"
@@ -190,6 +192,45 @@ TEST_F(RumbleScreensTest, TheGroupCardsLieWhollyInsideTheList) {
   };
   for (const auto& card : list->Groups()) check(card->GameObject());
   EXPECT_GT(plates, 2);
+}
+
+// The group list writes its tagline and rules as sentences, not in capitals, and each prize
+// card's place stands whole on its card: drawn over the reward tile, a small space clear of the
+// leaning borders of both the card and the tile.
+TEST_F(RumbleScreensTest, TheRulesReadAsSentencesAndThePlacesStandWholeOnTheirCards) {
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  Frames(2);
+  EXPECT_EQ(ui::testing::SentencesInCapitals(*list->GameObject()), std::vector<std::string>{});
+  int places = 0;
+  for (const auto& card : list->Groups()) {
+    for (int place = 1; place <= 3; ++place) {
+      SceneObject* slot =
+          card->GameObject()->Find("Pool/Rewards/RewardObject-" + std::to_string(place));
+      ASSERT_NE(slot, nullptr);
+      if (!slot->ActiveInHierarchy()) continue;
+      SCOPED_TRACE(slot->Path());
+      SceneObject* holder = slot->Find("Object_RewradMini");
+      SceneObject* label = slot->Find("Place-" + std::to_string(place));
+      ASSERT_TRUE(holder && label);
+      auto* text = label->GetComponent<UiText>();
+      ASSERT_FALSE(text->Text().empty());
+      EXPECT_EQ(ui::testing::GlyphCornersOff(*text, *slot->GetComponent<UiPlate>(), 8), 0);
+      ASSERT_EQ(holder->Children().size(), 1u);
+      auto* tile = holder->Children()[0]->GetComponent<UiPlate>();
+      ASSERT_NE(tile, nullptr);
+      // The tile is drawn at its holder's scale, and the drawn glyphs must lie on it too.
+      EXPECT_EQ(ui::testing::GlyphCornersOff(*text, *tile, 8), 0);
+      const auto& kids = slot->Children();
+      auto index = [&](SceneObject* o) {
+        return std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == o; }) -
+               kids.begin();
+      };
+      EXPECT_GT(index(label), index(holder)) << "the tile hides the place";
+      ++places;
+    }
+  }
+  EXPECT_GE(places, 3);
 }
 
 // The group list's cards enter their rumble with the mouse; the waiting room shows the player
