@@ -37,6 +37,8 @@
 #include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/drawn_glyphs.h"
+#include "ui/sentence_case.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
@@ -609,6 +611,29 @@ TEST_F(CrewRacerScreenTest, ARunningWorksRacingMarkStandsClearOfItsName) {
     }
   }
   Ui().Canvas()->SetScreen({1280, 720});
+}
+
+// The racer screen writes its notes as sentences, not in capitals, and each work's name stands
+// on its tile a small space clear of the leaning border the chosen tile wears.
+TEST_F(CrewRacerScreenTest, TheWorksNamesStandOnTheirTilesAndTheNotesReadAsSentences) {
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Frames(3);
+  EXPECT_EQ(ui::testing::SentencesInCapitals(*screen->GameObject()), std::vector<std::string>{});
+  for (const char* work : {"EventContent/Event3h", "EventContent/Event8h"}) {
+    SCOPED_TRACE(work);
+    SceneObject* tile = Find(screen, work);
+    ASSERT_TRUE(Visible(tile));
+    auto* name = Find(screen, std::string(work) + "/Label-Name")->GetComponent<UiText>();
+    ASSERT_FALSE(name->Text().empty());
+    // The chosen tile's frame is laid over the tile's own plate.
+    auto* frame = tile->Find("Frame")->GetComponent<UiPlate>();
+    auto* plate = tile->GetComponent<UiPlate>();
+    EXPECT_EQ(ui::testing::GlyphCornersOff(*name, tile->GetComponent<UiRect>()->WorldRect(),
+                                           plate->lean, frame->border + 8),
+              0)
+        << name->Text();
+  }
 }
 
 // With the racer out on one work, the other work's tile says so in full instead of the send
