@@ -57,6 +57,7 @@
 #include "shop/screens/shop_scroll_screen.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/drawn_glyphs.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -216,6 +217,33 @@ TEST_F(ShopScreenTest, ThePlusButtonOpensTheShopWithItsTabsInTheShopsOrder) {
 
 // A good's info button opens the good in the bundle offer over the shop; a request to open a
 // good with its popup opens it there once the strip has glided to it.
+// Each good's title and description stand on its tile a small space clear of the tile's leaning
+// border, on every tab of the strip.
+TEST_F(ShopScreenTest, TheGoodsTitlesStandClearOfTheirTilesLeaningSides) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  int titles = 0;
+  for (const char* tab : {"Free", "EXCLUSIVE", "Goldpack", "Help the World"}) {
+    if (ShopScrollTab* t = shop->tabs->TryGetTab(tab)) {
+      Click(t->GameObject());
+      Frames(30);
+    }
+    for (const Ref<ShopScrollElement>& element : shop->layout->Elements()) {
+      auto* tile = dynamic_cast<ShopScrollElementDefault*>(element.get());
+      if (!tile || !tile->view || !tile->GameObject()->ActiveInHierarchy()) continue;
+      const UiPlate* plate = tile->view->GameObject()->GetComponent<UiPlate>();
+      ASSERT_NE(plate, nullptr);
+      for (UiText* text : {tile->view->titleText.get(), tile->view->descriptionText.get()}) {
+        if (!text || !text->GameObject()->ActiveInHierarchy() || text->Text().empty()) continue;
+        EXPECT_EQ(ui::testing::GlyphCornersOff(*text, *plate, 8), 0)
+            << tile->ElementName() << ": " << text->Text();
+        ++titles;
+      }
+    }
+  }
+  EXPECT_GT(titles, 3);
+}
+
 TEST_F(ShopScreenTest, AGoodsInfoButtonAndARequestWithItsPopupOpenItsBundleOffer) {
   ShopScrollMainScreen* shop = OpenFromTopBar();
   ASSERT_NE(shop, nullptr);
