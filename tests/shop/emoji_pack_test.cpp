@@ -30,11 +30,14 @@
 #include "wire/GoodPrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseNotifyRequestV2.h"
 #include "wire/PurchaseNotifyResponseV2.h"
 #include "wire/PurchaseRequestV2.h"
 #include "wire/PurchaseResponseV2.h"
+#include "wire/SeasonStageStats.h"
+#include "wire/SeasonStats.h"
 #include "wire/UniqueGoodType.h"
 
 namespace {
@@ -214,6 +217,68 @@ TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
   EXPECT_LE(card.y1, whole.y1);
   Click(celebration->okBtn.get());
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchasingEmojiPackScreen>(); }));
+  EXPECT_EQ(settings_->Profile()->CrossSessionData->CurrentEmojiPack(),
+            static_cast<int32_t>(wire::EmojiPackType::EMOJI_PACK_1));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// After the celebration the lobby hands out what the purchase settled (here a season's prize and
+// a stage's) while the offer waits for the purchase to end. The bought pack's offer must not stand
+// on screen again between those popups: a Return carried from a prize onto its ringed buy button
+// paid for the pack a second time.
+TEST_F(EmojiPackTest, ABoughtPacksOfferNeverComesBackBetweenTheRewardsThatFollow) {
+  namespace fs = std::filesystem;
+  fs::copy(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards",
+           fs::copy_options::recursive);
+  auto* screen = Ui().OpenOverlay<PurchasingEmojiPackScreen>();
+  ASSERT_TRUE(screen);
+  screen->Init(PackGood(false), {});
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  auto season = New<wire::SeasonStats>();
+  season->SetSeasonNumber(3);
+  season->SetRank(9);
+  auto award = New<wire::PrizeAwardResult>();
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(500);
+  award->SetFullPrize(prize);
+  season->SetPrizeAwardResult(award);
+  settings_->Profile()->SeasonReward = season;
+  auto stage = New<wire::SeasonStageStats>();
+  stage->SetRank(4);
+  stage->SetPrizeAwardResult(award);
+  settings_->Profile()->SeasonDragStageReward = stage;
+
+  const auto returnKey = [&] { Tap(SDL_SCANCODE_RETURN, SDLK_RETURN); };
+  returnKey();  // the keys show their ring on the buy button
+  returnKey();  // and buy
+  ASSERT_TRUE(Until([&] { return client_->Count(Operation::PURCHASE_NOTIFY_V2) == 1; }));
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());
+  ASSERT_EQ(client_->Count(Operation::PURCHASE_V2), 1u);
+  client_->Answer(New<wire::PurchaseResponseV2>());
+  auto* celebration = WaitShown<PurchaseCelebrationScreen>();
+  ASSERT_TRUE(celebration);
+  // Through the celebration and the prizes by Return, watching the offer all along; a player who
+  // meets it again presses on.
+  bool offerBack = false;
+  for (int i = 0; i < 12 && Ui().GetScreen<PurchasingEmojiPackScreen>(); ++i) {
+    returnKey();
+    for (int f = 0; f < 40; ++f) {
+      Frame();
+      auto* offer = Ui().GetScreen<PurchasingEmojiPackScreen>();
+      if (offer && offer->Shown() && Ui().ActiveScreen() == offer && Ui().IsInputEnabled()) {
+        offerBack = true;
+        returnKey();
+        returnKey();
+        break;
+      }
+    }
+  }
+  EXPECT_FALSE(offerBack);
+  EXPECT_EQ(client_->Count(Operation::PURCHASE_NOTIFY_V2), 1u);
+  EXPECT_EQ(client_->Count(Operation::PURCHASE_V2), 1u);
+  EXPECT_EQ(Ui().GetScreen<PurchasingEmojiPackScreen>(), nullptr);
+  EXPECT_EQ(settings_->Profile()->SeasonReward, nullptr);  // both prizes were shown
+  EXPECT_EQ(settings_->Profile()->SeasonDragStageReward, nullptr);
   EXPECT_EQ(settings_->Profile()->CrossSessionData->CurrentEmojiPack(),
             static_cast<int32_t>(wire::EmojiPackType::EMOJI_PACK_1));
   EXPECT_TRUE(Ui().IsInputEnabled());

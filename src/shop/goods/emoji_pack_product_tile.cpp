@@ -117,18 +117,28 @@ void PurchasingEmojiPackScreen::Init(const Ptr<wire::PurchaseGood>& good,
 }
 
 void PurchasingEmojiPackScreen::Purchase() {
-  if (!good_) return;
+  // One purchase at a time: a second press while the first is answered, or while the rewards
+  // after it are shown, would pay for the pack again.
+  if (!good_ || buying_) return;
+  buying_ = true;
   InAppPurchasingMediator::PurchaseCommonGood(
       good_, {{this, &PurchasingEmojiPackScreen::PurchaseSucceeded}},
-      {{this, [this] {
-          // A purchase the server made though its answer was lost: the sync that told so left
-          // the pack with the player, and the purchase ends as an answered one, rather than
-          // offering the pack for sale again.
-          const auto& profile = settings ? settings->Profile() : nullptr;
-          std::optional<wire::EmojiPackType> pack =
-              good_ ? EmojiPackGoods::PackOf(*good_) : std::nullopt;
-          if (pack && profile && profile->HasEmojiPack(pack)) PurchaseSucceeded();
-        }}});
+      {{this, &PurchasingEmojiPackScreen::PurchaseFailed}});
+}
+
+void PurchasingEmojiPackScreen::PurchaseFailed() {
+  // A purchase the server made though its answer was lost: the sync that told so left the pack
+  // with the player, and the purchase ends as an answered one, rather than offering the pack for
+  // sale again.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  std::optional<wire::EmojiPackType> pack = good_ ? EmojiPackGoods::PackOf(*good_) : std::nullopt;
+  if (pack && profile && profile->HasEmojiPack(pack)) {
+    PurchaseSucceeded();
+    return;
+  }
+  // Refused: the offer stands again for another try, also when an alert hid it meanwhile.
+  buying_ = false;
+  ShowScreen();
 }
 
 void PurchasingEmojiPackScreen::PurchaseSucceeded() {

@@ -102,10 +102,15 @@ class PurchasingEmojiPackScreen : public PlanimatedScreen {
 
  protected:
   void OnAwake() override;
+  // Once the pack is being bought the offer has done its work: the celebration and the rewards
+  // that follow it hide it, and it stays hidden until the purchase ends and closes it.
+  bool MayShow() const override { return !buying_; }
 
  private:
   void PurchaseSucceeded();
+  void PurchaseFailed();
 
   EmojiAnimationsInitializer animations_;
   Ptr<wire::PurchaseGood> good_;
+  bool buying_ = false;
 };
