@@ -207,8 +207,12 @@ TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
   ASSERT_NE(bought, nullptr);
   EXPECT_EQ(bought->Good(), screen->Good());
   EXPECT_FALSE(bought->openOfferButtons->ActiveSelf());
-  // The card stands under the caption and above the screen's bottom edge.
+  // The caption says where the pack is: in use on the profile, not in the garage or storage.
   Frames(2);
+  auto* subtitle = celebration->GameObject()->Find("Subtitle")->GetComponent<UiText>();
+  EXPECT_EQ(subtitle->Text(), Localize(PurchaseCelebrationScreen::EmojiPackSubtitleKey));
+  EXPECT_EQ(subtitle->Text().find("garage"), std::string::npos);
+  // The card stands under the caption and above the screen's bottom edge.
   const ui::Rect card = bought->RectTransform()->WorldRect();
   const ui::Rect caption =
       celebration->GameObject()->Find("Subtitle")->GetComponent<UiRect>()->WorldRect();

@@ -21,6 +21,7 @@
 #include "shop/views/purchase_good_view.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_localize_extended.h"
 #include "wire/GoodPrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -68,8 +69,17 @@ void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& p
   const bool notInGarage =
       product && (good ? GivesOnlyCurrency(*good) || good->Id() == LiveopsCogsOfferId
                        : product->Product != nullptr);
-  if (SceneObject* subtitle = GameObject() ? GameObject()->Find("Subtitle") : nullptr)
-    subtitle->SetActive(!notInGarage);
+  SceneObject* subtitle = GameObject() ? GameObject()->Find("Subtitle") : nullptr;
+  if (!subtitle) return;
+  subtitle->SetActive(!notInGarage);
+  // An emoji pack goes to no garage or storage: it is the pack in use from now on.
+  if (good && good->UniqueGoodType() == wire::UniqueGoodType::EMOJIS)
+    if (auto* localize = subtitle->GetComponent<UILocalizeExtended>()) {
+      LocalizationEntry entry;
+      entry.key = EmojiPackSubtitleKey;
+      localize->entries = {entry};
+      localize->SetValue(localize->Compose());
+    }
 }
 
 const Ptr<wire::PurchaseGood>& PurchaseCelebrationScreen::ShownGood() const {

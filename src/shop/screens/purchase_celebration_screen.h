@@ -16,6 +16,8 @@ class PurchaseCelebrationScreen : public PlanimatedScreen {
 
  public:
   static constexpr const char* OkBtnDefaultTextLocalizationKey = "buttonLabelOk";
+  // The caption under the title for a bought emoji pack, in place of the garage and storage one.
+  static constexpr const char* EmojiPackSubtitleKey = "labelShopBoughtEmojiPackSubtitle";
   static constexpr const char* LiveopsCogsOfferId = "auto.liveops.cogs";
 
   // Set from the template.
