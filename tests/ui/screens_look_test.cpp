@@ -190,6 +190,50 @@ TEST_F(PopupTopLinesTest, RunAlongTheirPlatesTopEdge) {
   EXPECT_GT(leaning, 30);
 }
 
+// A popup's title stands on its plate, above the message and under the top line: out in the
+// scrim above the plate it read as a caption of the screen behind.
+TEST_F(PopupTopLinesTest, TitlesStandOnTheirPlates) {
+  namespace fs = std::filesystem;
+  const fs::path assets = ui::testing::SourceDir() + "/assets";
+  int titled = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    if (entry.path().extension() != ".yaml") continue;
+    const std::string text = ui::testing::ReadFile(entry.path());
+    if (text.find("name: TopLine") == std::string::npos &&
+        text.find("use: ui/kit/dialog") == std::string::npos)
+      continue;
+    const std::string rel = fs::relative(entry.path(), assets).generic_string();
+    const std::string path = rel.substr(0, rel.size() - 5);
+    SCOPED_TRACE(path);
+    int seen = 0;
+    bool open = false;
+    Ptr<SceneObject> popup = BuildPlates(Resources::LoadTemplate(path)->RootNode(), -1, seen, open);
+    popup->SetActive(true);
+    popup->SetParent(Ui().Canvas()->GameObject(), false);
+    Ui().Canvas()->Rebuild();
+    // The plates that carry a top line, each with its own title.
+    std::function<void(SceneObject*)> check = [&](SceneObject* o) {
+      SceneObject* title = o->Find("Title");
+      if (o->Find("TopLine") && title && title->Parent() == o && title->GetComponent<UiRect>()) {
+        ++titled;
+        const ui::Rect plate = o->GetComponent<UiRect>()->WorldRect();
+        const ui::Rect r = title->GetComponent<UiRect>()->WorldRect();
+        EXPECT_GE(r.y0, plate.y0) << title->Path() << " stands above its plate";
+        EXPECT_LE(r.y1, plate.y1) << title->Path() << " stands below its plate";
+        if (SceneObject* message = o->Find("Message");
+            message && message->Parent() == o && message->ActiveSelf())
+          EXPECT_LE(r.y1, message->GetComponent<UiRect>()->WorldRect().y0)
+              << title->Path() << " lies over the message";
+      }
+      for (const auto& c : o->Children()) check(c.get());
+    };
+    check(popup.get());
+    Destroy(popup.get());
+    Frame();
+  }
+  EXPECT_GT(titled, 5);
+}
+
 TEST_F(ScreensLookTest, ScreenTopBarTickerAlertAndTips) {
   ShowroomScreen* s = Ui().Open<ShowroomScreen>();
   ASSERT_TRUE(Until([&] { return s->Shown(); }));
