@@ -234,6 +234,54 @@ TEST_F(PopupTopLinesTest, TitlesStandOnTheirPlates) {
   EXPECT_GT(titled, 5);
 }
 
+// A popup's leaning plate keeps the look's side margin of 48 with its overhang counted: a plate
+// nearly as wide as the window leant its bottom-left corner off the left edge and its top-right
+// one off the right.
+TEST_F(PopupTopLinesTest, LeaningPlatesStayInsideTheWindow) {
+  namespace fs = std::filesystem;
+  const fs::path assets = ui::testing::SourceDir() + "/assets";
+  int leaning = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+    if (entry.path().extension() != ".yaml") continue;
+    const std::string text = ui::testing::ReadFile(entry.path());
+    if (text.find("Screen") == std::string::npos || text.find("lean: 12") == std::string::npos)
+      continue;
+    const std::string rel = fs::relative(entry.path(), assets).generic_string();
+    const std::string path = rel.substr(0, rel.size() - 5);
+    SCOPED_TRACE(path);
+    int seen = 0;
+    bool open = false;
+    Ptr<SceneObject> popup = BuildPlates(Resources::LoadTemplate(path)->RootNode(), -1, seen, open);
+    popup->SetActive(true);
+    popup->SetParent(Ui().Canvas()->GameObject(), false);
+    Ui().Canvas()->Rebuild();
+    const ui::Rect window = Ui().Canvas()->GameObject()->GetComponent<UiRect>()->WorldRect();
+    // Popups: a plate over the scrim that dims the screen behind.
+    const UiPlate* scrim = popup->GetComponent<UiPlate>();
+    if (!scrim || !scrim->fill.starts_with("ink@")) {
+      Destroy(popup.get());
+      Frame();
+      continue;
+    }
+    // The popup's own plates: its root's children that lean.
+    for (const auto& child : popup->Children()) {
+      const UiPlate* plate = child->GetComponent<UiPlate>();
+      const UiRect* rect = child->GetComponent<UiRect>();
+      if (!plate || !rect || plate->lean == 0 || !child->ActiveSelf()) continue;
+      const ui::Rect r = rect->WorldRect();
+      if (r.y0 < 0 || r.Width() >= window.Width()) continue;  // a phone's layout, a backdrop
+      ++leaning;
+      const float overhang = std::tan(plate->lean * 3.14159265f / 180) * r.Height() / 2;
+      // Within a unit: the look rounds its figures.
+      EXPECT_GE(r.x0 - overhang, window.x0 + 47) << child->Path() << " leans off the left edge";
+      EXPECT_LE(r.x1 + overhang, window.x1 - 47) << child->Path() << " leans off the right edge";
+    }
+    Destroy(popup.get());
+    Frame();
+  }
+  EXPECT_GT(leaning, 20);
+}
+
 TEST_F(ScreensLookTest, ScreenTopBarTickerAlertAndTips) {
   ShowroomScreen* s = Ui().Open<ShowroomScreen>();
   ASSERT_TRUE(Until([&] { return s->Shown(); }));
