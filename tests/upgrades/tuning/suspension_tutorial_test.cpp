@@ -74,6 +74,29 @@ class SuspensionTutorialTest : public UpgradeScreensTest {
       return s->Tutorial() && s->Tutorial()->CurrentStageIndex() == stage && Ui().IsInputEnabled();
     });
   }
+  // The stage's frame rings the control it points at, drawn over the stage's message.
+  void ExpectFramed(SuspensionTuningScreen* s, int stage, SceneObject* target) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    SceneObject* frame =
+        s->Tutorial()->GameObject()->Find("SuspensionTutor" + std::to_string(stage) + "/Frame");
+    ASSERT_TRUE(frame && target);
+    Frames(2);
+    Ui().Canvas()->Rebuild();
+    const ui::Rect ring = frame->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect over = target->GetComponent<UiRect>()->WorldRect();
+    EXPECT_NEAR(ring.Center().x, over.Center().x, 2);
+    EXPECT_NEAR(ring.Center().y, over.Center().y, 2);
+    EXPECT_TRUE(ring.x0 <= over.x0 && ring.y0 <= over.y0 && ring.x1 >= over.x1 &&
+                ring.y1 >= over.y1)
+        << "the frame does not hold its control";
+    const auto& siblings = frame->Parent()->Children();
+    const auto at = [&](const char* name) {
+      for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i]->Name() == name) return static_cast<int>(i);
+      return -1;
+    };
+    EXPECT_GT(at("Frame"), at("TutDialog")) << "the message is drawn over the frame";
+  }
   SceneObject* StageButton(SuspensionTuningScreen* s, int stage) {
     return s->Tutorial()->GameObject()->Find("SuspensionTutor" + std::to_string(stage) +
                                              "/TutDialog/Btn");
@@ -92,6 +115,7 @@ TEST_F(SuspensionTutorialTest, TheGiftedKitIsInstalledTunedAndSavedStageByStage)
   ASSERT_TRUE(AtStage(s, 2));
   Escape();  // back moves on from stage 2
   ASSERT_TRUE(AtStage(s, 3));
+  ExpectFramed(s, 3, panel->categoryViews[0]->GameObject());
   Frames(20);
   Escape();  // and changes nothing at stage 3
   Frames(5);
@@ -100,6 +124,7 @@ TEST_F(SuspensionTutorialTest, TheGiftedKitIsInstalledTunedAndSavedStageByStage)
 
   Click(panel->categoryViews[0]->GameObject());
   ASSERT_TRUE(AtStage(s, 4));
+  ExpectFramed(s, 4, panel->upgradeButton->GameObject());
   Frames(20);
   Click(panel->upgradeButton->GameObject());
   ASSERT_TRUE(AtStage(s, 5));
@@ -107,6 +132,7 @@ TEST_F(SuspensionTutorialTest, TheGiftedKitIsInstalledTunedAndSavedStageByStage)
   ASSERT_NE(popup, nullptr);
   SuspensionUpgradeTileSmall* gift = popup->TutorialTile();
   ASSERT_NE(gift, nullptr);
+  ExpectFramed(s, 5, gift->GameObject()->Find("Content"));
   Click(gift->GameObject()->Find("Content"));
   EXPECT_FALSE(gift->upgradePrice->GameObject()->ActiveSelf());  // the gift is free
   Frames(20);

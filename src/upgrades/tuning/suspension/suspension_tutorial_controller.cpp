@@ -2,6 +2,7 @@
 
 #include "core/device/system_tools.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
@@ -27,18 +28,21 @@ SceneObject* SuspensionTuningTutorialController::Stage(int index) const {
   return index >= 1 && index <= 9 ? stages[index - 1]->get() : nullptr;
 }
 
-void SuspensionTuningTutorialController::MoveOver(SceneObject* mask, SceneObject* target,
-                                                  float offsetY) {
+void SuspensionTuningTutorialController::MoveOver(SceneObject* mask, SceneObject* target) {
   auto* rect = mask ? mask->GetComponent<UiRect>() : nullptr;
   auto* over = target ? target->GetComponent<UiRect>() : nullptr;
-  SceneObject* parent = mask ? mask->Parent() : nullptr;
-  auto* parentRect = parent ? parent->GetComponent<UiRect>() : nullptr;
-  if (!rect || !over || !parentRect) return;
+  auto* root = GameObject() ? GameObject()->GetComponent<UiRect>() : nullptr;
+  if (!rect || !over || !root) return;
+  // A stage is still hidden when its frame is moved, so it has no place of its own yet: every
+  // stage stretches over the tutorial's root, whose place is measured instead, once the layout
+  // has caught up with the screen the tutorial has just been put on.
+  if (UiCanvas* canvas = root->Canvas()) canvas->Rebuild();
   const ui::Rect where = over->WorldRect();
-  const ui::Rect frame = parentRect->WorldRect();
+  const ui::Rect frame = root->WorldRect();
+  // The frame rings its control, 12 units out on each side.
   rect->anchor = Anchor::center;
   rect->SetSize({where.x1 - where.x0 + 24, where.y1 - where.y0 + 24});
-  rect->SetPos(where.Center() - frame.Center() + glm::vec2{0, offsetY});
+  rect->SetPos(where.Center() - frame.Center());
 }
 
 void SuspensionTuningTutorialController::Init(const std::vector<SuspensionTypeView*>& categoryViews,
@@ -56,7 +60,7 @@ void SuspensionTuningTutorialController::Init(const std::vector<SuspensionTypeVi
       break;
     }
   }
-  MoveOver(categoryMaskTransform.get(), categoryViewSelectable_.get(), 0);
+  MoveOver(categoryMaskTransform.get(), categoryViewSelectable_.get());
   for (int i = 1; i <= 9; ++i)
     if (SceneObject* stage = Stage(i)) stage->SetActive(false);
 }
@@ -82,13 +86,13 @@ void SuspensionTuningTutorialController::ShowStage3() {
 
 void SuspensionTuningTutorialController::ShowStage4() {
   SceneObject* button = upgradeButton_ ? upgradeButton_->GameObject() : nullptr;
-  MoveOver(upgradeMaskTransform.get(), button, -45);
+  MoveOver(upgradeMaskTransform.get(), button);
   Show(4, button);
 }
 
 void SuspensionTuningTutorialController::ShowStage5(SceneObject* tutorialTile) {
   SceneObject* content = tutorialTile ? tutorialTile->Find("Content") : nullptr;
-  MoveOver(upgradeDetailMaskStage5.get(), content ? content : tutorialTile, 40);
+  MoveOver(upgradeDetailMaskStage5.get(), content ? content : tutorialTile);
   Show(5, content ? content : tutorialTile);
 }
 

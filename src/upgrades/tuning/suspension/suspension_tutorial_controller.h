@@ -64,8 +64,8 @@ class SuspensionTuningTutorialController : public Component {
  private:
   SceneObject* Stage(int index) const;
   void Show(int index, SceneObject* gamepadTarget);
-  // Moves a mask over a target, `offsetY` canvas units further down.
-  static void MoveOver(SceneObject* mask, SceneObject* target, float offsetY);
+  // Moves a stage's frame over the control it points at.
+  void MoveOver(SceneObject* mask, SceneObject* target);
 
   Ref<SceneObject> currentStage_;
   int currentStageIndex_ = 0;
