@@ -178,12 +178,16 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                against rivals of MILLIS (default 13500); another team registered
                                for an event; the player's races of the day run elsewhere (W won,
                                L lost); the state between two days; no tournament
-    short_term on [RACERS] | time USER MILLIS [league] | league [completed|off] | off
+    short_term on [RACERS] | time USER MILLIS [league] | league [completed|off] | completed |
+               restrict CAR...|off | off
                                the weekly short-term leaderboard event of
                                `weekly_event_operations.py` on every car, its board of RACERS
                                rivals (default 12); the player's time on it (on the league's
                                board); the league leaderboard event beside it (running or
-                               completed), whose board keeps its own times; no event
+                               completed), whose board keeps its own times; the week ended
+                               early (COMPLETED, no more races); only these catalogue cars
+                               admitted (a model restriction, failed by other cars), or any;
+                               no event
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -2137,7 +2141,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 car = self.player_car(self.session["user"], req.playerCarId)
                 fields["allEvents"] = ([] if car is None else
                                        self.tournament_events(self.session["user"], car) +
-                                       self.short_term_events() +
+                                       self.short_term_events(car) +
                                        self.realtime_events(opened_content(user)))
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)

@@ -251,7 +251,8 @@ class TeamEventOperations:
         r = self.server_.records
         car = self.player_car(user_id, req.playerCarId)
         if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
-            if car is None or not self.weekly_event_races(req.eventId):
+            if car is None or not self.weekly_event_races(req.eventId, car,
+                                                         name == "RacePrepareResponse"):
                 return None, None, r.make(name, error=TECHNICAL_ERROR)
             run = self.state.short_term.setdefault("runs", {}).setdefault(user_id, {})
             return car, run, None

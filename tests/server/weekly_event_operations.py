@@ -14,7 +14,11 @@ short-term (league) board, as a race on another device would. "short_term league
 runs the league leaderboard event beside it on every car (running, or completed), in the silver
 league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks the same rivals with the
 league's transfer threshold, and the players by the times they raced in the league: each event
-keeps its own. "short_term off" ends both.
+keeps its own. "short_term completed" ends the short-term week early for everyone: the event
+stands COMPLETED with its board as it is, and takes no more races. "short_term restrict CAR..."
+lets only those catalogue cars race the short-term event: it names them as its car model
+restriction, and a car of another model gets the event with the failed model restriction and
+its standing, but may not start a race; "short_term restrict off" lifts it. "short_term off" ends both.
 """
 
 import time
@@ -42,6 +46,8 @@ LEAGUE = 2
 LEAGUE_GROUP = 3
 TRANSFER_THRESHOLD = 10
 EVENT_STARTED = 2
+# RestrictionErrorCode.INVALID_CAR_MODEL: the car is not one of the models the event admits.
+INVALID_CAR_MODEL = 3
 DISTANCE_1_4 = 2
 WEEK_SECONDS = 7 * 24 * 3600
 # The rivals' times: the fastest, and how much slower each next one is.
@@ -75,7 +81,16 @@ class WeeklyEventOperations:
                                          timeInMillis=millis, userId=user_id, countryId=0,
                                          hiddenProfile=False)
 
-    def short_term_events(self):
+    def short_term_refusals(self, car):
+        """What keeps the car out of the short-term event: the failed model restriction, or
+        nothing."""
+        models = (self.state.short_term or {}).get("models")
+        if not models or car["carId"] in models:
+            return []
+        return [self.server_.records.make("RestrictionError", errorCode=INVALID_CAR_MODEL,
+                                          restrictions=list(models))]
+
+    def short_term_events(self, car):
         """The weekly event on a car, as the car sync sends it, or none when it does not run."""
         week = self.state.short_term
         if week is None:
@@ -85,10 +100,14 @@ class WeeklyEventOperations:
                          prize=r.make("Prize", funds=funds))
                   for place, color, funds in PLACE_PRIZES]
         name = r.make("Variant", value_string="SHORT_TERM_LEADERBOARD")
-        events = [r.make("Event", id=SHORT_TERM_EVENT_ID, type=SHORT_TERM_LEADERBOARD,
-                         state=EVENT_STARTED, distance=DISTANCE_1_4, race=0,
-                         resyncEventTimestamp=week["ends"], placePrizes=prizes,
-                         localizedName=name)]
+        short = r.make("Event", id=SHORT_TERM_EVENT_ID, type=SHORT_TERM_LEADERBOARD,
+                       state=EVENT_COMPLETED if week.get("completed") else EVENT_STARTED,
+                       distance=DISTANCE_1_4, race=0, resyncEventTimestamp=week["ends"],
+                       placePrizes=prizes, localizedName=name)
+        if week.get("models"):
+            short.restrictions = r.make("EventRestrictions", carModels=set(week["models"]))
+            short.restrictionErrors = self.short_term_refusals(car)
+        events = [short]
         if week.get("league"):
             group = r.make("LeaderboardEventGroup", league=LEAGUE, countryGroup=1,
                            groupNumber=LEAGUE_GROUP)
@@ -149,13 +168,17 @@ class WeeklyEventOperations:
         ahead = [entry for entry in board if mine is None or entry[3] < mine]
         return ahead[-1] if ahead else board[0]
 
-    def weekly_event_races(self, event_id):
-        """Whether a race of the event may run: the short-term event while the week runs, the
-        league event while it runs and has not been completed."""
+    def weekly_event_races(self, event_id, car, prepare=False):
+        """Whether a race of the event may run in the car: the short-term event while the week
+        runs, and its start only in a car its restriction admits (the prepare, which names the
+        player's standing, takes any car); the league event while it runs and has not been
+        completed."""
         week = self.state.short_term
         if week is None:
             return False
-        return event_id == SHORT_TERM_EVENT_ID or week.get("league") not in (None, "completed")
+        if event_id == SHORT_TERM_EVENT_ID:
+            return not week.get("completed") and (prepare or not self.short_term_refusals(car))
+        return week.get("league") not in (None, "completed")
 
     def short_term_prepare(self, req, user_id):
         r = self.server_.records
@@ -200,8 +223,8 @@ class WeeklyEventOperations:
 
     @staticmethod
     def short_term_control(state, words):
-        """"short_term on [RACERS] | time USER MILLIS [league] | league [completed|off] | off",
-        documented above."""
+        """"short_term on [RACERS] | time USER MILLIS [league] | league [completed|off] |
+        completed | restrict CAR...|off | off", documented above."""
         cmd, args = words[0], words[1:]
         if cmd == "on":
             state.short_term = {"racers": int(args[0]) if args else 12, "times": {},
@@ -213,6 +236,10 @@ class WeeklyEventOperations:
             state.short_term["league"] = args[0] if args and args[0] != "off" else "on"
             if args and args[0] == "off":
                 state.short_term["league"] = None
+        elif cmd == "completed":
+            state.short_term["completed"] = True
+        elif cmd == "restrict":
+            state.short_term["models"] = [] if args == ["off"] else [int(a) for a in args]
         elif cmd == "off":
             state.short_term = None
         else:

@@ -2,11 +2,13 @@
 // league event on the player's car, its race prepare offers the rival to beat, as it does for
 // the short-term event beside it, and the race's end puts the player's time on the league's own
 // board, which the short-term event does not share; the week, its boards and the league's stage
-// stay when the server starts again from its state file.
+// stay when the server starts again from its state file; a week that ended, and one that admits
+// other cars only, take no race from the car.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "events/game_event_manager.h"
@@ -20,11 +22,13 @@
 #include "player/settings.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Distance.h"
+#include "wire/EventRestrictions.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
+#include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGames.h"
 
 using namespace net_testing;
@@ -119,6 +123,50 @@ TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnT
   prepared = PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
   ASSERT_TRUE(league);
   EXPECT_TRUE(prepared.failed);
+}
+
+// The briefing's finished and restricted views come from the server's event: a week ended early
+// stands completed and refuses the prepare; a week that admits only another model names it and
+// the car's failed model restriction, prepares the car's standing and refuses its race until its
+// own model is admitted.
+TEST(LeagueRaceOnlineTest, AnEndedOrRestrictedWeekTakesNoRaceFromTheCar) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device device{server, dir.path};
+  Register(device);
+  Ptr<PlayerCar> car = TakeFirstCar(device, owner);
+  ASSERT_TRUE(car);
+  ASSERT_TRUE(server.Control("short_term on 12")["ok"].get<bool>());
+  ASSERT_TRUE(server.Control("short_term completed")["ok"].get<bool>());
+  Ptr<GameEvent> week;
+  Prepared prepared = PrepareOnCar(device, car, wire::EventType::SHORT_TERM_LEADERBOARD, week);
+  ASSERT_TRUE(week);
+  EXPECT_EQ(week->State(), wire::EventState::COMPLETED);
+  EXPECT_FALSE(prepared.done);
+
+  const int32_t own = car->CarId(), other = own % 3 + 1;
+  ASSERT_TRUE(server.Control("short_term on 12")["ok"].get<bool>());
+  ASSERT_TRUE(server.Control("short_term restrict " + std::to_string(other))["ok"].get<bool>());
+  prepared = PrepareOnCar(device, car, wire::EventType::SHORT_TERM_LEADERBOARD, week);
+  ASSERT_TRUE(week);
+  EXPECT_EQ(week->State(), wire::EventState::STARTED);
+  ASSERT_TRUE(week->Restrictions() && week->Restrictions()->CarModels());
+  const auto& models = *week->Restrictions()->CarModels();
+  EXPECT_EQ(std::vector<int32_t>(models.begin(), models.end()), std::vector<int32_t>{other});
+  EXPECT_EQ(week->RestrictionErrorCodes(),
+            std::vector<wire::RestrictionErrorCode>{wire::RestrictionErrorCode::INVALID_CAR_MODEL});
+  // Its standing is still the player's to see; the race is not.
+  ASSERT_TRUE(prepared.done);
+  EXPECT_FALSE(Race(device, car->GetGameEvent(week->Id()), 14000));
+
+  const std::string both = std::to_string(other) + " " + std::to_string(own);
+  ASSERT_TRUE(server.Control("short_term restrict " + both)["ok"].get<bool>());
+  prepared = PrepareOnCar(device, car, wire::EventType::SHORT_TERM_LEADERBOARD, week);
+  ASSERT_TRUE(week);
+  EXPECT_TRUE(week->RestrictionErrorCodes().empty());
+  ASSERT_TRUE(prepared.done);
+  EXPECT_TRUE(Race(device, car->GetGameEvent(week->Id()), 14000));
 }
 
 // A live server keeps its running week across its own restarts: after one, the time the player
