@@ -184,4 +184,26 @@ void BringBackBelow(ScreenController* popup, const std::vector<Ref<ScreenControl
   StopInput(below);
 }
 
+namespace {
+struct GivenBack {
+  Ref<ScreenController> screen;
+  Ref<SceneObject> control;
+};
+GivenBack& Given() {
+  static GivenBack given;
+  return given;
+}
+}  // namespace
+
+void GiveBackKeys(const ScreenController* screen, SceneObject* control) {
+  Given() = {const_cast<ScreenController*>(screen), control};
+}
+
+bool KeysGivenBack(const ScreenController* screen, const SceneObject* control) {
+  GivenBack& given = Given();
+  const bool back = control && given.screen.get() == screen && given.control.get() == control;
+  if (given.screen.get() == screen) given = {};
+  return back;
+}
+
 }  // namespace screen_in_sight

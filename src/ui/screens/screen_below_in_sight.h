@@ -58,4 +58,9 @@ void BringBackBelow(ScreenController* popup, const std::vector<Ref<ScreenControl
 // closed and opened the popup from its closing: `below` comes into sight under it, taking no
 // input, as a screen shown when the popup opened would.
 void LayOverUncovered(ScreenController* popup, ScreenController* below);
+// A popup over `screen` has gone and the keys come back to a control of the top bar over it,
+// the one that opened the popup: the screen's showing leaves them there instead of moving them
+// to its default choice. Asked once: `KeysGivenBack` forgets the control it is asked about.
+void GiveBackKeys(const ScreenController* screen, SceneObject* control);
+bool KeysGivenBack(const ScreenController* screen, const SceneObject* control);
 }  // namespace screen_in_sight

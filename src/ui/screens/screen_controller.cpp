@@ -298,6 +298,7 @@ void ScreenController::GamepadNavigationShown() {
     SceneObject* now = input->Selected();
     for (SceneObject* o = now && now->ActiveInHierarchy() ? now : nullptr; o; o = o->Parent())
       if (o == GameObject()) return;
+    if (now && now->ActiveInHierarchy() && screen_in_sight::KeysGivenBack(this, now)) return;
     if (!input->KeysInUse()) return;
     SceneObject* choice = SelectedItem.get();
     if ((!choice || !choice->ActiveInHierarchy()) && now && now->ActiveInHierarchy()) {

@@ -390,10 +390,14 @@ void ForgetGoneChoices() {
   std::erase_if(g_coveredChoices, [](const CoveredChoice& c) { return !c.screen; });
 }
 
-void RememberKeySelection(ScreenController* screen, CanvasInputModule* input) {
+// `bar` is the top bar when a popup opens over the screen: a control of the bar that opened it
+// (the storage's filter) is the screen's own choice for the keys once the popup has gone.
+void RememberKeySelection(ScreenController* screen, CanvasInputModule* input,
+                          const SceneObject* bar = nullptr) {
   ForgetGoneChoices();
   SceneObject* chosen = input ? input->Selected() : nullptr;
-  if (!screen || !chosen || !IsWithin(chosen, screen->GameObject())) return;
+  if (!screen || !chosen) return;
+  if (!IsWithin(chosen, screen->GameObject()) && !(bar && IsWithin(chosen, bar))) return;
   std::erase_if(g_coveredChoices, [screen](const CoveredChoice& c) { return c.screen == screen; });
   std::optional<glm::vec2> at;
   if (auto* rect = chosen->GetComponent<UiRect>()) at = rect->WorldRect().Center();
@@ -420,6 +424,8 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
   for (SceneObject* candidate : {remembered.get(), screen->SelectedItem.get()}) {
     if (takes(candidate)) {
       input->SetSelected(candidate);
+      if (!IsWithin(candidate, screen->GameObject()))
+        screen_in_sight::GiveBackKeys(screen, candidate);
       return;
     }
   }
@@ -452,7 +458,8 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   if (DoesScreenExist(screen->Type()) && !allowDuplicate) return;
   if (screens_.size() >= kMaxScreens) throw ErrorHandler::TooManyScreensException();
   Ref<ScreenController> previous = ActiveScreen();
-  RememberKeySelection(previous.get(), InputModule());
+  RememberKeySelection(previous.get(), InputModule(),
+                       ScreenBelowInSight::Marks(screen) ? topPanelObject_.get() : nullptr);
   ListOf(screen).emplace_back(screen);
   Log::ReleaseInfo(ActiveSceneName() + " :: " + screen->GameObject()->Name() + " +++");
   OnScreenOpening.Fire(screen);

@@ -888,6 +888,10 @@ TEST_F(VMInventoryTest, TheKeysReachTheStoragesFilterInTheTopBar) {
   }
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<FilterStorageController>() && screen->Shown(); }));
+  // The ring is back on the funnel that opened the filter.
+  Frames(3);
+  chosen = Ui().InputModule()->Selected();
+  EXPECT_EQ(chosen, funnel) << "the ring is on " << (chosen ? chosen->Name() : "nothing");
 }
 
 TEST_F(VMInventoryTest, KeysAloneChangeTabsAndBackReturnsToTheLobby) {
