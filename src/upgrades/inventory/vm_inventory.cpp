@@ -42,6 +42,7 @@
 #include "ui/ui_extensions.h"
 #include "upgrades/cards/blueprint_cards.h"
 #include "upgrades/cards/item_cards.h"
+#include "upgrades/cards/suspension_cards.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_info_panels.h"
@@ -82,6 +83,7 @@ REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO
         FIELD(buttonSectionImproversSelectionGO), FIELD(buttonSectionConsumablesSelectionGO),
         FIELD(buttonSectionBoostersSelectionGO), FIELD(infoName), FIELD(infoCar), FIELD(infoStars),
         FIELD(infoPrice), FIELD(infoMarketGO), OPTIONAL(infoIconGO), FIELD(blueprintParentGO),
+        FIELD(improverParentGO), FIELD(wildCardParentGO), FIELD(suspensionParentGO),
         FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton), FIELD(infoStorage), FIELD(infoMarket),
         FIELD(infoSale), FIELD(infoBoosters), FIELD(infoConsumables),
         OPTIONAL(infoBlueprintSelection), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
@@ -892,9 +894,16 @@ void VMInventory::ShowInfo() {
   ShowObject(infoItemGO, item);
   ShowObject(buyButton, item && market);
   ShowObject(infoMarketGO, item && market && model->MarketItem);
+  // The item's big card by its kind; the plain icon only where there is none.
   const bool blueprintCard = item && model->IsBlueprint();
+  const bool improverCard = item && (model->IsReroll() || model->IsImprover());
+  const bool wildCard = item && model->IsWildCard();
+  const bool suspensionCard = item && model->IsSuspensionUpgrade();
   ShowObject(blueprintParentGO, blueprintCard);
-  ShowObject(infoIconGO, !blueprintCard);
+  ShowObject(improverParentGO, improverCard);
+  ShowObject(wildCardParentGO, wildCard);
+  ShowObject(suspensionParentGO, suspensionCard);
+  ShowObject(infoIconGO, !(blueprintCard || improverCard || wildCard || suspensionCard));
   if (infoStorage) infoStorage->Apply(item && storage ? model.get() : nullptr);
   // The blueprints an improver fits are chosen where it can be used.
   ShowObject(buttonChooseBlueprintGO,
@@ -937,20 +946,48 @@ void VMInventory::ShowInfo() {
     SetText(infoPrice, shown < 0 ? PriceLabels::NotForSale() : std::to_string(shown));
   }
   if (market && infoMarket) infoMarket->Apply(model.get());
-  if (blueprintCard) ShowBlueprintCard(*model);
+  ShowItemCard(*model);
   KeepKeysOnAControl();
 }
 
-void VMInventory::ShowBlueprintCard(const InventoryItemModel& model) {
-  auto* card = AbstractItemSubcontroller::Create<ItemBigBlueprintSubcontroller>(
-      blueprintParentGO.get(), true);
-  if (!card) return;
-  // A lot shows as the lot, marked when it is the player's own on sale; a stored blueprint as
-  // the stored item.
-  if (model.MarketItem)
-    card->Init(*model.MarketItem, selectedTab_ != Tab::Market);
-  else if (model.InventoryItem)
-    card->Init(*model.InventoryItem, model.LockMarket);
+void VMInventory::ShowItemCard(const InventoryItemModel& model) {
+  // A lot shows as the lot, marked when it is the player's own on sale; a stored item as the
+  // stored item.
+  const bool lotMarked = selectedTab_ != Tab::Market;
+  if (model.IsBlueprint()) {
+    auto* card = AbstractItemSubcontroller::Create<ItemBigBlueprintSubcontroller>(
+        blueprintParentGO.get(), true);
+    if (!card) return;
+    if (model.MarketItem)
+      card->Init(*model.MarketItem, lotMarked);
+    else if (model.InventoryItem)
+      card->Init(*model.InventoryItem, model.LockMarket);
+  } else if (model.IsReroll() || model.IsImprover()) {
+    auto* card = AbstractItemSubcontroller::Create<ItemBigImproverSubcontroller>(
+        improverParentGO.get(), true);
+    if (!card) return;
+    if (model.MarketItem)
+      card->Init(*model.MarketItem, lotMarked);
+    else if (model.InventoryItem)
+      card->Init(*model.InventoryItem, model.LockMarket);
+  } else if (model.IsWildCard()) {
+    auto* card = AbstractItemSubcontroller::Create<ItemBigWildCardSubcontroller>(
+        wildCardParentGO.get(), true);
+    if (!card) return;
+    if (model.MarketItem)
+      card->Init(*model.MarketItem);
+    else if (model.InventoryItem)
+      card->Init(*model.InventoryItem);
+  } else if (model.IsSuspensionUpgrade()) {
+    auto* card = AbstractItemSubcontroller::Create<ItemBigSuspensionSubcontroller>(
+        suspensionParentGO.get(), true);
+    if (!card) return;
+    // Only a lot of the market tells what installing it on the player's car costs.
+    if (model.MarketItem)
+      card->Init(*model.MarketItem, lotMarked, !lotMarked);
+    else if (model.InventoryItem)
+      card->Init(*model.InventoryItem, model.LockMarket, false);
+  }
 }
 
 void VMInventory::UpdateTopPanel() {

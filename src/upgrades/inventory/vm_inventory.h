@@ -85,9 +85,10 @@ class VMInventory : public DeprecatedViewModelAbstract {
   Ref<InfoBlueprintSelection> infoBlueprintSelection;
   // The improver the blueprint-selection tab chooses a blueprint for; an empty one at first.
   Ptr<wire::UpgradeBlueprintImprover> selectedImprover;
-  // The lot's seller (market tab only), the item's plain icon, and the slot of a blueprint's
-  // own card, which stands in for that icon.
-  Ref<SceneObject> infoMarketGO, infoIconGO, blueprintParentGO;
+  // The lot's seller (market tab only), the item's plain icon, and the slots of the item's big
+  // card by its kind, which stands in for that icon.
+  Ref<SceneObject> infoMarketGO, infoIconGO, blueprintParentGO, improverParentGO, wildCardParentGO,
+      suspensionParentGO;
   Ref<UiText> goldRefreshTxt;
   Ref<UILocalizeExtended> titleText;  // the screen's title, named after the tab shown
 
@@ -195,7 +196,7 @@ class VMInventory : public DeprecatedViewModelAbstract {
   // Once the control the keys stood on has gone with the panel (the buy button of the last lot
   // bought), they go on to the chosen row, else the panel's new lots, else the tab shown.
   void KeepKeysOnAControl();
-  void ShowBlueprintCard(const InventoryItemModel& model);
+  void ShowItemCard(const InventoryItemModel& model);
   void BuySlot(const Ptr<InventoryItemModel>& model);
   bool IsMarketUnlocked() const;
   bool IsSectionUnlocked(MarketSection section) const;

@@ -49,6 +49,9 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
 #include "ui/widgets/ticker.h"
+#include "upgrades/cards/blueprint_cards.h"
+#include "upgrades/cards/item_cards.h"
+#include "upgrades/cards/suspension_cards.h"
 #include "upgrades/inventory/inventory_filters.h"
 #include "upgrades/inventory/inventory_info_panels.h"
 #include "upgrades/inventory/inventory_list.h"
@@ -76,6 +79,7 @@
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/VideoOfferConfig.h"
@@ -843,6 +847,69 @@ TEST_F(VMInventoryTest, AStoredWildCardShowsAStarPerLevel) {
     rows += stars == threeStars;
   }
   EXPECT_GE(rows, 1);
+}
+
+// The storage's panel shows the chosen item's own big card, whatever its kind, and the plain
+// icon only while none stands there.
+TEST_F(VMInventoryTest, TheStoragePanelShowsTheBigCardOfEachKindOfItem) {
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  for (auto c :
+       {wire::UnlockableContent::SUSPENSION_TUNING, wire::UnlockableContent::CREW_MECHANIC})
+    open.insert(static_cast<int32_t>(c));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto suspension = New<wire::InventoryItem>();
+  suspension->SetId(6101);
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(wire::SuspensionTuningType::LOCK_KIT);
+  upgrade->SetLevel(wire::SuspensionTuningLevel::FULL);
+  upgrade->SetCarId(carId);
+  suspension->SetSuspensionTuningUpgrade(upgrade);
+  items->Add(suspension);
+  items->Add(StoredWildCard(6102));
+  auto improver = New<wire::InventoryItem>();
+  improver->SetId(6103);
+  improver->SetUpgradeBlueprintImprover(New<wire::UpgradeBlueprintImprover>());
+  improver->UpgradeBlueprintImprover()->SetType(wire::UpgradeBlueprintImproverType::UPGRADE_1);
+  improver->UpgradeBlueprintImprover()->SetCarId(carId);
+  items->Add(improver);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  SceneObject* info = Find(screen, "Info");
+  SceneObject* icon = Find(screen, "Info/Item/Icon");
+  ASSERT_NE(info, nullptr);
+  auto shown = [&]<class Card>(Card*) {
+    int n = 0;
+    for (Card* card : info->GetComponentsInChildren<Card>()) n += Visible(card->GameObject());
+    return n;
+  };
+  const struct {
+    int32_t id;
+    bool improvers;
+    const char* kind;
+  } cases[] = {
+      {6101, false, "suspension upgrade"}, {6102, false, "wild card"}, {6103, true, "improver"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    if (c.improvers) screen->SwitchToImproversSection();
+    Frames(3);
+    int index = -1;
+    for (int i = 0; i < screen->list->Count(); ++i)
+      if (screen->Entries()[static_cast<size_t>(i)]->Id() == c.id) index = i;
+    ASSERT_GE(index, 0);
+    screen->list->SelectByIndex(index);
+    Frames(3);
+    EXPECT_EQ(shown(static_cast<ItemBigSuspensionSubcontroller*>(nullptr)), c.id == 6101);
+    EXPECT_EQ(shown(static_cast<ItemBigWildCardSubcontroller*>(nullptr)), c.id == 6102);
+    EXPECT_EQ(shown(static_cast<ItemBigImproverSubcontroller*>(nullptr)), c.id == 6103);
+    EXPECT_EQ(shown(static_cast<ItemBigBlueprintSubcontroller*>(nullptr)), 0);
+    EXPECT_FALSE(Visible(icon)) << "the plain icon stands in for the card";
+  }
 }
 
 // A player by keys reaches the filter in the top bar from the storage's tabs, opens it with
