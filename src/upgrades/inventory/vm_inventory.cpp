@@ -34,6 +34,7 @@
 #include "ui/layout/universal_list.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -1188,9 +1189,12 @@ void VMInventory::StorageSellItem() {
     Ref<VMStorageSell> opened = view;
     Ptr<wire::InventoryItem> item = model->InventoryItem;
     const int selectedRow = list ? list->SelectedIndex() : 0;
-    // The storage waits behind the view, its list emptied, until it shows again.
-    SetLoading(true);
-    SetListEntries({}, {});
+    // The storage waits behind the view until it shows again: a view that keeps it in sight
+    // (it takes no input there) leaves its list as it was, any other empties it.
+    if (!ScreenBelowInSight::KeepsInSight(view, this)) {
+      SetLoading(true);
+      SetListEntries({}, {});
+    }
     view->OnClosed +=
         {this, [this, opened, item, selectedRow] {
            const bool sold = opened && opened->ItemSold();

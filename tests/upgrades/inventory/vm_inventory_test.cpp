@@ -1201,6 +1201,11 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
     return sell && sell->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_TRUE(sell->UnmarketableItemMessage().empty());
+  // The storage lies in sight behind the view, its list as it was.
+  auto listInSight = [&] {
+    return screen->list->GameObject()->ActiveInHierarchy() && screen->list->Count() >= 1;
+  };
+  EXPECT_TRUE(listInSight()) << "behind the sell view";
   // The view prices the item through the shared selling context.
   ViewDataSellingItem* selling = ViewDataSellingItem::GetOrAdd();
   EXPECT_EQ(selling->InventoryItemIDProperty(), blueprint->Id());
@@ -1217,6 +1222,7 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
   EXPECT_EQ(auction->MinimumPrice(), 10);
   EXPECT_EQ(auction->MaximumPrice(), 20);
   EXPECT_EQ(auction->Value(), 10);
+  EXPECT_TRUE(listInSight()) << "behind the market's sell view";
   auto* warning = auction->GameObject()->Find("Dialog/Text-Warning")->GetComponent<UiText>();
   EXPECT_NE(warning->Text().find("[FBB613]10[-]"), std::string::npos) << warning->Text();
   Frames(10);
