@@ -431,6 +431,7 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     ASSERT_TRUE(During(60, [&] { return !held || held->IsRaceDriving(); }));
     ASSERT_TRUE(held);
     Note("racing", 1);
+    Note("rings", static_cast<int>(race->BonusPoints().size()));
     const glm::vec3 rivalAtStart = race->OpponentRaceCar()->PhysicsPosition();
     float rivalMoved = 0;
     // Full throttle down the straight, a handbrake flick into a slide to the right, caught with
@@ -712,6 +713,13 @@ TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResu
     // closes only as its own run ends.
     EXPECT_GT(std::stoi(a.at("rival_m")), 10);
     EXPECT_GT(std::stoi(b.at("rival_m")), 10);
+    // The race the server sent holds every ring of the track's scene, as an offline one does.
+    Ptr<wire::DriftScene> scene =
+        DriftTracks::CreateScene(*DriftTracks::LayoutOf(wire::RaceTrack::DockDay));
+    ASSERT_TRUE(scene && scene->BonusPoints() && !scene->BonusPoints()->empty());
+    const std::string rings = std::to_string(scene->BonusPoints()->size());
+    EXPECT_EQ(a.at("rings"), rings);
+    EXPECT_EQ(b.at("rings"), rings);
   }
 }
 

@@ -5,7 +5,8 @@ Two players who search in the same mode are paired under a fresh match token; th
 search hosts. A player who stopped asking (their search gave up) leaves the queue, and one who
 searches again after having had a match gives that match up and waits for a new one. Each answer names the other player, a car of the catalogue for the opponent, the
 track and, for drift, the start points of `drift_points.json` (the game's own track content,
-which a client test holds them to). The bet exchange is one round: the host acts first; a call
+which a client test holds them to) and the race's rings: every bonus point of the track's scene
+(`drift_scenes.json`), each worth `DRIFT_RING_SCORE` points, as the game's offline races give them. The bet exchange is one round: the host acts first; a call
 of an equal stake, or of a raise, starts the race; a fold ends the match. A turn left
 unanswered past its end is decided for its player (their game gone or left), as a game decides
 a turn that runs out: a fold when a call is due, else a call. A match's result is
@@ -51,6 +52,8 @@ import socket
 import struct
 import threading
 import time
+
+import offer_operations
 
 OP_REALTIME_SEARCH = 81
 OP_REALTIME_START = 82
@@ -118,6 +121,9 @@ LEAGUE_SECONDS = 86400
 TOKEN_BYTES = 12
 # Seconds a searching player stays in the queue after their last search request.
 WAITING_SECONDS = 2
+
+# The score a live drift race's ring adds when the car drives through it.
+DRIFT_RING_SCORE = 1
 
 MAGIC = b"STVM"
 INTRODUCTION_REQUEST = 1
@@ -320,6 +326,15 @@ class RealtimeOperations:
         return r.make("DriftRaceCarPoint", id=p["id"], position=q(p["position"]),
                       eulerAngles=q(p["euler"]))
 
+    def drift_rings(self):
+        """The live drift race's bonus points: the id of every ring of DockDay's scene, scored
+        with a fixed bonus, and no bounds (the game takes those from its scene)."""
+        r = self.server_.records
+        scene = r.decode("DriftScene", offer_operations.DRIFT_SCENES["DockDay"])
+        score = r.enums["DriftRaceBonusPointType"]["SCORE"]
+        return [r.make("DriftRaceBonusPoint", id=p.id, bonusType=score, bonusScore=DRIFT_RING_SCORE)
+                for p in scene.bonusPoints or []]
+
     def race_record(self, m, user):
         r = self.server_.records
         host = m.players[0] == user
@@ -331,7 +346,7 @@ class RealtimeOperations:
         return r.make("DriftRealtimeRace", token=m.token, host=host, raceTrack=DRIFT_TRACK,
                       raceTime=DRIFT_RACE_SECONDS, opponent=opponent,
                       startPoint=self.drift_point(own), opponentStartPoint=self.drift_point(theirs),
-                      bonusPoints=[])
+                      bonusPoints=self.drift_rings())
 
     def search(self, kind, name):
         refused = self.require_session(name)
