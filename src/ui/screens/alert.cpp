@@ -36,8 +36,15 @@ bool Alert::Shown() const {
 }
 
 SceneObject* Alert::DefaultChoice() const {
+  if (keysOnPositive_ && positiveButton && positiveButton->ActiveSelf())
+    return positiveButton.get();
   if (negativeButton && negativeButton->ActiveSelf()) return negativeButton.get();
   return positiveButton.get();
+}
+
+Alert* Alert::KeysStartOnPositive() {
+  keysOnPositive_ = true;
+  return this;
 }
 
 Alert* Alert::Message(const std::string& messageKey, const std::string& buttonKey,
@@ -64,6 +71,8 @@ Alert* Alert::Message(const std::string& messageKey, const std::string& buttonKe
   positiveButtonLabel->SetText(Localize(buttonKey));
   negativeButton->SetActive(false);
   CloseOnLoad = true;
+  keysOnPositive_ = false;
+  keysPlaced_ = false;
   return this;
 }
 
@@ -165,6 +174,16 @@ void Alert::Update() {
   UIManager::SetIsToolkitInputEnabled(false);
   if (!uiManager) return;
   CanvasInputModule* input = uiManager->InputModule();
+  if (!keysPlaced_ && input) {
+    // Opened by keys: they start on the box's choice at once, so that the ring shows where a
+    // Return would land, instead of staying on the control the box now covers.
+    keysPlaced_ = true;
+    SceneObject* sel = input->Selected();
+    bool onBox = false;
+    for (SceneObject* o = sel; o && !onBox; o = o->Parent()) onBox = o == GameObject();
+    if (input->KeysInUse() && !onBox)
+      if (SceneObject* choice = DefaultChoice()) input->SetSelected(choice);
+  }
   if (input && input->BackReleased() && uiManager->IsInputEnabled()) {
     if (negativeButton && negativeButton->ActiveSelf()) {
       Negative();

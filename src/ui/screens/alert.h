@@ -37,8 +37,12 @@ class Alert : public Component {
   bool Shown() const;
   bool Fading() const { return fading_; }
   // The button keys and the pad start from: the answer the back key gives, so that a
-  // confirmation is never taken by pressing Return once too often.
+  // confirmation is never taken by pressing Return once too often, unless the caller asked
+  // for the positive one.
   SceneObject* DefaultChoice() const;
+  // For a question whose negative answer throws the player's work away (leaving an editor
+  // without saving): the keys start on the positive button. Called after `Confirm`.
+  Alert* KeysStartOnPositive();
 
   Alert* Message(const std::string& messageKey, const std::string& buttonKey = "buttonOk",
                  bool localizeMessage = true);
@@ -68,6 +72,9 @@ class Alert : public Component {
   Callback<> pendingClose_;
   bool hasPendingClose_ = false;
   Ptr<InputLock> closeLock_;
+  bool keysOnPositive_ = false;
+  // Cleared when a box is shown: its first frame moves the keys onto it.
+  bool keysPlaced_ = true;
 };
 
 // Closes a popup screen by back navigation when the player taps outside its frame.

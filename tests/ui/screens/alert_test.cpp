@@ -305,6 +305,38 @@ TEST_F(AlertTest, KeysAloneAnswerAQuestionOverTheControlChosenBelow) {
 
 namespace {
 
+// Opened while the player is on the keys, a box takes them at once: a question on the answer
+// Escape gives, a message on its button, and one asked to start on yes on yes.
+TEST_F(AlertTest, ABoxOpenedByKeysStartsTheKeysOnItsChoice) {
+  SceneObject* layer = Ui().Root()->Find("Canvas/Content/Screens");
+  Ptr<SceneObject> below = SceneObject::Create("Button-Below", layer);
+  below->AddComponent<UiRect>()->SetSize({1280, 720});
+  below->AddComponent<UiButton>();
+  Frame();
+  struct Case {
+    const char* form;
+    bool confirm, onPositive;
+    SceneObject* expected;
+  };
+  for (const Case& c :
+       {Case{"question", true, false, Cancel()}, Case{"message", false, false, Ok()},
+        Case{"question starting on yes", true, true, Ok()}}) {
+    Ui().InputModule()->SetSelected(below.get());
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);  // the player is on the keys
+    ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+    int yes = 0, no = 0;
+    Alert* box = c.confirm ? A().Confirm("labelSessionTakenOver", "buttonYes", Count(yes),
+                                         "buttonNo", Count(no))
+                           : A().Message("labelSessionTakenOver");
+    if (c.onPositive) box->KeysStartOnPositive();
+    Settle();
+    EXPECT_EQ(Ui().InputModule()->Selected(), c.expected) << c.form;
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Until([&] { return !A().Shown(); })) << c.form;
+    Frames(2);
+  }
+}
+
 // Arrows move between the alert's two buttons even where a control of the screen below lies
 // between them, nearer than the other button but out of reach under the box.
 TEST_F(AlertTest, ArrowsPassOverAControlHiddenBetweenTheButtons) {

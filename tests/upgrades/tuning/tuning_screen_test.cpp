@@ -237,6 +237,34 @@ TEST_F(TuningScreenTest, KeysAloneMoveASliderAndBackLeavesWithoutSavingWhenAsked
   if (after && carTuning) EXPECT_TRUE(after->Equals(*carTuning));
 }
 
+// Asked by keys whether to keep the changes, the ring stands on yes at once: a Return carried
+// from the sliders saves the gearbox instead of throwing the edit away.
+TEST_F(TuningScreenTest, KeysLeavingWithChangesStartTheQuestionOnYesWhichSaves) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  SceneObject* fd = Slider(s, "Element-Slider-FinalDrive")->Find("Slider");
+  Ui().Canvas()->Rebuild();
+  Ui().InputModule()->EventSystem()->SetSelected(fd);
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  const double edited = Tuning().CurrentGearbox()->FinalDrive();
+  ASSERT_GT(edited, Tuning().GearboxOnStart()->FinalDrive());
+  Escape();  // the footer
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return AlertUp(); }));
+  Frames(20);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_EQ(Ui().InputModule()->Selected(), alert->positiveButton.get())
+      << "the keys stayed on "
+      << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Name()
+                                         : std::string("nothing"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(UntilCategories());
+  ASSERT_TRUE(TheCar()->Thrift()->ActiveTuning());
+  EXPECT_EQ(TheCar()->Thrift()->ActiveTuning()->FinalDrive(), edited);
+}
+
 // The pad's B is the back of every page: each page returns to the sliders, the footer's numeric
 // input to its menu, and the sliders to the categories.
 // The torque graph is hidden while its grid and labels are made: once its tab shows it, the grid

@@ -262,6 +262,8 @@ void TuningScreen::OnBackPressed() {
                                      tuningManager->Save({{this, [this] { Close(); }}}, nullptr);
                                    }}},
                                  "labelNo", {{this, [this] { Close(); }}});
+  // No throws the edit away: a Return carried from the sliders must not take it.
+  uiManager->GetAlert()->KeysStartOnPositive();
 }
 
 void TuningScreen::Focus(UiSelectable* first) {

@@ -320,6 +320,8 @@ void SuspensionTuningScreen::OnBackPressed() {
                                                 ApplyTuning();
                                                 Close();
                                               }}});
+  // No throws the edit away: a Return carried from the sliders must not take it.
+  uiManager->GetAlert()->KeysStartOnPositive();
 }
 
 void SuspensionTuningScreen::Close() {
