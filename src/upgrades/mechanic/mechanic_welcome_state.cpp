@@ -17,6 +17,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/cards/blueprint_big.h"
@@ -34,9 +35,9 @@
 REFLECT(MechanicScreenWelcomeState, Component, FIELD(mainPointRoot), FIELD(cooldownRoot),
         FIELD(createNewBtn), FIELD(manageBtn), FIELD(tradeCarBtn), FIELD(cooldownBtn),
         FIELD(cooldownTimeTxt), FIELD(cooldownResetPriceTxt),
-        OPTIONAL(videoAdAccelerateCooldownBtn), OPTIONAL(videAdText), METHOD(OnResetCooldownClick),
-        METHOD(OnVideoAdClick), METHOD(OnCreatePressed), METHOD(OnManagePressed),
-        METHOD(OnTradeCarPressed));
+        OPTIONAL(videoAdAccelerateCooldownBtn), OPTIONAL(videAdText), OPTIONAL(cooldownHintTxt),
+        METHOD(OnResetCooldownClick), METHOD(OnVideoAdClick), METHOD(OnCreatePressed),
+        METHOD(OnManagePressed), METHOD(OnTradeCarPressed));
 
 void MechanicScreenWelcomeState::Awake() {
   appEvents->OnResume += {this, &MechanicScreenWelcomeState::OnResume};
@@ -160,6 +161,9 @@ void MechanicScreenWelcomeState::RefreshVideoButton(bool available) {
     }
   }
   if (UiButton* b = videoAdAccelerateCooldownBtn.get()) b->GameObject()->SetActive(video);
+  if (UiText* hint = cooldownHintTxt.get())
+    hint->SetText(
+        Localize(video ? "labelCrewMechanicRestingHint" : "labelCrewMechanicRestingHintNoVideo"));
 }
 
 void MechanicScreenWelcomeState::Update() {

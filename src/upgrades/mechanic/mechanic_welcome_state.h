@@ -44,6 +44,8 @@ class MechanicScreenWelcomeState : public Component {
   Ref<UiText> cooldownTimeTxt, cooldownResetPriceTxt;
   Ref<UiButton> videoAdAccelerateCooldownBtn;
   Ref<UiText> videAdText;
+  // The resting hint, which speaks of the video only while its button shows.
+  Ref<UiText> cooldownHintTxt;
 
   Event<> OnCreateBp, OnManageBp, OnTradeCar;
 

@@ -1342,12 +1342,21 @@ TEST_F(MechanicScreenTest, TheRestsVideoButtonComesBackOnceTheVideoMayBeWatchedA
   ASSERT_TRUE(Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
   auto mechanic = DependencyInjector::Resolve<MechanicManager>();
   const int32_t left = mechanic->CooldownTimeLeftSec();
+  // The hint under the title speaks of the video only while its button shows.
+  auto hint = [&] {
+    return welcome->GameObject()->Find("Cooldown/Rest/Text-Hint")->GetComponent<UiText>()->Text();
+  };
+  EXPECT_NE(hint().find("video"), std::string::npos) << hint();
   Click(video);
   ASSERT_TRUE(Until([&] { return !video->ActiveInHierarchy(); }));
   EXPECT_LT(mechanic->CooldownTimeLeftSec(), left - 60);
+  Frames(2);
+  EXPECT_EQ(hint().find("video"), std::string::npos) << hint();
+  EXPECT_NE(hint().find("End it now"), std::string::npos) << hint();
   // The offline video rests for 10 s.
   bool back = false;
   for (int wait = 0; wait < 3 && !back; ++wait)
     back = Until([&] { return video->ActiveInHierarchy(); });
   EXPECT_TRUE(back) << "the video's button stayed away";
+  EXPECT_NE(hint().find("video"), std::string::npos) << hint();
 }
