@@ -425,3 +425,36 @@ TEST(BoxDecoys, EachDrawGivesItsKindWithinItsRange) {
 }
 
 }  // namespace
+
+// A player who owns no car has no car to draw the decoy parts for: the pick by keys still turns
+// the other cards and the opener goes, leaving the keys to the screen below.
+class BoxRewardWithoutCarTest : public BoxRewardControllerTest {
+ protected:
+  void SetUp() override {
+    BoxRewardControllerTest::SetUp();
+    settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));  // owns no car
+  }
+};
+
+TEST_F(BoxRewardWithoutCarTest, APickByKeysStillTurnsTheOtherCardsAndTheOpenerGoes) {
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    settings->Profile()->PrizeBoxes()->clear();
+    Box(9, wire::PrizeBoxState::SPECIAL);
+    auto* screen = Open(9, nullptr);
+    ASSERT_NE(screen, nullptr);
+    Frames(60);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // the keys show on the chest
+    Frames(2);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // the chest opens to the three cards
+    ASSERT_TRUE(Until([&] { return screen->CardPressesAllowed() && Ui().IsInputEnabled(); }));
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // the middle card is picked
+    Frames(60);
+    for (auto* card : {screen->item2prizeCard.get(), screen->item3prizeCard.get()}) {
+      auto* face = card->GetComponent<BoxPrizeSubcontroller>();
+      EXPECT_TRUE(face->ShowsRoulette() || face->Shown()) << "a card not picked stands empty";
+    }
+    ASSERT_TRUE(Until([&] { return !Open(); })) << "the opener strands the player";
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
+}

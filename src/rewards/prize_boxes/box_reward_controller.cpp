@@ -12,6 +12,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/holiday_manager.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
@@ -490,6 +491,11 @@ std::vector<BoxRewardController::FakeBox> BoxRewardController::GetNotOpenedFakeB
     bool rouletteWon) const {
   Random& random = Random::Shared();
   std::vector<FakeBox> fakes;
+  // The decoy parts and improvers are drawn for the current car: a player who owns none gets
+  // only the decoys that belong to no car.
+  const Ptr<Profile>& profile = settings ? settings->Profile() : nullptr;
+  const bool hasCar = profile && profile->PlayerCars && profile->PlayerCars->CurrentCar();
+  auto drawable = [hasCar](int32_t rnd) { return hasCar || (rnd != 0 && rnd != 1 && rnd != 4); };
   int32_t prev = random.Range(0, 6);
   bool fakeRoulette = false;
   for (int32_t i = 0; i < 3; ++i) {
@@ -497,7 +503,7 @@ std::vector<BoxRewardController::FakeBox> BoxRewardController::GetNotOpenedFakeB
     FakeBox fake{i, nullptr, false};
     if (rouletteWon || fakeRoulette) {
       int32_t rnd = prev;
-      while (rnd == prev) rnd = random.Range(0, 6);
+      while (rnd == prev || !drawable(rnd)) rnd = random.Range(0, 6);
       prev = rnd;
       fake.prize = GenerateRandomPrize(rnd);
     } else {
@@ -510,6 +516,10 @@ std::vector<BoxRewardController::FakeBox> BoxRewardController::GetNotOpenedFakeB
 }
 
 void BoxRewardController::DiscloseRemainingCards(const std::vector<FakeBox>& fakeBoxes) {
+  // The close is set going first: a card that cannot be drawn must not keep the opener, and the
+  // input lock it holds, in front of the player.
+  closing_ = true;
+  StartRoutine(CloseLater(2));
   for (const FakeBox& fake : fakeBoxes) {
     Slot& s = SlotAt(fake.slot);
     if (Planimator* p = PlanimatorOf(s.item)) p->Sample01("Disappear", 0);
@@ -525,8 +535,6 @@ void BoxRewardController::DiscloseRemainingCards(const std::vector<FakeBox>& fak
     }
     StartRoutine(PlayAfter(0, PlanimatorOf(s.item), "Disappear", {}, ticket_));
   }
-  closing_ = true;
-  StartRoutine(CloseLater(2));
 }
 
 void BoxRewardController::SetPrizeItem(const Ref<SceneObject>& card,
