@@ -231,6 +231,47 @@ void EventWeeklyTournamentScreen::InitBriefing() {
   } else if (auto* available = _availableState.get()) {
     SetShown(available->_availablePanel, false);
   }
+  LinkKeysPastHiddenRace();
+}
+
+// A car the event does not admit hides RACE, the keys' first choice. They then start on the
+// requirements' button, or on the standings when that is hidden too. Nothing of the briefing
+// lies straight below the top bar's back, so down from there leads to that button: keys that
+// went up to the bar by Left would otherwise stay in it.
+void EventWeeklyTournamentScreen::LinkKeysPastHiddenRace() {
+  UnlinkBackButton();
+  SceneObject* race = buttonRace ? buttonRace->GameObject() : nullptr;
+  if (race && race->ActiveSelf()) {
+    SelectedItem = race;
+    return;
+  }
+  SceneObject* choice = nullptr;
+  if (UnavailableWeeklyTournament* unavailable = _unavailableState.get()) {
+    for (UiButton* button :
+         {unavailable->_changeCarButton.get(), unavailable->_carDealerButton.get()}) {
+      if (button && button->GameObject()->ActiveSelf()) {
+        choice = button->GameObject();
+        break;
+      }
+    }
+  }
+  if (!choice && _leaderboardButton) choice = _leaderboardButton->GameObject();
+  if (!choice) return;
+  SelectedItem = choice;
+  TopPanel* panel = uiManager ? uiManager->GetTopPanel() : nullptr;
+  UiButton* back = panel ? panel->backButton.get() : nullptr;
+  if (!back || back->nav_down) return;  // a link of the bar's own stays
+  back->nav_down = choice;
+  _backLinkedTo = choice;
+}
+
+void EventWeeklyTournamentScreen::UnlinkBackButton() {
+  SceneObject* linked = _backLinkedTo.get();
+  _backLinkedTo = nullptr;
+  if (!linked) return;
+  TopPanel* panel = uiManager ? uiManager->GetTopPanel() : nullptr;
+  UiButton* back = panel ? panel->backButton.get() : nullptr;
+  if (back && back->nav_down.get() == linked) back->nav_down = nullptr;
 }
 
 void EventWeeklyTournamentScreen::InitEventTimer() {
@@ -256,6 +297,7 @@ void EventWeeklyTournamentScreen::OpenGarage() {
 
 void EventWeeklyTournamentScreen::OnShow() {
   EventBriefingBaseV2::OnShow();
+  LinkKeysPastHiddenRace();
   if (!_garageOpened) return;
   // Back from the car select: the car may have changed, so the briefing starts over.
   _garageOpened = false;
@@ -269,7 +311,13 @@ void EventWeeklyTournamentScreen::OnTimerEnded() {
   gameEventManager->ForceReloadEventsForCurrentCar({{this, [this] { CloseScreen(); }}});
 }
 
+void EventWeeklyTournamentScreen::OnHide() {
+  EventBriefingBaseV2::OnHide();
+  UnlinkBackButton();
+}
+
 void EventWeeklyTournamentScreen::OnClose() {
+  UnlinkBackButton();
   if (EventTimer* timer = _eventTimer.get())
     timer->Ended -= {this, &EventWeeklyTournamentScreen::OnTimerEnded};
   if (auto* unavailable = _unavailableState.get())

@@ -122,10 +122,14 @@ class EventWeeklyTournamentScreen : public EventBriefingBaseV2 {
  protected:
   void OnAwake() override;
   void OnShow() override;
+  void OnHide() override;
   void OnClose() override;
 
  private:
   void InitEventTimer();
+  void LinkKeysPastHiddenRace();
+  void UnlinkBackButton();
+  Ref<SceneObject> _backLinkedTo;
   bool _garageOpened = false;
   Ptr<DistanceIconsSettings> icons_;
 };

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "../event_lobby_fixture.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
@@ -22,6 +25,9 @@
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_weekly_prizes.h"
 #include "events/leaderboard/leaderboard_weekly_screen.h"
+#include "events/restrictions/event_restrictions.h"
+#include "lobby/top_panel.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 
 namespace {
@@ -121,6 +127,61 @@ TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithThei
   // Back by the close button returns to the lobby.
   Click(screen->_closeButton->GameObject());
   EXPECT_TRUE(UntilBackInLobby());
+}
+
+// A car the event does not admit hides RACE: the keys still reach every button the briefing
+// shows, also after they went up to the top bar, and come back from it.
+TEST_F(EventWeeklyTournamentTest, WithRaceHiddenTheKeysReachEveryButtonAndComeBackFromTheTopBar) {
+  ASSERT_TRUE(OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD));
+  auto* screen = UntilShown<EventWeeklyTournamentScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] { return !screen->loadingGO->ActiveSelf(); }));
+  auto* model = dynamic_cast<GameShortTermEventModel*>(screen->EventModel.get());
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->EventRestrictions);
+  model->IsRaceable = false;
+  screen->InitBriefing();
+  Frame({});
+  ASSERT_FALSE(screen->buttonRace->GameObject()->ActiveInHierarchy());
+  SceneObject* dealer = screen->_unavailableState->_carDealerButton->GameObject();
+  SceneObject* board = screen->_leaderboardButton->GameObject();
+  SceneObject* close = screen->_closeButton->GameObject();
+  ASSERT_TRUE(dealer->ActiveInHierarchy());
+  CanvasInputModule* input = Ui().InputModule();
+  auto selected = [&] { return input->Selected(); };
+  auto onScreen = [&](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == screen->GameObject()) return true;
+    return false;
+  };
+  const auto key = [&](SDL_Scancode code, SDL_Keycode sym) { Tap(code, sym); };
+  key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(selected() && onScreen(selected()));
+  // Left from the requirements' button is the top bar; down from there comes back.
+  key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_TRUE(selected());
+  EXPECT_FALSE(onScreen(selected()));
+  key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(selected());
+  EXPECT_TRUE(onScreen(selected()));
+  // From there every button is reached by the arrows.
+  std::set<SceneObject*> seen{selected()};
+  for (auto [code, sym] : {std::pair{SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                           {SDL_SCANCODE_LEFT, SDLK_LEFT},
+                           {SDL_SCANCODE_UP, SDLK_UP}}) {
+    key(code, sym);
+    seen.insert(selected());
+  }
+  EXPECT_TRUE(seen.count(dealer));
+  EXPECT_TRUE(seen.count(board));
+  EXPECT_TRUE(seen.count(close));
+  // The way down from the bar belongs to the briefing: the lobby gets the bar back without it.
+  Click(close);
+  ASSERT_TRUE(UntilBackInLobby());
+  auto* top = Ui().GetTopPanel<TopPanel>();
+  ASSERT_TRUE(top && top->backButton);
+  EXPECT_FALSE(top->backButton->nav_down);
 }
 
 }  // namespace
