@@ -511,13 +511,35 @@ void UniversalList::FollowKeySelection() {
   UiEventSystem* events = UiEventSystem::Current();
   SceneObject* selected = events ? events->Selected() : nullptr;
   if (selected == followed_.get()) return;
+  auto indexOf = [this](SceneObject* object) {
+    while (object && object->Parent() != GameObject()) object = object->Parent();
+    for (int i = 0; object && i < Count(); ++i)
+      if (items_[static_cast<size_t>(i)]->GameObject() == object) return i;
+    return -1;
+  };
+  const int previous = indexOf(followed_.get());
   followed_ = selected;
-  SceneObject* object = selected;
-  while (object && object->Parent() != GameObject()) object = object->Parent();
-  if (!object || (disableDragIfFit && content_fit_)) return;
-  int index = -1;
-  for (int i = 0; i < Count() && index < 0; ++i)
-    if (items_[static_cast<size_t>(i)]->GameObject() == object) index = i;
+  int index = indexOf(selected);
+  if (index < 0) return;
+  // An item that cannot be selected only holds a place: the keys go on past it, the way they
+  // came, to the next item that can be (or back where they were when there is none).
+  if (keysPassUnselectable && !items_[static_cast<size_t>(index)]->Selectable) {
+    const int way = previous > index ? -1 : 1;
+    int next = index;
+    while (next >= 0 && next < Count() && !items_[static_cast<size_t>(next)]->Selectable)
+      next += way;
+    if (next < 0 || next >= Count()) next = previous;
+    if (next < 0) return;
+    ForceSetToItem(next);
+    UpdateItemIndexesAndBehaviours();
+    SceneObject* landing = items_[static_cast<size_t>(next)]->GameObject();
+    if (!landing || !landing->ActiveSelf()) return;
+    events->SetSelected(landing);
+    followed_ = nullptr;
+    FollowKeySelection();
+    return;
+  }
+  if (disableDragIfFit && content_fit_) return;
   TkPanel* p = panel_.get();
   if (index < 0 || !p) return;
   const bool vertical = direction == ListDirection::Vertical;

@@ -67,6 +67,10 @@ class UniversalList : public Component {
   Ref<SceneObject> poolTransform;
   Ref<SceneObject> prefab;
   bool canSelect = false;
+  // When set, the keys never stop on an item that cannot be selected (a list's placeholder):
+  // they go on past it to the next one that can. Lists whose items are all unselectable rows
+  // with controls of their own leave it off.
+  bool keysPassUnselectable = false;
   ListDirection direction = ListDirection::Horizontal;
   bool enableMomentum = false;
   float momentumCoeff = 0.2f;

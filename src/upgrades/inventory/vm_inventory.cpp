@@ -147,6 +147,8 @@ void VMInventory::OnAwake() {
                      tickersManager->ShowMessage("labelThereIsNoItemInSection");
                  }}});
   list->OnSelectionChange += {this, &VMInventory::OnSelectionChange};
+  // Free slots only hold a place; the keys go past them.
+  list->keysPassUnselectable = true;
 }
 
 bool VMInventory::IsMarketUnlocked() const {

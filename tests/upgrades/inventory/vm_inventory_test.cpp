@@ -2234,6 +2234,47 @@ TEST_F(VMInventoryTest, OpenedByKeysTheRingStandsOnTheListsChosenRow) {
   }
 }
 
+// A free slot is only a placeholder: walking down the storage by keys, the ring passes over the
+// free slots from the last item onto the buy-slot entry.
+TEST_F(VMInventoryTest, TheKeysPassOverTheStoragesFreeSlots) {
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  int freeSlots = 0;
+  for (int i = 0; i < screen->list->Count(); ++i)
+    if (InventoryItemListElement* row = screen->RowOf(i); row && Visible(row->emptyGO.get()))
+      ++freeSlots;
+  ASSERT_GE(freeSlots, 1) << "the storage should show a free slot";
+  InventoryItemListElement* first = screen->RowOf(0);
+  ASSERT_NE(first, nullptr);
+  Ui().InputModule()->SetSelected(first->GameObject());
+  Frames(3);
+  bool reachedBuySlot = false;
+  for (int i = 0; i < freeSlots + 2 && !reachedBuySlot; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+    SceneObject* now = Ui().InputModule()->Selected();
+    auto* row = now ? now->GetComponent<InventoryItemListElement>() : nullptr;
+    ASSERT_NE(row, nullptr) << "the keys left the list for " << (now ? now->Path() : "nothing");
+    EXPECT_FALSE(Visible(row->emptyGO.get())) << "the ring is on a free slot, " << now->Path();
+    reachedBuySlot = Visible(row->buySlotGO.get());
+  }
+  ASSERT_TRUE(reachedBuySlot);
+  // And up again, over the same free slots, back onto the item.
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(20);
+  SceneObject* now = Ui().InputModule()->Selected();
+  EXPECT_EQ(now, screen->RowOf(0) ? screen->RowOf(0)->GameObject() : nullptr)
+      << "the keys are on " << (now ? now->Path() : "nothing");
+}
+
 // The market's blueprint filter on suspension upgrades: with the suspension mark and no part
 // category every blueprint lot is hidden; stars keep the upgrades of that level, and a kind of
 // upgrade named (as the suspension popup's market button names its own) keeps that kind alone.
