@@ -116,21 +116,49 @@ class PopupTopLinesTest : public ScreensLookTest {
     }
     return object;
   }
+
+  // The paths, without ".yaml", of the templates under the assets whose text `wanted` takes,
+  // in order.
+  static std::vector<std::string> TemplatePaths(
+      const std::function<bool(const std::string&)>& wanted) {
+    namespace fs = std::filesystem;
+    const fs::path assets = ui::testing::SourceDir() + "/assets";
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+      if (entry.path().extension() != ".yaml") continue;
+      if (!wanted(ui::testing::ReadFile(entry.path()))) continue;
+      const std::string rel = fs::relative(entry.path(), assets).generic_string();
+      paths.push_back(rel.substr(0, rel.size() - 5));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  // Builds each template whole on the canvas, laid out, hands it to `look` and takes it away.
+  void ForEachWholePopup(const std::vector<std::string>& paths,
+                         const std::function<void(SceneObject*)>& look) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      int seen = 0;
+      bool open = false;
+      Ptr<SceneObject> popup =
+          BuildPlates(Resources::LoadTemplate(path)->RootNode(), -1, seen, open);
+      popup->SetActive(true);
+      popup->SetParent(Ui().Canvas()->GameObject(), false);
+      Ui().Canvas()->Rebuild();
+      look(popup.get());
+      Destroy(popup.get());
+      Frame();
+    }
+  }
 };
 
 // Every popup's top line lies on its plate: on a leaning popup it starts inside the leaning
 // top-left corner, not out in the scrim, and reaches on to the top-right one.
 TEST_F(PopupTopLinesTest, RunAlongTheirPlatesTopEdge) {
-  namespace fs = std::filesystem;
-  const fs::path assets = ui::testing::SourceDir() + "/assets";
-  std::vector<std::string> popups;
-  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-    if (entry.path().extension() != ".yaml") continue;
-    if (ui::testing::ReadFile(entry.path()).find("name: TopLine") == std::string::npos) continue;
-    const std::string rel = fs::relative(entry.path(), assets).generic_string();
-    if (rel != "race/View-WinRaceScreen.yaml") popups.push_back(rel.substr(0, rel.size() - 5));
-  }
-  std::sort(popups.begin(), popups.end());
+  std::vector<std::string> popups = TemplatePaths(
+      [](const std::string& text) { return text.find("name: TopLine") != std::string::npos; });
+  std::erase(popups, "race/View-WinRaceScreen");
   ASSERT_GT(popups.size(), 40u);
   int leaning = 0;
   for (const std::string& path : popups) {
@@ -193,24 +221,12 @@ TEST_F(PopupTopLinesTest, RunAlongTheirPlatesTopEdge) {
 // A popup's title stands on its plate, above the message and under the top line: out in the
 // scrim above the plate it read as a caption of the screen behind.
 TEST_F(PopupTopLinesTest, TitlesStandOnTheirPlates) {
-  namespace fs = std::filesystem;
-  const fs::path assets = ui::testing::SourceDir() + "/assets";
   int titled = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-    if (entry.path().extension() != ".yaml") continue;
-    const std::string text = ui::testing::ReadFile(entry.path());
-    if (text.find("name: TopLine") == std::string::npos &&
-        text.find("use: ui/kit/dialog") == std::string::npos)
-      continue;
-    const std::string rel = fs::relative(entry.path(), assets).generic_string();
-    const std::string path = rel.substr(0, rel.size() - 5);
-    SCOPED_TRACE(path);
-    int seen = 0;
-    bool open = false;
-    Ptr<SceneObject> popup = BuildPlates(Resources::LoadTemplate(path)->RootNode(), -1, seen, open);
-    popup->SetActive(true);
-    popup->SetParent(Ui().Canvas()->GameObject(), false);
-    Ui().Canvas()->Rebuild();
+  const std::vector<std::string> popups = TemplatePaths([](const std::string& text) {
+    return text.find("name: TopLine") != std::string::npos ||
+           text.find("use: ui/kit/dialog") != std::string::npos;
+  });
+  ForEachWholePopup(popups, [&](SceneObject* popup) {
     // The plates that carry a top line, each with its own title.
     std::function<void(SceneObject*)> check = [&](SceneObject* o) {
       SceneObject* title = o->Find("Title");
@@ -227,10 +243,8 @@ TEST_F(PopupTopLinesTest, TitlesStandOnTheirPlates) {
       }
       for (const auto& c : o->Children()) check(c.get());
     };
-    check(popup.get());
-    Destroy(popup.get());
-    Frame();
-  }
+    check(popup);
+  });
   EXPECT_GT(titled, 5);
 }
 
@@ -238,31 +252,15 @@ TEST_F(PopupTopLinesTest, TitlesStandOnTheirPlates) {
 // nearly as wide as the window leant its bottom-left corner off the left edge and its top-right
 // one off the right.
 TEST_F(PopupTopLinesTest, LeaningPlatesStayInsideTheWindow) {
-  namespace fs = std::filesystem;
-  const fs::path assets = ui::testing::SourceDir() + "/assets";
   int leaning = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-    if (entry.path().extension() != ".yaml") continue;
-    const std::string text = ui::testing::ReadFile(entry.path());
-    if (text.find("Screen") == std::string::npos || text.find("lean: 12") == std::string::npos)
-      continue;
-    const std::string rel = fs::relative(entry.path(), assets).generic_string();
-    const std::string path = rel.substr(0, rel.size() - 5);
-    SCOPED_TRACE(path);
-    int seen = 0;
-    bool open = false;
-    Ptr<SceneObject> popup = BuildPlates(Resources::LoadTemplate(path)->RootNode(), -1, seen, open);
-    popup->SetActive(true);
-    popup->SetParent(Ui().Canvas()->GameObject(), false);
-    Ui().Canvas()->Rebuild();
+  const std::vector<std::string> popups = TemplatePaths([](const std::string& text) {
+    return text.find("Screen") != std::string::npos && text.find("lean: 12") != std::string::npos;
+  });
+  ForEachWholePopup(popups, [&](SceneObject* popup) {
     const ui::Rect window = Ui().Canvas()->GameObject()->GetComponent<UiRect>()->WorldRect();
     // Popups: a plate over the scrim that dims the screen behind.
     const UiPlate* scrim = popup->GetComponent<UiPlate>();
-    if (!scrim || !scrim->fill.starts_with("ink@")) {
-      Destroy(popup.get());
-      Frame();
-      continue;
-    }
+    if (!scrim || !scrim->fill.starts_with("ink@")) return;
     // The popup's own plates: its root's children that lean.
     for (const auto& child : popup->Children()) {
       const UiPlate* plate = child->GetComponent<UiPlate>();
@@ -276,9 +274,7 @@ TEST_F(PopupTopLinesTest, LeaningPlatesStayInsideTheWindow) {
       EXPECT_GE(r.x0 - overhang, window.x0 + 47) << child->Path() << " leans off the left edge";
       EXPECT_LE(r.x1 + overhang, window.x1 - 47) << child->Path() << " leans off the right edge";
     }
-    Destroy(popup.get());
-    Frame();
-  }
+  });
   EXPECT_GT(leaning, 20);
 }
 
