@@ -151,7 +151,10 @@ TEST_F(PartSaleOnlineTest, TheStoragesSellWaitsForUpgradesThenSellsThePartOnce) 
   VMStorageSell* view = nullptr;
   ASSERT_TRUE(Await([&] { return (view = OnTop<VMStorageSell>()) != nullptr; }, 10))
       << "the sale view opens over the storage";
-  EXPECT_TRUE(storage->Loading()) << "the storage waits behind the view";
+  // The view keeps the storage in sight behind its scrim, so the list stays as it was.
+  EXPECT_FALSE(storage->Loading()) << "the storage stays in sight behind the view";
+  EXPECT_TRUE(storage->SelectedItemModel() && storage->SelectedItemModel()->Id() == item->Id())
+      << "the storage's list still holds the part behind the view";
   EXPECT_NE(view->salePriceLabel->Text().find("20"), std::string::npos)
       << "the view names the server's price: " << view->salePriceLabel->Text();
   Press(view->GameObject()->Find("Dialog/Buttons/Button-Sell"));
