@@ -290,6 +290,21 @@ class DriftTutorialTest : public drift::testing::DriftRaceSceneTest {
     return Until([&] { return Race() && Race()->CurrentStep() == step; });
   }
   void Hold(SDL_Scancode code, SDL_Keycode sym, bool down) { Frame({Key(code, sym, down)}); }
+  // Opens the first lesson and takes it by keys to its steering prompt: Return on the welcome,
+  // then the throttle pressed and let go.
+  void KeysToTheSteeringPrompt() {
+    Ui().LoadDriftRaceTutorial(1);
+    ASSERT_TRUE(Until([&] {
+      auto* popup = Ui().GetScreen<DriftTutorialPopupScreen>();
+      return popup && Ui().IsInputEnabled() && popup->GameObject()->Find("Dialog/btn-restart");
+    }));
+    Frames(30);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
+    Hold(SDL_SCANCODE_W, SDLK_w, true);
+    Hold(SDL_SCANCODE_W, SDLK_w, false);
+    ASSERT_TRUE(AtStep(S::Stage1_3_MessageSteeringControl));
+  }
 };
 
 // Every big popup of the tutorial shows an emblem in the round slot left of its text, not only
@@ -416,17 +431,8 @@ TEST_F(DriftTutorialTest, TheFirstStageHasItsRingsWhateverSceneTheConfigurationC
   config->SetScenes(scenes);
   held = config;
 
-  Ui().LoadDriftRaceTutorial(1);
-  ASSERT_TRUE(Until([&] {
-    auto* popup = Ui().GetScreen<DriftTutorialPopupScreen>();
-    return popup && Ui().IsInputEnabled() && popup->GameObject()->Find("Dialog/btn-restart");
-  }));
-  Frames(30);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
-  Hold(SDL_SCANCODE_W, SDLK_w, true);
-  Hold(SDL_SCANCODE_W, SDLK_w, false);
-  ASSERT_TRUE(AtStep(S::Stage1_3_MessageSteeringControl));
+  KeysToTheSteeringPrompt();
+  ASSERT_FALSE(HasFatalFailure());
   Hold(SDL_SCANCODE_D, SDLK_d, true);
   ASSERT_TRUE(AtStep(S::Stage1_4_MessageBonusPoint));
   Hold(SDL_SCANCODE_D, SDLK_d, false);
@@ -448,17 +454,8 @@ TEST_F(DriftTutorialTest, TheFirstStageHasItsRingsWhateverSceneTheConfigurationC
 // while time stands still; Enter takes the message and the rig blends back to the chase view.
 // The car stays in the picture all the way there and back: the view never sweeps over its roof.
 TEST_F(DriftTutorialTest, TheCameraTurnsToTheBonusRingAndBackToTheCar) {
-  Ui().LoadDriftRaceTutorial(1);
-  ASSERT_TRUE(Until([&] {
-    auto* popup = Ui().GetScreen<DriftTutorialPopupScreen>();
-    return popup && Ui().IsInputEnabled() && popup->GameObject()->Find("Dialog/btn-restart");
-  }));
-  Frames(30);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
-  Hold(SDL_SCANCODE_W, SDLK_w, true);
-  Hold(SDL_SCANCODE_W, SDLK_w, false);
-  ASSERT_TRUE(AtStep(S::Stage1_3_MessageSteeringControl));
+  KeysToTheSteeringPrompt();
+  ASSERT_FALSE(HasFatalFailure());
   Hold(SDL_SCANCODE_D, SDLK_d, true);
   Hold(SDL_SCANCODE_D, SDLK_d, false);
 
