@@ -53,6 +53,7 @@
 #include "player/settings.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/canvas/window_image.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/virtual_pad.h"
 #include "wire/DriftConfig.h"
@@ -816,6 +817,59 @@ TEST_F(DriftTutorialAtFrameRate, TheLastStagesTotalIsShownAgainstItsTarget) {
       std::to_string(Race()->TotalScore()) + "/" + std::to_string(Race()->targetScore);
   UntilAt(60, [&] { return score->totalScoreCount->label->Text() == expected; }, 3);
   EXPECT_EQ(score->totalScoreCount->label->Text(), expected);
+}
+
+// The second stage's bonus prompt comes in the sweeper, between the run's scores: the ring's
+// score has banked and the next ring is still ahead. It points at the drift's score all the
+// same: the panel stands in sight with the last score it counted, the dimmed screen's one
+// window over it, and goes again with the prompt, as it does between drifts.
+TEST_F(DriftTutorialAtFrameRate, TheBonusPromptPointsAtTheDriftsScoreBetweenDrifts) {
+  ASSERT_TRUE(StartStage(2, true));
+  // Return on each prompt, and at each stop for the controls the keys the recorded run holds.
+  std::map<SDL_Scancode, bool> held;
+  PlayStageByItsPrompts(
+      S::Stage2_4_MessageBonus, [&](HudTutorial&) { ReturnAt(60); },
+      [&](DriftTutorialRace& race, HudTutorial&, int) {
+        Ptr<wire::DriftTickData> tick =
+            race.PlayerTicks() ? race.PlayerTicks()->LatestTickData() : nullptr;
+        ASSERT_TRUE(tick);
+        std::vector<SDL_Event> events;
+        for (auto [code, sym, want] : {std::tuple{SDL_SCANCODE_W, SDLK_w, tick->Acceleration() > 0},
+                                       std::tuple{SDL_SCANCODE_A, SDLK_a, tick->Steering() > 0},
+                                       std::tuple{SDL_SCANCODE_D, SDLK_d, tick->Steering() < 0}})
+          if (held[code] != want)
+            events.push_back(DriftTutorialTest::Key(code, sym, held[code] = want));
+        StepAt(60, events);
+      });
+  ASSERT_EQ(Race()->CurrentStep(), S::Stage2_4_MessageBonus);
+  Wait(0.5);
+  HudPlayerScore* score = Race()->Hud()->playerScore.get();
+  HudTutorial* tutor = Race()->Tutor();
+  ASSERT_TRUE(score && score->scoreRect && tutor && tutor->windowImage);
+  EXPECT_FALSE(score->ScoreTracking()) << "the prompt came during a drift";
+  EXPECT_GT(Race()->TotalScore(), 0) << "no score had banked before the prompt";
+  UiRect* panel = score->scoreRect.get();
+  EXPECT_TRUE(panel->GameObject()->ActiveInHierarchy());
+  EXPECT_GT(panel->FinalAlpha(), 0.99f);
+  SceneObject* content = panel->GameObject()->Find("Content");
+  ASSERT_TRUE(content);
+  EXPECT_GT(content->GetComponent<UiRect>()->FinalAlpha(), 0.99f);
+  EXPECT_EQ(score->currentScoreCount->Shown(), "\u00AC200");
+  const std::vector<Ref<UiRect>>& windows = tutor->windowImage->SpawnedWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_TRUE(windows[0] && windows[0]->GameObject()->ActiveInHierarchy());
+  const ui::Rect window = windows[0]->WorldRect(), drawn = panel->WorldRect();
+  // The window frames the panel, its slant and a margin round it.
+  EXPECT_TRUE(window.x0 <= drawn.x0 && window.y0 <= drawn.y0 && window.x1 >= drawn.x1 &&
+              window.y1 >= drawn.y1 && window.Width() < drawn.Width() + 60 &&
+              window.Height() < drawn.Height() + 30)
+      << "the window from " << window.x0 << ", " << window.y0 << " to " << window.x1 << ", "
+      << window.y1 << "; the panel from " << drawn.x0 << ", " << drawn.y0 << " to " << drawn.x1
+      << ", " << drawn.y1;
+  ReturnAt(60);
+  ASSERT_EQ(Race()->CurrentStep(), S::Stage2_5_MessageRaceLeftTurnFinish);
+  StepAt(60);
+  EXPECT_FALSE(panel->GameObject()->ActiveInHierarchy());
 }
 
 // The trampoline's message: the view turns to the ramp on the start straight while time stands

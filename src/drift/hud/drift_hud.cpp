@@ -222,6 +222,8 @@ void DriftHud::HighlightTutorPlayerScore() {
   HudTutorial* t = tutorial_.get();
   if (!t) return;
   ActivatePartsForTutor(false, true, false, false);
+  // The prompt may come between drifts, when the panel is away: it is held up to be seen.
+  if (HudPlayerScore* score = playerScore.get()) score->HoldScoreInSight();
   t->HighlightRect({ScoreRect()});
 }
 

@@ -92,6 +92,15 @@ void HudPlayerScore::ActivateScore(bool active) {
     o->SetActive(active && scoreTracking_);
 }
 
+void HudPlayerScore::HoldScoreInSight() {
+  scoreAllowed_ = true;
+  if (SceneObject* o = scoreRect ? scoreRect->GameObject() : nullptr) o->SetActive(true);
+  if (scoreTracking_) return;
+  // The panel would otherwise stand as its last lost or banked plate left it, faded out.
+  if (bankingPending_) FinishBanking();
+  if (Planimator* p = scorePlanimator.get(); p && p->ContainsState("Show")) p->Sample01("Show", 1);
+}
+
 void HudPlayerScore::DeactivateScore() {
   if (SceneObject* o = scoreRect ? scoreRect->GameObject() : nullptr) o->SetActive(false);
 }

@@ -69,8 +69,13 @@ class HudPlayerScore : public Component {
   void OnDestroy() override;
 
   void Init(const HudSinglePlayerData& data);
-  // The current drift's panel on or off (the tutorial keeps it off).
+  // The current drift's panel on or off (the tutorial keeps it off). On, it shows while a
+  // drift is scored: between drifts it stays away, as its lost or banked plate leaves it.
   void ActivateScore(bool active);
+  // The current drift's panel held in sight as it stands once it has come up, with the last
+  // drift's figures, whether a drift is on or not: the tutorial points at it between drifts.
+  // A banking still playing out is finished first. The next ActivateScore or drift takes over.
+  void HoldScoreInSight();
   // A composite format for the total (the total is argument 0); empty: counted with the mark.
   void InjectOverrideTotalScoreFormat(std::string format);
   // A real-time race: the leading mark follows both racers' newest records.
