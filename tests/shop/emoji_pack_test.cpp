@@ -185,7 +185,9 @@ TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
   EXPECT_EQ(Text(screen->inAppPriceInfoView->priceText), "$1.99");
   std::vector<EmojiAnimation*> faces = Faces(screen->GameObject());
   ASSERT_EQ(faces.size(), 5u);
-  EXPECT_EQ(faces[4]->emojiIcon->Picture(), "emoticon-sad");
+  // The pack's own sad face, whichever of its frames is showing.
+  const std::string sad = faces[4]->emojiIcon->Picture();
+  EXPECT_TRUE(sad == "thumb-down" || sad == "heart-broken") << sad;
   tile->GameObject()->SetActive(false);  // the strip's stand-in lies over the screens
   Frames(10);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/emoji_pack_purchase.png");
@@ -329,7 +331,7 @@ children:
   Ptr<EmojiPacksSettings> packs = EmojiPacksSettings::Load();
   view->InitEmojis(wire::EmojiPackType::EMOJI_PACK_1,
                    packs->GetEmojiSet(wire::EmojiPackType::EMOJI_PACK_1)->emojis);
-  EXPECT_EQ(object->Find("Faces/Fun")->GetComponent<UiPicture>()->Picture(), "emoticon-happy");
+  EXPECT_EQ(object->Find("Faces/Fun")->GetComponent<UiPicture>()->Picture(), "emoticon-cool");
   view->UpdateUsingState(true);
   EXPECT_EQ(Text(view->usingLabel), Localize(EmojisPackView::InUseKey));
   view->UpdateUsingState(false);

@@ -9,6 +9,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 
@@ -40,7 +43,11 @@
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "render/render_textures_manager.h"
+#include "shop/goods/emoji_pack_product_tile.h"
+#include "shop/goods/purchase_goods_storage.h"
 #include "social/achievements_manager.h"
+#include "social/emojis/emoji_animation.h"
+#include "social/emojis/emoji_settings.h"
 #include "social/emojis/emojis_pack_view.h"
 #include "social/mail/contact_support.h"
 #include "social/profile/emojis_page.h"
@@ -48,20 +55,28 @@
 #include "social/profile/profile_achievements_controller.h"
 #include "social/profile/profile_page.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarClassLevel.h"
 #include "wire/DecalLayer.h"
 #include "wire/EmojiPackType.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodPrize.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
 #include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
 #include "wire/Team.h"
 #include "wire/TeamLogo.h"
+#include "wire/UniqueGoodType.h"
 #include "wire/UnlockableContent.h"
 
 namespace {
@@ -666,6 +681,84 @@ TEST_F(ProfileScreenTest, TheEmojisTabPutsABoughtPackInUse) {
   ASSERT_TRUE(Settled());
   EXPECT_EQ(profile()->CrossSessionData->CurrentEmojiPack(), EmojisPage::FreePack);
   EXPECT_EQ(use(free), "In use");
+}
+
+// The pack on sale opens its offer over the profile: the profile stays drawn behind the offer's
+// scrim (the lobby it was opened from does not come through), and the offer shows the pack's own
+// faces, as its tile on the page does.
+TEST_F(ProfileScreenTest, ThePacksOfferLiesOverTheProfileWithThePacksOwnFaces) {
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("emoji-pack-1");
+  good->SetUniqueGoodType(wire::UniqueGoodType::EMOJIS);
+  auto price = New<wire::GoodPrice>();
+  auto premium = New<wire::Price>();
+  premium->SetPremiumAmount(20);
+  price->SetPrice(premium);
+  good->SetPrice(price);
+  auto prize = New<wire::Prize>();
+  prize->SetEmojiPackType(wire::EmojiPackType::EMOJI_PACK_1);
+  auto entry = New<wire::GoodPrize>();
+  entry->SetPrize(prize);
+  auto prizes = New<List<Ptr<wire::GoodPrize>>>();
+  prizes->Add(entry);
+  good->SetPrizes(prizes);
+  auto goods = New<wire::PurchaseGoods>();
+  auto list = New<List<Ptr<wire::PurchaseGood>>>();
+  list->Add(good);
+  goods->SetGoods(list);
+  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Emojis"));
+  ASSERT_TRUE(Settled());
+  auto* emojis = Find(screen, "ContentMask/Pages/Page-Emojis")->GetComponent<EmojisPage>();
+  ASSERT_NE(emojis, nullptr);
+  ASSERT_EQ(emojis->Packs().size(), 2u);
+  SceneObject* shop = emojis->Packs()[1]->GameObject();
+  Press(shop->Find("Offer"));
+  PurchasingEmojiPackScreen* offer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    offer = Ui().GetScreen<PurchasingEmojiPackScreen>();
+    return offer && offer->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+
+  EXPECT_TRUE(screen->GameObject()->ActiveInHierarchy()) << "the profile is gone behind the offer";
+  EXPECT_TRUE(screen_in_sight::Kept(screen));
+  EXPECT_NEAR(screen->Group()->Alpha(), 1.0f, 1e-3f);
+  EXPECT_FALSE(Ui().GetScreen<LobbyScreen>()->GameObject()->ActiveInHierarchy())
+      << "the lobby comes through behind the offer";
+
+  // The offer's faces are the pack's set: every one steps through the pack's own frames.
+  Ptr<EmojisSetSettings> set =
+      EmojiPacksSettings::Load()->GetEmojiSet(wire::EmojiPackType::EMOJI_PACK_1);
+  Ptr<EmojisSetSettings> free = EmojiPacksSettings::Load()->FreeEmojiSet();
+  auto faces = offer->GameObject()->GetComponentsInChildren<EmojiAnimation>(true);
+  ASSERT_FALSE(faces.empty());
+  for (EmojiAnimation* face : faces) {
+    SCOPED_TRACE(face->GameObject()->Name());
+    const EmojiData pack = set->GetEmojiData(face->smileType);
+    ASSERT_FALSE(pack.animationFrames.empty());
+    std::set<std::string> seen;
+    for (int i = 0; i < 120; ++i) {
+      seen.insert(face->emojiIcon->Picture());
+      Frames(1);
+    }
+    for (const std::string& picture : seen) {
+      EXPECT_NE(std::find(pack.animationFrames.begin(), pack.animationFrames.end(), picture),
+                pack.animationFrames.end())
+          << picture << " is no frame of the pack's face";
+      for (const EmojiData& plain : free->emojis)
+        EXPECT_NE(picture, plain.icon) << "the pack shows the free set's face";
+    }
+  }
+
+  // Closed, the profile takes the keys and the mouse again.
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<PurchasingEmojiPackScreen>() && screen->Shown(); }));
+  EXPECT_TRUE(CanvasGroup::TakesInput(Find(screen, "menu/Button-Profile")));
 }
 
 TEST(ProfileDates, AreDayMonthYearInUtc) {
