@@ -1020,7 +1020,12 @@ void LobbyPageStore::InitPageInternal() {
     if (LobbyScreen* l = lobbyRef.get()) l->OpenPremiumShop();
   };
   if (LobbyTile* t = storeTile.get()) {
-    t->OnEnabledTileClick = {{this, premium}};
+    // A banner covers the whole tile, so a tap always lands on it; a press of the tile by keys
+    // or pad does what that tap does, and the shop opens only when no banner shows.
+    t->OnEnabledTileClick = {{this, [this, premium] {
+                                SpecialOfferTile* banners = offerBanners.get();
+                                if (!banners || !banners->PressShownBanner()) premium();
+                              }}};
     t->SetTileName(Localize("labelLobbyButtonOffers"), 38);
     InitLobbyTile(t, {}, nullptr);
   }

@@ -90,6 +90,15 @@ void SpecialOfferTile::NextBanner() {
   currenBannerIndex_ = 0;
 }
 
+bool SpecialOfferTile::PressShownBanner() {
+  for (const auto& controller : bannersList_) {
+    if (!controller || !controller->IsCurrentlyShowing()) continue;
+    controller->OnBannerClicked();
+    return true;
+  }
+  return false;
+}
+
 void SpecialOfferTile::Update() {
   Runtime* runtime = Runtime::Current();
   changeTime_ += runtime ? static_cast<float>(runtime->DeltaTime()) : 0.0f;

@@ -32,6 +32,9 @@ class SpecialOfferTile : public Component {
   void Init();
   void UpdateData();
   void NextBanner();
+  // The tap of the banner on screen, for a press of the tile that its banner covers (the keys'
+  // or the pad's); false when no banner shows.
+  bool PressShownBanner();
 
   const std::vector<Ptr<SpecialOfferBannerController>>& Banners() const { return bannersList_; }
 

@@ -1,6 +1,7 @@
 // The lobby's offer tile over the offline player: blueprint and suspension-upgrade offers take
 // turns in the order the tile's rule gives them, a tap opens what is on screen, and a lobby
 // good the catalogue does not know gets no banner.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
 #include "lobby/special_offer_tile.h"
 #include "net/answer_lost.h"
 #include "offline/shop/offline_market_manager.h"
@@ -29,6 +31,7 @@
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "shop/views/purchase_good_view.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/CarOffer.h"
 #include "wire/CarOfferEntry.h"
@@ -164,6 +167,41 @@ TEST_F(OfferBannersTest, AClickOnABlueprintBannerOpensTheOfferOnScreen) {
   }));
   ASSERT_TRUE(screen->Offer());
   EXPECT_EQ(screen->Offer()->Id(), "A");
+}
+
+// On the store page the offer tile's banner is reached by the arrow keys as the tile itself; a
+// Return there opens the offer on screen, as a tap on the banner does, not the shop.
+TEST_F(OfferBannersTest, AReturnOnTheStoresOfferTileOpensTheBannersOffer) {
+  AddOffer("B", wire::OfferType::BLUEPRINT, 100);
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  Click(lobby->GameObject()->FindDeep("Button-1"));
+  SceneObject* page = nullptr;
+  ASSERT_TRUE(Until([&] {
+    page = lobby->GameObject()->FindDeep("Page-Store");
+    return page && page->ActiveInHierarchy() && Ui().IsInputEnabled();
+  }));
+  auto* tile = page->Find("Grid/Tile-Offers/Banners")->GetComponent<SpecialOfferTile>();
+  tile->Init();  // the offer came after the page was set up
+  ASSERT_EQ(Shown(*tile), "B");
+  Frames(30);
+  Ui().InputModule()->SetSelected(page->Find("Grid/Tile-CarDealer"));
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  SceneObject* offers = page->Find("Grid/Tile-Offers");
+  bool onOffers = false;
+  for (SceneObject* o = Ui().InputModule()->Selected(); o && !onOffers; o = o->Parent())
+    onOffers = o == offers;
+  ASSERT_TRUE(onOffers) << "the keys are not on the offer tile";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  OfferBlueprintScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<OfferBlueprintScreen>();
+    return (screen && screen->Shown()) || Ui().GetScreen<ShopScrollMainScreen>();
+  }));
+  EXPECT_EQ(Ui().GetScreen<ShopScrollMainScreen>(), nullptr) << "the shop opened";
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->Offer());
+  EXPECT_EQ(screen->Offer()->Id(), "B");
 }
 
 // Each offer banner reads whole on the store page's tile: its title stays on the tile and clear
