@@ -21,6 +21,7 @@
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_weekly_screen.h"
 #include "events/restrictions/event_restrictions.h"
+#include "events/weekly/weekly_event_briefing_subviews.h"
 #include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
 #include "player/profile/game_event.h"
@@ -43,9 +44,10 @@ REFLECT(UnavailableWeeklyTournament, Component, FIELD(_brandParameter), FIELD(_m
         FIELD(_carDealerButton), FIELD(_changeCarButton), METHOD(OpenCarDealer),
         METHOD(OpenGarage));
 REFLECT(EventWeeklyTournamentScreen, EventBriefingBaseV2, FIELD(_distanceIconsSettings),
-        FIELD(_unavailableState), FIELD(_availableState), FIELD(_eventTimer), FIELD(_distanceIcon),
-        OPTIONAL(_distanceText), FIELD(_rainIcon), FIELD(_leaderboardButton), FIELD(_closeButton),
-        METHOD(StartRace), METHOD(OpenLeaderboard), METHOD(OpenGarage));
+        FIELD(_unavailableState), FIELD(_availableState), FIELD(_finishedState),
+        FIELD(_finishedTitle), FIELD(_eventTimer), FIELD(_distanceIcon), OPTIONAL(_distanceText),
+        FIELD(_rainIcon), FIELD(_leaderboardButton), FIELD(_closeButton), METHOD(StartRace),
+        METHOD(OpenLeaderboard), METHOD(OpenGarage));
 template const TypeInfo& ScreenType<EventWeeklyTournamentScreen>();
 
 namespace {
@@ -219,8 +221,26 @@ void EventWeeklyTournamentScreen::InitBriefing() {
     if (!name.empty()) icon->SetPicture(name);
   }
   SetText(_distanceText, LocalizationExtensions::Localize(model->Distance));
-  InitEventTimer();
+  // An ended week asks nothing of the car and counts down to nothing of its own: it shows the
+  // final place and the wait for the next week in place of the standing or the requirements.
+  const bool finished = model->IsCompleted;
+  if (EventTimer* timer = _eventTimer.get()) {
+    timer->GameObject()->SetActive(!finished);
+    if (finished) timer->Ended -= {this, &EventWeeklyTournamentScreen::OnTimerEnded};
+  }
+  SetShown(_finishedTitle, finished);
+  if (WeeklyEventBriefingFinishedSubview* view = _finishedState.get()) {
+    view->GameObject()->SetActive(finished);
+    if (finished) view->Init(model);
+  }
+  if (!finished) InitEventTimer();
   SetRaceButtonActivity(model->IsRaceable);
+  if (finished) {
+    _unavailableState->Disable();
+    if (auto* available = _availableState.get()) SetShown(available->_availablePanel, false);
+    LinkKeysPastHiddenRace();
+    return;
+  }
   _unavailableState->Init(model);
   if (model->IsRaceable) {
     _unavailableState->Disable();
@@ -249,7 +269,7 @@ void EventWeeklyTournamentScreen::LinkKeysPastHiddenRace() {
   if (UnavailableWeeklyTournament* unavailable = _unavailableState.get()) {
     for (UiButton* button :
          {unavailable->_changeCarButton.get(), unavailable->_carDealerButton.get()}) {
-      if (button && button->GameObject()->ActiveSelf()) {
+      if (button && button->GameObject()->ActiveInHierarchy()) {
         choice = button->GameObject();
         break;
       }

@@ -5,7 +5,8 @@
 // event asks of the car (brand, model, class and rating), each line coloured by whether the
 // current car passes it, with the way to a fitting owned car or to the dealer. Above both, the
 // distance, the rain mark for a wet track and the countdown to the event's turn, which reloads
-// the events and closes the screen.
+// the events and closes the screen. Once the week is over neither: the player's final place and
+// the time until the next week, with the standings still one press away.
 //
 //   uiManager->Open<EventWeeklyTournamentScreen>();   // its template names the event type
 //
@@ -23,6 +24,7 @@ class DistanceIconsSettings;
 class EventTimer;
 class GameShortTermEventModel;
 class UiPicture;
+class WeeklyEventBriefingFinishedSubview;
 
 // One requirement line: a header coloured by whether the car passes, and its value.
 class RequirementCarParameter : public Component {
@@ -105,6 +107,8 @@ class EventWeeklyTournamentScreen : public EventBriefingBaseV2 {
   std::string _distanceIconsSettings = "GameplaySettings/DistanceIconsSettings";
   Ref<UnavailableWeeklyTournament> _unavailableState;
   Ref<AvailableWeeklyTournament> _availableState;
+  Ref<WeeklyEventBriefingFinishedSubview> _finishedState;  // the ended week's place and wait
+  Ref<SceneObject> _finishedTitle;                         // "Finished", in the countdown's place
   Ref<EventTimer> _eventTimer;
   Ref<UiPicture> _distanceIcon;
   Ref<UiText> _distanceText;  // optional

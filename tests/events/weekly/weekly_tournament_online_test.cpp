@@ -1,0 +1,129 @@
+// The weekly tournament's briefing against the test server, opened from its tile on the events
+// page as a registered player with a car opens it: a week that has ended shows the player's
+// final place and the wait for the next week, with the standings one press away, and asks
+// nothing of the car.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../net/online_screens_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_weekly_screen.h"
+#include "events/weekly/event_weekly_tournament_screen.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/EventType.h"
+
+namespace {
+
+class WeeklyTournamentOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  // The briefing opened by a click on the weekly tile of the events page, with the week as the
+  // server's `controls` leave it; null when it does not come up.
+  EventWeeklyTournamentScreen* OpenFromTheTile(const std::vector<std::string>& controls) {
+    Register();
+    if (HasFatalFailure() || !TakeFirstCar()) return nullptr;
+    server_->Control("short_term on 12");
+    for (const std::string& control : controls) server_->Control(control);
+    server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
+                     " EVENT_GROUP_SHORT_TERM");
+    // The next start of the game holds the car and the week as the server has them.
+    Quit();
+    Launch(true);
+    if (!Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60))
+      return nullptr;
+    LobbyOnTop();
+    LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+    if (!lobby) return nullptr;
+    Press(lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+    EventTile* weekly = nullptr;
+    const bool shown = Await([&] {
+      weekly = lobby->GetEventTile(LobbyPageType::Career, wire::EventType::SHORT_TERM_LEADERBOARD);
+      auto* tile = weekly ? weekly->GetComponent<LobbyTile>() : nullptr;
+      return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
+             !tile->IsLocked() && lobby->CurrentLobbyPageType() == LobbyPageType::Career &&
+             !Client()->Active() && Ui().IsInputEnabled() && lobby->Shown();
+    });
+    EXPECT_TRUE(shown) << "no open weekly tile on the events page";
+    if (!shown) return nullptr;
+    Frames(30);
+    Press(weekly->GameObject());
+    // The tournament's presentation may come over its briefing: closed by the back key.
+    EventWeeklyTournamentScreen* briefing = nullptr;
+    Await([&] {
+      briefing = Ui().GetScreen<EventWeeklyTournamentScreen>();
+      ScreenController* top = Ui().ActiveScreen();
+      const bool calm = top && top->Shown() && Ui().IsInputEnabled() && !Client()->Active();
+      if (briefing && top == briefing) return calm;
+      if (calm && top != lobby) {
+        Frames(15);
+        Escape();
+      }
+      return false;
+    });
+    Frames(30);
+    return briefing && Ui().ActiveScreen() == briefing ? briefing : nullptr;
+  }
+
+  static bool InSight(SceneObject* root, const std::string& path) {
+    SceneObject* o = root->Find(path);
+    return o && o->ActiveInHierarchy();
+  }
+  static std::string TextAt(SceneObject* root, const std::string& path) {
+    SceneObject* o = root->Find(path);
+    auto* text = o ? o->GetComponent<UiText>() : nullptr;
+    return text ? text->Text() : "<no text at " + path + ">";
+  }
+};
+
+TEST_F(WeeklyTournamentOnlineTest, AnEndedWeekShowsTheFinalPlaceAndTheStandingsNotRequirements) {
+  EventWeeklyTournamentScreen* briefing = OpenFromTheTile({"short_term completed"});
+  ASSERT_NE(briefing, nullptr) << "the weekly tile opened no briefing";
+  SceneObject* root = briefing->GameObject();
+  // The week is over: no requirements, no dealer, no race, no countdown to its end.
+  EXPECT_FALSE(InSight(root, "Content/Unavailable/Panel"));
+  EXPECT_FALSE(InSight(root, "Content/Unavailable/Panel/Button-CarDealer"));
+  EXPECT_FALSE(InSight(root, "Content/Available/Panel"));
+  EXPECT_FALSE(InSight(root, "Footer/Button-Race"));
+  EXPECT_FALSE(InSight(root, "Content/Event/TimeLeft"));
+  // What it shows instead: that it is finished, the final place (none raced: no place) and the
+  // wait for the next week, which no announcement dates yet.
+  EXPECT_TRUE(InSight(root, "Content/Event/Finished"));
+  ASSERT_TRUE(InSight(root, "Content/Finished"));
+  EXPECT_EQ(TextAt(root, "Content/Finished/Place/Value"), "--/--");
+  EXPECT_EQ(TextAt(root, "Content/Finished/Next/Value"), Localize("labelWEsoon"));
+  EXPECT_FALSE(InSight(root, "Content/Finished/Congratulations"));
+  // By keys the first Down lands on the standings, which Return opens.
+  EXPECT_TRUE(InSight(root, "Footer/Button-Leaderboard"));
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), root->Find("Footer/Button-Leaderboard"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Await([&] {
+    auto* board = Ui().GetScreen<LeaderboardWeeklyScreen>();
+    return board && Ui().ActiveScreen() == board && board->Shown();
+  })) << "Return on LEADERBOARD opened no standings";
+}
+
+// The same briefing while the week runs keeps its countdown and leaves the finished view out.
+TEST_F(WeeklyTournamentOnlineTest, ARunningWeekShowsTheStandingAndItsCountdown) {
+  EventWeeklyTournamentScreen* briefing = OpenFromTheTile({});
+  ASSERT_NE(briefing, nullptr) << "the weekly tile opened no briefing";
+  SceneObject* root = briefing->GameObject();
+  EXPECT_TRUE(InSight(root, "Content/Available/Panel"));
+  EXPECT_TRUE(InSight(root, "Content/Event/TimeLeft"));
+  EXPECT_TRUE(InSight(root, "Footer/Button-Race"));
+  EXPECT_FALSE(InSight(root, "Content/Event/Finished"));
+  EXPECT_FALSE(InSight(root, "Content/Finished"));
+}
+
+}  // namespace
