@@ -203,15 +203,15 @@ void ItemBigBlueprintSubcontroller::Init(int32_t carId, wire::UpgradeCategory ca
                                          std::optional<wire::UpgradeBrand> brand, bool owned,
                                          bool saleLock, bool upgradeLock, bool rerollLock,
                                          bool usePlayerCar, int64_t playerCarId) {
-  Ptr<Cars::Car> car = settings->Cars()->Item(carId);
+  Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
   SetBackground(plusPoints);
   SetCar(carId);
   SetCategoryBackground(category);
   SetSubtitle(category, unit);
   ShowBlueprintIcon(iconSprite.get(), category, unit, plusPoints, brand);
   SetStars(plusPoints);
-  SetManufacturerLogo(car->Thrift()->Upgrades().get(), category, brand, plusPoints,
-                      car->TuningAtelier());
+  SetManufacturerLogo(car ? car->Thrift()->Upgrades().get() : nullptr, category, brand, plusPoints,
+                      car ? car->TuningAtelier() : std::nullopt);
 
   if (parametersSubcontroller) {
     Ptr<PlayerCar> playerCar;
@@ -221,10 +221,16 @@ void ItemBigBlueprintSubcontroller::Init(int32_t carId, wire::UpgradeCategory ca
     }
     if (playerCar)
       parametersSubcontroller->Init(*playerCar, category, unit, schema, AbsoluteValues());
-    else
+    else if (car)
       parametersSubcontroller->Init(*car, category, unit, schema, AbsoluteValues());
   }
-  ShowInstallPrice(*car, category, unit, plusPoints, owned);
+  // A car the catalogue lacks has no price list to install the part from.
+  if (car) {
+    ShowInstallPrice(*car, category, unit, plusPoints, owned);
+  } else {
+    ShowObject(installFreeGO, owned);
+    ShowObject(installPriceGO, false);
+  }
   SetLock(saleLock, upgradeLock, rerollLock);
 }
 
@@ -335,8 +341,11 @@ void ItemSmallBlueprintSubcontroller::Init(int32_t carId, wire::UpgradeCategory 
     ShowBlueprintIcon(simpleIconNormalSprite.get(), category, unit, plusPoints, brand);
     ShowBlueprintIcon(simpleIconCleanSprite.get(), category, unit, plusPoints, brand);
     int32_t rankDiff = 0;
-    auto affections =
-        Upgrade::GetAffections(*settings, carId, category, unit, schema, rankDiff, false);
+    // For a car the catalogue lacks there is nothing to measure the part against.
+    Ptr<Upgrade::Parameters> affections;
+    if (settings->Cars() && settings->Cars()->Item(carId))
+      affections =
+          Upgrade::GetAffections(*settings, carId, category, unit, schema, rankDiff, false);
     // The card says what the part does to the car: the rank it adds or takes, else the first
     // figure it moves (with its own sign and unit); a part that changes nothing shows none.
     std::string figure;

@@ -242,8 +242,15 @@ void AbstractItemSubcontroller::SetStarsIn(int count, ToolkitLayout* layout) {
 }
 
 void AbstractItemSubcontroller::SetCar(int32_t carId) {
-  Ptr<Cars::Car> car = settings->Cars()->Item(carId);
-  if (!car) throw std::out_of_range("no catalogue car " + std::to_string(carId));
+  Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
+  if (!car) {
+    // A car of a newer catalogue, or car 0 of a part shown for a player who owns no car: the
+    // card shows the part alone, as a part for any car shows.
+    ClearCarMarks();
+    SetLabel(titleLabel, "");
+    for (const Ref<UiText>& label : additionalTitleLabels()) SetLabel(label, "");
+    return;
+  }
   SetBrand(car->BrandId());
   SetLabel(titleLabel, car->ShortModelName());
   for (const Ref<UiText>& label : additionalTitleLabels()) SetLabel(label, car->ShortModelName());
@@ -264,6 +271,12 @@ void AbstractItemSubcontroller::SetBrand(int32_t brandId) {
     shown->GameObject()->SetActive(true);
   }
   if (hidden) hidden->GameObject()->SetActive(false);
+}
+
+void AbstractItemSubcontroller::ClearCarMarks() {
+  if (carBrandTexture) carBrandTexture->SetPicture("");
+  if (carClassTier) carClassTier->SetActive(false);
+  DisableCarFlatBrandTexture();
 }
 
 void AbstractItemSubcontroller::DisableCarFlatBrandTexture() {
@@ -418,12 +431,6 @@ void ItemImproverSubcontrollerBase::ShowImprover(int32_t carId,
   const bool upgrade = IH::IsUpgradeCard(type);
   Show(iconUpgradeGO, upgrade);
   Show(iconModifyGO, !upgrade);
-}
-
-void ItemImproverSubcontrollerBase::ClearCarMarks() {
-  if (carBrandTexture) carBrandTexture->SetPicture("");
-  if (carClassTier) carClassTier->SetActive(false);
-  DisableCarFlatBrandTexture();
 }
 
 void ItemBigImproverSubcontroller::Init(const wire::MarketItem& item, bool saleLock) {
@@ -639,8 +646,19 @@ void ItemSmallCarSubcontroller::Init(const wire::PrizeCar& prize, bool cloaked) 
       CarAssetManager::ShowThumbnail(thumbnailCloakedCarTexture.get(), cloak);
     return;
   }
-  Ptr<Cars::Car> car = settings->Cars()->Item(prize.CarId());
-  if (!car) throw std::out_of_range("no catalogue car " + std::to_string(prize.CarId()));
+  Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(prize.CarId()) : nullptr;
+  if (!car) {
+    // A car of a newer catalogue: the unknown car's picture, no name, brand or class.
+    SetLabel(carModelNameLabel, "");
+    if (brandTexture) brandTexture->GameObject()->SetActive(false);
+    Show(carClassTierSprite, false);
+    if (thumbnailTexture)
+      CarAssetManager::ShowThumbnail(
+          thumbnailTexture.get(),
+          DependencyInjector::Resolve<CarAssetManager>()->GetUnknownThumbnail());
+    SetLabel(carPotentialRankLabel, std::to_string(prize.PotentialRank()));
+    return;
+  }
   SetLabel(carModelNameLabel, car->ModelName());
   if (brandTexture) {
     std::string brand = Localize("brand_" + std::to_string(car->BrandId()));

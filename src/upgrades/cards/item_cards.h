@@ -89,8 +89,11 @@ class AbstractItemSubcontroller : public Component {
   void SetBackground(int rarityIndex);
   void SetStars(int count);
   static void SetStarsIn(int count, ToolkitLayout* layout);
+  // The car's brand, short name and class; none of them for a car the catalogue lacks.
   void SetCar(int32_t carId);
   void SetBrand(int32_t brandId);
+  // The look of a part for no car in particular: no brand or class icon.
+  void ClearCarMarks();
   void DisableCarFlatBrandTexture();
   void SetSubtitle(wire::UpgradeCategory category, wire::UpgradeUnit unit);
   void SetSubtitle(std::string text);
@@ -147,8 +150,6 @@ class ItemImproverSubcontrollerBase : public AbstractItemSubcontroller {
  protected:
   // Background, icon background, car and the upgrade or modify icon of a type.
   void ShowImprover(int32_t carId, wire::UpgradeBlueprintImproverType type);
-  // The universal look: no brand or class icon.
-  void ClearCarMarks();
 };
 
 class ItemBigImproverSubcontroller : public ItemImproverSubcontrollerBase {

@@ -27,6 +27,8 @@
 #include "teams/leaderboards/weekly_events_leaderboard_screen.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "upgrades/cards/blueprint_cards.h"
+#include "upgrades/cards/item_cards.h"
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeaderboardEventLeague.h"
 #include "wire/LeagueLeaderboardStats.h"
@@ -35,6 +37,11 @@
 #include "wire/PrizeCar.h"
 #include "wire/RealPrize.h"
 #include "wire/ShortTermLeaderboardStats.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
@@ -259,6 +266,59 @@ TEST_F(WeeklyEventsPrizesTest, AFinishedShortTermEventShowsThePlaceAndTheWonPriz
   EXPECT_TRUE(Until([&] { return passedOn; }));
   EXPECT_FALSE(Ui().GetScreen<WeeklyEventsPrizesController>());
   EXPECT_FALSE(popups.ShowShortTermLeaderboardFinalStats({}));
+}
+
+// A won part for a car the catalogue lacks: one of a newer catalogue, or car 0, which a part
+// that names no car gets from a player who owns none. The cards show the part without a car's
+// name, brand or class, where they stopped the popup half drawn with its button out of reach.
+TEST_F(WeeklyEventsPrizesTest, AWonPartForACarTheCatalogueLacksShowsWithoutCarMarks) {
+  constexpr int32_t kUnknownCar = 987654;
+  ASSERT_FALSE(DependencyInjector::Resolve<Settings>()->Cars()->Item(kUnknownCar));
+  auto stats = New<wire::ShortTermLeaderboardStats>();
+  stats->SetEventId(78);
+  stats->SetRank(1);
+  stats->SetPlacePrizes(Places({Place(1, 900), Place(3, 500)}));
+  auto won = New<wire::Prize>();
+  auto blueprint = New<wire::UpgradeBlueprint>();
+  blueprint->SetCategory(wire::UpgradeCategory::ENGINE);
+  blueprint->SetUnit(wire::UpgradeUnit::UNIT_1);
+  blueprint->SetPlusPoints(2);
+  blueprint->SetCarId(kUnknownCar);
+  won->SetBlueprints(New<List<Ptr<wire::UpgradeBlueprint>>>());
+  won->Blueprints()->Add(blueprint);
+  auto improver = New<wire::UpgradeBlueprintImprover>();
+  improver->SetType(wire::UpgradeBlueprintImproverType::UPGRADE_1);
+  improver->SetCarId(kUnknownCar);
+  won->SetBlueprintImprovers(New<List<Ptr<wire::UpgradeBlueprintImprover>>>());
+  won->BlueprintImprovers()->Add(improver);
+  won->SetFunds(300);
+  stats->SetSpecialPrize(won);
+  Profile()->ShortTermStats = stats;
+
+  bool passedOn = false;
+  auto& popups = *DependencyInjector::Resolve<PopupsManager>();
+  ASSERT_TRUE(popups.ShowShortTermLeaderboardFinalStats({{Keep{&Ui()}, [&] { passedOn = true; }}}));
+  auto* popup = UntilPopup();
+  ASSERT_TRUE(popup);
+  auto slots = popup->ShownSlots();
+  ASSERT_EQ(slots.size(), 3u);
+  EXPECT_EQ(slots[0]->ShownParent(), slots[0]->blueprintParent.get());
+  EXPECT_EQ(slots[1]->ShownParent(), slots[1]->improverParent.get());
+  EXPECT_EQ(slots[2]->ShownParent(), slots[2]->fundsParent.get());
+  for (auto* slot : {slots[0], slots[1]}) {
+    auto* card = slot->ShownParent()->GetComponentInChildren<AbstractItemSubcontroller>();
+    ASSERT_TRUE(card) << slot->GameObject()->Name();
+    if (card->titleLabel) EXPECT_TRUE(card->titleLabel->Text().empty()) << card->titleLabel->Text();
+    EXPECT_FALSE(card->carClassTier && card->carClassTier->ActiveSelf());
+  }
+  // The part's own name still stands on the blueprint card.
+  auto* card = slots[0]->ShownParent()->GetComponentInChildren<ItemSmallBlueprintSubcontroller>();
+  ASSERT_TRUE(card);
+  EXPECT_FALSE(card->simpleCategoryNameLabel->Text().empty());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return passedOn; }));
+  EXPECT_FALSE(Ui().GetScreen<WeeklyEventsPrizesController>());
 }
 
 TEST_F(WeeklyEventsPrizesTest, AFinishedLeagueNamesTheNextLeagueAndKeepsItsRealPrize) {
