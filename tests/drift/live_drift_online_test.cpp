@@ -1,8 +1,8 @@
 // The live drift card reached as a player reaches it against the test game server: the lobby
 // sync brings the live drift event only once the player's progress opens the live races, and
 // the mode selection's drift card then offers the race with its league and entry bet instead
-// of saying that live drift is not available. And the stakes of a live drift race that the
-// rival never started, as the server settles them.
+// of saying that live drift is not available. The stakes of a live drift race that the rival
+// never started, as the server settles them, and the points a drift season run is given.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,17 +11,22 @@
 #include "../net/online_screens_fixture.h"
 #include "cars/car_purchase_manager.h"
 #include "drift/drift_manager.h"
+#include "drift/track/drift_tracks.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "player/settings.h"
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_select_screen.h"
 #include "ui/widgets/timer.h"
+#include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceConfig.h"
 #include "wire/DriftRaceDetails.h"
+#include "wire/DriftRaceTrackingPoint.h"
 #include "wire/DriftRealtime.h"
 #include "wire/DriftRealtimeRace.h"
 #include "wire/DriftRealtimeRaceEndRequest.h"
@@ -37,12 +42,18 @@
 #include "wire/PriceCurrency.h"
 #include "wire/PurchaseCarResponse.h"
 #include "wire/RaceAwards.h"
+#include "wire/RaceResult.h"
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
 #include "wire/RealtimeLeague.h"
+#include "wire/SeasonRaceEndRequest.h"
+#include "wire/SeasonRaceEndResponse.h"
+#include "wire/SeasonRaceStartRequest.h"
+#include "wire/SeasonRaceStartResponse.h"
+#include "wire/SeasonRaceState.h"
 #include "wire/SimpleRealtimeBetRequest.h"
 #include "wire/SimpleRealtimeBetResponse.h"
 
@@ -250,6 +261,60 @@ TEST_F(LiveDriftOnlineTest, ARaceTheRivalNeverStartedGivesBothStakesBack) {
   EXPECT_FALSE(result->Awards()->BetBankFee());
   EXPECT_EQ(Funds(player), playerBefore);
   EXPECT_EQ(Funds(rival), rivalBefore) << "the rival's stake stayed in the bank";
+}
+
+// A drift season run keeps the points it reports only where its rings and its tracking points
+// can give them: through a ring of the track, or with no ring at all, they stand; through a ring
+// the track lacks, interrupted, or without a tracking point past its start, the run scores 0,
+// and its awards are the run's fixed prize alone.
+TEST_F(LiveDriftOnlineTest, ASeasonRunScoresOnlyWhatItsRingsAndItsRunCanGive) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(server_->Control("drift_season on")["ok"]);
+  const int64_t car = Saves()->Profile()->PlayerCars->CurrentCar()->Id();
+  const Ptr<wire::DriftScene> scene = DriftTracks::CreateScene(DriftLayout::Dock);
+  ASSERT_TRUE(scene->BonusPoints() && scene->BonusPoints()->Count() > 0);
+  const int64_t ring = int64_t{1} << (static_cast<int>((*scene->BonusPoints())[0]->Id()) - 1);
+  const int64_t noRing = int64_t{1} << 49;  // the last id a run can name; the dock has far fewer
+  struct Case {
+    const char* what;
+    int points;        // tracking points, the start and the end among them
+    int64_t rings;     // the rings taken, on the second point
+    int score, taken;  // reported, and as the server takes it
+  } cases[] = {{"through a ring of the track", 40, ring, 4200, 4200},
+               {"through no ring", 40, 0, 900, 900},
+               {"through a ring the track lacks", 40, noRing, 4200, 0},
+               {"interrupted", 40, ring, -1, 0},
+               {"never driven", 2, 0, 4200, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto start = New<wire::SeasonRaceStartRequest>();
+    start->SetPlayerCarId(car);
+    start->SetDrift(true);
+    auto started = Ask<wire::SeasonRaceStartResponse>(wire::Operation::SEASON_RACE_START, start);
+    ASSERT_TRUE(started && started->State() && !started->State()->Token().empty());
+    auto run = New<wire::DriftRaceDetails>();
+    auto points = New<List<Ptr<wire::DriftRaceTrackingPoint>>>();
+    for (int i = 0; i < c.points; ++i) {
+      auto point = New<wire::DriftRaceTrackingPoint>();
+      if (i == 1 && c.rings) point->SetBonusPointIds(c.rings);
+      points->Add(point);
+    }
+    run->SetTrackingPoints(points);
+    run->SetTotalScore(c.score);
+    run->SetRaceTrack(wire::RaceTrack::DockDay);
+    auto end = New<wire::SeasonRaceEndRequest>();
+    end->SetPlayerCarId(car);
+    end->SetToken(started->State()->Token());
+    end->SetDriftRaceDetails(run);
+    auto answer = Ask<wire::SeasonRaceEndResponse>(wire::Operation::SEASON_RACE_END, end);
+    ASSERT_TRUE(answer && answer->RaceResult());
+    EXPECT_EQ(answer->RaceResult()->VerifiedDriftPoints(), c.taken);
+    ASSERT_TRUE(answer->RaceResult()->Awards());
+    // A fixed 250 and one more for every hundred points.
+    EXPECT_EQ(answer->RaceResult()->Awards()->TotalFunds(), 250 + c.taken / 100);
+  }
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ without a group until their first run of the running stage, whose end names the 
 put them in. A season race's end puts its run on the stage's leaderboard when it is the player's
 best; a league asked for gives a group of that league, of other players. A drift season run pays
 DRIFT_RUN_FUNDS and one more for every DRIFT_POINTS_PER_FUND points it scored, as the race's
-awards.
+awards; the points are the run's as `verified_drift_run` takes them against the track's rings and
+the run's tracking points (a run that they cannot give scores 0).
 "career_offer on" gives every profile the career offer: a car (CAREER_OFFER_CAR) with funds,
 premium funds and VIP points, sold in the store as the sync's product CAREER_OFFER_PRODUCT at
 CAREER_OFFER_DOLLARS, a discount of CAREER_OFFER_DISCOUNT (x 1000) percent, until it ends
@@ -163,6 +164,36 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "drift_points
 # (a client test keeps it the game's own).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "drift_scenes.json")) as f:
     DRIFT_SCENES = {track: bytes.fromhex(text) for track, text in json.load(f).items()}
+
+
+def scene_ring_ids(records, track="DockDay"):
+    """The ids of every ring of a track's drift scene."""
+    scene = records.decode("DriftScene", DRIFT_SCENES[track])
+    return [p.id for p in scene.bonusPoints or []]
+
+
+def verified_drift_run(records, run, ring_ids):
+    """The drift run as the server takes it: the run reported, its total kept only when the rings
+    and the tracking points can give it. A run through a ring its race does not have, one whose
+    scoring was interrupted (a total of -1) or below zero, and one that claims points without a
+    tracking point past its start, score 0. The server does not replay the scoring itself, so a
+    total the checks pass is taken as sent. None when no run was reported."""
+    if run is None:
+        return None
+    points = run.trackingPoints or []
+    allowed = 0
+    for ring in ring_ids:
+        allowed |= 1 << (int(ring) - 1)
+    collected = 0
+    for point in points:
+        collected |= point.bonusPointIds or 0
+    total = run.totalScore or 0
+    if total < 0 or collected & ~allowed or (total > 0 and len(points) <= 2):
+        total = 0
+    return records.make("DriftRaceDetails", trackingPoints=run.trackingPoints, totalScore=total,
+                        raceTrack=run.raceTrack, verifiableTrackChecksum=run.verifiableTrackChecksum)
+
+
 # The drift races' scoring rules: times in ms, speeds in m/s and factors in thousandths.
 DRIFT_CONFIG_VERSION = 3
 DRIFT_RULES = dict(scorePenaltyCollisionCooldown=1000, totalScoreAccumulationCooldown=2000,
@@ -481,8 +512,9 @@ class OfferOperations:
         held = self.season_of(user_id)
         fields = {}
         if started[1]:
-            run = req.driftRaceDetails
-            points = max(0, (run.totalScore or 0) if run is not None else 0)
+            # A season run goes through every ring of the stage's track.
+            run = verified_drift_run(r, req.driftRaceDetails, scene_ring_ids(r))
+            points = run.totalScore if run is not None else 0
             win = points > DRIFT_SEASON_RIVALS[0][3]
             result = r.make("RaceResult", win=win, verifiedDriftPoints=points)
             funds = DRIFT_RUN_FUNDS + points // DRIFT_POINTS_PER_FUND

@@ -12,7 +12,10 @@ unanswered past its end is decided for its player (their game gone or left), as 
 a turn that runs out: a fold when a call is due, else a call. A match's result is
 given once both runs are in, at once when the sender says the link was lost, or when the other
 run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror of the result);
-the faster drag run (the higher drift score) wins, an equal one is a draw.
+the faster drag run (the higher drift score) wins, an equal one is a draw. A drift run is taken
+as `offer_operations.verified_drift_run` checks it against the race's rings and its tracking
+points: one that the rings and the run cannot give scores 0, and the result's details carry the
+score so taken.
 
 The stakes: both calls take each player's stake into the bank. A result's awards say what the
 race did with the player's stake (`bet`): the other's stake won, one's own returned in a dead
@@ -586,7 +589,11 @@ class RealtimeOperations:
                 return r.make(name + "Response", error=OPPONENT_NOT_EXISTS)
             lost = bool(getattr(req, "connectionLost", False))
             if user not in m.ends:
-                m.ends[user] = (req.raceDetails, lost, now)
+                run = req.raceDetails
+                if kind == "drift":
+                    run = offer_operations.verified_drift_run(
+                        r, run, [ring.id for ring in self.drift_rings()])
+                m.ends[user] = (run, lost, now)
             own, own_lost, own_at = m.ends[user]
             other = m.other(user)
             void = self.void_if_unraced(m)
