@@ -5,15 +5,18 @@
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 
 REFLECT(Ticker, Component, FIELD(slideDuration), FIELD(idleDuration), FIELD(slideDistance),
         FIELD(banner), FIELD(icon), FIELD(iconBackground), FIELD(headerLabel), FIELD(messageLabel),
         FIELD(counterLabel), FIELD(counter), METHOD(Close), METHOD(CloseImmidiate));
+REFLECT(TickerPlace, Component);
 
 namespace {
 enum Next { kToIdle, kToClosed };
@@ -36,8 +39,31 @@ void Ticker::Place(float offset) {
   if (banner) banner->SetPos({banner->Pos().x, restY_ - offset});
 }
 
+// The banner's band spans its parent, so the banner's horizontal position is its offset from
+// the parent's middle.
+void Ticker::TakeTheScreensPlace() {
+  if (!banner) return;
+  float x = 0;
+  ScreenController* screen = DependencyInjector::Has<UIManager>()
+                                 ? DependencyInjector::Resolve<UIManager>()->ActiveScreen()
+                                 : nullptr;
+  TickerPlace* place = screen && screen->GameObject()
+                           ? screen->GameObject()->GetComponentInChildren<TickerPlace>()
+                           : nullptr;
+  UiRect* band = GetComponent<UiRect>();
+  UiRect* parent = band ? band->ParentRect() : nullptr;
+  if (place && parent) {
+    if (UiRect* r = place->GetComponent<UiRect>()) {
+      if (UiCanvas* canvas = r->Canvas()) canvas->Rebuild();
+      x = r->WorldRect().Center().x - parent->WorldRect().Center().x;
+    }
+  }
+  banner->SetPos({x, banner->Pos().y});
+}
+
 void Ticker::Show(const TickerConfig& config) {
   if (Animating()) return;
+  TakeTheScreensPlace();
   auto show = [](Component* c, bool on) {
     if (c && c->GameObject()) c->GameObject()->SetActive(on);
   };

@@ -1,7 +1,9 @@
 // The banner of the UI root that slides in with a message (and optionally an icon, a header
 // and a counter), stays a few seconds and slides out; any input while it stays closes it
 // early. One banner at a time: what to show next is the caller's business (OnClosed).
-// Main thread only.
+// The banner slides down from under the top bar at the top centre, unless the screen on top
+// holds a TickerPlace: then it stands over that place's middle, so that a screen whose top
+// centre is busy keeps it in sight. Main thread only.
 #pragma once
 
 #include <string>
@@ -55,6 +57,13 @@ class TickerConfigBuilder {
   TickerConfig config_;
 };
 
+// Put on an object of a screen's template: while that screen is on top, the ticker's banner
+// slides in with its middle over this object's middle, still from under the top bar. Only
+// the horizontal place is taken from it.
+class TickerPlace : public Component {
+  REFLECTED;
+};
+
 class Ticker : public Component {
   REFLECTED;
 
@@ -93,6 +102,7 @@ class Ticker : public Component {
   void Hidden();
   void OnSceneLoaded(Scene* scene);
   void Place(float offset);
+  void TakeTheScreensPlace();
 
   State state_ = State::Closed;
   uint64_t ticket_ = 0;

@@ -422,6 +422,48 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntryAndTakeItOffAgain) {
   }));
 }
 
+// "Upgrade installed" slides in over the category's title, where nothing moves: the unit just
+// fitted, whose tile now offers its removal, and its neighbours stay in sight while it shows,
+// as do the chart and the panel. A screen that names no place keeps the ticker at the top
+// centre.
+TEST_F(InstallScreenTest, TheInstalledTickerLeavesTheUnitsAndPanelsInSight) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  ClickEntry(FirstStage(s));
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_NE(ticker, nullptr);
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+  EXPECT_EQ(ticker->messageLabel->Text(), Localize("labelUpgradeInstalledTicker"));
+  Ui().Canvas()->Rebuild();
+  const ui::Rect banner = ticker->banner->WorldRect();
+  auto apart = [](const ui::Rect& a, const ui::Rect& b) {
+    return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+  };
+  for (const char* part : {"Header/Units/Unit-1", "Header/Units/Unit-2", "Header/Units/Unit-3",
+                           "Header/Units/Unit-4", "Header/Units/Unit-5", "Chart", "Info"}) {
+    SceneObject* o = Find(s, part);
+    ASSERT_TRUE(o && o->ActiveInHierarchy()) << part;
+    EXPECT_TRUE(apart(banner, o->GetComponent<UiRect>()->WorldRect()))
+        << part << " lies under the ticker";
+  }
+  // Still the look's banner, below the top bar.
+  EXPECT_FLOAT_EQ(banner.Width(), 820);
+  EXPECT_GE(banner.y0, 104);
+
+  ticker->CloseImmidiate();
+  Escape();
+  UpgradeCategoriesScreen* categories = nullptr;
+  ASSERT_TRUE(Until([&] {
+    categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return categories && categories->Shown() && Ui().IsInputEnabled();
+  }));
+  ticker->Show(TickerConfigBuilder().AddMessage("Elsewhere").Config());
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+  Ui().Canvas()->Rebuild();
+  EXPECT_NEAR(ticker->banner->WorldRect().Center().x, Ui().Canvas()->CanvasSize().x / 2, 0.5f);
+}
+
 // The remove button is switched on late in the frame that ends the install. It must read
 // "REMOVE" in the very picture of that frame, not stand blank once before its label is filled.
 TEST_F(InstallScreenTest, TheRemoveButtonShowsItsLabelOnTheFrameItAppears) {
