@@ -87,6 +87,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                sold to the game, engines repaired, gifts claimed, races run in a
                                rented car and rent cars bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
+    cards USER                 gives the player upgrade cards of their current car, rerolls of
+                               one to three stars and improvers of one and two, and a reroll of
+                               another car, into the storage, and a reroll and an improver lot on
+                               their market (`market_operations.py`; the game shows them once
+                               `unlock USER CREW_MECHANIC` opened the crew mechanic)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
     gift USER                  gives the player the basic prize box's gift, ready now
     special_box USER [roulette|part]
@@ -3164,6 +3169,17 @@ class Control(socketserver.StreamRequestHandler):
                     car["changes"] = car.get("changes", 0) + 1
                     # A version the game has not seen yet, even after an unversioned change.
                     st.versions["playercars"] += 1
+                elif cmd == "cards":
+                    user = st.users[int(rest[0])]
+                    if not user.get("cars"):
+                        reply = {"ok": False, "error": "the player has no car yet"}
+                    else:
+                        current = user.get("current", user["cars"][-1]["id"])
+                        car_id = next(c["carId"] for c in user["cars"] if c["id"] == current)
+                        other = next(c for c in sorted(CATALOGUE) if c != car_id)
+                        market_operations.MarketOperations.give_cards(user, car_id, other)
+                        user["edits"] = user.get("edits", 0) + 1
+                        st.save()
                 elif cmd == "gift":
                     user = st.users[int(rest[0])]
                     user["gift_open"] = int(time.time())

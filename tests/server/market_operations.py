@@ -22,6 +22,14 @@ A stored part sold to the game leaves the storage for the funds its colour is wo
 Once the unlock control has opened the suspension tuning for a player, the storage also holds a
 free lock kit of each car the player owns, unmarketable, as the suspension tutorial's gift.
 
+The cards control gives a player upgrade cards, as the crew mechanic's work and other players'
+sales would: the storage holds a reroll of each of its three kinds (MODIFY_1 to MODIFY_3, one
+to three stars) and an improver of each of its two (UPGRADE_1 and UPGRADE_2) for the player's
+current car, and one more reroll for another car; the market then offers a reroll and an
+improver of the current car beside its blueprints, at the same price. Each card takes a storage
+slot; the game does not buy them back here. (The game shows them once the crew mechanic is
+open: `unlock USER CREW_MECHANIC`.)
+
 What the player may not do (too few premium funds, a price that is not the lot's) is refused
 with the technical error, as the other operations refuse it.
 """
@@ -56,6 +64,13 @@ REFRESH_PRICE_ID = 2210
 REFRESH_PRICE = 3
 # A blueprint schema of one point on the first attribute: valid for every engine unit.
 LOT_SCHEMA = 1
+# The cards control's items: stored cards from FIRST_CARD on, market card lots from CARD_LOT on
+# (a reroll, then an improver), each (improver type, the car it is for: None for the current car).
+FIRST_CARD = 96000
+STORED_CARDS = (("MODIFY_1", None), ("MODIFY_2", None), ("MODIFY_3", None), ("UPGRADE_1", None),
+                ("UPGRADE_2", None), ("MODIFY_2", "other"))
+CARD_LOT = 7101
+CARD_LOTS = (("MODIFY_2", None), ("UPGRADE_1", None))
 # The inventory ids of the suspension tuning's free lock kits: this and the catalogue car id.
 SUSPENSION_GIFT_BASE = 95000
 
@@ -104,13 +119,36 @@ class MarketOperations:
         """The ids of the lots still offered to the player."""
         return user.setdefault("lots", list(range(FIRST_LOT, FIRST_LOT + LOTS)))
 
-    def lot_record(self, lot_id):
+    def card_record(self, item_id, kind, car_id):
+        """A stored upgrade card: a reroll or an improver of KIND for catalogue car CAR_ID."""
         r = self.server_.records
-        blueprint = r.make("UpgradeBlueprint", carId=LOT_CAR, category=0,
-                           unit=(lot_id - FIRST_LOT) % 5, schema=LOT_SCHEMA, plusPoints=0)
+        card = r.make("UpgradeBlueprintImprover", carId=car_id,
+                      type=r.enums["UpgradeBlueprintImproverType"][kind])
+        return r.make("InventoryItem", id=item_id, upgradeBlueprintImprover=card, amount=1)
+
+    @staticmethod
+    def give_cards(user, current_car, other_car):
+        """The cards control: cards into the storage and card lots onto the player's market."""
+        user["cards"] = [(FIRST_CARD + i, kind, other_car if whose else current_car)
+                         for i, (kind, whose) in enumerate(STORED_CARDS)]
+        # Lists, not maps, so that they keep their form through the state file.
+        user["card_lots"] = [[CARD_LOT + i, kind, current_car]
+                             for i, (kind, _) in enumerate(CARD_LOTS)]
+        lots = MarketOperations.offered_lots(user)
+        lots.extend(lot[0] for lot in user["card_lots"] if lot[0] not in lots)
+
+    def lot_record(self, lot_id, user=None):
+        r = self.server_.records
+        card = next((lot[1:] for lot in (user or {}).get("card_lots", []) if lot[0] == lot_id),
+                    None)
+        if card:
+            item = self.card_record(lot_id, *card)
+        else:
+            blueprint = r.make("UpgradeBlueprint", carId=LOT_CAR, category=0,
+                               unit=(lot_id - FIRST_LOT) % 5, schema=LOT_SCHEMA, plusPoints=0)
+            item = r.make("InventoryItem", id=lot_id, upgradeBlueprint=blueprint, amount=1)
         return r.make("MarketItem",
-                      inventoryItem=r.make("InventoryItem", id=lot_id, upgradeBlueprint=blueprint,
-                                           amount=1),
+                      inventoryItem=item,
                       userId=lot_id, username="seller%d" % lot_id, bidTimeInHours=24,
                       price=r.make("Price",
                                    premiumAmount=self.state.amounts.get("lot", LOT_PRICE)))
@@ -127,16 +165,19 @@ class MarketOperations:
     def storage_free(self, user):
         """The storage's free slots: the configured and bought ones less the parts held."""
         return (self.state.storage_slots + user.get("slots_bought", 0) -
-                len(user.get("stored", [])) - len(self.suspension_gift_cars(user)))
+                len(user.get("stored", [])) - len(self.suspension_gift_cars(user)) -
+                len(user.get("cards", [])))
 
     def market_profile_fields(self, user):
         """What the profile holds of the market: the bought blueprints and the open market."""
         r = self.server_.records
         items = []
         for item_id, lot_id in user.get("stored", []):
-            stored = self.lot_record(lot_id).inventoryItem
+            stored = self.lot_record(lot_id, user).inventoryItem
             stored.id = item_id
             items.append(stored)
+        for item_id, kind, car_id in user.get("cards", []):
+            items.append(self.card_record(item_id, kind, car_id))
         for car_id in self.suspension_gift_cars(user):
             kit = r.make("SuspensionTuningUpgrade",
                          type=r.enums["SuspensionTuningType"]["LOCK_KIT"],
@@ -146,7 +187,7 @@ class MarketOperations:
         fields = {"inventoryItems": items}
         pending = []
         for item_id, lot_id in user.get("pending", []):
-            waiting = self.lot_record(lot_id).inventoryItem
+            waiting = self.lot_record(lot_id, user).inventoryItem
             waiting.id = item_id
             pending.append(waiting)
         if pending:
@@ -159,7 +200,7 @@ class MarketOperations:
     def on_MarketAds(self, req, user_id):
         r = self.server_.records
         user = self.state.users[user_id]
-        lots = [self.lot_record(i) for i in self.offered_lots(user)]
+        lots = [self.lot_record(i, user) for i in self.offered_lots(user)]
         price = req.refreshPrice
         if price is None:
             return r.make("MarketAdsResponse", marketItems=lots)
@@ -210,8 +251,11 @@ class MarketOperations:
         price = req.salePrice
         if not ids or len(set(ids)) != len(ids) or any(i not in stored for i in ids):
             return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
+        if any(self.lot_record(stored[i], user).inventoryItem.upgradeBlueprint is None
+               for i in ids):
+            return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
         funds = sum(part_sale_funds(
-            self.lot_record(stored[i]).inventoryItem.upgradeBlueprint.plusPoints or 0)
+            self.lot_record(stored[i], user).inventoryItem.upgradeBlueprint.plusPoints or 0)
             for i in ids)
         if (price is None or (price.amount or 0) != funds or price.premiumAmount or
                 price.consumables):
