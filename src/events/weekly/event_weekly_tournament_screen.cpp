@@ -186,9 +186,10 @@ void UnavailableWeeklyTournament::Disable() {
 }
 
 void UnavailableWeeklyTournament::OpenCarDealer() {
-  // The dealer lists only cars that meet the event's non-empty requirement lists.
+  // The dealer lists only cars that meet every one of the event's non-empty requirement lists,
+  // not those that meet any one of them as its own filters do.
   Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
-  filter->Reset();
+  filter->ChangeFilterConditions(New<EventsFilterConditions>());
   if (_eventModel && _eventModel->EventRestrictions)
     filter->SetEventRestriction(*_eventModel->EventRestrictions);
   if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "../../net/online_screens_fixture.h"
+#include "cars/dealer/car_shop_screen.h"
+#include "cars/dealer/car_shop_tile_list.h"
+#include "cars/dealer/cars_filter.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
@@ -124,6 +127,32 @@ TEST_F(WeeklyTournamentOnlineTest, ARunningWeekShowsTheStandingAndItsCountdown) 
   EXPECT_TRUE(InSight(root, "Footer/Button-Race"));
   EXPECT_FALSE(InSight(root, "Content/Event/Finished"));
   EXPECT_FALSE(InSight(root, "Content/Finished"));
+}
+
+// A week that admits only another model: the dealer opened from its requirements lists the
+// cars that meet all of them, not every car that shares one of them (here the class).
+TEST_F(WeeklyTournamentOnlineTest, TheDealerOfARestrictedWeekListsOnlyTheAdmittedModel) {
+  constexpr int kAdmitted = 3;  // the player's first car is catalogue car 1
+  EventWeeklyTournamentScreen* briefing =
+      OpenFromTheTile({"short_term restrict " + std::to_string(kAdmitted)});
+  ASSERT_NE(briefing, nullptr) << "the weekly tile opened no briefing";
+  SceneObject* dealerButton =
+      briefing->GameObject()->Find("Content/Unavailable/Panel/Button-CarDealer");
+  ASSERT_TRUE(dealerButton && dealerButton->ActiveInHierarchy());
+  Press(dealerButton);
+  CarShopScreen* dealer = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        dealer = Ui().GetScreen<CarShopScreen>();
+        return dealer && dealer->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+      },
+      60))
+      << "CAR DEALER opened no dealer";
+  Frames(10);
+  std::vector<int32_t> listed;
+  for (CarTileShop* tile : dealer->tileList->ShownTiles())
+    if (tile && tile->Entry()) listed.push_back(tile->Entry()->Id());
+  EXPECT_EQ(listed, std::vector<int32_t>{kAdmitted});
 }
 
 }  // namespace
