@@ -12,11 +12,18 @@
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
+#include "race/drivers/ai_controller.h"
+#include "race/drivers/drag_player_controller.h"
 #include "race/modes/league_tournament_race.h"
+#include "race/results/race_statistics.h"
 #include "teams/leaderboards/season_leaderboard_list.h"
 #include "teams/leaderboards/season_stage_leaderboard_page.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_name.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/OpponentGame.h"
+#include "wire/RaceDetails.h"
 
 namespace {
 
@@ -124,7 +131,7 @@ TEST_F(DragSeasonScreenTest, OnceOpenedTheSeasonTileLeadsToTheRunningDragStage) 
   ASSERT_TRUE(leader);
   EXPECT_EQ(leader->nameText->Text(), "Mara Voss");
   EXPECT_EQ(leader->carModelText->Text(), Saves()->Cars()->Item(1)->ShortModelName());
-  EXPECT_EQ(leader->resultText->Text(), "12.364 s");
+  EXPECT_EQ(leader->resultText->Text(), "22.122 s");
   // Back returns to the stages.
   Escape();
   EXPECT_TRUE(Await([&] { return screen->stagesRoot->ActiveInHierarchy(); }, 5));
@@ -156,6 +163,26 @@ TEST_F(DragSeasonScreenTest, TheRunningStagesRaceButtonStartsASeasonRace) {
   EXPECT_TRUE(Await([&] { return race() && race()->opponentName == "Mara Voss"; }, 30))
       << "the season race has no started opponent";
   EXPECT_FALSE(Ui().GetAlert()->Shown()) << "the start was refused or lost";
+  // The leader drives her recorded run to the finish in the time that run names, the time the
+  // race judges the player against. The player holds the throttle and never shifts, so that
+  // her run finishes first.
+  ASSERT_TRUE(Await(
+      [&] {
+        return race() && race()->PlayerController && race()->PlayerController->FirstAccelCallback;
+      },
+      60));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  ASSERT_TRUE(
+      Await([&] { return race() && race()->AiController && race()->AiController->Finished; }, 120))
+      << "the leader never finished";
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  const Ptr<wire::RaceDetails>& run = race()->OpponentGame->RaceDetails();
+  ASSERT_TRUE(run && race()->OpponentStatistics);
+  EXPECT_NEAR(race()->OpponentStatistics->Time * 1000, run->RaceTime(), 1);
+  // Left for the lobby, so that the game ends with no race still driving.
+  Ui().LoadScene(SceneName::Lobby);
+  EXPECT_TRUE(
+      Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); }, 60));
 }
 
 }  // namespace

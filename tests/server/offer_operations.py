@@ -134,11 +134,12 @@ SEASON_COGS_PRICE = 40
 SEASON_STAGE_POINTS = 120
 # The other players of the season's group: name, country, season points, and the catalogue car
 # and best time in ms they drove in the running stage.
-SEASON_RIVALS = [("Mara Voss", 3, 410, 1, 12364), ("Tomas Reyn", 7, 260, 2, 12910),
-                 ("Ines Kalda", 12, 150, 3, 13275), ("Jun Okabe", 18, 90, 1, 13802)]
+SEASON_RIVALS = [("Mara Voss", 3, 410, 1, 22122), ("Tomas Reyn", 7, 260, 2, 22668),
+                 ("Ines Kalda", 12, 150, 3, 23033), ("Jun Okabe", 18, 90, 1, 23560)]
 SEASON_PLACE_PRIZES = [(1, 3000), (2, 2000), (3, 1000)]
 # The running stage's opponent: the group's leader in her car, on her recorded run (the throttle
-# held from the given tick, and her shifts).
+# held from the given tick, and her shifts). Her best time is the one that run reaches in her car,
+# which a client test holds it to.
 SEASON_OPPONENT = 0
 SEASON_OPPONENT_PREPARATION = {215: 225}
 SEASON_OPPONENT_GEARS = [280, 362, 446, 530, 614]
