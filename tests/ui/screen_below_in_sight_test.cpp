@@ -16,6 +16,7 @@
 #include "events/underground/list_style/underground_confirmation_popup.h"
 #include "events/weekly/weekly_events_prizes_screen.h"
 #include "shop/market/buy_slot_popup_controller.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "shop/offers/offer_blueprint_controller.h"
 #include "shop/offers/offer_popups.h"
 #include "teams/screens/team_popups.h"
@@ -354,6 +355,47 @@ TEST_F(ScreenBelowInSightTest, TheToolkitPopupsLieOverTheirScreenToo) {
       ASSERT_TRUE(Until([&] { return !Ui().GetScreen(c.type) && below->Shown(); }));
       EXPECT_TRUE(CanvasGroup::TakesInput(below->GameObject()));
     }
+    below->CloseScreen();
+    ASSERT_TRUE(Until([&] { return Ui().Screens().empty(); }));
+  }
+}
+
+// A popup of the canvas over a screen of the toolkit (not enough gold over the storage) lies
+// over it as well, the screen kept in sight under its scrim whether it has a ground or not; and
+// so does a second popup of the canvas opened over the first.
+TEST_F(ScreenBelowInSightTest, ACanvasPopupLiesOverAToolkitScreenToo) {
+  for (bool ground : {true, false}) {
+    SCOPED_TRACE(ground ? "over a toolkit screen" : "over a toolkit screen without ground");
+    ScreenController* below = ground ? static_cast<ScreenController*>(OpenShown<YardController>())
+                                     : OpenShown<ShedController>();
+    ASSERT_TRUE(below);
+    const glm::vec4 alone = Corner();
+    ASSERT_TRUE(StreetShows(alone));
+    auto liesOver = [&](const char* what) {
+      const glm::vec4 under = Corner();
+      EXPECT_TRUE(StreetShows(under))
+          << what << " lies on a bare backdrop: " << under.x << "," << under.y << "," << under.z;
+      EXPECT_LT(under.x, alone.x * 0.5f) << what << " is drawn under the screen it covers";
+      EXPECT_FALSE(CanvasGroup::TakesInput(below->GameObject())) << "behind " << what;
+    };
+    auto* notice = Ui().Open<NoticeScreen>();
+    ASSERT_TRUE(Until([&] { return notice->Shown() && Ui().IsInputEnabled(); }));
+    Frames(2);
+    liesOver("a scrim");
+    auto* gold = Ui().Open<NotEnoughPremiumScreen>();
+    ASSERT_TRUE(gold);
+    gold->Init(2, {}, {}, false);
+    ASSERT_TRUE(Until([&] { return gold->Shown() && Ui().IsInputEnabled(); }));
+    Frames(2);
+    liesOver("not enough gold over the scrim");
+    gold->CloseScreen();
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<NotEnoughPremiumScreen>() && notice->Shown(); }));
+    Frames(2);
+    liesOver("the scrim shown again");
+    notice->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<NoticeScreen>() && below->Shown(); }));
+    EXPECT_TRUE(CanvasGroup::TakesInput(below->GameObject()));
     below->CloseScreen();
     ASSERT_TRUE(Until([&] { return Ui().Screens().empty(); }));
   }

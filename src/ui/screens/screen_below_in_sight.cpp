@@ -9,6 +9,7 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
+#include "ui/screens/view_model_abstract.h"
 
 REFLECT(ScreenBelowInSight, Component);
 
@@ -62,6 +63,9 @@ bool ScreenBelowInSight::KeepsInSight(const ScreenController* popup,
   SceneObject* belowLayer = below->GameObject() ? below->GameObject()->Parent() : nullptr;
   if (!DrawnUnder(belowLayer, layer)) return false;
   if (MarkedInTemplate(popup)) return true;
+  // A screen of the toolkit draws no ground of its own, and the toolkit's popups keep it in
+  // sight: so does a popup of the canvas lifted over it.
+  if (dynamic_cast<const ToolkitScreenController*>(below)) return true;
   // A scrim alone keeps a screen that has a ground of its own.
   UiPlate* ground = RootPlate(below);
   return ground && ground->Opaque();

@@ -8,11 +8,12 @@
 //     ScreenBelowInSight: {}
 //
 // A popup keeps only a screen that lies under it in sight: one of its own layer or of a layer
-// drawn before it (a canvas screen under a popup of the toolkit, never the other way round). A
-// marked popup keeps any such screen;
-// one that is only a scrim keeps a screen that draws its own ground, which would otherwise leave
-// the bare backdrop of the UI behind the popup, while a screen drawn over the 3D scene hides as
-// covered screens do and the scene stays in sight behind the popup.
+// drawn before it (a canvas screen under a popup of the toolkit). A popup of the canvas that
+// opens over a screen of the toolkit is put in the layer drawn over the toolkit's
+// ("Canvas/Content/PopupsOverToolkit") for that. A marked popup keeps any such screen;
+// one that is only a scrim keeps a screen of the toolkit, and a screen that draws its own ground,
+// which would otherwise leave the bare backdrop of the UI behind the popup, while a screen drawn
+// over the 3D scene hides as covered screens do and the scene stays in sight behind the popup.
 //
 // A screen that is no popup takes the whole view: once it shows, every screen kept in sight
 // below it is switched off as hidden screens are; a popup that shows again once such a screen

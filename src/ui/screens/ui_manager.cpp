@@ -392,6 +392,20 @@ void ForgetGoneChoices() {
 
 // `bar` is the top bar when a popup opens over the screen: a control of the bar that opened it
 // (the storage's filter) is the screen's own choice for the keys once the popup has gone.
+// A popup of the canvas opening over a screen of the toolkit, or over a popup already lifted so,
+// would be drawn under it from the ordinary layer: it goes to the layer drawn over the toolkit,
+// where the screen below stays in sight behind its scrim.
+void LiftOverToolkit(SceneObject* root, SceneObject* screensLayer, SceneObject* toolkitLayer,
+                     ScreenController* popup, ScreenController* below) {
+  SceneObject* over = root ? root->Find("Canvas/Content/PopupsOverToolkit") : nullptr;
+  SceneObject* o = popup ? popup->GameObject() : nullptr;
+  SceneObject* underLayer = below && below->GameObject() ? below->GameObject()->Parent() : nullptr;
+  if (!over || !o || !underLayer || o->Parent() != screensLayer ||
+      !ScreenBelowInSight::Marks(popup))
+    return;
+  if (underLayer == toolkitLayer || underLayer == over) o->SetParent(over, false);
+}
+
 void RememberKeySelection(ScreenController* screen, CanvasInputModule* input,
                           const SceneObject* bar = nullptr) {
   ForgetGoneChoices();
@@ -458,6 +472,7 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   if (DoesScreenExist(screen->Type()) && !allowDuplicate) return;
   if (screens_.size() >= kMaxScreens) throw ErrorHandler::TooManyScreensException();
   Ref<ScreenController> previous = ActiveScreen();
+  LiftOverToolkit(root_.get(), screensParent_.get(), toolkitRoot_.get(), screen, previous.get());
   RememberKeySelection(previous.get(), InputModule(),
                        ScreenBelowInSight::Marks(screen) ? topPanelObject_.get() : nullptr);
   ListOf(screen).emplace_back(screen);

@@ -38,10 +38,12 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/binding/value_contexts.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
@@ -2360,4 +2362,91 @@ TEST_F(VMInventoryTest, SellingTheLastStoredItemGoesOnToTheKits) {
   EXPECT_TRUE(Market()->GetStorageItems().empty());
   EXPECT_EQ(screen->SelectedSection(), Section::Consumables);
   EXPECT_TRUE(Visible(screen->infoConsumables->GameObject()));
+}
+
+// Short of gold, the sale tab's buy-slot row asks for gold over the storage, which stays in
+// sight with its list behind the popup; with the gold, the row buys the slot by mouse and by
+// keys, and the list stays filled through the question and comes back with one more free slot.
+TEST_F(VMInventoryTest, TheSaleTabsBuySlotRowAsksForGoldOverTheStorageAndThenBuysTheSlot) {
+  auto lot = New<wire::MarketItem>();
+  auto listed = New<wire::InventoryItem>();
+  listed->SetId(5553);
+  listed->SetUpgradeBlueprint(New<wire::UpgradeBlueprint>());
+  listed->UpgradeBlueprint()->SetCarId(ThePlayer()->PlayerCars->CurrentCar()->CarId());
+  lot->SetInventoryItem(listed);
+  ThePlayer()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  ThePlayer()->Thrift()->MarketItems()->Add(lot);
+  ThePlayer()->Thrift()->SetPremiumFunds(0);
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Sale);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  auto buySlotRow = [&]() -> InventoryItemListElement* {
+    for (int i = 0; i < screen->list->Count(); ++i)
+      if (screen->Entries()[static_cast<size_t>(i)]->IsBuySlot()) return screen->RowOf(i);
+    return nullptr;
+  };
+  auto freeSlots = [&] {
+    int n = 0;
+    for (const auto& m : screen->Entries()) n += m && m->IsEmpty() ? 1 : 0;
+    return n;
+  };
+  auto listInSight = [&] {
+    return screen->GameObject()->ActiveInHierarchy() &&
+           screen->list->GameObject()->ActiveInHierarchy() && screen->list->Count() >= 2;
+  };
+  ASSERT_NE(buySlotRow(), nullptr);
+  Click(buySlotRow()->GameObject());
+  NoEnoughCurrency* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(popup->NotEnoughAmount(), 2);
+  EXPECT_TRUE(listInSight()) << "the storage is out of sight behind not enough gold";
+  EXPECT_FALSE(CanvasGroup::TakesInput(screen->GameObject()));
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<NotEnoughPremiumScreen>() && screen->Shown() && !screen->Loading();
+  }));
+  EXPECT_EQ(screen->SelectedTab(), Tab::Sale);
+  ThePlayer()->Thrift()->SetPremiumFunds(10);
+  Alert* alert = Ui().GetAlert();
+  for (bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "by keys" : "by mouse");
+    Frames(20);
+    const int before = freeSlots();
+    InventoryItemListElement* row = buySlotRow();
+    ASSERT_NE(row, nullptr);
+    if (byKeys) {
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Ui().InputModule()->SetSelected(row->GameObject());
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      Click(row->GameObject());
+    }
+    ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+    EXPECT_EQ(alert->message->Text(), Localize("labelBuyMarketSlot"));
+    EXPECT_TRUE(listInSight()) << "the list emptied under the question";
+    if (byKeys) {
+      // The question starts the keys on its cancel: the arrows go over to OK.
+      SceneObject* ok = alert->positiveButton.get();
+      for (SDL_Scancode way : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT})
+        for (int i = 0; i < 2 && Ui().InputModule()->Selected() != ok; ++i) {
+          Tap(way, way == SDL_SCANCODE_RIGHT ? SDLK_RIGHT : SDLK_LEFT);
+          Frames(5);
+        }
+      ASSERT_EQ(Ui().InputModule()->Selected(), ok);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      alert->Positive();
+    }
+    ASSERT_TRUE(Until([&] { return !alert->Shown() && !screen->Loading(); }));
+    Frames(10);
+    EXPECT_TRUE(listInSight()) << "the list emptied after the purchase";
+    EXPECT_EQ(freeSlots(), before + 1);
+    EXPECT_NE(buySlotRow(), nullptr);
+  }
+  EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 10 - 2 * 2);
 }
