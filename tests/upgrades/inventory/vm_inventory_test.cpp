@@ -1228,6 +1228,9 @@ TEST_F(VMInventoryTest, AStoredBlueprintGoesOnTheMarketAtAPriceBetweenTheBoundsA
   auto* warning = auction->GameObject()->Find("Dialog/Text-Warning")->GetComponent<UiText>();
   EXPECT_NE(warning->Text().find("[FBB613]10[-]"), std::string::npos) << warning->Text();
   Frames(10);
+  // The keys start on the put; up from it is the slider, which right steps.
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
   for (int i = 0; i < 3; ++i) {
     Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
     Frames(2);
@@ -2449,4 +2452,70 @@ TEST_F(VMInventoryTest, TheSaleTabsBuySlotRowAsksForGoldOverTheStorageAndThenBuy
     EXPECT_NE(buySlotRow(), nullptr);
   }
   EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 10 - 2 * 2);
+}
+
+// The market's sell view starts the keys on its put however it was opened: by keys the ring
+// stands there at once; opened by the mouse, the first Return rings it and the next puts the
+// item on sale.
+TEST_F(VMInventoryTest, TheAuctionViewsKeysStartOnThePutHoweverItWasOpened) {
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  for (bool byMouse : {true, false}) {
+    SCOPED_TRACE(byMouse ? "opened by mouse" : "opened by keys");
+    auto items = ThePlayer()->Thrift()->InventoryItems();
+    items->clear();
+    auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2);
+    items->Add(blueprint);
+    ThePlayer()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+    Market()->RefreshProfileItems();
+    VMInventory::Open(Tab::Storage);
+    VMInventory* screen = UntilInventory();
+    ASSERT_NE(screen, nullptr);
+    Frames(20);
+    auto press = [&](SceneObject* o) {
+      if (byMouse) {
+        Click(o);
+      } else {
+        Ui().InputModule()->SetSelected(o);
+        Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      }
+    };
+    if (!byMouse) Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    press(Find(screen, "Info/Actions/Button-Sell"));
+    VMStorageSell* sell = nullptr;
+    ASSERT_TRUE(Until([&] {
+      sell = Ui().GetScreen<VMStorageSell>();
+      return sell && sell->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(10);
+    press(sell->GameObject()->Find("Dialog/Buttons/Button-Market"));
+    VMAuctionSell* auction = nullptr;
+    ASSERT_TRUE(Until([&] {
+      auction = Ui().GetScreen<VMAuctionSell>();
+      return auction && auction->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(10);
+    SceneObject* put = auction->GameObject()->Find("Dialog/Button-Create");
+    auto ring = [&] {
+      SceneObject* o = Ui().InputModule()->Selected();
+      return o ? o->Path() : std::string("nothing");
+    };
+    if (byMouse) {
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      Frames(5);
+      EXPECT_FALSE(auction->ItemPlacingOnAuction) << "the first Return put the item on sale";
+    }
+    EXPECT_EQ(Ui().InputModule()->Selected(), put) << "the ring is on " << ring();
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMAuctionSell>(); }));
+    bool onSale = false;
+    for (const auto& lot : *ThePlayer()->Thrift()->MarketItems())
+      onSale = onSale || lot->InventoryItem()->Id() == blueprint->Id();
+    EXPECT_TRUE(onSale);
+    screen = UntilInventory();
+    ASSERT_NE(screen, nullptr);
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMInventory>(); }));
+    Frames(30);
+  }
 }
