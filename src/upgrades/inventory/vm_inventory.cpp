@@ -255,10 +255,22 @@ InventoryItemListElement* VMInventory::RowOf(int index) const {
   return object->GetComponent<InventoryItemListElement>();
 }
 
+namespace {
+// Up from the list's first row leads back to the chosen section over the list, the way the keys
+// came down, rather than to whichever tab lies nearest above the middle of the wide row; from
+// the other rows it is the row above, found by place. A disabled or hidden section is passed
+// over as any control is, and the keys then go by place.
+void AimUpFromFirstRow(SceneObject* row, int index, SceneObject* section) {
+  if (auto* button = row ? row->GetComponent<UiSelectable>() : nullptr)
+    button->nav_up = index == 0 ? section : nullptr;
+}
+}  // namespace
+
 void VMInventory::OnRowActivated(UListItem* item) {
   SceneObject* object = item->GameObject();
   if (auto* row = object ? object->GetComponent<InventoryItemListElement>() : nullptr)
     row->Init(ModelOf(item));
+  AimUpFromFirstRow(object, item->Index, SectionButton(selectedSection_));
 }
 
 void VMInventory::SelectEntry(int index) {
@@ -281,6 +293,8 @@ void VMInventory::SetSelectedTab(MarketTab tab) {
 void VMInventory::SetSelectedSection(MarketSection section) {
   selectedSection_ = section;
   sectionSelected_ = true;
+  if (InventoryItemListElement* first = RowOf(0))
+    AimUpFromFirstRow(first->GameObject(), 0, SectionButton(selectedSection_));
   UpdateMarkers();
   UpdateTopPanel();
 }

@@ -2519,3 +2519,42 @@ TEST_F(VMInventoryTest, TheAuctionViewsKeysStartOnThePutHoweverItWasOpened) {
     Frames(30);
   }
 }
+
+// Up from the list's first row goes back to the chosen section above it, the way the keys came
+// down, on the market and in the storage; from the rows below it, to the row above.
+TEST_F(VMInventoryTest, UpFromTheFirstRowGoesToTheChosenSection) {
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  for (auto unit : {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2})
+    items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        carId, wire::UpgradeCategory::ENGINE, unit, 1));
+  Market()->RefreshProfileItems();
+  for (Tab tab : {Tab::Market, Tab::Storage}) {
+    SCOPED_TRACE(tab == Tab::Market ? "market" : "storage");
+    VMInventory::Open(tab);
+    VMInventory* screen = UntilInventory();
+    ASSERT_NE(screen, nullptr);
+    Frames(20);
+    ASSERT_EQ(screen->SelectedSection(), Section::Blueprints);
+    ASSERT_GE(screen->list->Count(), 2);
+    auto ring = [&] {
+      SceneObject* o = Ui().InputModule()->Selected();
+      return o ? o->Path() : std::string("nothing");
+    };
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Ui().InputModule()->SetSelected(screen->RowOf(1)->GameObject());
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(20);
+    EXPECT_EQ(Ui().InputModule()->Selected(), screen->RowOf(0)->GameObject()) << ring();
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(5);
+    EXPECT_EQ(Ui().InputModule()->Selected(), screen->buttonBlueprintsGO.get()) << ring();
+    // And down again to the first row.
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+    EXPECT_EQ(Ui().InputModule()->Selected(), screen->RowOf(0)->GameObject()) << ring();
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMInventory>(); }));
+    Frames(30);
+  }
+}
