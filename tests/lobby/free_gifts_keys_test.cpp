@@ -3,14 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "lobby/lobby_screen.h"
 #include "rewards/gifts/free_gift_screens.h"
+#include "services/video_offers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 namespace {
 
@@ -80,6 +85,39 @@ TEST_F(FreeGiftsKeysTest, TheArrowsWalkThePopupAndStayOnIt) {
   Ui().InputModule()->SetSelected(popup->GameObject()->Find("Panel/Close"));
   Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<FreeGiftScreen>(); }));
+}
+
+// With a tile's video switched off its tile is gone: down from the close button reaches the
+// watch button of the nearest tile still shown, and only that way leads off the cross.
+TEST_F(FreeGiftsKeysTest, DownFromTheCrossReachesTheNearestTileShown) {
+  using Type = wire::VideoOfferType;
+  struct Case {
+    std::vector<Type> off;
+    const char* watch;
+  };
+  const Case cases[] = {{{}, "Panel/Tiles/Cash/Watch"},
+                        {{Type::FREE_CASH}, "Panel/Tiles/Kit/Watch"},
+                        {{Type::FREE_CASH, Type::CONSUMABLE}, "Panel/Tiles/Gold/Watch"}};
+  auto videos = DependencyInjector::Resolve<VideoOffersManager>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.watch);
+    for (Type type : {Type::FREE_CASH, Type::CONSUMABLE}) {
+      auto entry = videos->GetVideoOfferConfigByType(type);
+      ASSERT_NE(entry, nullptr);
+      entry->SetActive(std::find(c.off.begin(), c.off.end(), type) == c.off.end());
+    }
+    FreeGiftScreen* popup = OpenByMouse();
+    ASSERT_NE(popup, nullptr);
+    Ui().InputModule()->SetSelected(popup->GameObject()->Find("Panel/Close"));
+    Key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    EXPECT_EQ(Chosen(popup), c.watch);
+    Ui().InputModule()->SetSelected(popup->GameObject()->Find("Panel/Close"));
+    Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    EXPECT_EQ(Chosen(popup), "Panel/Close");
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<FreeGiftScreen>(); }));
+    Frames(20);
+  }
 }
 
 }  // namespace

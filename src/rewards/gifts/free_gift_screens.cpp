@@ -26,7 +26,7 @@
 #include "wire/network_common_constants.h"
 
 REFLECT(FreeGiftScreen, PlanimatedScreen, FIELD(goldForAd), FIELD(consumableForAd),
-        FIELD(cashForAd), METHOD(Close));
+        FIELD(cashForAd), FIELD(closeButton), METHOD(Close));
 template const TypeInfo& ScreenType<FreeGiftScreen>();
 REFLECT(SocialNetworkBtn, Component, FIELD(socialNetwork), FIELD(amountText));
 REFLECT(RewardedVideoBtn, Component, FIELD(type), FIELD(price), FIELD(amountText),
@@ -62,6 +62,19 @@ void FreeGiftScreen::OnStart() {
   refresh(goldForAd.get(), gold);
   refresh(consumableForAd.get(), consumable);
   refresh(cashForAd.get(), cash);
+  // The cross stands over the last tile; with that tile's video off, down from it goes to the
+  // one before, the nearest tile still shown.
+  if (UiButton* close = closeButton.get()) {
+    for (ProductTileRewardForAd* tile :
+         {static_cast<ProductTileRewardForAd*>(cashForAd.get()),
+          static_cast<ProductTileRewardForAd*>(consumableForAd.get()),
+          static_cast<ProductTileRewardForAd*>(goldForAd.get())}) {
+      if (tile && tile->GameObject()->ActiveSelf() && tile->button) {
+        close->nav_down = tile->button->GameObject();
+        break;
+      }
+    }
+  }
   for (ProductTileRewardForAd* tile : {static_cast<ProductTileRewardForAd*>(consumableForAd.get()),
                                        static_cast<ProductTileRewardForAd*>(goldForAd.get()),
                                        static_cast<ProductTileRewardForAd*>(cashForAd.get())})

@@ -24,6 +24,7 @@ class ProductTileGoldForAdd;
 class Settings;
 class SystemTools;
 class TickersManager;
+class UiButton;
 class UiPicture;
 class UiText;
 class VideoOffersManager;
@@ -39,6 +40,8 @@ class FreeGiftScreen : public PlanimatedScreen {
   Ref<ProductTileGoldForAdd> goldForAd;
   Ref<ProductTileConsumableForAd> consumableForAd;
   Ref<ProductTileCashForAd> cashForAd;
+  // Down from it leads to the watch button of the nearest tile shown.
+  Ref<UiButton> closeButton;
 
   // The video offers this screen pays: gold, cash and a consumable.
   static const std::vector<wire::VideoOfferType>& GetUsingVideoTypes();
