@@ -660,10 +660,29 @@ void CareerScreenSkeleton::StageEnd() {
 
 void CareerScreenSkeleton::FinishStageEnd() {
   if (originalTile_) {
-    originalTile_->PlayCompleted({{this, [this] { OnStageCompleteAnimated.Fire(); }}});
+    originalTile_->PlayCompleted({{this, [this] {
+                                     RingStageAfterTheFinishedOne();
+                                     OnStageCompleteAnimated.Fire();
+                                   }}});
   } else {
     OnStageCompleteAnimated.Fire();
   }
+}
+
+void CareerScreenSkeleton::RingStageAfterTheFinishedOne() {
+  // A finished stage no longer opens on a press: the keys that still stand on it go on to the
+  // stage after it, which its end has made due. A ring the player has moved meanwhile stays.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* finished = originalTile_ ? originalTile_->GameObject() : nullptr;
+  SceneObject* root = ContentRoot(StageList.get());
+  if (!input || !finished || !root || finished->Parent() != root) return;
+  if (input->Selected() && input->Selected() != finished) return;
+  const size_t next = static_cast<size_t>(finished->SiblingIndex()) + 1;
+  if (next >= root->Children().size()) return;
+  SceneObject* due = root->Children()[next].get();
+  if (auto* screen = GameObject()->GetComponentInParent<ScreenController>())
+    screen->SelectedItem = due;
+  input->SetSelected(due);
 }
 
 void CareerScreenSkeleton::HideRaceList(Callback<> stageEnd) {

@@ -113,6 +113,7 @@ class CareerScreenSkeleton : public Component {
   void HideHeaderRewards(Callback<> done, bool stageEnd);
   void StageEnd();
   void FinishStageEnd();
+  void RingStageAfterTheFinishedOne();
   void SetListsInteractive(bool on);
   float MoveTime() const;
   void StartHeaderMove(bool out, Callback<> done);

@@ -59,6 +59,32 @@ class CareerScreenTest : public career_testing::OfflineLobbyTest {
     }));
     return career;
   }
+
+  // Loads the lobby with the career open at the first stage's race list, as after winning the
+  // race that closed it: the second stage is now due.
+  CareerScreen* OpenAfterClosingTheFirstStage(int& left) {
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    auto& career = *profile->Career;
+    EXPECT_TRUE(career.CurrentStage() && career.UncompletedStages() &&
+                career.UncompletedStages()->Count() > 0);
+    profile->Session->CareerPrevStage = career.CurrentStage();
+    profile->Session->CareerPrevStageIndex = 0;
+    profile->Session->CareerRaceCompleted = true;
+    career.SetCurrentStage((*career.UncompletedStages())[0]);
+    career.UncompletedStages()->RemoveAt(0);
+    career.SetCurrentStageNr(1);
+    career.SetCurrentRaceNr(0);
+    Ui().LoadScene<CareerScreen>(SceneName::Lobby,
+                                 {{&Ui(), [this, &left](CareerScreen* screen) {
+                                     screen->OpenRaceListAfterRace({{&Ui(), [&left] { ++left; }}});
+                                   }}});
+    CareerScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<CareerScreen>();
+      return screen && screen->Shown() && !screen->RaceTiles().empty();
+    }));
+    return screen;
+  }
 };
 
 // After a race, once the race list has come in, the goods due at the career's races open.
@@ -241,27 +267,9 @@ TEST_F(CareerScreenTest, EachRaceCardShowsTheRankOfTheRivalItsRaceBrings) {
 // who goes back meanwhile is not sent back a second time by the stage's end, and the end is
 // still told once.
 TEST_F(CareerScreenTest, LeavingAFinishedStagesRacesBeforeItsEndSendsNobodyBackTwice) {
-  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
-  auto& career = *profile->Career;
-  ASSERT_TRUE(career.CurrentStage() && career.UncompletedStages() &&
-              career.UncompletedStages()->Count() > 0);
-  profile->Session->CareerPrevStage = career.CurrentStage();
-  profile->Session->CareerPrevStageIndex = 0;
-  profile->Session->CareerRaceCompleted = true;
-  career.SetCurrentStage((*career.UncompletedStages())[0]);
-  career.UncompletedStages()->RemoveAt(0);
-  career.SetCurrentStageNr(1);
-  career.SetCurrentRaceNr(0);
   int left = 0;
-  Ui().LoadScene<CareerScreen>(SceneName::Lobby,
-                               {{&Ui(), [this, &left](CareerScreen* screen) {
-                                   screen->OpenRaceListAfterRace({{&Ui(), [&left] { ++left; }}});
-                                 }}});
-  CareerScreen* screen = nullptr;
-  ASSERT_TRUE(Until([&] {
-    screen = Ui().GetScreen<CareerScreen>();
-    return screen && screen->Shown() && !screen->RaceTiles().empty();
-  }));
+  CareerScreen* screen = OpenAfterClosingTheFirstStage(left);
+  ASSERT_NE(screen, nullptr);
   CareerScreenSkeleton* skeleton = screen->Skeleton();
   int hides = 0, ends = 0;
   skeleton->HidingRaceListStarted += {skeleton, [&hides] { ++hides; }};
@@ -275,4 +283,31 @@ TEST_F(CareerScreenTest, LeavingAFinishedStagesRacesBeforeItsEndSendsNobodyBackT
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(skeleton->IsRacesListOpened());
   EXPECT_EQ(left, 0);
+}
+
+// Once the closed stage's races have folded back into the stage list, the keys stand on the
+// stage now due: the Return that follows opens its races, where on the finished stage it did
+// nothing.
+TEST_F(CareerScreenTest, AfterAStageEndReturnOpensTheRacesOfTheStageNowDue) {
+  int left = 0;
+  CareerScreen* screen = OpenAfterClosingTheFirstStage(left);
+  ASSERT_NE(screen, nullptr);
+  CareerScreenSkeleton* skeleton = screen->Skeleton();
+  int ends = 0;
+  skeleton->OnStageCompleteAnimated += {skeleton, [&ends] { ++ends; }};
+  ASSERT_TRUE(Until([&] { return ends == 1 && Ui().IsInputEnabled(); }));
+  ASSERT_FALSE(skeleton->IsRacesListOpened());
+  Frames(10);
+  SceneObject* ringed = Ui().InputModule()->Selected();
+  ASSERT_NE(ringed, nullptr);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return skeleton->IsRacesListOpened() && Ui().IsInputEnabled(); }))
+      << "Return on " << ringed->Name() << " opened no race list";
+  ASSERT_FALSE(screen->RaceTiles().empty());
+  EXPECT_EQ(screen->RaceTiles().front()->GameObject()->Name(), "Element-Career-RaceTile-1-0");
+  Escape();
+  ASSERT_TRUE(Until([&] { return !skeleton->IsRacesListOpened() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(Ui().ActiveScreen(), screen);
 }
