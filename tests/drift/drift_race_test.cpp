@@ -476,6 +476,30 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
   EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
 }
 
+// The pause's actions stand down their column at one width, whatever their labels: a short
+// "Resume" as wide as "Leave to the lobby", their sides in line.
+TEST_F(DriftRaceTest, ThePausesActionsStandAtOneWidthDownTheirColumn) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  Click(race->Hud()->pauseBtn.get());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  SceneObject* actions = Ui().GetScreen<DriftPauseScreen>()->GameObject()->Find("Panel/Actions");
+  ASSERT_TRUE(actions);
+  std::vector<ui::Rect> shown;
+  for (const auto& child : actions->Children())
+    if (child->ActiveInHierarchy()) shown.push_back(child->GetComponent<UiRect>()->WorldRect());
+  ASSERT_GE(shown.size(), 3u);
+  for (const ui::Rect& r : shown) {
+    EXPECT_NEAR(r.x0, shown.front().x0, 1);
+    EXPECT_NEAR(r.x1, shown.front().x1, 1);
+  }
+}
+
 // A pause that closes while the loading overlay covers the race (a scene change under way)
 // leaves the HUD hidden; with the overlay down it comes back.
 TEST_F(DriftRaceTest, APauseClosedUnderTheLoadingOverlayLeavesTheHudHidden) {
