@@ -194,10 +194,11 @@ TEST_F(RumbleScreensTest, TheGroupCardsLieWhollyInsideTheList) {
   EXPECT_GT(plates, 2);
 }
 
-// The group list writes its tagline and rules as sentences, not in capitals, and each prize
-// card's place stands whole on its card: drawn over the reward tile, a small space clear of the
-// leaning borders of both the card and the tile.
-TEST_F(RumbleScreensTest, TheRulesReadAsSentencesAndThePlacesStandWholeOnTheirCards) {
+// The group list writes its tagline and rules as sentences, not in capitals. Each prize slot
+// shows its place whole across its top, a small space clear of its leaning borders, and the
+// place's reward tile beneath it at the tile's own size, so that the amount reads at the
+// look's text sizes; the tile lies on the slot's plate and leaves the place uncovered.
+TEST_F(RumbleScreensTest, TheRulesReadAsSentencesAndThePrizeTilesStandWholeUnderTheirPlaces) {
   auto* list = OpenGroups();
   ASSERT_TRUE(list);
   Frames(2);
@@ -215,22 +216,69 @@ TEST_F(RumbleScreensTest, TheRulesReadAsSentencesAndThePlacesStandWholeOnTheirCa
       ASSERT_TRUE(holder && label);
       auto* text = label->GetComponent<UiText>();
       ASSERT_FALSE(text->Text().empty());
-      EXPECT_EQ(ui::testing::GlyphCornersOff(*text, *slot->GetComponent<UiPlate>(), 8), 0);
+      const UiPlate& plate = *slot->GetComponent<UiPlate>();
+      EXPECT_EQ(ui::testing::GlyphCornersOff(*text, plate, 8), 0);
       ASSERT_EQ(holder->Children().size(), 1u);
-      auto* tile = holder->Children()[0]->GetComponent<UiPlate>();
-      ASSERT_NE(tile, nullptr);
-      // The tile is drawn at its holder's scale, and the drawn glyphs must lie on it too.
-      EXPECT_EQ(ui::testing::GlyphCornersOff(*text, *tile, 8), 0);
-      const auto& kids = slot->Children();
-      auto index = [&](SceneObject* o) {
-        return std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == o; }) -
-               kids.begin();
-      };
-      EXPECT_GT(index(label), index(holder)) << "the tile hides the place";
+      SceneObject* tile = holder->Children()[0].get();
+      ASSERT_NE(tile->GetComponent<UiPlate>(), nullptr);
+      const ui::Rect drawn = tile->GetComponent<UiRect>()->WorldRect();
+      EXPECT_NEAR(drawn.Width(), 170, 0.5f);
+      EXPECT_NEAR(drawn.Height(), 190, 0.5f);
+      // The tile's leaning plate lies on the slot's, inside its border.
+      const ui::Rect inside = slot->GetComponent<UiRect>()->WorldRect().Inset(
+          plate.border, plate.border, plate.border, plate.border);
+      const float t = std::tan(12 * 3.14159265f / 180) * drawn.Height() / 2;
+      for (glm::vec2 corner :
+           {glm::vec2{drawn.x0 + t, drawn.y0}, glm::vec2{drawn.x1 + t, drawn.y0},
+            glm::vec2{drawn.x0 - t, drawn.y1}, glm::vec2{drawn.x1 - t, drawn.y1}})
+        EXPECT_TRUE(ui::testing::InsideLeaning(inside, plate.lean, corner))
+            << corner.x << "," << corner.y;
+      for (glm::vec2 corner : ui::testing::DrawnGlyphCorners(*text))
+        EXPECT_LE(corner.y, drawn.y0) << "the tile covers the place";
       ++places;
     }
   }
   EXPECT_GE(places, 3);
+}
+
+// Each rumble screen's title row starts where what stands under it starts (the rules' text on
+// the list, the panels of the waiting room and the result), the title right after its stripe
+// and the tagline right after the title, as every screen's title does.
+TEST_F(RumbleScreensTest, EachScreensTitleRowStartsWhereWhatStandsUnderItStarts) {
+  auto rowStartsAt = [this](SceneObject* screen, const char* under) {
+    SCOPED_TRACE(screen->Name());
+    Ui().Canvas()->Rebuild();
+    SceneObject* header = screen->Find("Header");
+    ASSERT_NE(header, nullptr);
+    const float left = screen->Find(under)->GetComponent<UiRect>()->WorldRect().x0;
+    float x = left;
+    bool first = true;
+    for (const Ptr<SceneObject>& part : header->Children()) {
+      if (!part->ActiveSelf()) continue;
+      const ui::Rect r = part->GetComponent<UiRect>()->WorldRect();
+      auto* text = part->GetComponent<UiText>();
+      if (text && text->Text().empty()) continue;
+      if (first)
+        EXPECT_NEAR(r.x0, left, 1) << part->Name() << " stands apart from " << under;
+      else
+        EXPECT_NEAR(r.x0, x + 20, 1) << part->Name() << " stands apart from the part before it";
+      x = r.x1;
+      first = false;
+    }
+  };
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  rowStartsAt(list->GameObject(), "Rules-RunningLine/Rules");
+  Click(list->Groups()[1]->GameObject());
+  auto* room = UntilShown<RandomRumbleBriefingScreen>();
+  ASSERT_TRUE(room);
+  rowStartsAt(room->GameObject(), "Scroll");
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
+  ASSERT_TRUE(UntilShown<RandomRumbleScreen>());
+  auto* result = OpenCompletedResult(4);
+  ASSERT_TRUE(result);
+  rowStartsAt(result->GameObject(), "Leaderboard/ScrollRectCanvas");
 }
 
 // The group list's cards enter their rumble with the mouse; the waiting room shows the player
