@@ -81,6 +81,11 @@ void CanvasInputModule::Awake() {
     uiManager_ = DependencyInjector::Resolve<UIManager>().get();
 }
 
+void CanvasInputModule::OnDestroy() {
+  // A mouse press took the look off for the player of this UI; that player leaves with it.
+  UiFocusLook::SetShown(true);
+}
+
 SceneObject* CanvasInputModule::Selected() const {
   return events_ ? events_->Selected() : nullptr;
 }

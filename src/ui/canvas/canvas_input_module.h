@@ -75,6 +75,9 @@ class CanvasInputModule : public Component {
 
   void Awake() override;
   void Update() override;
+  // Puts the focus look back on: it is the process's, and the next event system, a module's or
+  // a bare one, starts as if nothing had been pressed.
+  void OnDestroy() override;
 
  private:
   bool InputAllowed();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_focus_look.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
@@ -130,6 +131,16 @@ TEST_F(CanvasInputModuleTest, PointerRulesForFingersMouseAndDoubleTaps) {
   Frame({finger(SDL_FINGERDOWN, a, 1), finger(SDL_FINGERDOWN, c, 2)});
   Frame({finger(SDL_FINGERUP, a, 1), finger(SDL_FINGERUP, c, 2)});
   EXPECT_EQ(clicks_, "ABCAC");
+}
+
+// The focus look that a mouse press took off comes back when the module goes, so that an event
+// system made after it, with no module to tell it the player's device, shows its choice's ring.
+TEST_F(CanvasInputModuleTest, AModuleLeavesTheFocusLookOnWhenItGoes) {
+  Click(buttons_[1]);
+  ASSERT_FALSE(UiFocusLook::Shown()) << "a mouse press takes the look off";
+  Destroy(&Module());
+  Frame();
+  EXPECT_TRUE(UiFocusLook::Shown());
 }
 
 // A tab, then at once an entry of the list it switched to: the second press is the player's
