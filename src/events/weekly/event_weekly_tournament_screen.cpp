@@ -24,6 +24,8 @@
 #include "events/weekly/weekly_event_briefing_subviews.h"
 #include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "ui/screens/screen_controller.h"
@@ -67,6 +69,13 @@ void SetText(const Ref<UiText>& label, const std::string& text) {
 
 bool Nil(float value) {
   return std::fabs(value) <= std::numeric_limits<float>::epsilon();
+}
+
+// The id of the player's current car, 0 without one.
+int64_t CurrentCarId(Settings* settings) {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  return car ? car->Id() : 0;
 }
 
 std::string SecondsText(float seconds) {
@@ -215,6 +224,7 @@ void EventWeeklyTournamentScreen::OnAwake() {
 void EventWeeklyTournamentScreen::InitBriefing() {
   auto model = Cast<GameShortTermEventModel>(EventModel);
   if (!model) return;
+  _briefedCarId = CurrentCarId(settings.get());
   SetShown(_rainIcon, model->Surface && *model->Surface == wire::Surface::WET_ASPHALT);
   if (!icons_) icons_ = Resources::Load<DistanceIconsSettings>(_distanceIconsSettings);
   if (UiPicture* icon = _distanceIcon.get()) {
@@ -319,8 +329,10 @@ void EventWeeklyTournamentScreen::OpenGarage() {
 void EventWeeklyTournamentScreen::OnShow() {
   EventBriefingBaseV2::OnShow();
   LinkKeysPastHiddenRace();
-  if (!_garageOpened) return;
-  // Back from the car select: the car may have changed, so the briefing starts over.
+  // Back from the car select, opened by the change-car button or by the top bar's car button
+  // above the briefing: the car may have changed, so the briefing starts over.
+  const bool carChanged = _briefedCarId && *_briefedCarId != CurrentCarId(settings.get());
+  if (!_garageOpened && !carChanged) return;
   _garageOpened = false;
   gameEventManager->ForceReloadEventsForCurrentCar(
       {{this, [this] { EventBriefingBaseV2::OnStart(); }}});

@@ -13,6 +13,8 @@
 // A visit to the car select from here reloads the events and draws the briefing again on the
 // way back. Main thread only.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,5 +137,6 @@ class EventWeeklyTournamentScreen : public EventBriefingBaseV2 {
   void UnlinkBackButton();
   Ref<SceneObject> _backLinkedTo;
   bool _garageOpened = false;
+  std::optional<int64_t> _briefedCarId;  // the current car the briefing was last drawn for
   Ptr<DistanceIconsSettings> icons_;
 };

@@ -12,6 +12,7 @@
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/car_select_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
@@ -20,6 +21,8 @@
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "lobby/top_panel.h"
+#include "player/player_cars.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -32,9 +35,11 @@ class WeeklyTournamentOnlineTest : public net::testing::OnlineScreensTest {
  protected:
   // The briefing opened by a click on the weekly tile of the events page, with the week as the
   // server's `controls` leave it; null when it does not come up.
-  EventWeeklyTournamentScreen* OpenFromTheTile(const std::vector<std::string>& controls) {
+  EventWeeklyTournamentScreen* OpenFromTheTile(const std::vector<std::string>& controls,
+                                               int32_t boughtCar = 0) {
     Register();
     if (HasFatalFailure() || !TakeFirstCar()) return nullptr;
+    if (boughtCar != 0 && !BuyCar(boughtCar)) return nullptr;
     server_->Control("short_term on 12");
     for (const std::string& control : controls) server_->Control(control);
     server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
@@ -77,6 +82,16 @@ class WeeklyTournamentOnlineTest : public net::testing::OnlineScreensTest {
     return briefing && Ui().ActiveScreen() == briefing ? briefing : nullptr;
   }
 
+  // A catalogue car bought at the dealer's price; whether the server sold it.
+  bool BuyCar(int32_t carId) {
+    auto owner = New<Object>();
+    bool owns = false;
+    DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
+        Saves()->Cars()->Item(carId), nullptr, "", wire::PriceCurrency::Soft,
+        {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { owns = true; }}},
+        Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
+    return Await([&] { return owns; });
+  }
   static bool InSight(SceneObject* root, const std::string& path) {
     SceneObject* o = root->Find(path);
     return o && o->ActiveInHierarchy();
@@ -153,6 +168,50 @@ TEST_F(WeeklyTournamentOnlineTest, TheDealerOfARestrictedWeekListsOnlyTheAdmitte
   for (CarTileShop* tile : dealer->tileList->ShownTiles())
     if (tile && tile->Entry()) listed.push_back(tile->Entry()->Id());
   EXPECT_EQ(listed, std::vector<int32_t>{kAdmitted});
+}
+
+// The top bar's car button on the briefing: a car the week does not admit, chosen there, gives
+// the requirements on the way back, where the standing and RACE of the car before it stayed,
+// and RACE only led back to the events page.
+TEST_F(WeeklyTournamentOnlineTest, ACarChosenFromTheTopBarRedrawsTheBriefingForThatCar) {
+  constexpr int kAdmitted = 3;
+  EventWeeklyTournamentScreen* briefing =
+      OpenFromTheTile({"short_term restrict " + std::to_string(kAdmitted)}, kAdmitted);
+  ASSERT_NE(briefing, nullptr) << "the weekly tile opened no briefing";
+  SceneObject* root = briefing->GameObject();
+  PlayerCars& cars = *Saves()->Profile()->PlayerCars;
+  ASSERT_EQ(cars.CurrentCar()->CarId(), kAdmitted);
+  ASSERT_TRUE(InSight(root, "Footer/Button-Race"));
+  Press(Ui().GetTopPanel()->GameObject()->Find("MainPanel/Button-CarInfo"));
+  CarSelectScreen* select = nullptr;
+  ASSERT_TRUE(Await([&] {
+    select = Ui().GetScreen<CarSelectScreen>();
+    return select && select->Shown() && Ui().IsInputEnabled();
+  })) << "the top bar's car button opened no car select";
+  // The first car, the one the week does not admit.
+  SceneObject* tile = nullptr;
+  const std::string first = std::to_string(cars.GetCarByStockId(1)->Id());
+  Await([&] {
+    SceneObject* p = select->GameObject()->Find(
+        "Panel/ScrollRect/List/Element-Category-Lumo/Element-CarTile-Placeholder-" + first);
+    tile = p && p->ChildCount() > 0 ? p->Child(0) : nullptr;
+    return tile != nullptr;
+  });
+  ASSERT_NE(tile, nullptr) << "no tile of the first car";
+  Press(tile);
+  Frames(30);
+  Press(tile->Find("Selector"));
+  ASSERT_TRUE(Await([&] {
+    return Ui().ActiveScreen() == briefing && briefing->Shown() && Ui().IsInputEnabled() &&
+           !Client()->Active() && !briefing->loadingGO->ActiveSelf();
+  })) << "no way back to the briefing";
+  Frames(30);
+  ASSERT_NE(cars.CurrentCar()->CarId(), kAdmitted);
+  EXPECT_FALSE(InSight(root, "Footer/Button-Race"));
+  EXPECT_FALSE(InSight(root, "Content/Available/Panel"));
+  EXPECT_TRUE(InSight(root, "Content/Unavailable/Panel"));
+  EXPECT_TRUE(InSight(root, "Content/Unavailable/Panel/Button-CarDealer") ||
+              InSight(root, "Content/Unavailable/Panel/Button-ChangeCar"));
 }
 
 }  // namespace
