@@ -17,8 +17,8 @@ with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift),
 the team tournament of `team_event_operations.py` (registering a team, its day's races), the
-weekly leaderboard event of `weekly_event_operations.py` and its board
-and completed tutorials
+weekly leaderboard event of `weekly_event_operations.py` and its board, the players'
+achievements and their levels (`achievement_operations.py`) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
 matches of drag and drift races with their hole-punch master server (`realtime_server.py`,
@@ -140,6 +140,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                STAGES career stages completed (default 0): its good counts as
                                bought once, and its stage prizes are claimed with INVEST_OFFER
     team_points TEAM POINTS    gives the team bonus points to spend on boosters
+    achievement USER TYPE [VALUE] PROGRESS
+                               the player's progress on that achievement (a name of the
+                               AchievementType enumeration) of `achievement_operations.py`,
+                               whose achievements, points and level table every profile and
+                               sync carry
     unlock USER CONTENT...     unlocks content for the player as their progress would on a live
                                server: each CONTENT is a name of the UnlockableContent
                                enumeration (EVENT_GROUP_LEAGUE_LEADERBOARD opens the season,
@@ -246,6 +251,7 @@ import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
 import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
+import achievement_operations  # noqa: E402
 import reward_operations  # noqa: E402
 from operation_steps import player_operation  # noqa: E402
 
@@ -337,6 +343,7 @@ CATALOGUE = {
 # The maker of each car: brand id and the brand's name, whose logo the game carries.
 BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler"),
           5: (8, "Sentai")}
+CAR_BRANDS = {car_id: brand for car_id, (brand, _) in BRANDS.items()}
 # The physics details of each car's asset: compact-protocol CarDetails records in hex, as the
 # game's own car content describes those cars (a client test keeps the two the same).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
@@ -1611,6 +1618,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         # Beside them, what the unlock control has opened for this player.
         unlocked = sum(1 << r.enums["UnlockableContent"][name] for name in opened_content(user))
         fields["unlockedContent"] = unlocked.to_bytes((unlocked.bit_length() + 7) // 8, "little")
+        if user:
+            # Before the wallet is read: a level reached pays its premium funds into it.
+            fields.update(achievement_operations.profile_fields(r, user, CAR_BRANDS))
         funds, premium = funds_of(self.state, user)
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
@@ -1981,12 +1991,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                                              CRATE_FEATURED_CARS),
                                                          **CRATE_MILESTONES),
                                       videoOfferConfig=self.video_offer_config(r),
+                                      achievementLevels=achievement_operations.level_records(r),
                                       **market_operations.config_fields(
                                           r, self.state.storage_slots),
                                       **self.offer_config_fields())
         with self.state.lock:
             fields.update(self.reward_configs(req))
             fields.update(self.products_of(req, self.state.prize_boxes))
+        if (req.achievementConfigVersion or 0) != achievement_operations.CONFIG_VERSION:
+            fields["achievementConfig"] = achievement_operations.config_record(r)
         if (req.carVersion or 0) < v["cars"]:
             fields["cars"] = r.make("Cars", items=[
                 self.catalogue_car(i, version) for i, version in self.catalogue()
@@ -2820,6 +2833,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           "playerCarLikes": {}}
                 if "created" in user:
                     fields["timeCreated"] = user["created"]
+                fields.update(achievement_operations.short_profile_fields(r, user, CAR_BRANDS))
                 team = None
                 if user.get("team"):
                     team_id, position, _ = user["team"]
@@ -3184,6 +3198,8 @@ class Control(socketserver.StreamRequestHandler):
                     user = st.users[int(rest[0])]
                     user["gift_open"] = int(time.time())
                     user["edits"] = user.get("edits", 0) + 1
+                elif cmd == "achievement":
+                    achievement_operations.set_progress(st.users[int(rest[0])], rest[1:])
                 elif cmd == "vip_points":
                     user = st.users[int(rest[0])]
                     reward_operations.add_vip_points(user, int(rest[1]))
