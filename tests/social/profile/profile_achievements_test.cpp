@@ -207,6 +207,27 @@ TEST_F(ProfileAchievementsTest, AGroupOpensOnItsFirstOpenAchievementOrItsLastWhe
   EXPECT_TRUE(wins->leftButton->GameObject()->ActiveSelf());
 }
 
+// A completed achievement that counts its progress shows its count beside its complete mark:
+// the mark covers neither the count nor the points.
+TEST_F(ProfileAchievementsTest, TheCompleteMarkKeepsClearOfTheProgressCountAndThePoints) {
+  Levels(1, 0);
+  Achieved({Partly(T::CAR_FIRST_IN_GARAGE, 1, 1)});
+  ProfileAchievementsController* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(2);
+  ASSERT_FALSE(screen->Elements().empty());
+  ProfileAchievementSubcontroller* garage = screen->Elements()[0];
+  ASSERT_TRUE(garage->completeMark->ActiveSelf());
+  EXPECT_EQ(Text(garage->progressLabel), "1");
+  auto box = [](SceneObject* o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  auto apart = [](const ui::Rect& a, const ui::Rect& b) {
+    return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+  };
+  const ui::Rect mark = box(garage->completeMark.get());
+  EXPECT_TRUE(apart(mark, box(garage->progressLabel->GameObject()))) << "the mark covers the count";
+  EXPECT_TRUE(apart(mark, box(garage->pointsLabel->GameObject()))) << "the mark covers the points";
+}
+
 // The group that becomes selected takes the keys' and the pad's focus: the keys go on from it,
 // and a screen opened by the keys stands on its first group.
 TEST_F(ProfileAchievementsTest, TheSelectedGroupTakesTheKeysFocus) {
