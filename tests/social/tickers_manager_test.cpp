@@ -9,8 +9,10 @@
 #include "../upgrades/recording_client.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
@@ -278,6 +280,37 @@ TEST_F(TickersTest, NewAchievementsPutTheFirstCarFirst) {
   EXPECT_EQ(shown[1], Localize("CAR_FIRST_OF_BRAND-1-name") + "\n" +
                           Localize("CAR_FIRST_OF_BRAND-1-descafter"));
   EXPECT_EQ(shown.size(), 2u);
+}
+
+// An achievement's banner says its name and, on a second line, what it was for: both lines show
+// whole. A banner with a header keeps its message below the header.
+TEST_F(TickersTest, AnAchievementsTwoLinesShowWholeAndAHeaderStandsAboveItsMessage) {
+  auto part = [&](const char* path) { return banner->GameObject()->Find(path); };
+  auto rect = [&](const char* path) { return part(path)->GetComponent<UiRect>()->WorldRect(); };
+  const UiText* text = part("BG-Ticker/Text")->GetComponent<UiText>();
+
+  auto garage = New<wire::Achievement>();
+  garage->SetType(wire::AchievementType::CAR_FIRST_IN_GARAGE);
+  tickers->ShowAchievementsList({garage});
+  ASSERT_TRUE(Until([&] { return banner->GetState() == Ticker::State::OpenIdle; }));
+  Frames(2);
+  ASSERT_EQ(Text(), Localize("CAR_FIRST_IN_GARAGE-name") + "\n" +
+                        Localize("CAR_FIRST_IN_GARAGE-descafter"));
+  EXPECT_FALSE(text->Mesh().truncated) << "the banner cuts the achievement's lines";
+  EXPECT_EQ(text->Mesh().lines.size(), 2u);
+  const ui::Rect plate = rect("BG-Ticker");
+  const ui::Rect lines = rect("BG-Ticker/Text");
+  EXPECT_GE(lines.y0, plate.y0);
+  EXPECT_LE(lines.y1, plate.y1);
+  banner->CloseImmidiate();
+
+  tickers->ShowMessage(TickerDataType::RacePassQuestPassed, "Race pass", "Quest complete", 100);
+  ASSERT_TRUE(Until([&] { return banner->GetState() == Ticker::State::OpenIdle; }));
+  Frames(2);
+  ASSERT_TRUE(part("BG-Ticker/Header")->ActiveSelf());
+  EXPECT_LE(rect("BG-Ticker/Header").y1, rect("BG-Ticker/Text").y0)
+      << "the message runs into the header";
+  EXPECT_FALSE(text->Mesh().truncated);
 }
 
 TEST(AchievementExtensionTest, KeysProgressAndPictures) {
