@@ -31,6 +31,9 @@
 #include "wire/TeamChatResponse.h"
 #include "wire/TeamChatSession.h"
 #include "wire/TeamConfig.h"
+#include "wire/Ticker.h"
+#include "wire/TickerType.h"
+#include "wire/Variant.h"
 #include "wire/serialization.h"
 
 // The offline teams, except that a chat refresh answers with the team's session and no new
@@ -329,6 +332,34 @@ TEST_F(TeamChatScreenTest, ALinesStampIsItsDayWithDotsAndItsTimeBelow) {
   EXPECT_TRUE(std::regex_match(
       stamp, std::regex(R"([0-3][0-9]\.[01][0-9]\.20[0-9]{2}\n[0-2][0-9]:[0-5][0-9]:[0-5][0-9])")))
       << stamp;
+}
+
+// A line of team news (a member joined) has no portrait to press: it carries the server's mark
+// in the portrait's place.
+TEST_F(TeamChatScreenTest, ALineOfTeamNewsShowsTheServersMark) {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<Profile>& profile = settings->Profile();
+  auto notice = New<wire::Ticker>();
+  notice->SetId(wire::Bytes{7});
+  notice->SetTimeCreated(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+  notice->SetType(wire::TickerType::TEAM_NOTIFICATION_PLAYER_JOIN);
+  auto name = New<wire::Variant>();
+  name->SetValue_string("Newcomer");
+  notice->SetParameters(New<List<Ptr<wire::Variant>>>(std::vector<Ptr<wire::Variant>>{name}));
+  auto response = New<wire::TeamChatResponse>();
+  response->SetSession(QuietChatTestTeamsManager::Session());
+  response->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>());
+  response->SetNotifications(New<List<Ptr<wire::Ticker>>>(std::vector<Ptr<wire::Ticker>>{notice}));
+  profile->TeamChat->Update(response);
+
+  TeamChatScreen* chat = Opened();
+  ASSERT_NE(chat, nullptr);
+  TeamChatMessage* news = nullptr;
+  for (TeamChatMessage* shown : chat->Lines())
+    if (!shown->profileButtonGO->ActiveSelf()) news = shown;
+  ASSERT_NE(news, nullptr) << "no line of team news";
+  EXPECT_TRUE(news->iconSystem->ActiveInHierarchy()) << "the news line shows no mark";
+  EXPECT_FALSE(news->iconUser->ActiveInHierarchy());
 }
 
 // A member who hides the profile: another member sees the hidden mark on that line, and the
