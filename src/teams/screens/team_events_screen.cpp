@@ -25,6 +25,7 @@
 #include "teams/screens/team_popups.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_below_in_sight.h"
@@ -264,8 +265,51 @@ bool TeamEventsController::Loading() const {
 }
 
 void TeamEventsController::SetLoading(bool isLoading) {
+  if (isLoading) NoteKeysRow();
   TeamViews::SetActive(loadingRoot.get(), isLoading);
   TeamViews::SetActive(teamEventsRoot.get(), !isLoading);
+}
+
+void TeamEventsController::Update() {
+  if (keysToRestore_ && !Loading()) RestoreKeysRow();
+}
+
+void TeamEventsController::NoteKeysRow() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* selected = input && input->KeysInUse() ? input->Selected() : nullptr;
+  for (SceneObject* o = selected; o; o = o->Parent()) {
+    if (auto* row = o->GetComponent<TeamEventsItemSubcontroller>()) {
+      keysEventId_ = row->TeamEvent() ? row->TeamEvent()->Id() : 0;
+      keysToRestore_ = true;
+      return;
+    }
+  }
+}
+
+void TeamEventsController::RestoreKeysRow() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* now = input ? input->Selected() : nullptr;
+  // The mouse took over, or the keys already stand on something in sight.
+  if (!input || !input->KeysInUse() || (now && now->ActiveInHierarchy())) {
+    keysToRestore_ = false;
+    return;
+  }
+  TeamEventsItemSubcontroller* target = nullptr;
+  for (TeamEventsItemSubcontroller* row : Rows()) {
+    if (!row || !row->GameObject()->ActiveInHierarchy()) continue;
+    if (!target) target = row;
+    if (row->TeamEvent() && row->TeamEvent()->Id() == keysEventId_) {
+      target = row;
+      break;
+    }
+  }
+  // The list fills its rows in a later frame.
+  if (!target) return;
+  const bool registered = target->leaveButtonRoot && target->leaveButtonRoot->ActiveSelf();
+  UiButton* button = registered ? target->leaveButton.get() : target->joinButton.get();
+  if (!button || !button->GameObject()->ActiveInHierarchy()) return;
+  input->SetSelected(button->GameObject());
+  keysToRestore_ = false;
 }
 
 std::vector<TeamEventsItemSubcontroller*> TeamEventsController::Rows() const {

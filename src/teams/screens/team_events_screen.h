@@ -120,6 +120,8 @@ class TeamEventsController : public ToolkitScreenController {
   // The rows that have objects, in list order.
   std::vector<TeamEventsItemSubcontroller*> Rows() const;
 
+  void Update() override;
+
  protected:
   void OnAwake() override;
   void OnShow() override;
@@ -146,6 +148,11 @@ class TeamEventsController : public ToolkitScreenController {
   void OnRejoinTeamEventPressed(const Ptr<wire::TeamEventRegistrationInfo>& teamEvent);
   void UpdateTournamentModel(const Ptr<wire::TeamEventRegisterResponse>& response);
   void AlertThenClose(const std::string& key);
+  // The keys on a row's button go with the list while the screen loads: the row is noted when
+  // the loading starts, and once the list shows its rows again the keys come back to that row's
+  // button (the first row's when it is gone).
+  void NoteKeysRow();
+  void RestoreKeysRow();
   // Fills a row's object from its item each time the list switches it on, and wires its
   // buttons the first time.
   void OnRowActivated(UListItem* item);
@@ -153,4 +160,7 @@ class TeamEventsController : public ToolkitScreenController {
   bool hasRegisteredTeamEvent_ = false;
   bool teamEventStarted_ = false;
   std::vector<Ref<TeamEventsItemSubcontroller>> wired_;
+  // The event whose row had the keys when the screen began loading; whether it is to be found.
+  int32_t keysEventId_ = 0;
+  bool keysToRestore_ = false;
 };

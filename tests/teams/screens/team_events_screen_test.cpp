@@ -11,6 +11,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_focus_look.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -30,6 +31,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/ticker.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
@@ -163,8 +165,6 @@ TEST_F(TeamEventsScreenTest, AMemberRegistersSwitchesAndLeavesByPressingTheRows)
   EXPECT_TRUE(Closed());
 }
 
-// By keys alone: the arrows reach the first row's join button
-// and return registers the team for that event.
 // The rules open over the events, which stay in sight behind the scrim with their rows rather
 // than emptied to their loading state; back from the rules shows the events again.
 TEST_F(TeamEventsScreenTest, TheRulesLieOverTheEventsStillInSight) {
@@ -185,7 +185,9 @@ TEST_F(TeamEventsScreenTest, TheRulesLieOverTheEventsStillInSight) {
   }));
 }
 
-TEST_F(TeamEventsScreenTest, TheKeysReachTheRowsJoinButtonAndRegister) {
+// By keys alone: the arrows reach the first row's join button and return registers the team for
+// that event; shown again, the keys leave it.
+TEST_F(TeamEventsScreenTest, TheKeysRegisterAndLeaveARowAndTheRingStaysOnIt) {
   JoinTeam();
   TeamEventsController* screen = OpenEvents();
   ASSERT_NE(screen, nullptr);
@@ -203,6 +205,27 @@ TEST_F(TeamEventsScreenTest, TheKeysReachTheRowsJoinButtonAndRegister) {
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->HasRegisteredTeamEvent());
   EXPECT_TRUE(screen->Rows()[0]->TeamEvent()->Registered());
+
+  // Leaving by keys reloads the list: the ring comes back on that row's join button at once,
+  // rather than staying away until the next key.
+  SceneObject* leave = screen->Rows()[0]->leaveButton->GameObject();
+  for (int press = 0; press < 6 && Ui().InputModule()->Selected() != leave; ++press) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+  }
+  ASSERT_EQ(Ui().InputModule()->Selected(), leave);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && !screen->HasRegisteredTeamEvent(); }));
+  Frames(5);
+  ASSERT_FALSE(screen->Rows().empty());
+  SceneObject* now = Ui().InputModule()->Selected();
+  EXPECT_EQ(now, screen->Rows()[0]->joinButton->GameObject())
+      << "the keys stand on " << (now ? now->Path() : "nothing");
+  EXPECT_TRUE(now && now->ActiveInHierarchy());
+  EXPECT_TRUE(UiFocusLook::Shown());
+  ButtonHighlighter* frame = Ui().InputModule()->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), now);
 }
 
 TEST_F(TeamEventsScreenTest, TheTeamCardsDisabledEventsButtonSaysWhy) {
