@@ -190,7 +190,7 @@ TEST_F(DriftSeasonScreenTest, TheFirstRunOfTheStagePutsThePlayerInItsGroup) {
   SeasonStageLeaderboardEntryController* leader = Row(screen, "1");
   ASSERT_TRUE(leader);
   EXPECT_EQ(leader->nameText->Text(), "Kira Holm");
-  EXPECT_EQ(leader->resultText->Text(), "\u00ac48210");
+  EXPECT_EQ(leader->resultText->Text(), "\u00ac426");
   // The group's leader moves up to the silver league, whose button shows the one rank.
   SeasonStageLeaderboardLeagueController* next =
       screen->leaderboardPage->nextLeagueController.get();

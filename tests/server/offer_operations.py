@@ -145,15 +145,17 @@ SEASON_OPPONENT_PREPARATION = {215: 225}
 SEASON_OPPONENT_GEARS = [280, 362, 446, 530, 614]
 # The drift season of the control command "drift_season on": the season points of its finished
 # stage, the running stage's race time in seconds, and the rivals of its bronze group (name,
-# country, catalogue car, best drift points in the running stage).
+# country, catalogue car, best drift points in the running stage). Their points are what the
+# recorded drift drive scores over the stage's 30 s on DockDay, on tyres of several grips (the
+# shipped car's 180 among them), so that a player who drifts well can lead the group.
 DRIFT_STAGE_POINTS = 85
 DRIFT_RACE_SECONDS = 30
 DRIFT_TRACK = 8  # DockDay
 # What a drift season run pays: a fixed prize and a share of its points.
 DRIFT_RUN_FUNDS = 250
 DRIFT_POINTS_PER_FUND = 100
-DRIFT_SEASON_RIVALS = [("Kira Holm", 3, 2, 48210), ("Dario Fenn", 7, 3, 39775),
-                       ("Lea Brandt", 12, 1, 31040), ("Sami Orav", 18, 2, 22580)]
+DRIFT_SEASON_RIVALS = [("Kira Holm", 3, 2, 426), ("Dario Fenn", 7, 3, 297),
+                       ("Lea Brandt", 12, 1, 180), ("Sami Orav", 18, 2, 103)]
 # The groups of the league above the player's: the same rows, each a little ahead.
 UPPER_LEAGUE_RIVALS = [("Noor Haddad", 12), ("Pavel Lind", 3), ("Yuki Sato", 18),
                        ("Enzo Ricci", 7), ("Mila Rowe", 3)]
