@@ -39,6 +39,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
+#include "ui/widgets/planimator.h"
 #include "ui/widgets/radial_timer.h"
 #include "ui/widgets/scroll_helper.h"
 #include "wire/LeaderboardEntry.h"
@@ -508,7 +509,14 @@ void RandomRumbleResultScreen::HandleQuest() {
 }
 
 void RandomRumbleResultScreen::ShowMenu() {
-  if (SceneObject* m = menu.get()) m->SetActive(true);
+  if (SceneObject* m = menu.get()) {
+    m->SetActive(true);
+    // The menu comes in with its own clip; its buttons take presses once they are in.
+    if (auto* p = m->GetComponent<Planimator>(); p && p->ContainsState(kShowMenu)) {
+      Lock();
+      p->Play(kShowMenu, {{this, [this] { Unlock(); }}});
+    }
+  }
   RumbleEventManager* rumbles = rumbleManager.get();
   Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
   const bool quest = info && info->IsQuestActive();

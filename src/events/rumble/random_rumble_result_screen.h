@@ -83,6 +83,7 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   static constexpr int32_t TimeBetweenGroups = 86400;
   static constexpr float REFRESH_STATUS_INTERVAL = 3.0f;
   static constexpr const char* kRowTemplate = "events/rumble/Element-RumblePlayerResult";
+  static constexpr const char* kShowMenu = "ShowMenu";  // the clip the menu comes in with
 
   Inject<RumbleEventManager> rumbleManager{this};
   Inject<PriceManager> priceManager{this};

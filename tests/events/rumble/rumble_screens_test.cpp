@@ -29,6 +29,7 @@
 #include "race/modes/rumble_race.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/drawn_glyphs.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/sentence_case.h"
@@ -405,6 +406,30 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
   auto* room = UntilShown<RandomRumbleBriefingScreen>();
   ASSERT_TRUE(room);
   EXPECT_LT(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), funds + 1);
+}
+
+// Once the rumble is over and the quest has had its turn, racing again and the lobby come in
+// with the menu's clip, faded from nothing.
+TEST_F(RumbleScreensTest, TheMenuComesInWithItsClipOnceTheRumbleIsOver) {
+  rumbles_->SetEnterRumblerResponse();
+  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
+  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
+      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  ASSERT_TRUE(screen);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
+                                    rumbles_->CreateRumblerLeaderboard(3));
+  screen->Init(rumbles_->StatusPreset(), nullptr);
+  ASSERT_TRUE(Until([&] { return screen->menu->ActiveInHierarchy(); }));
+  auto* fade = screen->menu->GetComponent<CanvasGroup>();
+  ASSERT_NE(fade, nullptr);
+  const float first = fade->Alpha();
+  Frames(3);
+  const float during = fade->Alpha();
+  Frames(30);
+  EXPECT_LT(first, during);
+  EXPECT_LT(during, 1.0f);
+  EXPECT_FLOAT_EQ(fade->Alpha(), 1.0f);
 }
 
 // The standings are walked by the arrow keys from the first row to the last: the list scrolls
