@@ -312,6 +312,13 @@ void UpgradesScreenController::ItemSelected() {
   UpdateInfo(entry);
   if (tutorialIsActive_ && tutorialPopup && !tutorialUpgradeSelected_) ShowTutorialStage2();
   UpdateGamepadSelected(installButton.get());
+  // Keys that picked the entry go on to what its panel offers, as the pad's highlight does, so
+  // that the next Return installs it.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* install = installButton ? installButton->GameObject() : nullptr;
+  if (input && install && input->KeysInUse() && input->Selected() == entry->GameObject() &&
+      install->ActiveInHierarchy() && installButton->Interactable())
+    input->SetSelected(install);
 }
 
 // --- install --------------------------------------------------------------------------------

@@ -464,6 +464,34 @@ TEST_F(InstallScreenTest, TheInstalledTickerLeavesTheUnitsAndPanelsInSight) {
   EXPECT_NEAR(ticker->banner->WorldRect().Center().x, Ui().Canvas()->CanvasSize().x / 2, 0.5f);
 }
 
+// A keys-only player who walks down to the row and picks an entry with Return finds the keys on
+// the install button its panel now offers, so that a second Return fits the part.
+TEST_F(InstallScreenTest, AnEntryPickedByKeysHandsTheKeysToItsInstallButton) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  auto framed = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Name() : std::string("nothing");
+  };
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  for (int i = 0; i < 6 && framed().rfind("Element-", 0) != 0; ++i)
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_EQ(framed().rfind("Element-", 0), 0u) << "the keys stand on " << framed();
+  SceneObject* entry = Ui().InputModule()->Selected();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  UpgradeItemDataModel* model = Chosen(s);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(s->upgradesListSubcontroller->SelectedUpgradeSubcontroller()->GameObject(), entry);
+  EXPECT_EQ(framed(), "Button-Install");
+  const UpgradeUnit unit = model->Unit;
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+}
+
 // The remove button is switched on late in the frame that ends the install. It must read
 // "REMOVE" in the very picture of that frame, not stand blank once before its label is filled.
 TEST_F(InstallScreenTest, TheRemoveButtonShowsItsLabelOnTheFrameItAppears) {
