@@ -1328,6 +1328,24 @@ void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
       RefreshSaleList();
     else
       RefreshStorageList(0);
+    // The keys that pressed the entry lost it to the question or the popup: once the list has
+    // made its rows again they come back to its chosen row, rather than standing on nothing or
+    // on the tab they were put on while the list was loading.
+    StartRoutine(Wait(0.1f, {{this, [this] {
+                                CanvasInputModule* input =
+                                    uiManager ? uiManager->InputModule() : nullptr;
+                                InventoryItemListElement* row =
+                                    list ? RowOf(list->SelectedIndex()) : nullptr;
+                                if (!input || !input->KeysInUse() || !Shown() || !row) return;
+                                SceneObject* at = input->Selected();
+                                bool here = false;
+                                for (SceneObject* o = at; o && !here; o = o->Parent())
+                                  here = o == GameObject();
+                                // Keys on another screen's control stay there.
+                                if (at && at->ActiveInHierarchy() && !here) return;
+                                SelectedItem = row->GameObject();
+                                input->SetSelected(row->GameObject());
+                              }}}));
   };
   const int32_t premium = profile ? profile->PremiumFunds() : 0;
   if (premium < cost) {

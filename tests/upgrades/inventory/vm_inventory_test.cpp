@@ -2450,6 +2450,13 @@ TEST_F(VMInventoryTest, TheSaleTabsBuySlotRowAsksForGoldOverTheStorageAndThenBuy
     EXPECT_TRUE(listInSight()) << "the list emptied after the purchase";
     EXPECT_EQ(freeSlots(), before + 1);
     EXPECT_NE(buySlotRow(), nullptr);
+    if (byKeys) {
+      // The keys come back to the list, on its chosen row.
+      InventoryItemListElement* chosen = screen->RowOf(screen->list->SelectedIndex());
+      ASSERT_NE(chosen, nullptr);
+      SceneObject* now = Ui().InputModule()->Selected();
+      EXPECT_EQ(now, chosen->GameObject()) << "the ring is on " << (now ? now->Path() : "nothing");
+    }
   }
   EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 10 - 2 * 2);
 }
