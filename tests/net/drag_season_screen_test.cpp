@@ -8,7 +8,10 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_text.h"
 #include "events/league/league_tournament_screen.h"
+#include "events/tickets/buy_tickets_popup_screen.h"
+#include "events/tickets/event_tickets_controller.h"
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
@@ -21,6 +24,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_name.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/widgets/timer.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceDetails.h"
@@ -183,6 +187,44 @@ TEST_F(DragSeasonScreenTest, TheRunningStagesRaceButtonStartsASeasonRace) {
   Ui().LoadScene(SceneName::Lobby);
   EXPECT_TRUE(
       Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); }, 60));
+}
+
+// With the season's tickets on and none held, the race button opens the out-of-tickets popup,
+// its countdown to the free tickets running; a ticket bought from it is charged by the server,
+// and the race it was bought for starts and takes the ticket.
+TEST_F(DragSeasonScreenTest, WithoutATicketTheRaceOffersOneAndTheBoughtTicketStartsTheRace) {
+  ASSERT_TRUE(server_->Control("tickets on 0")["ok"]);
+  StartWithTheSeason("EVENT_GROUP_LEAGUE_LEADERBOARD");
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenSeasonsPage();
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(Await([&] { return !tile->IsLocked(); }, 10));
+  Press(tile->GameObject());
+  LeagueTournamentScreen* screen = nullptr;
+  ASSERT_TRUE(Await([&] {
+    screen = Ui().GetScreen<LeagueTournamentScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled() && screen->ActiveTile();
+  }));
+  Press(screen->ActiveTile()->GameObject()->FindDeep("Button-Race"));
+  BuyTicketsPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Await([&] {
+    popup = Ui().GetScreen<BuyTicketsPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Sent(131), 0) << "a race started without a ticket";
+  EXPECT_EQ(popup->ticketsController->heldText->Text(), "0");
+  EXPECT_EQ(popup->ticketsController->limitText->Text(), "3");
+  const std::string before = popup->countdown->GameObject()->GetComponent<UiText>()->Text();
+  Frames(90);
+  EXPECT_NE(popup->countdown->GameObject()->GetComponent<UiText>()->Text(), before)
+      << "the countdown to the free tickets stands still";
+  const int premium = Player()["premiumFunds"].get<int>();
+
+  Press(popup->buyButton.get());
+  EXPECT_TRUE(Await([&] { return Sent(145) == 1 && Sent(131) == 1 && !Client()->Active(); }, 60))
+      << "the bought ticket started no race; the scene is " << Ui().CurrentSceneName();
+  EXPECT_EQ(Player()["premiumFunds"].get<int>(), premium - 15);
+  EXPECT_FALSE(Ui().GetAlert()->Shown()) << "the purchase or the start was refused";
 }
 
 }  // namespace

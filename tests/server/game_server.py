@@ -133,6 +133,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     drag_season on|off         a drag season runs: the lobby sync and the season status carry
                                it, with a drag stage running now, and the lobby's goods its cogs
                                offer (`offer_operations.py`)
+    tickets on [HELD] | off    the drag season's races cost a ticket each, as the configuration
+                               and every profile's ticket record say (`ticket_operations.py`):
+                               a new record holds HELD tickets (default 0), free ones come back
+                               an hour after the last was used, and tickets are sold for premium
+                               funds (PURCHASE_EVENT_TICKET); off: no tickets
     drift_season on|off        a drift season runs in the same season: a drift stage running
                                now, its leaderboards and races (`offer_operations.py`); the
                                player's first run of the stage puts them in its group
@@ -247,6 +252,7 @@ from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import realtime_server  # noqa: E402
 import market_operations  # noqa: E402
+import ticket_operations  # noqa: E402
 import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
 import team_event_operations  # noqa: E402
@@ -978,7 +984,7 @@ class State:
              "prize_boxes", "offers", "info_popup", "drag_season", "drift_season",
              "career_offer", "rent_cars", "career_millis", "career_car", "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
-             "ml_discount")
+             "ml_discount", "tickets")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
     WEEKLY_BY_PLAYER = ("times", "league_times", "created", "runs")
 
@@ -1023,6 +1029,9 @@ class State:
         self.info_popup = False
         # Whether a drag season runs (offer_operations.py).
         self.drag_season = False
+        # The drag season's tickets (ticket_operations.py): {"held": tickets a new record holds}
+        # while they are on, else None.
+        self.tickets = None
         # Whether a drift season runs (offer_operations.py).
         self.drift_season = False
         # Whether the profiles hold the career offer (offer_operations.py).
@@ -1228,7 +1237,7 @@ def team_operation(handler):
 
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
-              rent_operations.RentOperations, team_event_operations.TeamEventOperations,
+              ticket_operations.TicketOperations, rent_operations.RentOperations, team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
@@ -1612,6 +1621,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields.update(self.reward_profile_fields(user))
             fields.update(self.market_profile_fields(user))
             fields.update(self.offer_profile_fields(user))
+            fields.update(self.ticket_profile_fields(user))
         # Every player holds the street licence of the compact sports class (that of the new
         # players' first cars), so the dealer sells them its cars, and the market is open with
         # the engine's blueprints that its lots are.
@@ -1994,7 +2004,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       achievementLevels=achievement_operations.level_records(r),
                                       **market_operations.config_fields(
                                           r, self.state.storage_slots),
-                                      **self.offer_config_fields())
+                                      **self.offer_config_fields(),
+                                      **self.ticket_config_fields())
         with self.state.lock:
             fields.update(self.reward_configs(req))
             fields.update(self.products_of(req, self.state.prize_boxes))
@@ -2907,7 +2918,7 @@ class GameServer:
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
                   **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
-                  **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
+                  **ticket_operations.OPERATIONS, **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
                   **weekly_event_operations.OPERATIONS}
 
     def __init__(self, args):
@@ -3237,6 +3248,12 @@ class Control(socketserver.StreamRequestHandler):
                     if st.drag_season != (rest[0] == "on"):
                         st.drag_season = rest[0] == "on"
                         st.versions["config"] += 1
+                elif cmd == "tickets":
+                    # "tickets on [HELD]" or "tickets off" (ticket_operations.py).
+                    st.tickets = ({"held": int(rest[1]) if len(rest) > 1 else 0}
+                                  if rest[0] == "on" else None)
+                    st.versions["config"] += 1
+                    st.versions["profile"] += 1
                 elif cmd == "drift_season":
                     if st.drift_season != (rest[0] == "on"):
                         st.drift_season = rest[0] == "on"

@@ -468,6 +468,9 @@ class OfferOperations:
         car = self.player_car(user_id, req.playerCarId)
         if not (self.state.drift_season if drift else self.state.drag_season) or car is None:
             return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
+        # A drag race costs a ticket while tickets are on (ticket_operations.py).
+        if not drift and not self.take_season_ticket(self.state.users[user_id]):
+            return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
         details = self.race_details(car) or self.catalogue_car(car["carId"], 1).details
         token = os.urandom(8).hex()
         self.state.users[user_id]["seasonToken"] = (token, drift, car["carId"])
