@@ -238,6 +238,33 @@ TEST_F(LeagueTournamentScreenTest, FreeTicketsThatAreAlreadyDueAreGrantedByTheSc
   }
 }
 
+// The countdown to the next free tickets reads whole beside the ticket picture: its text starts
+// right of the picture and ends inside the widget's plate.
+TEST_F(LeagueTournamentScreenTest, TheTicketCountdownStandsClearOfTheTicketPicture) {
+  auto* screen = Open(false);
+  ASSERT_TRUE(screen);
+  EventTicketsController* widget = screen->eventsTicketsController.get();
+  ASSERT_TRUE(widget);
+  const auto now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  // Offline the season asks no tickets and the screen hides the widget; it is laid out alike.
+  widget->GameObject()->SetActive(true);
+  widget->InitWithTimer(static_cast<int32_t>(now + 23 * 3600 + 59 * 60 + 59), false, {});
+  Frames(2);
+  UiText* text = widget->timer->GameObject()->GetComponent<UiText>();
+  ASSERT_TRUE(text && widget->timerWidget->ActiveInHierarchy());
+  ASSERT_NE(text->Text().find("23"), std::string::npos) << text->Text();
+  Ui().Canvas()->Rebuild();
+  const ui::Rect box = text->GetComponent<UiRect>()->WorldRect();
+  const float width = text->Measure(0).x;
+  const float start = text->align == text::HAlign::Left    ? box.x0
+                      : text->align == text::HAlign::Right ? box.x1 - width
+                                                           : (box.x0 + box.x1 - width) / 2;
+  const ui::Rect icon = widget->ticketIcon->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect plate = widget->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(start, icon.x1) << "the countdown runs under the ticket picture";
+  EXPECT_LE(start + width, plate.x1) << "the countdown runs off the widget's plate";
+}
+
 // By keys: the first Return shows the running stage's race button, Down reaches the footer,
 // Up from there comes back, Up again the top bar's back button, and Down from the bar returns.
 TEST_F(LeagueTournamentScreenTest, TheKeysStartOnTheRaceButtonAndReachEveryControl) {
