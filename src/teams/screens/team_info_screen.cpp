@@ -367,8 +367,8 @@ bool TeamInfoController::CheckJoinTeam() {
   const Ptr<::Profile>& profile = settings->Profile();
   if (!profile) return false;
   Alert* alert = uiManager->GetAlert();
-  auto fail = [alert](const char* key) {
-    if (alert) alert->Message(key, "buttonLabelOk");
+  auto fail = [this, alert](const char* key) {
+    if (alert) KeysToAlert(alert->Message(key, "buttonLabelOk"));
     return false;
   };
   if (profile->HasTeam()) return fail("labelTeamJoinAlreadyInTeam");
@@ -480,8 +480,9 @@ void TeamInfoController::OnGuestCooldownPressed() {
 
 void TeamInfoController::OnGuestRejectRequestPressed() {
   if (Alert* alert = uiManager->GetAlert())
-    alert->Confirm("labelTeamCancelRequest", "labelCancelRequest",
-                   {{this, &TeamInfoController::OnLeaveTeamPressed}}, "buttonLabelCancel", {});
+    KeysToAlert(alert->Confirm("labelTeamCancelRequest", "labelCancelRequest",
+                               {{this, &TeamInfoController::OnLeaveTeamPressed}},
+                               "buttonLabelCancel", {}));
 }
 
 void TeamInfoController::OnMemberLeaveTeamPressed() {

@@ -979,6 +979,37 @@ TEST_F(TeamScreensTest, ByKeysTheLeaveAlertTakesTheKeysAndGivesThemBack) {
   EXPECT_EQ(Ui().InputModule()->Selected(), leave);
 }
 
+// A refusal to join, opened by keys, takes the keys and gives them back to JOIN when Escape
+// closes it, as the leave alert does: the ring is on the card at once, not after the next key.
+TEST_F(TeamScreensTest, ByKeysAJoinRefusalGivesTheKeysBackToJoin) {
+  auto& teams = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+  ASSERT_FALSE(teams.Teams()->empty());
+  auto needs = New<wire::TeamMemberRestriction>();
+  needs->SetMinLevel(wire::CarClassLevel::D);
+  needs->SetMinPlayerLeague(wire::PlayerLeague::SILVER);
+  needs->SetMinPlayerLeagueLevel(wire::PlayerLeagueLevel::TWO);
+  (*teams.Teams())[0]->SetMemberRestriction(needs);
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = WaitShown<TeamInfoController>();
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  SceneObject* join = info->guestJoinButton->GameObject();
+  Ui().InputModule()->SetSelected(join);
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  EXPECT_EQ(alert->message->Text(), Localize("labelTeamJoinReqsLowRating"));
+  EXPECT_EQ(Ui().InputModule()->Selected(), alert->DefaultChoice());
+  Frames(10);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  Frames(5);
+  EXPECT_FALSE(profile()->HasTeam());
+  EXPECT_EQ(Ui().InputModule()->Selected(), join);
+}
+
 TEST(TeamViewsTest, TextFromOthersIsShownPlainAndCut) {
   struct Case {
     const char* typed;
