@@ -427,6 +427,34 @@ TEST_F(CrewRacerScreenTest, KeysAloneOpenAndCloseTheCarRowAndSendTheRacer) {
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CrewRacerScreen>(); }));
 }
 
+// Up from the lower menu's buttons goes to the work tiles above them, never to the top bar over
+// the screen, and down from a tile comes back to the lower menu.
+TEST_F(CrewRacerScreenTest, UpFromTheLowerMenuGoesToTheWorkTiles) {
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  auto name = [&] { return selected() ? selected()->Name() : std::string("nothing"); };
+  SceneObject* start = Find(screen, "LowMenu/AdditionalBtns/Button_START");
+  SceneObject* change = Find(screen, "LowMenu/Button_ChangeCar");
+  for (SceneObject* from : {start, change}) {
+    SCOPED_TRACE(from->Name());
+    Ui().InputModule()->SetSelected(from);
+    Frames(15);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+    EXPECT_TRUE(selected() == Find(screen, "EventContent/Event3h") ||
+                selected() == Find(screen, "EventContent/Event8h"))
+        << (OnScreen(screen, selected()) ? "" : "off the screen: ") << name();
+  }
+  Ui().InputModule()->SetSelected(start);
+  Frames(15);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(15);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  EXPECT_TRUE(selected() == start || selected() == change) << name();
+}
+
 TEST_F(CrewRacerScreenTest, TheArrowsWalkTheCarRowAndReturnChoosesTheCar) {
   CrewRacerScreen* screen = OpenFromLobby();
   ASSERT_NE(screen, nullptr);
