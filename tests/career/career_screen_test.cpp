@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <glm/glm.hpp>
 
 #include "career/career_tiles.h"
@@ -311,3 +312,71 @@ TEST_F(CareerScreenTest, AfterAStageEndReturnOpensTheRacesOfTheStageNowDue) {
   EXPECT_EQ(left, 0);
   EXPECT_EQ(Ui().ActiveScreen(), screen);
 }
+
+// Once the race list has scrolled, a card leaving its window on the left fades out towards the
+// window's edge instead of being cut upright there; the fade stays clear of the cards' tops and
+// bottoms, so a card fully in the window is drawn whole.
+TEST_F(CareerScreenTest, ACardLeavingTheRaceListFadesOutAtItsEdge) {
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  CareerScreenSkeleton* skeleton = career->Skeleton();
+  SceneObject* listObject = skeleton->RaceList->GameObject();
+  UiRect* list = listObject->GetComponent<UiRect>();
+  auto* scroll = listObject->GetComponent<UiScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_NE(scroll->content.get(), nullptr);
+  UiRect* first = career->RaceTiles().front()->GameObject()->GetComponent<UiRect>();
+  Frames(2);
+  // Park the list with its first card's middle on the window's left edge.
+  scroll->StopMovement();
+  scroll->MoveRelative({list->ClipRect().x0 - first->WorldRect().Center().x, 0});
+  scroll->SetEnabled(false);
+  Frames(2);
+  UiCanvas* canvas = Ui().Canvas();
+  canvas->Rebuild();
+  const ui::Rect clip = list->ClipRect();
+  const ui::Rect card = first->WorldRect();
+  ASSERT_LT(card.x0, clip.x0);
+  ASSERT_GT(card.x1, clip.x0);
+  const float scale = canvas->Scale();
+  for (const auto& tile : career->RaceTiles()) {
+    const ui::Rect r = tile->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(r.y0 - clip.y0, list->clip_softness) << tile->GameObject()->Name();
+    EXPECT_GE(clip.y1 - r.y1, list->clip_softness) << tile->GameObject()->Name();
+  }
+
+  // The same columns drawn three ways: as the screen draws them, cut hard at the list's edge,
+  // and with no cards at all.
+  const ui::Image drawn = Render();
+  const float softness = list->clip_softness;
+  list->clip_softness = 0;
+  list->MarkLayoutDirty();
+  const ui::Image cut = Render();
+  list->clip_softness = softness;
+  list->MarkLayoutDirty();
+  scroll->content->SetAlpha(0);
+  const ui::Image bare = Render();
+  scroll->content->SetAlpha(1);
+  // How far the cards change a column of pixels of `image` from what lies under them.
+  auto change = [&](const ui::Image& image, float x) {
+    const int px = static_cast<int>(x * scale);
+    long sum = 0;
+    for (int py = static_cast<int>(card.y0 * scale); py < static_cast<int>(card.y1 * scale); ++py) {
+      const uint32_t a = image.At(px, py), b = bare.At(px, py);
+      for (int shift = 8; shift < 32; shift += 8) {
+        sum +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+      }
+    }
+    return sum;
+  };
+  const float edge = clip.x0 + 1 / scale;
+  ASSERT_GT(change(cut, edge), 0);
+  EXPECT_LT(change(drawn, edge) * 4, change(cut, edge)) << "the card is cut upright at the edge";
+  // Past the fade the card is drawn whole.
+  const float past = clip.x0 + softness + 2 / scale;
+  EXPECT_EQ(change(drawn, past), change(cut, past));
+}
+
