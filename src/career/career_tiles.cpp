@@ -225,6 +225,30 @@ void CareerStageTile::InitRewards(const Ptr<wire::CareerStageInfo>& stage, int32
   prizeCar->GameObject()->SetActive(static_cast<bool>(card));
   if (card) prizeCar->Init(card.get());
   InitLicenseReward(stageIndex);
+  FitPictureAboveRewards();
+}
+
+// The rewards stand in a column over the lower part of the tile; the picture above them shrinks,
+// keeping its top edge and its middle, until its lower edge clears the column's topmost row.
+void CareerStageTile::FitPictureAboveRewards() {
+  UiRect* tile = GameObject()->GetComponent<UiRect>();
+  UiRect* picture = background ? background->GameObject()->GetComponent<UiRect>() : nullptr;
+  UiRect* panel = cashReward ? cashReward->Parent()->GetComponent<UiRect>() : nullptr;
+  if (!tile || !picture || !panel || !cashReward->ActiveSelf()) return;
+  // The template's own geometry, in the tile's units: the header is placed before any layout.
+  const ui::Rect self{0, 0, tile->Size().x, tile->Size().y};
+  const ui::Rect column = panel->Resolve(self);
+  float top = column.y0;
+  for (SceneObject* row :
+       {licenseRewardTitleGO.get(), prizeCar ? prizeCar->GameObject() : nullptr}) {
+    UiRect* r = row && row->ActiveSelf() ? row->GetComponent<UiRect>() : nullptr;
+    if (r) top = std::min(top, r->Resolve(column).y0);
+  }
+  constexpr float kGap = 8;
+  const ui::Rect shown = picture->Resolve(self);
+  if (shown.Height() <= 0 || shown.y1 + kGap <= top) return;
+  const float scale = std::max(0.0f, (top - kGap - shown.y0) / shown.Height());
+  picture->SetScale({scale, scale});
 }
 
 void CareerStageTile::InitLicenseReward(int32_t stageIndex) {

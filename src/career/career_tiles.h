@@ -93,6 +93,7 @@ class CareerStageTile : public Component {
 
  private:
   void InitLicenseReward(int32_t stageIndex);
+  void FitPictureAboveRewards();
   int32_t stageIndex_ = 0;
 };
 

@@ -380,3 +380,34 @@ TEST_F(CareerScreenTest, ACardLeavingTheRaceListFadesOutAtItsEdge) {
   EXPECT_EQ(change(drawn, past), change(cut, past));
 }
 
+// The stage tile parked beside the race list shows its picture, the licences the stage pays and
+// its reward each whole: the picture shrinks above the reward column instead of running under it.
+TEST_F(CareerScreenTest, TheParkedStageTileShowsItsPictureLicenceAndRewardApart) {
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(2);
+  SceneObject* header = career->Skeleton()->Header();
+  ASSERT_NE(header, nullptr);
+  Ui().Canvas()->Rebuild();
+  auto rect = [&](const char* path) {
+    SceneObject* o = header->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o && o->ActiveInHierarchy() ? o->GetComponent<UiRect>()->WorldRect() : ui::Rect{};
+  };
+  const ui::Rect tile = header->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect picture = rect("Picture");
+  const ui::Rect reward = rect("Reward");
+  const ui::Rect licence = rect("Reward/License");
+  const ui::Rect car = rect("Reward/PrizeCar");
+  ASSERT_FALSE(licence.Empty()) << "the first stage licenses a class";
+  EXPECT_GE(picture.y0, tile.y0);
+  EXPECT_GE(picture.Height(), reward.Height()) << "the picture still reads";
+  EXPECT_LE(picture.y1, licence.y0);
+  EXPECT_LE(licence.y1, reward.y0);
+  if (!car.Empty()) EXPECT_LE(picture.y1, car.y0);
+  EXPECT_LE(reward.y1, tile.y1);
+  // The picture keeps the tile's middle.
+  EXPECT_NEAR(picture.Center().x, tile.Center().x, 1.0f);
+}
