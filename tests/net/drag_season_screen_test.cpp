@@ -183,10 +183,9 @@ TEST_F(DragSeasonScreenTest, TheRunningStagesRaceButtonStartsASeasonRace) {
   const Ptr<wire::RaceDetails>& run = race()->OpponentGame->RaceDetails();
   ASSERT_TRUE(run && race()->OpponentStatistics);
   EXPECT_NEAR(race()->OpponentStatistics->Time * 1000, run->RaceTime(), 1);
-  // Left for the lobby, so that the game ends with no race still driving.
-  Ui().LoadScene(SceneName::Lobby);
-  EXPECT_TRUE(
-      Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); }, 60));
+  // The game closes here, with the player's car still driving: the race goes before the
+  // services its cars step with.
+  ASSERT_FALSE(race()->PlayerController->Finished());
 }
 
 // With the season's tickets on and none held, the race button opens the out-of-tickets popup,

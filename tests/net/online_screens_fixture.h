@@ -134,6 +134,10 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
     if (ui_) ui_->ClearOnlyForTests();
     ui_ = nullptr;
     runtime_.Frame();
+    // The scene goes before the services its objects use, as the game's own close lets its
+    // world go: a race still driving steps no car on a freed simulator in a later frame.
+    runtime_.NewScene("Closed");
+    runtime_.Frame();
     DependencyInjector::ClearCache();
     UIManager::SetPreventBlockInput(false);
     SceneInitializer::AppStartInitialized = false;
