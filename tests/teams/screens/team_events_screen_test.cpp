@@ -7,11 +7,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_focus_look.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -29,6 +33,7 @@
 #include "teams/screens/team_popups.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/button_highlighter.h"
@@ -226,6 +231,41 @@ TEST_F(TeamEventsScreenTest, TheKeysRegisterAndLeaveARowAndTheRingStaysOnIt) {
   ButtonHighlighter* frame = Ui().InputModule()->buttonHighlighter.get();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->CurrentItem(), now);
+}
+
+// The ring on a row's join button, with the glow around it, is drawn whole inside the list that
+// clips the rows, on the first row and the next, rather than cut at the list's right edge.
+TEST_F(TeamEventsScreenTest, TheJoinButtonsRingAndGlowStayInsideTheList) {
+  JoinTeam();
+  TeamEventsController* screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  std::vector<TeamEventsItemSubcontroller*> rows = screen->Rows();
+  ASSERT_GE(rows.size(), 2u);
+  const ui::Rect clip =
+      screen->teamEventsList->GameObject()->Parent()->GetComponent<UiRect>()->ClipWorldRect();
+  for (TeamEventsItemSubcontroller* row : {rows[0], rows[1]}) {
+    SceneObject* join = row->joinButton->GameObject();
+    SCOPED_TRACE(join->Path());
+    for (int press = 0; press < 8 && Ui().InputModule()->Selected() != join; ++press) {
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Frames(2);
+    }
+    ASSERT_EQ(Ui().InputModule()->Selected(), join);
+    Frames(10);
+    Ui().Canvas()->Rebuild();
+    auto* plate = join->GetComponent<UiPlate>();
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(plate->ring);
+    const ui::Rect button = join->GetComponent<UiRect>()->WorldRect();
+    // The glow is blurred past the ring by about twice its spread of ten.
+    const float ring = plate->ring_outset + 20;
+    const float shear = (button.Height() / 2 + ring) * std::tan(plate->lean * 3.14159265f / 180);
+    const ui::Rect drawn = button.Inset(-ring - shear, -ring, -ring - shear, -ring);
+    EXPECT_GE(drawn.x0, clip.x0);
+    EXPECT_LE(drawn.x1, clip.x1);
+    EXPECT_GE(drawn.y0, clip.y0);
+    EXPECT_LE(drawn.y1, clip.y1);
+  }
 }
 
 TEST_F(TeamEventsScreenTest, TheTeamCardsDisabledEventsButtonSaysWhy) {
