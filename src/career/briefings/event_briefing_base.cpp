@@ -555,8 +555,11 @@ void EventBriefingLeaderboardBase::UpdateTimeLeft() {
 }
 
 void EventBriefingLeaderboardBase::OnCarDealerPressed() {
+  // The dealer lists the cars that meet every one of the event's requirement lists; its own
+  // filters would let through a car that meets any one of them (a class the admitted model
+  // brings with it, say).
   Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
-  filter->Reset();
+  filter->ChangeFilterConditions(New<EventsFilterConditions>());
   if (auto* model = dynamic_cast<GameEventWithRestrictionsModel*>(EventModel.get());
       model && model->EventRestrictions)
     filter->SetEventRestriction(*model->EventRestrictions);

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "../../net/online_screens_fixture.h"
+#include "career/briefings/event_briefing_base.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_weekly_screen.h"
@@ -22,7 +24,9 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "lobby/top_panel.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -212,6 +216,36 @@ TEST_F(WeeklyTournamentOnlineTest, ACarChosenFromTheTopBarRedrawsTheBriefingForT
   EXPECT_TRUE(InSight(root, "Content/Unavailable/Panel"));
   EXPECT_TRUE(InSight(root, "Content/Unavailable/Panel/Button-CarDealer") ||
               InSight(root, "Content/Unavailable/Panel/Button-ChangeCar"));
+}
+
+// The same week in the older short-term briefing: its CAR DEALER too lists only the admitted
+// model, not every car of the class that model brings with it.
+TEST_F(WeeklyTournamentOnlineTest, TheShortTermBriefingsDealerListsOnlyTheAdmittedModel) {
+  constexpr int kAdmitted = 3;
+  ASSERT_NE(OpenFromTheTile({"short_term restrict " + std::to_string(kAdmitted)}), nullptr)
+      << "the weekly tile opened no briefing";
+  // Its presentation was seen before.
+  Saves()->Profile()->CrossSessionData->SetShortTermPresentationPopupShown(true);
+  auto* briefing = Ui().Open<EventBriefingShortTermLeaderboardController>();
+  ASSERT_NE(briefing, nullptr);
+  ASSERT_TRUE(Await([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  Frames(10);
+  SceneObject* dealerButton = briefing->buttonCarsDealer->GameObject();
+  ASSERT_TRUE(dealerButton->ActiveInHierarchy()) << "no CAR DEALER for a player without the car";
+  Press(dealerButton);
+  CarShopScreen* dealer = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        dealer = Ui().GetScreen<CarShopScreen>();
+        return dealer && dealer->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+      },
+      60))
+      << "CAR DEALER opened no dealer";
+  Frames(10);
+  std::vector<int32_t> listed;
+  for (CarTileShop* tile : dealer->tileList->ShownTiles())
+    if (tile && tile->Entry()) listed.push_back(tile->Entry()->Id());
+  EXPECT_EQ(listed, std::vector<int32_t>{kAdmitted});
 }
 
 }  // namespace
