@@ -1,7 +1,8 @@
 // The test game server gives each catalogue car the physics details that the game's own car
 // content describes: the first-car choice shows real drive figures, and a race against that
 // server drives each car as offline mode does. The dealer's times it gives are those that the
-// details run, so that a stock car's figure and its upgraded run's are one measure.
+// details run, and its power, weight and grip those of the details' stock result, so that the
+// dealer and the player's own cars show one figure for one car.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,9 @@
 #include "car_scene/physics/standing_start.h"
 #include "content/cars/car_table.h"
 #include "platform/json.h"
+#include "player/catalogue/cars.h"
+#include "player/catalogue/upgrades.h"
+#include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/serialization.h"
 
@@ -68,7 +72,7 @@ TEST(TestServerCarsTest, EachCatalogueCarsDealerTimesAreTheRunItsDetailsRace) {
   ASSERT_TRUE(cars && figures && figures->is_object());
   for (const auto& [asset, times] : figures->items()) {
     SCOPED_TRACE(asset);
-    ASSERT_TRUE(cars->contains(asset) && times.is_array() && times.size() == 2);
+    ASSERT_TRUE(cars->contains(asset) && times.is_array() && times.size() >= 2);
     auto details = Serialization::ReadCompactThrift<wire::CarDetails>(
         FromHex((*cars)[asset].get<std::string>()));
     ASSERT_TRUE(details);
@@ -77,6 +81,37 @@ TEST(TestServerCarsTest, EachCatalogueCarsDealerTimesAreTheRunItsDetailsRace) {
     EXPECT_EQ(times[0].get<int>(), static_cast<int>(run.to60Mph * 1000 + 0.5f));
     EXPECT_EQ(times[1].get<int>(), static_cast<int>(run.quarterMile * 1000 + 0.5f));
   }
+}
+
+// The server's shop power, weight and grip of each car (fixed-point, value x 1000): those of
+// the stock result of its details, which the player's own cars show. Hand-set figures put the
+// dealer's 240 kW beside the 180.3 kW of the same stock car in the garage.
+TEST(TestServerCarsTest, EachCatalogueCarsShopStatsAreItsStockResult) {
+  const std::string folder = ui::testing::SourceDir() + "/tests/server/";
+  auto cars = platform::ParseJson(ui::testing::ReadFile(folder + "car_details.json"));
+  auto figures = platform::ParseJson(ui::testing::ReadFile(folder + "car_figures.json"));
+  ASSERT_TRUE(cars && figures && figures->is_object());
+  Upgrades::UpgradeResult::ClearCache();
+  int32_t id = 0;  // results are cached by car
+  for (const auto& [asset, values] : figures->items()) {
+    SCOPED_TRACE(asset);
+    ASSERT_TRUE(cars->contains(asset) && values.is_array());
+    auto record = New<wire::Car>();
+    record->SetId(++id);
+    record->SetDetails(Serialization::ReadCompactThrift<wire::CarDetails>(
+        FromHex((*cars)[asset].get<std::string>())));
+    ASSERT_TRUE(record->Details());
+    Ptr<Upgrades::UpgradeResult> stock = Upgrades::UpgradeResult::For(*New<Cars::Car>(record));
+    ASSERT_TRUE(stock);
+    const int want[] = {Upgrades::ToFixedFloat(stock->Power), Upgrades::ToFixedFloat(stock->Weight),
+                        Upgrades::ToFixedFloat(stock->Grip)};
+    if (values.size() != 5) {
+      ADD_FAILURE() << "wants " << want[0] << ", " << want[1] << ", " << want[2];
+      continue;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(values[2 + i].get<int>(), want[i]) << "figure " << i;
+  }
+  Upgrades::UpgradeResult::ClearCache();
 }
 
 }  // namespace

@@ -328,23 +328,17 @@ ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "emai
 SESSION_ID_LENGTH = 16
 # The catalogue: car id -> what the dealer shows of it (asset, model, short model, engine name
 # and type, class, tier, 0-60 mph and quarter-mile times in ms (those of `car_figures.json`
-# below take their place), shop power, weight and grip),
-# with the physics details of its asset.
+# below take their place)), with the physics details of its asset.
 # The game draws and simulates these assets. The first three are the new players' choice and
 # stand in the first version of the catalogue; `bump cars` raises its version and adds the next.
 # The new players' cars are street compact sports cars, class D, the class of the career's first
 # stage, which they race first.
 CATALOGUE = {
-    1: ("golf_gti", "Lumen Hatch 2.0T", "Lumen 2.0T", "2.0 I4 Turbo", 1, 1, 0, 6400, 14700,
-        (220, 1390, 61)),
-    2: ("subaru_brz", "Kaze Coupe 86", "Kaze 86", "2.0 Boxer", 10, 1, 0, 6900, 15100,
-        (200, 1270, 64)),
-    3: ("alfa_gt_v6", "Vento GT V6", "Vento GT", "3.2 V6", 5, 1, 0, 6700, 14900,
-        (240, 1410, 58)),
-    4: ("bmw_m4", "Ostwerk M Coupe", "Ostwerk M", "3.0 I6 Biturbo", 3, 3, 1, 4100, 12300,
-        (431, 1580, 78)),
-    5: ("subaru_sti_2011", "Kaze Rally STi", "Kaze STi", "2.5 Boxer Turbo", 10, 2, 1, 4900, 13300,
-        (305, 1500, 82)),
+    1: ("golf_gti", "Lumen Hatch 2.0T", "Lumen 2.0T", "2.0 I4 Turbo", 1, 1, 0, 6400, 14700),
+    2: ("subaru_brz", "Kaze Coupe 86", "Kaze 86", "2.0 Boxer", 10, 1, 0, 6900, 15100),
+    3: ("alfa_gt_v6", "Vento GT V6", "Vento GT", "3.2 V6", 5, 1, 0, 6700, 14900),
+    4: ("bmw_m4", "Ostwerk M Coupe", "Ostwerk M", "3.0 I6 Biturbo", 3, 3, 1, 4100, 12300),
+    5: ("subaru_sti_2011", "Kaze Rally STi", "Kaze STi", "2.5 Boxer Turbo", 10, 2, 1, 4900, 13300),
 }
 # The maker of each car: brand id and the brand's name, whose logo the game carries.
 BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler"),
@@ -354,12 +348,14 @@ CAR_BRANDS = {car_id: brand for car_id, (brand, _) in BRANDS.items()}
 # game's own car content describes those cars (a client test keeps the two the same).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
     CAR_DETAILS = {asset: bytes.fromhex(text) for asset, text in json.load(f).items()}
-# The dealer's 0-60 mph and quarter-mile times of each asset: those its details run in the
-# game's own standing start, as the race gives them (a client test keeps them so), so that the
-# stock figure and an upgraded car's run are one measure.
+# The dealer's figures of each asset: the 0-60 mph and quarter-mile times in ms that its details
+# run in the game's own standing start, as the race gives them, and the power (kW), weight (kg)
+# and grip of the details' stock result in fixed point (x 1000), as the player's own cars show
+# them (a client test keeps them so), so that the dealer, the garage and an upgraded car's run
+# give one measure of one car.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_figures.json")) as f:
     CAR_FIGURES = json.load(f)
-CATALOGUE = {car_id: entry[:7] + tuple(CAR_FIGURES.get(entry[0], entry[7:9])) + entry[9:]
+CATALOGUE = {car_id: entry[:7] + tuple(CAR_FIGURES.get(entry[0], entry[7:9])[:2])
              for car_id, entry in CATALOGUE.items()}
 NEW_PLAYER_CARS = [1, 2, 3]
 
@@ -2108,10 +2104,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return r.make("Car", id=car_id, version=version, model="Model %d" % car_id,
                           modelShort="Model %d" % car_id, assetName="car%02d" % car_id,
                           brandId=car_id, active=True, priceId=car_id, **flags)
-        asset, model, short, engine, engine_type, cls, tier, t60, t14, (power, weight, grip) = \
-            entry
-        stats = r.make("CarShopStats", power=power * 1000, weight=weight * 1000,
-                       grip=grip * 1000, time60mphInMillis=t60, time14mileInMillis=t14)
+        asset, model, short, engine, engine_type, cls, tier, t60, t14 = entry
+        power, weight, grip = CAR_FIGURES[asset][2:5]
+        stats = r.make("CarShopStats", power=power, weight=weight, grip=grip,
+                       time60mphInMillis=t60, time14mileInMillis=t14)
         brand_id, brand = BRANDS[car_id]
         details = r.decode("CarDetails", CAR_DETAILS[asset]) if asset in CAR_DETAILS else None
         return r.make("Car", id=car_id, version=version, model=model, modelShort=short,
