@@ -10,6 +10,8 @@
 #include "net/answer_lost.h"
 #include "net/client_server_exception.h"
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include "../../career/offline_lobby_fixture.h"
@@ -50,6 +52,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
+#include "ui/text/ui_localize_extended.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/cards/blueprint_cards.h"
 #include "upgrades/cards/item_cards.h"
@@ -1141,6 +1144,65 @@ TEST_F(VMInventoryTest, TheStorageFilterKeepsOnlyWhatPassesAndRefusesAFilterThat
   screen = UntilInventory();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(blueprints(), 1);
+}
+
+// Each marker of the card filter reads under the caption of what it filters: the current car
+// under "Car", the stars under "Plus points"; and the market's filter, which has no car marker,
+// drops the car's caption with it and starts with the stars.
+TEST_F(VMInventoryTest, TheCardFiltersMarkersStandUnderTheirOwnCaptions) {
+  for (bool market : {false, true}) {
+    SCOPED_TRACE(market ? "the market's rerolls" : "the storage's rerolls");
+    auto* filter = Ui().Open<FilterUpgradeCardController>();
+    ASSERT_NE(filter, nullptr);
+    filter->Rerolls = true;
+    filter->MarketFilters = market;
+    ASSERT_TRUE(Until([&] { return filter->Shown() && Ui().IsInputEnabled(); }));
+    Frames(3);
+    SceneObject* dialog = filter->GameObject()->Find("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    struct Placed {
+      std::string name;
+      ui::Rect rect;
+    };
+    std::vector<Placed> captions, markers;
+    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+      if (!o->ActiveInHierarchy()) return;
+      auto* rect = o->GetComponent<UiRect>();
+      if (auto* loc = o->GetComponent<UILocalizeExtended>();
+          loc && rect && !loc->entries.empty() && o->Name().rfind("Caption", 0) == 0)
+        captions.push_back({loc->entries[0].key, rect->WorldRect()});
+      if (rect && o->Name().rfind("Filter-", 0) == 0)
+        markers.push_back({o->Name(), rect->WorldRect()});
+      for (const auto& c : o->Children()) walk(c.get());
+    };
+    walk(dialog);
+    // The caption a marker reads under: the nearest above it that spans across it.
+    auto captionOver = [&](const ui::Rect& m) {
+      const Placed* best = nullptr;
+      for (const Placed& c : captions)
+        if (c.rect.y1 <= m.y0 + 1 && c.rect.x0 <= m.x0 + 1 && c.rect.x1 >= m.x1 - 1 &&
+            (!best || c.rect.y1 > best->rect.y1))
+          best = &c;
+      return best ? best->name : std::string("nothing");
+    };
+    std::map<std::string, std::string> under;
+    for (const Placed& m : markers) under[m.name] = captionOver(m.rect);
+    std::map<std::string, std::string> expected = {{"Filter-OneStar", "labelFilterStars"},
+                                                   {"Filter-TwoStars", "labelFilterStars"},
+                                                   {"Filter-ThreeStars", "labelFilterStars"}};
+    if (!market) expected["Filter-ByCar"] = "labelFilterCar";
+    EXPECT_EQ(under, expected);
+    std::set<std::string> shown;
+    for (const Placed& c : captions) shown.insert(c.name);
+    EXPECT_EQ(shown.count("labelFilterCar"), market ? 0u : 1u) << "a caption over no marker";
+    if (market) {
+      // The stars close up to the dialog's left margin, where the car stood.
+      const ui::Rect title = dialog->Find("Title")->GetComponent<UiRect>()->WorldRect();
+      EXPECT_NEAR(markers.front().rect.x0, title.x0, 2.0f);
+    }
+    filter->CloseScreen();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<FilterUpgradeCardController>(); }));
+  }
 }
 
 namespace {
