@@ -31,6 +31,7 @@
 #include "social/mail/selected_mail_view.h"
 #include "social/mail/social_widgets.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/button_highlighter.h"
 #include "wire/InternalMail.h"
@@ -192,6 +193,11 @@ TEST_F(InternalMailboxTest, TheBadgeCountsNewMailsAndTheNewestIsReadFirst) {
 
   InternalMailboxScreen* screen = OpenByMouse();
   ASSERT_NE(screen, nullptr);
+  // The mailbox fills the view on a ground of its own: the lobby below is not kept drawn.
+  Frames(10);
+  EXPECT_FALSE(ScreenBelowInSight::Marks(screen));
+  EXPECT_FALSE(screen_in_sight::Kept(Ui().GetScreen<LobbyScreen>()))
+      << "the lobby is kept in sight under a full screen";
   ASSERT_EQ(screen->MailViews().size(), 2u);
   EXPECT_EQ(screen->SelectedMail(), screen->MailViews()[0].get());
   EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 2");

@@ -619,6 +619,11 @@ TEST_F(ProfileScreenTest, TheTrophyButtonOpensTheAchievementsOverTheProfile) {
   }));
   // The offline world's first-car achievement is the first row.
   EXPECT_FALSE(Ui().GetScreen<ProfileAchievementsController>()->Elements().empty());
+  // The achievements fill the view on a ground of their own: the profile below is not kept drawn.
+  Frames(10);
+  EXPECT_FALSE(ScreenBelowInSight::Marks(Ui().GetScreen<ProfileAchievementsController>()));
+  EXPECT_FALSE(screen_in_sight::Kept(screen)) << "the profile is kept in sight under a full screen";
+  EXPECT_FALSE(screen->GameObject()->ActiveInHierarchy());
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ProfileAchievementsController>(); }));
   EXPECT_NE(Ui().GetScreen<ProfileScreen>(), nullptr);
