@@ -4,10 +4,12 @@
 #include <string>
 
 #include "ads/quest/ad_quest_manager.h"
+#include "ads/quest/ad_quest_screen.h"
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
+#include "rewards/fortune_wheel/fortune_wheel_screen.h"
 #include "rewards/gifts/free_gift_screens.h"
 #include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"
@@ -16,7 +18,8 @@
 
 REFLECT(AdLobbyButtonsElement, Component, OPTIONAL(questBtn), OPTIONAL(freeGiftsBtn),
         OPTIONAL(wheelBtn), OPTIONAL(questIndicator), OPTIONAL(freeGiftsIndicator),
-        OPTIONAL(wheelIndicator), METHOD(OnFreeGiftsClick));
+        OPTIONAL(wheelIndicator), METHOD(OnFreeGiftsClick), METHOD(OnQuestClick),
+        METHOD(OnFortuneWheelClick));
 
 namespace {
 
@@ -100,4 +103,18 @@ void AdLobbyButtonsElement::OnFreeGiftsClick() {
     uiManager->Open<FreeGiftScreen>();
   else
     tickersManager->ShowMessage("labelShopFreeNon");
+}
+
+void AdLobbyButtonsElement::OnQuestClick() {
+  if (adQuestManager->IsQuestAvailable())
+    uiManager->Open<AdQuestScreen>();
+  else
+    tickersManager->ShowMessage("labelShopFreeNon");
+}
+
+void AdLobbyButtonsElement::OnFortuneWheelClick() {
+  if (fortuneWheelManager->IsAvailable())
+    uiManager->Open<FortuneWheelScreen>();
+  else
+    tickersManager->ShowMessage("fortuneWheelUnavailable");
 }

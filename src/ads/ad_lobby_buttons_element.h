@@ -1,9 +1,9 @@
 // The lobby's ad entry points: the free gifts, the advertising quest and the fortune wheel. Each
 // is shown only while its videos are switched on, and marked while one can be watched. Nothing
 // is shown or marked before the ad provider is up: the element waits for the first loaded ad.
-// Every part is optional; a part the template leaves out is left alone. The quest's and the
-// wheel's presses stay with their own lobby tiles, which open them or say why not. Main thread
-// only.
+// Every part is optional; a part the template leaves out is left alone. The three buttons' presses
+// come here from the template: each opens its screen or says in a ticker why it cannot. Main
+// thread only.
 #pragma once
 
 #include "core/injector.h"
@@ -33,6 +33,10 @@ class AdLobbyButtonsElement : public Component {
 
   // The free gifts' screen where videos play; else a ticker says they do not.
   void OnFreeGiftsClick();
+  // The advertising quest where it is on; else a ticker says videos are not there.
+  void OnQuestClick();
+  // The fortune wheel while it can be spun; else a ticker says it is not there now.
+  void OnFortuneWheelClick();
   // Shows and marks the buttons by the videos' switches; only once the provider is up.
   void UpdateButtons();
 

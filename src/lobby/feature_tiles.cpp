@@ -188,11 +188,9 @@ void LuckyWheelTile::UpdateTile() {
 }
 
 void LuckyWheelTile::OpenTile() {
-  if (IsWheelAvailable()) {
-    LobbyTile::OpenScreenByName("FortuneWheelScreen");
-  } else if (tickersManager) {
-    tickersManager->ShowMessage(WheelUnavailableTickerBody);
-  }
+  // The wheel's press is the lobby's ad buttons' (the template names it on the tile's button),
+  // so opening the tile presses that button.
+  if (auto* button = GameObject()->GetComponent<UiButton>()) button->Press();
 }
 
 // --- mechanic ---

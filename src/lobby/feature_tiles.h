@@ -96,7 +96,6 @@ class LuckyWheelTile : public LobbyFeatureTile {
   REFLECTED;
 
  public:
-  static constexpr const char* WheelUnavailableTickerBody = "fortuneWheelUnavailable";
   Inject<FortuneWheelManager> fortuneWheelManager{this};
   Inject<::TickersManager> tickersManager{this};
 

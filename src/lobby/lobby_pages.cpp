@@ -99,13 +99,6 @@ REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD
 
 namespace {
 
-// The lobby's own ad-quest button beside the navigation, which the home page looks after.
-LobbyTile* AdQuestButton(const Component& page) {
-  LobbyScreen* lobby = page.GameObject()->GetComponentInParent<LobbyScreen>();
-  SceneObject* button = lobby ? lobby->GameObject()->Find("Navigation/Button-AdQuest") : nullptr;
-  return button ? button->GetComponent<LobbyTile>() : nullptr;
-}
-
 // The ad quest where its videos and configuration are there; else a ticker says why not.
 void OpenAdQuest() {
   auto quest = DependencyInjector::Resolve<AdQuestManager>();
@@ -520,8 +513,6 @@ void LobbyPageHome::InitPageInternal() {
   }
   FindAdQuestButton();
   RefreshAdQuestButton();
-  if (LobbyTile* quest = AdQuestButton(*this))
-    quest->OnEnabledTileClick = {{this, [] { OpenAdQuest(); }}};
   RefreshCarSeriesRecommendation();
 }
 

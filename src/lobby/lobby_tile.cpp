@@ -616,6 +616,8 @@ void LobbyTile::SetVip(int32_t level, bool statusActive) {
 }
 
 void LobbyTile::OnClick() {
+  // A tile whose button names its press in the template leaves the press to that handler.
+  if (UiButton* button = TileButton(); button && !button->on_click.empty()) return;
   bool disabled = (IsLocked() && !isUnlocking_) || IsCarBroken() || IsExtendLocked();
   Callback<>& target = disabled ? OnDisabledTileClick : OnEnabledTileClick;
   if (target) {

@@ -2,7 +2,14 @@
 // under its countdown and coming back when it ends; and the lobby's ad buttons with their marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ads/ad_lobby_buttons_element.h"
+#include "ads/quest/ad_quest_screen.h"
 #include "career/offline_lobby_fixture.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -13,13 +20,16 @@
 #include "offline/shop/offline_video_offers_manager.h"
 #include "player/config.h"
 #include "player/settings.h"
+#include "rewards/fortune_wheel/fortune_wheel_screen.h"
 #include "rewards/gifts/free_gift_screens.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer.h"
+#include "wire/AdvertisingQuestConfig.h"
 #include "wire/Config.h"
+#include "wire/FortuneWheelConfig.h"
 #include "wire/VideoOfferConfig.h"
 #include "wire/VideoOfferTypeConfig.h"
 
@@ -269,6 +279,75 @@ TEST_F(OfflineFreeVideosTest, TheLobbysAdButtonsWaitForTheAdProvider) {
   starting->OnAdLoaded.Fire();
   EXPECT_TRUE(b.giftMark->ActiveInHierarchy());
   EXPECT_TRUE(b.wheelMark->ActiveInHierarchy());
+}
+
+// The ad quest and the lucky wheel answer through the lobby's ad buttons, by mouse and by keys:
+// each opens its screen while it is there, and says in a ticker why not once it is gone (the
+// quest without its configuration, the wheel without its prizes).
+TEST_F(OfflineFreeVideosTest, TheAdQuestAndTheWheelOpenOrSayWhyNotByMouseAndKeys) {
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_TRUE(lobby);
+  auto* element = lobby->GameObject()->GetComponent<AdLobbyButtonsElement>();
+  ASSERT_TRUE(element);
+  for (const char* m : {"OnQuestClick", "OnFortuneWheelClick"})
+    EXPECT_TRUE(element->Type().FindMethod(m)) << m;
+  AdButtons b = AdButtons::Of(*lobby);
+  ASSERT_TRUE(b.quest && b.wheel);
+  auto back = [&] {
+    ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != lobby && Ui().IsInputEnabled(); }));
+    Escape();
+    ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));
+  };
+  auto byKeys = [&](SceneObject* target) {
+    Ui().InputModule()->SetSelected(target);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  };
+  Frames(30);
+  for (bool keys : {false, true}) {
+    SCOPED_TRACE(keys ? "keys" : "mouse");
+    auto press = [&](SceneObject* o) { keys ? byKeys(o) : Click(o); };
+    press(b.quest);
+    EXPECT_TRUE(Until([&] { return Ui().GetScreen<AdQuestScreen>() != nullptr; }));
+    back();
+    press(b.wheel);
+    EXPECT_TRUE(Until([&] { return Ui().GetScreen<FortuneWheelScreen>() != nullptr; }));
+    back();
+  }
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto quest = settings->Config()->GetThriftData()->VideoOfferConfig()->TypeConfigs()->Get(
+      wire::VideoOfferType::ADVERTISING_QUEST, nullptr);
+  auto questConfig = quest->QuestConfig();
+  quest->SetQuestConfig(nullptr);
+  auto wheel = settings->Config()->FortuneWheelConfig();
+  auto prizes = wheel->PrizesForPremium();
+  wheel->SetPrizesForPremium(nullptr);
+  // The tickers asked for, as the tickers' log names them.
+  std::vector<std::string> tickers;
+  const int observer = LogSink::AddObserver([&](LogLevel, std::string_view line) {
+    constexpr std::string_view kAsked = "Ticker asked: ";
+    if (const size_t at = line.find(kAsked); at != std::string_view::npos)
+      tickers.emplace_back(line.substr(at + kAsked.size()));
+  });
+  auto asked = [&](const char* key) {
+    const bool found = std::find(tickers.begin(), tickers.end(), Localize(key)) != tickers.end();
+    tickers.clear();
+    return found;
+  };
+  for (bool keys : {false, true}) {
+    SCOPED_TRACE(keys ? "keys" : "mouse");
+    auto press = [&](SceneObject* o) { keys ? byKeys(o) : Click(o); };
+    press(b.quest);
+    Frames(2);
+    EXPECT_FALSE(Ui().GetScreen<AdQuestScreen>());
+    EXPECT_TRUE(asked("labelShopFreeNon"));
+    press(b.wheel);
+    Frames(2);
+    EXPECT_FALSE(Ui().GetScreen<FortuneWheelScreen>());
+    EXPECT_TRUE(asked("fortuneWheelUnavailable"));
+  }
+  LogSink::RemoveObserver(observer);
+  quest->SetQuestConfig(questConfig);
+  wheel->SetPrizesForPremium(prizes);
 }
 
 }  // namespace
