@@ -96,6 +96,25 @@ class WeeklyTournamentOnlineTest : public net::testing::OnlineScreensTest {
         Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
     return Await([&] { return owns; });
   }
+  // The cars the dealer lists once a press on `button` has opened it; fails the test when no
+  // dealer comes up.
+  std::vector<int32_t> CarsListedByTheDealerOpenedBy(SceneObject* button) {
+    Press(button);
+    CarShopScreen* dealer = nullptr;
+    const bool opened = Await(
+        [&] {
+          dealer = Ui().GetScreen<CarShopScreen>();
+          return dealer && dealer->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+        },
+        60);
+    EXPECT_TRUE(opened) << "CAR DEALER opened no dealer";
+    if (!opened) return {};
+    Frames(10);
+    std::vector<int32_t> listed;
+    for (CarTileShop* tile : dealer->tileList->ShownTiles())
+      if (tile && tile->Entry()) listed.push_back(tile->Entry()->Id());
+    return listed;
+  }
   static bool InSight(SceneObject* root, const std::string& path) {
     SceneObject* o = root->Find(path);
     return o && o->ActiveInHierarchy();
@@ -158,20 +177,7 @@ TEST_F(WeeklyTournamentOnlineTest, TheDealerOfARestrictedWeekListsOnlyTheAdmitte
   SceneObject* dealerButton =
       briefing->GameObject()->Find("Content/Unavailable/Panel/Button-CarDealer");
   ASSERT_TRUE(dealerButton && dealerButton->ActiveInHierarchy());
-  Press(dealerButton);
-  CarShopScreen* dealer = nullptr;
-  ASSERT_TRUE(Await(
-      [&] {
-        dealer = Ui().GetScreen<CarShopScreen>();
-        return dealer && dealer->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
-      },
-      60))
-      << "CAR DEALER opened no dealer";
-  Frames(10);
-  std::vector<int32_t> listed;
-  for (CarTileShop* tile : dealer->tileList->ShownTiles())
-    if (tile && tile->Entry()) listed.push_back(tile->Entry()->Id());
-  EXPECT_EQ(listed, std::vector<int32_t>{kAdmitted});
+  EXPECT_EQ(CarsListedByTheDealerOpenedBy(dealerButton), std::vector<int32_t>{kAdmitted});
 }
 
 // The top bar's car button on the briefing: a car the week does not admit, chosen there, gives
@@ -232,20 +238,7 @@ TEST_F(WeeklyTournamentOnlineTest, TheShortTermBriefingsDealerListsOnlyTheAdmitt
   Frames(10);
   SceneObject* dealerButton = briefing->buttonCarsDealer->GameObject();
   ASSERT_TRUE(dealerButton->ActiveInHierarchy()) << "no CAR DEALER for a player without the car";
-  Press(dealerButton);
-  CarShopScreen* dealer = nullptr;
-  ASSERT_TRUE(Await(
-      [&] {
-        dealer = Ui().GetScreen<CarShopScreen>();
-        return dealer && dealer->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
-      },
-      60))
-      << "CAR DEALER opened no dealer";
-  Frames(10);
-  std::vector<int32_t> listed;
-  for (CarTileShop* tile : dealer->tileList->ShownTiles())
-    if (tile && tile->Entry()) listed.push_back(tile->Entry()->Id());
-  EXPECT_EQ(listed, std::vector<int32_t>{kAdmitted});
+  EXPECT_EQ(CarsListedByTheDealerOpenedBy(dealerButton), std::vector<int32_t>{kAdmitted});
 }
 
 }  // namespace
