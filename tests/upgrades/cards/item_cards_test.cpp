@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <tuple>
+#include <vector>
 
 #include "career/class_badges.h"
 #include "core/settings/options.h"
@@ -60,6 +62,19 @@
 #include "wire/network_common_constants.h"
 
 namespace {
+
+// The contrast of two colours as a reader sees it: 1 for the same, 21 for black on white.
+double Contrast(uint32_t a, uint32_t b) {
+  auto lum = [](uint32_t c) {
+    auto ch = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 
 class CardsScreen : public ScreenController {
   REFLECTED;
@@ -331,6 +346,68 @@ TEST_F(BigItemCardsTest, UpgradeStarsRowsKeepNoGapsOfHiddenStars) {
   const std::string brand = o->Find("Brand")->GetComponent<UiPicture>()->Picture();
   EXPECT_EQ(brand, "sprites/Brands/Falke");
   EXPECT_TRUE(Resources::LoadBytes("ui/" + brand + ".svg"));
+}
+
+// On a big improver card of every colour the stars, the footer (the from and to stars, or the
+// redraw mark) and the description each stand on their own, under the icon and above the band,
+// and the description's letters read against what is drawn behind them.
+TEST_F(BigItemCardsTest, ImproverCardsStarsFooterAndDescriptionEachReadWhole) {
+  using T = wire::UpgradeBlueprintImproverType;
+  const T types[] = {T::UPGRADE_1, T::UPGRADE_2, T::MODIFY_1, T::MODIFY_2, T::MODIFY_3};
+  std::vector<ItemBigImproverSubcontroller*> cards;
+  for (int i = 0; i < 5; ++i) {
+    cards.push_back(Card<ItemBigImproverSubcontroller>(i));
+    ASSERT_NE(cards.back(), nullptr);
+    cards.back()->Init(7, types[i], false);
+  }
+  Frames(2);
+  const ui::Image picture = Render();
+  const float scale = Ui().Canvas()->Scale();
+  for (size_t i = 0; i < cards.size(); ++i) {
+    SceneObject* o = cards[i]->GameObject();
+    const bool upgrade = types[i] == T::UPGRADE_1 || types[i] == T::UPGRADE_2;
+    const char* footer = upgrade ? "Footer-Upgrade" : "Footer-Redraw";
+    const char* parts[] = {"Car", "IconBackground", "Stars", footer, "Description", "Band"};
+    std::vector<ui::Rect> rects;
+    for (const char* part : parts) {
+      ASSERT_TRUE(o->Find(part)->ActiveInHierarchy()) << part;
+      rects.push_back(o->Find(part)->GetComponent<UiRect>()->WorldRect());
+    }
+    const ui::Rect card = o->GetComponent<UiRect>()->WorldRect();
+    for (size_t a = 0; a < rects.size(); ++a) {
+      EXPECT_TRUE(rects[a].x0 >= card.x0 && rects[a].x1 <= card.x1 && rects[a].y0 >= card.y0 &&
+                  rects[a].y1 <= card.y1)
+          << parts[a] << " leaves card " << i;
+      for (size_t b = a + 1; b < rects.size(); ++b) {
+        const bool apart = rects[a].x1 <= rects[b].x0 || rects[b].x1 <= rects[a].x0 ||
+                           rects[a].y1 <= rects[b].y0 || rects[b].y1 <= rects[a].y0;
+        EXPECT_TRUE(apart) << parts[a] << " lies over " << parts[b] << " on card " << i;
+      }
+    }
+    // The ground under a text is its box's most common colour; the letters are the pixels
+    // drawn in the text's own colour, so a plate laid over them counts none.
+    for (const char* label : {"Car", "Description"}) {
+      const ui::Rect box = o->Find(label)->GetComponent<UiRect>()->WorldRect();
+      const uint32_t letters = o->Find(label)->GetComponent<UiText>()->Color() | 0xFF;
+      std::map<uint32_t, int> counts;
+      int inLetters = 0;
+      for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
+        for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x) {
+          const uint32_t c = picture.At(x, y) | 0xFF;
+          ++counts[c];
+          inLetters += Contrast(c, letters) < 1.1;
+        }
+      ASSERT_FALSE(counts.empty());
+      const uint32_t ground =
+          std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+          })->first;
+      EXPECT_GE(Contrast(letters, ground), 4.5)
+          << std::hex << label << " in " << letters << " on " << ground << " on card " << i;
+      EXPECT_GE(inLetters, 50) << label << "'s letters are not drawn on card " << i;
+    }
+  }
+  ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_big_improvers.png");
 }
 
 class BlueprintCardsTest : public BigItemCardsTest {
