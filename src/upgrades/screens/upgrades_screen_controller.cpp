@@ -241,6 +241,7 @@ void UpgradesScreenController::UpdateInfo(UpgradeItemSubcontroller* entry) {
   if (model && input && installButton && removeButton &&
       input->Selected() == removeButton->GameObject())
     input->SetSelected(installButton->GameObject());
+  LeadTheRowUpToThePanel();
 }
 
 void UpgradesScreenController::UpdateInfoFromUnit() {
@@ -260,6 +261,7 @@ void UpgradesScreenController::UpdateInfoFromUnit() {
     // Nothing to install or take off: the keys start from the chosen unit's tile.
     if (UpgradesUnitInfoSubcontroller* tile = header.TileOf(unit))
       SelectedItem = tile->GameObject();
+    LeadTheRowUpToThePanel();
     return;
   }
   upgradesChartSubcontroller->InitRemove(*car, selectedCategory_, unit);
@@ -277,6 +279,21 @@ void UpgradesScreenController::UpdateInfoFromUnit() {
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   if (input && installButton && removeButton && input->Selected() == installButton->GameObject())
     input->SetSelected(removeButton->GameObject());
+  LeadTheRowUpToThePanel();
+}
+
+void UpgradesScreenController::LeadTheRowUpToThePanel() {
+  auto usable = [](SceneObject* o) {
+    auto* s = o && o->ActiveInHierarchy() ? o->GetComponent<UiSelectable>() : nullptr;
+    return s && s->Interactable() ? o : nullptr;
+  };
+  // The action the keys start from, else whichever of the panel's buttons can be pressed.
+  SceneObject* target = usable(SelectedItem.get());
+  for (const Ref<UiButton>& b : {installButton, removeButton, removeAllButton, manageButton})
+    if (!target && b) target = usable(b->GameObject());
+  for (const Ref<UpgradeItemSubcontroller>& entry : upgradesListSubcontroller->Entries())
+    if (entry)
+      if (auto* s = entry->GameObject()->GetComponent<UiSelectable>()) s->nav_up = target;
 }
 
 void UpgradesScreenController::OnUnitSelected() {
@@ -290,13 +307,24 @@ void UpgradesScreenController::UnitSelected() {
   upgradesListSubcontroller->SetSelectionNone();
   upgradesListSubcontroller->ScrollToUnit(*header.SelectedUnit);
   UpdateInfoFromUnit();
+  Ptr<::PlayerCar> car = CurrentCar();
+  const bool installed =
+      car && PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, *header.SelectedUnit);
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   if (systemTools && systemTools->IsGamepadPresent()) {
-    Ptr<::PlayerCar> car = CurrentCar();
-    if (car && PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, *header.SelectedUnit))
+    if (installed)
       UpdateGamepadSelected(removeButton.get());
-    else if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
+    else if (input)
       input->SetSelected(nullptr);
+    return;
   }
+  // Keys that picked a tile with a part on it go on to the remove button, as the pad's highlight
+  // does; on a tile with nothing to take off they stay where they are.
+  UpgradesUnitInfoSubcontroller* tile = header.TileOf(*header.SelectedUnit);
+  if (installed && input && input->KeysInUse() && tile && removeButton &&
+      input->Selected() == tile->GameObject() && removeButton->GameObject()->ActiveInHierarchy() &&
+      removeButton->Interactable())
+    input->SetSelected(removeButton->GameObject());
 }
 
 void UpgradesScreenController::OnItemSelected() {

@@ -116,6 +116,9 @@ class UpgradesScreenController : public ScreenController {
   void Restart();
   void UpdateInfo(UpgradeItemSubcontroller* entry);
   void UpdateInfoFromUnit();
+  // Up from the row's entries leads to the panel's action. The chart beside the panel takes no
+  // keys, so without this the nearest control straight above a left-hand entry is the top bar.
+  void LeadTheRowUpToThePanel();
   // The handlers of the header and the row ignore presses while the input is locked; the
   // steps themselves run also from the screen's own routines.
   void OnUnitSelected();

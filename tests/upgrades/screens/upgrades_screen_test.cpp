@@ -492,6 +492,88 @@ TEST_F(InstallScreenTest, AnEntryPickedByKeysHandsTheKeysToItsInstallButton) {
   }));
 }
 
+// Up from the row stops at the panel above it, not past the chart at the top bar; and a unit
+// tile picked by keys hands the keys to the remove button when it holds a part, as the pad does,
+// or keeps them on the tile when there is nothing to take off.
+TEST_F(InstallScreenTest, UpFromTheRowReachesThePanelAndAPickedUnitGoesOnToItsRemoveButton) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  auto framed = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Name() : std::string("nothing");
+  };
+  auto inside = [&](const char* path) {
+    SceneObject* root = Find(s, path);
+    for (SceneObject* o = Ui().InputModule()->Selected(); o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  for (int i = 0; i < 6 && framed().rfind("Element-", 0) != 0; ++i)
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_EQ(framed().rfind("Element-", 0), 0u) << "the keys stand on " << framed();
+  // From every entry of the row, picked or only framed, the first one at the left edge too.
+  for (SceneObject* at = nullptr; at != Ui().InputModule()->Selected();) {
+    at = Ui().InputModule()->Selected();
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    if (framed().rfind("Element-", 0) != 0) Ui().InputModule()->SetSelected(at);
+  }
+  for (int step = 0; step < 6; ++step) {
+    const std::string entry = framed();
+    SceneObject* at = Ui().InputModule()->Selected();
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    EXPECT_TRUE(inside("Info")) << "up from " << entry << " went to " << framed();
+    // Back down to it, and on to the next entry.
+    Ui().InputModule()->SetSelected(at);
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    if (framed().rfind("Element-", 0) != 0) break;
+  }
+  // Pick an entry and fit it by keys; the panel then offers its removal.
+  for (int i = 0; i < 6 && framed().rfind("Element-", 0) != 0; ++i)
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  const UpgradeUnit unit = Chosen(s)->Unit;
+  ASSERT_EQ(framed(), "Button-Install");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+  // Walk to the tile of another unit, then to the fitted one, and pick each with Return.
+  SceneObject* fitted = s->categoryInfoSubcontroller->TileOf(unit)->GameObject();
+  SceneObject* other =
+      s->categoryInfoSubcontroller
+          ->TileOf(unit == UpgradeUnit::UNIT_5 ? UpgradeUnit::UNIT_4 : UpgradeUnit::UNIT_5)
+          ->GameObject();
+  auto walkTo = [&](SceneObject* tile) {
+    for (int i = 0; i < 4 && !inside("Header/Units"); ++i) Tap(SDL_SCANCODE_UP, SDLK_UP);
+    for (int i = 0; i < 5 && Ui().InputModule()->Selected() != tile; ++i) {
+      const float x = CentreOf(Ui().InputModule()->Selected()).x, to = CentreOf(tile).x;
+      if (to > x)
+        Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+      else
+        Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    }
+    return Ui().InputModule()->Selected() == tile;
+  };
+  ASSERT_TRUE(walkTo(other)) << "the keys stand on " << framed();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_EQ(Ui().InputModule()->Selected(), other) << "the keys went to " << framed();
+  ASSERT_TRUE(walkTo(fitted)) << "the keys stand on " << framed();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  ASSERT_EQ(s->categoryInfoSubcontroller->SelectedUnit, unit);
+  EXPECT_EQ(framed(), "Button-Remove");
+  // So a second Return takes the part off.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           !PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+}
+
 // The remove button is switched on late in the frame that ends the install. It must read
 // "REMOVE" in the very picture of that frame, not stand blank once before its label is filled.
 TEST_F(InstallScreenTest, TheRemoveButtonShowsItsLabelOnTheFrameItAppears) {
