@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "online_screens_fixture.h"
+#include "player/player_cars.h"
 #include "shop/market/buy_slot_popup_controller.h"
 #include "shop/market/market_manager.h"
 #include "upgrades/inventory/vm_inventory.h"
@@ -58,6 +59,28 @@ TEST_F(MarketStorageTest, ALotBoughtIntoAFullStorageComesWithASlotAndCostsBoth) 
   EXPECT_TRUE(Await([&] {
     return Saves()->Profile()->PremiumFunds() == after["premiumFunds"].get<int>();
   })) << "the wallet shows what the server holds";
+}
+
+// The market's lots are composed for the car the player drives: a player whose first car is
+// not the catalogue's first is offered parts of that car, not of another.
+TEST_F(MarketStorageTest, TheMarketOffersPartsOfTheCarThePlayerDrives) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar(2));
+  ASSERT_TRUE(SyncNow());
+  ASSERT_EQ(Saves()->Profile()->PlayerCars->CurrentCar()->CarId(), 2);
+
+  VMInventory::Open(VMInventory::MarketTab::Market);
+  ASSERT_TRUE(Await([&] {
+    VMInventory* market = OnTop<VMInventory>();
+    return market && !market->Loading() && market->SelectedItemModel();
+  }));
+  std::vector<int32_t> cars;
+  for (const auto& lot : OnTop<VMInventory>()->Entries())
+    if (lot && lot->IsBlueprint()) cars.push_back(lot->GetCarId());
+  ASSERT_FALSE(cars.empty()) << "the market lists the car's blueprints";
+  EXPECT_EQ(cars, std::vector<int32_t>(cars.size(), 2)) << "every lot is a part of the Kaze";
 }
 
 }  // namespace

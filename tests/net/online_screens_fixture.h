@@ -166,13 +166,13 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
     Await([&] { return done || failed; }, seconds);
     return done;
   }
-  // The first car of the catalogue bought, free, as every new player takes it; whether the
-  // server sold it.
-  bool TakeFirstCar() {
+  // The first car of the catalogue (or another of the new players' choice) bought, free, as
+  // every new player takes one; whether the server sold it.
+  bool TakeFirstCar(int carId = 1) {
     auto owner = New<Object>();
     bool owns = false;
     DependencyInjector::Resolve<CarPurchaseManager>()->PurchaseCar(
-        Saves()->Cars()->Item(1), nullptr, "", wire::PriceCurrency::Soft,
+        Saves()->Cars()->Item(carId), nullptr, "", wire::PriceCurrency::Soft,
         {{Keep{owner}, [&](Ptr<wire::PurchaseCarResponse>) { owns = true; }}},
         Client::FailureHandler{{Keep{owner}, [](Failure) { return false; }}});
     return Await([&] { return owns; });

@@ -1,12 +1,15 @@
 """The parts market of the test game server: the lots on offer, buying one and refreshing the
 offer for premium funds.
 
-Each player is offered the same LOTS lots, blueprints of the first new player's car (catalogue
-car 1), one for each engine unit, at LOT_PRICE premium funds each, sold by other players. A lot
-bought leaves the player's offer and joins the player's storage under a new inventory item id;
-a lot no longer offered (bought before) is refused with MARKET_ITEM_SOLD, as a lot sold to
-someone else is. The configuration gives every player STORAGE_SLOTS storage slots and
-AUCTION_SLOTS auction slots, and the profile holds the market open.
+The list is composed for the catalogue car that the request names, the car the player drives:
+LOTS lots, blueprints of that car, one for each engine unit, at LOT_PRICE premium funds each,
+sold by other players (a request that names no catalogue car is answered with no lots). Each
+car's lots have ids of their own (`car_lot_ids`), so a part bought stays a part of its car
+whatever the player drives later. A lot bought leaves the player's offer and joins the player's
+storage under a new inventory item id; a lot no longer offered (bought before) is refused with
+MARKET_ITEM_SOLD, as a lot sold to someone else is. The configuration gives every player
+STORAGE_SLOTS storage slots and AUCTION_SLOTS auction slots, and the profile holds the market
+open.
 
 A storage slot costs SLOT_PRICE premium funds (the price list's entry SLOT_PRICE_ID); each
 one bought adds to the profile's purchased slots. A lot bought into a full storage comes with
@@ -53,8 +56,12 @@ MARKET_ITEM_SOLD = 25
 
 LOTS = 5
 LOT_PRICE = 4
+# The car whose lots every player holds from the start (the first new player's car); another
+# car's are added to the player's offer once a list is asked for it.
 LOT_CAR = 1
 FIRST_LOT = 7001
+# The ids of catalogue car C's lots start at FIRST_LOT + (C - 1) * LOT_CAR_STRIDE.
+LOT_CAR_STRIDE = 1000
 STORAGE_SLOTS = 20
 AUCTION_SLOTS = 3
 REFRESH_COOLDOWN = 3600
@@ -115,9 +122,27 @@ class MarketOperations:
     `changed`."""
 
     @staticmethod
-    def offered_lots(user):
-        """The ids of the lots still offered to the player."""
-        return user.setdefault("lots", list(range(FIRST_LOT, FIRST_LOT + LOTS)))
+    def car_lot_ids(car_id):
+        """The ids of catalogue car CAR_ID's blueprint lots, one for each engine unit."""
+        first = FIRST_LOT + (car_id - 1) * LOT_CAR_STRIDE
+        return list(range(first, first + LOTS))
+
+    @staticmethod
+    def offered_lots(user, car_id=None):
+        """The ids of the lots still offered to the player, of every car; with CAR_ID, that
+        car's lots join the offer the first time a list is asked for it."""
+        lots = user.setdefault("lots", MarketOperations.car_lot_ids(LOT_CAR))
+        cars = user.setdefault("lot_cars", [LOT_CAR])
+        if car_id is not None and car_id not in cars:
+            cars.append(car_id)
+            lots.extend(MarketOperations.car_lot_ids(car_id))
+        return lots
+
+    @staticmethod
+    def lot_car(lot_id, user=None):
+        """The catalogue car of a lot's part."""
+        card = next((lot for lot in (user or {}).get("card_lots", []) if lot[0] == lot_id), None)
+        return card[2] if card else (lot_id - FIRST_LOT) // LOT_CAR_STRIDE + 1
 
     def card_record(self, item_id, kind, car_id):
         """A stored upgrade card: a reroll or an improver of KIND for catalogue car CAR_ID."""
@@ -144,7 +169,7 @@ class MarketOperations:
         if card:
             item = self.card_record(lot_id, *card)
         else:
-            blueprint = r.make("UpgradeBlueprint", carId=LOT_CAR, category=0,
+            blueprint = r.make("UpgradeBlueprint", carId=self.lot_car(lot_id), category=0,
                                unit=(lot_id - FIRST_LOT) % 5, schema=LOT_SCHEMA, plusPoints=0)
             item = r.make("InventoryItem", id=lot_id, upgradeBlueprint=blueprint, amount=1)
         return r.make("MarketItem",
@@ -200,7 +225,10 @@ class MarketOperations:
     def on_MarketAds(self, req, user_id):
         r = self.server_.records
         user = self.state.users[user_id]
-        lots = [self.lot_record(i, user) for i in self.offered_lots(user)]
+        car = req.carId if req.carId in dict(self.catalogue()) else None
+        lots = [] if car is None else [
+            self.lot_record(i, user) for i in self.offered_lots(user, car)
+            if self.lot_car(i, user) == car]
         price = req.refreshPrice
         if price is None:
             return r.make("MarketAdsResponse", marketItems=lots)
