@@ -241,7 +241,7 @@ void UpgradesScreenController::UpdateInfo(UpgradeItemSubcontroller* entry) {
   if (model && input && installButton && removeButton &&
       input->Selected() == removeButton->GameObject())
     input->SetSelected(installButton->GameObject());
-  LeadTheRowUpToThePanel();
+  LeadTheRowsKeys();
 }
 
 void UpgradesScreenController::UpdateInfoFromUnit() {
@@ -261,7 +261,7 @@ void UpgradesScreenController::UpdateInfoFromUnit() {
     // Nothing to install or take off: the keys start from the chosen unit's tile.
     if (UpgradesUnitInfoSubcontroller* tile = header.TileOf(unit))
       SelectedItem = tile->GameObject();
-    LeadTheRowUpToThePanel();
+    LeadTheRowsKeys();
     return;
   }
   upgradesChartSubcontroller->InitRemove(*car, selectedCategory_, unit);
@@ -279,10 +279,10 @@ void UpgradesScreenController::UpdateInfoFromUnit() {
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   if (input && installButton && removeButton && input->Selected() == installButton->GameObject())
     input->SetSelected(removeButton->GameObject());
-  LeadTheRowUpToThePanel();
+  LeadTheRowsKeys();
 }
 
-void UpgradesScreenController::LeadTheRowUpToThePanel() {
+void UpgradesScreenController::LeadTheRowsKeys() {
   auto usable = [](SceneObject* o) {
     auto* s = o && o->ActiveInHierarchy() ? o->GetComponent<UiSelectable>() : nullptr;
     return s && s->Interactable() ? o : nullptr;
@@ -291,9 +291,15 @@ void UpgradesScreenController::LeadTheRowUpToThePanel() {
   SceneObject* target = usable(SelectedItem.get());
   for (const Ref<UiButton>& b : {installButton, removeButton, removeAllButton, manageButton})
     if (!target && b) target = usable(b->GameObject());
+  std::vector<UiSelectable*> row;
   for (const Ref<UpgradeItemSubcontroller>& entry : upgradesListSubcontroller->Entries())
-    if (entry)
-      if (auto* s = entry->GameObject()->GetComponent<UiSelectable>()) s->nav_up = target;
+    if (entry && entry->GameObject()->ActiveSelf())
+      if (auto* s = entry->GameObject()->GetComponent<UiSelectable>()) row.push_back(s);
+  for (size_t i = 0; i < row.size(); ++i) {
+    row[i]->nav_up = target;
+    row[i]->nav_left = i > 0 ? row[i - 1]->GameObject() : nullptr;
+    row[i]->nav_right = i + 1 < row.size() ? row[i + 1]->GameObject() : nullptr;
+  }
 }
 
 void UpgradesScreenController::OnUnitSelected() {

@@ -118,7 +118,9 @@ class UpgradesScreenController : public ScreenController {
   void UpdateInfoFromUnit();
   // Up from the row's entries leads to the panel's action. The chart beside the panel takes no
   // keys, so without this the nearest control straight above a left-hand entry is the top bar.
-  void LeadTheRowUpToThePanel();
+  // Each entry also links to its neighbours, so that the keys walk on past the row's window,
+  // which scrolls the entry they reach into view.
+  void LeadTheRowsKeys();
   // The handlers of the header and the row ignore presses while the input is locked; the
   // steps themselves run also from the screen's own routines.
   void OnUnitSelected();

@@ -574,6 +574,50 @@ TEST_F(InstallScreenTest, UpFromTheRowReachesThePanelAndAPickedUnitGoesOnToItsRe
   }));
 }
 
+// A row longer than its window: the keys walk it end to end both ways, and each entry they
+// stand on is scrolled into the window.
+TEST_F(InstallScreenTest, TheKeysWalkALongRowEndToEndAndBringEachEntryIntoView) {
+  for (UpgradeUnit unit : {UpgradeUnit::UNIT_1, UpgradeUnit::UNIT_1, UpgradeUnit::UNIT_2,
+                           UpgradeUnit::UNIT_3, UpgradeUnit::UNIT_5})
+    ThePlayer()->Thrift()->InventoryItems()->Add(
+        DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+            TheCar()->CarId(), UpgradeCategory::ENGINE, unit, 1));
+  DependencyInjector::Resolve<MarketManager>()->RefreshProfileItems();
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  std::set<SceneObject*> entries;
+  for (const auto& e : s->upgradesListSubcontroller->Entries())
+    if (e && e->GameObject()->ActiveInHierarchy()) entries.insert(e->GameObject());
+  ASSERT_GE(entries.size(), 8u);
+  const ui::Rect window = Find(s, "Upgrades/ListContainer")->GetComponent<UiRect>()->WorldRect();
+  auto at = [&] { return Ui().InputModule()->Selected(); };
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  for (int i = 0; i < 12 && !entries.count(at()); ++i) Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_TRUE(entries.count(at()));
+  for (auto key : {std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT}, {SDL_SCANCODE_RIGHT, SDLK_RIGHT}}) {
+    std::set<SceneObject*> seen{at()};
+    for (int i = 0; i < 20; ++i) {
+      SceneObject* from = at();
+      Tap(key.first, key.second);
+      Frames(20);
+      if (!entries.count(at())) {
+        Ui().InputModule()->SetSelected(from);
+        break;
+      }
+      seen.insert(at());
+      Ui().Canvas()->Rebuild();
+      const glm::vec2 centre = at()->GetComponent<UiRect>()->WorldRect().Center();
+      EXPECT_TRUE(window.Contains(centre)) << at()->Name() << " is out of the row's window";
+    }
+    // The walk to the left ends at the row's first entry; the walk back to the right sees all.
+    if (key.first == SDL_SCANCODE_LEFT)
+      EXPECT_EQ(at(), s->upgradesListSubcontroller->Entries().front()->GameObject())
+          << "the keys stop at " << at()->Name();
+    else
+      EXPECT_EQ(seen.size(), entries.size());
+  }
+}
+
 // The remove button is switched on late in the frame that ends the install. It must read
 // "REMOVE" in the very picture of that frame, not stand blank once before its label is filled.
 TEST_F(InstallScreenTest, TheRemoveButtonShowsItsLabelOnTheFrameItAppears) {
