@@ -13,6 +13,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -160,17 +161,17 @@ void RumblePlayerResultElement::ShowPrize(int32_t index) {
   if (share && share->PremiumAmount() > 0) {
     auto item = New<PrizeViewWrappers::PrizePremiumFunds>();
     item->Amount = share->PremiumAmount();
-    spawned = rewards->SpawnReward<MiniRewardController>(item, root) != nullptr;
+    spawned = rewards->SpawnRowReward(item, root) != nullptr;
   } else if (share && share->Amount() > 0) {
     auto item = New<PrizeViewWrappers::PrizeFunds>();
     item->Amount = share->Amount();
-    spawned = rewards->SpawnReward<MiniRewardController>(item, root) != nullptr;
+    spawned = rewards->SpawnRowReward(item, root) != nullptr;
   } else if (RumbleEventManager* rumbles = rumbleEventManager.get()) {
     Ptr<RumbleInfo> info = rumbles->CurrentRumbleInfo();
     Ptr<wire::PlacePrize> place = RumbleEventManager::GetRumblePlacePrize(
         info ? info->Rumble : nullptr, entry ? entry->Rank() : 0);
     if (place && place->Prize()) {
-      spawned = !rewards->SpawnRewards<MiniRewardController>(place->Prize(), root, nullptr).empty();
+      spawned = !rewards->SpawnRowRewards(place->Prize(), root, nullptr).empty();
     }
   }
   if (!spawned) return;
@@ -178,36 +179,26 @@ void RumblePlayerResultElement::ShowPrize(int32_t index) {
   StartRoutine(RevealPrize(static_cast<float>(index) * REWARD_ANIMATION_DELAY));
 }
 
-// The reward tiles are made for a prize pool; in a row they are scaled down to the row's
-// height and set side by side, centred, so that they stay inside it.
+// The row's reward views stand side by side from the start of the prize column, each as wide
+// as what it says; only when they overrun the column do they all shrink alike to fit it.
 void RumblePlayerResultElement::FitPrizeTiles(SceneObject& root) {
   auto* box = root.GetComponent<UiRect>();
   if (!box) return;
-  std::vector<UiRect*> tiles;
+  std::vector<std::pair<UiRect*, float>> tiles;
   for (const Ptr<SceneObject>& child : root.Children())
-    if (auto* rect = child->GetComponent<UiRect>()) tiles.push_back(rect);
+    if (auto* rect = child->GetComponent<UiRect>())
+      tiles.emplace_back(rect, UiLayout::PreferredOf(*rect, 0).x);
   if (tiles.empty()) return;
-  constexpr float kGap = 6;
-  float width = 0;
-  std::vector<float> scales;
-  for (UiRect* tile : tiles) {
-    const glm::vec2 size = tile->Size();
-    const float k = size.y > 0 ? std::min(1.0f, box->Size().y / size.y) : 1.0f;
-    scales.push_back(k);
-    width += size.x * k;
-  }
-  width += kGap * static_cast<float>(tiles.size() - 1);
-  // Too many for the width: all shrink alike.
-  const float squeeze = width > box->Size().x && width > 0 ? box->Size().x / width : 1.0f;
-  float x = -width * squeeze / 2;
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    UiRect* tile = tiles[i];
-    const float k = scales[i] * squeeze;
-    const float w = tile->Size().x * k;
+  constexpr float kGap = 8;
+  float width = kGap * static_cast<float>(tiles.size() - 1);
+  for (const auto& tile : tiles) width += tile.second;
+  const float k = width > box->Size().x && width > 0 ? box->Size().x / width : 1.0f;
+  float x = -box->Size().x / 2;
+  for (const auto& [tile, w] : tiles) {
     tile->SetAnchor(Anchor::center);
     tile->SetScale({k, k});
-    tile->SetPos({x + w / 2, 0});
-    x += w + kGap * squeeze;
+    tile->SetPos({x + w * k / 2, 0});
+    x += (w + kGap) * k;
   }
 }
 

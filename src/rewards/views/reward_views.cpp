@@ -526,6 +526,20 @@ std::vector<BigRewardController*> RewardsManager::SpawnCompactRewards(
   return views;
 }
 
+MiniRewardController* RewardsManager::SpawnRowReward(const Ptr<Object>& item, SceneObject* parent) {
+  return dynamic_cast<MiniRewardController*>(SpawnRewardController(RowElement, item, parent));
+}
+
+std::vector<MiniRewardController*> RewardsManager::SpawnRowRewards(
+    const Ptr<wire::Prize>& prize, SceneObject* parent,
+    const PrizeExtention::ExtractPrizeConfig* config) {
+  std::vector<MiniRewardController*> views;
+  PrizeExtention::DisplayItems items = PrizeExtention::ExtractPrizes(prize, config);
+  if (!items) return views;
+  for (const Ptr<Object>& item : *items) views.push_back(SpawnRowReward(item, parent));
+  return views;
+}
+
 AbstractRewardController* RewardsManager::SpawnRewardController(const char* element,
                                                                 const Ptr<Object>& item,
                                                                 SceneObject* parent) {

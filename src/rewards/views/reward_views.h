@@ -228,6 +228,8 @@ class RewardsManager : public Object {
   static constexpr const char* MiniElement = "Element-RewardMini";
   // The big view drawn small, three across a narrow page, its captions at the smallest text.
   static constexpr const char* CompactElement = "Element-RewardCompact";
+  // The small view laid along a standings row: picture and amount side by side, row high.
+  static constexpr const char* RowElement = "Element-RewardRow";
 
   // The view made for the display item under the parent; null when T is neither view.
   template <class T>
@@ -258,6 +260,11 @@ class RewardsManager : public Object {
   }
   // Big views of the prize's display items, drawn from the compact element.
   std::vector<BigRewardController*> SpawnCompactRewards(
+      const Ptr<wire::Prize>& prize, SceneObject* parent,
+      const PrizeExtention::ExtractPrizeConfig* config);
+  // Small views drawn from the row element, for a display item or a prize's display items.
+  MiniRewardController* SpawnRowReward(const Ptr<Object>& item, SceneObject* parent);
+  std::vector<MiniRewardController*> SpawnRowRewards(
       const Ptr<wire::Prize>& prize, SceneObject* parent,
       const PrizeExtention::ExtractPrizeConfig* config);
   template <class T>

@@ -16,17 +16,20 @@
 #include "../../race/race_scene_fixture.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
+#include "offline/offline_prize_parts.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/modes/rumble_race.h"
+#include "rewards/views/reward_views.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/canvas_group.h"
@@ -35,7 +38,9 @@
 #include "ui/sentence_case.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/PlacePrize.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
 #include "wire/Profile.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
@@ -406,6 +411,67 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
   auto* room = UntilShown<RandomRumbleBriefingScreen>();
   ASSERT_TRUE(room);
   EXPECT_LT(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), funds + 1);
+}
+
+// Each row's prize reads at a glance at the row's size: the amount at no less than the look's
+// smallest text, an item's picture as large as the row's portrait, and the prize within its
+// column, clear of the race time. The first places are paid from the bank, the later ones with
+// the rumble's own prize of cash and kits, the two side by side.
+TEST_F(RumbleScreensTest, EachRowsPrizeReadsAtTheRowsSizeInItsColumn) {
+  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
+  auto place = New<wire::PlacePrize>();
+  place->SetPlace(10);
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1200);
+  prize->SetConsumables(
+      OfflinePrizeParts::Consumables({{wire::Consumable::ENGINE_UPGRADE_KIT, 3}}));
+  place->SetPrize(prize);
+  rumble->PlacePrizes()->Add(place);
+  auto* screen = OpenCompletedResult(4);
+  ASSERT_TRUE(screen);
+  Until([&] { return screen->Rows().back()->PrizeShown(); });
+  Frames(2);
+  Ui().Canvas()->Rebuild();
+  constexpr float kSmallestText = 24;  // the look's smallest text, in canvas units
+  auto drawnSize = [](const UiText& label) {
+    return label.Mesh().font_size * label.GameObject()->GetComponent<UiRect>()->ToCanvas().Scale();
+  };
+  int amounts = 0, pictures = 0;
+  for (const auto& row : screen->Rows()) {
+    if (!row->PrizeShown()) continue;
+    SCOPED_TRACE(row->playerPlace->Text());
+    const ui::Rect line = row->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float portrait =
+        row->avatar->GameObject()->Parent()->GetComponent<UiRect>()->WorldRect().Height();
+    float timeStarts = line.x1;
+    for (glm::vec2 c : ui::testing::DrawnGlyphCorners(*row->raceTime))
+      timeStarts = std::min(timeStarts, c.x);
+    for (auto* view : row->prizeRoot->GetComponentsInChildren<MiniRewardController>()) {
+      const ui::Rect drawn = view->GameObject()->GetComponent<UiRect>()->WorldRect();
+      EXPECT_GE(drawn.y0, line.y0 - 0.5f);
+      EXPECT_LE(drawn.y1, line.y1 + 0.5f);
+      EXPECT_LT(drawn.x1, timeStarts) << "the prize runs into the time";
+      for (UiText* label : {view->moneyOrBrand.get(), view->countOrModel.get()}) {
+        if (!label->GameObject()->ActiveInHierarchy() || label->Text().empty()) continue;
+        EXPECT_GE(drawnSize(*label), kSmallestText) << label->Text();
+        const UiRect& box = *label->GameObject()->GetComponent<UiRect>();
+        for (const text::GlyphQuad& g : label->Mesh().glyphs)
+          for (glm::vec2 c : g.corner) {
+            const glm::vec2 at =
+                box.ToCanvas().Apply(c + glm::vec2(box.LocalRect().x0, box.LocalRect().y0));
+            EXPECT_LE(at.x, drawn.x1 + 0.5f) << label->Text() << " stands off its tile";
+          }
+        ++amounts;
+      }
+      if (view->image->GameObject()->ActiveInHierarchy()) {
+        EXPECT_GE(view->image->GameObject()->GetComponent<UiRect>()->WorldRect().Height(),
+                  portrait * 0.7f);
+        ++pictures;
+      }
+    }
+  }
+  EXPECT_GE(amounts, 5);  // three bank shares, and the cash and the kits of the later places
+  EXPECT_GE(pictures, 1);
 }
 
 // Once the rumble is over and the quest has had its turn, racing again and the lobby come in
