@@ -123,7 +123,14 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (here whatever slots the garage has free, so a full garage shows
                                more cars than slots)
     career USER STAGE RACE     the player's career stands at race RACE of stage STAGE (both
-                               0-based), as their races on another device would have left it
+                               0-based), as their races on another device would have left it;
+                               STAGE 3 with RACE 0 is the finished career, which the win of the
+                               last stage's boss race leaves (its current stage the number of
+                               stages, the last stage still its record, none ahead of it)
+    career_any_car on|off      the configuration lets every car race every career stage
+                               (skipCarClassTierCheckInCareer; a new configuration), and career
+                               race starts admit a car of any class (default off: a stage takes
+                               the cars of its class level only)
     career_time MILLIS         the time of the run the career opponent drives (default 13500):
                                the opponent's card shows it and the race's end is judged on it,
                                as a live server hands out recorded runs of many speeds
@@ -978,7 +985,8 @@ class State:
     # belong to the test and start afresh.
     WORLD = ("short_term", "short_term_version", "unlocks_version", "board_times", "privacy",
              "prize_boxes", "offers", "info_popup", "drag_season", "drift_season",
-             "career_offer", "rent_cars", "career_millis", "career_car", "distance_time",
+             "career_offer", "rent_cars", "career_millis", "career_car", "career_any_car",
+             "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
              "ml_discount", "tickets")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
@@ -1036,6 +1044,8 @@ class State:
         self.rent_cars = False
         self.career_millis = CAREER_OPPONENT_MILLIS  # the career opponent's recorded time
         self.career_car = 0  # the catalogue car a career stage's award holds (0: none)
+        # Whether the configuration lets every car race every career stage.
+        self.career_any_car = False
         # The drag status answer's next distance, in seconds from the server's clock; None: the
         # next full hour.
         self.distance_time = None
@@ -1890,13 +1900,17 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             # The player's own car races only in a class that the stage admits.
             entry = CATALOGUE.get(car["carId"])
             stage_nr, _ = self.career_position(user)
-            if entry is not None and (entry[5], entry[6]) not in self.career_classes(stage_nr):
+            if (entry is not None and not self.state.career_any_car and
+                    (entry[5], entry[6]) not in self.career_classes(stage_nr)):
                 return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
             details = self.race_details(car)
         if details is None:
             stock = self.catalogue_car(car["carId"], 1)
             details = stock.details
         stage_nr, race_nr = self.career_position(user)
+        if stage_nr >= CAREER_STAGES:
+            # A finished career has no race left to start.
+            return r.make("CareerRaceStartResponse", error=TECHNICAL_ERROR)
         race = self.career(stage_nr, race_nr).currentStage.races[race_nr]
         opponent_id = race.opponent.opponentCar.carId
         opponent_car = r.make("OpponentCar", carId=opponent_id,
@@ -1938,7 +1952,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             funds = stage.races[race_nr].award.funds or 0
             if race_nr + 1 < CAREER_RACES:
                 race_nr += 1
-            elif stage_nr + 1 < CAREER_STAGES:
+            else:
+                # The boss race closes its stage, the last one the career itself.
                 funds += stage.stageAward.funds or 0
                 for prize_car in stage.stageAward.prizeCars or []:
                     won_cars.append(self.park_car(user, prize_car.carId))
@@ -1987,6 +2002,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                           team_event_operations.TEAM_WINS_THRESHOLD),
                                       realtimeConnectionConfig=realtime_server.connection_config(r),
                                       useCrateInsteadPrizeBox=not self.state.prize_boxes,
+                                      skipCarClassTierCheckInCareer=self.state.career_any_car,
                                       crateConfig=r.make("CrateConfig",
                                                          freeCrateCoolDown=FREE_CRATE_COOLDOWN,
                                                          crateGoldPrice=CRATE_PRICE,
@@ -2349,7 +2365,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     def career(self, completed=0, race_nr=0):
         """A player's career: at race `race_nr` of the stage after `completed` stages (a new
-        player's is at the first race of the first stage)."""
+        player's is at the first race of the first stage). With every stage completed the
+        career is finished: its current stage number is the number of stages, its current
+        stage record the last stage's, and no stage is ahead."""
         r = self.server_.records
 
         def race(stage, number):
@@ -2371,9 +2389,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             return r.make("CareerStageInfo", restrictions=restrictions,
                           races=[race(n, i) for i in range(CAREER_RACES)], stageAward=award)
 
-        completed = min(completed, CAREER_STAGES - 1)
+        completed = min(completed, CAREER_STAGES)
         return r.make("Career", currentStageNr=completed, currentRaceNr=race_nr,
-                      stagesCount=CAREER_STAGES, currentStage=stage(completed),
+                      stagesCount=CAREER_STAGES,
+                      currentStage=stage(min(completed, CAREER_STAGES - 1)),
                       uncompletedStages=[stage(n) for n in range(completed + 1, CAREER_STAGES)],
                       lastModified=career_stamp(completed, race_nr))
 
@@ -3274,12 +3293,18 @@ class Control(socketserver.StreamRequestHandler):
                     # "career USER STAGE RACE": where the player's career stands.
                     user = st.users[int(rest[0])]
                     stage_nr, race_nr = int(rest[1]), int(rest[2])
-                    if not (0 <= stage_nr < CAREER_STAGES and 0 <= race_nr < CAREER_RACES):
+                    if not ((0 <= stage_nr < CAREER_STAGES and 0 <= race_nr < CAREER_RACES)
+                            or (stage_nr, race_nr) == (CAREER_STAGES, 0)):
                         reply = {"ok": False, "error": "no such career race"}
                     else:
                         user["career"] = {"stage": stage_nr, "race": race_nr}
                         user["edits"] = user.get("edits", 0) + 1
                         st.save()
+                elif cmd == "career_any_car":
+                    # "career_any_car on|off": every car races every career stage (a new
+                    # configuration).
+                    st.career_any_car = rest[0] == "on"
+                    st.versions["config"] += 1
                 elif cmd == "career_time":
                     # "career_time MILLIS": the time the career opponent's recorded run names.
                     millis = int(rest[0])

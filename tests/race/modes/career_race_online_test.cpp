@@ -275,6 +275,42 @@ TEST_F(CareerRaceOnlineTest, EachStageAdmitsItsClassLevelAndAStartInAnotherClass
   ASSERT_TRUE(server.Control("career " + user + " 1 0")["ok"].get<bool>());
   EXPECT_FALSE(Start());
   EXPECT_TRUE(refused);
+  // With the configuration's class check off every car races every stage.
+  ASSERT_TRUE(server.Control("career_any_car on")["ok"].get<bool>());
+  EXPECT_TRUE(Start());
+}
+
+// Winning the last stage's boss race finishes the career, as the lobby's finished career tile
+// reads it: its current stage is the number of stages, none is ahead, and the stage's award is
+// paid beside the race's. No race is left to start.
+TEST_F(CareerRaceOnlineTest, WinningTheLastStagesBossRaceFinishesTheCareer) {
+  const std::string user = std::to_string(device.settings()->Profile()->Id());
+  const int32_t stages = device.settings()->Profile()->Career->StagesCount();
+  ASSERT_GT(stages, 1);
+  ASSERT_TRUE(server.Control("career_any_car on")["ok"].get<bool>());
+  ASSERT_TRUE(server.Control("career " + user + " " + std::to_string(stages - 1) + " 9")["ok"]);
+  Ptr<wire::CareerState> race = Start();
+  ASSERT_TRUE(race);
+  const int32_t fundsBefore = device.settings()->Profile()->Funds();
+  Ptr<wire::CareerRaceEndResponse> end = End(*race, 12000);
+  ASSERT_TRUE(end && end->RaceResult() && end->RaceResult()->Win() && end->Career());
+  const Ptr<wire::Career>& career = end->Career();
+  EXPECT_EQ(career->StagesCount(), stages);
+  EXPECT_EQ(career->CurrentStageNr(), stages);
+  EXPECT_EQ(career->CurrentRaceNr(), 0);
+  EXPECT_TRUE(!career->UncompletedStages() || career->UncompletedStages()->Count() == 0);
+  // The finished stage is still the current stage's record, as it was raced.
+  const Ptr<wire::CareerStageInfo>& last = career->CurrentStage();
+  ASSERT_TRUE(last && last->Races() && last->StageAward());
+  const int32_t paid = (*last->Races())[9]->Award()->Funds() + last->StageAward()->Funds();
+  ASSERT_TRUE(end->RaceResult()->Awards());
+  EXPECT_EQ(end->RaceResult()->Awards()->TotalFunds(), paid);
+  EXPECT_EQ(device.settings()->Profile()->Funds(), fundsBefore + paid);
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(refused);
+  // The control sets the finished career too, and no further.
+  EXPECT_TRUE(server.Control("career " + user + " " + std::to_string(stages) + " 0")["ok"]);
+  EXPECT_FALSE(server.Control("career " + user + " " + std::to_string(stages) + " 1")["ok"]);
 }
 
 }  // namespace
