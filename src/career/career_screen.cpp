@@ -877,6 +877,10 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::LoadContent() {
                               stageTiles_[static_cast<size_t>(cur)]->button.get());
     } else {
       sk->SnapContentToMin(list);
+      // A finished career has no stage due: the keys take the first stage, where the list now
+      // stands, so that they walk the stages instead of ringing the list itself.
+      if (!stageTiles_.empty() && stageTiles_.front())
+        CareerRaceLoader::Focus(*uiManager, *this, stageTiles_.front()->button.get());
     }
   }
   if (!startFromRaceList_) return nullptr;

@@ -411,3 +411,35 @@ TEST_F(CareerScreenTest, TheParkedStageTileShowsItsPictureLicenceAndRewardApart)
   // The picture keeps the tile's middle.
   EXPECT_NEAR(picture.Center().x, tile.Center().x, 1.0f);
 }
+
+// A finished career has no stage due: the keys stand on its first stage, where the list stands,
+// and the arrows walk the finished stages, rather than ringing the whole list and going nowhere.
+TEST_F(CareerScreenTest, TheKeysWalkTheStagesOfAFinishedCareer) {
+  auto& career = *DependencyInjector::Resolve<Settings>()->Profile()->Career;
+  auto& ahead = *career.UncompletedStages();
+  ASSERT_GT(ahead.Count(), 0);
+  career.SetCurrentStage(ahead[static_cast<size_t>(ahead.Count() - 1)]);
+  while (ahead.Count() > 0) ahead.RemoveAt(0);
+  career.SetCurrentStageNr(career.StagesCount());
+  career.SetCurrentRaceNr(0);
+  auto* screen = Ui().Open<CareerScreen>();
+  ASSERT_TRUE(Until([&] {
+    return screen && screen->Shown() && !screen->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  CanvasInputModule* input = Ui().InputModule();
+  auto ringed = [&] {
+    SceneObject* s = input->Selected();
+    return s ? s->Name() : std::string("none");
+  };
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  EXPECT_EQ(ringed(), "Element-Career-StageTile-1");
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(20);
+  EXPECT_EQ(ringed(), "Element-Career-StageTile-0");
+  // Return on a finished stage opens nothing, and back still leads out.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(60);
+  EXPECT_FALSE(screen->Skeleton()->IsRacesListOpened());
+}
