@@ -972,6 +972,10 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
   CareerRaceTile* focus = raceTiles_.empty() ? nullptr : raceTiles_.front().get();
   for (const auto& t : raceTiles_) {
     if (t && t->IsDue()) focus = t.get();
+    // After the race that closed the stage the list opens on that race, which ticks over
+    // there: the keys stay on it, or the list would follow them to the first race meanwhile.
+    if (t && controls->StageCompleteAnimation() && t->TileSkeleton() == controls->PrevSelected)
+      focus = t.get();
   }
   if (focus) CareerRaceLoader::Focus(*uiManager, *this, focus->button.get());
   return controls;

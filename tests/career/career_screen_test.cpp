@@ -443,3 +443,35 @@ TEST_F(CareerScreenTest, TheKeysWalkTheStagesOfAFinishedCareer) {
   Frames(60);
   EXPECT_FALSE(screen->Skeleton()->IsRacesListOpened());
 }
+
+// Played by keys, the race that closed a stage opens its races on that stage's boss race, which
+// keeps the ring while it ticks over: the list stays on it until it folds back, rather than
+// running back to the first race and ticking the boss off out of sight.
+TEST_F(CareerScreenTest, ByKeysTheBossRaceThatClosedAStageTicksOverInSight) {
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  int left = 0;
+  CareerScreen* screen = OpenAfterClosingTheFirstStage(left);
+  ASSERT_NE(screen, nullptr);
+  CareerScreenSkeleton* skeleton = screen->Skeleton();
+  CareerRaceTile* boss = screen->RaceTiles().back().get();
+  ASSERT_NE(boss, nullptr);
+  const std::string bossName = boss->GameObject()->Name();
+  std::string ringed;
+  ui::Rect view, tile;
+  bool seen = false;
+  skeleton->HidingRaceListStarted +=
+      {skeleton, [&] {
+         seen = true;
+         Ui().Canvas()->Rebuild();
+         SceneObject* s = Ui().InputModule()->Selected();
+         ringed = s && s->Parent() ? s->Parent()->Name() : "none";
+         view = skeleton->RaceList->GetComponent<UiRect>()->WorldRect();
+         tile = boss->GameObject()->GetComponent<UiRect>()->WorldRect();
+       }};
+  ASSERT_TRUE(Until([&] { return seen; }));
+  EXPECT_EQ(ringed, bossName);
+  // The last race cannot reach the middle of the list; it stands whole inside it.
+  EXPECT_GE(tile.x0, view.x0) << "the boss race stood left of the list";
+  EXPECT_LE(tile.x1, view.x1) << "the boss race stood right of the list";
+}
