@@ -335,6 +335,27 @@ TEST_F(VMInventoryTest, OnlyTheChosenTabAndSectionLookChosenAfterClickingThrough
   EXPECT_GE(chosenTabs.size(), 2u);
 }
 
+// The storage's five section tabs read as one row: every label is drawn whole and at the same
+// size, not the long ones shrunk below the others.
+TEST_F(VMInventoryTest, TheSectionTabsLabelsAreDrawnWholeAtOneSize) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  Ui().Canvas()->Rebuild();
+  std::map<std::string, float> sizes;
+  for (const char* section : {"Section-Blueprints", "Section-Rerolls", "Section-Improvers",
+                              "Section-Consumables", "Section-Boosters"}) {
+    SceneObject* label = Find(screen, std::string("Sections/") + section + "/Label");
+    ASSERT_TRUE(label && label->ActiveInHierarchy()) << section;
+    const text::TextMesh& mesh = label->GetComponent<UiText>()->Mesh();
+    EXPECT_FALSE(mesh.truncated) << section;
+    sizes[section] = mesh.font_size;
+  }
+  for (const auto& [section, size] : sizes)
+    EXPECT_FLOAT_EQ(size, sizes["Section-Rerolls"]) << section << " is drawn at another size";
+}
+
 // The chosen tab's look is drawn: choosing the storage lights its tab and puts the market's out
 // in the picture, not only in the tabs' settings.
 TEST_F(VMInventoryTest, TheChosenTabShowsInThePicture) {
