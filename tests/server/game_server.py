@@ -45,6 +45,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                race pass tier skip's price, the cash pack's price or every market
                                lot's price (WHAT: wheel, vip, pass, good, lot); "amount goods N"
                                adds N more goods to the shop's tab
+    wheel on|off               off: the fortune wheel's configuration names no prizes, as a server
+                               that has withdrawn the wheel sends it (a new version of it, which
+                               the game's next sync brings); on, the default: its prizes again
     bump SET                   raise the server's version of profile, cars, config, playercars
                                (cars: one more car in the catalogue, which starts with the
                                three cars a new player chooses from)
@@ -988,7 +991,7 @@ class State:
              "career_offer", "rent_cars", "career_millis", "career_car", "career_any_car",
              "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
-             "ml_discount", "tickets")
+             "ml_discount", "tickets", "wheel_off")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
     WEEKLY_BY_PLAYER = ("times", "league_times", "created", "runs")
 
@@ -1058,6 +1061,7 @@ class State:
         # more goods to the shop's tab. Each change is a new version of the configurations.
         self.amounts = {}
         self.amount_edits = 0
+        self.wheel_off = False  # the wheel control: the wheel's configuration names no prizes
         self.requests = []
         self.counts = {"handshakes": 0, "resumes": 0, "resume_refused": 0, "bad_sequence": 0,
                        "connections": 0}
@@ -3110,6 +3114,10 @@ class Control(socketserver.StreamRequestHandler):
                     # "amount WHAT VALUE": the server sends that amount from now on.
                     st.amounts[rest[0]] = int(rest[1])
                     st.amount_edits += 1
+                elif cmd == "wheel":
+                    if st.wheel_off != (rest[0] == "off"):
+                        st.wheel_off = rest[0] == "off"
+                        st.amount_edits += 1
                 elif cmd == "bump":
                     st.versions[rest[0]] += 1
                 elif cmd == "bind":

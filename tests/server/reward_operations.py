@@ -142,12 +142,14 @@ class RewardOperations:
         if (req.fortuneWheelConfigVersion or 0) != version:
             slot = lambda funds: r.make("FortuneWheelSlotPrize", prize=r.make("Prize", funds=funds),
                                         probability=1)
+            # A withdrawn wheel (the wheel control) names no prizes.
+            slots = 0 if getattr(self.state, "wheel_off", False) else WHEEL_SLOTS
             fields["fortuneWheelConfig"] = r.make(
                 "FortuneWheelConfig", version=version,
                 spinCostInPremium=amounts.get("wheel", WHEEL_COST),
                 spinSpeedTimeForAds=1000, spinSpeedTimeForGold=1000,
-                prizesForPremium=[slot(wheel_prize(i)) for i in range(WHEEL_SLOTS)],
-                prizesForVideoAd=[slot(wheel_prize(i) // 2) for i in range(WHEEL_SLOTS)])
+                prizesForPremium=[slot(wheel_prize(i)) for i in range(slots)],
+                prizesForVideoAd=[slot(wheel_prize(i) // 2) for i in range(slots)])
         if (req.vipConfigLastModified or 0) != version:
             offers = [r.make("VipStatusPurchase", gold=gold, days=days)
                       for gold, days in VIP_OFFERS]
