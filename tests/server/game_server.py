@@ -211,7 +211,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                board); the league leaderboard event beside it (running or
                                completed), whose board keeps its own times; the week ended
                                early (COMPLETED, no more races); only these catalogue cars
-                               admitted (a model restriction, failed by other cars), or any;
+                               admitted to both weekly events (a model restriction, failed by
+                               other cars), or any;
                                no event
     quit                       stop the server
 

@@ -16,9 +16,10 @@ league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks the same riv
 league's transfer threshold, and the players by the times they raced in the league: each event
 keeps its own. "short_term completed" ends the short-term week early for everyone: the event
 stands COMPLETED with its board as it is, and takes no more races. "short_term restrict CAR..."
-lets only those catalogue cars race the short-term event: it names them as its car model
-restriction, and a car of another model gets the event with the failed model restriction and
-its standing, but may not start a race; "short_term restrict off" lifts it. "short_term off" ends both.
+lets only those catalogue cars race the weekly events (the short-term one and the league one
+beside it): each names them as its car model restriction, and a car of another model gets the
+event with the failed model restriction and its standing, but may not start a race;
+"short_term restrict off" lifts it. "short_term off" ends both.
 """
 
 import time
@@ -82,7 +83,7 @@ class WeeklyEventOperations:
                                          hiddenProfile=False)
 
     def short_term_refusals(self, car):
-        """What keeps the car out of the short-term event: the failed model restriction, or
+        """What keeps the car out of the weekly events: the failed model restriction, or
         nothing."""
         models = (self.state.short_term or {}).get("models")
         if not models or car["carId"] in models:
@@ -117,6 +118,10 @@ class WeeklyEventOperations:
                 distance=DISTANCE_1_4, race=0, resyncEventTimestamp=week["ends"],
                 placePrizes=prizes, leaderboardEventGroup=group,
                 localizedName=r.make("Variant", value_string="LEAGUE_LEADERBOARD")))
+            if week.get("models"):
+                events[-1].restrictions = r.make("EventRestrictions",
+                                                 carModels=set(week["models"]))
+                events[-1].restrictionErrors = self.short_term_refusals(car)
         return events
 
     @player_operation
@@ -170,15 +175,16 @@ class WeeklyEventOperations:
 
     def weekly_event_races(self, event_id, car, prepare=False):
         """Whether a race of the event may run in the car: the short-term event while the week
-        runs, and its start only in a car its restriction admits (the prepare, which names the
-        player's standing, takes any car); the league event while it runs and has not been
-        completed."""
+        runs, the league event while it runs and has not been completed; either's start only in
+        a car the restriction admits (the prepare, which names the player's standing, takes any
+        car)."""
         week = self.state.short_term
         if week is None:
             return False
+        admitted = prepare or not self.short_term_refusals(car)
         if event_id == SHORT_TERM_EVENT_ID:
-            return not week.get("completed") and (prepare or not self.short_term_refusals(car))
-        return week.get("league") not in (None, "completed")
+            return not week.get("completed") and admitted
+        return week.get("league") not in (None, "completed") and admitted
 
     def short_term_prepare(self, req, user_id):
         r = self.server_.records

@@ -37,17 +37,19 @@ namespace {
 
 class WeeklyTournamentOnlineTest : public net::testing::OnlineScreensTest {
  protected:
-  // The briefing opened by a click on the weekly tile of the events page, with the week as the
-  // server's `controls` leave it; null when it does not come up.
-  EventWeeklyTournamentScreen* OpenFromTheTile(const std::vector<std::string>& controls,
-                                               int32_t boughtCar = 0) {
+  // The briefing opened by a click on the weekly tile of the events page (or the tile of
+  // `type`, opened by `content`), with the week as the server's `controls` leave it; null when
+  // it does not come up.
+  template <class Briefing = EventWeeklyTournamentScreen>
+  Briefing* OpenFromTheTile(const std::vector<std::string>& controls, int32_t boughtCar = 0,
+                            wire::EventType type = wire::EventType::SHORT_TERM_LEADERBOARD,
+                            const std::string& content = "EVENT_GROUP_SHORT_TERM") {
     Register();
     if (HasFatalFailure() || !TakeFirstCar()) return nullptr;
     if (boughtCar != 0 && !BuyCar(boughtCar)) return nullptr;
     server_->Control("short_term on 12");
     for (const std::string& control : controls) server_->Control(control);
-    server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
-                     " EVENT_GROUP_SHORT_TERM");
+    server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) + " " + content);
     // The next start of the game holds the car and the week as the server has them.
     Quit();
     Launch(true);
@@ -59,7 +61,7 @@ class WeeklyTournamentOnlineTest : public net::testing::OnlineScreensTest {
     Press(lobby->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
     EventTile* weekly = nullptr;
     const bool shown = Await([&] {
-      weekly = lobby->GetEventTile(LobbyPageType::Career, wire::EventType::SHORT_TERM_LEADERBOARD);
+      weekly = lobby->GetEventTile(LobbyPageType::Career, type);
       auto* tile = weekly ? weekly->GetComponent<LobbyTile>() : nullptr;
       return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
              !tile->IsLocked() && lobby->CurrentLobbyPageType() == LobbyPageType::Career &&
@@ -70,9 +72,9 @@ class WeeklyTournamentOnlineTest : public net::testing::OnlineScreensTest {
     Frames(30);
     Press(weekly->GameObject());
     // The tournament's presentation may come over its briefing: closed by the back key.
-    EventWeeklyTournamentScreen* briefing = nullptr;
+    Briefing* briefing = nullptr;
     Await([&] {
-      briefing = Ui().GetScreen<EventWeeklyTournamentScreen>();
+      briefing = Ui().GetScreen<Briefing>();
       ScreenController* top = Ui().ActiveScreen();
       const bool calm = top && top->Shown() && Ui().IsInputEnabled() && !Client()->Active();
       if (briefing && top == briefing) return calm;
@@ -236,6 +238,19 @@ TEST_F(WeeklyTournamentOnlineTest, TheShortTermBriefingsDealerListsOnlyTheAdmitt
   ASSERT_NE(briefing, nullptr);
   ASSERT_TRUE(Await([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
   Frames(10);
+  SceneObject* dealerButton = briefing->buttonCarsDealer->GameObject();
+  ASSERT_TRUE(dealerButton->ActiveInHierarchy()) << "no CAR DEALER for a player without the car";
+  EXPECT_EQ(CarsListedByTheDealerOpenedBy(dealerButton), std::vector<int32_t>{kAdmitted});
+}
+
+// The league tournament's briefing, the older briefing that a player reaches (from its tile),
+// has a CAR DEALER that lists only the model the week admits, not every car of its class.
+TEST_F(WeeklyTournamentOnlineTest, TheLeagueBriefingsDealerListsOnlyTheAdmittedModel) {
+  constexpr int kAdmitted = 3;
+  auto* briefing = OpenFromTheTile<EventBriefingLeagueLeaderboardController>(
+      {"short_term league", "short_term restrict " + std::to_string(kAdmitted)}, 0,
+      wire::EventType::LEAGUE_LEADERBOARD, "EVENT_GROUP_LEAGUE_LEADERBOARD");
+  ASSERT_NE(briefing, nullptr) << "the league tile opened no briefing";
   SceneObject* dealerButton = briefing->buttonCarsDealer->GameObject();
   ASSERT_TRUE(dealerButton->ActiveInHierarchy()) << "no CAR DEALER for a player without the car";
   EXPECT_EQ(CarsListedByTheDealerOpenedBy(dealerButton), std::vector<int32_t>{kAdmitted});
