@@ -83,4 +83,31 @@ TEST_F(MarketStorageTest, TheMarketOffersPartsOfTheCarThePlayerDrives) {
   EXPECT_EQ(cars, std::vector<int32_t>(cars.size(), 2)) << "every lot is a part of the Kaze";
 }
 
+// The server says how many of each kit the storage holds: the consumables' tiles count the
+// player's against it, in white while there is room, not "x0/0" in red as if the storage had
+// no room at all.
+TEST_F(MarketStorageTest, TheStoragesKitsCountAgainstTheRoomTheServerGives) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  VMInventory::Open(VMInventory::MarketTab::Storage);
+  ASSERT_TRUE(Await([&] {
+    VMInventory* storage = OnTop<VMInventory>();
+    return storage && !storage->Loading();
+  }));
+  Press(OnTop<VMInventory>()->GameObject()->Find("Sections/Section-Consumables"));
+  SceneObject* count = nullptr;
+  ASSERT_TRUE(Await([&] {
+    count = OnTop<VMInventory>() ? OnTop<VMInventory>()->GameObject()->Find(
+                                       "Info/Consumables/Tiles/Tile-Engine/Label-Count")
+                                 : nullptr;
+    return count && count->ActiveInHierarchy();
+  }));
+  const std::string text = count->GetComponent<UiText>()->Text();
+  EXPECT_NE(text.find("x0/50"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FF0000"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -8,8 +8,8 @@ car's lots have ids of their own (`car_lot_ids`), so a part bought stays a part 
 whatever the player drives later. A lot bought leaves the player's offer and joins the player's
 storage under a new inventory item id; a lot no longer offered (bought before) is refused with
 MARKET_ITEM_SOLD, as a lot sold to someone else is. The configuration gives every player
-STORAGE_SLOTS storage slots and AUCTION_SLOTS auction slots, and the profile holds the market
-open.
+STORAGE_SLOTS storage slots and AUCTION_SLOTS auction slots, room for CONSUMABLE_LIMIT of each
+consumable and BOOSTER_LIMIT of each car booster, and the profile holds the market open.
 
 A storage slot costs SLOT_PRICE premium funds (the price list's entry SLOT_PRICE_ID); each
 one bought adds to the profile's purchased slots. A lot bought into a full storage comes with
@@ -78,14 +78,20 @@ STORED_CARDS = (("MODIFY_1", None), ("MODIFY_2", None), ("MODIFY_3", None), ("UP
                 ("UPGRADE_2", None), ("MODIFY_2", "other"))
 CARD_LOT = 7101
 CARD_LOTS = (("MODIFY_2", None), ("UPGRADE_1", None))
+# How many of each consumable and of each car booster the storage holds.
+CONSUMABLE_LIMIT = 50
+BOOSTER_LIMIT = 5
 # The inventory ids of the suspension tuning's free lock kits: this and the catalogue car id.
 SUSPENSION_GIFT_BASE = 95000
 
 
 def config_fields(r, storage_slots=STORAGE_SLOTS):
-    """The market's part of the sync's configuration."""
+    """The market's part of the sync's configuration, with how many of each consumable and car
+    booster the storage holds (the storage's panels count the player's against them)."""
     return {"inventorySlots": storage_slots, "marketSlots": AUCTION_SLOTS,
-            "market": r.make("MarketConfig", refreshCooldownInSeconds=REFRESH_COOLDOWN)}
+            "market": r.make("MarketConfig", refreshCooldownInSeconds=REFRESH_COOLDOWN),
+            "consumableV2Limits": {v: CONSUMABLE_LIMIT for v in r.enums["Consumable"].values()},
+            "carBoosterLimits": {v: BOOSTER_LIMIT for v in r.enums["CarBooster"].values()}}
 
 
 # What the game pays for a part, in funds, by its colour (a blueprint's plus points, WHITE 0 to
