@@ -263,7 +263,7 @@ void RandomRumbleResultScreen::Init(const Ptr<wire::RumbleStatusResponse>& respo
                                     DragRace* race) {
   dragEnv_ = race;
   initial_ = response;
-  inited_ = true;
+  initialPending_ = true;
   RumbleEventManager* rumbles = rumbleManager.get();
   Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
   const wire::Rumble* rumble = info && info->Rumble ? info->Rumble.get() : nullptr;
@@ -280,8 +280,13 @@ void RandomRumbleResultScreen::Init(const Ptr<wire::RumbleStatusResponse>& respo
   if (SceneObject* m = menu.get()) m->SetActive(false);
 }
 
+// The race's answer is handled once, when the screen first shows. A screen opened over this
+// one (a racer's profile, the shortage popup, the shop) shows it again when it closes, and by
+// then the standings have moved on from that answer: filling them from it again would put back
+// the running standings and switch the rows' profiles off.
 void RandomRumbleResultScreen::OnShow() {
-  if (!inited_) return;
+  if (!initialPending_) return;
+  initialPending_ = false;
   const Ptr<wire::RumbleStatus> status = initial_ ? initial_->Status() : nullptr;
   if (status && status->State() == wire::RumbleState::COMPLETED) {
     RumbleCompleted(initial_);

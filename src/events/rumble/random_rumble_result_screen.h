@@ -159,7 +159,7 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   bool completed_ = false;
   bool leaving_ = false;
   bool locked_ = false;
-  bool inited_ = false;
+  bool initialPending_ = false;  // Init's answer waits for the first show
   float smilePressedTime_ = -1000;
   SmileType currentSmileType_ = SmileType::None;
 };

@@ -32,6 +32,7 @@
 #include "rewards/views/reward_views.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/screens/shop_scroll_main_screen.h"
+#include "social/short_profile_screen.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/drawn_glyphs.h"
 #include "ui/screens/scene_initializer.h"
@@ -472,6 +473,46 @@ TEST_F(RumbleScreensTest, EachRowsPrizeReadsAtTheRowsSizeInItsColumn) {
   }
   EXPECT_GE(amounts, 5);  // three bank shares, and the cash and the kits of the later places
   EXPECT_GE(pictures, 1);
+}
+
+// Once the rumble that the race left still running is over, a racer's row opens that racer's
+// short profile, by a click and by the keys, every time: the standings that come back from a
+// profile are the completed ones, with their prizes, not the answer the race opened them with.
+TEST_F(RumbleScreensTest, EveryRowOpensItsRacersProfileOnceTheRumbleIsOver) {
+  rumbles_->SetEnterRumblerResponse();
+  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
+  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
+      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  ASSERT_TRUE(screen);
+  auto standings = rumbles_->CreateRumblerLeaderboard(4);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::STARTED, 10, standings);
+  screen->Init(rumbles_->StatusPreset(), nullptr);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0, standings);
+  ASSERT_TRUE(Until([&] {
+    return screen->Completed() && screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled() &&
+           screen->Rows().size() == 5u && screen->Rows()[0]->PrizeShown();
+  }));
+  auto profileFrom = [&](int row, bool keys) {
+    SCOPED_TRACE(keys ? "Return on row " + std::to_string(row)
+                      : "click on row " + std::to_string(row));
+    if (keys) {
+      UiEventSystem::Current()->SetSelected(screen->Rows()[row]->GameObject());
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      Click(screen->Rows()[row]->GameObject());
+    }
+    ASSERT_TRUE(UntilShown<ShortProfileScreen>());
+    Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<ShortProfileScreen>() && Ui().IsInputEnabled(); }));
+    Frames(5);
+    EXPECT_TRUE(screen->Rows()[0]->PrizeShown());
+    EXPECT_FALSE(screen->Polling());
+  };
+  profileFrom(2, false);
+  profileFrom(1, true);
+  profileFrom(3, false);
 }
 
 // Once the rumble is over and the quest has had its turn, racing again and the lobby come in
