@@ -603,11 +603,18 @@ void RandomRumbleResultScreen::OnEntered(const Ptr<wire::RumbleEnterResponse>& r
 
 Routine RandomRumbleResultScreen::EnterAgain(Ptr<wire::RumbleEnterResponse> response) {
   co_await Seconds{0.5f};
-  Callback<> open{{this, [this, response] {
+  const bool raced = dragEnv_.get() != nullptr;
+  Callback<> open{{this, [this, response, raced] {
                      Unlock();
                      UIManager* ui = uiManager.get();
-                     if (!ui || !ui->IsInitialized()) return;
-                     if (auto* room = ui->Open<RandomRumbleBriefingScreen>()) room->Init(response);
+                     if (ui && ui->IsInitialized()) {
+                       if (auto* room = ui->Open<RandomRumbleBriefingScreen>())
+                         room->Init(response);
+                     }
+                     // Clearing the race takes these standings off the screen stack without
+                     // closing them; they go with the race, or they stay drawn over the room
+                     // and the next race.
+                     if (SceneObject* o = raced ? GameObject() : nullptr) Destroy(o);
                    }}};
   if (DragRace* r = dragEnv_.get()) {
     r->ClearRaceScene(std::move(open));

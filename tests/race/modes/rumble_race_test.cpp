@@ -4,6 +4,7 @@
 #include "race/modes/rumble_race.h"
 
 #include "../race_scene_fixture.h"
+#include "events/rumble/random_rumble_briefing_screen.h"
 #include "events/rumble/random_rumble_result_screen.h"
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
@@ -115,6 +116,37 @@ TEST_F(RumbleRaceTest, AFinishedRunIsSentOnceAndTheStandingIsAskedFor) {
   ASSERT_TRUE(LeaveResultForLobby());
   EXPECT_EQ(rumbles_->statuses, 1);
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// Racing again from the standings fades the race out and opens the waiting room over the
+// cleared scene: the standings of the rumble just raced go with the race, and do not stay
+// drawn over the room or the next race.
+TEST_F(RumbleRaceTest, RacingAgainTakesTheStandingsAwayWithTheRace) {
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  const Ptr<wire::Rumble>& rumble = profile->Session->RumbleInfo->Rumble;
+  rumble->SetStartTime(
+      static_cast<int32_t>(DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp()));
+  auto fee = New<wire::Price>();
+  fee->SetAmount(100);
+  rumble->SetParticipationCost(fee);
+  profile->SetFunds(1000);
+  auto* race = LoadRace<RumbleRace>();
+  ASSERT_NE(race, nullptr);
+  DriveByKeys(race, [&] { return rumbles_->statuses > 0; });
+  RandomRumbleResultScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<RandomRumbleResultScreen>();
+    return screen && screen->Shown() && screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled();
+  }));
+  Ref<SceneObject> standings = screen->GameObject();
+  Click(screen->GameObject()->Find("Menu/Button_Restart"));
+  ASSERT_TRUE(Until([&] {
+    auto* room = Ui().GetScreen<RandomRumbleBriefingScreen>();
+    return room && room->Shown();
+  }));
+  Frames(30);
+  EXPECT_TRUE(!standings || !standings->ActiveInHierarchy())
+      << "the standings stay drawn over the waiting room";
 }
 
 // The rumble's car alone lights the probes of its lane with its underglow.
