@@ -268,8 +268,13 @@ void RandomRumbleResultScreen::Init(const Ptr<wire::RumbleStatusResponse>& respo
   Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
   const wire::Rumble* rumble = info && info->Rumble ? info->Rumble.get() : nullptr;
   if (SceneObject* restart = restartButton.get()) restart->SetActive(!IsGroupEnded(rumble, Now()));
-  if (UiText* price = continueRumblePrice.get())
+  if (UiText* price = continueRumblePrice.get()) {
+    // The fee stands on the go button in the button's ink, as its caption does: the gold of a
+    // premium fee does not read on lime.
+    const UiColor ink = price->Color();
     UIExtensions::ShowSingleCurrency(*price, rumble ? rumble->ParticipationCost().get() : nullptr);
+    price->SetColor(ink);
+  }
   if (RumbleQuestProgressBarController* bar = questProgressBar.get()) {
     if (info && info->IsQuestActive()) {
       bar->Init(info->Quest);

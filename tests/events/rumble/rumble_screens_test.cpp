@@ -515,6 +515,28 @@ TEST_F(RumbleScreensTest, EveryRowOpensItsRacersProfileOnceTheRumbleIsOver) {
   profileFrom(3, false);
 }
 
+// Racing again for a premium fee shows the fee on the lime button in the button's own ink, as
+// its caption and a cash fee are, not in the premium gold, which does not read on lime.
+TEST_F(RumbleScreensTest, APremiumFeeOnRaceAgainReadsInTheButtonsInk) {
+  rumbles_->SetEnterRumblerResponse();
+  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[0];
+  ASSERT_GT(rumble->ParticipationCost()->PremiumAmount(), 0);
+  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
+      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  ASSERT_TRUE(screen);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
+                                    rumbles_->CreateRumblerLeaderboard(2));
+  screen->Init(rumbles_->StatusPreset(), nullptr);
+  ASSERT_TRUE(Until([&] { return screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
+  const UiText& caption =
+      *screen->GameObject()->Find("Menu/Button_Restart/Label")->GetComponent<UiText>();
+  const UiText& fee = *screen->continueRumblePrice;
+  EXPECT_NE(fee.Text().find(std::to_string(rumble->ParticipationCost()->PremiumAmount())),
+            std::string::npos);
+  EXPECT_EQ(fee.Color().rgba, caption.Color().rgba);
+}
+
 // Once the rumble is over and the quest has had its turn, racing again and the lobby come in
 // with the menu's clip, faded from nothing.
 TEST_F(RumbleScreensTest, TheMenuComesInWithItsClipOnceTheRumbleIsOver) {
