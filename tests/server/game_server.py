@@ -214,6 +214,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                admitted to both weekly events (a model restriction, failed by
                                other cars), or any;
                                no event
+    rumble on | off            the lobby sync offers the two rumbles of `rumble_operations.py`
+                               (entered for their fee, raced, completed with the first places'
+                               bank shares and the quest one win on for a winner), or none
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -270,6 +273,7 @@ import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
 import achievement_operations  # noqa: E402
 import reward_operations  # noqa: E402
+import rumble_operations  # noqa: E402
 from operation_steps import player_operation  # noqa: E402
 
 OP_LOGIN = 0
@@ -992,7 +996,7 @@ class State:
              "career_offer", "rent_cars", "career_millis", "career_car", "career_any_car",
              "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
-             "ml_discount", "tickets", "wheel_off")
+             "ml_discount", "tickets", "wheel_off", "rumble")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
     WEEKLY_BY_PLAYER = ("times", "league_times", "created", "runs")
 
@@ -1040,6 +1044,8 @@ class State:
         # The drag season's tickets (ticket_operations.py): {"held": tickets a new record holds}
         # while they are on, else None.
         self.tickets = None
+        # The rumble that the control opened (rumble_operations.py): {"since": when} or None.
+        self.rumble = None
         # Whether a drift season runs (offer_operations.py).
         self.drift_season = False
         # Whether the profiles hold the career offer (offer_operations.py).
@@ -1249,7 +1255,8 @@ def team_operation(handler):
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
               ticket_operations.TicketOperations, rent_operations.RentOperations, team_event_operations.TeamEventOperations,
-              weekly_event_operations.WeeklyEventOperations, socketserver.BaseRequestHandler):
+              weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
+              socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -2264,6 +2271,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                  (versions.carSeriesLastModified or 0) != sets.lastModified):
             fields["carSeriesSets"] = sets
         fields.update(self.season_fields(versions))
+        fields.update(self.rumble_fields())
         fields.update(self.drift_event_fields(
             user, opened_content(self.state.users.get(user, {})), versions))
         with self.state.lock:
@@ -2939,7 +2947,7 @@ class GameServer:
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
                   **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
                   **ticket_operations.OPERATIONS, **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
-                  **weekly_event_operations.OPERATIONS}
+                  **weekly_event_operations.OPERATIONS, **rumble_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -3278,6 +3286,10 @@ class Control(socketserver.StreamRequestHandler):
                                   if rest[0] == "on" else None)
                     st.versions["config"] += 1
                     st.versions["profile"] += 1
+                elif cmd == "rumble":
+                    # "rumble on" or "rumble off" (rumble_operations.py).
+                    st.rumble = {"since": time.time()} if rest[0] == "on" else None
+                    st.save()
                 elif cmd == "drift_season":
                     if st.drift_season != (rest[0] == "on"):
                         st.drift_season = rest[0] == "on"
