@@ -25,9 +25,11 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
+#include "ui/widgets/scroll_helper.h"
 #include "ui/widgets/snap_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/network_common_constants.h"
@@ -365,6 +367,32 @@ void CarSelectListManager::Update() {
   }
   if (group) group->allow_switch_off = false;
   poolPlacementQueue.UpdateParentChange(MovesPerFrame);
+  FollowKeys();
+}
+
+// Only the places in sight have tiles, so an arrow finds nothing past the view's edge: the list
+// brings the tile that the keys came to into its middle, and the places beside it come into
+// sight and get their tiles before the next key. The mouse and touch scroll for themselves.
+void CarSelectListManager::FollowKeys() {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  UiScrollRect* s = scroll.get();
+  if (!input || !s || !input->KeysInUse()) {
+    followedTile_ = nullptr;
+    return;
+  }
+  CarSelectTile* tile = nullptr;
+  for (SceneObject* o = input->Selected(); o && !tile; o = o->Parent())
+    tile = o->GetComponent<CarSelectTile>();
+  if (!tile || tile == followedTile_.get()) return;
+  // A tile still on its way from the pool has no place in the list yet.
+  SceneObject* list = listRoot.get();
+  bool inList = false;
+  for (SceneObject* o = tile->GameObject()->Parent(); o && list && !inList; o = o->Parent())
+    inList = o == list;
+  UiRect* rect = inList ? tile->GameObject()->GetComponent<UiRect>() : nullptr;
+  if (!rect) return;
+  followedTile_ = tile;
+  UIExtensions::ScrollToCenter(*s, *rect, isScrollHorizontal_ ? 0 : 1);
 }
 
 void CarSelectListManager::OnTileToggled(CarSelectTile* tile, bool on) {

@@ -133,12 +133,14 @@ class CarSelectListManager : public Component {
                CarSelectTile::CAR_SUITABILITY suitability, const Callback<>& onSelected);
   void OnTileToggled(CarSelectTile* tile, bool on);
   void OnCurrentCarRefresh();
+  void FollowKeys();
 
   CanvasPool<CarSelectTile, Content> pool_;
   PoolPlacementQueue poolPlacementQueue;
   std::vector<Ref<CarSelectTile>> currentCars_;
   Content selectedToggle_;
   Ref<SceneObject> shopTileHome_;
+  Ref<CarSelectTile> followedTile_;  // the tile the keys last came to, brought to the middle
   bool isScrollVertical_ = false, isScrollHorizontal_ = true;
   bool poolMade_ = false;
 };

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "cars/car_asset_manager.h"
 #include "cars/dealer/cars_filter.h"
@@ -200,6 +202,46 @@ TEST_F(CarSelectScreenTest, TheKeysStartOnTheCurrentCarAndChooseAnotherByReturn)
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_EQ(Cars().CurrentCar()->Id(), other);
   EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
+}
+
+// A garage wider than the view: the tiles are lent only to the places in sight, and the
+// arrows still reach every car the player owns, the list following the keys.
+TEST_F(CarSelectScreenTest, TheArrowsReachEveryOwnedCarOfAListWiderThanTheView) {
+  for (int32_t stock = 20; stock < 28; ++stock) {
+    AddStock(stock, "Brand" + std::to_string(stock), "Model " + std::to_string(stock));
+    auto record = New<wire::PlayerCar>();
+    record->SetId(40 + stock);
+    record->SetCarId(stock);
+    record->SetVersion(1);
+    Cars().Add(record);
+  }
+  CarSelectScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  CanvasInputModule* input = Ui().InputModule();
+  auto carOf = [&](SceneObject* o) -> int64_t {
+    for (; o; o = o->Parent())
+      if (auto* tile = o->GetComponent<CarSelectTile>())
+        return tile->Content() && tile->Content()->PlayerCar ? tile->Content()->PlayerCar->Id() : 0;
+    return -1;
+  };
+  std::set<int64_t> owned, reached;
+  for (const Ptr<PlayerCar>& car : Cars().Items()) owned.insert(car->Id());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  reached.insert(carOf(input->Selected()));
+  // The cars and the dealer's missing ones in between, every one a step.
+  for (int step = 0;
+       step < 40 && !std::includes(reached.begin(), reached.end(), owned.begin(), owned.end());
+       ++step) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(10);
+    reached.insert(carOf(input->Selected()));
+  }
+  std::string missed;
+  for (int64_t id : owned)
+    if (!reached.count(id)) missed += " " + std::to_string(id);
+  EXPECT_TRUE(missed.empty()) << "the arrows never reached the cars" << missed
+                              << "; they stopped on " << carOf(input->Selected());
 }
 
 // The chosen car's panel wears its maker's logo before the maker's name.
