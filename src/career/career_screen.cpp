@@ -977,7 +977,11 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
     if (t && controls->StageCompleteAnimation() && t->TileSkeleton() == controls->PrevSelected)
       focus = t.get();
   }
-  if (focus) CareerRaceLoader::Focus(*uiManager, *this, focus->button.get());
+  if (focus) {
+    CareerRaceLoader::Focus(*uiManager, *this, focus->button.get());
+    // Where the list opens, and whether it moves on from there, is the list's chain's to say.
+    if (focus->button) sk->KeepListsFor(focus->button->GameObject());
+  }
   return controls;
 }
 

@@ -79,6 +79,9 @@ class CareerScreenSkeleton : public Component {
   void SnapToCenter(UiScrollRect* list, SceneObject* item, bool animated, Callback<> done = {});
   void SnapToMinBound(UiScrollRect* list, SceneObject* item, bool animated);
   void SnapContentToMin(UiScrollRect* list);
+  // The lists follow the control the keys stand on; a control the screen gave the keys where
+  // it has placed the list itself is not followed, so that the list's own chain moves it.
+  void KeepListsFor(SceneObject* focus) { lastFocus_ = focus; }
   // Lays the list's content out now: its width follows its items.
   void Align(UiScrollRect* list);
   static SceneObject* ContentRoot(UiScrollRect* list);

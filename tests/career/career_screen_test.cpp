@@ -24,6 +24,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
+#include "ui/widgets/planimator.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
@@ -474,4 +475,47 @@ TEST_F(CareerScreenTest, ByKeysTheBossRaceThatClosedAStageTicksOverInSight) {
   // The last race cannot reach the middle of the list; it stands whole inside it.
   EXPECT_GE(tile.x0, view.x0) << "the boss race stood left of the list";
   EXPECT_LE(tile.x1, view.x1) << "the boss race stood right of the list";
+}
+
+// Played by keys, a race won further down the stage opens the list on the race just won, which
+// ticks over there before the list moves on to the race now due, rather than the list running
+// ahead to the due race and ticking the won one at its edge.
+TEST_F(CareerScreenTest, ByKeysTheWonRaceTicksOverInTheMiddleBeforeTheListMovesOn) {
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->Career->SetCurrentRaceNr(6);
+  profile->Session->CareerPrevStageIndex = 0;
+  profile->Session->CareerRaceCompleted = true;
+  Ui().LoadScene<CareerScreen>(
+      SceneName::Lobby, {{&Ui(), [](CareerScreen* screen) { screen->OpenRaceListAfterRace({}); }}});
+  CareerScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<CareerScreen>();
+    return screen && screen->Shown() && screen->RaceTiles().size() > 6;
+  }));
+  CareerScreenSkeleton* skeleton = screen->Skeleton();
+  CareerRaceTile* won = screen->RaceTiles()[5].get();
+  CareerRaceTile* due = screen->RaceTiles()[6].get();
+  // How far a tile stands from the list's middle, in canvas units.
+  auto offCentre = [&](CareerRaceTile* tile) {
+    Ui().Canvas()->Rebuild();
+    const ui::Rect view = skeleton->RaceList->GetComponent<UiRect>()->WorldRect();
+    return std::abs(tile->GameObject()->GetComponent<UiRect>()->WorldRect().Center().x -
+                    view.Center().x);
+  };
+  Planimator* wonLook = won->TileSkeleton()->planimator.get();
+  ASSERT_NE(wonLook, nullptr);
+  float whileTicking = -1;
+  ASSERT_TRUE(Until([&] {
+    if (whileTicking < 0 && wonLook->Playing()) whileTicking = offCentre(won);
+    return whileTicking >= 0;
+  }));
+  EXPECT_LT(whileTicking, 40.0f) << "the won race ticked over away from the list's middle";
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_LT(offCentre(due), 40.0f) << "the list did not move on to the race now due";
+  SceneObject* ringed = Ui().InputModule()->Selected();
+  ASSERT_NE(ringed, nullptr);
+  EXPECT_EQ(ringed->Parent()->Name(), due->GameObject()->Name());
 }
