@@ -505,7 +505,19 @@ void RandomRumbleResultScreen::HandleQuest() {
     bar->AnimateBarToTargetValue(status->Quest()->CurrentProgress(),
                                  {{this, &RandomRumbleResultScreen::ClaimQuestPrize}});
     if (status->AwardResult() && status->AwardResult()->LastRaceAdditionalAwardResult()) return;
+    // The menu takes the bar's place: it comes once the bar has counted up to the progress.
+    StartRoutine(MenuAfterTheBar());
+    return;
   }
+  ShowMenu();
+}
+
+Routine RandomRumbleResultScreen::MenuAfterTheBar() {
+  co_await WaitUntil{[this] {
+    RumbleQuestProgressBarController* bar = questProgressBar.get();
+    return !bar || !bar->IsAnimating();
+  }};
+  co_await Seconds{kQuestProgressHold};
   ShowMenu();
 }
 

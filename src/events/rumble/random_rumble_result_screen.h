@@ -145,6 +145,9 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   void FollowSelection();
   void OnEntered(const Ptr<wire::RumbleEnterResponse>& response);
   [[nodiscard]] Routine EnterAgain(Ptr<wire::RumbleEnterResponse> response);
+  [[nodiscard]] Routine MenuAfterTheBar();
+  // How long the quest bar stands at its new progress before the menu takes its place, seconds.
+  static constexpr float kQuestProgressHold = 1.0f;
   void Lock();
   void Unlock();
   int64_t Now() const;

@@ -537,6 +537,34 @@ TEST_F(RumbleScreensTest, APremiumFeeOnRaceAgainReadsInTheButtonsInk) {
   EXPECT_EQ(fee.Color().rgba, caption.Color().rgba);
 }
 
+// A rumble that moved the quest on without a prize to claim shows the bar counting up to the
+// progress the server gives before the menu takes its place.
+TEST_F(RumbleScreensTest, TheQuestBarCountsUpToTheNewProgressBeforeTheMenuComes) {
+  rumbles_->SetEnterRumblerResponse(true, 2, 10);
+  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
+  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
+      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  ASSERT_TRUE(screen);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
+                                    rumbles_->CreateRumblerLeaderboard(2));
+  auto answer = rumbles_->StatusPreset();
+  auto moved = New<wire::RumbleQuest>();
+  moved->SetMaxProgress(10);
+  moved->SetCurrentProgress(3);
+  answer->SetQuest(moved);
+  screen->Init(answer, nullptr);
+  RumbleQuestProgressBarController* bar = screen->questProgressBar.get();
+  ASSERT_NE(bar, nullptr);
+  bool counted = false;
+  ASSERT_TRUE(Until([&] {
+    counted = counted || (bar->GameObject()->ActiveInHierarchy() && bar->DisplayedPoints() == 3 &&
+                          !screen->menu->ActiveInHierarchy());
+    return screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled();
+  }));
+  EXPECT_TRUE(counted) << "the bar went before it reached the new progress";
+}
+
 // Once the rumble is over and the quest has had its turn, racing again and the lobby come in
 // with the menu's clip, faded from nothing.
 TEST_F(RumbleScreensTest, TheMenuComesInWithItsClipOnceTheRumbleIsOver) {
