@@ -192,8 +192,7 @@ TEST_F(LiveDriftOnlineTest, TheDriftCardOffersTheRaceWithItsLeagueAndBet) {
   EXPECT_TRUE(card->mainButtonGo->ActiveInHierarchy());
   // One status when the card is set up and one for its track timer, which then counts down to
   // the rotation's next track rather than asking again at once.
-  const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  Await([&] { return std::chrono::steady_clock::now() > settled; });
+  FramesFor(std::chrono::seconds(2));
   EXPECT_LE(Sent(kDriftStatus), 2) << "the track timer keeps asking for the status";
   EXPECT_TRUE(card->trackTimerGo->ActiveInHierarchy());
   EXPECT_FALSE(card->trackTimer->GameObject()->GetComponent<UiText>()->Text().empty());
@@ -228,8 +227,7 @@ TEST_F(LiveDriftOnlineTest, ARaceTheRivalNeverStartedGivesBothStakesBack) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
          std::chrono::steady_clock::now() < until) {
-    const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    Await([&] { return std::chrono::steady_clock::now() > next; });
+    FramesFor(std::chrono::seconds(1));
     status = Bet(token, wire::RealtimeBetRequestType::STATUS);
   }
   ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::PLAYER_TURN);

@@ -1,9 +1,11 @@
 // Screens played by mouse against the test game server: a fresh install pointed at the server,
-// its registration through the privacy policy, framing at the pace of the server's answers, and
-// the tear-down that leaves no deployment or scene state for the next test.
+// its registration through the privacy policy, waits counted in the game's own time while no
+// request is out (so that they hold however loaded the machine is), and the tear-down that
+// leaves no deployment or scene state for the next test.
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -146,16 +148,35 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
   Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
   Ptr<::Client> Client() { return DependencyInjector::Resolve<::Client>(); }
 
-  // Frames at the pace of the real server's answers, for at most `seconds` of real time.
+  // Frames until `done` holds, for at most `seconds` of the game's own time. A frame counts
+  // against that only while no request is out to the server: the server answers at the
+  // machine's pace, and the client bounds each wait for it with its own time-outs, so however
+  // loaded the machine is, a wait that the game meets in time is met. A wait that hangs all the
+  // same (a server gone silent past every time-out) stops after kHangGuard of real time.
   bool Await(const std::function<bool()>& done, double seconds = 30) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto guard = std::chrono::steady_clock::now() + kHangGuard;
+    int frames = static_cast<int>(std::ceil(seconds * 60));
     while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
+      if (frames <= 0 || std::chrono::steady_clock::now() > guard) return false;
+      const bool asked = Asking();
       Frame();
+      if (!asked && !Asking()) --frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
   }
+  // Frames for `real` of real time: what the server does on its own clock (a rival's turn or
+  // place in a queue running out) takes as long however fast the game frames.
+  void FramesFor(std::chrono::milliseconds real) {
+    const auto until = std::chrono::steady_clock::now() + real;
+    while (std::chrono::steady_clock::now() < until) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // Whether the client has a request out to the server.
+  bool Asking() { return Client()->Active(); }
+  static constexpr std::chrono::minutes kHangGuard{10};
   // A player sync asked for now: the player's state as the server holds it, with the rewards'
   // configurations the server sends now. Whether it came back answered within `seconds`.
   bool SyncNow(double seconds = 30) {

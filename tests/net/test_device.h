@@ -45,12 +45,17 @@ class Device {
   Ptr<Client> client() { return DependencyInjector::Resolve<Client>(); }
   Ptr<Settings> settings() { return DependencyInjector::Resolve<Settings>(); }
 
-  // Runs frames until `done` holds.
+  // Runs frames until `done` holds, at most 4000 of them while no request is out: the server
+  // answers at the machine's pace and the client bounds each wait with its own time-outs, so a
+  // loaded machine does not make the wait give up. A hang stops after ten minutes of real time.
   template <class F>
   bool Pump(F done, float dt = 0.05f) {
     auto c = client();
-    for (int i = 0; i < 4000 && !done(); ++i) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    for (int i = 0; i < 4000 && !done() && std::chrono::steady_clock::now() < guard;) {
+      const bool asked = c->Active();
       c->Update(dt);
+      if (!asked && !c->Active()) ++i;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();

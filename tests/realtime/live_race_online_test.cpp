@@ -172,8 +172,7 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
 
   // The rival searched, then their game stopped asking: they are nobody's opponent.
   ASSERT_TRUE(server_->Control("rival " + std::to_string(rival))["ok"]);
-  const auto stopped = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-  Await([&] { return std::chrono::steady_clock::now() > stopped; });
+  FramesFor(std::chrono::milliseconds(2500));
   SearchOpponentScreen* search = SearchFromTile(tile);
   ASSERT_TRUE(search);
   const int before = Sent(kSearch);
@@ -221,8 +220,7 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
          std::chrono::steady_clock::now() < until) {
-    const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    Await([&] { return std::chrono::steady_clock::now() > next; });
+    FramesFor(std::chrono::seconds(1));
     ASSERT_TRUE(ask());
   }
   ASSERT_TRUE(status);
