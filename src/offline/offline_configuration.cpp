@@ -149,6 +149,8 @@ void OfflineModeManager::InitConfig() {
   }
   record->SetClanRanks(ranks);
   record->SetInventorySlots(10);
+  // The shop's free pages show the paid-survey tile, locked while no survey provider answers.
+  record->SetPollfishEnabled(true);
   record->SetTeam(CreateTeamConfig());
 
   auto level = New<wire::AchievementLevel>();

@@ -10,6 +10,8 @@
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "lobby/lobby_screen.h"
+#include "player/config.h"
+#include "player/settings.h"
 #include "rewards/gifts/free_gift_screens.h"
 #include "services/video_offers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -58,9 +60,9 @@ TEST_F(FreeGiftsKeysTest, TheArrowsWalkThePopupAndStayOnIt) {
   Key(SDL_SCANCODE_DOWN, SDLK_DOWN);
   ASSERT_EQ(Chosen(popup), "Panel/Tiles/Gold/Watch");
   // Up from each tile's watch button is the popup's close button, above the tiles.
-  for (const char* tile : {"Gold", "Kit", "Cash"}) {
-    SCOPED_TRACE(tile);
-    const std::string watch = std::string("Panel/Tiles/") + tile + "/Watch";
+  for (const char* watch : {"Panel/Tiles/Gold/Watch", "Panel/Tiles/Kit/Watch",
+                            "Panel/Tiles/Cash/Watch", "Panel/Tiles/Survey/Button"}) {
+    SCOPED_TRACE(watch);
     Ui().InputModule()->SetSelected(popup->GameObject()->Find(watch));
     Key(SDL_SCANCODE_UP, SDLK_UP);
     EXPECT_EQ(Chosen(popup), "Panel/Close");
@@ -75,8 +77,10 @@ TEST_F(FreeGiftsKeysTest, TheArrowsWalkThePopupAndStayOnIt) {
     EXPECT_EQ(Chosen(popup), "Panel/Close") << SDL_GetScancodeName(code);
   }
   Key(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  EXPECT_EQ(Chosen(popup), "Panel/Tiles/Cash/Watch");
+  EXPECT_EQ(Chosen(popup), "Panel/Tiles/Survey/Button");
   // Along the row and down from it the keys stay on the popup too.
+  Key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Chosen(popup), "Panel/Tiles/Cash/Watch");
   Key(SDL_SCANCODE_LEFT, SDLK_LEFT);
   EXPECT_EQ(Chosen(popup), "Panel/Tiles/Kit/Watch");
   Key(SDL_SCANCODE_DOWN, SDLK_DOWN);
@@ -95,6 +99,8 @@ TEST_F(FreeGiftsKeysTest, DownFromTheCrossReachesTheNearestTileShown) {
     std::vector<Type> off;
     const char* watch;
   };
+  // The survey tile, which stands last while surveys are on, is switched off here.
+  DependencyInjector::Resolve<Settings>()->Config()->SetPollfishEnabled(false);
   const Case cases[] = {{{}, "Panel/Tiles/Cash/Watch"},
                         {{Type::FREE_CASH}, "Panel/Tiles/Kit/Watch"},
                         {{Type::FREE_CASH, Type::CONSUMABLE}, "Panel/Tiles/Gold/Watch"}};

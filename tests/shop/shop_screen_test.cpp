@@ -459,10 +459,19 @@ TEST_F(ShopScreenTest, ByKeysThePlayerWalksTheStripAndBuysOnceWithTwoPresses) {
   ASSERT_NE(price, nullptr);
   CanvasInputModule* input = Ui().InputModule();
   ASSERT_NE(input, nullptr);
-  // From the plus button that opened the shop, down through the tabs onto the first tile and
-  // its price.
-  for (int i = 0; i < 6 && input->Selected() != price; ++i) {
-    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  // From the plus button that opened the shop, down through the tabs onto the strip, and along
+  // it to the pack's price.
+  SceneObject* strip = shop->GameObject()->Find("Strip");
+  auto onStrip = [&](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == strip) return true;
+    return false;
+  };
+  for (int i = 0; i < 12 && input->Selected() != price; ++i) {
+    if (onStrip(input->Selected()))
+      Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    else
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
     Frames(10);
   }
   ASSERT_EQ(input->Selected(), price);

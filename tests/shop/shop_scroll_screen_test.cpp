@@ -83,6 +83,7 @@ TEST_F(ShopScrollScreenTest, TheDriftSchoolTileOpensTheStripWithEachCategorysOff
   const std::vector<std::string> expected = {"Element-ShopScrollCategory-Free",
                                              "ShopScrollElementRewardForAd-ad_reward_consumable",
                                              "ShopScrollElementRewardForAd-ad_reward_gold",
+                                             "ShopScrollElementSurvey-survey",
                                              "Element-ShopScrollCategory-Goldpack",
                                              "ShopScrollElementCurrency",
                                              "ShopScrollElementCurrency",
@@ -101,7 +102,7 @@ TEST_F(ShopScrollScreenTest, TheDriftSchoolTileOpensTheStripWithEachCategorysOff
                                              "ShopScrollElementPrizeBox"};
   EXPECT_EQ(Strip(*shop), expected);
   // The packs in the catalogue's order, each with its product and its tile's size.
-  auto* bag = dynamic_cast<ShopScrollElementCurrency*>(shop->layout->Elements()[5].get());
+  auto* bag = dynamic_cast<ShopScrollElementCurrency*>(shop->layout->Elements()[6].get());
   ASSERT_NE(bag, nullptr);
   EXPECT_EQ(bag->ElementName(), "stv.gold.bag");
   ASSERT_NE(bag->Tile(), nullptr);

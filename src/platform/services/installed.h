@@ -53,7 +53,8 @@ class Installed {
 //   upload, help page. Nothing connects without it.
 // - Outside services are small interfaces reached through `Installed<T>::Get()`: `Activity` (the
 //   app's activity: package, version, app checks, links, audio focus, unload switch), `Haptics`,
-//   `DeviceNotifications`, `GameServices`, `SocialNetwork`, `Consent`. The desktop answers
-//   truthfully (unavailable, through the usual callback); tests install fakes with `Install`. The
-//   core's phone classes (`AndroidSystemTools` and the like) are made by the creation table in
-//   `app/service_creation_table.cpp` and run against whichever answers are installed.
+//   `DeviceNotifications`, `GameServices`, `SocialNetwork`, `Consent`, `Surveys`. The desktop
+//   answers truthfully (unavailable, through the usual callback); tests install fakes with
+//   `Install`. The core's phone classes (`AndroidSystemTools` and the like) are made by the
+//   creation table in `app/service_creation_table.cpp` and run against whichever answers are
+//   installed.

@@ -4,6 +4,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -12,6 +13,7 @@
 #include "firstrun/player_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/product_tile_pollfish.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
@@ -26,7 +28,7 @@
 #include "wire/network_common_constants.h"
 
 REFLECT(FreeGiftScreen, PlanimatedScreen, FIELD(goldForAd), FIELD(consumableForAd),
-        FIELD(cashForAd), FIELD(closeButton), METHOD(Close));
+        FIELD(cashForAd), OPTIONAL(surveyTile), FIELD(closeButton), METHOD(Close));
 template const TypeInfo& ScreenType<FreeGiftScreen>();
 REFLECT(SocialNetworkBtn, Component, FIELD(socialNetwork), FIELD(amountText));
 REFLECT(RewardedVideoBtn, Component, FIELD(type), FIELD(price), FIELD(amountText),
@@ -47,6 +49,7 @@ const std::vector<wire::VideoOfferType>& FreeGiftScreen::GetUsingVideoTypes() {
 }
 
 void FreeGiftScreen::OnStart() {
+  if (ProductTilePollfish* survey = surveyTile.get()) survey->UpdateTile();
   VideoOffersManager* videos = videoOffersManager.get();
   if (!videos) return;
   const bool gold = videos->IsTurnOn(wire::VideoOfferType::FREE_GOLD_LOBBY);
@@ -63,15 +66,20 @@ void FreeGiftScreen::OnStart() {
   refresh(consumableForAd.get(), consumable);
   refresh(cashForAd.get(), cash);
   // The cross stands over the last tile; with that tile's video off, down from it goes to the
-  // one before, the nearest tile still shown.
+  // one before, the nearest tile still shown. The survey tile, while shown, is the last.
   if (UiButton* close = closeButton.get()) {
-    for (ProductTileRewardForAd* tile :
-         {static_cast<ProductTileRewardForAd*>(cashForAd.get()),
-          static_cast<ProductTileRewardForAd*>(consumableForAd.get()),
-          static_cast<ProductTileRewardForAd*>(goldForAd.get())}) {
-      if (tile && tile->GameObject()->ActiveSelf() && tile->button) {
-        close->nav_down = tile->button->GameObject();
-        break;
+    ProductTilePollfish* survey = surveyTile.get();
+    if (survey && survey->GameObject()->ActiveSelf() && survey->button) {
+      close->nav_down = survey->button.get();
+    } else {
+      for (ProductTileRewardForAd* tile :
+           {static_cast<ProductTileRewardForAd*>(cashForAd.get()),
+            static_cast<ProductTileRewardForAd*>(consumableForAd.get()),
+            static_cast<ProductTileRewardForAd*>(goldForAd.get())}) {
+        if (tile && tile->GameObject()->ActiveSelf() && tile->button) {
+          close->nav_down = tile->button->GameObject();
+          break;
+        }
       }
     }
   }

@@ -21,6 +21,7 @@ class PlayerManager;
 class ProductTileConsumableForAd;
 class ProductTileCashForAd;
 class ProductTileGoldForAdd;
+class ProductTilePollfish;
 class Settings;
 class SystemTools;
 class TickersManager;
@@ -40,6 +41,8 @@ class FreeGiftScreen : public PlanimatedScreen {
   Ref<ProductTileGoldForAdd> goldForAd;
   Ref<ProductTileConsumableForAd> consumableForAd;
   Ref<ProductTileCashForAd> cashForAd;
+  // The paid-survey tile (optional), shown while surveys are switched on.
+  Ref<ProductTilePollfish> surveyTile;
   // Down from it leads to the watch button of the nearest tile shown.
   Ref<UiButton> closeButton;
 

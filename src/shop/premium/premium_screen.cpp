@@ -13,6 +13,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/product_tile_pollfish.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
 #include "rewards/vip/vip_progress_bar_controller.h"
 #include "shop/goods/in_app_purchase_manager.h"
@@ -256,6 +257,11 @@ void PremiumScreenFreePage::UpdatePage() {
   for (ProductTileRewardForAd* tile :
        GameObject()->GetComponentsInChildren<ProductTileRewardForAd>())
     tile->UpdateTile();
+  // The survey tile beside them; a hidden one is found too, so that it shows again once
+  // surveys are switched back on.
+  for (ProductTilePollfish* survey :
+       GameObject()->GetComponentsInChildren<ProductTilePollfish>(true))
+    survey->UpdateTile();
 }
 
 // --- PremiumScreen ---

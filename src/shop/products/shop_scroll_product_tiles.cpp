@@ -5,6 +5,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_rect.h"
+#include "rewards/gifts/product_tile_pollfish.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_utility.h"
@@ -25,6 +26,8 @@ REFLECT(ShopScrollElementSubscription, ShopScrollElement);
 REFLECT(ShopScrollProductSubscription, ShopScrollProductInfo);
 REFLECT(ShopScrollElementRewardForAd, ShopScrollElement);
 REFLECT(ShopScrollProductRewardForAd, ShopScrollProductInfo);
+REFLECT(ShopScrollElementSurvey, ShopScrollElement);
+REFLECT(ShopScrollProductSurvey, ShopScrollProductInfo);
 
 namespace {
 
@@ -240,6 +243,42 @@ ShopScrollProductRewardForAd::ShopScrollProductRewardForAd(std::string productIn
 ShopScrollElement* ShopScrollProductRewardForAd::Build(SceneObject* parent) {
   auto* element =
       NewElement<ShopScrollElementRewardForAd>("ShopScrollElementRewardForAd", parent, TileSize);
+  element->Init(ProductInfoName, TileTemplate);
+  return element;
+}
+
+void ShopScrollElementSurvey::Init(std::string productInfoName, const std::string& tileTemplate) {
+  productInfoName_ = std::move(productInfoName);
+  SceneObject* object = GameObject();
+  object->SetName(object->Name() + "-" + productInfoName_);
+  Ptr<Template> tile = tileTemplate.empty() ? nullptr : Resources::LoadTemplate(tileTemplate);
+  Ptr<SceneObject> made = tile ? tile->Instantiate(object) : nullptr;
+  ProductTilePollfish* view = made ? made->GetComponent<ProductTilePollfish>() : nullptr;
+  if (!view) {
+    Log::Warning("The survey tile " + productInfoName_ + " has no template " + tileTemplate);
+    return;
+  }
+  tile_ = view;
+  Stretch(made.get());
+  Refresh();
+}
+
+ProductTilePollfish* ShopScrollElementSurvey::Tile() const {
+  return tile_.get();
+}
+
+void ShopScrollElementSurvey::Refresh() {
+  if (ProductTilePollfish* tile = tile_.get()) tile->UpdateTile();
+}
+
+ShopScrollProductSurvey::ShopScrollProductSurvey(std::string productInfoName,
+                                                 std::string tileTemplate, glm::vec2 tileSize)
+    : ProductInfoName(std::move(productInfoName)),
+      TileTemplate(std::move(tileTemplate)),
+      TileSize(tileSize) {}
+
+ShopScrollElement* ShopScrollProductSurvey::Build(SceneObject* parent) {
+  auto* element = NewElement<ShopScrollElementSurvey>("ShopScrollElementSurvey", parent, TileSize);
   element->Init(ProductInfoName, TileTemplate);
   return element;
 }

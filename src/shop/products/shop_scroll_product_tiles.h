@@ -19,6 +19,7 @@ class InAppProductInfo;
 class ProductTileCurrency;
 class ProductTileLicenseUnlock;
 class ProductTileLoader;
+class ProductTilePollfish;
 class ProductTileRewardForAd;
 class ProductTileSubscription;
 class ScreenController;
@@ -170,6 +171,39 @@ class ShopScrollProductRewardForAd : public ShopScrollProductInfo {
   ShopScrollProductRewardForAd() = default;
   ShopScrollProductRewardForAd(std::string productInfoName, std::string tileTemplate,
                                glm::vec2 tileSize);
+
+  std::string ProductInfoName;
+  std::string TileTemplate;
+  glm::vec2 TileSize{560, 560};
+
+  ShopScrollElement* Build(SceneObject* parent) override;
+};
+
+// ---- a paid survey ----
+
+class ShopScrollElementSurvey : public ShopScrollElement {
+  REFLECTED;
+
+ public:
+  std::string ElementName() const override { return productInfoName_; }
+  // Makes the tile from `tileTemplate`, a template whose root holds a ProductTilePollfish.
+  void Init(std::string productInfoName, const std::string& tileTemplate);
+  // The tile's lock: shown until the survey provider has a survey ready.
+  void Refresh() override;
+  ProductTilePollfish* Tile() const;
+
+ private:
+  std::string productInfoName_;
+  Ref<ProductTilePollfish> tile_;
+};
+
+class ShopScrollProductSurvey : public ShopScrollProductInfo {
+  REFLECTED;
+
+ public:
+  ShopScrollProductSurvey() = default;
+  ShopScrollProductSurvey(std::string productInfoName, std::string tileTemplate,
+                          glm::vec2 tileSize);
 
   std::string ProductInfoName;
   std::string TileTemplate;

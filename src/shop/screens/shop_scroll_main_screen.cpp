@@ -78,7 +78,8 @@ SERVICE(NitroTutorialCheck)
 REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIELD(viewInfos),
         FIELD(defaultTileTemplate), FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
         FIELD(driftUpgradeOfferTileTemplate), FIELD(blueprintOfferTileTemplate),
-        FIELD(goldForAdTileTemplate), FIELD(emptyRoot), OPTIONAL(vipProgressBarController));
+        FIELD(goldForAdTileTemplate), FIELD(surveyTileTemplate), FIELD(emptyRoot),
+        OPTIONAL(vipProgressBarController));
 template const TypeInfo& ScreenType<ShopScrollMainScreen>();
 
 namespace {
@@ -448,6 +449,12 @@ ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
     // there would never be seen.
     infos.Add(kFree, New<ShopScrollProductRewardForAd>("ad_reward_gold", goldForAdTileTemplate,
                                                        TileSize(2)));
+    if (!infos.Categories.contains(kFree))
+      infos.Categories[kFree] = ShopScrollCategoryInfo{"labelFree", nullptr};
+  }
+  // The survey tile stands beside the free videos, locked until a survey is ready.
+  if (settings && settings->Config() && settings->Config()->PollfishEnabled()) {
+    infos.Add(kFree, New<ShopScrollProductSurvey>("survey", surveyTileTemplate, TileSize(1)));
     if (!infos.Categories.contains(kFree))
       infos.Categories[kFree] = ShopScrollCategoryInfo{"labelFree", nullptr};
   }

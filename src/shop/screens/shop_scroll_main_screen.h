@@ -77,6 +77,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   std::string driftUpgradeOfferTileTemplate;
   std::string blueprintOfferTileTemplate;
   std::string goldForAdTileTemplate;
+  // The paid-survey tile that the free tab shows while surveys are switched on.
+  std::string surveyTileTemplate;
   // Says that the shop has nothing to show.
   Ref<SceneObject> emptyRoot;
   Ref<VipProgressBarController> vipProgressBarController;  // may be unset

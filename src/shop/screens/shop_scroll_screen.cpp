@@ -44,7 +44,7 @@
 #include "wire/UniqueGoodType.h"
 
 REFLECT(ShopScrollScreen, PlanimatedScreen, FIELD(layout), OPTIONAL(vipProgressBarController),
-        FIELD(goldForAdTileTemplate), FIELD(consumableForAdTileTemplate),
+        FIELD(goldForAdTileTemplate), FIELD(consumableForAdTileTemplate), FIELD(surveyTileTemplate),
         FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
         FIELD(driftUpgradeOfferTileTemplate), FIELD(blueprintOfferTileTemplate), FIELD(background),
         FIELD(backgroundColorBlendSpeed), FIELD(categoryInfos), FIELD(defaultTileSize),
@@ -255,6 +255,9 @@ void ShopScrollScreen::Fill(CategoryType type, std::vector<Ptr<ShopScrollProduct
                                                        GetTileSize("ad_reward_consumable")));
       list.push_back(New<ShopScrollProductRewardForAd>("ad_reward_gold", goldForAdTileTemplate,
                                                        GetTileSize("ad_reward_gold")));
+      if (settings && settings->Config() && settings->Config()->PollfishEnabled())
+        list.push_back(
+            New<ShopScrollProductSurvey>("survey", surveyTileTemplate, GetTileSize("survey")));
       break;
     case CategoryType::Offers:
       AddOffers(list);

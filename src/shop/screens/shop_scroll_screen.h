@@ -78,6 +78,8 @@ class ShopScrollScreen : public PlanimatedScreen, public IShopScrollController {
   Ref<VipProgressBarController> vipProgressBarController;  // may be unset
   std::string goldForAdTileTemplate;
   std::string consumableForAdTileTemplate;
+  // The paid-survey tile that the free category shows while surveys are switched on.
+  std::string surveyTileTemplate;
   std::string careerOfferTileTemplate;
   std::string driftOfferTileTemplate;
   std::string driftUpgradeOfferTileTemplate;
