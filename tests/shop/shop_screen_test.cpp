@@ -498,6 +498,25 @@ TEST_F(ShopScreenTest, ByKeysThePlayerWalksTheStripAndBuysOnceWithTwoPresses) {
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }));
 }
 
+// Escape pressed at once after the Return that closes "Bought!", while the celebration still
+// fades out, leaves the shop: the key waits for the fade instead of being lost to its lock.
+TEST_F(ShopScreenTest, EscapeRightAfterTheReturnThatClosesBoughtLeavesTheShop) {
+  Hold(1000, 0);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Ui().InputModule()->SetSelected(PriceButton(*Tile(*shop, "offline_free_daily_cash")));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  EXPECT_EQ(Player().Funds(), 2500);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_NE(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr) << "no fade to press into";
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }))
+      << "the first Escape did not leave the shop";
+  EXPECT_EQ(Player().Funds(), 2500);
+}
+
 // By keys, a free good taken pauses and its button can no longer be pressed: once its
 // celebration is closed, the keys stand on the same tile, on the control of it that can.
 TEST_F(ShopScreenTest, ByKeysAFreeGoodTakenLeavesTheKeysOnItsTile) {

@@ -308,16 +308,51 @@ void UIManager::HideSvLoadingLogo() {
   if (loadingLogo_) loadingLogo_->SetActive(false);
 }
 
-void UIManager::Update(float) {
+namespace {
+
+// A back key released while a screen fades in or out, kept for the screen that takes the keys
+// once the fade is over, for at most kBackKeptSeconds. One screen manager runs at a time; the
+// key belongs to the one it was pressed under, and goes with it.
+constexpr float kBackKeptSeconds = 0.5f;
+struct KeptBack {
+  Ref<UIManager> manager;
+  float waited = 0;
+};
+KeptBack keptBack;
+
+}  // namespace
+
+void UIManager::Update(float dt) {
   if (!root_) return;
   CanvasInputModule* input = inputModule_.get();
-  if (!input || !input->BackReleased()) return;
+  if (!input) return;
+  if (input->BackReleased()) {
+    keptBack = {Ref<UIManager>(this), 0};
+  } else if (keptBack.manager.get() == this) {
+    keptBack.waited += dt;
+  } else {
+    return;
+  }
+
   Init();
   Alert* alert = alert_.get();
-  ScreenController* active = ActiveScreen();
-  if ((!alert || !alert->Shown()) && active && active->Shown() && IsInputEnabled()) {
-    active->OnHardwareBackPressed();
+  if (alert && alert->Shown()) {
+    keptBack.manager = {};  // the alert reads the key itself
+    return;
   }
+  ScreenController* active = ActiveScreen();
+  if (active && active->Shown() && IsInputEnabled()) {
+    keptBack.manager = {};
+    active->OnHardwareBackPressed();
+    return;
+  }
+  // Only a screen's own fade keeps the key, so that Escape pressed just after the Return that
+  // closes a popup reaches the screen below it; behind any other lock (a request, a scene
+  // loading) or past a fade's length it is dropped.
+  bool fading = false;
+  for (const Ref<ScreenController>& screen : screens_)
+    fading = fading || (screen && screen->Animating());
+  if (!fading || keptBack.waited > kBackKeptSeconds) keptBack.manager = {};
 }
 
 void UIManager::ReportError(const std::string& text) {
