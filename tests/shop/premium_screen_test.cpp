@@ -40,6 +40,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/canvas/snap_list.h"
+#include "ui/drawn_glyphs.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -128,6 +129,24 @@ TEST_F(PremiumScreenTest, TheGoldPageFillsItsPlacesWithThePacksAndHidesTheRest) 
   }
   for (const Ref<ProductTileCurrency>& tile : premium->cashPage->LoadedTiles())
     EXPECT_EQ(tile->realPriceText->Color(), off);
+}
+
+// The packs' titles, the longest ("Handful of gold") among them, stand inside their tiles'
+// leaning sides, clear of the border.
+TEST_F(PremiumScreenTest, ThePacksTitlesStandClearOfTheirTilesLeaningSides) {
+  PremiumScreen* premium = Open();
+  ASSERT_NE(premium, nullptr);
+  int titles = 0;
+  for (PremiumScreenCurrencyPage* page : {premium->goldPage.get(), premium->cashPage.get()}) {
+    for (const Ref<ProductTileCurrency>& tile : page->LoadedTiles()) {
+      const UiPlate* plate = tile->GameObject()->GetComponent<UiPlate>();
+      ASSERT_NE(plate, nullptr);
+      EXPECT_EQ(ui::testing::GlyphCornersOff(*tile->titleText, *plate, 8), 0)
+          << tile->titleText->Text();
+      ++titles;
+    }
+  }
+  EXPECT_EQ(titles, 5);
 }
 
 TEST_F(PremiumScreenTest, AOneTimeOfferAddsItsBonusPercentAndTakesTheBadge) {
