@@ -2853,7 +2853,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     def on_GetShortProfile(self, req):
         """Another racer's public card: a player's name, country, start date, cars and team, or
-        the name a leaderboard shows of a racer who plays on no device here. A hidden profile
+        the name a leaderboard or a rumble's field shows of a racer who plays on no device here. A hidden profile
         and an id nobody holds are answered without a card."""
         refused = self.require_session("GetShortProfile")
         if refused:
@@ -2883,10 +2883,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             name = next((t["name"] for t in st.board_times if t["user"] == req.userId), None)
             if name is None and st.short_term is not None:
                 name = next((e[1] for e in self.short_term_board() if e[0] == req.userId), None)
+            country = 0
+            if name is None and rumble_operations.rival_card(req.userId) is not None:
+                name, country = rumble_operations.rival_card(req.userId)
             if name is None:
                 return r.make("GetShortProfileResponse")
             return r.make("GetShortProfileResponse", profile=r.make(
-                "ShortProfile", username=name, countryId=0, activePlayerCarsCount=1,
+                "ShortProfile", username=name, countryId=country, activePlayerCarsCount=1,
                 playerCarLikes={}))
 
     def on_TeamGetActiveBonuses(self, req):

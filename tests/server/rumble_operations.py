@@ -11,7 +11,8 @@ technical error. The status (RUMBLE_STATUS) is PREPARATION for WAIT_SECONDS afte
 STARTED; the race's end (RUMBLE_RACE_END) records the player's time, and WAIT_SECONDS later the
 rumble is COMPLETED: the standings ranked by time, the first places with their bank shares, the
 player's share paid into the wallet once, and the quest one win further when the player won.
-Leaving (RUMBLE_LEAVE) before the race gives the fee back. "rumble off" takes the rumbles out of
+Leaving (RUMBLE_LEAVE) before the race gives the fee back. The made-up racers' short profiles
+(GET_SHORT_PROFILE) name them with their country. "rumble off" takes the rumbles out of
 the lobby sync.
 """
 
@@ -37,6 +38,8 @@ RUMBLES = {1: ("rumble1,rumbleDockRun,Dock Run,Доки", 0, PREMIUM_FEE),
 MAX_PARTICIPANTS = 10
 RIVALS = ("Mara Quell", "Dex Harlow", "Juno Vale", "Rook Ashby", "Tamsin Kore", "Ivo Brandt",
           "Kit Navarre", "Sol Demir", "Nadia Frost")
+# The made-up racers' user ids start here; their short profiles name them.
+RIVAL_IDS = 900000
 COMMISSION = 5
 PLACE_PERCENTS = ((1, 50), (2, 30), (3, 20))
 START_AGO = 600
@@ -46,6 +49,18 @@ QUEST_MAX = 10
 QUEST_KITS = 6
 # A race that reports no time stands at the did-not-finish mark.
 DID_NOT_FINISH = 2147483646
+
+
+def rival_country(index):
+    return 1 + index % 5
+
+
+def rival_card(user_id):
+    """The name and country a made-up rumble racer's short profile shows, or None."""
+    index = user_id - RIVAL_IDS
+    if 0 <= index < len(RIVALS):
+        return RIVALS[index], rival_country(index)
+    return None
 
 
 class RumbleOperations:
@@ -98,7 +113,8 @@ class RumbleOperations:
         account = user.get("account", {})
         rows = [{"user": user_id, "name": account.get("username", "player%d" % user_id),
                  "country": account.get("countryId", 0), "millis": entered.get("millis", 0)}]
-        rows += [{"user": 900000 + i, "name": name, "country": 1 + i % 5, "millis": millis}
+        rows += [{"user": RIVAL_IDS + i, "name": name, "country": rival_country(i),
+                  "millis": millis}
                  for i, (name, millis) in enumerate(zip(RIVALS, entered["rivals"]))]
         completed = entered.get("completed", False)
         if completed:
