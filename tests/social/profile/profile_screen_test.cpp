@@ -419,6 +419,28 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
             ProfileEditPopupScreen::PopupMode::EditName);
 }
 
+// The name's box, and with it a long name shrunk to fit it, ends before the VIP card beside it,
+// where it ran on under the card.
+TEST_F(ProfileScreenTest, ALongNameStaysClearOfTheVipCardBesideIt) {
+  auto* vip = dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get());
+  ASSERT_NE(vip, nullptr);
+  vip->InitVipConfing(true, false, false);
+  vip->SetCurrentVipLevelAndPoints(2, 50, true, false);
+  profile()->SetUsername("WWWWWWWWWWWWWWWWWWWW");
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::string top = "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/";
+  ASSERT_TRUE(Shown(screen, top + "PlayerVip"));
+  for (const char* part : {"Name", "Caption", "Hidden"}) {
+    SceneObject* o = Find(screen, top + "PlayerNameStatus/" + part);
+    ASSERT_NE(o, nullptr) << part;
+    const ui::Rect box = o->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect card = Find(screen, top + "PlayerVip")->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LT(box.x1, card.x0) << part << " ends at " << box.x1 << ", the VIP card begins at "
+                               << card.x0;
+  }
+}
+
 // A team member's summary shows the team's own logo, drawn from its layers, beside its rank and
 // name, in place of a stand-in shield.
 TEST_F(ProfileScreenTest, ATeamMembersSummaryDrawsTheTeamsOwnLogo) {
