@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -195,6 +196,76 @@ TEST_F(BuyTicketsPopupTest, ShowsTheKindTheEmptyWidgetThePriceAndTheRestockCapti
   EXPECT_FALSE(widget->countWidget->ActiveSelf());
   EXPECT_TRUE(widget->timerWidget->ActiveSelf());
   EXPECT_EQ(widget->ticketIcon->picture, "sprites/Misc/Ticket-Drift");
+}
+
+// Where a text's glyphs and pictures are drawn, in canvas units.
+ui::Rect Drawn(UiText* text) {
+  const ui::Rect box = text->GetComponent<UiRect>()->WorldRect();
+  ui::Rect drawn{1e9f, 1e9f, -1e9f, -1e9f};
+  auto take = [&](const glm::vec2(&corner)[4]) {
+    for (const glm::vec2& c : corner) {
+      drawn.x0 = std::min(drawn.x0, box.x0 + c.x);
+      drawn.y0 = std::min(drawn.y0, box.y0 + c.y);
+      drawn.x1 = std::max(drawn.x1, box.x0 + c.x);
+      drawn.y1 = std::max(drawn.y1, box.y0 + c.y);
+    }
+  };
+  for (const auto& g : text->Mesh().glyphs) take(g.corner);
+  for (const auto& p : text->Mesh().pictures) take(p.corner);
+  return drawn;
+}
+
+bool Inside(const ui::Rect& inner, const ui::Rect& outer) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+         inner.y1 <= outer.y1;
+}
+
+// The price of a ticket is drawn on the buy button, after its words and in the button's ink,
+// where it stood above the button's corner; the wider button keeps clear of the other two, the
+// video button shown as well, for a small price, a large one and one not for sale.
+TEST_F(BuyTicketsPopupTest, ThePriceIsDrawnOnTheBuyButtonAfterItsWords) {
+  for (const int32_t amount : {20, 12500, 0}) {
+    SCOPED_TRACE(amount);
+    Hold(EventType::SEASON, 0, now_ + 3600);
+    settings_->Config()
+        ->GetThriftData()
+        ->EventTicketsConfig()
+        ->TicketConfigs()
+        ->Get(static_cast<int32_t>(EventType::SEASON))
+        ->TicketPrice()
+        ->SetPremiumAmount(amount);
+    auto* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->videoButton->SetActive(true);
+    Frames(2);
+    Ui().Canvas()->Rebuild();
+    UiText* price = popup->priceTxt.get();
+    UiText* words = popup->buyButton->Find("Label")->GetComponent<UiText>();
+    ASSERT_TRUE(price && words);
+    ASSERT_FALSE(price->Mesh().glyphs.empty()) << price->Text();
+    const ui::Rect button = popup->buyButton->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect drawnPrice = Drawn(price);
+    const ui::Rect drawnWords = Drawn(words);
+    EXPECT_TRUE(Inside(drawnPrice, button))
+        << "the price is drawn at " << drawnPrice.x0 << "," << drawnPrice.y0 << "-" << drawnPrice.x1
+        << "," << drawnPrice.y1 << ", off the button at " << button.x0 << "," << button.y0 << "-"
+        << button.x1 << "," << button.y1;
+    EXPECT_TRUE(Inside(drawnWords, button)) << "the words run off the button";
+    EXPECT_GE(price->GetComponent<UiRect>()->WorldRect().x0,
+              words->GetComponent<UiRect>()->WorldRect().x1)
+        << "the price is laid over the words";
+    EXPECT_EQ(price->Color().rgba, words->Color().rgba) << "the price is not in the button's ink";
+    for (const auto& mark : price->Mesh().pictures)
+      EXPECT_EQ(mark.color, words->Color().rgba) << "the currency mark is not in the button's ink";
+    for (const char* other : {"Panel/Close", "Panel/Offers/Video"}) {
+      SceneObject* o = popup->GameObject()->Find(other);
+      ASSERT_TRUE(o) << other;
+      EXPECT_TRUE(button.Intersect(o->GetComponent<UiRect>()->WorldRect()).Empty())
+          << "the buy button overlaps " << other;
+    }
+    popup->ClosePressed();
+    ASSERT_TRUE(Until([&] { return !Popup(); }));
+  }
 }
 
 TEST_F(BuyTicketsPopupTest, AnEnergyLikeDriftPopupNamesTheNextTicket) {

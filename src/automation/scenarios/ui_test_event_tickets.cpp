@@ -31,8 +31,8 @@ constexpr const char* kSeasonRace = "Tiles/Active/Button-Race";
 constexpr const char* kBriefingHeld = "Footer/Tickets/Count/Held";
 constexpr const char* kBriefingLimit = "Footer/Tickets/Count/Limit";
 // The out-of-tickets popup's buttons.
-constexpr const char* kBuySome = "Screen-BuyTicketsPopup/Panel/Buy";
-constexpr const char* kWatchAd = "Screen-BuyTicketsPopup/Panel/Video";
+constexpr const char* kBuySome = "Screen-BuyTicketsPopup/Panel/Offers/Buy";
+constexpr const char* kWatchAd = "Screen-BuyTicketsPopup/Panel/Offers/Video";
 
 // The tile's and the briefing's counts are canvas labels; the tile's count is marked up
 // ("<b>3</b>/5"), and what the player reads is the text without its markup.

@@ -1,8 +1,11 @@
 #include "events/tickets/buy_tickets_popup_screen.h"
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "core/data/thrift_record_extensions.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -20,6 +23,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
+#include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/timer.h"
 #include "wire/EventTicketConfig.h"
@@ -85,13 +89,22 @@ void BuyTicketsPopupScreen::Init(int32_t freeLimit, int64_t nextFreeTickets, wir
     if (auto* button = ButtonOf(videoButton))
       button->SetInteractable(on && videoOffersManager->IsActive(OfferType()));
   }
-  // A ticket the server priced at nothing or below is not for sale; a press says why.
+  // A ticket the server priced at nothing or below is not for sale; a press says why. The price
+  // stands on the buy button, so it keeps the template's ink rather than the currency's colour,
+  // which is the button's own fill; the currency mark is a picture, which only a colour span
+  // tints.
   if (auto* t = priceTxt.get()) {
     const wire::Price* price = config_ ? config_->TicketPrice().get() : nullptr;
-    if (price && !PriceChecks::IsForSale(price))
+    if (!priceColor_) priceColor_ = t->Color();
+    if (price && !PriceChecks::IsForSale(price)) {
       t->SetText(PriceLabels::NotForSale());
-    else
+    } else if (price) {
       UIExtensions::ShowSingleCurrency(*t, price, std::nullopt, true);
+      char ink[9];
+      std::snprintf(ink, sizeof ink, "%08X", static_cast<unsigned>(priceColor_->rgba));
+      t->SetText(Format(UiFormat::GOLD_COLOR_SDF_TEMPLATE, std::string(ink), t->Text()));
+    }
+    t->SetColor(*priceColor_);
   }
 
   if (auto* picture = background.get()) {

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
+#include "engine/ui/ui_color.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
@@ -75,4 +77,6 @@ class BuyTicketsPopupScreen : public PlanimatedScreen {
   Ptr<wire::SeasonStageInfo> stage_;
   Callback<> onTicketsObtained_;
   bool leaving_ = false;
+  // The price label's colour from its template, which a shown price would otherwise tint.
+  std::optional<UiColor> priceColor_;
 };
