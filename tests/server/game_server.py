@@ -2025,6 +2025,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                                              CRATE_FEATURED_CARS),
                                                          **CRATE_MILESTONES),
                                       videoOfferConfig=self.video_offer_config(r),
+                                      fortuneWheelConfig=self.fortune_wheel_config(),
                                       achievementLevels=achievement_operations.level_records(r),
                                       **market_operations.config_fields(
                                           r, self.state.storage_slots),

@@ -133,6 +133,22 @@ class RewardOperations:
 
     # Configurations ------------------------------------------------------------------------
 
+    def fortune_wheel_config(self):
+        """The fortune wheel: its spin cost and the prizes of its premium and video spins. A
+        configuration the sync sends holds it too, as a live server's does, so that a new
+        configuration never takes the wheel away from a game whose wheel is up to date."""
+        r = self.server_.records
+        slot = lambda funds: r.make("FortuneWheelSlotPrize", prize=r.make("Prize", funds=funds),
+                                    probability=1)
+        # A withdrawn wheel (the wheel control) names no prizes.
+        slots = 0 if getattr(self.state, "wheel_off", False) else WHEEL_SLOTS
+        return r.make(
+            "FortuneWheelConfig", version=CONFIG_VERSION + self.state.amount_edits,
+            spinCostInPremium=self.state.amounts.get("wheel", WHEEL_COST),
+            spinSpeedTimeForAds=1000, spinSpeedTimeForGold=1000,
+            prizesForPremium=[slot(wheel_prize(i)) for i in range(slots)],
+            prizesForVideoAd=[slot(wheel_prize(i) // 2) for i in range(slots)])
+
     def reward_configs(self, req):
         """The sync's reward configurations that the client does not hold yet."""
         r = self.server_.records
@@ -140,16 +156,7 @@ class RewardOperations:
         amounts = self.state.amounts
         version = CONFIG_VERSION + self.state.amount_edits
         if (req.fortuneWheelConfigVersion or 0) != version:
-            slot = lambda funds: r.make("FortuneWheelSlotPrize", prize=r.make("Prize", funds=funds),
-                                        probability=1)
-            # A withdrawn wheel (the wheel control) names no prizes.
-            slots = 0 if getattr(self.state, "wheel_off", False) else WHEEL_SLOTS
-            fields["fortuneWheelConfig"] = r.make(
-                "FortuneWheelConfig", version=version,
-                spinCostInPremium=amounts.get("wheel", WHEEL_COST),
-                spinSpeedTimeForAds=1000, spinSpeedTimeForGold=1000,
-                prizesForPremium=[slot(wheel_prize(i)) for i in range(slots)],
-                prizesForVideoAd=[slot(wheel_prize(i) // 2) for i in range(slots)])
+            fields["fortuneWheelConfig"] = self.fortune_wheel_config()
         if (req.vipConfigLastModified or 0) != version:
             offers = [r.make("VipStatusPurchase", gold=gold, days=days)
                       for gold, days in VIP_OFFERS]

@@ -1,0 +1,55 @@
+// The lobby's tiles against the test game server: what the server opens for the player stands
+// open on its tile, and stays so across the syncs that follow.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/scene_object.h"
+#include "lobby/feature_tiles.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "online_screens_fixture.h"
+#include "player/config.h"
+#include "rewards/fortune_wheel/fortune_wheel_manager.h"
+#include "wire/FortuneWheelConfig.h"
+
+namespace {
+
+class LobbyTilesOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  LobbyScreen* Lobby() { return Ui().GetScreen<LobbyScreen>(); }
+  // The lobby's component of type T, or null.
+  template <class T>
+  T* Find() {
+    LobbyScreen* lobby = Lobby();
+    if (!lobby) return nullptr;
+    auto found = lobby->GameObject()->GetComponentsInChildren<T>(true);
+    return found.empty() ? nullptr : found.front();
+  }
+};
+
+// A new configuration from the server keeps the fortune wheel it held: the lucky wheel tile,
+// open after the first sync, stays open after a sync that brings a new configuration, where the
+// wheel went with the old configuration and the tile showed its lock until a later sync.
+TEST_F(LobbyTilesOnlineTest, TheLuckyWheelStaysOpenAcrossANewConfiguration) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(SyncNow());
+  auto wheel = DependencyInjector::Resolve<FortuneWheelManager>();
+  ASSERT_TRUE(wheel->IsAvailable()) << "the server sends no wheel";
+  // The page's update, as the lobby runs it.
+  LuckyWheelTile* feature = Find<LuckyWheelTile>();
+  ASSERT_TRUE(feature);
+  feature->UpdateTile();
+  LobbyTile* tile = feature->GameObject()->GetComponent<LobbyTile>();
+  ASSERT_TRUE(tile);
+  EXPECT_FALSE(tile->IsLocked());
+
+  server_->Control("bump config");
+  const int32_t before = Saves()->Config()->Version();
+  ASSERT_TRUE(SyncNow());
+  ASSERT_NE(Saves()->Config()->Version(), before) << "no new configuration came";
+  EXPECT_TRUE(wheel->IsAvailable()) << "the new configuration dropped the wheel";
+  feature->UpdateTile();
+  EXPECT_FALSE(tile->IsLocked()) << "the lucky wheel tile shows its lock";
+}
+
+}  // namespace
