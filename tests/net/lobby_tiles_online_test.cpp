@@ -2,14 +2,22 @@
 // open on its tile, and stays so across the syncs that follow.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/runtime/scene_object.h"
+#include "events/game_event_manager.h"
+#include "lobby/event_tiles.h"
 #include "lobby/feature_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "player/config.h"
+#include "player/profile.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
+#include "teams/teams_manager.h"
 #include "wire/FortuneWheelConfig.h"
+#include "wire/Price.h"
+#include "wire/Team.h"
 
 namespace {
 
@@ -50,6 +58,34 @@ TEST_F(LobbyTilesOnlineTest, TheLuckyWheelStaysOpenAcrossANewConfiguration) {
   EXPECT_TRUE(wheel->IsAvailable()) << "the new configuration dropped the wheel";
   feature->UpdateTile();
   EXPECT_FALSE(tile->IsLocked()) << "the lucky wheel tile shows its lock";
+}
+
+// A team member whose team events the server opened finds the team tournament's tile open, ready
+// to register the team, once the join's answer is in.
+TEST_F(LobbyTilesOnlineTest, TheTeamTournamentOpensOnceThePlayerJoinsATeam) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  const int64_t player = Saves()->Profile()->Id();
+  server_->Control(fmt::format("unlock {} EVENT_GROUP_TEAM TEAM", player));
+  const int64_t teamId = server_->Control("team Racers")["team"].get<int64_t>();
+  ASSERT_TRUE(SyncNow());
+  EventTileTeamTournament* feature = Find<EventTileTeamTournament>();
+  ASSERT_TRUE(feature);
+  feature->UpdateTile();
+  LobbyTile* tile = feature->Tile();
+  EXPECT_TRUE(tile->IsLocked()) << "open without a team";
+
+  auto owner = New<Object>();
+  bool joined = false;
+  DependencyInjector::Resolve<TeamsManager>()->TeamJoin(
+      Saves()->Profile().get(), teamId, nullptr,
+      {{Keep{owner}, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+  ASSERT_TRUE(Await([&] { return joined && !Client()->Active(); }));
+  ASSERT_TRUE(Saves()->Profile()->IsInTeam());
+  feature->UpdateTile();
+  ASSERT_TRUE(Await([&] { return !tile->IsLoading() && !Client()->Active(); }));
+  EXPECT_FALSE(tile->IsLocked()) << "the team tournament stays locked for a team member";
 }
 
 }  // namespace
