@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "lobby/event_tiles.h"
 #include "lobby/feature_tiles.h"
@@ -86,6 +87,46 @@ TEST_F(LobbyTilesOnlineTest, TheTeamTournamentOpensOnceThePlayerJoinsATeam) {
   feature->UpdateTile();
   ASSERT_TRUE(Await([&] { return !tile->IsLoading() && !Client()->Active(); }));
   EXPECT_FALSE(tile->IsLocked()) << "the team tournament stays locked for a team member";
+}
+
+// The special race set the server opened for the player stands open on its tile, its first race
+// of three on the tile's line, and a press opens the set's screen; it used to stay locked, since
+// no event came for it.
+TEST_F(LobbyTilesOnlineTest, TheSpecialRaceSetOpensOnceTheServerOpensIt) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  auto reload = [&] {
+    bool done = false;
+    auto owner = New<Object>();
+    events->LoadEventsForCurrentCar({{Keep{owner}, [&] { done = true; }}});
+    return Await([&] { return done; });
+  };
+  ASSERT_TRUE(reload());
+  EventTileSpecialRaceSet* feature = Find<EventTileSpecialRaceSet>();
+  ASSERT_TRUE(feature);
+  feature->UpdateTile();
+  LobbyTile* tile = feature->Tile();
+  ASSERT_TRUE(Await([&] { return !tile->IsLoading() && !Client()->Active(); }));
+  EXPECT_TRUE(tile->IsLocked()) << "open before the server opened it";
+
+  server_->Control(fmt::format("unlock {} EVENT_GROUP_SPECIAL", Saves()->Profile()->Id()));
+  ASSERT_TRUE(SyncNow());
+  ASSERT_TRUE(reload());
+  // The tile asks the server for the set's rivals first.
+  feature->UpdateTile();
+  Frames(3);
+  ASSERT_TRUE(Await([&] { return !Client()->Active(); }));
+  EXPECT_FALSE(tile->IsLocked()) << "the special race set stays locked";
+  SceneObject* line = tile->GameObject()->Find("Info/InfoLinesLayout/InfoLine0");
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->ActiveSelf());
+  auto texts = line->GetComponentsInChildren<UiText>(true);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front()->Text(), "1/3");
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_FALSE(ShownAlert()) << "the preparation failed";
 }
 
 }  // namespace

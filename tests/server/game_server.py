@@ -17,6 +17,7 @@ with premium funds, a real prize), the rewards of
 `reward_operations.py` (the fortune wheel's premium spin, VIP time,
 the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift),
 the team tournament of `team_event_operations.py` (registering a team, its day's races), the
+special race set of `special_race_set_operations.py` (its rivals raced one after another), the
 weekly leaderboard event of `weekly_event_operations.py` and its board, the players'
 achievements and their levels (`achievement_operations.py`) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
@@ -163,6 +164,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     unlock USER CONTENT...     unlocks content for the player as their progress would on a live
                                server: each CONTENT is a name of the UnlockableContent
                                enumeration (EVENT_GROUP_LEAGUE_LEADERBOARD opens the season,
+                               EVENT_GROUP_SPECIAL the special race set on every car,
                                SUSPENSION_TUNING the suspension tuning, EVENT_GROUP_REALTIME
                                the live drag and drift events on every car); the profile's
                                and the cars' event lists' versions rise, so the game's next
@@ -269,6 +271,7 @@ import market_operations  # noqa: E402
 import ticket_operations  # noqa: E402
 import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
+import special_race_set_operations  # noqa: E402
 import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
 import achievement_operations  # noqa: E402
@@ -1254,7 +1257,9 @@ def team_operation(handler):
 
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
-              ticket_operations.TicketOperations, rent_operations.RentOperations, team_event_operations.TeamEventOperations,
+              ticket_operations.TicketOperations, rent_operations.RentOperations,
+              special_race_set_operations.SpecialRaceSetOperations,
+              team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
               socketserver.BaseRequestHandler):
     def setup(self):
@@ -2178,7 +2183,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
     def on_ChallengeEventSync(self, req):
         """The car's game events: the team tournament's (`team_event_operations.py`) when the
         player races it in this car, the weekly short-term event
-        (`weekly_event_operations.py`) while it runs and the live drag and drift events
+        (`weekly_event_operations.py`) while it runs, the special race set
+        (`special_race_set_operations.py`) once the player's progress opened it and the live drag and drift events
         (`realtime_server.py`) once the player's progress opened them, none else. A car whose list the game does not hold yet (any
         version but the server's) is sent the complete list, and one that holds it only the
         version. Either way the answer names the event types that stay locked for the player,
@@ -2196,6 +2202,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 fields["allEvents"] = ([] if car is None else
                                        self.tournament_events(self.session["user"], car) +
                                        self.short_term_events(car) +
+                                       self.special_set_events(self.session["user"]) +
                                        self.realtime_events(opened_content(user)))
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)
