@@ -5,6 +5,7 @@
 #include "core/device/system_tools.h"
 #include "core/extensions/object_extensions.h"
 #include "core/input/gamepad_input.h"
+#include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -20,6 +21,7 @@
 #include "ui/layout/enclosed_scroll.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
+#include "ui/text/rtl_string_processor.h"
 #include "ui/widgets/planimator.h"
 #include "ui/widgets/timer.h"
 #include "wire/Prize.h"
@@ -54,6 +56,8 @@ std::string Describe(const Ptr<wire::Variant>& text, const wire::VipBonus& bonus
   std::string out = text ? LocalizationExtensions::ParseServerLocalization(text) : "";
   ReplaceAll(out, "{1}", bonus.HasValue() ? std::to_string(bonus.Value()) : "");
   ReplaceAll(out, "{2}", bonus.HasValue2() ? std::to_string(bonus.Value2()) : "");
+  const Language language = Options::GetLanguage();
+  if (IsRightToLeft(language)) out = RTLStringProcessor::ReverseRTLString(out, language);
   return out;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/text/localization.h"
 
 #include <chrono>
+#include <filesystem>
+#include <utility>
 
 #include "core/device/system_tools.h"
 #include "core/injector.h"
@@ -11,6 +13,7 @@
 #include "player/player_cars.h"
 #include "player/profile/achievement_extension.h"
 #include "player/settings.h"
+#include "ui/text/rtl_string_processor.h"
 
 namespace {
 
@@ -51,14 +54,49 @@ std::string FileOf(::Language language) {
   return "texts/Localization_" + std::string(LanguageName(language)) + ".txt";
 }
 
-bool LoadFile(::Language language) {
+using Table = std::map<std::string, std::string, std::less<>>;
+
+// The language's main file and its feature files, each as it was read, with the file's own name.
+std::optional<std::vector<std::pair<std::string, Table>>> ReadFiles(::Language language) {
   std::optional<std::string> main = Resources::LoadText(FileOf(language));
-  if (!main) return false;
-  std::map<std::string, std::string, std::less<>> table;
-  Localization::Parse(*main, table, true);
+  if (!main) return std::nullopt;
+  std::vector<std::pair<std::string, Table>> files;
+  files.emplace_back(FileOf(language), Table{});
+  Localization::Parse(*main, files.back().second, true);
   std::string folder = "texts/" + std::string(LanguageName(language));
   for (const std::string& path : Resources::List(folder, ".txt")) {
-    if (auto text = Resources::LoadText(path)) Localization::Parse(*text, table, false);
+    if (auto text = Resources::LoadText(path)) {
+      files.emplace_back(path, Table{});
+      Localization::Parse(*text, files.back().second, false);
+    }
+  }
+  return files;
+}
+
+bool LoadFile(::Language language) {
+  auto files = ReadFiles(language);
+  if (!files) return false;
+  // A right-to-left language's translated texts are readied for display once, as they are read;
+  // a text left as the English one is not translated and stays as it is.
+  Table english;
+  if (IsRightToLeft(language)) {
+    if (auto englishFiles = ReadFiles(::Language::English)) {
+      for (auto& [path, file] : *englishFiles) {
+        for (auto& [key, value] : file) english[key] = std::move(value);
+      }
+    }
+  }
+  Table table;
+  for (auto& [path, file] : *files) {
+    if (IsRightToLeft(language)) {
+      const std::string name = std::filesystem::path(path).filename().string();
+      for (auto& [key, value] : file) {
+        auto it = english.find(key);
+        RTLStringProcessor::FixRightToLeftLang(
+            value, name, it == english.end() ? std::string_view() : it->second, language);
+      }
+    }
+    for (auto& [key, value] : file) table[key] = std::move(value);
   }
   S().dictionary = std::move(table);
   return true;
