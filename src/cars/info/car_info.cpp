@@ -33,6 +33,18 @@ namespace {
 constexpr UiColor kWhite{0xFFFFFFFF};
 }  // namespace
 
+Ptr<wire::CarShopStats> CarInfo::GetUpgradesShopData(const Ptr<Cars::CustomBuildOrStock>& entry) {
+  auto stats = New<wire::CarShopStats>();
+  if (!entry || !entry->Car) return stats;
+  const Ptr<Upgrades::UpgradeInfluence> influence =
+      CarUpgradesCalculator(entry).CalculateActiveUpgradesInfluence();
+  const Ptr<Upgrades::UpgradeResult> result = Upgrades::UpgradeResult::For(*entry->Car, *influence);
+  stats->SetPower(Upgrades::ToFixedFloat(result->Power));
+  stats->SetWeight(Upgrades::ToFixedFloat(result->Weight));
+  stats->SetGrip(Upgrades::ToFixedFloat(result->Grip));
+  return stats;
+}
+
 void CarInfo::Init(const Ptr<Cars::CustomBuildOrStock>& entry, bool showUpgrades) {
   if (!entry || !entry->Car) return;
   const Cars::Car& car = *entry->Car;
@@ -49,10 +61,7 @@ void CarInfo::Init(const Ptr<Cars::CustomBuildOrStock>& entry, bool showUpgrades
   const Ptr<Upgrades::UpgradeInfluence> influence =
       CarUpgradesCalculator(entry).CalculateActiveUpgradesInfluence();
   const Ptr<Upgrades::UpgradeResult> result = Upgrades::UpgradeResult::For(car, *influence);
-  auto upgradedStats = New<wire::CarShopStats>();
-  upgradedStats->SetPower(Upgrades::ToFixedFloat(result->Power));
-  upgradedStats->SetWeight(Upgrades::ToFixedFloat(result->Weight));
-  upgradedStats->SetGrip(Upgrades::ToFixedFloat(result->Grip));
+  const Ptr<wire::CarShopStats> upgradedStats = GetUpgradesShopData(entry);
   const ShopCarInfo::BasicStats upgraded =
       ShopCarInfo::BasicStats::Calc(upgradedStats.get(), car, maximum);
 

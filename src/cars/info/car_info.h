@@ -43,4 +43,8 @@ class CarInfo : public Component {
   Ref<SceneObject> carInfoBlockIconsParent;
 
   void Init(const Ptr<Cars::CustomBuildOrStock>& entry, bool showUpgrades);
+
+  // The shop figures of a car with its installed upgrades: power, weight and grip in fixed
+  // point (times 1000, rounded); the two times unset.
+  static Ptr<wire::CarShopStats> GetUpgradesShopData(const Ptr<Cars::CustomBuildOrStock>& entry);
 };
