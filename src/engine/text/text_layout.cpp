@@ -120,7 +120,7 @@ struct TextLayout::ShapeCache {
   std::string key;              // scratch
 
   // What the shaped form depends on: the text, the family, the size (which <size> spans are
-  // relative to), the case and the markup read.
+  // relative to), the case, the markup read and the direction asked for.
   void MakeKey(std::string_view source, const TextStyle& style) {
     key.assign(source);
     key.push_back('\0');
@@ -128,7 +128,7 @@ struct TextLayout::ShapeCache {
     key.append(reinterpret_cast<const char*>(&font), sizeof font);
     key.append(reinterpret_cast<const char*>(&style.size), sizeof style.size);
     const char flags[] = {style.upper, style.markup.rich_tags, style.markup.inline_codes,
-                          style.markup.icon_marks};
+                          style.markup.icon_marks, style.right_to_left};
     key.append(flags, sizeof flags);
     if (style.upper) {
       const uint32_t units = Units().generation;
@@ -336,6 +336,11 @@ void TextLayout::ShapeParagraph(const TextStyle& style, uint32_t begin, uint32_t
   fribidi_get_bracket_types(str, static_cast<FriBidiStrIndex>(n), s.types.data(),
                             s.brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (style.right_to_left && std::any_of(s.types.begin(), s.types.end(), [](FriBidiCharType t) {
+        return FRIBIDI_IS_LETTER(t) && FRIBIDI_IS_RTL(t);
+      })) {
+    direction = FRIBIDI_PAR_RTL;
+  }
   if (fribidi_get_par_embedding_levels_ex(s.types.data(), s.brackets.data(),
                                           static_cast<FriBidiStrIndex>(n), &direction,
                                           s.levels.data()) == 0) {

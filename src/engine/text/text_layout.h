@@ -51,6 +51,10 @@ struct TextStyle {
   float min_size = 24;
   float min_scale = 0.75f;
   MarkupOptions markup;
+  // A right-to-left interface: a paragraph that holds a right-to-left letter reads right to
+  // left as a whole, even when it begins with a Latin name or a figure. Other paragraphs take
+  // the direction of their first letter, as always.
+  bool right_to_left = false;
 };
 
 struct GlyphQuad {

@@ -50,9 +50,18 @@ void UiCanvas::SetScreen(glm::ivec2 pixels, ui::Rect safe_area_pixels) {
   MarkLayoutDirty();
 }
 
+void UiCanvas::SetReferenceWidth(float width) {
+  if (width == reference_width_) return;
+  reference_width_ = width;
+  UpdateScale();
+  MarkLayoutDirty();
+}
+
 void UiCanvas::UpdateScale() {
   const float w = static_cast<float>(screen_.x), h = static_cast<float>(screen_.y);
-  glm::vec2 ref = w / h > wide_ratio ? wide_reference : reference;
+  glm::vec2 ref = reference_width_ > 0 ? glm::vec2{reference_width_, reference.y}
+                  : w / h > wide_ratio ? wide_reference
+                                       : reference;
   scale_ = std::min(w / ref.x, h / ref.y);
   size_ = {w / scale_, h / scale_};
   ui::Rect s = safe_pixels_.Empty() ? ui::Rect{0, 0, w, h} : safe_pixels_;

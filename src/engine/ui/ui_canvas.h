@@ -34,6 +34,9 @@ class UiCanvas : public Component {
   // Takes the size of the target it is drawn into, unless SetScreen fixed one.
   void FollowScreen(glm::ivec2 pixels);
   glm::ivec2 ScreenPixels() const { return screen_; }
+  // A reference width chosen by the canvas's owner (the screen manager, for the UI root) in
+  // place of the ratio rule above, at the reference height; 0 gives the rule back.
+  void SetReferenceWidth(float width);
   float Scale() const { return scale_; }          // pixels per layout unit
   glm::vec2 CanvasSize() const { return size_; }  // layout units
   ui::Rect SafeArea() const { return safe_; }     // layout units
@@ -71,6 +74,7 @@ class UiCanvas : public Component {
 
   glm::ivec2 screen_{1280, 720};
   bool screen_fixed_ = false;
+  float reference_width_ = 0;
   ui::Rect safe_pixels_;
   float scale_ = 1;
   glm::vec2 size_{1920, 1080};

@@ -11,7 +11,7 @@ REFLECT(UiTextEffect, Component);
 REFLECT(UiText, UiGraphic, FIELD(text), FIELD(type), FIELD(align), FIELD(valign), FIELD(overflow),
         FIELD(wrap), FIELD(rich), FIELD(codes), FIELD(size), FIELD(tracking), FIELD(own_tracking),
         FIELD(line_spacing), FIELD(outline), FIELD(outline_color), FIELD(upright), FIELD(upper),
-        FIELD(strike), FIELD(strike_color), PROPERTY(Text));
+        FIELD(strike), FIELD(strike_color), FIELD(font), FIELD(right_to_left), PROPERTY(Text));
 
 void UiText::SetText(std::string t) {
   if (t == text) return;
@@ -33,6 +33,12 @@ text::TextStyle UiText::MakeStyle() const {
   UiTypeStyle fallback;
   if (!ts) ts = &fallback;
   s.font = res->Fonts().Find(ts->font.empty() ? "body" : ts->font);
+  if (!font.empty()) {
+    if (const text::FontFamily* own = res->Fonts().Find(font))
+      s.font = own;
+    else
+      res->Fonts().WarnUnknownFamily(font);
+  }
   s.size = size > 0 ? size : ts->size;
   s.tracking = own_tracking || tracking >= 0 ? tracking : ts->tracking;
   s.line_height = ts->line > 0 ? ts->line * s.size / ts->size : 0;
@@ -54,15 +60,17 @@ text::TextStyle UiText::MakeStyle() const {
   s.wrap = wrap;
   s.overflow = overflow;
   s.markup = {.rich_tags = rich, .inline_codes = codes, .icon_marks = codes};
+  s.right_to_left = right_to_left;
   return s;
 }
 
 namespace {
 // The style a layout was made in, as far as it changes after a label is first drawn: its type,
-// whether it reads the currency marks, which a price writer may switch on, and the size and
-// spacing a toolkit label may set on it.
+// whether it reads the currency marks, which a price writer may switch on, the size and
+// spacing a toolkit label may set on it, and the font and direction of a right-to-left language.
 std::string LaidStyle(const UiText& t) {
   std::string style = t.codes ? t.type + "\n+codes" : t.type;
+  if (!t.font.empty() || t.right_to_left) style += "\n" + t.font + (t.right_to_left ? " rtl" : "");
   if (t.size > 0 || t.own_tracking || t.tracking >= 0 || t.line_spacing != 0) {
     style += "\n" + std::to_string(t.size) + " " + std::to_string(t.tracking) + " " +
              std::to_string(t.line_spacing) + (t.own_tracking ? " own" : "");

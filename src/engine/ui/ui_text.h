@@ -46,6 +46,12 @@ class UiText : public UiGraphic {
   bool upper = true;     // let a capitalised type capitalise; false keeps case
   float strike = 0;      // a line through the text of this width (old prices)
   UiColor strike_color{0xDE1260FF};
+  // A family of the font library drawn in place of the type's (a script's own font); empty:
+  // the type's.
+  std::string font;
+  // Shown in a right-to-left interface: a paragraph with a right-to-left letter reads right to
+  // left as a whole (text::TextStyle::right_to_left).
+  bool right_to_left = false;
 
   const std::string& Text() const { return text; }
   void SetText(std::string t);

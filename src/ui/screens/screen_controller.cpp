@@ -2,6 +2,7 @@
 
 #include "core/device/system_tools.h"
 #include "core/log.h"
+#include "core/settings/options.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -14,6 +15,7 @@
 #include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/widgets/chain.h"
 #include "ui/widgets/planimator.h"
 
@@ -44,8 +46,11 @@ void ScreenController::CreationStep() {
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
   screenAnimator_ = GetComponent<ScreenAnimator>();
   OnAwake();
-  // Right-to-left labels need no fix-up: the text engine shapes them in reading order and
-  // finds a font with the script's glyphs.
+  if (IsRightToLeft(Options::GetLanguage())) FixMultilineTexts();
+}
+
+void ScreenController::FixMultilineTexts() {
+  if (uiManager) uiManager->FixPersianTexts(GameObject(), true, true);
 }
 
 void ScreenController::Start() {

@@ -117,6 +117,9 @@ class ScreenController : public Component {
   virtual void AnimateHide(Callback<> done);
   virtual void GamepadNavigationShown();
   virtual void GamepadNavigationHidden();
+  // At creation, in a right-to-left language: the screen's texts read from the right, in the
+  // Persian font for Persian (UIManager::FixPersianTexts).
+  virtual void FixMultilineTexts();
 
   // Whether a request may go on: the screen lives, its state is allowed, and the active
   // screen is not animating (else OnShowWrong fires).

@@ -9,14 +9,20 @@
 #include "core/error_reports.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/settings/options.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/text/font_library.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
 #include "net/error_handler.h"
+#include "platform/window.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -30,6 +36,7 @@
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/view_model_abstract.h"
+#include "ui/text/localization.h"
 #include "ui/widgets/chain.h"
 #include "ui/widgets/ticker.h"
 
@@ -209,8 +216,11 @@ void UIManager::Init() {
   TakeParts();
   if (!subscribed_ && appEventDispatcher) {
     appEventDispatcher->OnUpdate += {this, &UIManager::Update};
+    appEventDispatcher->OnLanguageChange += {this, &UIManager::UpdateInvertedTexts};
     subscribed_ = true;
   }
+  prevLanguagePersian_ = IsRightToLeft(Options::GetLanguage());
+  if (prevLanguagePersian_) FixPersianTexts(root, true, true);
   // Screens placed in the scene by hand join the stack.
   if (screensParent_) {
     std::vector<ScreenController*> placed;
@@ -220,6 +230,7 @@ void UIManager::Init() {
     }
     for (ScreenController* s : placed) Open(s, false);
   }
+  AdjustToolkitforAspectRation();
 }
 
 void UIManager::TakeParts() {
@@ -325,6 +336,7 @@ KeptBack keptBack;
 void UIManager::Update(float dt) {
   if (!root_) return;
   CanvasInputModule* input = inputModule_.get();
+  TrackAspectRation();
   if (!input) return;
   if (input->BackReleased()) {
     keptBack = {Ref<UIManager>(this), 0};
@@ -353,6 +365,81 @@ void UIManager::Update(float dt) {
   for (const Ref<ScreenController>& screen : screens_)
     fading = fading || (screen && screen->Animating());
   if (!fading || keptBack.waited > kBackKeptSeconds) keptBack.manager = {};
+}
+
+// --- The display's shape ---
+
+namespace {
+// The display the UI root is drawn on, in pixels: the window's, unless the canvas was given
+// a screen of its own.
+glm::ivec2 DisplayOf(UiCanvas& canvas) {
+  canvas.FollowScreen({platform::Screen::Width(), platform::Screen::Height()});
+  return canvas.ScreenPixels();
+}
+
+float RatioOf(glm::ivec2 pixels) {
+  return pixels.y > 0 ? static_cast<float>(pixels.x) / static_cast<float>(pixels.y) : 0.0f;
+}
+}  // namespace
+
+void UIManager::AdjustToolkitforAspectRation() {
+  UiCanvas* canvas = canvas_.get();
+  if (!canvas) return;
+  aspectRation_ = RatioOf(DisplayOf(*canvas));
+  // The ratio is a float and the threshold a double: a display of exactly 1.8 stays at 1920.
+  canvas->SetReferenceWidth(static_cast<double>(aspectRation_) > 1.8 ? 2340.0f : 1920.0f);
+}
+
+void UIManager::TrackAspectRation() {
+  UiCanvas* canvas = canvas_.get();
+  if (!canvas) return;
+  if (RatioOf(DisplayOf(*canvas)) != aspectRation_) AdjustToolkitforAspectRation();
+}
+
+// --- Right-to-left texts ---
+
+const text::FontFamily* UIManager::PersianFont() {
+  UiResources* resources = UiResources::Current();
+  if (!resources) return nullptr;
+  if (persianFontLibrary_ != &resources->Fonts()) {
+    persianFontLibrary_ = &resources->Fonts();
+    persianFont_ = resources->Fonts().Find(kPersianFont);
+    if (!persianFont_) Log::Warning(std::string("no font ") + kPersianFont + " for Persian texts");
+  }
+  return persianFont_;
+}
+
+void UIManager::FixPersianTexts(SceneObject* object, bool negateLineSpacing,
+                                bool assignPersianFont) {
+  if (!object) return;
+  const Language language = Options::GetLanguage();
+  const bool rightToLeft = IsRightToLeft(language);
+  const text::FontFamily* persian =
+      assignPersianFont && language == Language::Persian ? PersianFont() : nullptr;
+  UiResources* resources = UiResources::Current();
+  for (UiText* t : object->GetComponentsInChildren<UiText>(true)) {
+    if (negateLineSpacing && t->right_to_left != rightToLeft) {
+      t->right_to_left = rightToLeft;
+      t->MarkLayoutDirty();
+    }
+    // A text fixed before (a screen's, again with the whole root) keeps the size it was given.
+    if (!persian || t->font == persian->Name()) continue;
+    float size = t->size;
+    if (size <= 0 && resources) {
+      if (const UiTypeStyle* type = resources->Theme().Type(t->type)) size = type->size;
+    }
+    t->font = persian->Name();
+    t->upright = true;
+    if (size > 3) t->size = size - 3;
+    t->MarkLayoutDirty();
+  }
+}
+
+void UIManager::UpdateInvertedTexts() {
+  const bool rightToLeft = IsRightToLeft(Options::GetLanguage());
+  if (rightToLeft == prevLanguagePersian_) return;
+  if (SceneObject* root = root_.get()) FixPersianTexts(root, true, false);
+  prevLanguagePersian_ = rightToLeft;
 }
 
 void UIManager::ReportError(const std::string& text) {

@@ -46,6 +46,9 @@ class TopPanel;
 class UIManager;
 class UiCanvas;
 class UiRect;
+namespace text {
+class FontFamily;
+}
 
 class UIManager : public Object {
   REFLECTED;
@@ -152,6 +155,25 @@ class UIManager : public Object {
   // Destroys the UI root so that the next Init builds it again; empties the stack.
   void ClearOnlyForTests();
 
+  // --- The display's shape ---
+  // Gives the UI root's canvas (the widget toolkit's with it) the reference width of the
+  // display's ratio: 2340 when it is wider than 1.8:1, else 1920. Init chooses once, and
+  // TrackAspectRation again each frame that the ratio has changed (a resized window).
+  void AdjustToolkitforAspectRation();
+  void TrackAspectRation();
+
+  // --- Right-to-left texts ---
+  // The family that Persian texts are drawn in.
+  static constexpr const char* kPersianFont = "StrevoFont-Iran";
+  // Readies every text on and below `object`, inactive ones included, for the current language
+  // (Options): with `negateLineSpacing` each text reads its paragraphs from the right while
+  // the language is written right to left, and from their first letter again once it is not;
+  // with `assignPersianFont`, while the language is Persian, each text not drawn in the
+  // Persian font yet is drawn in it, upright and three points smaller.
+  void FixPersianTexts(SceneObject* object, bool negateLineSpacing, bool assignPersianFont);
+  // The Persian font of the UI's font library, found on first use; null without one.
+  const text::FontFamily* PersianFont();
+
   // --- Input locks ---
   // Where the lock was taken is kept in debug builds, so that a lock left behind names its taker.
   Ptr<InputLock> LockInput(std::source_location where = std::source_location::current());
@@ -231,6 +253,9 @@ class UIManager : public Object {
   // The race scene is active: a new object named after the race class gets that component.
   void OnRaceLoaded(const TypeInfo& race, const Callback<Component*>& onLoaded);
   void Update(float dt);
+  // On a change of language: the texts of the whole UI turn to the new language's direction
+  // when it differs from the last one's.
+  void UpdateInvertedTexts();
   // Shows the screen that a close has uncovered, once it may show.
   void ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse);
   // The same, once the loading overlay has gone.
@@ -253,6 +278,11 @@ class UIManager : public Object {
   Ref<Loading> loading_;
   Ref<CanvasInputModule> inputModule_;
   bool subscribed_ = false;
+  // The display's width over its height when the reference width was last chosen.
+  float aspectRation_ = 0;
+  bool prevLanguagePersian_ = false;
+  const text::FontFamily* persianFont_ = nullptr;
+  const void* persianFontLibrary_ = nullptr;  // the font library it was found in
   // The screen a close uncovered while the loading overlay was up, and the overlay watched.
   Ref<ScreenController> afterOverlay_;
   bool afterOverlayKeys_ = false;

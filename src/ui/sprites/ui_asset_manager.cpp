@@ -9,6 +9,7 @@
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/badge_color_config.h"
 #include "ui/text/localization.h"
 
@@ -120,8 +121,10 @@ void UIAssetManager::ClearAtlases() {
 Ptr<SceneObject> UIAssetManager::Finish(Ptr<SceneObject> instance) {
   if (!instance) return nullptr;
   instance->SetActive(true);
-  // Right-to-left texts need no fixing here: the text engine orders and shapes them (bidi and
-  // Arabic joining) when it lays them out, so the stored text stays in logical order.
+  // The text engine orders and joins right-to-left letters itself; what a right-to-left
+  // language changes is each text's direction and, for Persian, its font.
+  if (IsRightToLeft(Options::GetLanguage()))
+    DependencyInjector::Resolve<UIManager>()->FixPersianTexts(instance.get(), true, true);
   return instance;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/text/font_fixture.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/text/utf8_text.h"
 
 namespace text {
 namespace {
@@ -65,6 +66,56 @@ TEST_F(TextLayoutTest, MixedDirectionsAreReorderedPerLine) {
   ASSERT_EQ(two.glyphs.size(), 3u);
   float rightmost = std::max({Left(two.glyphs[0]), Left(two.glyphs[1]), Left(two.glyphs[2])});
   EXPECT_EQ(rightmost, Left(two.glyphs[2]));
+}
+
+// In a right-to-left interface a paragraph with a right-to-left letter reads right to left as a
+// whole: a Latin name or a figure before the words stands at their right. A paragraph without
+// one (an English text shown in its place, a counter) reads as it always does.
+TEST_F(TextLayoutTest, ARightToLeftInterfaceReadsMixedParagraphsFromTheRight) {
+  const std::string persian = "\u067E\u0627\u062F\u0627\u0634";  // a Persian word
+  struct Case {
+    std::string text;
+    bool rightToLeft;
+    bool latinLeftOfPersian;
+  } cases[] = {
+      {"VIP 3 " + persian, false, true},
+      {"VIP 3 " + persian, true, false},
+      {persian + " VIP", true, true},                 // the first word rightmost
+      {persian + "\nVIP 3 " + persian, true, false},  // each paragraph on its own
+      // A right-to-left mark before the name does the same without the interface's direction.
+      {"\u200FVIP 3 " + persian, false, false},
+  };
+  TextStyle style = Style("body", 28);
+  for (const Case& c : cases) {
+    style.right_to_left = c.rightToLeft;
+    layout_.Build(c.text, style, 0, 0, mesh_);
+    // Only the last line counts: the one with the name.
+    const float above =
+        mesh_.lines.size() > 1 ? mesh_.lines[mesh_.lines.size() - 2].baseline : -1e9f;
+    float latin = 0, persianLeft = 1e9f;
+    bool foundLatin = false;
+    const std::u32string chars = DecodeUtf8(c.text);
+    for (const GlyphQuad& q : mesh_.glyphs) {
+      if (q.corner[0].y < above) continue;
+      const char32_t ch = chars[q.source];
+      if (ch == 'V') latin = Left(q), foundLatin = true;
+      if (ch >= 0x0600 && ch < 0x0700) persianLeft = std::min(persianLeft, Left(q));
+    }
+    ASSERT_TRUE(foundLatin) << c.text;
+    EXPECT_EQ(latin < persianLeft, c.latinLeftOfPersian) << c.text << " rtl " << c.rightToLeft;
+  }
+
+  // Texts without a right-to-left letter keep their order.
+  for (const char* text : {"Race!", "120 / 300"}) {
+    style.right_to_left = false;
+    layout_.Build(text, style, 0, 0, mesh_);
+    const TextMesh plain = mesh_;
+    style.right_to_left = true;
+    layout_.Build(text, style, 0, 0, mesh_);
+    ASSERT_EQ(mesh_.glyphs.size(), plain.glyphs.size()) << text;
+    for (size_t i = 0; i < plain.glyphs.size(); ++i)
+      EXPECT_EQ(mesh_.glyphs[i].corner[0], plain.glyphs[i].corner[0]) << text;
+  }
 }
 
 TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheBox) {
