@@ -6,6 +6,9 @@
 
 #include "career/career_screen.h"
 #include "cars/car_info_view.h"
+#include "cars/dealer/car_shop_screen.h"
+#include "cars/dealer/car_shop_tile_list.h"
+#include "cars/dealer/cars_filter.h"
 #include "player/catalogue/cars.h"
 
 #include "engine/runtime/resources.h"
@@ -19,14 +22,21 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "offline/garage/offline_garage_builders.h"
+#include "offline/offline_mode_manager.h"
 #include "offline_lobby_fixture.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/reward_views.h"
 #include "shop/funds/price_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/CarClassTier.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
+#include "wire/EventRestrictions.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
@@ -69,6 +79,53 @@ TEST_F(CareerTilesTest, ABetRaceAsksForTheBetInCashBeforeAnythingElse) {
   EXPECT_EQ(prices->checked[0]->PremiumAmount(), 0);
   Frames(3);
   EXPECT_EQ(Ui().GetScreen<LobbyScreen>(), lobby);  // short of funds: nothing else opened
+}
+
+// A stage that admits a class none of the player's cars is of: its due race reads "Car dealer",
+// and the tap opens the dealer on that class's cars under the class filter's header.
+TEST_F(CareerTilesTest, ADueRaceNoOwnedCarSuitsOpensTheDealerOnTheStagesClass) {
+  auto& settings = *DependencyInjector::Resolve<Settings>();
+  // The offline world's cars are all of one class: the dealer gets one of another beside them.
+  OfflineStockCarOptions options;
+  options.assetName = OfflineModeManager::StockCarsForTesting().front();
+  options.modelName = "Other class";
+  options.carClass = wire::CarClass::MODERN_SPORTS;
+  Ptr<Cars::Car> other =
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreateStockCar(options);
+  settings.Cars()->AddCar(other);
+  for (const Ptr<PlayerCar>& car : settings.Profile()->PlayerCars->Items())
+    ASSERT_NE(car->StockCar()->Class(), wire::CarClass::MODERN_SPORTS);
+  const auto& stage = settings.Profile()->Career->CurrentStage();
+  auto rules = New<wire::EventRestrictions>();
+  auto pairs = New<Set<Ptr<wire::CarClassTier>>>();
+  pairs->Add(other->CarClassTier());
+  rules->SetCarClassTiers(pairs);
+  stage->SetRestrictions(rules);
+  const int32_t due = settings.Profile()->Career->CurrentRaceNr();
+
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-RaceTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerRaceTile>();
+  ASSERT_NE(tile, nullptr);
+  tile->Init(stage, settings.Profile()->Career->CurrentStageNr(), (*stage->Races())[due], due, due);
+  EXPECT_EQ(tile->raceStateText->Text(), Localize("buttonLabelCarDealer"));
+  Click(tile->button->GameObject());
+  CarShopScreen* dealer = nullptr;
+  ASSERT_TRUE(Until([&] {
+    dealer = Ui().GetScreen<CarShopScreen>();
+    return dealer && dealer->Shown() && !dealer->IsLoadingCar() && Ui().IsInputEnabled();
+  }));
+  ASSERT_TRUE(dealer->filterHeader);
+  EXPECT_EQ(dealer->filterHeader->Text(), Localize("CardealerFeedDisabledCareerFilter"));
+  const Ptr<FilteredCars>& listed = dealer->tileList->GetFilteredCars();
+  ASSERT_TRUE(listed);
+  ASSERT_FALSE(listed->InStockCars.empty());
+  for (const Ptr<FilteredCar>& car : listed->InStockCars) {
+    SCOPED_TRACE(car->Id());
+    EXPECT_EQ(car->Car()->Class(), other->Class());
+    EXPECT_EQ(car->Tier(), other->Tier());
+  }
 }
 
 TEST_F(CareerTilesTest, AStageTileListsTheClassesItsEndLicenses) {
