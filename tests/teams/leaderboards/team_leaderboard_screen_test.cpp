@@ -268,3 +268,49 @@ TEST_F(TeamLeaderboardScreenTest, ATeamWithoutALogoShowsTheDefaultLogoInItsRow) 
         << rows[i]->nameLabel->Text() << ": " << drawn(rows[i]);
   }
 }
+
+TEST_F(TeamLeaderboardScreenTest, DownFromAnyLeagueRankReachesSaveByKeys) {
+  TeamLeaderboardController* teams = Open();
+  ASSERT_NE(teams, nullptr);
+  ASSERT_TRUE(Until([] { return DependencyInjector::Resolve<TickersManager>()->Count() == 0; }));
+  TopPanel* panel = Ui().GetTopPanel();
+  ASSERT_TRUE(panel && panel->customButton);
+  Press(panel->customButton->GameObject());
+  auto* filter = WaitShown<TeamLeaderboardFiltersController>();
+  ASSERT_NE(filter, nullptr);
+  SceneObject* ranks = filter->GameObject()->Find("Panel/Ranks");
+  SceneObject* save = filter->GameObject()->Find("Button-Save");
+  ASSERT_TRUE(ranks && save);
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  // The rank the keys are on, or -1.
+  auto rank = [&] {
+    SceneObject* s = selected();
+    for (int i = 0; s && i < 13; ++i)
+      if (s == ranks->Find("Rank-" + std::to_string(i))) return i;
+    return -1;
+  };
+  // Onto the ranks' row from SAVE or from above, then along it to the rank wanted.
+  auto reach = [&](int wanted) {
+    if (selected() == save) Tap(SDL_SCANCODE_UP, SDLK_UP);
+    for (int i = 0; i < 10 && rank() < 0; ++i) Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    for (int i = 0; i < 13 && rank() >= 0 && rank() != wanted; ++i)
+      rank() > wanted ? Tap(SDL_SCANCODE_LEFT, SDLK_LEFT) : Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    return rank() == wanted;
+  };
+  // The first, a middle and the last rank: Down goes on to SAVE from each, as it is the only
+  // control below the row, however far to the side.
+  for (int wanted : {0, 6, 12}) {
+    ASSERT_TRUE(reach(wanted)) << wanted;
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    EXPECT_EQ(selected(), save) << "Down from rank " << wanted;
+  }
+  // Chosen by Return and saved by keys alone.
+  ASSERT_TRUE(reach(0));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_EQ(selected(), save);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_EQ(WaitShown<TeamLeaderboardController>(), teams);
+  EXPECT_EQ(teams->Filter()->SelectedTeamLeagueRanks(), std::vector<int32_t>{0});
+}
