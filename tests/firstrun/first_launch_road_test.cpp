@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../net/game_time_wait.h"
 #include "../net/test_server.h"
 #include "../ui/ui_test_fixture.h"
 #include "car_scene/racing_car.h"
@@ -31,6 +32,7 @@
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "net/client.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "platform/http_client.h"
@@ -119,15 +121,16 @@ class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
     SceneInitializer::OfflineModeEntered = false;
   }
 
-  // Frames at the pace of the real server's answers, for at most `seconds` of real time.
+  // Frames until `done` holds, for at most `seconds` of the game's own time while no request
+  // is out to the server (see AwaitInGameTime). Before the game has made its client, nothing
+  // is asked.
   bool Await(const std::function<bool()>& done, double seconds = 20) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return net::testing::AwaitInGameTime(
+        done, seconds, [this] { Frame(); },
+        [] {
+          return DependencyInjector::Has<::Client>() &&
+                 DependencyInjector::Resolve<::Client>()->Active();
+        });
   }
   template <class T>
   T* AwaitShown() {

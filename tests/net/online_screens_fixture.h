@@ -20,6 +20,7 @@
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
 #include "firstrun/privacy_policy_screen.h"
+#include "game_time_wait.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
 #include "net/test_server.h"
@@ -148,22 +149,10 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
   Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
   Ptr<::Client> Client() { return DependencyInjector::Resolve<::Client>(); }
 
-  // Frames until `done` holds, for at most `seconds` of the game's own time. A frame counts
-  // against that only while no request is out to the server: the server answers at the
-  // machine's pace, and the client bounds each wait for it with its own time-outs, so however
-  // loaded the machine is, a wait that the game meets in time is met. A wait that hangs all the
-  // same (a server gone silent past every time-out) stops after kHangGuard of real time.
+  // Frames until `done` holds, for at most `seconds` of the game's own time (see
+  // AwaitInGameTime).
   bool Await(const std::function<bool()>& done, double seconds = 30) {
-    const auto guard = std::chrono::steady_clock::now() + kHangGuard;
-    int frames = static_cast<int>(std::ceil(seconds * 60));
-    while (!done()) {
-      if (frames <= 0 || std::chrono::steady_clock::now() > guard) return false;
-      const bool asked = Asking();
-      Frame();
-      if (!asked && !Asking()) --frames;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return AwaitInGameTime(done, seconds, [this] { Frame(); }, [this] { return Asking(); });
   }
   // Frames for `real` of real time: what the server does on its own clock (a rival's turn or
   // place in a queue running out) takes as long however fast the game frames.
@@ -176,7 +165,6 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
   }
   // Whether the client has a request out to the server.
   bool Asking() { return Client()->Active(); }
-  static constexpr std::chrono::minutes kHangGuard{10};
   // A player sync asked for now: the player's state as the server holds it, with the rewards'
   // configurations the server sends now. Whether it came back answered within `seconds`.
   bool SyncNow(double seconds = 30) {
