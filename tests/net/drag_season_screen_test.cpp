@@ -12,7 +12,9 @@
 #include "events/league/league_tournament_screen.h"
 #include "events/tickets/buy_tickets_popup_screen.h"
 #include "events/tickets/event_tickets_controller.h"
+#include "lobby/lobby_pages.h"
 #include "lobby/lobby_tile.h"
+#include "lobby/side_panels.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
 #include "race/drivers/ai_controller.h"
@@ -21,13 +23,19 @@
 #include "race/results/race_statistics.h"
 #include "teams/leaderboards/season_leaderboard_list.h"
 #include "teams/leaderboards/season_stage_leaderboard_page.h"
+#include "teams/teams_manager.h"
+#include "ui/canvas/running_line.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_name.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/timer.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/OpponentGame.h"
+#include "wire/Price.h"
 #include "wire/RaceDetails.h"
+#include "wire/SeasonLeaderboard.h"
+#include "wire/SeasonLeaderboardResponse.h"
+#include "wire/Team.h"
 
 namespace {
 
@@ -54,11 +62,22 @@ class DragSeasonScreenTest : public net::testing::OnlineScreensTest {
     Frames(30);
     return tile;
   }
-  void StartWithTheSeason(const std::string& unlock) {
+  // A new player with a car (and in a team of that name, when one is given), started again
+  // once the server runs the drag season and the progress named has opened its content.
+  void StartWithTheSeason(const std::string& unlock, const std::string& team = "") {
     Register();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(TakeFirstCar());
     LobbyOnTop();
+    if (!team.empty()) {
+      const int64_t teamId = server_->Control("team " + team)["team"].get<int64_t>();
+      auto owner = New<Object>();
+      bool joined = false;
+      DependencyInjector::Resolve<TeamsManager>()->TeamJoin(
+          Saves()->Profile().get(), teamId, nullptr,
+          {{Keep{owner}, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+      ASSERT_TRUE(Await([&] { return joined && Saves()->Profile()->TeamId() == teamId; }));
+    }
     server_->Control("drag_season on");
     if (!unlock.empty())
       ASSERT_TRUE(server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) + " " +
@@ -139,6 +158,27 @@ TEST_F(DragSeasonScreenTest, OnceOpenedTheSeasonTileLeadsToTheRunningDragStage) 
   // Back returns to the stages.
   Escape();
   EXPECT_TRUE(Await([&] { return screen->stagesRoot->ActiveInHierarchy(); }, 5));
+}
+
+TEST_F(DragSeasonScreenTest, TheSeasonStripNamesThePlayersTeam) {
+  StartWithTheSeason("EVENT_GROUP_LEAGUE_LEADERBOARD", "Night Shift");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(OpenSeasonsPage()) << "no season tile on the events page";
+  auto* seasons = dynamic_cast<LobbyPageSeasons*>(
+      Ui().GetScreen<LobbyScreen>()->GetLobbyPage(LobbyPageType::Seasons));
+  ASSERT_NE(seasons, nullptr);
+  LobbySeasonLeaderboardTile* board = seasons->seasonLeaderboardTile.get();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Await([&] { return board->Shown() != nullptr && !Client()->Active(); }));
+  // The player's row of the strip's top: their name, then their team's.
+  const std::string me = Saves()->Profile()->Username();
+  SeasonTileLeaderboardEntryController* mine = nullptr;
+  for (auto* row : board->topRunningLine->ContentRoot()
+                       ->GameObject()
+                       ->GetComponentsInChildren<SeasonTileLeaderboardEntryController>())
+    if (row->nameText->Text() == me && !mine) mine = row;
+  ASSERT_NE(mine, nullptr) << "the player is not among the strip's top";
+  EXPECT_EQ(mine->teamOrClanNameText->Text(), "Night Shift");
 }
 
 TEST_F(DragSeasonScreenTest, TheRunningStagesRaceButtonStartsASeasonRace) {

@@ -418,8 +418,8 @@ class OfferOperations:
 
     def on_SeasonLeaderboard(self, req):
         """The season's standing (a season id asked for) or the running stage's group: the
-        player among the season's rivals, ranked by season points or by best run; a league
-        asked for gives one of that league's groups."""
+        player among the season's rivals, ranked by season points or by best run, the player's
+        row naming their team; a league asked for gives one of that league's groups."""
         refused = self.require_session("SeasonLeaderboard")
         if refused:
             return refused
@@ -447,6 +447,14 @@ class OfferOperations:
             else:
                 rows = self.stage_rows(user_id, name, drift, league)
             season = self.season_record(user_id)
+            # The player's row names their team, as every member's row does.
+            team_id = self.team_of(user_id)
+            if team_id is not None:
+                team = self.state.teams[team_id]
+                for row in rows:
+                    if row["userId"] == user_id:
+                        row.update(teamId=team_id, teamName=team["name"],
+                                   **({"teamLogo": team["logo"]} if team.get("logo") else {}))
         entries = [r.make("LeaderboardEntry", rank=rank, **row)
                    for rank, row in enumerate(rows, 1)]
         mine = next((e for e in entries if e.userId == user_id), None)
