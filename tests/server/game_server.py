@@ -91,6 +91,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                sold to the game, engines repaired, gifts claimed, races run in a
                                rented car and rent cars bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
+    funds USER FUNDS           the player holds exactly FUNDS funds (0 or more), as spending on
+                               another device would leave them: with fewer than a part's price,
+                               the install's shortfall is paid in premium funds, FUNDS_PER_PREMIUM
+                               funds (or any part of them) to one, as every car class and tier's
+                               conversion rate in the configuration says
     cards USER                 gives the player upgrade cards of their current car, rerolls of
                                one to three stars and improvers of one and two, and a reroll of
                                another car, into the storage, and a reroll and an improver lot on
@@ -407,6 +412,9 @@ KIT_PRICE_ID = 3021
 KIT_PREMIUM = 2
 WHITE_BLUEPRINT = 0
 REPAIR_COST = 60
+# The configuration's conversion of missing funds into premium funds, the same for every car
+# class and tier: FUNDS_PER_PREMIUM funds to one, and a shortfall of fewer still costs one.
+FUNDS_PER_PREMIUM = 10
 # The price list's entries: hiding the profile from other players and showing it again, in
 # premium funds, under the shared price ids. The server charges every request it applies.
 HIDE_PROFILE_PRICE_ID = 2207
@@ -1825,14 +1833,18 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 user = self.state.users[user_id]
                 kits = (self.state.part_kits
                         if (CATEGORIES[c], UNITS[u]) == KITS_PART else 0)
-                # A kits price is met only with the kits paid as premium funds.
+                # A kits price is met only with the kits paid as premium funds, and funds the
+                # player lacks are paid in premium funds at the configuration's rate.
                 premium = (price.premiumAmount or 0) if price is not None else 0
-                if (price is None or (price.amount or 0) != UPGRADE_PRICE or
-                        premium != kits * KIT_PREMIUM or price.consumables or
-                        funds_of(self.state, user)[0] < UPGRADE_PRICE or
-                        (kits and not self.pay(user, premium))):
+                funds = (price.amount or 0) if price is not None else 0
+                short = UPGRADE_PRICE - funds
+                converted = 0 if short < 1 else max(1, short // FUNDS_PER_PREMIUM)
+                if (price is None or not 0 <= funds <= UPGRADE_PRICE or
+                        premium != kits * KIT_PREMIUM + converted or price.consumables or
+                        funds_of(self.state, user)[0] < funds or
+                        (premium and not self.pay(user, premium))):
                     return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
-                user["spent"] = user.get("spent", 0) + UPGRADE_PRICE
+                user["spent"] = user.get("spent", 0) + funds
                 upgrade_id = max([int(i) for i in bought] + [0]) + 1
                 bought[str(upgrade_id)] = req.upgradeSchema
                 active[str(u)] = upgrade_id
@@ -2034,6 +2046,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       achievementLevels=achievement_operations.level_records(r),
                                       **market_operations.config_fields(
                                           r, self.state.storage_slots),
+                                      carClassTier=self.class_tier_config(r),
                                       **self.offer_config_fields(),
                                       **self.ticket_config_fields())
         with self.state.lock:
@@ -2070,6 +2083,16 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
         fields.update(self.drift_config_fields(req, opened_content(self.state.users.get(user, {}))))
         return r.make("SyncResponse", time=int(time.time()), **fields)
+
+    @staticmethod
+    def class_tier_config(r):
+        """Every car class and tier's conversion of missing funds into premium funds."""
+        key = r.types["CarClassTier"]
+        if key.__hash__ is None:  # the generated record has no hash of its own
+            key.__hash__ = lambda k: hash((k.carClass, k.tier))
+        return {r.make("CarClassTier", carClass=c, tier=t):
+                r.make("CarClassTierConfig", priceToPremiumDivisor=FUNDS_PER_PREMIUM)
+                for c in r.enums["CarClass"].values() for t in r.enums["Tier"].values()}
 
     @staticmethod
     def video_offer_config(r):
@@ -3201,6 +3224,13 @@ class Control(socketserver.StreamRequestHandler):
                     if len(rest) > 2:
                         wallet["funds"] = wallet.get("funds", 0) + int(rest[2])
                     st.users[int(rest[0])]["edits"] = st.users[int(rest[0])].get("edits", 0) + 1
+                elif cmd == "funds":
+                    # "funds USER FUNDS": the player holds exactly that many funds.
+                    user = st.users[int(rest[0])]
+                    wallet = user.setdefault("wallet", {})
+                    wallet["funds"] = (wallet.get("funds", 0) + max(0, int(rest[1])) -
+                                       funds_of(st, user)[0])
+                    user["edits"] = user.get("edits", 0) + 1
                 elif cmd == "team":
                     # "team NAME [TYPE]": another player's team, there to be found and joined.
                     team_type = int(rest[-1]) if len(rest) > 1 and rest[-1].isdigit() else 0
