@@ -274,6 +274,50 @@ class BigItemCardsTest : public ItemCardsTest {
     }
     screen_->GameObject()->Find("Row")->GetComponent<UiRect>()->SetScale({0.85f, 0.85f});
   }
+  // Each part lies inside the card and clear of every other part.
+  static void ExpectApartInCard(SceneObject* o, const std::vector<const char*>& parts,
+                                const std::string& card) {
+    std::vector<ui::Rect> rects;
+    for (const char* part : parts) {
+      ASSERT_TRUE(o->Find(part)->ActiveInHierarchy()) << part << " on " << card;
+      rects.push_back(o->Find(part)->GetComponent<UiRect>()->WorldRect());
+    }
+    const ui::Rect box = o->GetComponent<UiRect>()->WorldRect();
+    for (size_t a = 0; a < rects.size(); ++a) {
+      EXPECT_TRUE(rects[a].x0 >= box.x0 && rects[a].x1 <= box.x1 && rects[a].y0 >= box.y0 &&
+                  rects[a].y1 <= box.y1)
+          << parts[a] << " leaves " << card;
+      for (size_t b = a + 1; b < rects.size(); ++b) {
+        const bool apart = rects[a].x1 <= rects[b].x0 || rects[b].x1 <= rects[a].x0 ||
+                           rects[a].y1 <= rects[b].y0 || rects[b].y1 <= rects[a].y0;
+        EXPECT_TRUE(apart) << parts[a] << " lies over " << parts[b] << " on " << card;
+      }
+    }
+  }
+  // The ground under a text is its box's most common colour; the letters are the pixels
+  // drawn in the text's own colour, so a plate laid over them counts none.
+  void ExpectReadable(const ui::Image& picture, SceneObject* o, const char* label,
+                      const std::string& card, int minLetters = 50) {
+    const float scale = Ui().Canvas()->Scale();
+    const ui::Rect box = o->Find(label)->GetComponent<UiRect>()->WorldRect();
+    const uint32_t letters = o->Find(label)->GetComponent<UiText>()->Color() | 0xFF;
+    std::map<uint32_t, int> counts;
+    int inLetters = 0;
+    for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
+      for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x) {
+        const uint32_t c = picture.At(x, y) | 0xFF;
+        ++counts[c];
+        inLetters += Contrast(c, letters) < 1.1;
+      }
+    ASSERT_FALSE(counts.empty()) << label << " on " << card;
+    const uint32_t ground =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    EXPECT_GE(Contrast(letters, ground), 4.5)
+        << std::hex << label << " in " << letters << " on " << ground << " on " << card;
+    EXPECT_GE(inLetters, minLetters) << label << "'s letters are not drawn on " << card;
+  }
 };
 
 TEST_F(BigItemCardsTest, ImproverCardsByKind) {
@@ -362,50 +406,13 @@ TEST_F(BigItemCardsTest, ImproverCardsStarsFooterAndDescriptionEachReadWhole) {
   }
   Frames(2);
   const ui::Image picture = Render();
-  const float scale = Ui().Canvas()->Scale();
   for (size_t i = 0; i < cards.size(); ++i) {
     SceneObject* o = cards[i]->GameObject();
     const bool upgrade = types[i] == T::UPGRADE_1 || types[i] == T::UPGRADE_2;
     const char* footer = upgrade ? "Footer-Upgrade" : "Footer-Redraw";
-    const char* parts[] = {"Car", "IconBackground", "Stars", footer, "Description", "Band"};
-    std::vector<ui::Rect> rects;
-    for (const char* part : parts) {
-      ASSERT_TRUE(o->Find(part)->ActiveInHierarchy()) << part;
-      rects.push_back(o->Find(part)->GetComponent<UiRect>()->WorldRect());
-    }
-    const ui::Rect card = o->GetComponent<UiRect>()->WorldRect();
-    for (size_t a = 0; a < rects.size(); ++a) {
-      EXPECT_TRUE(rects[a].x0 >= card.x0 && rects[a].x1 <= card.x1 && rects[a].y0 >= card.y0 &&
-                  rects[a].y1 <= card.y1)
-          << parts[a] << " leaves card " << i;
-      for (size_t b = a + 1; b < rects.size(); ++b) {
-        const bool apart = rects[a].x1 <= rects[b].x0 || rects[b].x1 <= rects[a].x0 ||
-                           rects[a].y1 <= rects[b].y0 || rects[b].y1 <= rects[a].y0;
-        EXPECT_TRUE(apart) << parts[a] << " lies over " << parts[b] << " on card " << i;
-      }
-    }
-    // The ground under a text is its box's most common colour; the letters are the pixels
-    // drawn in the text's own colour, so a plate laid over them counts none.
-    for (const char* label : {"Car", "Description"}) {
-      const ui::Rect box = o->Find(label)->GetComponent<UiRect>()->WorldRect();
-      const uint32_t letters = o->Find(label)->GetComponent<UiText>()->Color() | 0xFF;
-      std::map<uint32_t, int> counts;
-      int inLetters = 0;
-      for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
-        for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x) {
-          const uint32_t c = picture.At(x, y) | 0xFF;
-          ++counts[c];
-          inLetters += Contrast(c, letters) < 1.1;
-        }
-      ASSERT_FALSE(counts.empty());
-      const uint32_t ground =
-          std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-          })->first;
-      EXPECT_GE(Contrast(letters, ground), 4.5)
-          << std::hex << label << " in " << letters << " on " << ground << " on card " << i;
-      EXPECT_GE(inLetters, 50) << label << "'s letters are not drawn on card " << i;
-    }
+    const std::string card = "card " + std::to_string(i);
+    ExpectApartInCard(o, {"Car", "IconBackground", "Stars", footer, "Description", "Band"}, card);
+    for (const char* label : {"Car", "Description"}) ExpectReadable(picture, o, label, card);
   }
   ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_big_improvers.png");
 }
@@ -693,6 +700,42 @@ TEST_F(BlueprintCardsTest, SuspensionCardsShowTheLevelAndItsShare) {
   EXPECT_EQ(so->Find("Simple/Icon")->GetComponent<UiPicture>()->Picture(), "sprites/Upgrades/c7p1");
   Frames(2);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_suspension.png");
+}
+
+// The big suspension card on every level's ground: the part, its maker, its level, what it
+// costs and what it moves each have a place of their own above the band, and read.
+TEST_F(BlueprintCardsTest, TheBigSuspensionCardsPartsLieApartAndItsFiguresRead) {
+  using L = wire::SuspensionTuningLevel;
+  const L levels[] = {L::BASIC, L::MEDIUM, L::FULL};
+  std::vector<SceneObject*> cards;
+  for (int i = 0; i < 3; ++i) {
+    wire::SuspensionTuningUpgrade upgrade;
+    upgrade.SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+    upgrade.SetLevel(levels[i]);
+    upgrade.SetCarId(8);
+    auto* big = Card<ItemBigSuspensionSubcontroller>(i);
+    ASSERT_NE(big, nullptr);
+    big->Init(upgrade, false, false);
+    cards.push_back(big->GameObject());
+  }
+  auto* small = Card<ItemSmallSuspensionUpgradeSubcontroller>(3);
+  wire::SuspensionTuningUpgrade medium;
+  medium.SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+  medium.SetLevel(L::MEDIUM);
+  medium.SetCarId(8);
+  small->Init(medium, false);
+  Frames(2);
+  const ui::Image picture = Render();
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const std::string card = "level " + std::to_string(i + 1);
+    ExpectApartInCard(cards[i], {"Icon", "Manufacturer", "Stars", "Price", "Params", "Band"}, card);
+    for (const char* label : {"Price/Caption", "Params/Row-1/Name"})
+      ExpectReadable(picture, cards[i], label, card);
+    ExpectReadable(picture, cards[i], "Price/Amount", card, 20);  // a single "0"
+  }
+  ExpectApartInCard(small->GameObject(), {"Simple/Icon", "Simple/Value", "Band"}, "small card");
+  ExpectReadable(picture, small->GameObject(), "Simple/Value/Amount", "small card", 20);
+  ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_suspension_levels.png");
 }
 
 TEST_F(BlueprintCardsTest, SmallCardLooks) {
