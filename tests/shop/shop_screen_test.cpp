@@ -728,6 +728,54 @@ TEST_F(ShopScreenTest, TheNotEnoughCashPopupsShopButtonOpensTheCashTab) {
   ExpectShopButtonOpensTabOf(false, "offline_cash_small");
 }
 
+// The shop opened by keys on the tab of the missing cash: the keys' first arrow starts from that
+// tab's first tile, which the player sees, and stays on the strip, never on the VIP bar above it.
+TEST_F(ShopScreenTest, OpenedByKeysOnATabTheFirstArrowStaysOnThatTabsTiles) {
+  OpenNotEnoughPopup(false, 900, {}, {}, false);
+  NoEnoughCurrency* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<NotEnoughFundsScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Ui().InputModule()->SetSelected(popup->_shopButton->GameObject());
+  Frames(5);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ShopScrollMainScreen* shop = nullptr;
+  ASSERT_TRUE(Until([&] {
+    shop = Ui().GetScreen<ShopScrollMainScreen>();
+    return shop && shop->Shown() && shop->IsReady() && Ui().IsInputEnabled() &&
+           !shop->layout->CurrentCategory().empty() && shop->layout->CurrentCategory() != "Free";
+  })) << "the shop shows "
+      << (shop ? shop->layout->CurrentCategory() : "nothing");
+  Frames(60);
+  // The screen's own choice, where the keys' first arrow starts from, is on the tab shown.
+  SceneObject* choice = shop->SelectedItem.get();
+  ASSERT_NE(choice, nullptr);
+  EXPECT_TRUE(Ui().InputModule()->IsRaycastable(choice))
+      << choice->Path() << " is out of view on the tab " << shop->layout->CurrentCategory();
+  SceneObject* strip = shop->GameObject()->Find("Strip");
+  ASSERT_NE(strip, nullptr);
+  auto onStrip = [&](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == strip) return true;
+    return false;
+  };
+  for (auto [code, sym] :
+       {std::pair{SDL_SCANCODE_DOWN, SDLK_DOWN}, std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+        std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT}}) {
+    SCOPED_TRACE(SDL_GetScancodeName(code));
+    Ui().InputModule()->SetSelected(nullptr);
+    Frames(5);
+    Tap(code, sym);
+    Frames(30);
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    EXPECT_TRUE(onStrip(chosen)) << "the first arrow went to "
+                                 << (chosen ? chosen->Path() : "nothing");
+    EXPECT_TRUE(chosen && Ui().InputModule()->IsRaycastable(chosen));
+  }
+}
+
 TEST_F(ShopScreenTest, ATileNamingAGoodTheClientDoesNotKnowIsLeftOutAndTheRestShows) {
   auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
   auto goods = wire::Clone(shopManager->PurchaseGoods);

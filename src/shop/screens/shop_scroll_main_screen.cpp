@@ -243,6 +243,26 @@ SceneObject* ControlOfTile(const ShopScrollLayout* l, const std::string& tileNam
   return nullptr;
 }
 
+// The first control that a press takes on the strip, from the element named `name` on (a tab's
+// separator has none: its first tile's); null when none follows.
+SceneObject* FirstControlFrom(const ShopScrollLayout& l, const std::string& name) {
+  bool reached = false;
+  for (const Ref<ShopScrollElement>& element : l.Elements()) {
+    if (!element) continue;
+    reached = reached || element->ElementName() == name;
+    if (!reached) continue;
+    // A tile far from the view may be hidden for now; its controls' own parts must be shown.
+    SceneObject* tile = element->GameObject();
+    for (UiSelectable* control : tile->GetComponentsInChildren<UiSelectable>(true)) {
+      bool shown = control->Interactable();
+      for (SceneObject* o = control->GameObject(); shown && o && o != tile; o = o->Parent())
+        shown = o->ActiveSelf();
+      if (shown) return control->GameObject();
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // ---- life cycle ----
@@ -342,6 +362,9 @@ void ShopScrollMainScreen::Update() {
   openElementNamePrevious_ = name;
   openFinishAction_ = {};
   openCategoryRequestedToView_ = true;
+  // The screen's own choice follows the strip to the tab or good it opens on, so that the keys'
+  // first arrow starts from a tile the player sees, not from one scrolled out of view.
+  if (SceneObject* first = FirstControlFrom(*l, name)) SelectedItem = first;
   l->SnapToElement(name, openAlignment_, std::move(finish));
 }
 
