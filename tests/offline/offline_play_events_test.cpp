@@ -50,6 +50,7 @@
 #include "wire/RumbleEnterResponse.h"
 #include "wire/RumbleLeaderboard.h"
 #include "wire/RumbleLeaderboardEntry.h"
+#include "wire/RumbleQuest.h"
 #include "wire/RumbleRaceEndResponse.h"
 #include "wire/RumbleSet.h"
 #include "wire/RumbleStatus.h"
@@ -263,6 +264,39 @@ TEST_F(OfflinePlayEventsTest, APlayedRumbleChargesItsFeeRanksItsFieldByTimeAndPa
   EXPECT_EQ(player->Funds(), 5000 - fee + own);
   poll();
   EXPECT_EQ(player->Funds(), 5000 - fee + own);
+}
+
+TEST_F(OfflinePlayEventsTest, EachPlayedRumbleMovesItsQuestOnByOne) {
+  auto rumbles = DependencyInjector::Resolve<RumbleEventManager>();
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetFunds(5000);
+  const Ptr<wire::Rumble> rumble = (*rumbles->CurrentRumbleSet()->Rumbles())[1];
+  for (int32_t raced = 0; raced < 2; ++raced) {
+    Ptr<wire::RumbleEnterResponse> entry;
+    rumbles->SendEnterRumbleRequest(
+        rumble, {{Keep{rumbles}, [&](Ptr<wire::RumbleEnterResponse> r) { entry = r; }}}, {});
+    ASSERT_TRUE(entry && entry->Quest());
+    EXPECT_EQ(entry->Quest()->CurrentProgress(), raced) << "the entry after " << raced;
+    Ptr<wire::RumbleStatusResponse> answer;
+    auto poll = [&] {
+      rumbles->SendRumbleStatusRequest(
+          0, {{Keep{rumbles}, [&answer](Ptr<wire::RumbleStatusResponse> r) { answer = r; }}},
+          Callback<std::exception_ptr>{});
+      return answer->Status()->State();
+    };
+    // Each wait is the rumble's own ten seconds, which may take a frame past one wait.
+    auto until = [&](wire::RumbleState state) {
+      return Until([&] { return poll() == state; }) || Until([&] { return poll() == state; });
+    };
+    ASSERT_TRUE(until(wire::RumbleState::STARTED));
+    EXPECT_FALSE(answer->Quest());
+    rumbles->SendRaceEndRequest(New<wire::RaceDetails>(), {{Keep{rumbles}, [](auto) {}}}, {});
+    ASSERT_TRUE(until(wire::RumbleState::COMPLETED));
+    // The completed answer carries the quest one rumble on, which the result's bar counts up to.
+    ASSERT_TRUE(answer->Quest()) << "the completed answer of rumble " << raced + 1;
+    EXPECT_EQ(answer->Quest()->CurrentProgress(), raced + 1);
+    EXPECT_EQ(answer->Quest()->MaxProgress(), entry->Quest()->MaxProgress());
+    EXPECT_EQ(entry->Quest()->CurrentProgress(), raced) << "the bar starts where the entry was";
+  }
 }
 
 TEST_F(OfflinePlayEventsTest, ARumbleThePlayerCannotPayIsRefusedAndCostsNothing) {

@@ -91,7 +91,7 @@ void OfflineRumbleEventManager::SendEnterRumbleRequest(
       onFailure.Fire();
       return;
     }
-    SetEnterRumblerResponse(true);
+    SetEnterRumblerResponse(true, playedProgress_);
     played_ = rumble;
     playedPaid_ = false;
     playedField_ = CreatePlayedField(*rumble);
@@ -178,6 +178,17 @@ void OfflineRumbleEventManager::UpdatePlayedStatus() {
   Ptr<wire::RumbleLeaderboard> standings =
       playedField_ ? playedField_ : (status ? status->Leaderboard() : nullptr);
   SetRumbleStatusResponse(state, left, standings);
+  if (state == wire::RumbleState::COMPLETED) rumbleStatusResponse_->SetQuest(PlayedQuest());
+}
+
+Ptr<wire::RumbleQuest> OfflineRumbleEventManager::PlayedQuest() {
+  // A record of its own, so that the bar still starts from the progress the entry carried.
+  const Ptr<wire::RumbleQuest> entered =
+      rumbleEnterResponse_ ? rumbleEnterResponse_->Quest() : nullptr;
+  auto quest = CreateRumbleQuest({PrizeType::Consumables});
+  if (entered) quest->SetMaxProgress(entered->MaxProgress());
+  quest->SetCurrentProgress(std::min(playedProgress_, quest->MaxProgress()));
+  return quest;
 }
 
 bool OfflineRumbleEventManager::ChargePlayedEntry(const wire::Rumble& rumble) {
@@ -271,6 +282,8 @@ void OfflineRumbleEventManager::RecordPlayedRace(const wire::RaceDetails* detail
 void OfflineRumbleEventManager::PayPlayedShares() {
   if (playedPaid_ || !played_ || !playedField_ || !playedField_->Entries()) return;
   playedPaid_ = true;
+  // Every rumble raced to its end moves the quest on by one, as the hint after it promises.
+  if (raceEndedAt_ > 0) ++playedProgress_;
   const Ptr<wire::Price>& fee = played_->ParticipationCost();
   const auto participants = static_cast<int32_t>(playedField_->Entries()->size());
   for (const auto& row : *playedField_->Entries()) {

@@ -74,8 +74,9 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   // balance (an entry he cannot pay fails and changes nothing); the field is the rumble's
   // racers under their own names and cars, who race times close to the player's once his race
   // is in; the standings rank everyone by time, and at the end the places with a prize share
-  // the bank, the player's share going onto his balance. Without it the presets answer
-  // unchanged.
+  // the bank, the player's share going onto his balance. Each entry carries the rumble quest at
+  // the progress of this run, and the completed answer carries it one rumble further (never
+  // past its end). Without it the presets answer unchanged.
   void PlayOnTheClock() { playOnTheClock_ = true; }
   static constexpr int64_t kPlayWaitSeconds = 10;
   // A rival's time is the player's times a factor within this much either way.
@@ -101,10 +102,13 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   Ptr<wire::Rumble> played_;
   Ptr<wire::RumbleLeaderboard> playedField_;
   bool playedPaid_ = false;
+  // The rumbles raced to their end on the clock this run: the quest's progress.
+  int32_t playedProgress_ = 0;
   void UpdatePlayedStatus();
   bool ChargePlayedEntry(const wire::Rumble& rumble);
   Ptr<wire::RumbleLeaderboard> CreatePlayedField(const wire::Rumble& rumble);
   void RecordPlayedRace(const wire::RaceDetails* details);
   void PayPlayedShares();
+  Ptr<wire::RumbleQuest> PlayedQuest();
   wire::ResponseError error_{};
 };

@@ -6,6 +6,7 @@
 #include "../race_scene_fixture.h"
 #include "events/rumble/random_rumble_briefing_screen.h"
 #include "events/rumble/random_rumble_result_screen.h"
+#include "events/rumble/rumble_widgets.h"
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
@@ -22,7 +23,10 @@
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
 #include "wire/RumbleLeaderboard.h"
+#include "wire/RumbleQuest.h"
 #include "wire/RumbleRaceEndResponse.h"
+#include "wire/RumbleSet.h"
+#include "wire/RumbleSets.h"
 #include "wire/RumbleState.h"
 #include "wire/RumbleStatusResponse.h"
 
@@ -147,6 +151,40 @@ TEST_F(RumbleRaceTest, RacingAgainTakesTheStandingsAwayWithTheRace) {
   Frames(30);
   EXPECT_TRUE(!standings || !standings->ActiveInHierarchy())
       << "the standings stay drawn over the waiting room";
+}
+
+// A rumble played on the clock, raced by keys to its end: its standings' quest bar counts up
+// one rumble on from where the entry had it before the menu comes.
+TEST_F(RumbleRaceTest, APlayedRumbleMovesTheQuestBarOnByOne) {
+  auto played = New<OfflineRumbleEventManager>();
+  played->PlayOnTheClock();
+  DependencyInjector::ReplaceComponent<RumbleEventManager>(played);
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->SetFunds(5000);
+  const Ptr<wire::Rumble> rumble = (*(*played->CreateRumblerSet()->Sets())[0]->Rumbles())[1];
+  rumble->SetStartTime(
+      static_cast<int32_t>(DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp()));
+  Ptr<wire::RumbleEnterResponse> entry;
+  played->SendEnterRumbleRequest(
+      rumble, {{Keep{played}, [&](Ptr<wire::RumbleEnterResponse> r) { entry = r; }}}, {});
+  ASSERT_TRUE(entry && entry->Quest());
+  ASSERT_EQ(entry->Quest()->CurrentProgress(), 0);
+  auto* race = LoadRace<RumbleRace>();
+  ASSERT_NE(race, nullptr);
+  DriveByKeys(race, [&] { return Ui().GetScreen<RandomRumbleResultScreen>() != nullptr; });
+  RandomRumbleResultScreen* screen = nullptr;
+  bool counted = false;
+  auto menuIn = [&] {
+    screen = Ui().GetScreen<RandomRumbleResultScreen>();
+    if (!screen || !screen->Shown()) return false;
+    RumbleQuestProgressBarController* bar = screen->questProgressBar.get();
+    counted = counted || (bar && bar->GameObject()->ActiveInHierarchy() &&
+                          bar->DisplayedPoints() == 1 && !screen->menu->ActiveInHierarchy());
+    return screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled();
+  };
+  // The rumble completes some seconds after the run; the standings poll until it has.
+  ASSERT_TRUE(Until(menuIn) || Until(menuIn));
+  EXPECT_TRUE(counted) << "the quest bar never showed the rumble just raced";
 }
 
 // The rumble's car alone lights the probes of its lane with its underglow.
