@@ -21,6 +21,7 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "lobby/side_panels.h"
+#include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "realtime/modes/rtm_event_element.h"
@@ -28,6 +29,7 @@
 #include "realtime/modes/rtm_select_screen.h"
 #include "social/profile/profile_screen.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/virtual_pad.h"
 #include "upgrades/crew/crew_manager.h"
@@ -287,6 +289,48 @@ TEST_F(LobbyPadTest, TheBottomRowIsWalkedByTheArrowKeysBothWays) {
     Frames(3);
     EXPECT_EQ(chosen(), row[i - 1]) << "Left from " << row[i];
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Left and right turn the lobby's page only where the ring stands on a tile of the page with
+// nothing further that way: the top bar's profile button, which has nothing to its left, keeps
+// the ring and leaves the page where it is, while the home page's garage tile, at the page's
+// left edge, turns it to the store.
+TEST_F(LobbyPadTest, LeftTurnsThePageOnlyFromTheEdgeOfAPage) {
+  ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
+  Frames(20);
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_NE(bar, nullptr);
+  SceneObject* profile = bar->GameObject()->FindDeep("Button-Back");
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(Ui().InputModule()->IsRaycastable(profile));
+  Ui().InputModule()->SetSelected(profile);
+  for (int press = 0; press < 2; ++press) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(5);
+    // The page a turn heads for, before its glide has arrived.
+    EXPECT_EQ(Lobby().scrollSnapRect->CurrentPage(), LobbyScreen::RacePageIndex)
+        << "press " << press;
+    Frames(60);
+    EXPECT_EQ(Lobby().CurrentLobbyPageType(), LobbyPageType::Home) << "press " << press;
+    EXPECT_EQ(Ui().InputModule()->Selected(), profile) << "press " << press;
+  }
+
+  SceneObject* garage = Lobby().GameObject()->FindDeep("Tile-MyCars");
+  ASSERT_NE(garage, nullptr);
+  auto* control = garage->GetComponent<UiSelectable>();
+  if (!control) control = garage->GetComponentsInChildren<UiSelectable>().front();
+  Ui().InputModule()->SetSelected(control->GameObject());
+  // The first Left finds nothing further on the page and the ring stays; the next one turns it.
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), control->GameObject());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_TRUE(Until([&] { return Lobby().ActivePage() == LobbyScreen::StorePageIndex; }))
+      << "the page stays at " << Lobby().ActivePage();
 }
 
 }  // namespace

@@ -28,6 +28,15 @@ float LengthSquared(glm::vec2 v) {
 // ---------------------------------------------------------------------------------------------
 // The scroll view
 
+bool ScrollSnapRect::OnAPage(const SceneObject* object) const {
+  for (const Ref<UiRect>& page : pages_) {
+    const SceneObject* root = page ? page->GameObject() : nullptr;
+    for (const SceneObject* o = object; root && o; o = o->Parent())
+      if (o == root) return true;
+  }
+  return false;
+}
+
 UiRect* ScrollSnapRect::content() const {
   return scroll_rect_ ? scroll_rect_->content.get() : nullptr;
 }
@@ -337,7 +346,7 @@ void ScrollSnapGamepadNavigation::Update() {
   if (nav == glm::vec2(0) || !fresh) return;
   CanvasInputModule* input = uiManager->InputModule();
   SceneObject* selected = input ? input->Selected() : nullptr;
-  if (selected && selected == last_selectable_.get()) {
+  if (selected && selected == last_selectable_.get() && scroll->OnAPage(selected)) {
     if (nav.x < 0) scroll->PreviousPage();
     if (nav.x > 0) scroll->NextPage();
   }

@@ -49,6 +49,9 @@ class ScrollSnapRect : public Component {
   // The page's place inside the content; showing it puts the content at its negative.
   glm::vec2 PagePosition(int index) const;
 
+  // The object lies on one of the pages.
+  bool OnAPage(const SceneObject* object) const;
+
   void GoToPage(int index);
   void NextPage();
   void PreviousPage();
@@ -98,7 +101,8 @@ class ScrollSnapRect : public Component {
 };
 
 // Turns pages with the pad's bumpers, and with left and right at the edge of a page (a second
-// press with the selection unchanged; holding the stick or key down counts as one press).
+// press with the selection unchanged, on a control of the page: one outside the pages, such as
+// a top bar's, turns none; holding the stick or key down counts as one press).
 class ScrollSnapGamepadNavigation : public Component {
   REFLECTED;
 
