@@ -42,7 +42,9 @@ void AdLobbyButtonsElement::Awake() {
 }
 
 void AdLobbyButtonsElement::Start() {
-  if (videoOffersManager->IsAdProviderInitialized()) {
+  // Where videos are not supported their provider never starts: there is nothing to wait for,
+  // and the buttons that only a video answers go at once.
+  if (!videoOffersManager->IsSupported() || videoOffersManager->IsAdProviderInitialized()) {
     Init();
     return;
   }

@@ -7,6 +7,7 @@
 #include "../ui/ui_test_fixture.h"
 #include "ads/quest/ad_quest_manager.h"
 #include "core/application_event_dispatcher.h"
+#include "core/device/system_tools.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_canvas.h"
@@ -28,6 +29,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/video_offers_manager.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/alert.h"
@@ -252,6 +254,30 @@ TEST_F(LobbyScreenTest, TheAdQuestButtonCountsDownOnceTodaysVideoIsCollected) {
   EXPECT_FALSE(mark->ActiveSelf());
   EXPECT_EQ(icon->Picture(), "timer-sand");
   EXPECT_EQ(timer->GetComponentInChildren<Timer>()->EndTime(), quest->NextMidnight());
+}
+
+// A desktop's video provider: videos are not supported there, and its ad framework never starts.
+class NeverReadyVideos : public VideoOffersManager {
+ public:
+  bool IsSupported() override { return false; }
+  bool IsAdProviderInitialized() override { return false; }
+};
+
+// Where videos cannot be watched, the lobby shows no ad button that only a video answers: the
+// ad quest (with its "!" mark) and the round free-gift button are gone, even though the video
+// provider never reports that it has started.
+TEST_F(LobbyScreenTest, TheAdButtonsAreGoneWhereVideosCannotBeWatched) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<NeverReadyVideos>());
+  LobbyScreen* lobby = OpenLobby(1);
+  Frames(10);
+  for (const char* path : {"Navigation/Button-AdQuest", "Navigation/Button-AdQuest/QuestMark",
+                           "Pages/Page-Home/Hub/Button-FreeGift"}) {
+    SceneObject* o = At(lobby, path);
+    ASSERT_TRUE(o) << path;
+    EXPECT_FALSE(o->ActiveInHierarchy()) << path << " is shown";
+  }
 }
 
 TEST_F(LobbyScreenTest, PagesAreInitialisedOnceBothAnswersAreIn) {
