@@ -16,6 +16,7 @@
 #include "ui/device_services.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -113,6 +114,18 @@ void Race::OnDestroy() {
 
 void Race::HideHud() {
   if (DragHud* h = hud.get()) h->Hide();
+}
+
+void Race::DisposeRaceScreen(ScreenController* screen) {
+  if (!screen) return;
+  UIManager* ui = uiManager.get();
+  if (ui && ui->GetScreen(screen->Type()) == screen) {
+    // Taken off the stack alone, the screen would wait for a close that never comes and stay
+    // drawn over whatever opens next.
+    screen->CloseScreenImmediate();
+  } else if (SceneObject* o = screen->GameObject()) {
+    Destroy(o);
+  }
 }
 
 void Race::ClearRaceScene(Callback<> continuation) {

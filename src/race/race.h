@@ -24,6 +24,7 @@
 class CarSound;
 class RaceEnvironment;
 class RaceGraphicsController;
+class ScreenController;
 class UIManager;
 namespace wire {
 class Profile;
@@ -59,6 +60,9 @@ class Race : public Component {
   virtual void ProcessAfterRace() {}
   virtual void HideHud();
   virtual void ClearRaceScene(Callback<> continuation);
+  // A screen made for this race goes with it: one on the stack is closed there at once (off
+  // the stack, and its object destroyed), one never opened is destroyed outright.
+  void DisposeRaceScreen(ScreenController* screen);
   void PlayIntro(RacingCar* car, Callback<> callback);
   // Finds the scene's race graphics and sets them up for the car and the surface; nothing
   // without them or without the car.

@@ -372,10 +372,13 @@ TEST_F(RaceScreensTest, TheResultScreenWaitsHiddenFromTheSetUpAndGoesWithTheRace
   // The one made beforehand is the one that opens.
   ASSERT_TRUE(Until([&] { return made && made->Shown(); }));
   EXPECT_EQ(Ui().GetScreen<RaceResultScreen>(), made.get());
-  // Clearing the race takes the open screen off the stack through the screen manager.
+  // Clearing the race closes the open screen through the screen manager: off the stack, and
+  // gone from the scene, where it stayed drawn over what opened next.
   Race().ClearRaceScene({});
   EXPECT_FALSE(Ui().DoesScreenExist<RaceResultScreen>());
   EXPECT_FALSE(Race().newRaceResultScreen);
+  Frame();
+  EXPECT_FALSE(made) << "the result screen outlived the race it was cleared with";
 }
 
 TEST_F(RaceScreensTest, OlderEventTypesMakeTheOlderPairAndARaceLeftEarlyLeavesNoneBehind) {

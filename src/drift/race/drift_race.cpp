@@ -284,8 +284,7 @@ void DriftRace::ClearRewardsScreen() {
 }
 
 void DriftRace::ClearResultScreen() {
-  if (DriftRaceResultScreenController* old = resultScreen_.get())
-    if (UIManager* ui = uiManager.get()) ui->DisposeScreen(old);
+  DisposeRaceScreen(resultScreen_.get());
   resultScreen_ = nullptr;
 }
 

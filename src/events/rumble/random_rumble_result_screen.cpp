@@ -620,22 +620,18 @@ void RandomRumbleResultScreen::OnEntered(const Ptr<wire::RumbleEnterResponse>& r
 
 Routine RandomRumbleResultScreen::EnterAgain(Ptr<wire::RumbleEnterResponse> response) {
   co_await Seconds{0.5f};
-  const bool raced = dragEnv_.get() != nullptr;
-  Callback<> open{{this, [this, response, raced] {
-                     Unlock();
-                     UIManager* ui = uiManager.get();
-                     if (ui && ui->IsInitialized()) {
-                       if (auto* room = ui->Open<RandomRumbleBriefingScreen>())
-                         room->Init(response);
-                     }
-                     // Clearing the race takes these standings off the screen stack without
-                     // closing them; they go with the race, or they stay drawn over the room
-                     // and the next race.
-                     if (SceneObject* o = raced ? GameObject() : nullptr) Destroy(o);
+  UIManager* ui = uiManager.get();
+  if (!ui) co_return;
+  // Clearing the race closes these standings with it, so the room opens on the screen
+  // manager's behalf rather than theirs.
+  Callback<> open{{ui, [ui, response] {
+                     if (!ui->IsInitialized()) return;
+                     if (auto* room = ui->Open<RandomRumbleBriefingScreen>()) room->Init(response);
                    }}};
   if (DragRace* r = dragEnv_.get()) {
     r->ClearRaceScene(std::move(open));
   } else {
+    Unlock();
     open.Fire();
   }
 }

@@ -264,16 +264,6 @@ void DragRace::SetOldAvatarsForRaceResult() {
                                                  }}});
 }
 
-void DragRace::DisposeRaceScreen(ScreenController* screen) {
-  if (!screen) return;
-  UIManager* ui = uiManager.get();
-  if (ui && ui->GetScreen(screen->Type()) == screen) {
-    ui->DisposeScreen(screen);
-  } else if (SceneObject* o = screen->GameObject()) {
-    Destroy(o);
-  }
-}
-
 Ptr<wire::PlayerCarRecords> DragRace::GetRecords() const {
   return PlayerCar ? PlayerCar->GetRecord(GetDistance()) : nullptr;
 }

@@ -158,10 +158,6 @@ class DragRace : public Race {
   // The hidden result screen, made now if the race has none, activated for filling.
   RaceResultScreen* TakeNewResultScreen();
   RaceResultScreenController* TakeOldResultScreen();
-  // A screen made for this race: through the screen manager once it is on the stack,
-  // destroyed outright while it was never opened.
-  void DisposeRaceScreen(ScreenController* screen);
-
   // Stock rev limiter and durability of a player car; the car's own limiter and no
   // durability when the records lack them.
   static float StockRevLimiter(const ::PlayerCar* car, float fallback);
