@@ -18,7 +18,8 @@ void CarIconLoading::Awake() {
   // The indicator fades only when asked.
   if (AutoAlphaCanvas* own = anim.get()) own->runOnStart = false;
   PreparePanelFade();
-  if (UiText* text = modelName.get()) text->SetText(Localize("loading"));
+  // An indicator first switched on by the load that named its car keeps that name.
+  if (UiText* text = modelName.get(); text && !named_) text->SetText(Localize("loading"));
 }
 
 void CarIconLoading::PreparePanelFade() {
@@ -43,6 +44,7 @@ void CarIconLoading::Init(const Ptr<Cars::Car>& car) {
     if (!picture.empty()) logo->SetPicture(std::move(picture));
   }
   if (UiText* text = modelName.get()) text->SetText(car->ModelName());
+  named_ = true;
 }
 
 void CarIconLoading::FadeIn(Callback<> done) {

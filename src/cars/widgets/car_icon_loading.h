@@ -57,4 +57,6 @@ class CarIconLoading : public Component {
   void Fade(float indicatorTo, float time, Callback<> done);
 
   Ref<AutoAlphaCanvas> panelAnim_;
+  // A car was named before the indicator first woke (it is made switched off).
+  bool named_ = false;
 };

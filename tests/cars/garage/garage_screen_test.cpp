@@ -142,6 +142,34 @@ TEST_F(GarageScreenTest, AnotherCarIsPlacedBehindItsNameAndTheButtonsComeBackOnc
   EXPECT_EQ(garage->loadingIndicator->Shown(), 0);
 }
 
+// Entered by keys the first time, the garage has no car standing: its mark names the car being
+// placed for as long as it is in sight, never the "loading" it is made with.
+TEST_F(GarageScreenTest, OnTheFirstEntryTheMarkNamesTheCarBeingPlaced) {
+  const std::string model = Cars().CurrentCar()->StockCar()->ModelName();
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(lobby, nullptr);
+  SceneObject* tile = lobby->GameObject()->Find(kGarageTile);
+  ASSERT_NE(tile, nullptr);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Ui().InputModule()->SetSelected(tile);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  int inSight = 0;
+  std::vector<std::string> named;
+  ASSERT_TRUE(Until([&] {
+    GarageScreen* garage = Ui().GetScreen<GarageScreen>();
+    CarIconLoading* mark = garage ? garage->loadingIndicator.get() : nullptr;
+    if (mark && mark->GameObject()->ActiveInHierarchy() && mark->Shown() > 0) {
+      ++inSight;
+      const std::string text = mark->modelName->Text();
+      if (text != model && (named.empty() || named.back() != text)) named.push_back(text);
+    }
+    return garage && garage->Shown() && !garage->Loading() && Ui().IsInputEnabled();
+  }));
+  EXPECT_GT(inSight, 0) << "the mark never showed while the car was placed";
+  EXPECT_TRUE(named.empty()) << "the mark read \"" << named.front() << "\" where it names "
+                             << model;
+}
+
 TEST_F(GarageScreenTest, TheLobbysGarageAndCareerTilesShowTheCarThePlayerDrives) {
   Ptr<PlayerCar> current = Cars().CurrentCar();
   ASSERT_NE(current, nullptr);
