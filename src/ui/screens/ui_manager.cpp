@@ -321,13 +321,14 @@ void UIManager::HideSvLoadingLogo() {
 
 namespace {
 
-// A back key released while a screen fades in or out, kept for the screen that takes the keys
-// once the fade is over, for at most kBackKeptSeconds. One screen manager runs at a time; the
-// key belongs to the one it was pressed under, and goes with it.
+// A back key released while a screen fades out, kept for the screen that takes the keys once
+// the fades are over, for at most kBackKeptSeconds. One screen manager runs at a time; the key
+// belongs to the one it was pressed under, and goes with it.
 constexpr float kBackKeptSeconds = 0.5f;
 struct KeptBack {
   Ref<UIManager> manager;
   float waited = 0;
+  bool justReleased = false;
 };
 KeptBack keptBack;
 
@@ -339,9 +340,10 @@ void UIManager::Update(float dt) {
   TrackAspectRation();
   if (!input) return;
   if (input->BackReleased()) {
-    keptBack = {Ref<UIManager>(this), 0};
+    keptBack = {Ref<UIManager>(this), 0, true};
   } else if (keptBack.manager.get() == this) {
     keptBack.waited += dt;
+    keptBack.justReleased = false;
   } else {
     return;
   }
@@ -360,10 +362,17 @@ void UIManager::Update(float dt) {
   }
   // Only a screen's own fade keeps the key, so that Escape pressed just after the Return that
   // closes a popup reaches the screen below it; behind any other lock (a request, a scene
-  // loading) or past a fade's length it is dropped.
+  // loading) or past a fade's length it is dropped. The key must come while a screen closes: a
+  // screen that is only opening was opened by some other handler, often of this very key (the
+  // race's pause), and would be closed again by it.
   bool fading = false;
-  for (const Ref<ScreenController>& screen : screens_)
-    fading = fading || (screen && screen->Animating());
+  bool closing = false;
+  for (const Ref<ScreenController>& screen : screens_) {
+    if (!screen) continue;
+    fading = fading || screen->Animating();
+    closing = closing || screen->GetState() == ScreenController::State::HIDING;
+  }
+  if (keptBack.justReleased && !closing) fading = false;
   if (!fading || keptBack.waited > kBackKeptSeconds) keptBack.manager = {};
 }
 
