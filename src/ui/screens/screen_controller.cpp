@@ -130,7 +130,14 @@ void ScreenController::Show() {
   GameObject()->SetActive(true);
   LockInput();
   if (hideLoadingScreen && uiManager && uiManager->IsLoadingShown()) {
+    Ptr<ScreenController> self = this;
     uiManager->GetLoading()->Hide();
+    // Cutting the overlay's own fade short runs what waited for it, such as a scene load that
+    // closes every screen, this one too: a screen gone by then has nothing left to show.
+    if (IsDestroyed()) {
+      UnlockInput();
+      return;
+    }
   }
   state_ = State::SHOWING;
   if (inSight) {
