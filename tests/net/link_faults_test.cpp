@@ -69,6 +69,7 @@
 #include "wire/PurchaseCarResponse.h"
 #include "wire/PurchaseGood.h"
 #include "wire/ResponseError.h"
+#include "wire/RumbleEnterResponse.h"
 #include "wire/UpdateProfileRequest.h"
 #include "wire/UpgradeBlueprintType.h"
 #include "wire/schema.h"
@@ -917,13 +918,21 @@ TEST_F(LinkFaultsTest, EveryRequestRefusedOrWithItsAnswerLostTellsThePlayerAndLe
     auto send = [&] {
       answered = failedCalls = 0;
       failure = nullptr;
+      Callback<Failure> failed{{Keep{caller}, [&](Failure f) {
+                                  ++failedCalls;
+                                  failure = f;
+                                }}};
+      // The rumble's entry answers with its token before its error: read as any other answer,
+      // a refusal of it would come as an answer without one.
+      if (operation == O::RUMBLE_ENTER) {
+        client->Send<wire::RumbleEnterResponse>(
+            operation, New<wire::DeleteUserRequest>(),
+            {{Keep{caller}, [&](Ptr<wire::RumbleEnterResponse>) { ++answered; }}}, failed);
+        return;
+      }
       client->Send<wire::ClientAcknowledgementResponse>(
           operation, New<wire::DeleteUserRequest>(),
-          {{Keep{caller}, [&](Ptr<wire::ClientAcknowledgementResponse>) { ++answered; }}},
-          Callback<Failure>{{Keep{caller}, [&](Failure f) {
-                               ++failedCalls;
-                               failure = f;
-                             }}});
+          {{Keep{caller}, [&](Ptr<wire::ClientAcknowledgementResponse>) { ++answered; }}}, failed);
     };
 
     // Refused: the caller hears the code, the player is told, and nothing is sent again.

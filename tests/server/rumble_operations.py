@@ -56,7 +56,10 @@ def rival_country(index):
 
 
 def rival_card(user_id):
-    """The name and country a made-up rumble racer's short profile shows, or None."""
+    """The name and country a made-up rumble racer's short profile shows, or None (also for a
+    request that names no user)."""
+    if not isinstance(user_id, int):
+        return None
     index = user_id - RIVAL_IDS
     if 0 <= index < len(RIVALS):
         return RIVALS[index], rival_country(index)
