@@ -126,7 +126,9 @@ void CareerScreenSkeleton::ClearList(UiScrollRect* list) {
   if (!root) return;
   std::vector<Ptr<SceneObject>> children(root->Children().begin(), root->Children().end());
   for (const Ptr<SceneObject>& c : children) {
-    if (c->GetComponent<CareerRaceTile>() && c->Name().rfind("BossRaceTile", 0) == 0) continue;
+    // The boss tile belongs to the layout and serves every stage's race list: it is known by its
+    // tag, since a filled list names it after its place in the row.
+    if (c->GetComponent<CareerRaceTile>() && c->Tag() == "BossRaceTile") continue;
     Destroy(c.get());
   }
 }
@@ -951,8 +953,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
     tile->Init(stage, s, (*stage->Races())[static_cast<size_t>(r)], r, c);
     UpdateControls(*controls, *tile, r, c);
   }
-  // The boss tile is renamed into the row, so clearing the race list destroys it with the
-  // rest: a later stage has none.
+  // The boss tile takes its name from its place in the row; clearing the list keeps it.
   if (CareerRaceTile* boss = bossRaceTile.get(); boss && count > 0) {
     SceneObject* bo = boss->GameObject();
     bo->SetActive(true);

@@ -87,6 +87,36 @@ class CareerScreenTest : public career_testing::OfflineLobbyTest {
     }));
     return screen;
   }
+
+  // Opens the career from the lobby with race `due` of the first stage due, and that stage's
+  // races by Return on its tile; gives the race list's window and the due race's rectangle and
+  // whether the ring stands on the due race.
+  void OpenTheDueStageByKeys(int due, ui::Rect& view, ui::Rect& at, std::string& ringed) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+    DependencyInjector::Resolve<Settings>()->Profile()->Career->SetCurrentRaceNr(due);
+    auto* screen = Ui().Open<CareerScreen>();
+    ASSERT_TRUE(Until([&] {
+      return screen && screen->Shown() && !screen->StageTiles().empty() && Ui().IsInputEnabled();
+    }));
+    Frames(30);
+    CanvasInputModule* input = Ui().InputModule();
+    ASSERT_NE(input->Selected(), nullptr);
+    ASSERT_EQ(input->Selected()->Name(), "Element-Career-StageTile-0");
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    CareerScreenSkeleton* skeleton = screen->Skeleton();
+    ASSERT_TRUE(Until([&] { return skeleton->IsRacesListOpened() && Ui().IsInputEnabled(); }));
+    Frames(60);
+    ASSERT_GT(screen->RaceTiles().size(), static_cast<size_t>(due));
+    CareerRaceTile* tile = screen->RaceTiles()[static_cast<size_t>(due)].get();
+    SceneObject* s = input->Selected();
+    ringed = s && s->Parent() && s->Parent()->Name() == tile->GameObject()->Name()
+                 ? "the due race"
+                 : (s && s->Parent() ? s->Parent()->Name() : std::string("none"));
+    Ui().Canvas()->Rebuild();
+    view = skeleton->RaceList->GetComponent<UiRect>()->WorldRect();
+    at = tile->GameObject()->GetComponent<UiRect>()->WorldRect();
+  }
 };
 
 // After a race, once the race list has come in, the goods due at the career's races open.
@@ -518,4 +548,51 @@ TEST_F(CareerScreenTest, ByKeysTheWonRaceTicksOverInTheMiddleBeforeTheListMovesO
   SceneObject* ringed = Ui().InputModule()->Selected();
   ASSERT_NE(ringed, nullptr);
   EXPECT_EQ(ringed->Parent()->Name(), due->GameObject()->Name());
+}
+
+// Opened by keys from the stage list, the stage now due opens its races on the race due: the
+// ring stands on it in the middle of the list, not on the first race with the due one out of
+// sight.
+TEST_F(CareerScreenTest, ByKeysTheDueStageOpensOnItsDueRace) {
+  ui::Rect view, at;
+  std::string ringed;
+  OpenTheDueStageByKeys(5, view, at, ringed);
+  EXPECT_EQ(ringed, "the due race");
+  EXPECT_LT(std::abs(at.Center().x - view.Center().x), 40.0f)
+      << "the due race stood away from the list's middle";
+}
+
+// The boss race ends every stage's race list, however many lists the player opened before: by
+// keys, a look at the stage ahead and back, then the stage now due opens on its boss race due.
+TEST_F(CareerScreenTest, TheBossRaceEndsTheRaceListOpenedAfterAnother) {
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  DependencyInjector::Resolve<Settings>()->Profile()->Career->SetCurrentRaceNr(9);
+  auto* screen = Ui().Open<CareerScreen>();
+  ASSERT_TRUE(Until([&] {
+    return screen && screen->Shown() && !screen->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  CareerScreenSkeleton* skeleton = screen->Skeleton();
+  auto open = [&](SDL_Scancode scan, SDL_Keycode key) {
+    Tap(scan, key);
+    Frames(20);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    return Until([&] { return skeleton->IsRacesListOpened() && Ui().IsInputEnabled(); });
+  };
+  ASSERT_TRUE(open(SDL_SCANCODE_RIGHT, SDLK_RIGHT));
+  ASSERT_FALSE(screen->RaceTiles().empty());
+  EXPECT_EQ(screen->RaceTiles().back()->GameObject()->Name(), "Element-Career-RaceTile-1-9");
+  Escape();
+  ASSERT_TRUE(Until([&] { return !skeleton->IsRacesListOpened() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  ASSERT_TRUE(open(SDL_SCANCODE_LEFT, SDLK_LEFT));
+  Frames(60);
+  ASSERT_EQ(screen->RaceTiles().size(), 10u);
+  CareerRaceTile* boss = screen->RaceTiles().back().get();
+  EXPECT_EQ(boss->GameObject()->Name(), "Element-Career-RaceTile-0-9");
+  EXPECT_TRUE(boss->GameObject()->ActiveInHierarchy());
+  SceneObject* ringed = Ui().InputModule()->Selected();
+  EXPECT_EQ(ringed && ringed->Parent() ? ringed->Parent()->Name() : std::string("none"),
+            boss->GameObject()->Name());
 }
