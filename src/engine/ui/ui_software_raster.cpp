@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -77,6 +78,20 @@ float Edge(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
+// The edge function of a to b, worked out from the edge's lesser end whichever way the edge
+// runs, so that two triangles sharing it get exactly opposite values at every pixel: a pixel
+// centre on the shared edge then falls to one of them, never to neither (a hole) or both.
+float SharedEdge(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+  const bool forward = a.y < b.y || (a.y == b.y && a.x < b.x);
+  return forward ? Edge(a, b, p) : -Edge(b, a, p);
+}
+
+// Which of the two triangles beside an edge takes the pixel centres lying on it: the one that
+// runs it downwards, or leftwards when it is level. The triangle beside it runs it the other way.
+bool OwnsEdge(glm::vec2 a, glm::vec2 b) {
+  return a.y < b.y || (a.y == b.y && b.x < a.x);
+}
+
 }  // namespace
 
 void RasteriseDrawList(const UiDrawList& list, const text::GlyphAtlas& glyphs,
@@ -87,10 +102,20 @@ void RasteriseDrawList(const UiDrawList& list, const text::GlyphAtlas& glyphs,
     s.picture_page = batch.picture_page;
     for (uint32_t i = batch.first_index; i + 2 < batch.first_index + batch.index_count; i += 3) {
       const UiVertex& v0 = list.vertices[list.indices[i]];
-      const UiVertex& v1 = list.vertices[list.indices[i + 1]];
-      const UiVertex& v2 = list.vertices[list.indices[i + 2]];
-      float area = Edge(v0.pos, v1.pos, v2.pos);
+      const UiVertex* pv1 = &list.vertices[list.indices[i + 1]];
+      const UiVertex* pv2 = &list.vertices[list.indices[i + 2]];
+      float area = Edge(v0.pos, pv1->pos, pv2->pos);
       if (std::abs(area) < 1e-8f) continue;
+      // Every triangle is walked one way round, so that the inside is where all three edge
+      // functions are positive.
+      if (area < 0) {
+        std::swap(pv1, pv2);
+        area = -area;
+      }
+      const UiVertex& v1 = *pv1;
+      const UiVertex& v2 = *pv2;
+      const bool own0 = OwnsEdge(v1.pos, v2.pos), own1 = OwnsEdge(v2.pos, v0.pos),
+                 own2 = OwnsEdge(v0.pos, v1.pos);
       const glm::vec4& clip = v0.clip;
       int x0 = std::max({0, static_cast<int>(std::floor(std::min({v0.pos.x, v1.pos.x, v2.pos.x}))),
                          static_cast<int>(std::floor(clip.x))});
@@ -107,12 +132,12 @@ void RasteriseDrawList(const UiDrawList& list, const text::GlyphAtlas& glyphs,
       for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
           glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-          float w0 = Edge(v1.pos, v2.pos, p) / area;
-          float w1 = Edge(v2.pos, v0.pos, p) / area;
-          float w2 = Edge(v0.pos, v1.pos, p) / area;
-          // Pixels on a shared edge belong to one triangle only.
-          if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-          if ((w0 == 0 && w1 < 0.5f) || (w1 == 0 && w2 < 0.5f) || (w2 == 0 && w0 < 0.5f)) continue;
+          const float e0 = SharedEdge(v1.pos, v2.pos, p);
+          const float e1 = SharedEdge(v2.pos, v0.pos, p);
+          const float e2 = SharedEdge(v0.pos, v1.pos, p);
+          if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+          if ((e0 == 0 && !own0) || (e1 == 0 && !own1) || (e2 == 0 && !own2)) continue;
+          const float w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
           Fragment f;
           f.pos = p;
           f.uv = v0.uv * w0 + v1.uv * w1 + v2.uv * w2;

@@ -170,6 +170,22 @@ TEST_F(ItemCardsTest, AllPrizeCardsDrawFromTheirTemplates) {
 
   ui::Image img = Render();
   ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_item_cards.png");
+
+  // The name band covers the card's ground whole: no pixel of it shows the ground's own
+  // colour (read just above the band, left of the streaks), as a stray dot would.
+  const float scale = Ui().Canvas()->Scale();
+  for (int slot = 0; slot < 8; ++slot) {
+    SceneObject* card = Slot(slot)->Children().front().get();
+    const ui::Rect band = card->Find("Band")->GetComponent<UiRect>()->WorldRect();
+    const int x0 = static_cast<int>(std::ceil(band.x0 * scale)) + 1;
+    const int y0 = static_cast<int>(std::ceil(band.y0 * scale)) + 1;
+    const uint32_t ground = img.At(x0 + 4, y0 - 6) | 0xFF;
+    int stray = 0;
+    for (int y = y0; y < static_cast<int>(band.y1 * scale) - 1; ++y)
+      for (int x = x0; x < static_cast<int>(band.x1 * scale) - 1; ++x)
+        stray += (img.At(x, y) | 0xFF) == ground;
+    EXPECT_EQ(stray, 0) << card->Name() << "'s band shows its ground, " << std::hex << ground;
+  }
 }
 
 TEST_F(ItemCardsTest, CreateReusesTheCardInItsSlotAndCachesTheTemplate) {
