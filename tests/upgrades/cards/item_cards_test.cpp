@@ -433,6 +433,33 @@ TEST_F(BigItemCardsTest, ImproverCardsStarsFooterAndDescriptionEachReadWhole) {
   ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_big_improvers.png");
 }
 
+// The big coupon says what a coupon pays for, whole and at a size that reads, above what it
+// is worth in gold, and neither runs into the icon or the band.
+TEST_F(BigItemCardsTest, TheBigCouponsDescriptionReadsWholeAboveItsWorth) {
+  const int32_t couponId =
+      wire::network_commonConstants::COUPON_PRICELIST()->Get(wire::Coupon::CUSTOMIZATION, 0);
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(25);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(New<wire::Pricelist>());
+  sync->Pricelist()->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  sync->Pricelist()->Items()->Set(couponId, price);
+  DependencyInjector::Resolve<Settings>()->Update(sync);
+  auto* coupon = Card<ItemBigCouponSubcontroller>(0);
+  ASSERT_NE(coupon, nullptr);
+  coupon->Init(2);
+  Frames(2);
+  const ui::Image picture = Render();
+  SceneObject* o = coupon->GameObject();
+  const text::TextMesh& mesh = o->Find("Description")->GetComponent<UiText>()->Mesh();
+  EXPECT_FALSE(mesh.truncated) << "the description is cut";
+  EXPECT_GE(mesh.font_size, 24.0f);
+  EXPECT_EQ(Text(o, "Discount/Amount"), "25");
+  ExpectApartInCard(o, {"Icon", "Description", "Discount", "Band"}, "coupon");
+  ExpectReadable(picture, o, "Description", "coupon");
+  ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_big_coupon.png");
+}
+
 class BlueprintCardsTest : public BigItemCardsTest {
  protected:
   void SetUp() override {
