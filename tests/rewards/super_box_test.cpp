@@ -21,6 +21,7 @@
 #include "upgrades/cards/item_cards.h"
 #include "wire/InventoryItem.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/WildCardType.h"
 
 namespace {
 
@@ -94,6 +95,29 @@ TEST_F(SuperBoxTest, EachPrizeHasItsPopupCountingDownAndTheClosingStepRunsAfterT
   SuperBoxController::PrepareRaceRewardsToShow({}, {{Keep{&Ui()}, [&] { closed = true; }}});
   EXPECT_TRUE(closed);
   EXPECT_FALSE(Ui().DoesScreenExist<SuperBoxController>());
+}
+
+// The counter's badge stands only where there is a count: the car-introduction prize comes
+// alone, and an empty pink badge beside its title would read as a fault.
+TEST_F(SuperBoxTest, TheCounterBadgeShowsOnlyWithACount) {
+  SuperBoxController::ShowWildCardPopup(true, "title", wire::WildCardType::BLUEPRINT_BLUE, 1,
+                                        "message", {});
+  SuperBoxController* box = UntilBox();
+  ASSERT_NE(box, nullptr);
+  SceneObject* badge = box->GameObject()->Find("Content/Panel/Counter");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(box->prizesCntLabel->Text(), "");
+  EXPECT_FALSE(badge->ActiveInHierarchy()) << "an empty counter badge is drawn";
+  Escape();
+  ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); }));
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(300), Coupons(2)}, {});
+  box = UntilBox();
+  ASSERT_NE(box, nullptr);
+  badge = box->GameObject()->Find("Content/Panel/Counter");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(box->prizesCntLabel->Text(), "x2");
+  EXPECT_TRUE(badge->ActiveInHierarchy());
+  Escape();
 }
 
 TEST_F(SuperBoxTest, EachPrizeShowsItsSmallCardWithAPictureThatLoads) {

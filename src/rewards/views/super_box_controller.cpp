@@ -136,8 +136,11 @@ SuperBoxController* SuperBoxController::OpenBox(bool isCarIntroPrize, const std:
   }
   if (UiText* t = box->titleLabel.get()) t->SetText(title);
   if (UiText* t = box->messageLabel.get()) t->SetText(message);
-  if (UiText* t = box->prizesCntLabel.get())
+  if (UiText* t = box->prizesCntLabel.get()) {
     t->SetText(prizesLeftCnt < 1 ? std::string() : "x" + std::to_string(prizesLeftCnt));
+    // The label is its own badge: with no count it goes, where it stood as an empty badge.
+    t->GameObject()->SetActive(prizesLeftCnt >= 1);
+  }
   ui::Chain(box->OnClosed, std::move(onClosed));
   box->PlayAnimation(isCarIntroPrize);
   return box;
