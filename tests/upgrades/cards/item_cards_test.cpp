@@ -555,6 +555,33 @@ TEST_F(BlueprintCardsTest, BigCardShowsCarMakerEffectsAndPrice) {
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint.png");
 }
 
+// What a big blueprint changes on the car reads on the card of every rarity: the attributes'
+// names and values stand on a dark plate of their own, clear of the stars and the band.
+TEST_F(BlueprintCardsTest, TheBigBlueprintsEffectsReadOnEveryRarity) {
+  using C = wire::UpgradeCategory;
+  std::vector<ItemBigBlueprintSubcontroller*> cards;
+  for (int plus = 0; plus <= 3; ++plus) {
+    cards.push_back(Card<ItemBigBlueprintSubcontroller>(plus));
+    cards.back()->Init(8, C::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, plus, std::nullopt, false,
+                       false, false, false, false, 0);
+  }
+  Frames(3);
+  const ui::Image picture = Render();
+  for (size_t i = 0; i < cards.size(); ++i) {
+    SceneObject* o = cards[i]->GameObject();
+    const std::string card = "rarity " + std::to_string(i);
+    // A blueprint of no plus points has no stars to show.
+    if (i == 0)
+      ExpectApartInCard(o, {"Icon", "Parameters", "Band"}, card);
+    else
+      ExpectApartInCard(o, {"Icon", "Stars", "Parameters", "Band"}, card);
+    for (const char* label : {"Parameters/Row-1/Name", "Parameters/Row-1/Absolute/Value",
+                              "Parameters/Row-2/Absolute/Value"})
+      ExpectReadable(picture, o, label, card, 20);
+  }
+  ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint_rarities.png");
+}
+
 // A blueprint whose install price the server sent below zero is not for sale: its card shows no
 // amount with a minus sign.
 // A maker whose logo is drawn flat (Marrow Motors, brand 9) shows it on the cards that name the
