@@ -833,6 +833,9 @@ TEST_F(BlueprintCardsTest, SmallCardLooks) {
       EXPECT_FALSE(o->Find("Simple/Rank")->ActiveSelf());
       EXPECT_TRUE(o->Find("Simple/IconClean")->ActiveSelf());
       EXPECT_FALSE(o->Find("Simple/Icon")->ActiveSelf());
+      // The larger clean icon still leaves the stars and the band clear.
+      Frames(1);
+      ExpectApartInCard(o, {"Simple/IconClean", "Stars", "Band"}, "clean card");
     }
   }
   Options::SetIsBlueprintsAdvancedView(false);
