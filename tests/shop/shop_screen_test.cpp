@@ -517,6 +517,42 @@ TEST_F(ShopScreenTest, EscapeRightAfterTheReturnThatClosesBoughtLeavesTheShop) {
   EXPECT_EQ(Player().Funds(), 2500);
 }
 
+// The rumble's top-up, bought by mouse and acknowledged by keys: GO TO SHOP from the missing
+// cash, the free cash taken with a click, then Return closes "Bought!" at once, where it only
+// ringed OK and the next Escape went to closing it; the first Escape then leaves the shop, and
+// the popup's shop answer comes.
+TEST_F(ShopScreenTest, ABoughtTakenByMouseClosesAtTheFirstReturnAndTheFirstEscapeLeavesTheShop) {
+  Hold(0, 0);
+  bool answered = false;
+  auto owner = New<Object>();
+  OpenNotEnoughPopup(false, 999, {{Keep{owner.get()}, [&answered] { answered = true; }}}, {},
+                     false);
+  NoEnoughCurrency* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<NotEnoughFundsScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Click(popup->_shopButton->GameObject());
+  ShopScrollMainScreen* shop = nullptr;
+  ASSERT_TRUE(Until([&] {
+    shop = Ui().GetScreen<ShopScrollMainScreen>();
+    return shop && shop->Shown() && shop->IsReady() && Ui().IsInputEnabled();
+  }));
+  Buy(*shop, "offline_free_daily_cash");
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  EXPECT_EQ(Player().Funds(), 1500);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }))
+      << "the first Return left \"Bought!\" standing";
+  ASSERT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+  Frames(60);
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }))
+      << "the first Escape did not leave the shop";
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(Player().Funds(), 1500);
+}
+
 // By keys, a free good taken pauses and its button can no longer be pressed: once its
 // celebration is closed, the keys stand on the same tile, on the control of it that can.
 TEST_F(ShopScreenTest, ByKeysAFreeGoodTakenLeavesTheKeysOnItsTile) {

@@ -19,6 +19,7 @@
 #include "shop/products/shop_scroll_race_pass.h"
 #include "shop/products/shop_scroll_subscriptions.h"
 #include "shop/views/purchase_good_view.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_localize_extended.h"
@@ -176,6 +177,16 @@ void PurchaseCelebrationScreen::OnShow() {
     top->PlayPremiumCount(wallet->PremiumAmount(), profile->PremiumFunds());
 }
 
+void PurchaseCelebrationScreen::Update() {
+  UIManager* ui = uiManager.get();
+  if (!ui || !Shown() || ui->ActiveScreen() != this || !ui->IsInputEnabled()) return;
+  if (CanvasInputModule* input = ui->InputModule(); input && input->ContinueReleased())
+    CloseScreenByOkButton();
+}
+
 void PurchaseCelebrationScreen::CloseScreenByOkButton() {
+  // The key that closes the screen may press OK in the same frame: it closes once.
+  if (closing_) return;
+  closing_ = true;
   CloseScreen();
 }

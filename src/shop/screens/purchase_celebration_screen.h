@@ -2,6 +2,10 @@
 // the answer names none), without its price, and an OK that closes the screen; the rest of the
 // purchase goes on once it has closed. A good that paid out funds or premium funds counts the
 // top bar's wallet up from what the player held before.
+//
+// OK is the screen's one answer, so Return, Space or the pad's A close it at once, as back does,
+// even before the keys stand on OK: a good bought by mouse and acknowledged by keys takes one
+// press, not a first that only rings OK and leaves the screen standing.
 #pragma once
 
 #include <string>
@@ -32,6 +36,7 @@ class PurchaseCelebrationScreen : public PlanimatedScreen {
   const InAppProductInfo::PrePurchaseState& PrePurchase() const { return prePurchaseState_; }
   void CloseScreenByOkButton();
   void OnBackPressed() override { CloseScreenByOkButton(); }
+  void Update() override;
 
  protected:
   void OnShow() override;
@@ -47,4 +52,5 @@ class PurchaseCelebrationScreen : public PlanimatedScreen {
   InAppProductInfo::PrePurchaseState prePurchaseState_;
   Ptr<wire::PurchaseGood> granted_;
   bool counted_ = false;
+  bool closing_ = false;
 };
