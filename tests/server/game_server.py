@@ -221,9 +221,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                admitted to both weekly events (a model restriction, failed by
                                other cars), or any;
                                no event
-    rumble on | off            the lobby sync offers the two rumbles of `rumble_operations.py`
+    rumble on [FROM TO] | off  the lobby sync offers the two rumbles of `rumble_operations.py`
                                (entered for their fee, raced, completed with the first places'
-                               bank shares and the quest one win on for a winner), or none
+                               bank shares and the quest one win on for a winner), its made-up
+                               racers' times drawn from FROM to TO milliseconds (default 8200
+                               11400; slow ones let a player win), or none
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -3328,8 +3330,12 @@ class Control(socketserver.StreamRequestHandler):
                     st.versions["config"] += 1
                     st.versions["profile"] += 1
                 elif cmd == "rumble":
-                    # "rumble on" or "rumble off" (rumble_operations.py).
-                    st.rumble = {"since": time.time()} if rest[0] == "on" else None
+                    # "rumble on [FROM TO]" or "rumble off" (rumble_operations.py).
+                    st.rumble = None
+                    if rest[0] == "on":
+                        st.rumble = {"since": time.time()}
+                        if len(rest) > 2:
+                            st.rumble["rivals"] = sorted([int(rest[1]), int(rest[2])])
                     st.save()
                 elif cmd == "drift_season":
                     if st.drift_season != (rest[0] == "on"):

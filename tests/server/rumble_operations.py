@@ -7,7 +7,8 @@ one for FUNDS_FEE funds, each for MAX_PARTICIPANTS racers, started START_AGO sec
 made-up racers: the answer carries the rumble's token, the field, the car all of them race (the
 stock form of the player's current car), a quarter of a mile on a night track and the rumble
 quest (QUEST_MAX wins for QUEST_KITS engine kits); a player without the fee is refused with the
-technical error. The status (RUMBLE_STATUS) is PREPARATION for WAIT_SECONDS after the entry, then
+technical error; the made-up racers' times are drawn from RIVAL_MILLIS or the range the control
+gave. The status (RUMBLE_STATUS) is PREPARATION for WAIT_SECONDS after the entry, then
 STARTED; the race's end (RUMBLE_RACE_END) records the player's time, and WAIT_SECONDS later the
 rumble is COMPLETED: the standings ranked by time, the first places with their bank shares, the
 player's share paid into the wallet once, and the quest one win further when the player won.
@@ -38,6 +39,8 @@ RUMBLES = {1: ("rumble1,rumbleDockRun,Dock Run,Доки", 0, PREMIUM_FEE),
 MAX_PARTICIPANTS = 10
 RIVALS = ("Mara Quell", "Dex Harlow", "Juno Vale", "Rook Ashby", "Tamsin Kore", "Ivo Brandt",
           "Kit Navarre", "Sol Demir", "Nadia Frost")
+# The made-up racers' times in milliseconds, unless "rumble on FROM TO" asked for others.
+RIVAL_MILLIS = (8200, 11400)
 # The made-up racers' user ids start here; their short profiles name them.
 RIVAL_IDS = 900000
 COMMISSION = 5
@@ -187,7 +190,8 @@ class RumbleOperations:
             wallet = user.setdefault("wallet", {})
             wallet["funds"] = wallet.get("funds", 0) - funds
             wallet["premium"] = wallet.get("premium", 0) - premium
-            rivals = [random.randint(8200, 11400) for _ in RIVALS]
+            low, high = self.state.rumble.get("rivals", RIVAL_MILLIS)
+            rivals = [random.randint(low, high) for _ in RIVALS]
             user["rumble"] = {"id": req.rumbleId, "token": "rumble-%d-%d" % (user_id, time.time()),
                               "entered": time.time(), "ended": 0, "rivals": rivals}
             r = self.server_.records
