@@ -401,16 +401,17 @@ Routine RandomRumbleResultScreen::StandingsRoutine(Ptr<wire::RumbleLeaderboard> 
       row->Init(entry, isPlayer, rewards, shouldOptimize, static_cast<int32_t>(i));
       if (isPlayer) {
         playerElement_ = row;
+        // The copies pinned over the list's edges stand for the row: its prize goes with them.
         for (RumblePlayerResultElement* pinned :
              {playerTopElement.get(), playerBottomElement.get()})
-          if (pinned) pinned->Init(entry, true, false, shouldOptimize, 0);
+          if (pinned) pinned->Init(entry, true, rewards, shouldOptimize, 0);
       }
     }
     co_await Seconds{delay};
   }
   if (leaderboard && leaderboard->Player()) {
     for (RumblePlayerResultElement* pinned : {playerTopElement.get(), playerBottomElement.get()})
-      if (pinned) pinned->Init(leaderboard->Player(), true, false, shouldOptimize, 0);
+      if (pinned) pinned->Init(leaderboard->Player(), true, rewards, shouldOptimize, 0);
   }
   updateInProgress_ = false;
 }

@@ -631,4 +631,35 @@ TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) 
   for (int k = 0; k < 10; ++k) EXPECT_TRUE(reached.count(k)) << "row " << k;
 }
 
+// The copy of the player's row pinned over the list's edge, once the list has scrolled the row
+// away, is the row itself: the same place, time and prize, where it showed no prize.
+TEST_F(RumbleScreensTest, ThePinnedCopyOfThePlayersRowShowsItsPrizeAsTheRowDoes) {
+  auto* screen = OpenCompletedResult(9);
+  ASSERT_TRUE(screen);
+  RumblePlayerResultElement* own = screen->Rows()[0].get();
+  ASSERT_TRUE(own->currentPlayerGO->ActiveSelf());
+  ASSERT_TRUE(own->PrizeShown());
+  // The keys walk the list down to its last row, which scrolls the player's row out at the top.
+  for (int i = 0; i < 6 && !screen->playerTopElement->GameObject()->ActiveSelf(); ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+  }
+  for (int i = 0; i < 14 && !screen->playerTopElement->GameObject()->ActiveSelf(); ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+  }
+  RumblePlayerResultElement* pinned = screen->playerTopElement.get();
+  ASSERT_TRUE(pinned->GameObject()->ActiveSelf()) << "the player's row never left the view";
+  Frames(5);
+  EXPECT_EQ(pinned->playerPlace->Text(), own->playerPlace->Text());
+  EXPECT_EQ(pinned->raceTime->Text(), own->raceTime->Text());
+  EXPECT_TRUE(pinned->PrizeShown()) << "the pinned copy shows no prize";
+  auto amounts = [](RumblePlayerResultElement& row) {
+    std::vector<std::string> texts;
+    for (UiText* t : row.prizeRoot->GetComponentsInChildren<UiText>()) texts.push_back(t->Text());
+    return texts;
+  };
+  EXPECT_EQ(amounts(*pinned), amounts(*own));
+}
+
 }  // namespace
