@@ -220,7 +220,7 @@ void LoginManager::OpenInformingScreen() {
     CompleteFirstTutor();
     return;
   }
-  screen->Init(Localize("TutorialLoadingHeader_1"), "TutorialLoadingBody_1",
+  screen->Init(Localize(FirstRaceMessageHeader), FirstRaceMessageBody,
                {{Keep{this}, [this] { CompleteFirstTutor(); }}});
 }
 

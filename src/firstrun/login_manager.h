@@ -43,6 +43,9 @@ class LoginManager : public Object {
 
   // True while a platform sign-in is in progress (no silent re-sync meanwhile).
   static inline bool IsAuthProcessing = false;
+  // The texts of the message a new player reads before the first race.
+  static constexpr const char* FirstRaceMessageHeader = "TutorialLoadingHeader_1";
+  static constexpr const char* FirstRaceMessageBody = "TutorialLoadingBody_1";
   Event<> OnPlayerLoggedIn;
   bool PrivacyPolicyRejected() const { return privacyPolicyRejected_; }
   bool IsPlayerCreated() const { return playerCreated_; }

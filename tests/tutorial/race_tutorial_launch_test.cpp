@@ -5,6 +5,7 @@
 // the limiter is told "Over-rev".
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "../race/race_scene_fixture.h"
@@ -99,6 +100,24 @@ TEST_F(RaceTutorialLaunchTest, AThrottleHeldOnTheLimiterThroughTheCountdownIsAnO
   RaceTutorial* race = Open();
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(Launch(race, false), "OverRev");
+}
+
+// The message before the first race tells the player what the race will ask of him: every
+// control it names is one the tutorial race's HUD shows. The tutorial car is a stock car with no
+// nitro kit (nitro comes later, with its own tutorial), so the HUD has no nitro button and the
+// words do not send the player looking for one.
+TEST_F(RaceTutorialLaunchTest, TheOpeningMessageNamesOnlyControlsTheTutorialHudShows) {
+  RaceTutorial* race = Open();
+  ASSERT_NE(race, nullptr);
+  DragHud* hud = race->hud.get();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->nitroButton.get(), nullptr);
+  const bool nitroShown = hud->HasNitro() && hud->nitroButton->ActiveInHierarchy();
+  EXPECT_EQ(nitroShown, hud->HasNitro());
+  std::string words = Localize(LoginManager::FirstRaceMessageBody);
+  for (char& c : words) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(words.find("nitro") != std::string::npos, nitroShown) << words;
+  EXPECT_NE(words.find("shift"), std::string::npos) << words;
 }
 
 // A player who goes on through the first run's messages with Return keeps pressing it when the
