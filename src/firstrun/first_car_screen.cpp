@@ -91,7 +91,30 @@ void FirstCarScreen::SelectCar(const Ptr<Cars::Car>& car) {
   firstCars->SelectCar(car);
   Ptr<FirstCar> entry = firstCars->Info().FirstCars->Get(car->Id());
   selected_ = entry;
+  LinkKeysToShownCar();
   LoadCar({{this, [this, entry] { AfterLoad(entry); }}});
+}
+
+void FirstCarScreen::LinkKeysToShownCar() {
+  // By position Down from the button lands on whichever tile lies nearest below it, and
+  // nothing lies to its right: the keys go from the button to the car shown and its neighbours
+  // in the row, and from any tile back up to the button.
+  UiButton* take = selectButton.get();
+  CarTileList* list = tileList.get();
+  if (!take || !list) return;
+  const auto& tiles = list->Tiles();
+  size_t shown = tiles.size();
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (!tiles[i]) continue;
+    if (UiSelectable* tile = tiles[i]->GetComponent<UiSelectable>())
+      tile->nav_up = take->GameObject();
+    if (tiles[i]->Car() == CurrentCar) shown = i;
+  }
+  if (shown == tiles.size()) return;
+  auto at = [&](size_t i) { return tiles[i] ? tiles[i]->GameObject() : nullptr; };
+  take->nav_down = at(shown);
+  take->nav_left = at(shown > 0 ? shown - 1 : shown);
+  take->nav_right = at(shown + 1 < tiles.size() ? shown + 1 : shown);
 }
 
 void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {

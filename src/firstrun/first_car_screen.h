@@ -50,6 +50,8 @@ class FirstCarScreen : public CarScreen {
  private:
   void Init();
   void AfterLoad(Ptr<FirstCar> entry);
+  // Points the take button's arrows at the tile of the car shown and its neighbours.
+  void LinkKeysToShownCar();
   void OnFreeCarApproved(Callback<> continuation);
   void OnCarSelectionSuccess();
 
