@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_styled.h"
 #include "firstrun/player_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -111,6 +112,19 @@ void JoinClanMessageScreen::ChooseClan(const UiPicture* logo) {
     shown->GameObject()->SetActive(true);
   }
   if (SceneObject* button = Button()) button->SetActive(true);
+  MarkChosenClan();
+}
+
+void JoinClanMessageScreen::MarkChosenClan() {
+  // The big logo beside the name is far from the row: the club picked is edged in the row too,
+  // where the mouse left it, as the keys' ring marks it there; its logo keeps its colours.
+  if (SceneObject* row = ClansRow())
+    for (const Ptr<SceneObject>& child : row->Children()) {
+      UiStyled* styled = child ? child->GetComponent<UiStyled>() : nullptr;
+      if (!styled) continue;
+      const bool chosen = isClanSelected_ && child.get() == ClanButton(selectedClan_);
+      styled->SetRestState(chosen ? "chosen" : "");
+    }
 }
 
 void JoinClanMessageScreen::JoinClan() {

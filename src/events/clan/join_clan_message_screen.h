@@ -67,6 +67,8 @@ class JoinClanMessageScreen : public CareerMessageScreen {
  private:
   [[nodiscard]] Routine InputDelay();
   SceneObject* ClansRow() const;
+  // Lights the chosen club's button in the row and puts the others back.
+  void MarkChosenClan();
 
   Ptr<wire::ClanRaceStats> stats_;
   std::string trigger_;

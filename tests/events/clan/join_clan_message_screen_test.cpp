@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
 #include "lobby/lobby_screen.h"
@@ -135,6 +138,39 @@ TEST_F(JoinClanMessageScreenTest, APlayerPicksAClubJoinsItAndClosesTheWelcome) {
   Frames(20);
   Click(ok);
   EXPECT_TRUE(Until([&] { return closed && !Ui().GetScreen<JoinClanMessageScreen>(); }));
+}
+
+// By mouse no ring stays on the club just pressed, so the club picked is edged among the club
+// buttons themselves, its logo in its own colours, and the edge follows a second pick; the clubs
+// not picked stay as they were.
+TEST_F(JoinClanMessageScreenTest, TheClubPickedByMouseStandsOutAmongTheClubButtons) {
+  JoinClanMessageScreen* screen = Ui().Open<JoinClanMessageScreen>({}, true);
+  ASSERT_TRUE(screen);
+  screen->Init(CareerManager::ForcedClanJoinMessageId(), "", Stats({0, 100, 900, 300, 0}));
+  ASSERT_TRUE(Until([&] { return screen->Shown() && screen->Group()->Interactable(); }));
+  auto edge = [&](int32_t clan) {
+    const UiPlate* plate = screen->ClanButton(clan)->GetComponent<UiPlate>();
+    return std::pair{plate->border, plate->border_color.rgba};
+  };
+  auto logo = [&](int32_t clan) {
+    return screen->ClanButton(clan)->Find("Icon")->GetComponent<UiPicture>()->Color().rgba;
+  };
+  const auto plain = edge(1);
+  const auto plainLogo = logo(3);
+  for (int32_t clan : {3, 4}) EXPECT_EQ(edge(clan), plain) << clan;
+  Click(screen->ClanButton(3));
+  Frames(2);
+  EXPECT_NE(edge(3), plain);
+  EXPECT_GT(edge(3).first, plain.first);
+  EXPECT_EQ(logo(3), plainLogo) << "the picked club's logo lost its colours";
+  EXPECT_EQ(edge(1), plain);
+  EXPECT_EQ(edge(4), plain);
+  Click(screen->ClanButton(1));
+  Frames(2);
+  EXPECT_EQ(screen->SelectedClan(), 1);
+  EXPECT_NE(edge(1), plain);
+  EXPECT_EQ(edge(3), plain);
+  EXPECT_EQ(edge(4), plain);
 }
 
 TEST_F(JoinClanMessageScreenTest, ByKeysAClubIsChosenJoinedAndTheWelcomeClosedWithOneReturnEach) {
