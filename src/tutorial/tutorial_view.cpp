@@ -31,7 +31,10 @@ void TutorialMessagePopup::Init(const std::string& headerText, const TutorialSta
   if (!popup) popup = GetComponent<UiRect>();
   if (UiRect* r = popup.get()) {
     const glm::vec4& size = stage.MessageSize();
-    if (size.z > 0) r->SetSize({size.z, r->Size().y});
+    // A stage may give a height too, for a short message that must fit a narrow gap between
+    // the words it leaves in sight; otherwise the height is the template's.
+    if (!popupHeight_) popupHeight_ = r->Size().y;
+    r->SetSize({size.z > 0 ? size.z : r->Size().x, size.w > 0 ? size.w : *popupHeight_});
     r->SetPos({size.x, size.y});
   }
 }

@@ -53,6 +53,7 @@ class TutorialMessagePopup : public MessagePopup {
   void FitMessage(bool besideButton);
   [[nodiscard]] Routine FitBesideButton();
   std::optional<glm::vec4> messageMargin_;  // the template's, taken at the first fit
+  std::optional<float> popupHeight_;        // the template's, taken at the first stage
 };
 
 class TutorialElementsSelector : public Component {
