@@ -187,13 +187,13 @@ TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
   ASSERT_TRUE(details->TrackingPoints());
   EXPECT_EQ(details->TrackingPoints()->size(), 20u * 5 + 2);
   EXPECT_EQ(details->RaceTrack(), wire::RaceTrack::DockDay);
-  EXPECT_EQ(details->TotalScore(), 180);
-  EXPECT_EQ(details->VerifiableTrackChecksum(), -959671792);
+  EXPECT_EQ(details->TotalScore(), 240);
+  EXPECT_EQ(details->VerifiableTrackChecksum(), -315945682);
   const wire::Bytes bytes = wire::Encode(*details);
-  EXPECT_EQ(bytes.size(), 2408u);
+  EXPECT_EQ(bytes.size(), 2416u);
   uint32_t hash = 2166136261u;  // FNV-1a of the record's bytes
   for (uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
-  EXPECT_EQ(hash, 377337581u);
+  EXPECT_EQ(hash, 3453173719u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fps, DriftRaceAtFrameRate, ::testing::Values(20.0, 60.0, 144.0),

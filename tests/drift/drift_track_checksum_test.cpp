@@ -2,6 +2,8 @@
 // record's bonus and respawn points, independent of their order, and sensitive to a millimetre.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/tracks/drift_track_plan.h"
 #include "drift/track/drift_track_utils.h"
 #include "drift/track/drift_tracks.h"
@@ -101,6 +103,40 @@ TEST_F(DriftTrackChecksumTest, AGeneratedTrackAndItsRecordAgreeBoxForBox) {
   ASSERT_EQ(list->size(), picked.size());
   for (size_t k = 0; k < picked.size(); ++k)
     EXPECT_TRUE((*list)[k]->Equals(*(*record->Obstacles())[picked[k]])) << k;
+}
+
+// The checksum rounds every angle to a thousandth of a degree, so an angle one bit off turns
+// the whole figure. The angles it reads, the plan's yaws and the Euler angles read back from
+// the colliders' rotations, are the correctly rounded ones, which every machine computes alike,
+// and not what one C library's float functions give.
+TEST(DriftTrackAngles, AreTheCorrectlyRoundedOnesOnEveryTrack) {
+  constexpr float kRadToDeg = 57.29578f;
+  int checked = 0;
+  for (DriftLayout layout :
+       {DriftLayout::Dock, DriftLayout::Track01, DriftLayout::Track02, DriftLayout::NorthLap}) {
+    const DriftTrackPlan plan = PlanDriftTrack(layout);
+    const size_t n = plan.centre.size();
+    ASSERT_EQ(plan.roads.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+      const glm::vec3 d = plan.centre[(i + 1) % n] - plan.centre[i];
+      const float yaw = static_cast<float>(std::atan2(static_cast<long double>(d.x),
+                                                      static_cast<long double>(d.z))) *
+                        kRadToDeg;
+      EXPECT_EQ(plan.roads[i].yaw, yaw) << static_cast<int>(layout) << " road " << i;
+      const glm::quat q = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+      // The quaternion's terms as the game forms them in float; only the arc is exact.
+      const float y2 = 2.0f * (q.w * q.y + q.x * q.z), x2 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+      float back = static_cast<float>(
+          std::atan2(static_cast<long double>(y2), static_cast<long double>(x2)));
+      back = std::fmod(back * 57.295779513f, 360.0f);
+      if (back < 0) back += 360.0f;
+      if (back >= 360.0f) back -= 360.0f;
+      EXPECT_EQ(DriftTrackUtils::EulerAngles(q).y, back)
+          << static_cast<int>(layout) << " road " << i;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 400);
 }
 
 }  // namespace

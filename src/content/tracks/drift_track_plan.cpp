@@ -126,7 +126,7 @@ std::vector<vec3> Smooth(const std::vector<vec3>& pts) {
 }
 
 float YawOf(const vec3& d) {
-  return std::atan2(d.x, d.z) * kRadToDeg;
+  return StableAtan2(d.x, d.z) * kRadToDeg;
 }
 
 // The ground's right of a direction of travel (x right, z forward).
@@ -135,6 +135,14 @@ vec3 RightOf(const vec3& d) {
 }
 
 }  // namespace
+
+float StableAtan2(float y, float x) {
+  return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
+float StableAsin(float x) {
+  return static_cast<float>(std::asin(static_cast<double>(x)));
+}
 
 DriftTrackPlan PlanDriftTrack(DriftLayout layout) {
   const LayoutData data = Data(layout);

@@ -48,3 +48,10 @@ struct DriftTrackPlan {
 };
 
 DriftTrackPlan PlanDriftTrack(DriftLayout layout);
+
+// The angle of (y, x) in radians and the arc sine, correctly rounded to float in practice:
+// worked in double precision and rounded once, so that every machine gives the same bits,
+// where the C library's float functions may differ in the last one. A track's checksum rounds
+// its angles to thousandths of a degree, and one bit there can change the figure.
+float StableAtan2(float y, float x);
+float StableAsin(float x);

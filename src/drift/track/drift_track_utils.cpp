@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "content/tracks/drift_track_plan.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -78,9 +79,12 @@ std::string_view TagOf(const Collider* collider) {
 
 glm::vec3 EulerAngles(const glm::quat& q) {
   const float sx = std::clamp(2.0f * (q.w * q.x - q.y * q.z), -1.0f, 1.0f);
-  const float x = std::asin(sx);
-  const float y = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-  const float z = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+  // The arcs are the stable ones: the checksum rounds these angles.
+  const float x = StableAsin(sx);
+  const float y =
+      StableAtan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+  const float z =
+      StableAtan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
   return {Degrees360(x), Degrees360(y), Degrees360(z)};
 }
 
