@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "content/tracks/drift_track_plan.h"
+#include "drift/drift_manager.h"
+#include "drift/drift_race_scene_fixture.h"
 #include "drift/track/drift_track_utils.h"
 #include "drift/track/drift_tracks.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "net/test_server.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRacePointId.h"
 #include "wire/DriftScene.h"
 #include "wire/codec.h"
+#include "wire/schema.h"
 
 namespace {
 
@@ -137,6 +144,25 @@ TEST(DriftTrackAngles, AreTheCorrectlyRoundedOnesOnEveryTrack) {
     }
   }
   EXPECT_GT(checked, 400);
+}
+
+// The test server knows each drift track by the checksum the game reports for it: the figure
+// of its data is the one the game computes over the loaded track, day and night alike.
+class ServerDriftChecksumTest : public drift::testing::DriftRaceSceneTest {};
+
+TEST_F(ServerDriftChecksumTest, IsTheGamesOwnForEveryTrack) {
+  std::ifstream in(TestServer::Folder() / "drift_checksums.json");
+  ASSERT_TRUE(in) << "no drift_checksums.json";
+  const nlohmann::json kept = nlohmann::json::parse(in);
+  nlohmann::json computed = nlohmann::json::object();
+  for (wire::RaceTrack track : DriftTracks::DRIFT_RACE_TRACKS()) {
+    const std::string name(wire::Describe(track).NameOf(static_cast<int32_t>(track)));
+    ASSERT_TRUE(runtime_.LoadScene(DriftTracks::SceneName(track))) << name;
+    Ptr<wire::DriftScene> scene = DependencyInjector::Resolve<DriftManager>()->GetScene(track);
+    ASSERT_TRUE(scene) << name;
+    computed[name] = DriftTrackUtils::CalculateVerifiableChecksum(*scene);
+  }
+  EXPECT_EQ(kept, computed) << "wants " << computed.dump();
 }
 
 }  // namespace

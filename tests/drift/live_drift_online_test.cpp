@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "../net/online_screens_fixture.h"
+#include "../net/test_server.h"
 #include "cars/car_purchase_manager.h"
 #include "drift/drift_manager.h"
 #include "drift/track/drift_tracks.h"
@@ -56,6 +58,7 @@
 #include "wire/SeasonRaceState.h"
 #include "wire/SimpleRealtimeBetRequest.h"
 #include "wire/SimpleRealtimeBetResponse.h"
+#include "wire/Tuple4Q.h"
 
 namespace {
 
@@ -245,6 +248,9 @@ TEST_F(LiveDriftOnlineTest, ARaceTheRivalNeverStartedGivesBothStakesBack) {
   end->SetToken(token);
   auto run = New<wire::DriftRaceDetails>();
   run->SetTotalScore(538);
+  run->SetRaceTrack(wire::RaceTrack::DockDay);
+  std::ifstream in(TestServer::Folder() / "drift_checksums.json");
+  run->SetVerifiableTrackChecksum(nlohmann::json::parse(in)["DockDay"].get<int32_t>());
   end->SetRaceDetails(run);
   auto answer =
       Ask<wire::DriftRealtimeRaceEndResponse>(wire::Operation::DRIFT_REALTIME_RACE_END, end);
@@ -275,16 +281,23 @@ TEST_F(LiveDriftOnlineTest, ASeasonRunScoresOnlyWhatItsRingsAndItsRunCanGive) {
   ASSERT_TRUE(scene->BonusPoints() && scene->BonusPoints()->Count() > 0);
   const int64_t ring = int64_t{1} << (static_cast<int>((*scene->BonusPoints())[0]->Id()) - 1);
   const int64_t noRing = int64_t{1} << 49;  // the last id a run can name; the dock has far fewer
+  std::ifstream in(TestServer::Folder() / "drift_checksums.json");
+  const int32_t checksum = nlohmann::json::parse(in)["DockDay"].get<int32_t>();
   struct Case {
     const char* what;
-    int points;        // tracking points, the start and the end among them
-    int64_t rings;     // the rings taken, on the second point
-    int score, taken;  // reported, and as the server takes it
+    int points;          // tracking points, the start and the end among them
+    int64_t rings;       // the rings taken, on the second point
+    int score, taken;    // reported, and as the server takes it; -1: refused
+    float metres = 6;    // driven between two points, 0.2 s apart
+    int32_t offset = 0;  // added to the track's checksum
   } cases[] = {{"through a ring of the track", 40, ring, 4200, 4200},
                {"through no ring", 40, 0, 900, 900},
                {"through a ring the track lacks", 40, noRing, 4200, 0},
                {"interrupted", 40, ring, -1, 0},
-               {"never driven", 2, 0, 4200, 0}};
+               {"never driven", 2, 0, 4200, 0},
+               {"standing still", 40, 0, 4200, -1, 0},
+               {"faster than its points drive", 40, 0, 60000, -1},
+               {"on another track", 40, 0, 900, -1, 6, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto start = New<wire::SeasonRaceStartRequest>();
@@ -297,16 +310,25 @@ TEST_F(LiveDriftOnlineTest, ASeasonRunScoresOnlyWhatItsRingsAndItsRunCanGive) {
     for (int i = 0; i < c.points; ++i) {
       auto point = New<wire::DriftRaceTrackingPoint>();
       if (i == 1 && c.rings) point->SetBonusPointIds(c.rings);
+      auto position = New<wire::Tuple4Q>();  // the first absolute, then the step
+      position->SetZ(i == 0 ? 0 : static_cast<int64_t>(c.metres * 65536));
+      point->SetCarPosition(position);
       points->Add(point);
     }
     run->SetTrackingPoints(points);
     run->SetTotalScore(c.score);
     run->SetRaceTrack(wire::RaceTrack::DockDay);
+    run->SetVerifiableTrackChecksum(checksum + c.offset);
     auto end = New<wire::SeasonRaceEndRequest>();
     end->SetPlayerCarId(car);
     end->SetToken(started->State()->Token());
     end->SetDriftRaceDetails(run);
     auto answer = Ask<wire::SeasonRaceEndResponse>(wire::Operation::SEASON_RACE_END, end);
+    if (c.taken < 0) {
+      // Refused with RACE_VERIFICATION_FAILED: no result comes, and nothing is paid.
+      EXPECT_FALSE(answer);
+      continue;
+    }
     ASSERT_TRUE(answer && answer->RaceResult());
     EXPECT_EQ(answer->RaceResult()->VerifiedDriftPoints(), c.taken);
     ASSERT_TRUE(answer->RaceResult()->Awards());

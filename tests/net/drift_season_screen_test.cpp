@@ -209,4 +209,38 @@ TEST_F(DriftSeasonScreenTest, TheFirstRunOfTheStagePutsThePlayerInItsGroup) {
   EXPECT_TRUE(Await([&] { return screen->stagesRoot->ActiveInHierarchy(); }, 5));
 }
 
+// A run on a track that is not the one the server knows, one of its barriers moved under the
+// race, reports another checksum: the server refuses the end as unverified, the game says so
+// in its alert and shows no result, and the run puts the player in no group.
+TEST_F(DriftSeasonScreenTest, ARunOnADoctoredTrackIsRefusedAndTheGameSaysSo) {
+  StartWithBothSeasons();
+  ASSERT_FALSE(HasFatalFailure());
+  LeagueTournamentScreen* screen = OpenDriftSeason();
+  ASSERT_TRUE(screen && screen->ActiveTile());
+  const int funds = Player()["funds"].get<int>();
+  Press(screen->ActiveTile()->raceButton->GameObject());
+  auto race = [&]() -> DriftSeasonRace* {
+    for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
+      if (auto* found = root->GetComponentInChildren<DriftSeasonRace>(true)) return found;
+    return nullptr;
+  };
+  ASSERT_TRUE(Await([&] { return race() && race()->GetRaceToken().size() > 0; }, 60))
+      << "the drift season race took no started race";
+  SceneObject* barrier = nullptr;
+  for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
+    if (!barrier) barrier = root->FindDeep("Obstacles_40");
+  ASSERT_TRUE(barrier && barrier->Tag() == "DriftHardObstacles");
+  barrier->SetPosition(barrier->Position() + glm::vec3(0, 0.5f, 0));
+  // The run ends on the stage's clock.
+  ASSERT_TRUE(Await([&] { return Sent(132) == 1 && !Client()->Active(); }, 240))
+      << "the drift season race sent no end";
+  EXPECT_EQ(ReadAndCloseAlert(), "This race could not be verified, so it does not count.");
+  EXPECT_EQ(Sent(132), 1);
+  EXPECT_FALSE(Ui().GetScreen<DriftRaceResultScreenController>() &&
+               Ui().GetScreen<DriftRaceResultScreenController>()->Shown());
+  EXPECT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60));
+  EXPECT_FALSE(DependencyInjector::Resolve<SeasonManager>()->HasLeaderboardOfActiveStage(true));
+  EXPECT_EQ(Player()["funds"].get<int>(), funds) << "the refused run was paid";
+}
+
 }  // namespace

@@ -46,7 +46,9 @@ put them in. A season race's end puts its run on the stage's leaderboard when it
 best; a league asked for gives a group of that league, of other players. A drift season run pays
 DRIFT_RUN_FUNDS and one more for every DRIFT_POINTS_PER_FUND points it scored, as the race's
 awards; the points are the run's as `verified_drift_run` takes them against the track's rings and
-the run's tracking points (a run that they cannot give scores 0).
+the run's tracking points (a run that they cannot give scores 0). A run whose track checksum is
+not the game's figure for its track (`drift_checksums.json`), or whose total is more than its
+tracking points can score at most, is refused with RACE_VERIFICATION_FAILED.
 "career_offer on" gives every profile the career offer: a car (CAREER_OFFER_CAR) with funds,
 premium funds and VIP points, sold in the store as the sync's product CAREER_OFFER_PRODUCT at
 CAREER_OFFER_DOLLARS, a discount of CAREER_OFFER_DISCOUNT (x 1000) percent, until it ends
@@ -175,12 +177,88 @@ def scene_ring_ids(records, track="DockDay"):
     return [p.id for p in scene.bonusPoints or []]
 
 
+# Each drift track's verifiable checksum: the figure the game reports for the track it loaded
+# (a client test keeps it the game's own). A run that names another figure was not driven on
+# the track the server knows.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "drift_checksums.json")) as f:
+    DRIFT_CHECKSUMS = json.load(f)
+RACE_VERIFICATION_FAILED = 19
+# What one tracking point can add to a drift score at most: the drift terms at their largest
+# slip and proximity times the largest multiplier, or the flight term, and its rings' bonus;
+# the tracking interval of 0.2 s gives the speed from the points' positions.
+TRACKING_SECONDS = 0.2
+FIXED_ONE = 65536
+
+
+def drift_run_refused(records, run, ring_scores=None):
+    """Whether the server refuses a reported drift run: its track's checksum is not the game's
+    figure for the track it names, or its total is more than its tracking points can give
+    (`drift_score_bound`). No run reported is no refusal: it counts as none; nor is a run
+    without a point past its start, which scores 0."""
+    if run is None:
+        return False
+    names = {v: k for k, v in records.enums["RaceTrack"].items()}
+    track = names.get(run.raceTrack)
+    if track not in DRIFT_CHECKSUMS or run.verifiableTrackChecksum != DRIFT_CHECKSUMS[track]:
+        return True
+    points = run.trackingPoints or []
+    if len(points) <= 2:
+        return False  # never driven: `verified_drift_run` scores it 0
+    return (run.totalScore or 0) > drift_score_bound(points, ring_scores or {})
+
+
+def drift_score_bound(points, ring_scores):
+    """The most a run's tracking points can score under DRIFT_RULES, from their positions (the
+    first absolute, the others deltas, fixed point), penalty and wheel flags, proximity and
+    rings. A point with a penalty scores only its rings; the drift terms need the minimum speed
+    and at most the allowed wheels off the road, the flight term all four. Slack of a point
+    and a hundredth covers the fixed-point rounding."""
+    rules = DRIFT_RULES
+    penalty = (1 << 0) | (1 << 5)  # SCORE_PENALTY_COLLISION (1), CAR_CRASH (6)
+    wheels = [1 << w for w in range(1, 5)]  # the four wheels above the road (2 to 5)
+    position = [0, 0, 0]
+    bound = 0.0
+    for i, point in enumerate(points):
+        delta = point.carPosition
+        step = [0, 0, 0]
+        if delta is not None:
+            for k, name in enumerate(("x", "y", "z")):
+                value = getattr(delta, name)
+                if value is None:
+                    continue
+                if i == 0:
+                    position[k] = value
+                else:
+                    step[k] = value
+                    position[k] += value
+        if i == 0:
+            continue
+        speed = sum((v / FIXED_ONE) ** 2 for v in step) ** 0.5 / TRACKING_SECONDS
+        types = point.trackingTypes or 0
+        for ring, score in ring_scores.items():
+            if (point.bonusPointIds or 0) & (1 << (int(ring) - 1)):
+                bound += score
+        if types & penalty:
+            continue
+        off_road = sum(1 for w in wheels if types & w)
+        if off_road <= rules["driftMaxCarWheelsAboveRoad"] and \
+                speed * 1000 >= rules["driftMinCarSpeed"] * 0.99:
+            proximity = min(max((point.carProximityToHardObstacles or 0) / FIXED_ONE, 0), 1)
+            terms = (rules["driftScoreAngleMultiplier"] +
+                     speed * speed * rules["driftScoreCarSpeedMultiplier"] +
+                     proximity * rules["driftScoreProximityMultiplier"]) / 1000
+            bound += terms * 10 * rules["driftMaxScoreMultiplier"] / 1000
+        if off_road == 4 and speed * 1000 >= rules["flightMinCarSpeed"] * 0.99:
+            bound += speed * 10 * rules["flightScoreMultiplier"] / 1000
+    return int(bound * 1.01) + 1
+
+
 def verified_drift_run(records, run, ring_ids):
     """The drift run as the server takes it: the run reported, its total kept only when the rings
     and the tracking points can give it. A run through a ring its race does not have, one whose
     scoring was interrupted (a total of -1) or below zero, and one that claims points without a
-    tracking point past its start, score 0. The server does not replay the scoring itself, so a
-    total the checks pass is taken as sent. None when no run was reported."""
+    tracking point past its start, score 0. A run that `drift_run_refused` refuses is answered
+    with RACE_VERIFICATION_FAILED before this. None when no run was reported."""
     if run is None:
         return None
     points = run.trackingPoints or []
@@ -526,6 +604,8 @@ class OfferOperations:
         held = self.season_of(user_id)
         fields = {}
         if started[1]:
+            if drift_run_refused(r, req.driftRaceDetails):
+                return r.make("SeasonRaceEndResponse", error=RACE_VERIFICATION_FAILED)
             # A season run goes through every ring of the stage's track.
             run = verified_drift_run(r, req.driftRaceDetails, scene_ring_ids(r))
             points = run.totalScore if run is not None else 0

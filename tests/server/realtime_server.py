@@ -15,7 +15,8 @@ run is `RESULT_WAIT` seconds late (a run that comes after that gets the mirror o
 the faster drag run (the higher drift score) wins, an equal one is a draw. A drift run is taken
 as `offer_operations.verified_drift_run` checks it against the race's rings and its tracking
 points: one that the rings and the run cannot give scores 0, and the result's details carry the
-score so taken.
+score so taken. A run with another track's checksum or more points than its tracking points can
+score is refused with RACE_VERIFICATION_FAILED, and the other player's result counts it as none.
 
 The stakes: both calls take each player's stake into the bank. A result's awards say what the
 race did with the player's stake (`bet`): the other's stake won, one's own returned in a dead
@@ -168,6 +169,7 @@ class Match:
         self.started = set()
         self.ends = {}                # player -> (race details record, connection lost, time)
         self.decided = {}             # player -> (win, draw, given without the other's run)
+        self.refused = set()          # players whose drift run the server could not verify
         self.league = {}              # player -> the league fields of the player's result
         self.stake = {host: ENTRY_FEE, guest: ENTRY_FEE}
         self.turn = host
@@ -591,9 +593,18 @@ class RealtimeOperations:
             if user not in m.ends:
                 run = req.raceDetails
                 if kind == "drift":
-                    run = offer_operations.verified_drift_run(
-                        r, run, [ring.id for ring in self.drift_rings()])
+                    rings = self.drift_rings()
+                    if offer_operations.drift_run_refused(
+                            r, run, {ring.id: ring.bonusScore for ring in rings}):
+                        # Refused: the other player's result counts it as no run.
+                        m.refused.add(user)
+                        run = None
+                    else:
+                        run = offer_operations.verified_drift_run(
+                            r, run, [ring.id for ring in rings])
                 m.ends[user] = (run, lost, now)
+            if user in m.refused:
+                return r.make(name + "Response", error=offer_operations.RACE_VERIFICATION_FAILED)
             own, own_lost, own_at = m.ends[user]
             other = m.other(user)
             void = self.void_if_unraced(m)
