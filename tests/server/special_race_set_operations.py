@@ -10,10 +10,10 @@ funds and moves the set on to the next rival; a loss leaves it where it was. Onc
 is beaten the set is completed. What the player won stays with the player across restarts.
 """
 
-import hashlib
 import os
 import time
 
+import race_signing
 from operation_steps import player_operation
 
 SPECIAL_RACE_SET = 34
@@ -57,7 +57,7 @@ class SpecialRaceSetOperations:
         r = self.server_.records
         data = r.encode(r.make("RaceCache", timestamp=int(time.time()), **fields))
         return r.make("RaceCacheSigned", raceCache=data,
-                      signature=hashlib.sha256(RACE_SECRET + data).digest())
+                      signature=race_signing.signature(RACE_SECRET, data))
 
     def special_set_race(self, req, name, user_id):
         """The player's car and set for a race request naming the set, or an answer that
@@ -140,10 +140,7 @@ class SpecialRaceSetOperations:
         if refusal is not None:
             return refusal
         signed = req.raceCacheSigned
-        if (signed is None or not signed.signature or
-                signed.signature.hex() != run.get("started") or
-                hashlib.sha256(RACE_SECRET + (signed.raceCache or b"")).digest()
-                != signed.signature):
+        if not race_signing.is_started_cache(signed, run.get("started"), RACE_SECRET):
             return r.make("RaceEndResponse", error=TECHNICAL_ERROR)
         del run["started"]
         details = req.raceDetails

@@ -26,10 +26,10 @@ RESULTS a win and each L a loss.
 which the event and the registration answer report. "tournament off" ends it.
 """
 
-import hashlib
 import os
 import time
 
+import race_signing
 import weekly_event_operations
 from operation_steps import player_operation
 
@@ -300,7 +300,7 @@ class TeamEventOperations:
         cache = r.make("RaceCache", timestamp=int(time.time()), raceAwards=awards)
         data = r.encode(cache)
         return r.make("RaceCacheSigned", raceCache=data,
-                      signature=hashlib.sha256(RACE_SECRET + data).digest())
+                      signature=race_signing.signature(RACE_SECRET, data))
 
     def race_cache(self, car, index):
         """The signed race cache of a race start: the car's details as it races them and the
@@ -311,7 +311,7 @@ class TeamEventOperations:
                        playerCarDetails=details,
                        opponentSelection=r.make("OpponentSelection", opponentIndex=index))
         data = r.encode(cache)
-        signature = hashlib.sha256(RACE_SECRET + data).digest()
+        signature = race_signing.signature(RACE_SECRET, data)
         return r.make("RaceCacheSigned", raceCache=data, signature=signature)
 
     def rival_run(self, millis):
@@ -359,10 +359,7 @@ class TeamEventOperations:
         if refusal is not None:
             return refusal
         signed = req.raceCacheSigned
-        if (signed is None or not signed.signature or
-                signed.signature.hex() != run.get("started") or
-                hashlib.sha256(RACE_SECRET + (signed.raceCache or b"")).digest()
-                != signed.signature):
+        if not race_signing.is_started_cache(signed, run.get("started"), RACE_SECRET):
             return r.make("RaceEndResponse", error=TECHNICAL_ERROR)
         del run["started"]
         details = req.raceDetails
