@@ -39,6 +39,7 @@
 #include "wire/DriftRealtimeSearchOpponentRequest.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftScene.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/Operation.h"
 #include "wire/PriceCurrency.h"
@@ -51,6 +52,9 @@
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
 #include "wire/RealtimeLeague.h"
+#include "wire/SeasonLeaderboard.h"
+#include "wire/SeasonLeaderboardRequest.h"
+#include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonRaceEndRequest.h"
 #include "wire/SeasonRaceEndResponse.h"
 #include "wire/SeasonRaceStartRequest.h"
@@ -105,6 +109,45 @@ class LiveDriftOnlineTest : public net::testing::OnlineScreensTest {
     auto answer =
         Ask<wire::SimpleRealtimeBetResponse>(wire::Operation::DRIFT_REALTIME_BET, request);
     return answer ? answer->BetStatus() : nullptr;
+  }
+  // A drift season run of the test's making on DockDay: `points` tracking points, the first
+  // at the start and each next `metres` further on, the rings taken on the second point.
+  static Ptr<wire::DriftRaceDetails> DrivenRun(int points, float metres, int64_t rings, int score,
+                                               int32_t checksum) {
+    auto run = New<wire::DriftRaceDetails>();
+    auto list = New<List<Ptr<wire::DriftRaceTrackingPoint>>>();
+    for (int i = 0; i < points; ++i) {
+      auto point = New<wire::DriftRaceTrackingPoint>();
+      if (i == 1 && rings) point->SetBonusPointIds(rings);
+      auto position = New<wire::Tuple4Q>();  // the first absolute, then the step
+      position->SetZ(i == 0 ? 0 : static_cast<int64_t>(metres * 65536));
+      point->SetCarPosition(position);
+      list->Add(point);
+    }
+    run->SetTrackingPoints(list);
+    run->SetTotalScore(score);
+    run->SetRaceTrack(wire::RaceTrack::DockDay);
+    run->SetVerifiableTrackChecksum(checksum);
+    return run;
+  }
+  // The game's own checksum of DockDay, as the server keeps it.
+  static int32_t DockChecksum() {
+    std::ifstream in(TestServer::Folder() / "drift_checksums.json");
+    return nlohmann::json::parse(in)["DockDay"].get<int32_t>();
+  }
+  // A drift season race started in the car and ended with the run; null when refused.
+  Ptr<wire::SeasonRaceEndResponse> SeasonRun(int64_t car, const Ptr<wire::DriftRaceDetails>& run) {
+    auto start = New<wire::SeasonRaceStartRequest>();
+    start->SetPlayerCarId(car);
+    start->SetDrift(true);
+    auto started = Ask<wire::SeasonRaceStartResponse>(wire::Operation::SEASON_RACE_START, start);
+    EXPECT_TRUE(started && started->State() && !started->State()->Token().empty());
+    if (!started || !started->State()) return nullptr;
+    auto end = New<wire::SeasonRaceEndRequest>();
+    end->SetPlayerCarId(car);
+    end->SetToken(started->State()->Token());
+    end->SetDriftRaceDetails(run);
+    return Ask<wire::SeasonRaceEndResponse>(wire::Operation::SEASON_RACE_END, end);
   }
   int Funds(int64_t user) {
     return server_->Control("player " + std::to_string(user))["funds"].get<int>();
@@ -249,8 +292,7 @@ TEST_F(LiveDriftOnlineTest, ARaceTheRivalNeverStartedGivesBothStakesBack) {
   auto run = New<wire::DriftRaceDetails>();
   run->SetTotalScore(538);
   run->SetRaceTrack(wire::RaceTrack::DockDay);
-  std::ifstream in(TestServer::Folder() / "drift_checksums.json");
-  run->SetVerifiableTrackChecksum(nlohmann::json::parse(in)["DockDay"].get<int32_t>());
+  run->SetVerifiableTrackChecksum(DockChecksum());
   end->SetRaceDetails(run);
   auto answer =
       Ask<wire::DriftRealtimeRaceEndResponse>(wire::Operation::DRIFT_REALTIME_RACE_END, end);
@@ -281,8 +323,7 @@ TEST_F(LiveDriftOnlineTest, ASeasonRunScoresOnlyWhatItsRingsAndItsRunCanGive) {
   ASSERT_TRUE(scene->BonusPoints() && scene->BonusPoints()->Count() > 0);
   const int64_t ring = int64_t{1} << (static_cast<int>((*scene->BonusPoints())[0]->Id()) - 1);
   const int64_t noRing = int64_t{1} << 49;  // the last id a run can name; the dock has far fewer
-  std::ifstream in(TestServer::Folder() / "drift_checksums.json");
-  const int32_t checksum = nlohmann::json::parse(in)["DockDay"].get<int32_t>();
+  const int32_t checksum = DockChecksum();
   struct Case {
     const char* what;
     int points;          // tracking points, the start and the end among them
@@ -300,33 +341,13 @@ TEST_F(LiveDriftOnlineTest, ASeasonRunScoresOnlyWhatItsRingsAndItsRunCanGive) {
                {"on another track", 40, 0, 900, -1, 6, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto start = New<wire::SeasonRaceStartRequest>();
-    start->SetPlayerCarId(car);
-    start->SetDrift(true);
-    auto started = Ask<wire::SeasonRaceStartResponse>(wire::Operation::SEASON_RACE_START, start);
-    ASSERT_TRUE(started && started->State() && !started->State()->Token().empty());
-    auto run = New<wire::DriftRaceDetails>();
-    auto points = New<List<Ptr<wire::DriftRaceTrackingPoint>>>();
-    for (int i = 0; i < c.points; ++i) {
-      auto point = New<wire::DriftRaceTrackingPoint>();
-      if (i == 1 && c.rings) point->SetBonusPointIds(c.rings);
-      auto position = New<wire::Tuple4Q>();  // the first absolute, then the step
-      position->SetZ(i == 0 ? 0 : static_cast<int64_t>(c.metres * 65536));
-      point->SetCarPosition(position);
-      points->Add(point);
-    }
-    run->SetTrackingPoints(points);
-    run->SetTotalScore(c.score);
-    run->SetRaceTrack(wire::RaceTrack::DockDay);
-    run->SetVerifiableTrackChecksum(checksum + c.offset);
-    auto end = New<wire::SeasonRaceEndRequest>();
-    end->SetPlayerCarId(car);
-    end->SetToken(started->State()->Token());
-    end->SetDriftRaceDetails(run);
-    auto answer = Ask<wire::SeasonRaceEndResponse>(wire::Operation::SEASON_RACE_END, end);
+    const int funds = Funds(Saves()->Profile()->Id());
+    auto answer =
+        SeasonRun(car, DrivenRun(c.points, c.metres, c.rings, c.score, checksum + c.offset));
     if (c.taken < 0) {
       // Refused with RACE_VERIFICATION_FAILED: no result comes, and nothing is paid.
       EXPECT_FALSE(answer);
+      EXPECT_EQ(Funds(Saves()->Profile()->Id()), funds);
       continue;
     }
     ASSERT_TRUE(answer && answer->RaceResult());
@@ -335,6 +356,27 @@ TEST_F(LiveDriftOnlineTest, ASeasonRunScoresOnlyWhatItsRingsAndItsRunCanGive) {
     // A fixed 250 and one more for every hundred points.
     EXPECT_EQ(answer->RaceResult()->Awards()->TotalFunds(), 250 + c.taken / 100);
   }
+}
+
+// A first run of the stage that scores nothing has still raced it: the player's row of the
+// stage's group carries the run's 0 points and its car, where it read as never raced.
+TEST_F(LiveDriftOnlineTest, AFirstSeasonRunOfNoPointsStandsOnTheStagesBoard) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(server_->Control("drift_season on")["ok"]);
+  const int64_t car = Saves()->Profile()->PlayerCars->CurrentCar()->Id();
+  auto ended = SeasonRun(car, DrivenRun(40, 6, 0, 0, DockChecksum()));
+  ASSERT_TRUE(ended && ended->RaceResult());
+  EXPECT_EQ(ended->RaceResult()->VerifiedDriftPoints(), 0);
+  auto request = New<wire::SeasonLeaderboardRequest>();
+  request->SetDrift(true);
+  auto board = Ask<wire::SeasonLeaderboardResponse>(wire::Operation::SEASON_LEADERBOARD, request);
+  ASSERT_TRUE(board && board->Leaderboard() && board->Leaderboard()->Player());
+  const Ptr<wire::LeaderboardEntry> me = board->Leaderboard()->Player();
+  EXPECT_TRUE(me->HasDriftPoints());
+  EXPECT_EQ(me->DriftPoints(), 0);
+  EXPECT_TRUE(me->HasCarId());
 }
 
 }  // namespace

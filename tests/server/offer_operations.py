@@ -480,7 +480,8 @@ class OfferOperations:
         if drift:
             rows = [dict(name=n, countryId=country, userId=90101 + k, carId=car, driftPoints=p)
                     for k, (n, country, car, p) in enumerate(DRIFT_SEASON_RIVALS)]
-            me = dict(name=name, userId=user_id, **({"driftPoints": best} if best else {}))
+            me = dict(name=name, userId=user_id,
+                      **({"driftPoints": best} if best is not None else {}))
             rows.append(me)
             rows.sort(key=lambda row: -row.get("driftPoints", -1))
         else:
@@ -490,7 +491,7 @@ class OfferOperations:
             me = dict(name=name, userId=user_id, **({"timeInMillis": best} if best else {}))
             rows.append(me)
             rows.sort(key=lambda row: row.get("timeInMillis", 1 << 30))
-        if best:
+        if best is not None and (drift or best):
             me["carId"] = self.season_of(user_id)["drift_car" if drift else "drag_car"]
         return rows
 
@@ -615,7 +616,8 @@ class OfferOperations:
             self.give(user, funds=funds)
             self.changed(user)
             result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
-            if points > held.get("drift", 0):
+            # The first run counts even at no points: the player has raced the stage.
+            if "drift" not in held or points > held["drift"]:
                 held.update(drift=points, drift_car=started[2])
                 held["changes"] = held.get("changes", 0) + 1
             if not held.get("drift_group"):
