@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/tracks/drift_track_plan.h"
+#include "core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -162,7 +163,11 @@ int32_t CalculateVerifiableChecksum(const wire::DriftScene& record, const Scene*
   // Sorted: the order in which objects and records are listed does not count.
   std::sort(values.begin(), values.end());
   int32_t checksum = 0;
-  for (int32_t v : values) checksum = Mul(checksum, 397) ^ v;
+  for (int32_t v : values) {
+    checksum = Mul(checksum, 397) ^ v;
+    // A zero would let a part of the track drop out of the figure unnoticed.
+    Log::Assert(v != 0 && checksum != 0, "a verifiable track value or its checksum is 0");
+  }
   return checksum;
 }
 
