@@ -93,7 +93,7 @@ void JoinClanMessageScreen::InitTextAndButtons() {
   // The keys move on to the shown button: the one they were on may have just been hidden.
   if (!isJoined_) {
     if (SceneObject* row = ClansRow()) row->SetActive(true);
-    if (SceneObject* button = Button()) button->SetActive(isClanSelected_);
+    if (SceneObject* button = Button()) KeepJoinInPlace(*button, isClanSelected_);
   }
   if (SceneObject* button = Button(); button && button->ActiveSelf())
     CareerRaceLoader::Focus(*uiManager, *this, button->GetComponent<UiSelectable>());
@@ -111,8 +111,19 @@ void JoinClanMessageScreen::ChooseClan(const UiPicture* logo) {
       sprite->ApplyTo(shown);
     shown->GameObject()->SetActive(true);
   }
-  if (SceneObject* button = Button()) button->SetActive(true);
+  if (SceneObject* button = Button()) KeepJoinInPlace(*button, true);
   MarkChosenClan();
+}
+
+void JoinClanMessageScreen::KeepJoinInPlace(SceneObject& join, bool shown) {
+  // The row lines up on its right edge: a join button that came and went would push the clubs
+  // aside under the pointer, and the next press where a club was would join. Before a choice it
+  // holds its place unseen and takes no press nor keys.
+  join.SetActive(true);
+  CanvasGroup* group = join.GetComponent<CanvasGroup>();
+  if (!group) group = join.AddComponent<CanvasGroup>().get();
+  group->SetAlpha(shown ? 1.0f : 0.0f);
+  group->SetInteractable(shown);
 }
 
 void JoinClanMessageScreen::MarkChosenClan() {

@@ -67,8 +67,10 @@ class JoinClanMessageScreen : public CareerMessageScreen {
  private:
   [[nodiscard]] Routine InputDelay();
   SceneObject* ClansRow() const;
-  // Lights the chosen club's button in the row and puts the others back.
+  // Edges the chosen club's button in the row and puts the others back.
   void MarkChosenClan();
+  // Shows the join button, or keeps its place in the row unseen and inert.
+  void KeepJoinInPlace(SceneObject& join, bool shown);
 
   Ptr<wire::ClanRaceStats> stats_;
   std::string trigger_;

@@ -106,7 +106,12 @@ TEST_F(JoinClanMessageScreenTest, APlayerPicksAClubJoinsItAndClosesTheWelcome) {
   EXPECT_FALSE(screen->ClanButton(2)->ActiveSelf());
   for (int32_t clan : {1, 3, 4}) EXPECT_TRUE(screen->ClanButton(clan)->ActiveInHierarchy()) << clan;
   SceneObject* join = screen->buttonsParent->Find("Button-Join");
-  EXPECT_FALSE(join->ActiveSelf());
+  // The join button holds its place in the row unseen and takes no press before a choice.
+  auto joinShown = [&] {
+    const CanvasGroup* group = join->GetComponent<CanvasGroup>();
+    return join->ActiveInHierarchy() && (!group || (group->Alpha() > 0 && group->Interactable()));
+  };
+  EXPECT_FALSE(joinShown());
   EXPECT_FALSE(screen->clanLogo->GameObject()->ActiveSelf());
   // No input for a second, and back never closes it.
   EXPECT_FALSE(screen->Group()->Interactable());
@@ -124,7 +129,7 @@ TEST_F(JoinClanMessageScreenTest, APlayerPicksAClubJoinsItAndClosesTheWelcome) {
   EXPECT_EQ(Message(screen), Localize("clan3-message"));
   EXPECT_TRUE(screen->clanLogo->GameObject()->ActiveSelf());
   EXPECT_NE(screen->clanLogo->Picture().find("Clanlogo3"), std::string::npos);
-  EXPECT_TRUE(join->ActiveSelf());
+  EXPECT_TRUE(joinShown());
   EXPECT_TRUE(screen->ClanButton(1)->ActiveInHierarchy());
   Frames(20);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_join_clan_message.png");
@@ -158,15 +163,22 @@ TEST_F(JoinClanMessageScreenTest, TheClubPickedByMouseStandsOutAmongTheClubButto
   const auto plain = edge(1);
   const auto plainLogo = logo(3);
   for (int32_t clan : {3, 4}) EXPECT_EQ(edge(clan), plain) << clan;
+  // The clubs stay where they were when the join button comes up beside them: a second press
+  // where a club was picks that club; it does not join the first one.
+  Frames(2);
+  const glm::vec2 clubOne = CentreOf(screen->ClanButton(1));
   Click(screen->ClanButton(3));
   Frames(2);
+  EXPECT_EQ(CentreOf(screen->ClanButton(1)), clubOne);
   EXPECT_NE(edge(3), plain);
   EXPECT_GT(edge(3).first, plain.first);
   EXPECT_EQ(logo(3), plainLogo) << "the picked club's logo lost its colours";
   EXPECT_EQ(edge(1), plain);
   EXPECT_EQ(edge(4), plain);
-  Click(screen->ClanButton(1));
+  Frame({Mouse(SDL_MOUSEMOTION, clubOne), Mouse(SDL_MOUSEBUTTONDOWN, clubOne)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, clubOne)});
   Frames(2);
+  EXPECT_FALSE(screen->IsJoined());
   EXPECT_EQ(screen->SelectedClan(), 1);
   EXPECT_NE(edge(1), plain);
   EXPECT_EQ(edge(3), plain);
