@@ -139,6 +139,16 @@ class BuyTicketsPopupTest : public ui::testing::UiScreensTest {
     ticket->SetNextRestoreTime(static_cast<int32_t>(nextRestore));
     profile->EventTickets()->Set(type, ticket);
   }
+  // The premium price of one ticket of a configured event.
+  void PriceTicket(EventType type, int32_t premium) {
+    settings_->Config()
+        ->GetThriftData()
+        ->EventTicketsConfig()
+        ->TicketConfigs()
+        ->Get(static_cast<int32_t>(type))
+        ->TicketPrice()
+        ->SetPremiumAmount(premium);
+  }
   BuyTicketsPopupScreen* Popup() { return Ui().GetScreen<BuyTicketsPopupScreen>(); }
   BuyTicketsPopupScreen* Open(EventType type = EventType::SEASON) {
     tickets_->OpenTicketsShop(type, {{Keep{tickets_}, [this] { ++obtained_; }}});
@@ -227,13 +237,7 @@ TEST_F(BuyTicketsPopupTest, ThePriceIsDrawnOnTheBuyButtonAfterItsWords) {
   for (const int32_t amount : {20, 12500, 0}) {
     SCOPED_TRACE(amount);
     Hold(EventType::SEASON, 0, now_ + 3600);
-    settings_->Config()
-        ->GetThriftData()
-        ->EventTicketsConfig()
-        ->TicketConfigs()
-        ->Get(static_cast<int32_t>(EventType::SEASON))
-        ->TicketPrice()
-        ->SetPremiumAmount(amount);
+    PriceTicket(EventType::SEASON, amount);
     auto* popup = Open();
     ASSERT_NE(popup, nullptr);
     popup->videoButton->SetActive(true);
@@ -316,13 +320,7 @@ TEST_F(BuyTicketsPopupTest, ATicketPricedBelowOneIsNotForSaleAndAPressTellsWhy) 
   for (const int32_t amount : {-10, 0}) {
     SCOPED_TRACE(amount);
     Hold(EventType::SEASON, 0, now_ + 3600);
-    settings_->Config()
-        ->GetThriftData()
-        ->EventTicketsConfig()
-        ->TicketConfigs()
-        ->Get(static_cast<int32_t>(EventType::SEASON))
-        ->TicketPrice()
-        ->SetPremiumAmount(amount);
+    PriceTicket(EventType::SEASON, amount);
     auto* popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->priceTxt->Text(), Localize("labelShopNotForSale"));
