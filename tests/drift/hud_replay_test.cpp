@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "../ui/ui_test_fixture.h"
+#include "../ui/virtual_pad.h"
+#include "core/input/gamepad_input.h"
 #include "drift/race/drift_tick_models.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -143,6 +145,31 @@ TEST_F(HudReplayTest, EveryButtonsKeyCaptionSitsInsideItsButton) {
     SceneObject* icon = button->Find("Icon") ? button->Find("Icon") : button->Find("Label");
     EXPECT_TRUE(icon->GetComponent<UiRect>()->WorldRect().Intersect(key).Empty()) << name;
   }
+  DestroyImmediate(hud.get());
+}
+
+}  // namespace
+
+namespace {
+
+// The replay is left the way every screen is: Escape, Backspace and the pad's B each go back once.
+TEST_F(HudReplayTest, EscapeBackspaceAndThePadsBLeaveTheReplay) {
+  Ptr<SceneObject> hud =
+      Resources::LoadTemplate("HUD/Element-ReplayHud")->Instantiate(Ui().Canvas()->GameObject());
+  HudReplay* replay = hud->GetComponent<HudReplay>();
+  ASSERT_NE(replay, nullptr);
+  int backs = 0;
+  replay->OnBack += {replay, [&] { ++backs; }};
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  Frames(2);
+  Escape();
+  EXPECT_EQ(backs, 1) << "Escape";
+  Tap(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  EXPECT_EQ(backs, 2) << "Backspace";
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(backs, 3) << "the pad's B";
+  pad.Detach();
+  GamepadInput::ResetForTests();
   DestroyImmediate(hud.get());
 }
 

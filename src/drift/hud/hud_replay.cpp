@@ -1,5 +1,6 @@
 #include "drift/hud/hud_replay.h"
 
+#include "core/input/gamepad_input.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_tick_models.h"
 #include "engine/input/input.h"
@@ -182,7 +183,10 @@ void HudReplay::NextCam() {
 
 void HudReplay::LateUpdate() {
   if (Input* input = Input::Current()) {
-    if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::Backspace)) Back();
+    // The pad's B goes back here as on every screen.
+    if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::Backspace) ||
+        GamepadInput::GetDown(GamepadInput::Button::B))
+      Back();
     if (input->GetKeyDown(Key::C)) NextCam();
     if (input->GetKeyDown(Key::Space)) TogglePause();
     if (input->GetKeyDown(Key::Tab)) NextSpeed();

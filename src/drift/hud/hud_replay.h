@@ -9,8 +9,9 @@
 //   replay->OnBack += {this, &DriftReplayRace::OnButtonBack};
 //
 // The replay HUD owns the engine's time scale while it is enabled (pause is time scale 0, the
-// speeds 1/4 to 4) and sets it back to 1 when it is disabled or destroyed. Keys: Escape or
-// Backspace go back, C switches the camera, Space pauses, Tab picks the next speed. Main thread.
+// speeds 1/4 to 4) and sets it back to 1 when it is disabled or destroyed. Keys: Escape,
+// Backspace or the pad's B go back, C switches the camera, Space pauses, Tab picks the next
+// speed. Main thread.
 
 #include <string>
 #include <vector>
