@@ -15,6 +15,7 @@
 #include "player/config.h"
 #include "player/notification_manager.h"
 #include "player/player_cars.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
 #include "wire/NotificationConfig.h"
@@ -113,9 +114,11 @@ TEST_F(CarIntroductionPopupTest, ANewCarLeadsToTheDealerShowingItAloneAndAnOwned
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(Shown(popup->shopButton));
   ASSERT_TRUE(Shown(popup->selectEventButton));
-  // By keys: Return shows the screen's choice, the next presses it.
+  // By keys: Return shows the screen's choice, the way on before the close button, and the next
+  // presses it.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(2);
+  EXPECT_EQ(Ui().InputModule()->Selected(), popup->selectEventButton.get());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(UntilBackInLobby());
 
