@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "../ui/ui_test_fixture.h"
+#include "../ui/virtual_pad.h"
+#include "core/input/gamepad_input.h"
 #include "drift/tutorial/drift_tutorial_steps.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
@@ -110,6 +112,31 @@ TEST_F(HudTutorialTest, TheHighlightedRingSitsInTheMiddleOfItsWindowWhateverTheD
   DestroyImmediate(ring.get());
   DestroyImmediate(eye.get());
   RenderTexture::SetScreen(0, wasWidth, wasHeight);
+}
+
+}  // namespace
+
+namespace {
+
+// A message with a skip button is skipped by the back key the way every screen takes it: by
+// Escape or by the pad's B, once a press.
+TEST_F(HudTutorialTest, EscapeOrThePadsBSkipsAMessageOnce) {
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  int skipped = 0;
+  tutor->Message(TutorialSequence::Stage1_2_MessageAccelerateControl, {{tutor, [&] { ++skipped; }}},
+                 false);
+  Frames(30);
+  Escape();
+  EXPECT_EQ(skipped, 1) << "Escape";
+  Escape();
+  EXPECT_EQ(skipped, 1) << "a second Escape with no message";
+  tutor->Message(TutorialSequence::Stage1_3_MessageSteeringControl, {{tutor, [&] { ++skipped; }}},
+                 false);
+  Frames(30);
+  pad.Press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(skipped, 2) << "the pad's B";
+  pad.Detach();
+  GamepadInput::ResetForTests();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "car_scene/car_drift_race.h"
+#include "core/input/gamepad_input.h"
 #include "core/log.h"
 #include "drift/controls/appearing_control_animator.h"
 #include "drift/controls/hud_controls_builder.h"
@@ -223,7 +224,9 @@ void HudTutorial::Update() {
   replayInput_.Update();
   Input* input = Input::Current();
   if (!input || !onSkipMessage_) return;
-  if (input->GetKeyUp(Key::Escape) && uiManager && uiManager->IsInputEnabled()) {
+  // The back key: Escape, or the pad's B as on every screen.
+  const bool back = input->GetKeyUp(Key::Escape) || GamepadInput::GetUp(GamepadInput::Button::B);
+  if (back && uiManager && uiManager->IsInputEnabled()) {
     if (Runtime* runtime = Runtime::Current()) backSkipFrame_ = runtime->FrameCount();
     Skip();
   }
