@@ -7,13 +7,16 @@
 
 REFLECT(OfflineLoginManager, LoginManager);
 
-void OfflineLoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool) {
+void OfflineLoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceTutorial) {
   settings->SetProfile(New<::Profile>(settings.ptr().get(), -1, std::string()));
   // A settings root made afresh has no catalogue; a new player chooses a first car from it.
   garage->InitStockCars();
   // The tutorial race ends on the player's account, which offline exists from here on.
   MarkPlayerCreated();
   onSuccess.Fire();
+  // A new player goes on to choose a first car, as online once the account is made; before the
+  // race tutorial its caller loads the tutorial instead.
+  if (!beforeRaceTutorial) LoadCarShowroom();
 }
 
 void OfflineLoginManager::LoginActiveProfile() {

@@ -16,7 +16,8 @@ class OfflineLoginManager : public LoginManager {
 
  public:
   // A new profile with id -1 and no credential becomes the active profile; the player counts
-  // as created from then on, and an empty catalogue is filled for the first car's choice.
+  // as created from then on, and an empty catalogue is filled for the first car's choice. Unless
+  // the race tutorial comes first, the garage then opens on that choice, as online.
   void RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceTutorial) override;
   // The lobby when a profile is active, else a new player's local account and the race
   // tutorial.
