@@ -131,6 +131,12 @@ void ProfilePage::OnAwaked() {
     applicationEventDispatcher->OnResume += {this, &ProfilePage::OnResume};
 }
 
+void ProfilePage::OnDestroy() {
+  // The dispatcher outlives every screen: a handler left on it would stay for the session.
+  if (applicationEventDispatcher)
+    applicationEventDispatcher->OnResume -= {this, &ProfilePage::OnResume};
+}
+
 void ProfilePage::OnEnabled() {
   Refresh();
   if (Options::IsGooglePlayGameServiceAutoconnect()) OnGoogleAchievementsPressed();

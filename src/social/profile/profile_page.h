@@ -107,6 +107,7 @@ class ProfilePage : public ProfileTab {
  protected:
   void OnAwaked() override;
   void OnEnabled() override;
+  void OnDestroy() override;
 
  private:
   void Refresh();

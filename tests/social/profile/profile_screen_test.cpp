@@ -935,3 +935,25 @@ TEST_F(ProfileScreenTest, TheAccountFieldsLeaveRoomForTheStoredProfiles) {
   Ui().Canvas()->SetScreen({1280, 720});
   input_->SetScreenSize(1280, 720);
 }
+
+namespace {
+
+// A profile screen that was closed leaves nothing listening to the application's resume: each
+// opening used to add one handler that stayed after the screen was gone, and every later resume
+// walked (and warned about) all of them.
+TEST_F(ProfileScreenTest, AClosedProfileLeavesNoHandlerOnTheResume) {
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  const size_t before = dispatcher->OnResume.HandlerCount();
+  for (int i = 0; i < 3; ++i) {
+    ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+    ASSERT_NE(screen, nullptr) << i;
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<ProfileScreen>(); })) << i;
+    Frames(2);
+    Click(Ui().GetScreen<LobbyScreen>()->GameObject()->FindDeep("Button-1"));
+    Frames(30);
+  }
+  EXPECT_EQ(dispatcher->OnResume.HandlerCount(), before);
+}
+
+}  // namespace
