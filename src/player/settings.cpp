@@ -160,8 +160,19 @@ REFLECT(Settings, Object);
 Ptr<Object> Settings::StrevoCreateService() {
   return Settings::Load();
 }
-void Settings::StrevoPostConstruct(Object&) {}
-void Settings::StrevoDispose(Object&) {}
+// The registered root hears the application's events, online and offline alike.
+void Settings::StrevoPostConstruct(Object& service) {
+  static_cast<Settings&>(service).Subscribe();
+}
+void Settings::StrevoDispose(Object& service) {
+  // A root replaced (by offline mode's, or by another of a test) stops hearing the hub.
+  if (!DependencyInjector::Has<ApplicationEventDispatcher>()) return;
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  dispatcher->OnResume.RemoveOwner(&service);
+  dispatcher->OnSuspend.RemoveOwner(&service);
+  dispatcher->OnCarSwitched.RemoveOwner(&service);
+  dispatcher->OnQuit.RemoveOwner(&service);
+}
 
 namespace {
 std::unique_ptr<SettingsLoader>& LoaderSlot() {
@@ -244,13 +255,16 @@ Ptr<Settings> Settings::Load() {
     Log::ReleaseInfo("Using default Settings");
     settings = New<Settings>();
   }
-  settings->Subscribe();
   if (settings->Profile()) settings->UpdateProfilesBackup();
   return settings;
 }
 
 void Settings::Subscribe() {
   auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  // Registered again with the same hub, the root hears it once.
+  Event<> heard = dispatcher->OnSuspend;
+  heard.RemoveOwner(this);
+  if (heard.HandlerCount() != dispatcher->OnSuspend.HandlerCount()) return;
   dispatcher->OnResume += {this, &Settings::Resume};
   dispatcher->OnSuspend += {this, &Settings::Suspend};
   dispatcher->OnCarSwitched += {this, &Settings::OnCurrentProfileCarSwitched};
