@@ -147,4 +147,50 @@ TEST_F(OfflineSettingsEventsTest, ACarChosenInMyCarsOfflineIsNoLongerMarkedNew) 
   EXPECT_FALSE(MarkedNew(tile));
 }
 
+// MY CARS puts the keys on the current car, whether the keys opened it from the top bar's car
+// button (they first stood on the screen's filter while its list was empty) or the mouse did
+// (the first arrow starts from the car, not from the bar's button that was clicked).
+TEST_F(OfflineSettingsEventsTest, MyCarsStartsTheKeysOnTheCurrentCarHoweverItWasOpened) {
+  const int64_t current =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->Id();
+  CanvasInputModule* input = Ui().InputModule();
+  auto onCurrent = [&] {
+    for (SceneObject* o = input->Selected(); o; o = o->Parent())
+      if (auto* tile = o->GetComponent<CarSelectTile>())
+        return tile->Content() && tile->Content()->PlayerCar &&
+               tile->Content()->PlayerCar->Id() == current;
+    return false;
+  };
+  auto where = [&] { return input->Selected() ? input->Selected()->Path() : "nothing"; };
+  for (const bool byKeys : {true, false}) {
+    SCOPED_TRACE(byKeys ? "opened by the keys" : "opened by the mouse");
+    auto* bar = Ui().GetTopPanel<TopPanel>();
+    ASSERT_TRUE(bar);
+    SceneObject* button = bar->GameObject()->FindDeep("Button-CarInfo");
+    ASSERT_TRUE(button);
+    Frames(20);
+    CarSelectScreen* screen = nullptr;
+    if (byKeys) {
+      input->SetSelected(button);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      ASSERT_TRUE(Until([&] {
+        screen = Ui().GetScreen<CarSelectScreen>();
+        return screen && screen->Shown() && Ui().ActiveScreen() == screen && Ui().IsInputEnabled();
+      }));
+      EXPECT_TRUE(Until(onCurrent)) << "the keys stand on " << where();
+    } else {
+      screen = OpenMyCars();
+      ASSERT_TRUE(screen);
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Frames(5);
+      EXPECT_TRUE(onCurrent()) << "the first arrow went to " << where();
+    }
+    Click(bar->GameObject()->FindDeep("Button-Back"));
+    ASSERT_TRUE(Until([&] {
+      return Lobby() && Ui().ActiveScreen() == Lobby() && Ui().IsInputEnabled() &&
+             !Ui().GetScreen<CarSelectScreen>();
+    }));
+  }
+}
+
 }  // namespace

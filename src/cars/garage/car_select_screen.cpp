@@ -22,6 +22,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -137,6 +138,10 @@ Routine CarSelectScreen::KeysToCurrentCar() {
       if (tile->IsCurrentPlayerCar()) return tile;
     return tiles.empty() ? nullptr : tiles.front();
   };
+  // Shown by the keys before its list had a tile, the screen gave them its first control (the
+  // filter); unless they have moved since, they go on to the car once its tile is placed.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  const Ref<SceneObject> keysBefore = input ? input->Selected() : nullptr;
   CarSelectTile* choice = currentOrFirst();
   for (int frame = 0; frame < KeysChoiceFrames && !(choice && choice->IsCurrentPlayerCar());
        ++frame) {
@@ -145,6 +150,26 @@ Routine CarSelectScreen::KeysToCurrentCar() {
   }
   if (!choice) co_return;
   SelectedItem = choice->GameObject();
+  input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* now = input ? input->Selected() : nullptr;
+  auto onThisScreen = [this](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == GameObject()) return true;
+    return false;
+  };
+  auto onATile = [](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o->GetComponent<CarSelectTile>()) return true;
+    return false;
+  };
+  if (input && now && input->KeysInUse() && now == keysBefore.get() && onThisScreen(now) &&
+      !onATile(now)) {
+    input->SetSelected(choice->GameObject());
+    co_return;
+  }
+  // Opened by the mouse from the top bar, the keys would start from the bar's button that was
+  // clicked; they start from the car instead.
+  if (input && now && !input->KeysInUse() && !onThisScreen(now)) input->SetSelected(nullptr);
   if (Shown()) GamepadNavigationShown();
 }
 
