@@ -25,6 +25,7 @@
 #include "wire/OpponentGame.h"
 #include "wire/PriceCurrency.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/RealtimeBetRaiseState.h"
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
@@ -226,6 +227,13 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   ASSERT_TRUE(status);
   EXPECT_EQ(status->State(), wire::RealtimeBetState::PLAYER_TURN)
       << "the exchange stood still on the turn of a rival who had gone";
+
+  // The player's first turn names nothing to call, so the bets show the race button alone
+  // and not "call and race" for nothing; the stakes are cash, so no raise in gold is offered
+  // (a locked "raise 0" beside the cash raise).
+  EXPECT_FALSE(status->HasBetCall());
+  EXPECT_FALSE(status->HasBetRaiseStateGold());
+  EXPECT_EQ(status->BetRaiseStateCash(), wire::RealtimeBetRaiseState::RAISE_POSSIBLE);
 }
 
 // Played by keys: down from the tile above reaches the open live bet tile, and Return opens the

@@ -7,7 +7,8 @@ searches again after having had a match gives that match up and waits for a new 
 track and, for drift, the start points of `drift_points.json` (the game's own track content,
 which a client test holds them to) and the race's rings: every bonus point of the track's scene
 (`drift_scenes.json`), each worth `DRIFT_RING_SCORE` points, as the game's offline races give them. The bet exchange is one round: the host acts first; a call
-of an equal stake, or of a raise, starts the race; a fold ends the match. A turn left
+of an equal stake, or of a raise, starts the race; a fold ends the match. The stakes are
+cash: a status names a call only while one is due, and offers raises in cash alone. A turn left
 unanswered past its end is decided for its player (their game gone or left), as a game decides
 a turn that runs out: a fold when a call is due, else a call. A match's result is
 given once both runs are in, at once when the sender says the link was lost, or when the other
@@ -449,15 +450,18 @@ class RealtimeOperations:
         else:
             state = OPPONENT_TURN
         bank = m.stake[user] + m.stake[other]
+        # A call is named only while one is due; the stakes are cash alone, so no raise in
+        # gold is offered (its state left out).
+        due = m.stake[other] - m.stake[user]
+        calls = {"betCall": cash(due)} if due > 0 else {}
         return r.make("RealtimeBetStatus", state=state, timeout=int(m.turn_ends),
                       timeoutDuration=BET_TURN_SECONDS, bank=cash(bank),
                       bankFee=cash(bank // 10), playerTotalBet=cash(m.stake[user]),
                       playerLastBet=cash(m.stake[user]), opponentTotalBet=cash(m.stake[other]),
                       opponentLastBet=cash(m.stake[other]), betRaise=cash(RAISE),
-                      betCall=cash(max(0, m.stake[other] - m.stake[user])),
                       prize=cash(bank - bank // 10), playerEntryFee=cash(ENTRY_FEE),
                       betRaiseStateCash=RAISE_POSSIBLE if m.raises < 2 else PLAYER_HAS_NO_MONEY,
-                      betRaiseStateGold=PLAYER_HAS_NO_MONEY)
+                      **calls)
 
     def bet(self, kind, name, req):
         refused = self.require_session("SimpleRealtimeBet")
