@@ -145,7 +145,15 @@ void SearchOpponentRacer::FillOpponent(const Ptr<OpponentGameWrapper>& opponentG
   }
 }
 
+void SearchOpponentRacer::Awake() {
+  if (UiPicture* avatar = Avatar.get()) avatarPlaceholder_ = avatar->Picture();
+}
+
 void SearchOpponentRacer::Clear() {
-  for (const Ref<UiText>* label : {&PlayerName, &TeamName, &CarName, &CarPoints})
+  for (const Ref<UiText>* label : {&PlayerName, &TeamName, &CarName, &CarPoints, &CarRank})
     SetLabel(*label, "");
+  for (const Ref<UiPicture>* mark : {&CountryIcon, &CarClass, &RankIcon})
+    if (UiPicture* picture = mark->get()) picture->SetPicture("");
+  Show(VipFrame, false);
+  if (UiPicture* avatar = Avatar.get()) avatar->SetPicture(avatarPlaceholder_);
 }

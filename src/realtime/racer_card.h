@@ -6,6 +6,8 @@
 //     SearchOpponentRacer: {PlayerName: Name, CarImage: Car, CarName: Band/Car, ...}
 #pragma once
 
+#include <string>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
@@ -42,11 +44,17 @@ class SearchOpponentRacer : public Component {
   void FillOpponent(const Ptr<OpponentGameWrapper>& opponentGame);
   // The catalogue car's model name, in the colour the server configuration gives it.
   void SetCarNameColor(UiText* label, int32_t carId, bool hasTuningAtelier);
-  // Empties the names and the car's name and points (a search broken off).
+  // Back to the card a search begins with: no names, car name, points or rating, no class,
+  // flag or rating marks, no VIP frame, the avatar's placeholder (a search broken off, or
+  // begun again for a new rival).
   void Clear();
+
+  void Awake() override;
 
  private:
   void ShowRating(int32_t rating, const std::string& iconName);
   void ShowCountry(bool visible, const std::string& iconName);
   void ShowClass(int32_t carId);
+
+  std::string avatarPlaceholder_;
 };

@@ -243,6 +243,10 @@ void SearchOpponentScreen::OnRematch() {
   mustClose_ = false;
   opponentGame_ = nullptr;
   token_.clear();
+  // Nobody is found yet: the cards go back to how a search begins, not left naming the last
+  // rival and the player's filled card.
+  player->Clear();
+  opponent->Clear();
   SetVisible(botIcon.get(), false);
   SetVisible(statusLbl ? statusLbl->GameObject() : nullptr, true);
   SetStatus(kSearchingText);

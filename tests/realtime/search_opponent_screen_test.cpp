@@ -36,6 +36,8 @@
 #include "wire/CarClass.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentGame.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
 #include "wire/RealtimeRace.h"
 #include "wire/SimpleRealtimeSearchOpponentRequest.h"
@@ -292,6 +294,48 @@ TEST_F(HeldSearchTest, AFoundRivalWaitsForItsLinkBeforeTheMatchIsAnnounced) {
   for (SceneObject* car : cars) {
     EXPECT_TRUE(line.Intersect(car->GetComponent<UiRect>()->WorldRect()).Empty()) << car->Name();
   }
+}
+
+// A new rival asked for from the bets' result (the rival folded) searches again with blank
+// cards, as the first search shows them: the last rival's name, car and marks are not left on
+// a card while nobody is found yet.
+TEST_F(HeldSearchTest, ANewRivalSearchesWithBlankCards) {
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  search->Find(Rival());
+  search->LinkUp();
+  ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
+  SearchOpponentRacer* cards[] = {screen->player.get(), screen->opponent.get()};
+  for (SearchOpponentRacer* card : cards) ASSERT_FALSE(TextOf(card->CarName.get()).empty());
+
+  auto folded = New<wire::RealtimeBetStatus>();
+  folded->SetState(wire::RealtimeBetState::OPPONENT_FOLDED);
+  auto cash = [](int32_t n) {
+    auto bet = New<wire::RealtimeBet>();
+    bet->SetCash(n);
+    bet->SetGold(0);
+    return bet;
+  };
+  folded->SetBank(cash(300));
+  folded->SetPrize(cash(270));
+  folded->SetBankFee(cash(30));
+  folded->SetPlayerEntryFee(cash(0));
+  BetResultController* popup = screen->betsController->betResultController.get();
+  popup->Show(folded);
+  Frames(2);
+  Click(popup->NewSearchBtn.get());
+  ASSERT_TRUE(Until([&] { return search->searches == 2; }));
+  for (SearchOpponentRacer* card : cards) {
+    SCOPED_TRACE(card->GameObject()->Name());
+    for (UiText* label : {card->PlayerName.get(), card->TeamName.get(), card->CarName.get(),
+                          card->CarPoints.get(), card->CarRank.get()})
+      EXPECT_EQ(TextOf(label), "") << label->GameObject()->Name();
+    for (UiPicture* mark : {card->CarClass.get(), card->RankIcon.get(), card->CountryIcon.get()})
+      EXPECT_EQ(mark->Picture(), "") << mark->GameObject()->Name();
+    EXPECT_FALSE(card->VipFrame->ActiveSelf());
+  }
+  EXPECT_EQ(TextOf(screen->statusLbl.get()), "Looking for a rival");
 }
 
 // A search the server gives up on, or a rival whose link fails, ends the search: the screen
