@@ -134,6 +134,7 @@ void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
   if (view) {
     if (SceneObject* panel = view->rewardsPanel.get()) panel->SetActive(true);
     view->RecordRowCash(maintenancesGO.get(), -totalMaintenance);
+    view->videoAfterOnboarding = false;
     if (stats && stats->AwardResult) {
       view->SetPrizes(*stats, finished, totalMaintenance);
     } else if (stats && stats->Awards) {

@@ -337,7 +337,7 @@ void RaceRewardsView::SetPrizes(const FullPlayerStatistics& stats, bool finished
   SetConsumables(collected);
   bool won = stats.Winner;
   Show(teamBonusRoot, won);
-  bool past = IsPastProgressionFunnel();
+  bool past = !videoAfterOnboarding || IsPastProgressionFunnel();
   Show(videoAdGo, won && past);
   ShouldCheckForVideoAdDoubleReward = won && past;
   if (won) {
@@ -515,7 +515,8 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
 
   // The video offer; this path never raises the reminder.
   VideoOffersManager* offers = videoOffersManager.get();
-  bool video = won && awards->BonusFundsManager() == 0 && IsPastProgressionFunnel() && offers &&
+  bool video = won && awards->BonusFundsManager() == 0 &&
+               (!videoAfterOnboarding || IsPastProgressionFunnel()) && offers &&
                offers->IsActive(wire::VideoOfferType::FREE_MANAGER_USE, eventType_);
   if (!video) {
     Show(videoAdGo, false);

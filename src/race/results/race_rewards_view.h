@@ -74,6 +74,9 @@ class RaceRewardsView : public Component {
   int TotalFunds() const { return totalFunds_; }
   bool VideoOfferWatched = false;
   bool ShouldCheckForVideoAdDoubleReward = false;
+  // The double-reward video waits for the end of the first career races on the newer result
+  // screen; the older rewards screen clears this and offers it to any winner.
+  bool videoAfterOnboarding = true;
 
   // "  <cash> 1500"
   static std::string CashAmount(int amount);

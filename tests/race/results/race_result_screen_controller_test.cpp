@@ -700,6 +700,34 @@ class PhoneTools : public SystemTools {
   int32_t GetPlatform() override { return static_cast<int32_t>(wire::Platform::ANDROID); }
 };
 
+// The older rewards screen (after a drift race, or a drag race other than the career's and the
+// live bet race's) offers the double-reward video to any winner: the wait for the end of the
+// first career races belongs to the newer result screen alone.
+TEST_F(RaceResultScreenControllerTest, TheOlderRewardsScreenOffersTheVideoFromTheFirstRace) {
+  DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<VideoOffersManager>());
+  auto offer = New<wire::VideoOfferTypeConfig>();
+  offer->SetActive(true);
+  offer->SetRaceAwardInPercent(50);
+  offer->SetExcludedEventTypes(New<List<wire::EventType>>());
+  auto offers = New<wire::VideoOfferConfig>();
+  offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  offers->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, offer);
+  settings->Config()->SetVideoOfferConfig(offers);
+  profile->Career = New<wire::Career>();
+  profile->Career->SetCurrentStageNr(0);
+  profile->Career->SetCurrentRaceNr(1);
+
+  auto* rewards = SpawnRewardsScreen();
+  ASSERT_NE(rewards, nullptr);
+  player->Winner = true;
+  AwardFunds(1000);
+  player->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
+  rewards->Init(nullptr, player.get(), wire::EventType::DRIFT_SEASON, true);
+  EXPECT_TRUE(rewards->rewardsView->videoAdGo->ActiveSelf()) << "no video on offer";
+  DestroyImmediate(rewards->GameObject());
+}
+
 // A winner past the first career races, with the double-reward video on offer: the upgrades
 // button reminds of the video before the garage loads, and the garage loads once it is declined.
 TEST_F(RaceResultScreenControllerTest, TheUpgradesButtonRemindsOfTheDoubleRewardVideoFirst) {
