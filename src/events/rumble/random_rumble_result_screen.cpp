@@ -421,6 +421,14 @@ void RandomRumbleResultScreen::Update() {
   UpdatePinnedCopies();
 }
 
+void RandomRumbleResultScreen::LateUpdate() {
+  PlanimatedScreen::LateUpdate();
+  // The list has scrolled this frame by now: the cut follows it before the frame is drawn.
+  if (playerTopElement && playerBottomElement)
+    CutListAtPinnedCopies(playerTopElement->GameObject()->ActiveSelf(),
+                          playerBottomElement->GameObject()->ActiveSelf());
+}
+
 namespace {
 // What a focused row's ring takes beyond the row: 9 units out, its glow 10 more, and the
 // row's growth; the list's padding in the template is as much.
@@ -469,6 +477,48 @@ void RandomRumbleResultScreen::UpdatePinnedCopies() {
   }
   if (top->GameObject()->ActiveSelf() != showTop) top->GameObject()->SetActive(showTop);
   if (bottom->GameObject()->ActiveSelf() != showBottom) bottom->GameObject()->SetActive(showBottom);
+  CutListAtPinnedCopies(showTop, showBottom);
+}
+
+void RandomRumbleResultScreen::CutListAtPinnedCopies(bool topShown, bool bottomShown) {
+  UiRect* view = viewport.get();
+  UiRect* frame = view ? view->ParentRect() : nullptr;
+  if (!view || !frame) return;
+  // A copy stands where a row would: the list is cut at the copy's inner edge, and past a row
+  // that lies mostly under the copy, so no sliver of a row peeks out beside the copy.
+  const ui::Rect area = view->LocalRect();
+  float y0 = area.y0, y1 = area.y1;
+  auto copyRect = [&](RumblePlayerResultElement* copy) {
+    UiRect* r = copy ? copy->GetComponent<UiRect>() : nullptr;
+    return r ? r->Resolve(frame->LocalRect()) : ui::Rect{};
+  };
+  if (topShown) y0 = std::max(y0, copyRect(playerTopElement.get()).y1);
+  if (bottomShown) y1 = std::min(y1, copyRect(playerBottomElement.get()).y0);
+  const float edgeTop = y0, edgeBottom = y1;
+  // The rows stand where the last layout left them, moved by what the list has scrolled since.
+  UiScrollRect* scroll = view->GameObject()->GetComponent<UiScrollRect>();
+  UiRect* list = scroll ? scroll->content.get() : nullptr;
+  const float moved = list ? list->Pos().y - list->LaidOutPos().y : 0;
+  for (const auto& row : rows_) {
+    const UiRect* r = row ? row->GetComponent<UiRect>() : nullptr;
+    if (!r || !row->GameObject()->ActiveSelf()) continue;
+    ui::Rect box = r->LocalRect();
+    box.y0 += moved;
+    box.y1 += moved;
+    if (topShown && box.y0 < edgeTop && box.y1 > edgeTop && box.Center().y <= edgeTop)
+      y0 = std::max(y0, box.y1);
+    if (bottomShown && box.y0 < edgeBottom && box.y1 > edgeBottom && box.Center().y >= edgeBottom)
+      y1 = std::min(y1, box.y0);
+  }
+  ui::Rect cut{};
+  if (topShown || bottomShown) {
+    const glm::vec2 c = area.Center();
+    cut = {area.x0 - c.x, y0 - c.y, area.x1 - c.x, std::max(y0 + 1, y1) - c.y};
+  }
+  const ui::Rect& was = view->clip_box;
+  if (cut.x0 == was.x0 && cut.y0 == was.y0 && cut.x1 == was.x1 && cut.y1 == was.y1) return;
+  view->clip_box = cut;
+  view->MarkLayoutDirty();
 }
 
 void RandomRumbleResultScreen::RumbleCompleted(const Ptr<wire::RumbleStatusResponse>& status) {

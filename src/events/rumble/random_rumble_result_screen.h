@@ -122,6 +122,7 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   SmileType CurrentSmile() const { return currentSmileType_; }
 
   void Update() override;
+  void LateUpdate() override;
 
  protected:
   void OnShow() override;
@@ -141,6 +142,7 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   void ShowMenu();
   void RebuildRows(size_t count);
   void UpdatePinnedCopies();
+  void CutListAtPinnedCopies(bool topShown, bool bottomShown);
   // Scrolls the standings so that the row chosen by keys and its neighbours are in view.
   void FollowSelection();
   void OnEntered(const Ptr<wire::RumbleEnterResponse>& response);

@@ -663,3 +663,34 @@ TEST_F(RumbleScreensTest, ThePinnedCopyOfThePlayersRowShowsItsPrizeAsTheRowDoes)
 }
 
 }  // namespace
+
+// While a copy of the player's row is pinned over the list's top, the rows scrolled under it
+// are cut away: none is drawn beneath the copy, and none shows only a sliver past its edge.
+TEST_F(RumbleScreensTest, NoRowShowsPastTheCopyPinnedOverTheList) {
+  auto* screen = OpenCompletedResult(9);
+  ASSERT_TRUE(screen);
+  RumblePlayerResultElement* pinned = screen->playerTopElement.get();
+  for (int i = 0; i < 6 && !screen->playerTopElement->GameObject()->ActiveSelf(); ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+  }
+  int checked = 0;
+  for (int i = 0; i < 14; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(3);
+    if (!pinned->GameObject()->ActiveSelf()) continue;
+    Ui().Canvas()->Rebuild();
+    const ui::Rect copy = pinned->GetComponent<UiRect>()->WorldRect();
+    for (size_t k = 0; k < screen->Rows().size(); ++k) {
+      const UiRect* r = screen->Rows()[k]->GetComponent<UiRect>();
+      const ui::Rect row = r->WorldRect();
+      const ui::Rect drawn = row.Intersect(r->ClipRect());
+      if (drawn.Empty() || row.y0 >= copy.y1) continue;
+      ++checked;
+      EXPECT_GE(drawn.y0, copy.y1 - 0.5f) << "row " << k << " is drawn under the copy";
+      EXPECT_GE(drawn.Height(), row.Height() / 2 - 0.5f)
+          << "row " << k << " shows a sliver of " << drawn.Height() << " past the copy";
+    }
+  }
+  EXPECT_GT(checked, 0) << "no row went under the pinned copy";
+}
