@@ -6,7 +6,9 @@
 
 #include "core/settings/options.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
@@ -189,10 +191,38 @@ void BlueprintParametersSubcontroller::FitRows() {
     }
   }
   if (layout) layout->ForceExecute();
+  FitPlate();
+}
+
+// A plate behind the rows spans the rows shown, so that a blueprint of fewer effects leaves no
+// empty row on it; without a row shown it is hidden. The rows stand in a column that puts the
+// room they leave at its end, or halves it around them when centred.
+void BlueprintParametersSubcontroller::FitPlate() {
+  UiPlate* plate = GameObject()->GetComponent<UiPlate>();
+  UiRect* block = GameObject()->GetComponent<UiRect>();
+  if (!plate || !block) return;
+  if (!plate_inset_) plate_inset_ = plate->inset;
+  float rows = 0;
+  for (const Ref<SceneObject>& row : row_objects_)
+    if (row && row->ActiveSelf())
+      if (UiRect* r = row->GetComponent<UiRect>()) rows += r->Size().y;
+  plate->SetEnabled(rows > 0);
+  const float room = std::max(0.0f, block->Size().y - rows);
+  const UiLayout* column = GameObject()->GetComponent<UiLayout>();
+  const LayoutAlign align = column ? column->align : LayoutAlign::start;
+  const float before = align == LayoutAlign::center ? room / 2
+                       : align == LayoutAlign::end  ? room
+                                                    : 0;
+  glm::vec4 inset = *plate_inset_;
+  inset.y += before;
+  inset.w += room - before;
+  plate->inset = inset;
+  plate->Changed();
 }
 
 void BlueprintParametersSubcontroller::OnEnable() {
   if (layout) layout->ForceExecute();
+  FitPlate();
 }
 
 // ---------------------------------------------------------------------------------------------

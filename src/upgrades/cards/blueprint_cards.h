@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,10 +56,12 @@ class BlueprintParametersSubcontroller : public Component {
  private:
   void FillRows(const List<Ptr<Upgrade::Parameter>>& effects, bool absolute);
   void FitRows();
+  void FitPlate();
   Routine FillAndFit(Ptr<List<Ptr<Upgrade::Parameter>>> effects, bool absolute);
   bool resolved_ = false;
   std::vector<BlueprintParameterConfig> rows_;
   std::vector<Ref<SceneObject>> row_objects_;
+  std::optional<glm::vec4> plate_inset_;  // the plate's inset as the template gives it
 };
 
 class ItemBigBlueprintSubcontroller : public AbstractItemSubcontroller {

@@ -582,6 +582,70 @@ TEST_F(BlueprintCardsTest, TheBigBlueprintsEffectsReadOnEveryRarity) {
   ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint_rarities.png");
 }
 
+// The plate under a big blueprint's effects ends below the last effect, and the maker's letter
+// on its logo stands at least as tall as the smallest text.
+TEST_F(BlueprintCardsTest, TheBigBlueprintsPlateAndMakersLogoFitWhatTheyHold) {
+  using C = wire::UpgradeCategory;
+  std::optional<C> twoEffects;
+  for (int c = 0; c <= static_cast<int>(C::NITRO) && !twoEffects; ++c)
+    if (Upgrade::GetAttributes(static_cast<C>(c)).size() == 2) twoEffects = static_cast<C>(c);
+  ASSERT_TRUE(twoEffects);
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, *twoEffects, wire::UpgradeUnit::UNIT_1, 0x1000, 1, std::nullopt, false, false,
+             false, false, false, 0);
+  auto* engine = Card<ItemBigBlueprintSubcontroller>(1);
+  engine->Init(8, C::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 1, std::nullopt, false, false,
+               false, false, false, 0);
+  Frames(3);
+  const ui::Image picture = Render();
+  const float scale = Ui().Canvas()->Scale();
+  auto at = [&](float x, float y) {
+    return picture.At(static_cast<int>(x * scale), static_cast<int>(y * scale)) | 0xFF;
+  };
+  SceneObject* block = card->GameObject()->Find("Parameters");
+  ASSERT_EQ(ActiveRows(block), 2);
+  const ui::Rect rows = block->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect second = block->Find("Row-2")->GetComponent<UiRect>()->WorldRect();
+  const float x = rows.x0 + 6;
+  const uint32_t ground = at(x, rows.y1 + 3);
+  // Above and below the two rows lies the card's ground; the second row stands on the plate.
+  const ui::Rect first = block->Find("Row-1")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_EQ(at(x, first.y0 - 4), ground) << "an empty row on the plate";
+  EXPECT_EQ(at(x, second.y1 + 4), ground) << "an empty row on the plate";
+  EXPECT_NE(at(x, (second.y0 + second.y1) / 2), ground);
+  EXPECT_GE(Contrast(at(x, (second.y0 + second.y1) / 2), 0xFFFFFFFF), 4.5)
+      << "the rows stand on no dark plate";
+
+  // The engine's maker (DEC) is a red badge with a white letter: count the picture rows where
+  // its middle holds both, the badge's border runs white through them all.
+  for (ItemBigBlueprintSubcontroller* c : {card, engine}) {
+    SceneObject* logo = nullptr;
+    for (const auto& child : c->GameObject()->Find("Manufacturer")->Children())
+      if (child->ActiveSelf()) logo = child.get();
+    ASSERT_NE(logo, nullptr);
+    const ui::Rect box = logo->GetComponent<UiRect>()->WorldRect();
+    const uint32_t badge = at(box.x0 + (box.x1 - box.x0) * 0.1f, (box.y0 + box.y1) / 2);
+    int letterRows = 0;
+    const int y0 = static_cast<int>(box.y0 * scale), y1 = static_cast<int>(box.y1 * scale);
+    const int x0 = static_cast<int>((box.x0 + (box.x1 - box.x0) * 0.25f) * scale);
+    const int x1 = static_cast<int>((box.x1 - (box.x1 - box.x0) * 0.25f) * scale);
+    for (int y = y0; y < y1; ++y) {
+      bool letter = false, ground = false;
+      for (int px = x0; px < x1; ++px) {
+        const uint32_t c = picture.At(px, y) | 0xFF;
+        letter |= Contrast(c, 0xFFFFFFFF) * 1.5 < Contrast(badge, 0xFFFFFFFF);
+        ground |= Contrast(c, badge) < 1.1;
+      }
+      letterRows += letter && ground;
+    }
+    const UiRect* rect = c->GameObject()->GetComponent<UiRect>();
+    const float unitsPerPixel =
+        rect->Size().y / (rect->WorldRect().y1 - rect->WorldRect().y0) / scale;
+    EXPECT_GE(letterRows * unitsPerPixel, 24) << "the maker's letter is too small to read";
+  }
+  ui::SavePng(picture, std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint_plate.png");
+}
+
 // A blueprint whose install price the server sent below zero is not for sale: its card shows no
 // amount with a minus sign.
 // A maker whose logo is drawn flat (Marrow Motors, brand 9) shows it on the cards that name the
