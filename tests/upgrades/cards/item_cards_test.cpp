@@ -900,6 +900,24 @@ TEST_F(BlueprintCardsTest, SmallCardLooks) {
       // The larger clean icon still leaves the stars and the band clear.
       Frames(1);
       ExpectApartInCard(o, {"Simple/IconClean", "Stars", "Band"}, "clean card");
+    } else {
+      // Each effect's name and value read whole, at the smallest text size or above, on a
+      // dark plate below the stars.
+      Frames(2);
+      const ui::Image picture = Render();
+      for (const char* row : {"Advanced/Parameters/Row-1", "Advanced/Parameters/Row-2"}) {
+        ASSERT_TRUE(o->Find(row)->ActiveSelf()) << row;
+        for (const std::string& label :
+             {std::string(row) + "/Name", std::string(row) + "/Absolute/Value"}) {
+          const text::TextMesh& mesh = o->Find(label)->GetComponent<UiText>()->Mesh();
+          EXPECT_FALSE(mesh.truncated) << label << " is cut";
+          EXPECT_GE(mesh.font_size, 24.0f) << label;
+          ExpectReadable(picture, o, label.c_str(), "advanced card", 20);
+        }
+      }
+      ExpectApartInCard(
+          o, {"Advanced/Icon", "Stars", "Advanced/Parameters/Row-1", "Advanced/Parameters/Row-2"},
+          "advanced card");
     }
   }
   Options::SetIsBlueprintsAdvancedView(false);
