@@ -11,9 +11,15 @@
 
 #include "../net/online_screens_fixture.h"
 #include "../net/test_server.h"
+#include "car_scene/car_drift_race.h"
 #include "cars/car_purchase_manager.h"
 #include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/race/drift_realtime_race.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
 #include "drift/track/drift_tracks.h"
+#include "drift/tracking/drift_race_tracker.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_requests_manager.h"
@@ -24,6 +30,7 @@
 #include "player/settings.h"
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_select_screen.h"
+#include "realtime/search_opponent_screen.h"
 #include "ui/widgets/timer.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceConfig.h"
@@ -377,6 +384,111 @@ TEST_F(LiveDriftOnlineTest, AFirstSeasonRunOfNoPointsStandsOnTheStagesBoard) {
   EXPECT_TRUE(me->HasDriftPoints());
   EXPECT_EQ(me->DriftPoints(), 0);
   EXPECT_TRUE(me->HasCarId());
+}
+
+}  // namespace
+
+namespace {
+
+// The back key on the live drift search closes only the search: the player is on the mode
+// selection they started it from, as after a drag search.
+TEST_F(LiveDriftOnlineTest, TheBackKeyOnTheDriftSearchLeavesThePlayerOnTheModeSelection) {
+  StartPlayer(true);
+  ASSERT_FALSE(HasFatalFailure());
+  RTMSelectScreen* select = OpenModes();
+  ASSERT_TRUE(select);
+  Press(select->driftEvent.get()->GameObject()->Find("Button"));
+  // The live drift presentation comes first the first time; its button goes on to the search.
+  SearchOpponentScreen* search = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        search = Ui().GetScreen<SearchOpponentScreen>();
+        if (search) return search->Shown() && Ui().IsInputEnabled();
+        ScreenController* top = Ui().ActiveScreen();
+        if (top && top != select && top->Shown() && Ui().IsInputEnabled()) {
+          Frames(15);
+          Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        }
+        return false;
+      },
+      20))
+      << "the drift card's race button opened no search";
+  Frames(30);
+  Escape();
+  ASSERT_TRUE(Await([&] { return Ui().GetScreen<SearchOpponentScreen>() == nullptr; }, 10));
+  Frames(120);
+  ScreenController* top = Ui().ActiveScreen();
+  EXPECT_EQ(top, Ui().GetScreen<RTMSelectScreen>())
+      << "the back key left the player on " << (top ? top->GameObject()->Name() : "nothing");
+  EXPECT_TRUE(top && top->Shown());
+}
+
+}  // namespace
+
+namespace {
+
+// A live drift race driven on a track whose barrier was moved under the race reports another
+// checksum: the server refuses the end as unverified, the game says so in its alert and shows
+// no result, nothing comes back of the stake, and the player is back in the lobby.
+TEST_F(LiveDriftOnlineTest, ARefusedLiveDriftEndShowsTheAlertAndPaysNothing) {
+  StartPlayer(true);
+  ASSERT_FALSE(HasFatalFailure());
+  const int64_t rival = Saves()->Profile()->Id();
+  Quit();
+  StartPlayer(true);
+  ASSERT_FALSE(HasFatalFailure());
+  const int64_t player = Saves()->Profile()->Id();
+  const int before = Funds(player);
+
+  // Matched with a rival whose game is gone; their turn runs out and the player's call starts
+  // the race.
+  ASSERT_TRUE(server_->Control("rival " + std::to_string(rival) + " drift")["ok"]);
+  auto found = Ask<wire::DriftRealtimeSearchOpponentResponse>(
+      wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT,
+      New<wire::DriftRealtimeSearchOpponentRequest>());
+  ASSERT_TRUE(found && found->Race()) << "no match with the rival";
+  const std::string token = found->Race()->Token();
+  Ptr<wire::RealtimeBetStatus> status = Bet(token, wire::RealtimeBetRequestType::STATUS);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
+         std::chrono::steady_clock::now() < until) {
+    FramesFor(std::chrono::seconds(1));
+    status = Bet(token, wire::RealtimeBetRequestType::STATUS);
+  }
+  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::PLAYER_TURN);
+  status = Bet(token, wire::RealtimeBetRequestType::CALL);
+  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::START_RACE);
+  const int stake = status->PlayerTotalBet()->Cash();
+  ASSERT_GT(stake, 0);
+
+  auto game = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+  game->GotOpponent(found);
+  Ui().LoadRace("RaceDockDay", DriftRealtimeRace::StaticType(), {});
+  auto race = [&]() -> DriftRealtimeRace* {
+    for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
+      if (auto* r = root->GetComponentInChildren<DriftRealtimeRace>(true)) return r;
+    return nullptr;
+  };
+  ASSERT_TRUE(Await([&] { return race() && race()->IsRaceDriving(); }, 90))
+      << "the live drift race never ran; the scene is " << Ui().CurrentSceneName();
+  SceneObject* barrier = nullptr;
+  for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
+    if (!barrier) barrier = root->FindDeep("Obstacles_40");
+  ASSERT_TRUE(barrier && barrier->Tag() == "DriftHardObstacles");
+  barrier->SetPosition(barrier->Position() + glm::vec3(0, 0.5f, 0));
+
+  // The race ends on its clock; the end is refused.
+  ASSERT_TRUE(Await([&] { return Ui().GetAlert()->Shown() && Ui().IsInputEnabled(); }, 240))
+      << "no alert after the race; the scene is " << Ui().CurrentSceneName();
+  EXPECT_EQ(ReadAndCloseAlert(), "This race could not be verified, so it does not count.");
+  EXPECT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60))
+      << "the way back ends in " << Ui().CurrentSceneName();
+  EXPECT_FALSE(Ui().GetScreen<DriftRaceResultScreenController>() &&
+               Ui().GetScreen<DriftRaceResultScreenController>()->Shown())
+      << "a result was shown for a refused run";
+  EXPECT_EQ(game->DriftRealtimeResult(), nullptr) << "the refused run kept a result";
+  EXPECT_EQ(Funds(player), before - stake) << "the refused run was paid";
+  EXPECT_EQ(Saves()->Profile()->Funds(), before - stake);
 }
 
 }  // namespace
