@@ -90,6 +90,10 @@
 #include "ui/widgets/timer.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/mechanic/mechanic_screen.h"
+#include "upgrades/mechanic/mechanic_welcome_state.h"
+#include "upgrades/model/mechanic_inventory.h"
+#include "upgrades/model/mechanic_manager.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/CarIntroStats.h"
@@ -118,6 +122,7 @@
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
+#include "wire/InventoryItem.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
@@ -2358,4 +2363,49 @@ TEST_F(LobbyTilesTest, TheMechanicsBarFillsWithTheShareOfHisRestThatHasPassed) {
   mechanic->SetLastUseTime(static_cast<int32_t>(S().CurrentServerTimestamp()) - 4001);
   Frames(3);
   EXPECT_FALSE(rest->ActiveInHierarchy());
+}
+
+// The mechanic tile's rest bar: it fills as the rest runs, and a video that shortens the rest
+// moves it on by what the video took off, as the mechanic screen's countdown shows.
+TEST_F(LobbyTilesTest, TheMechanicsRestBarMovesOnByWhatAVideoTookOff) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Garage);
+  Frames(3);
+  SceneObject* object =
+      lobby->GetLobbyPage(LobbyPageType::Garage)->GameObject()->FindDeep("Tile-Mechanic");
+  ASSERT_NE(object, nullptr);
+  auto* indicator = object->GetComponent<LobbyCrewMechanic>();
+  ASSERT_TRUE(indicator && indicator->progressBar && indicator->progressRoot);
+  auto* mechanic = DependencyInjector::Resolve<MechanicManager>().get();
+  ASSERT_TRUE(mechanic->InCooldown()) << "the offline mechanic starts resting";
+  EXPECT_TRUE(indicator->progressRoot->ActiveInHierarchy());
+  Ptr<wire::CrewMember> member = S().Profile()->GetCrewMember(wire::CrewSpeciality::MECHANIC);
+  ASSERT_TRUE(member && member->CooldownInSeconds() > 0);
+  const float whole = static_cast<float>(member->CooldownInSeconds());
+  const int32_t before = mechanic->CooldownTimeLeftSec();
+  const float fillBefore = indicator->progressBar->FillAmount();
+  EXPECT_NEAR(fillBefore, 1.0f - static_cast<float>(before) / whole, 0.01f);
+
+  Click(object);
+  MechanicScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<MechanicScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
+  ASSERT_TRUE(welcome && welcome->videoAdAccelerateCooldownBtn);
+  ASSERT_TRUE(welcome->videoAdAccelerateCooldownBtn->GameObject()->ActiveInHierarchy());
+  Click(welcome->videoAdAccelerateCooldownBtn->GameObject());
+  ASSERT_TRUE(Until([&] { return mechanic->CooldownTimeLeftSec() < before - 60; }));
+  const int32_t left = mechanic->CooldownTimeLeftSec();
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MechanicScreen>(); }));
+  Frames(3);
+
+  // The bar stands at the share of the whole rest that is over: it moved on by what the video
+  // took off.
+  EXPECT_NEAR(indicator->progressBar->FillAmount(), 1.0f - static_cast<float>(left) / whole, 0.01f);
+  EXPECT_GT(indicator->progressBar->FillAmount() - fillBefore,
+            0.9f * static_cast<float>(before - left) / whole);
 }

@@ -1,5 +1,8 @@
 #include "offline/shop/offline_video_offers_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_market_manager.h"
 #include "offline/shop/offline_prize_payment.h"
@@ -172,8 +175,13 @@ void OfflineVideoOffersManager::ActivateInternal() {
                                            ? crew->Get(wire::CrewSpeciality::MECHANIC)
                                            : nullptr;
       if (mechanic && config) {
-        const int32_t left = mechanic->CooldownInSeconds() - config->SpeedUpTimeInSeconds();
-        mechanic->SetCooldownInSeconds(left > 0 ? left : 0);
+        // The rest is moved back in time, so that its length stays the whole rest and the
+        // lobby's rest bar moves on by what the video took off. It ends no earlier than now.
+        const int64_t now = settings->CurrentServerTimestamp();
+        const int64_t earliest = now - mechanic->CooldownInSeconds();
+        const int64_t moved =
+            static_cast<int64_t>(mechanic->LastUseTime()) - config->SpeedUpTimeInSeconds();
+        mechanic->SetLastUseTime(static_cast<int32_t>(std::max(moved, earliest)));
         DependencyInjector::Resolve<MechanicManager>()->CacheMechanic();
       }
       break;
