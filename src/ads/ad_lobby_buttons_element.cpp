@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
+#include "lobby/feature_tiles.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "rewards/fortune_wheel/fortune_wheel_screen.h"
 #include "rewards/gifts/free_gift_screens.h"
@@ -118,5 +119,5 @@ void AdLobbyButtonsElement::OnFortuneWheelClick() {
   if (fortuneWheelManager->IsAvailable())
     uiManager->Open<FortuneWheelScreen>();
   else
-    tickersManager->ShowMessage("fortuneWheelUnavailable");
+    tickersManager->ShowMessage(LuckyWheelTile::WheelUnavailableTickerBody);
 }

@@ -96,6 +96,8 @@ class LuckyWheelTile : public LobbyFeatureTile {
   REFLECTED;
 
  public:
+  // The ticker a tap on the wheel shows while the wheel can't be spun.
+  static constexpr const char* WheelUnavailableTickerBody = "fortuneWheelUnavailable";
   Inject<FortuneWheelManager> fortuneWheelManager{this};
   Inject<::TickersManager> tickersManager{this};
 
