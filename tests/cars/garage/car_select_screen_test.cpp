@@ -244,6 +244,51 @@ TEST_F(CarSelectScreenTest, TheArrowsReachEveryOwnedCarOfAListWiderThanTheView) 
                               << "; they stopped on " << carOf(input->Selected());
 }
 
+// The list runs sideways only: each notch of a plain wheel over it moves it one step along, toward
+// the end for a notch toward the player and back for one away, until an end holds it.
+TEST_F(CarSelectScreenTest, EveryWheelNotchOverTheListMovesItAlongUntilAnEnd) {
+  for (int32_t stock = 20; stock < 28; ++stock) {
+    AddStock(stock, "Brand" + std::to_string(stock), "Model " + std::to_string(stock));
+    auto record = New<wire::PlayerCar>();
+    record->SetId(40 + stock);
+    record->SetCarId(stock);
+    record->SetVersion(1);
+    Cars().Add(record);
+  }
+  CarSelectScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  SceneObject* view = screen->GameObject()->Find("Panel/ScrollRect");
+  ASSERT_TRUE(view);
+  auto* scroll = view->GetComponent<UiScrollRect>();
+  ASSERT_TRUE(scroll && scroll->content);
+  ASSERT_GT(scroll->Range().x, 3 * scroll->wheel);
+  const glm::vec2 over = CentreOf(view);
+  auto x = [&] { return scroll->content->pos.x; };
+  Frame({Mouse(SDL_MOUSEMOTION, over)});
+  Frames(5);
+  for (int notch = 0; notch < 3; ++notch) {
+    const float before = x();
+    Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(-1)});
+    Frames(10);
+    EXPECT_NEAR(x(), before - scroll->wheel, 1) << "notch " << notch << " toward the player";
+  }
+  for (int notch = 0; notch < 3; ++notch) {
+    const float before = x();
+    Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(1)});
+    Frames(10);
+    EXPECT_NEAR(x(), before + scroll->wheel, 1) << "notch " << notch << " away from the player";
+  }
+  // Past the start the list stays at its start.
+  Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(1)});
+  Frames(10);
+  EXPECT_NEAR(x(), 0, 1);
+  for (int notch = 0; notch < 200 && x() > -scroll->Range().x + 0.5f; ++notch) {
+    Frame({Mouse(SDL_MOUSEMOTION, over), Wheel(-1)});
+    Frames(2);
+  }
+  EXPECT_NEAR(x(), -scroll->Range().x, 1) << "the wheel never reached the end";
+}
+
 // The chosen car's panel wears its maker's logo before the maker's name.
 TEST_F(CarSelectScreenTest, TheChosenCarsPanelWearsItsMakersLogo) {
   settings_->Cars()->Item(9)->Thrift()->SetBrandName("Falke");
