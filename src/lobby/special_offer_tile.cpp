@@ -41,8 +41,13 @@ void SpecialOfferTile::UpdateData() {
   NextBanner();
 }
 
-void SpecialOfferTile::OnDestroy() {
-  if (shopScrollManager) shopScrollManager->PurchaseGoodsUpdated.RemoveOwner(this);
+SpecialOfferTile::~SpecialOfferTile() {
+  StopListening();
+}
+
+void SpecialOfferTile::StopListening() {
+  if (shopScrollManager && inited_) shopScrollManager->PurchaseGoodsUpdated.RemoveOwner(this);
+  inited_ = false;
 }
 
 void SpecialOfferTile::AddLobbyGoods() {

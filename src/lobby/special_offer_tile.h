@@ -27,6 +27,10 @@ class SpecialOfferTile : public Component {
  public:
   static constexpr float CHANGE_TIME_MAX = 4.0f;  // s
 
+  // A tile whose page never showed is destroyed without its OnDestroy; it lets go of the
+  // shop's catalogue event when it is freed.
+  ~SpecialOfferTile() override;
+
   Inject<ShopScrollManager> shopScrollManager{this};
 
   void Init();
@@ -40,10 +44,11 @@ class SpecialOfferTile : public Component {
 
   void Update() override;
   void OnEnable() override { changeTime_ = 0; }
-  void OnDestroy() override;
+  void OnDestroy() override { StopListening(); }
 
  private:
   void AddLobbyGoods();
+  void StopListening();
 
   std::vector<Ptr<SpecialOfferBannerController>> bannersList_;
   std::vector<Ptr<SpecialOfferBannerController>> goods_;

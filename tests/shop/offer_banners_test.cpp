@@ -32,6 +32,7 @@
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/scene_name.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/CarOffer.h"
 #include "wire/CarOfferEntry.h"
@@ -476,3 +477,28 @@ TEST_F(OfferBannersTest, TheCarOfferBannerOpensTheDealerOnTheCarsOfEveryCarOffer
 }
 
 }  // namespace
+
+// Every opening of the lobby sets up the store page's offer tile, which listens to the shop's
+// goods catalogue; the page may close with the lobby before it was ever shown, and its tile
+// must stop listening then as well, or each opening leaves a dead handler on the shop.
+TEST_F(OfferBannersTest, ALobbyClosedBeforeItsStorePageShowedLeavesNoHandlerOnTheShop) {
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  auto reopen = [&] {
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+    Frames(2);
+  };
+  reopen();
+  const size_t once = shop->PurchaseGoodsUpdated.HandlerCount();
+  for (int i = 0; i < 3; ++i) reopen();
+  EXPECT_EQ(shop->PurchaseGoodsUpdated.HandlerCount(), once);
+  // The one open lobby's tile still rebuilds its goods banners.
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  auto* tile = lobby->GameObject()->FindDeep("Page-Store")->Find("Grid/Tile-Offers/Banners");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_NE(tile->GetComponent<SpecialOfferTile>(), nullptr);
+  EXPECT_GE(once, 1u);
+}
