@@ -106,9 +106,7 @@ class TutorialMessagePlacesTest : public career_testing::OfflineLobbyTest {
 // The nitro tutorial's messages on the lobby, on its way to the store's Shop, back from the shop
 // with the kit on the store page, and to the garage page's Upgrades tile ("Tap Upgrades to fit it
 // to your car"): no word of the page, nor of the crew and the ad quest beside the bottom bar, is
-// under the message, nor is the control it frames. Where the store page's tiles leave no room under
-// its Shop tile, the message lies low over the bottom bar's page buttons, which take no press while
-// the stage is shown.
+// under the message, the bottom bar's page buttons among them, nor is the control it frames.
 TEST_F(TutorialMessagePlacesTest, TheLobbysMessagesLeaveItsWordsInSight) {
   LobbyScreen* lobby = Lobby();
   ASSERT_NE(lobby, nullptr);
@@ -116,12 +114,11 @@ TEST_F(TutorialMessagePlacesTest, TheLobbysMessagesLeaveItsWordsInSight) {
     TT type;
     int32_t stage;
     LobbyPageType page;
-    bool overPageButtons;
   };
-  for (const Case& c : {Case{TT::UPGRADE_NITRO, 1, LobbyPageType::Home, false},
-                        Case{TT::UPGRADE_NITRO, 2, LobbyPageType::Store, true},
-                        Case{TT::UPGRADE_NITRO, 4, LobbyPageType::Store, false},
-                        Case{TT::UPGRADE_NITRO, 5, LobbyPageType::Garage, false}}) {
+  for (const Case& c : {Case{TT::UPGRADE_NITRO, 1, LobbyPageType::Home},
+                        Case{TT::UPGRADE_NITRO, 2, LobbyPageType::Store},
+                        Case{TT::UPGRADE_NITRO, 4, LobbyPageType::Store},
+                        Case{TT::UPGRADE_NITRO, 5, LobbyPageType::Garage}}) {
     SCOPED_TRACE(std::string(wire::EnumName(c.type)) + " stage " + std::to_string(c.stage));
     Tutorials().EndTutorial();
     lobby->GoToPageByType(c.page);
@@ -132,14 +129,6 @@ TEST_F(TutorialMessagePlacesTest, TheLobbysMessagesLeaveItsWordsInSight) {
     std::vector<Target> targets;
     Framed(lobby->GameObject(), targets);
     ScreenTexts(targets);
-    SceneObject* pageButtons = lobby->GameObject()->Find("Navigation/NavigationButtons");
-    ASSERT_NE(pageButtons, nullptr);
-    if (c.overPageButtons)
-      std::erase_if(targets, [&](const Target& t) {
-        for (SceneObject* o = t.object; o; o = o->Parent())
-          if (o == pageButtons) return true;
-        return false;
-      });
     ExpectClear(popup, targets);
   }
   Tutorials().EndTutorial();
