@@ -212,6 +212,44 @@ TEST_F(JoinClanMessageScreenTest, ByKeysAClubIsChosenJoinedAndTheWelcomeClosedWi
   EXPECT_TRUE(Until([&] { return closed && !Ui().GetScreen<JoinClanMessageScreen>(); }));
 }
 
+// A pick by mouse hands the keys to JOIN, unringed: a Return then joins the club picked. An arrow
+// first moves them on to the club beside JOIN, whose Return picks that club and hands the keys
+// back to JOIN, where the next Return joins it.
+class JoinClanAfterAMousePickTest : public JoinClanMessageScreenTest,
+                                    public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JoinClanAfterAMousePickTest, AReturnOnJoinJoinsTheClubPicked) {
+  JoinClanMessageScreen* screen = Ui().Open<JoinClanMessageScreen>({}, true);
+  ASSERT_TRUE(screen);
+  screen->Init(CareerManager::ForcedClanJoinMessageId(), "", Stats({0, 100, 900, 300, 0}));
+  ASSERT_TRUE(Until([&] { return screen->Shown() && screen->Group()->Interactable(); }));
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  SceneObject* join = screen->buttonsParent->Find("Button-Join");
+  Click(screen->ClanButton(1));
+  Click(screen->ClanButton(3));
+  ASSERT_EQ(screen->SelectedClan(), 3);
+  Frames(10);
+  EXPECT_EQ(selected(), join);
+  int32_t joined = 3;
+  if (GetParam()) {
+    // The club nearest JOIN is the last of the row: club 4 here.
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    ASSERT_EQ(selected(), screen->ClanButton(4));
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(5);
+    EXPECT_FALSE(screen->IsJoined());
+    EXPECT_EQ(screen->SelectedClan(), 4);
+    EXPECT_EQ(selected(), join);
+    joined = 4;
+  }
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return screen->IsJoined(); }));
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->Clan(), joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReturnAtOnceOrAfterAnArrow, JoinClanAfterAMousePickTest,
+                         ::testing::Bool());
+
 TEST_F(JoinClanFromTheLobbyTest, TheLobbyInvitesAPlayerWithoutAClubOnceAndJoinSetsHisClub) {
   ASSERT_FALSE(Player()->IsClanMember());
   ASSERT_TRUE(Locks(Player()->Thrift()->UnlockedContent())
