@@ -198,6 +198,9 @@ void UpgradesScreenController::Restart() {
     header.SelectUnitSilent(std::nullopt);
     row.SelectElement(entry, true);
     UpdateInfo(row.SelectedUpgradeSubcontroller());
+    // The keys start from the chosen entry, where the pad's highlight goes, so that the arrows
+    // walk along the row from it; once an entry is picked they go on to its install button.
+    if (entry->GameObject()->GetComponent<UiSelectable>()) SelectedItem = entry->GameObject();
     header.UpdateUnitName(entry->DataModel->Unit);
     Ref<UpgradeItemSubcontroller> chosen(entry);
     WhenShown({{this, [this, chosen] {
@@ -288,7 +291,11 @@ void UpgradesScreenController::LeadTheRowsKeys() {
     return s && s->Interactable() ? o : nullptr;
   };
   // The action the keys start from, else whichever of the panel's buttons can be pressed.
-  SceneObject* target = usable(SelectedItem.get());
+  // An entry of the row the keys start from leads nowhere up: up goes to the panel's buttons.
+  SceneObject* start = SelectedItem.get();
+  for (const Ref<UpgradeItemSubcontroller>& entry : upgradesListSubcontroller->Entries())
+    if (entry && entry->GameObject() == start) start = nullptr;
+  SceneObject* target = usable(start);
   for (const Ref<UiButton>& b : {installButton, removeButton, removeAllButton, manageButton})
     if (!target && b) target = usable(b->GameObject());
   std::vector<UiSelectable*> row;

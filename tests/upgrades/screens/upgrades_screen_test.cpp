@@ -391,7 +391,9 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntryAndTakeItOffAgain) {
   UpgradeItemDataModel* model = Chosen(s);
   ASSERT_NE(model, nullptr);
   const UpgradeUnit unit = model->Unit;
-  // The first entry is chosen: Return shows the install button, Return presses it.
+  // The first entry is chosen: Return shows the keys on it, Return picks it and hands the keys
+  // to the install button, Return presses that.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] {
@@ -623,6 +625,7 @@ TEST_F(InstallScreenTest, TheKeysWalkALongRowEndToEndAndBringEachEntryIntoView) 
 TEST_F(InstallScreenTest, TheRemoveButtonShowsItsLabelOnTheFrameItAppears) {
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   SceneObject* remove = Find(s, "Info/Buttons/Button-Remove");
@@ -1374,7 +1377,7 @@ TEST(UpgradesChart, AxesRoundUpAndPointsStayOnTheChart) {
 namespace {
 
 // Opened by Return on its category, the install screen puts the keys on its own controls: on
-// the install button of the chosen entry, or on the chosen unit tile when the row is empty, so
+// the chosen entry, or on the chosen unit tile when the row is empty, so
 // the first arrow walks the screen instead of going to the top bar's back button.
 TEST_F(InstallScreenTest, OpenedByKeysTheFirstArrowStaysOnTheScreen) {
   UnlockEveryCategory();
@@ -1396,7 +1399,7 @@ TEST_F(InstallScreenTest, OpenedByKeysTheFirstArrowStaysOnTheScreen) {
             ? s->categoryInfoSubcontroller->TileOf(*s->categoryInfoSubcontroller->SelectedUnit)
             : nullptr;
     ASSERT_TRUE(entry || tile);
-    SceneObject* expected = entry ? s->installButton->GameObject() : tile->GameObject();
+    SceneObject* expected = entry ? entry->GameObject() : tile->GameObject();
     EXPECT_EQ(first, expected) << "the keys are on " << (first ? first->Path() : "nothing");
     Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
     Frames(10);
@@ -1490,4 +1493,28 @@ TEST_F(InstallScreenTest, AnEmptyUnitsTileStillShowsItsPartFaintly) {
   const float empty = contrast(UpgradeUnit::UNIT_1), installed = contrast(UpgradeUnit::UNIT_2);
   EXPECT_GT(empty, 0.12f) << empty;
   EXPECT_LT(empty, installed) << empty << " " << installed;
+}
+
+// The screen opens with its first entry chosen, and the keys start from that entry: the arrows
+// walk along the cards from it, where they began on the install button and Right stayed there.
+TEST_F(InstallScreenTest, TheArrowsWalkTheCardsFromTheEntryTheScreenOpensOn) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  const auto& entries = s->upgradesListSubcontroller->Entries();
+  ASSERT_GE(entries.size(), 3u);
+  ASSERT_EQ(s->upgradesListSubcontroller->SelectedUpgradeSubcontroller(), entries[0].get());
+  auto framed = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Name() : std::string("nothing");
+  };
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(framed(), entries[1]->GameObject()->Name());
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(framed(), entries[2]->GameObject()->Name());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(framed(), entries[0]->GameObject()->Name());
+  // Up from the cards still reaches the panel's install button, and Return there fits the part.
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(framed(), "Button-Install");
 }
