@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "firstrun/informing_screen.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
@@ -56,7 +58,12 @@ struct Exception {
   bool mustAnswer = false;
   // Not opened here: what it needs to stand, and where its way back is held instead.
   std::string notHere;
+  // What the game gives the screen right after opening it.
+  std::function<void(ScreenController&)> setUp;
 };
+
+// How often the message's continue action ran: once for each way it was left by.
+int g_informed = 0;
 
 const std::map<std::string, Exception>& Exceptions() {
   static const std::map<std::string, Exception> table = {
@@ -81,6 +88,14 @@ const std::map<std::string, Exception>& Exceptions() {
       {"VMTeamDayRaceResult", {.click = "Button-Continue"}},
       {"VMTeamRaceResult", {.click = "Button-Home"}},
       {"RateUsPopupScreen", {.click = "Button-Later"}},
+      // Its message and continue action come from its caller, as the first race's do.
+      {"InformingScreen",
+       {.click = "Button-Continue",
+        .setUp =
+            [](ScreenController& screen) {
+              static_cast<InformingScreen&>(screen).Init("FIRST RACE", "TutorialLoadingBody_2",
+                                                         Callback<>{[] { ++g_informed; }});
+            }}},
       // Back leads to the screen the one opened belongs to.
       {"CarShopFiltersScreen", {.leadsTo = "CarShopScreen"}},
       {"VMFilterScreen", {.leadsTo = "CarShopScreen"}},
@@ -126,7 +141,6 @@ const std::map<std::string, Exception>& Exceptions() {
       {"TeamChatScreen", {.notHere = "a team"}},
       {"TeamEventsController", {.notHere = "a team"}},
       {"ServerInfoPopupScreen", {.notHere = "its server document"}},
-      {"InformingScreen", {.notHere = "its message, whose Init binds the continue button"}},
   };
   return table;
 }
@@ -134,6 +148,7 @@ const std::map<std::string, Exception>& Exceptions() {
 class WayBackTest : public career_testing::OfflineLobbyTest {
  protected:
   void SetUp() override {
+    g_informed = 0;
     OfflineLobbyTest::SetUp();
     pad_ = std::make_unique<ui::testing::VirtualPad>(*input_, runtime_);
   }
@@ -246,6 +261,7 @@ class WayBackTest : public career_testing::OfflineLobbyTest {
       SCOPED_TRACE(name + " by " + NameOf(way));
       ScreenController* screen = Ui().Open(*type);
       EXPECT_NE(screen, nullptr);
+      if (screen && e && e->setUp) e->setUp(*screen);
       const bool stands = Until([&] { return Takes(Ui().GetScreen(*type)); });
       Frames(20);
       screen = Ui().GetScreen(*type);
@@ -319,14 +335,17 @@ constexpr int kAtLeast = 140;
 
 TEST_F(WayBackTest, EveryScreenIsLeftByEscape) {
   EXPECT_GE(Walk(Way::Escape), kAtLeast);
+  EXPECT_EQ(g_informed, 1) << "the message's continue action";
 }
 
 TEST_F(WayBackTest, EveryScreenIsLeftByThePadsB) {
   EXPECT_GE(Walk(Way::PadB), kAtLeast);
+  EXPECT_EQ(g_informed, 1) << "the message's continue action";
 }
 
 TEST_F(WayBackTest, EveryScreenIsLeftByAClickOnItsBackControl) {
   EXPECT_GE(Walk(Way::Click), kAtLeast);
+  EXPECT_EQ(g_informed, 1) << "the message's continue action";
 }
 
 }  // namespace
