@@ -521,3 +521,29 @@ TEST_F(LeaderboardScreenTest, ByArrowsTheFilterReachesApplyFromTheClasses) {
 }
 
 }  // namespace
+
+TEST_F(LeaderboardScreenTest, TheKeysStartOnThePickedDistancesTab) {
+  VMLeaderboard::FilterData().Distance = wire::Distance::DISTANCE_1;
+  auto* input = Ui().InputModule();
+  // The player comes by keys: the ring shows on the lobby before the rankings open.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(input->Selected(), board->tab1.get());
+  // Left twice and Return picks 1/4 mile; shown again, the board starts the keys there.
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(2);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), board->tab14.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !board->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(VMLeaderboard::FilterData().Distance, wire::Distance::DISTANCE_1_4);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMLeaderboard>(); }));
+  board = Open();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(input->Selected(), board->tab14.get());
+  VMLeaderboard::FilterData().Distance = wire::Distance::DISTANCE_1;
+}

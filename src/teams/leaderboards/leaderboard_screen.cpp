@@ -382,6 +382,9 @@ void VMLeaderboard::MarkTabs() {
     if (!tab) continue;
     if (auto* styled = tab->GetComponent<UiStyled>())
       styled->SetRestState(distance == d ? "selected" : "");
+    // The keys start on the picked tab, which the shared distance can have moved off the one
+    // the screen names.
+    if (distance == d) SelectedItem = tab;
   }
 }
 
