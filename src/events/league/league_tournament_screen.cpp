@@ -253,10 +253,14 @@ void BaseLTStageTile::Init(const Ptr<wire::SeasonStageInfo>& stage) {
                                       ? stage->BackgroundResourceId()
                                       : wire::ClientResource::SEASON_BACK_1;
   const std::string name = "Seasons/" + std::string(wire::EnumName(id));
-  // The backgrounds are designer pictures; without one the tile keeps its own plate.
+  // The backgrounds are designer pictures; a stage naming one the game lacks leaves the tile on
+  // its own plate, with no earlier stage's picture kept over it.
   if (Resources::Exists("ui/sprites/" + name + ".svg") && uiAssetManager)
-    if (Ptr<UiSprite> sprite = uiAssetManager->LoadTexture2D(name))
+    if (Ptr<UiSprite> sprite = uiAssetManager->LoadTexture2D(name)) {
       sprite->ApplyTo(background.get());
+      return;
+    }
+  background->SetPicture({});
 }
 
 std::string BaseLTStageTile::Title() const {

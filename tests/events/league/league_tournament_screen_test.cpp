@@ -27,6 +27,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/timer.h"
+#include "wire/ClientResource.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/EventTicket.h"
 #include "wire/LeaderboardEntry.h"
@@ -36,6 +37,7 @@
 #include "wire/SeasonLeague.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/UnixTimeInterval.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -341,4 +343,28 @@ TEST_F(LeagueTournamentScreenTest, EveryBackButtonLeavesTheScreen) {
     EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<LeagueTournamentScreen>(); }));
     Frames(15);
   }
+}
+
+// Every stage tile is laid on the season picture its stage names (the first when it names none);
+// a stage naming a picture the game does not have keeps the tile's bare plate, with nothing
+// drawn over it.
+TEST_F(LeagueTournamentScreenTest, EachStageTileLiesOnTheSeasonPictureItsStageNames) {
+  auto* screen = Open(false);
+  ASSERT_TRUE(screen);
+  ASSERT_FALSE(screen->Tiles().empty());
+  for (const auto& tile : screen->Tiles()) {
+    const Ptr<wire::SeasonStageInfo>& stage = tile->StageInfo();
+    ASSERT_TRUE(stage && tile->background);
+    const wire::ClientResource id = stage->HasBackgroundResourceId()
+                                        ? stage->BackgroundResourceId()
+                                        : wire::ClientResource::SEASON_BACK_1;
+    EXPECT_EQ(tile->background->Picture(), "sprites/Seasons/" + std::string(wire::EnumName(id)));
+    EXPECT_GT(tile->background->Color().rgba & 0xFFu, 0u) << "the picture is drawn see-through";
+    EXPECT_TRUE(tile->background->GameObject()->ActiveInHierarchy());
+  }
+  BaseLTStageTile* tile = screen->Tiles().back().get();
+  auto unknown = wire::Clone(tile->StageInfo());
+  unknown->SetBackgroundResourceId(wire::ClientResource::SEASON_BACK_28);
+  tile->Init(unknown);
+  EXPECT_EQ(tile->background->Picture(), "");
 }
