@@ -120,6 +120,7 @@ void PeerHost::Service() {
       if (!closed_) {
         polling = this;
         servicing = true;
+        PrimeFreePeers();
         // Without an event to fill the library keeps what arrives for the next `Poll`; a
         // socket error shows there too.
         enet_host_service(host_.get(), nullptr, 0);
@@ -167,14 +168,29 @@ void PeerHost::SendUnconnected(const PeerAddress& to, std::span<const uint8_t> p
 
 void PeerHost::Configure(_ENetPeer* peer) const {
   const auto timeout = static_cast<enet_uint32>(std::max(settings_.disconnectTimeoutMs, 1));
-  enet_peer_timeout(peer, 0, std::min<enet_uint32>(timeout, 1000), timeout);
+  // The link is given up only when a reliable message has gone unanswered for the whole time-out,
+  // however short the resend waits are, as the time-out is the one the game sets.
+  enet_peer_timeout(peer, 0, timeout, timeout);
   enet_peer_ping_interval(peer, static_cast<enet_uint32>(settings_.pingIntervalMs));
+}
+
+void PeerHost::PrimeFreePeers() const {
+  if (settings_.reliableResendMs <= 0) return;
+  // The transport starts a slot's round-trip estimate at half a second whenever it frees it, and
+  // waits that long plus four deviations before the first resend.
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer& slot = host_->peers[i];
+    if (slot.state != ENET_PEER_STATE_DISCONNECTED) continue;
+    slot.roundTripTime = static_cast<enet_uint32>(settings_.reliableResendMs);
+    slot.roundTripTimeVariance = 0;
+  }
 }
 
 void PeerHost::Connect(const PeerAddress& peer) {
   std::lock_guard lock(mutex_);
   if (peer_) return;
   expected_ = peer;
+  PrimeFreePeers();
   ENetAddress address = ToEnet(peer);
   outgoing_ = enet_host_connect(host_.get(), &address, kChannels, settings_.connectionKey);
   if (!outgoing_) {
@@ -288,6 +304,7 @@ void PeerHost::Poll() {
   polling = this;
   ENetEvent event;
   for (;;) {
+    PrimeFreePeers();
     const int result = enet_host_service(host_.get(), &event, 0);
     if (result < 0) {
       listener_->OnNetworkError(errno);

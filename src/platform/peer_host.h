@@ -75,6 +75,9 @@ struct PeerHostSettings {
   uint32_t connectionKey = 0;
   int disconnectTimeoutMs = 7000;
   int pingIntervalMs = 250;
+  // The wait before a reliable message (the handshake's too) is first sent again; each further
+  // resend waits twice as long. 0 keeps the transport's own first wait of half a second.
+  int reliableResendMs = 0;
   // Larger payloads are refused by the receiving side.
   size_t maximumPacketBytes = 16 * 1024;
 };
@@ -117,6 +120,9 @@ class PeerHost {
  private:
   PeerHost() = default;
   void Configure(_ENetPeer* peer) const;
+  // Gives every free slot the configured first resend wait, so that a connection made from it
+  // or to it (whose handshake goes out before we hear of it) resends at that pace.
+  void PrimeFreePeers() const;
   void HandleConnect(_ENetPeer* peer, uint32_t data);
   void HandleDisconnect(_ENetPeer* peer);
   static int Intercept(_ENetHost* host, void* event);

@@ -56,6 +56,7 @@ void NetworkConnector::Connect(const std::string& token) {
       platform::ConnectionKeyFor(deployment ? deployment->realtimeAppId : std::string());
   hostSettings.disconnectTimeoutMs = connectionTimeout;
   hostSettings.pingIntervalMs = PING_INTERVAL;
+  hostSettings.reliableResendMs = RELIABLE_RESEND_TIME;
   if (masterServerEP_) netClient_ = platform::PeerHost::Start(hostSettings, this);
   if (!netClient_) {
     Log::Error(masterServerEP_ ? "StartNetworkError" : "StartNetworkError: no master server");

@@ -738,6 +738,22 @@ TEST_F(RealtimeMatchProcessesTest, ALossyRelayedLinkStillGivesBothOneResult) {
   EXPECT_GT(relay["delayed"].get<int>(), 10);
 }
 
+// A relay losing every third datagram of each sender: the handshake's acknowledgement is the
+// third datagram of each resend round when resends start at half a second, so the link only
+// comes up when they start at the connector's own resend time. Both reach the race over the
+// relay; so much loss may still cost the link during the race, which is not held here.
+TEST_F(RealtimeMatchProcessesTest, ARelayLosingEveryThirdDatagramStillLinksBoth) {
+  for (const char* command : {"relay direct off", "relay drop 3"}) server_->Control(command);
+  auto [a, b] = Race("drag");
+  ASSERT_EQ(a.count("done") + b.count("done"), 2u) << "a link never came up";
+  EXPECT_EQ(a.at("tunnelled"), "1");
+  EXPECT_EQ(b.at("tunnelled"), "1");
+  EXPECT_EQ(a.at("racing"), "1");
+  EXPECT_EQ(b.at("racing"), "1");
+  EXPECT_EQ(a.at("bank"), b.at("bank"));
+  EXPECT_GT(server_->Control("relay stats")["dropped"].get<int>(), 10);
+}
+
 // One client is killed once the race runs: the other is told the opponent is gone, races on
 // alone to the line and is given the win, as the server counts the lost one's run as none.
 TEST_F(RealtimeMatchProcessesTest, AClientKilledInMidRaceLeavesTheOtherToFinishAndWin) {
