@@ -301,8 +301,10 @@ TEST_F(RaceCareerTest, ASlowerRunThanTheRivalsLosesAndTheRaceStaysDue) {
   RaceCareer* race = LoadRace<RaceCareer>();
   ASSERT_NE(race, nullptr);
   ASSERT_TRUE(UntilInControl(race));
-  // Shifting far too early, with no nitro: the recorded rival crosses the line first.
-  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  // Shifting far too early, with no nitro: the recorded rival crosses the line first. The gas
+  // is held on the Up arrow, the throttle's other key, which the screen's arrow navigation
+  // must leave to the race.
+  Frame({Key(SDL_SCANCODE_UP, SDLK_UP, true)});
   for (int frame = 0; frame < 60 * 60 && !race->ResultShown(); ++frame) {
     RacingCar* player = race->PlayerRaceCar();
     if (player && frame % 20 == 0 &&
@@ -312,7 +314,7 @@ TEST_F(RaceCareerTest, ASlowerRunThanTheRivalsLosesAndTheRaceStaysDue) {
     }
     Frame();
   }
-  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  Frame({Key(SDL_SCANCODE_UP, SDLK_UP, false)});
   ASSERT_TRUE(race->ResultShown());
   ASSERT_GT(race->OpponentStatistics->Time, 0);
   EXPECT_GT(race->PlayerStatistics->Time, race->OpponentStatistics->Time);
