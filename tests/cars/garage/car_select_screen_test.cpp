@@ -94,6 +94,18 @@ class CarSelectScreenTest : public ui::testing::UiScreensTest {
     car->Thrift()->SetAssetName("golf_gti");
     settings_->Cars()->AddCar(car);
   }
+  // Eight more cars in stock, 20 to 27, each owned as player car 40 more than its stock id: a
+  // garage wider than the view.
+  void AddOwnedCars() {
+    for (int32_t stock = 20; stock < 28; ++stock) {
+      AddStock(stock, "Brand" + std::to_string(stock), "Model " + std::to_string(stock));
+      auto record = New<wire::PlayerCar>();
+      record->SetId(40 + stock);
+      record->SetCarId(stock);
+      record->SetVersion(1);
+      Cars().Add(record);
+    }
+  }
   CarSelectScreen* Open() {
     auto* screen = Ui().Open<CarSelectScreen>();
     Until([&] { return screen->Shown(); });
@@ -207,14 +219,7 @@ TEST_F(CarSelectScreenTest, TheKeysStartOnTheCurrentCarAndChooseAnotherByReturn)
 // A garage wider than the view: the tiles are lent only to the places in sight, and the
 // arrows still reach every car the player owns, the list following the keys.
 TEST_F(CarSelectScreenTest, TheArrowsReachEveryOwnedCarOfAListWiderThanTheView) {
-  for (int32_t stock = 20; stock < 28; ++stock) {
-    AddStock(stock, "Brand" + std::to_string(stock), "Model " + std::to_string(stock));
-    auto record = New<wire::PlayerCar>();
-    record->SetId(40 + stock);
-    record->SetCarId(stock);
-    record->SetVersion(1);
-    Cars().Add(record);
-  }
+  AddOwnedCars();
   CarSelectScreen* screen = Open();
   ASSERT_TRUE(screen);
   CanvasInputModule* input = Ui().InputModule();
@@ -247,14 +252,7 @@ TEST_F(CarSelectScreenTest, TheArrowsReachEveryOwnedCarOfAListWiderThanTheView) 
 // The list runs sideways only: each notch of a plain wheel over it moves it one step along, toward
 // the end for a notch toward the player and back for one away, until an end holds it.
 TEST_F(CarSelectScreenTest, EveryWheelNotchOverTheListMovesItAlongUntilAnEnd) {
-  for (int32_t stock = 20; stock < 28; ++stock) {
-    AddStock(stock, "Brand" + std::to_string(stock), "Model " + std::to_string(stock));
-    auto record = New<wire::PlayerCar>();
-    record->SetId(40 + stock);
-    record->SetCarId(stock);
-    record->SetVersion(1);
-    Cars().Add(record);
-  }
+  AddOwnedCars();
   CarSelectScreen* screen = Open();
   ASSERT_TRUE(screen);
   SceneObject* view = screen->GameObject()->Find("Panel/ScrollRect");
