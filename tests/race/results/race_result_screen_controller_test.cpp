@@ -116,6 +116,22 @@ class RaceResultScreenControllerTest : public ui::testing::UiScreensTest {
     player->AwardResult = New<wire::RaceAwardResult>();
     player->AwardResult->SetRaceAwardIncludingBonusResult(award);
   }
+  // The double-reward video offered for half the race award, in every event; with `reminder`,
+  // the reminder popup comes once one offer was skipped.
+  void OfferDoubleRewardVideo(bool reminder) {
+    auto offer = New<wire::VideoOfferTypeConfig>();
+    offer->SetActive(true);
+    if (reminder) {
+      offer->SetEnableReminderPopup(true);
+      offer->SetSkipTimesToReminderPopup(1);
+    }
+    offer->SetRaceAwardInPercent(50);
+    offer->SetExcludedEventTypes(New<List<wire::EventType>>());
+    auto offers = New<wire::VideoOfferConfig>();
+    offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+    offers->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, offer);
+    settings->Config()->SetVideoOfferConfig(offers);
+  }
   // The rewards screen from its template, on the canvas beside the result screen.
   RaceRewardsScreenController* SpawnRewardsScreen() {
     Ptr<SceneObject> object = Resources::LoadTemplate("race/View-RaceRewardsScreen")
@@ -706,14 +722,7 @@ class PhoneTools : public SystemTools {
 TEST_F(RaceResultScreenControllerTest, TheOlderRewardsScreenOffersTheVideoFromTheFirstRace) {
   DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<VideoOffersManager>());
-  auto offer = New<wire::VideoOfferTypeConfig>();
-  offer->SetActive(true);
-  offer->SetRaceAwardInPercent(50);
-  offer->SetExcludedEventTypes(New<List<wire::EventType>>());
-  auto offers = New<wire::VideoOfferConfig>();
-  offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
-  offers->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, offer);
-  settings->Config()->SetVideoOfferConfig(offers);
+  OfferDoubleRewardVideo(false);
   profile->Career = New<wire::Career>();
   profile->Career->SetCurrentStageNr(0);
   profile->Career->SetCurrentRaceNr(1);
@@ -735,16 +744,7 @@ TEST_F(RaceResultScreenControllerTest, TheUpgradesButtonRemindsOfTheDoubleReward
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<VideoOffersManager>());
   std::filesystem::copy(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards",
                         std::filesystem::copy_options::recursive);
-  auto offer = New<wire::VideoOfferTypeConfig>();
-  offer->SetActive(true);
-  offer->SetEnableReminderPopup(true);
-  offer->SetSkipTimesToReminderPopup(1);
-  offer->SetRaceAwardInPercent(50);
-  offer->SetExcludedEventTypes(New<List<wire::EventType>>());
-  auto offers = New<wire::VideoOfferConfig>();
-  offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
-  offers->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, offer);
-  settings->Config()->SetVideoOfferConfig(offers);
+  OfferDoubleRewardVideo(true);
   profile->Career = New<wire::Career>();
   profile->Career->SetCurrentStageNr(4);
   profile->Career->SetCurrentRaceNr(2);
