@@ -79,6 +79,20 @@ class DriftSeasonScreenTest : public net::testing::OnlineScreensTest {
         seconds);
     return screen && screen->Shown() ? screen : nullptr;
   }
+  // The scene's drift season race once it holds the token of its started race, or null when
+  // none did within a minute.
+  DriftSeasonRace* AwaitStartedRace() {
+    DriftSeasonRace* race = nullptr;
+    const bool started = Await(
+        [&] {
+          race = nullptr;
+          for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
+            if ((race = root->GetComponentInChildren<DriftSeasonRace>(true))) break;
+          return race && race->GetRaceToken().size() > 0;
+        },
+        60);
+    return started ? race : nullptr;
+  }
   // The leaderboard's row of a rank, not one of the pinned copies of the player's row.
   static SeasonStageLeaderboardEntryController* Row(LeagueTournamentScreen* screen,
                                                     const std::string& rank) {
@@ -138,14 +152,9 @@ TEST_F(DriftSeasonScreenTest, TheFirstRunOfTheStagePutsThePlayerInItsGroup) {
   Press(screen->ActiveTile()->raceButton->GameObject());
   EXPECT_TRUE(Await([&] { return Sent(131) == 1 && !Client()->Active(); }, 60))
       << "no season race started; the scene is " << Ui().CurrentSceneName();
-  auto race = [&]() -> DriftSeasonRace* {
-    for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
-      if (auto* found = root->GetComponentInChildren<DriftSeasonRace>(true)) return found;
-    return nullptr;
-  };
-  ASSERT_TRUE(Await([&] { return race() && race()->GetRaceToken().size() > 0; }, 60))
-      << "the drift season race took no started race";
-  EXPECT_EQ(race()->GetRaceTimeInSeconds(), 30);
+  DriftSeasonRace* race = AwaitStartedRace();
+  ASSERT_TRUE(race) << "the drift season race took no started race";
+  EXPECT_EQ(race->GetRaceTimeInSeconds(), 30);
   // The run ends on the stage's clock; the end's answer names the group the run put the
   // player in, before the league screen asks for the season again.
   DriftRaceResultScreenController* result = nullptr;
@@ -219,13 +228,8 @@ TEST_F(DriftSeasonScreenTest, ARunOnADoctoredTrackIsRefusedAndTheGameSaysSo) {
   ASSERT_TRUE(screen && screen->ActiveTile());
   const int funds = Player()["funds"].get<int>();
   Press(screen->ActiveTile()->raceButton->GameObject());
-  auto race = [&]() -> DriftSeasonRace* {
-    for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
-      if (auto* found = root->GetComponentInChildren<DriftSeasonRace>(true)) return found;
-    return nullptr;
-  };
-  ASSERT_TRUE(Await([&] { return race() && race()->GetRaceToken().size() > 0; }, 60))
-      << "the drift season race took no started race";
+  DriftSeasonRace* race = AwaitStartedRace();
+  ASSERT_TRUE(race) << "the drift season race took no started race";
   SceneObject* barrier = nullptr;
   for (const Ptr<SceneObject>& root : Runtime::Current()->ActiveScene()->Roots())
     if (!barrier) barrier = root->FindDeep("Obstacles_40");
