@@ -117,6 +117,39 @@ class LiveDriftOnlineTest : public net::testing::OnlineScreensTest {
         Ask<wire::SimpleRealtimeBetResponse>(wire::Operation::DRIFT_REALTIME_BET, request);
     return answer ? answer->BetStatus() : nullptr;
   }
+  // Two new players with the live races open, the rival first, and the player's game the one
+  // left running.
+  void StartRivalAndPlayer(int64_t& rival, int64_t& player) {
+    StartPlayer(true);
+    ASSERT_FALSE(HasFatalFailure());
+    rival = Saves()->Profile()->Id();
+    Quit();
+    StartPlayer(true);
+    ASSERT_FALSE(HasFatalFailure());
+    player = Saves()->Profile()->Id();
+  }
+  // The player matched with the rival, whose game is gone: the rival hosts and acts first, so
+  // the server calls for them once their turn is past its time, and the player's call starts
+  // the race. `found` is the match and `status` the bet status that starts the race.
+  void MatchAndCall(int64_t rival, Ptr<wire::DriftRealtimeSearchOpponentResponse>& found,
+                    Ptr<wire::RealtimeBetStatus>& status) {
+    ASSERT_TRUE(server_->Control("rival " + std::to_string(rival) + " drift")["ok"]);
+    found = Ask<wire::DriftRealtimeSearchOpponentResponse>(
+        wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT,
+        New<wire::DriftRealtimeSearchOpponentRequest>());
+    ASSERT_TRUE(found && found->Race()) << "no match with the rival";
+    const std::string token = found->Race()->Token();
+    status = Bet(token, wire::RealtimeBetRequestType::STATUS);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
+           std::chrono::steady_clock::now() < until) {
+      FramesFor(std::chrono::seconds(1));
+      status = Bet(token, wire::RealtimeBetRequestType::STATUS);
+    }
+    ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::PLAYER_TURN);
+    status = Bet(token, wire::RealtimeBetRequestType::CALL);
+    ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::START_RACE);
+  }
   // A drift season run of the test's making on DockDay: `points` tracking points, the first
   // at the start and each next `metres` further on, the rings taken on the second point.
   static Ptr<wire::DriftRaceDetails> DrivenRun(int points, float metres, int64_t rings, int score,
@@ -259,33 +292,16 @@ namespace {
 // run: the player who drove it gets a dead heat at once, with the stake returned and a total
 // of nothing, and both wallets end as they were before the bets.
 TEST_F(LiveDriftOnlineTest, ARaceTheRivalNeverStartedGivesBothStakesBack) {
-  StartPlayer(true);
+  int64_t rival = 0, player = 0;
+  StartRivalAndPlayer(rival, player);
   ASSERT_FALSE(HasFatalFailure());
-  const int64_t rival = Saves()->Profile()->Id();
-  Quit();
-  StartPlayer(true);
-  ASSERT_FALSE(HasFatalFailure());
-  const int64_t player = Saves()->Profile()->Id();
   const int rivalBefore = Funds(rival), playerBefore = Funds(player);
 
-  ASSERT_TRUE(server_->Control("rival " + std::to_string(rival) + " drift")["ok"]);
-  auto found = Ask<wire::DriftRealtimeSearchOpponentResponse>(
-      wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT,
-      New<wire::DriftRealtimeSearchOpponentRequest>());
-  ASSERT_TRUE(found && found->Race()) << "no match with the rival";
+  Ptr<wire::DriftRealtimeSearchOpponentResponse> found;
+  Ptr<wire::RealtimeBetStatus> status;
+  MatchAndCall(rival, found, status);
+  ASSERT_FALSE(HasFatalFailure());
   const std::string token = found->Race()->Token();
-  // The rival hosts and acts first; their game is gone, so the server calls for them once
-  // their turn is past its time, and the player's call starts the race.
-  Ptr<wire::RealtimeBetStatus> status = Bet(token, wire::RealtimeBetRequestType::STATUS);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-  while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
-         std::chrono::steady_clock::now() < until) {
-    FramesFor(std::chrono::seconds(1));
-    status = Bet(token, wire::RealtimeBetRequestType::STATUS);
-  }
-  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::PLAYER_TURN);
-  status = Bet(token, wire::RealtimeBetRequestType::CALL);
-  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::START_RACE);
   const int stake = status->PlayerTotalBet()->Cash();
   EXPECT_EQ(Funds(player), playerBefore - stake);
   EXPECT_EQ(Funds(rival), rivalBefore - stake);
@@ -431,33 +447,17 @@ namespace {
 // checksum: the server refuses the end as unverified, the game says so in its alert and shows
 // no result, nothing comes back of the stake, and the player is back in the lobby.
 TEST_F(LiveDriftOnlineTest, ARefusedLiveDriftEndShowsTheAlertAndPaysNothing) {
-  StartPlayer(true);
+  int64_t rival = 0, player = 0;
+  StartRivalAndPlayer(rival, player);
   ASSERT_FALSE(HasFatalFailure());
-  const int64_t rival = Saves()->Profile()->Id();
-  Quit();
-  StartPlayer(true);
-  ASSERT_FALSE(HasFatalFailure());
-  const int64_t player = Saves()->Profile()->Id();
   const int before = Funds(player);
 
   // Matched with a rival whose game is gone; their turn runs out and the player's call starts
   // the race.
-  ASSERT_TRUE(server_->Control("rival " + std::to_string(rival) + " drift")["ok"]);
-  auto found = Ask<wire::DriftRealtimeSearchOpponentResponse>(
-      wire::Operation::DRIFT_REALTIME_SEARCH_OPPONENT,
-      New<wire::DriftRealtimeSearchOpponentRequest>());
-  ASSERT_TRUE(found && found->Race()) << "no match with the rival";
-  const std::string token = found->Race()->Token();
-  Ptr<wire::RealtimeBetStatus> status = Bet(token, wire::RealtimeBetRequestType::STATUS);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-  while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
-         std::chrono::steady_clock::now() < until) {
-    FramesFor(std::chrono::seconds(1));
-    status = Bet(token, wire::RealtimeBetRequestType::STATUS);
-  }
-  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::PLAYER_TURN);
-  status = Bet(token, wire::RealtimeBetRequestType::CALL);
-  ASSERT_TRUE(status && status->State() == wire::RealtimeBetState::START_RACE);
+  Ptr<wire::DriftRealtimeSearchOpponentResponse> found;
+  Ptr<wire::RealtimeBetStatus> status;
+  MatchAndCall(rival, found, status);
+  ASSERT_FALSE(HasFatalFailure());
   const int stake = status->PlayerTotalBet()->Cash();
   ASSERT_GT(stake, 0);
 
