@@ -188,6 +188,31 @@ TEST_F(ItemCardsTest, AllPrizeCardsDrawFromTheirTemplates) {
   }
 }
 
+// A count reads "x4" as drawn, as the prize box's own badge does: the value type's capitals
+// must not turn it into "X4".
+TEST_F(ItemCardsTest, CountsDrawWithASmallX) {
+  auto* consumable = Card<ItemSmallConsumableSubcontroller>(0);
+  consumable->Init(wire::Consumable::ENGINE_UPGRADE_KIT, 4, false);
+  auto* booster = Card<ItemSmallCarBoosterSubcontroller>(1);
+  booster->Init(wire::CarBooster::POWER_BOOST, 2, false);
+  auto* wild = Card<ItemSmallWildCardSubcontroller>(2);
+  wild->Init(wire::WildCardType::BLUEPRINT_YELLOW, 3);
+  auto* coupons = Card<ItemSmallCouponSubcontroller>(3);
+  coupons->Init(5);
+  Frames(2);
+  Render();
+
+  for (AbstractItemSubcontroller* card :
+       std::initializer_list<AbstractItemSubcontroller*>{consumable, booster, wild, coupons}) {
+    const text::TextMesh& mesh = card->GameObject()->Find("Count")->GetComponent<UiText>()->Mesh();
+    ASSERT_GE(mesh.glyphs.size(), 2u) << card->GameObject()->Name();
+    // A small x stands lower than the digit after it; a capital X is as tall.
+    auto height = [](const text::GlyphQuad& q) { return q.corner[3].y - q.corner[0].y; };
+    EXPECT_LT(height(mesh.glyphs[0]), 0.9f * height(mesh.glyphs[1]))
+        << card->GameObject()->Name() << " draws its count with a capital X";
+  }
+}
+
 TEST_F(ItemCardsTest, CreateReusesTheCardInItsSlotAndCachesTheTemplate) {
   auto* first = Card<ItemSmallFundsSubcontroller>(0);
   EXPECT_EQ(Card<ItemSmallFundsSubcontroller>(0), first);
