@@ -1,6 +1,7 @@
 #include "events/league/league_tournament_screen.h"
 
 #include <algorithm>
+#include <set>
 
 #include "career/briefings/distance_icons_settings.h"
 #include "career/briefings/opponent_view.h"
@@ -200,28 +201,35 @@ void LTStageRestrictions::Init(const EventRestrictions& r) {
     }
   }
   if (LTRestrictionEntry* models = brandModelRestriction.get()) {
-    models->SetShown(r.CarModelRestricted);
     models->ClearItems();
-    if (r.CarModelRestricted) {
-      models->SetPassed(true, r.CarModelPassed);
-      for (size_t i = 0; i < r.CarModelsRequired.size(); ++i) {
-        Ptr<Cars::Car> car =
-            settings && settings->Cars() ? settings->Cars()->Item(r.CarModelsRequired[i]) : nullptr;
-        if (!car) {
-          Log::Warning(Format("A season stage asks for car {0}, which the catalogue lacks",
-                              r.CarModelsRequired[i]));
+    // A model the catalogue lacks has no name to show, so it is left out; a row that would name
+    // none of its models is left out whole rather than shown empty.
+    std::vector<Ptr<Cars::Car>> cars;
+    if (r.CarModelRestricted)
+      for (int32_t id : r.CarModelsRequired) {
+        Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(id) : nullptr;
+        if (car) {
+          cars.push_back(car);
           continue;
         }
+        static std::set<int32_t> warned;  // the season's stages repeat it on every tile
+        if (warned.insert(id).second)
+          Log::Warning(Format("A season stage asks for car {0}, which the catalogue lacks", id));
+      }
+    models->SetShown(!cars.empty());
+    if (!cars.empty()) {
+      models->SetPassed(true, r.CarModelPassed);
+      for (size_t i = 0; i < cars.size(); ++i) {
         SceneObject* o = models->AddItem();
         if (!o) break;
         // Every model but the last is followed by a bar.
-        const bool last = i + 1 == r.CarModelsRequired.size();
+        const bool last = i + 1 == cars.size();
         if (SceneObject* brand = o->Find("Brand"))
           if (auto* text = brand->GetComponent<UiText>())
-            text->SetText(OpponentModelFiller::GetBrandName(*settings, car->Id()));
+            text->SetText(OpponentModelFiller::GetBrandName(*settings, cars[i]->Id()));
         if (SceneObject* model = o->Find("Model"))
           if (auto* text = model->GetComponent<UiText>())
-            text->SetText(car->ModelName() + (last ? "" : " | "));
+            text->SetText(cars[i]->ModelName() + (last ? "" : " | "));
       }
     }
   }

@@ -46,6 +46,7 @@ class LTRestrictionEntry : public Component {
   // Copies of the item beside it: the previous ones go.
   SceneObject* AddItem();
   void ClearItems();
+  const std::vector<Ref<SceneObject>>& Items() const { return items_; }
 
  private:
   std::vector<Ref<SceneObject>> items_;

@@ -368,3 +368,46 @@ TEST_F(LeagueTournamentScreenTest, EachStageTileLiesOnTheSeasonPictureItsStageNa
   tile->Init(unknown);
   EXPECT_EQ(tile->background->Picture(), "");
 }
+
+// The offline season's stages ask for a model the catalogue lacks: the row of models names only
+// the cars it has, with a bar between them and none after the last, and is left out when it has
+// none to name.
+TEST_F(LeagueTournamentScreenTest, TheModelsRowNamesOnlyCarsTheCatalogueHas) {
+  auto* screen = Open(false);
+  ASSERT_TRUE(screen);
+  ActiveLTStageTile* active = screen->ActiveTile();
+  ASSERT_TRUE(active && active->Restrictions());
+  LTStageRestrictions& restrictions = *active->stageRestrictions;
+  LTRestrictionEntry& models = *restrictions.brandModelRestriction;
+  ASSERT_TRUE(active->Restrictions()->CarModelRestricted);
+  EXPECT_FALSE(models.GameObject()->ActiveSelf());
+  EXPECT_TRUE(models.Items().empty());
+
+  auto drawn = [&] {
+    std::vector<std::string> texts;
+    for (const auto& item : models.Items())
+      texts.push_back(item->Find("Brand")->GetComponent<UiText>()->text + "/" +
+                      item->Find("Model")->GetComponent<UiText>()->text);
+    return texts;
+  };
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const auto all = settings->Cars()->All();
+  ASSERT_FALSE(all.empty());
+  // A small catalogue may hold one car: it is then asked for twice.
+  const auto cars = std::vector{all.front(), all.back()};
+  EventRestrictions r;
+  r.FillRestrictions(active->StageInfo()->Restrictions(), *settings);
+  r.CarModelsRequired = {-1, cars[0]->Id(), -1, cars[1]->Id(), -1};
+  restrictions.Init(r);
+  EXPECT_TRUE(models.GameObject()->ActiveSelf());
+  const std::vector<std::string> items = drawn();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].substr(items[0].find('/') + 1), cars[0]->ModelName() + " | ");
+  EXPECT_EQ(items[1].substr(items[1].find('/') + 1), cars[1]->ModelName());
+  EXPECT_NE(items[0].substr(0, items[0].find('/')), "");
+
+  r.CarModelsRequired = {-1};
+  restrictions.Init(r);
+  EXPECT_FALSE(models.GameObject()->ActiveSelf());
+  EXPECT_TRUE(drawn().empty());
+}
