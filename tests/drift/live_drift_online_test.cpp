@@ -29,8 +29,10 @@
 #include "player/player_cars.h"
 #include "player/settings.h"
 #include "realtime/modes/rtm_event_element.h"
+#include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/modes/rtm_select_screen.h"
 #include "realtime/search_opponent_screen.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/widgets/timer.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceConfig.h"
@@ -437,6 +439,52 @@ TEST_F(LiveDriftOnlineTest, TheBackKeyOnTheDriftSearchLeavesThePlayerOnTheModeSe
   EXPECT_EQ(top, Ui().GetScreen<RTMSelectScreen>())
       << "the back key left the player on " << (top ? top->GameObject()->Name() : "nothing");
   EXPECT_TRUE(top && top->Shown());
+}
+
+// The drift card's league button, pressed by the mouse, opens the tables; the player goes on
+// there by keys and closes them by the back key. The mode selection then asks the server for its
+// cards again, and the keys come back to the button that opened the tables rather than to the
+// drag card's race button, even while those cards are still on their way.
+TEST_F(LiveDriftOnlineTest, ClosingTheLeagueTablesByKeysGivesTheKeysBackToTheDriftLeagues) {
+  StartPlayer(true);
+  ASSERT_FALSE(HasFatalFailure());
+  RTMSelectScreen* select = OpenModes();
+  ASSERT_TRUE(select);
+  SceneObject* leagues = select->driftEvent.get()->GameObject()->Find("Footer/Leaderboard");
+  ASSERT_NE(leagues, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  Press(leagues);
+  RTMLeaderboardScreen* board = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        board = Ui().GetScreen<RTMLeaderboardScreen>();
+        return board && board->Shown() && Ui().IsInputEnabled();
+      },
+      10))
+      << "the drift card's league button opened no tables";
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(Await(
+      [&] {
+        SceneObject* o = input->Selected();
+        while (o && o != board->GameObject()) o = o->Parent();
+        return o != nullptr;
+      },
+      5))
+      << "the keys did not go into the tables";
+  // The cards' answers come late, so the selection is still asking when it shows again.
+  ASSERT_TRUE(server_->Control("fault delay 1 3")["ok"]);
+  Escape();
+  ASSERT_TRUE(Await(
+      [&] {
+        return !Ui().DoesScreenExist<RTMLeaderboardScreen>() && select->Shown() &&
+               Ui().IsInputEnabled() && !Client()->Active() &&
+               !select->DragEvent()->IsUpdateInProgress() &&
+               !select->driftEvent.get()->IsUpdateInProgress();
+      },
+      10));
+  Frames(60);
+  EXPECT_EQ(input->Selected(), leagues)
+      << "the keys came back to " << (input->Selected() ? input->Selected()->Name() : "nothing");
 }
 
 }  // namespace

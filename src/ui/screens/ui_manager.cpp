@@ -566,6 +566,14 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
     return s && s->IsActiveAndEnabled() && s->Interactable() && o->ActiveInHierarchy() &&
            input->IsRaycastable(o);
   };
+  // The uncovered screen may hold the UI a moment more (its cards asking the server again): the
+  // remembered control cannot be reached yet, so it becomes the screen's choice, which its
+  // showing selects as soon as the UI takes input again.
+  if (SceneObject* r = remembered.get(); r && !takes(r) && IsWithin(r, screen->GameObject())) {
+    auto* s = r->GetComponent<UiSelectable>();
+    if (s && s->IsActiveAndEnabled() && s->Interactable() && r->ActiveInHierarchy())
+      screen->SelectedItem = remembered;
+  }
   for (SceneObject* candidate : {remembered.get(), screen->SelectedItem.get()}) {
     if (takes(candidate)) {
       input->SetSelected(candidate);
