@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../race/race_scene_fixture.h"
+#include "../ui/virtual_pad.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "firstrun/login_manager.h"
@@ -148,6 +149,44 @@ TEST_F(RaceTutorialLaunchTest, ReturnWhileTheMessageWaitsLeavesTheSignInAlone) {
   }
   EXPECT_NE(Ui().GetScreen<TutorialSignInScreen>(), nullptr);
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+}
+
+// The arrows that drive the car also ring the HUD's one button, the sign-in. Once the car is off,
+// the keys and the pad button that shift gear (Space, the pad's A) shift it and nothing else: A is
+// also the pad's press of the ringed control, and a shift must not open the sign-in mid-race.
+TEST_F(RaceTutorialLaunchTest, AShiftOnTheRingedSignInShiftsWithoutOpeningIt) {
+  RaceTutorial* race = Open();
+  ASSERT_NE(race, nullptr);
+  Frame({Key(SDL_SCANCODE_UP, SDLK_UP, true)});
+  ASSERT_TRUE(Until([&] {
+    DragPlayerController* c = race->PlayerController.get();
+    return c && c->RaceStarted && Ui().GetScreen<TutorialMessageScreen>() == nullptr;
+  }));
+  DragHud* hud = race->hud.get();
+  ASSERT_NE(hud, nullptr);
+  CanvasInputModule* keys = Ui().InputModule();
+  ASSERT_NE(keys, nullptr);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  ASSERT_NE(keys->Selected(), nullptr);
+  const int gear = hud->Gear();
+  Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  Frames(5);
+  EXPECT_EQ(Ui().GetScreen<TutorialSignInScreen>(), nullptr);
+  EXPECT_GT(hud->Gear(), gear);
+  {
+    ui::testing::VirtualPad pad(*input_, runtime_);
+    ASSERT_TRUE(pad.Attached());
+    // A shift waits for the one before it to end.
+    const int before = hud->Gear();
+    Until([&] { return race->RaceCar && !race->RaceCar->Physics().Shifting(); });
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    Frames(5);
+    EXPECT_GT(hud->Gear(), before);
+    EXPECT_EQ(Ui().GetScreen<TutorialSignInScreen>(), nullptr);
+  }
+  GamepadInput::ResetForTests();
+  Frame({Key(SDL_SCANCODE_UP, SDLK_UP, false)});
 }
 
 }  // namespace

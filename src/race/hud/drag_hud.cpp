@@ -187,12 +187,30 @@ void DragHud::HideControlGraphics() {
   }
 }
 
+namespace {
+
+CanvasInputModule* UiKeys() {
+  if (!DependencyInjector::Has<UIManager>()) return nullptr;
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  return ui && ui->IsInitialized() ? ui->InputModule() : nullptr;
+}
+
+}  // namespace
+
 void DragHud::OnEnable() {
   SetMultitouch(true);
+  // Once the car is off the pad's shift button shifts gear and nothing else: it does not also
+  // press the control the keys have ringed (the tutorial race's sign-in).
+  if (CanvasInputModule* keys = UiKeys()) {
+    keys->keysOfTheRace = [this](const Input& in) {
+      return raceStarted_ && kShift.padButton >= 0 && in.GetKeyUp(JoystickButton(kShift.padButton));
+    };
+  }
 }
 
 void DragHud::OnDisable() {
   SetMultitouch(false);
+  if (CanvasInputModule* keys = UiKeys()) keys->keysOfTheRace = nullptr;
 }
 
 std::vector<SceneObject*> DragHud::InRaceElements() const {

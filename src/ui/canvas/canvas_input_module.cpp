@@ -376,6 +376,7 @@ void CanvasInputModule::Navigate(Input& in) {
     returnEndedEdit_ = false;
     select = false;
   }
+  if (select && keysOfTheRace && keysOfTheRace(in)) select = false;
   if (!restrictedTargets_.empty()) {
     RestrictedNavigate(nav, select);
     return;

@@ -14,6 +14,7 @@
 // input, with its release if that came meanwhile, so a quick click on an arriving popup acts.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -35,6 +36,9 @@ class CanvasInputModule : public Component {
 
  public:
   bool multitouch = false;
+  // A race's controls read some of the keys that also press the chosen control (the pad's A
+  // shifts gear): while this says the key let go this frame is the race's, it presses nothing.
+  std::function<bool(const Input&)> keysOfTheRace;
   bool enableKeyboardAndGamepadNavigation = true;
   Ref<ButtonHighlighter> buttonHighlighter;  // the root's highlight frame; may be unset
 
