@@ -26,6 +26,7 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/reward_views.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
@@ -233,6 +234,25 @@ TEST_F(BoxRewardControllerTest, ByKeysEachReturnShowsTheNextReward) {
     EXPECT_EQ(funds->Amount, 100 * shown);
     EXPECT_EQ(screen->RemainingRewards(), 3 - shown);
   }
+}
+
+// The chest waits out its half second unseen and then fades in; the first card fades in above it
+// from nothing, not drawn whole for a frame before its fade starts.
+TEST_F(BoxRewardControllerTest, TheChestAndTheFirstCardComeInFromNothing) {
+  auto* screen = Open(7, Cash({100, 200}));
+  ASSERT_NE(screen, nullptr);
+  auto alpha = [](const Ref<SceneObject>& object) {
+    return object->GetComponent<CanvasGroup>()->Alpha();
+  };
+  for (int frame = 0; frame < 20; ++frame) {
+    EXPECT_LT(alpha(screen->treasureChest), 0.01f) << "the chest stands whole at frame " << frame;
+    Frames(1);
+  }
+  ASSERT_TRUE(Until([&] { return screen->WaitsForTap(); }));
+  EXPECT_GT(alpha(screen->treasureChest), 0.99f);
+  Click(screen->treasureChest.get());
+  ASSERT_TRUE(Until([&] { return screen->item1->ActiveSelf(); }));
+  EXPECT_LT(alpha(screen->item1), 0.01f) << "the first card shows whole before it fades in";
 }
 
 TEST_F(BoxRewardControllerTest, ATapWhileTheChestComesInShowsTheFirstRewardAtOnce) {

@@ -224,9 +224,11 @@ void BoxRewardController::Init(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxTy
   else
     SetActive(basicPrizeCounter, false);
   SetLid(false);
-  chestPlanimator->Sample01("Appear", 0);
   SetActive(item1, false);
+  // A planimator takes a pose only once its object has been enabled: the chest is shown first,
+  // then put at the start of its appearance, so that it waits unseen for its fade.
   SetActive(treasureChest, true);
+  chestPlanimator->Sample01("Appear", 0);
   isBoxAppearing_ = true;
   StartRoutine(PlayAfter(0.5f, chestPlanimator, "Appear",
                          {{this, [this] { isBoxAppearing_ = false; }}}, ticket_));
@@ -261,9 +263,9 @@ void BoxRewardController::OnBoxAppeared() {
                            {{this,
                              [this, reward] {
                                SetActive(treasureChest, false);
-                               if (Planimator* p = PlanimatorOf(item1)) p->Sample01("Appear", 0);
                                SetActive(item1, true);
                                SetActive(item1prizeCard, true);
+                               if (Planimator* p = PlanimatorOf(item1)) p->Sample01("Appear", 0);
                                StartRoutine(PlayAfter(
                                    0, PlanimatorOf(item1), "Appear",
                                    {{this, [this, reward] { OpenChest(reward); }}}, ticket_));
@@ -293,10 +295,10 @@ void BoxRewardController::StartSpecialChoice() {
   auto otherCards = [this] {
     for (int32_t i : {0, 2}) {
       Slot& s = SlotAt(i);
-      if (Planimator* p = PlanimatorOf(s.item)) p->Sample01("Appear", 0);
       SetActive(s.item, true);
       SetActive(s.plain, true);
       SetActive(s.prize, false);
+      if (Planimator* p = PlanimatorOf(s.item)) p->Sample01("Appear", 0);
       StartRoutine(PlayAfter(0.25f, PlanimatorOf(s.item), "Appear",
                              {{this,
                                [this, i] {
@@ -311,11 +313,11 @@ void BoxRewardController::StartSpecialChoice() {
                              SetActive(treasureChest, false);
                              isSpecialPrizeClickAllowed_ = true;
                              Slot& middle = SlotAt(1);
-                             if (Planimator* p = PlanimatorOf(middle.item))
-                               p->Sample01("Appear", 0);
                              SetActive(middle.item, true);
                              SetActive(middle.plain, true);
                              SetActive(middle.prize, false);
+                             if (Planimator* p = PlanimatorOf(middle.item))
+                               p->Sample01("Appear", 0);
                              SelectedItem = middle.item;
                              if (CanvasInputModule* input =
                                      uiManager ? uiManager->InputModule() : nullptr)
