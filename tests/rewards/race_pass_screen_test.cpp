@@ -567,6 +567,23 @@ TEST_F(RacePassScreenTest, TheStorePagesTileCountsTheWaitingPrizesAndOpensThePas
   EXPECT_NE(tile->_availableSprite, tile->_unavailableSprite);
 }
 
+// An opener that finds the pass already open (the shop's race pass tile, in a shop opened over
+// the pass) gets the open pass and fills it again: the track keeps its ten tiers, once each.
+TEST_F(RacePassScreenTest, AnotherOpenerWhileThePassIsOpenKeepsOneRowATier) {
+  RacePassScreen* pass = Open();
+  ASSERT_NE(pass, nullptr);
+  SceneObject* track = pass->_rewardsHandler->_tierRewardParent.get();
+  ASSERT_NE(track, nullptr);
+  const size_t rows = track->Children().size();
+  auto* again = Ui().Open<RacePassScreen>();
+  ASSERT_EQ(again, pass);
+  again->Init();
+  Frames(2);
+  EXPECT_EQ(pass->_rewardsHandler->Rewards().size(), 10u);
+  EXPECT_EQ(track->Children().size(), rows);
+  EXPECT_TRUE(Claimable(Row(*pass, 2)->_freeReward.get()));
+}
+
 TEST_F(RacePassScreenTest, BeforeThePassOpensTheTileNamesItsStageOnlyWhenTheConfigurationGivesIt) {
   auto* lobby = Ui().GetScreen<LobbyScreen>();
   ASSERT_NE(lobby, nullptr);

@@ -210,6 +210,13 @@ void RacePassScreen::OpenRacePassInfo() {
 }
 
 void RacePassScreen::Init() {
+  // Every opener fills the pass, also one that finds it open already (below a shop opened from
+  // it): the track is built once, and a later fill only refreshes it.
+  if (initialized_) {
+    UpdateView();
+    StartSeasonTimer();
+    return;
+  }
   initialized_ = true;
   const Ptr<wire::RacePassConfig> config =
       racePassHelper ? racePassHelper->RacePassConfig() : nullptr;

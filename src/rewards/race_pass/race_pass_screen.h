@@ -111,6 +111,8 @@ class RacePassScreen : public PlanimatedScreen {
   // points at it.
   TierReward* FirstAvailableReward() const;
 
+  // Builds the track and fills the screen; called again on a pass already open (the opener
+  // found it below the screens over it), it only refreshes.
   void Init();
   void UpdateView();
   // The info button: the season's announcement over this screen.
