@@ -5,6 +5,7 @@
 #include "core/injector.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
+#include "events/car_intro/car_introduction_popup_controller.h"
 #include "events/car_intro/event_car_intro_result_screen.h"
 #include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/car_intro/event_car_intro_season_screen_v2.h"
@@ -13,6 +14,8 @@
 #include "events/leaderboard/leaderboard_intro_screen.h"
 #include "lobby/lobby_screen.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
+#include "player/player_cars.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -21,16 +24,24 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarIntroStats.h"
+#include "wire/Car.h"
+#include "wire/Config.h"
 #include "wire/Coupon.h"
 #include "wire/EventAwardStats.h"
+#include "wire/NotificationConfig.h"
 #include "wire/Prize.h"
+#include "wire/ServerNotification.h"
+#include "wire/ServerNotificationType.h"
+#include "wire/Variant.h"
 #include "wire/WildCard.h"
+#include "wire/codec.h"
 
 REFLECT(UITestCarIntro, UITest);
 UI_TEST_FIXTURE(UITestCarIntro)
 UI_SET_UP(UITestCarIntro, Init)
 UI_TEST(UITestCarIntro, EndedEventShowsItsResultOnce)
 UI_TEST(UITestCarIntro, OlderBriefingRacesFromTheSeasonScreen)
+UI_TEST(UITestCarIntro, TheBriefingPresentsANewCarOnce)
 
 namespace {
 
@@ -131,4 +142,59 @@ Routine UITestCarIntro::OlderBriefingRacesFromTheSeasonScreen() {
   co_await WaitScreenAppeared<EventCarIntroSeasonScreen>();
   if (uiManager->DoesScreenExist<EventCarIntroSeasonScreenV2>())
     Fail("the older briefing stayed open under the season screen");
+}
+
+Routine UITestCarIntro::TheBriefingPresentsANewCarOnce() {
+  co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  // The server introduces a catalogue car the player does not own, from a minute ago.
+  Ptr<Cars::Car> car;
+  for (const Ptr<Cars::Car>& c : settings->Cars()->All())
+    if (c && !settings->Profile()->PlayerCars->HasStockCar(c->Id())) {
+      car = c;
+      break;
+    }
+  if (!car) {
+    // A catalogue of the player's cars alone gets one more, as a new catalogue would bring it.
+    Ptr<Cars::Car> owned = settings->Cars()->All().front();
+    Ptr<wire::Car> record = wire::Clone(owned->Thrift());
+    record->SetId(owned->Id() + 1000);
+    car = New<Cars::Car>(record);
+    settings->Cars()->AddCar(car);
+  }
+  auto notification = New<wire::ServerNotification>();
+  notification->SetId(wire::Bytes{0x45});
+  notification->SetType(wire::ServerNotificationType::CAR_INTRO_POPUP);
+  auto parameter = New<wire::Variant>();
+  parameter->SetValue_i32(car->Id());
+  auto parameters = New<List<Ptr<wire::Variant>>>();
+  parameters->Add(parameter);
+  notification->SetParameters(parameters);
+  notification->SetStartTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 60));
+  auto list = New<List<Ptr<wire::ServerNotification>>>();
+  list->Add(notification);
+  auto served = New<wire::NotificationConfig>();
+  served->SetServerNotifications(list);
+  settings->Config()->GetThriftData()->SetNotification(served);
+
+  uiManager->Open<EventCarIntroSeasonScreenV2>();
+  co_await WaitScreenAppeared<CarIntroductionPopupController>();
+  auto* popup = uiManager->GetScreen<CarIntroductionPopupController>();
+  Check(popup && popup->Car() == car, "the popup presents the introduced car");
+  co_await WaitFor(New<ObjectAppeared>("Panel/Buttons/Button-Dealer"));
+  if (FindActiveObject("Panel/Buttons/Button-Event"))
+    Fail("a player without the car is offered the way back to the event");
+  co_await Seconds{1};
+  co_await Press("Panel/Buttons/Button-Close");
+  co_await WaitScreenDisappeared<CarIntroductionPopupController>();
+  co_await WaitScreenAppeared<EventCarIntroSeasonScreenV2>();
+
+  // The briefing shown again does not present the same car twice.
+  uiManager->GetScreen<EventCarIntroSeasonScreenV2>()->CloseScreen();
+  co_await WaitScreenDisappeared<EventCarIntroSeasonScreenV2>();
+  uiManager->Open<EventCarIntroSeasonScreenV2>();
+  co_await WaitScreenAppeared<EventCarIntroSeasonScreenV2>();
+  co_await Seconds{1};
+  if (uiManager->DoesScreenExist<CarIntroductionPopupController>())
+    Fail("the same introduction was presented a second time");
 }

@@ -17,4 +17,5 @@ class UITestCarIntro : public UITest {
   Routine Init();
   Routine EndedEventShowsItsResultOnce();
   Routine OlderBriefingRacesFromTheSeasonScreen();
+  Routine TheBriefingPresentsANewCarOnce();
 };
