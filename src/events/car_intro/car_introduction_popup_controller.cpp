@@ -5,8 +5,6 @@
 #include "cars/car_asset_manager.h"
 #include "cars/dealer/cars_filter.h"
 #include "core/log.h"
-#include "engine/render/texture.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -16,11 +14,12 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 
 REFLECT(CarIntroductionPopupController, ScreenController, FIELD(carNameText), FIELD(titleText),
-        FIELD(carPicture), FIELD(shopButton), FIELD(selectEventButton), METHOD(OnGoToShopPressed),
-        METHOD(OnSelectEventPressed));
+        FIELD(carPicture), FIELD(carModelPicture), FIELD(shopButton), FIELD(selectEventButton),
+        METHOD(OnGoToShopPressed), METHOD(OnSelectEventPressed));
 
 namespace {
 
@@ -30,12 +29,6 @@ void Write(const Ref<UiText>& label, std::string text) {
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.get()) o->SetActive(shown);
-}
-
-Ptr<Texture2D> LoadPicture(const std::string& path) {
-  for (const char* extension : {".png", ".svg"})
-    if (Resources::Exists(path + extension)) return Texture2D::Load(path + extension);
-  return nullptr;
 }
 
 }  // namespace
@@ -66,18 +59,18 @@ void CarIntroductionPopupController::OnStart() {
 }
 
 void CarIntroductionPopupController::ShowPicture() {
-  UiPicture* picture = carPicture.get();
-  if (!picture) return;
-  const std::string own = std::string(PicturePrefix) + "-" + car_->AdditionalAssetName();
-  Ptr<Texture2D> texture = LoadPicture(own);
-  if (!texture) {
-    Log::Warning("Can't find texture " + own);
-    texture = LoadPicture(PicturePrefix);
+  if (UiPicture* stage = carPicture.get(); stage && uiAssets) {
+    const std::string own = std::string(PicturePrefix) + "-" + car_->AdditionalAssetName();
+    Ptr<UiSprite> sprite = uiAssets->LoadSprite(own, true);
+    if (!sprite) {
+      Log::Warning("Can't find texture " + own);
+      sprite = uiAssets->LoadSprite(PicturePrefix);
+    }
+    if (sprite) sprite->ApplyTo(stage);
   }
-  // Generated cars come without drawn presentation pictures: the car's own picture shows it.
-  if (!texture && carAssetService) texture = carAssetService->GetCarThumbnail(car_);
-  if (texture)
-    picture->SetTexture("car-intro-presentation-" + std::to_string(car_->Id()), texture.get());
+  // The stage holds no car: the car stands on it as the garage draws it, as on the event tiles.
+  if (carModelPicture && carAssetService)
+    CarAssetManager::ShowThumbnail(carModelPicture.get(), carAssetService->GetCarThumbnail(car_));
 }
 
 void CarIntroductionPopupController::OnGoToShopPressed() {

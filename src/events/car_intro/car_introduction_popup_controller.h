@@ -6,8 +6,11 @@
 //   auto* popup = uiManager->Open<CarIntroductionPopupController>();
 //   popup->Init(car);                       // before it starts
 //
-// `PopupsManager::ShowCarIntroPresentationPopup` picks the notification and opens it. A popup
-// started without a car shows no name or picture and stays closable. Main thread only.
+// `PopupsManager::ShowCarIntroPresentationPopup` picks the notification and opens it. The
+// picture is the car's own presentation stage (`PicturePrefix`-<additional asset name>, or the
+// generic stage with a warning when the car has none) with the car drawn from its model standing
+// on it. A popup started without a car shows no name or picture and stays closable. Main thread
+// only.
 
 #include "player/catalogue/cars.h"
 #include "ui/screens/screen_controller.h"
@@ -15,6 +18,7 @@
 class CarAssetManager;
 class CarsFilter;
 class GameEventManager;
+class UIAssetManager;
 class UiPicture;
 class UiText;
 
@@ -29,10 +33,13 @@ class CarIntroductionPopupController : public ScreenController {
   Inject<CarAssetManager> carAssetService{this};
   Inject<GameEventManager> eventService{this};
   Inject<CarsFilter> shopFilter{this};
+  Inject<UIAssetManager> uiAssets{this};
 
   // Set from the template.
   Ref<UiText> carNameText, titleText;
   Ref<UiPicture> carPicture;
+  // The car itself, drawn from its model, over the stage of `carPicture`.
+  Ref<UiPicture> carModelPicture;
   Ref<SceneObject> shopButton, selectEventButton;
 
   void Init(Ptr<Cars::Car> car) { car_ = std::move(car); }

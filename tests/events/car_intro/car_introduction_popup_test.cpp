@@ -4,12 +4,16 @@
 // and closes for one who has it; by mouse and by keys.
 #include "events/car_intro/car_introduction_popup_controller.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "../event_lobby_fixture.h"
 
 #include "cars/dealer/cars_filter.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/popups/popups_manager.h"
 #include "player/config.h"
@@ -132,6 +136,45 @@ TEST_F(CarIntroductionPopupTest, ANewCarLeadsToTheDealerShowingItAloneAndAnOwned
   auto filter = DependencyInjector::Resolve<CarsFilter>();
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Shop"; }));
   EXPECT_EQ(filter->Conditions()->ModelIdsFilter, std::vector<int32_t>{newCar_->Id()});
+}
+
+TEST_F(CarIntroductionPopupTest, TheCarStandsOnItsOwnStageOrWithAWarningOnTheGenericOne) {
+  std::vector<std::string> warnings;
+  const int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  // A car of the catalogue, and one whose asset has no stage drawn for it.
+  Ptr<wire::Car> record = wire::Clone(ownedCar_->Thrift());
+  record->SetId(ownedCar_->Id() + 2000);
+  record->SetAssetName("car99");
+  Ptr<Cars::Car> unstaged = New<Cars::Car>(record);
+  settings_->Cars()->AddCar(unstaged);
+  struct Case {
+    Ptr<Cars::Car> car;
+    std::string stage;
+    bool warned;
+  };
+  const std::string prefix = CarIntroductionPopupController::PicturePrefix;
+  uint8_t id = 10;
+  for (const Case& c : {Case{newCar_, prefix + "-" + newCar_->AdditionalAssetName(), false},
+                        Case{unstaged, prefix, true}}) {
+    warnings.clear();
+    Serve({Notification(id++, ServerNotificationType::CAR_INTRO_POPUP, c.car->Id(), 0, 0)});
+    ASSERT_TRUE(Present());
+    auto* popup = UntilShown<CarIntroductionPopupController>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->carPicture->Picture(), "sprites/" + c.stage) << c.car->AssetName();
+    // The car itself stands on the stage, drawn from its model.
+    EXPECT_FALSE(popup->carModelPicture->Picture().empty()) << c.car->AssetName();
+    const std::string warning = "Can't find texture " + prefix + "-" + c.car->AdditionalAssetName();
+    const bool warned = std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {
+      return w.find(warning) != std::string::npos;
+    });
+    EXPECT_EQ(warned, c.warned) << c.car->AssetName();
+    Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    ASSERT_TRUE(UntilBackInLobby());
+  }
+  LogSink::RemoveObserver(observer);
 }
 
 }  // namespace
