@@ -18,7 +18,8 @@ with premium funds, a real prize), the rewards of
 the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift),
 the team tournament of `team_event_operations.py` (registering a team, its day's races), the
 special race set of `special_race_set_operations.py` (its rivals raced one after another), the
-weekly leaderboard event of `weekly_event_operations.py` and its board, the players'
+weekly leaderboard event of `weekly_event_operations.py` and its board, the car introduction
+of `car_intro_operations.py` (its event and its presentation), the players'
 achievements and their levels (`achievement_operations.py`) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
@@ -221,6 +222,12 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                admitted to both weekly events (a model restriction, failed by
                                other cars), or any;
                                no event
+    car_intro CAR on|off       introduces catalogue car CAR (`car_intro_operations.py`; the
+                               catalogue grows to hold it, as bump cars grows it): every
+                               car carries its car-introduction event, five stages of two races
+                               that only CAR may race, and the configuration its presentation
+                               notification (CAR_INTRO_POPUP), which the game shows once when
+                               the event is opened; off (or "car_intro off"): neither
     rumble on [FROM TO] | off  the lobby sync offers the two rumbles of `rumble_operations.py`
                                (entered for their fee, raced, completed with the first places'
                                bank shares and the quest one win on for a winner), its made-up
@@ -281,6 +288,7 @@ import rent_operations  # noqa: E402
 import special_race_set_operations  # noqa: E402
 import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
+import car_intro_operations  # noqa: E402
 import achievement_operations  # noqa: E402
 import reward_operations  # noqa: E402
 import rumble_operations  # noqa: E402
@@ -1009,7 +1017,7 @@ class State:
              "career_offer", "rent_cars", "career_millis", "career_car", "career_any_car",
              "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
-             "ml_discount", "tickets", "wheel_off", "rumble")
+             "ml_discount", "tickets", "wheel_off", "rumble", "car_intro", "car_intro_version")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
     WEEKLY_BY_PLAYER = ("times", "league_times", "created", "runs")
 
@@ -1059,6 +1067,10 @@ class State:
         self.tickets = None
         # The rumble that the control opened (rumble_operations.py): {"since": when} or None.
         self.rumble = None
+        # The introduced car (car_intro_operations.py): {"car", "started", "ends", "id"} or
+        # None, and how often the control switched it.
+        self.car_intro = None
+        self.car_intro_version = 0
         # Whether a drift season runs (offer_operations.py).
         self.drift_season = False
         # Whether the profiles hold the career offer (offer_operations.py).
@@ -1271,7 +1283,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
               special_race_set_operations.SpecialRaceSetOperations,
               team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
-              socketserver.BaseRequestHandler):
+              car_intro_operations.CarIntroOperations, socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -2049,6 +2061,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       **market_operations.config_fields(
                                           r, self.state.storage_slots),
                                       carClassTier=self.class_tier_config(r),
+                                      notification=self.car_intro_notifications(),
                                       **self.offer_config_fields(),
                                       **self.ticket_config_fields())
         with self.state.lock:
@@ -2203,7 +2216,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
     def challenge_events_version(self):
         """The version of every car's event list: it changes whenever the events do."""
         return (1 + self.tournament_events_version() + self.state.short_term_version +
-                self.state.unlocks_version)
+                self.state.unlocks_version + self.state.car_intro_version)
 
     def on_ChallengeEventSync(self, req):
         """The car's game events: the team tournament's (`team_event_operations.py`) when the
@@ -2227,10 +2240,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 fields["allEvents"] = ([] if car is None else
                                        self.tournament_events(self.session["user"], car) +
                                        self.short_term_events(car) +
+                                       self.car_intro_events(car) +
                                        self.special_set_events(self.session["user"]) +
                                        self.realtime_events(opened_content(user)))
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)
+        if self.state.car_intro is not None:
+            opened = opened | {"EVENT_GROUP_CAR_INTRO"}
         groups = importlib.import_module("network_event.constants").EVENT_GROUP_MAP
         fields["lockedEventTypes"] = [
             r.make("EventTypeInfo", unlockableContent=group, eventType=event_type)
@@ -3439,6 +3455,13 @@ class Control(socketserver.StreamRequestHandler):
                     st.board_times.append({"user": racer, "name": " ".join(rest[:-numbers]),
                                            "car": car, "millis": millis, "distance": distance})
                     reply["user"] = racer
+                elif cmd == "car_intro":
+                    reply.update(car_intro_operations.CarIntroOperations.car_intro_control(
+                        st, rest))
+                    # A new car comes with its introduction: the catalogue grows to hold it.
+                    if rest[1:] == ["on"]:
+                        st.versions["cars"] = max(st.versions["cars"],
+                                                  int(rest[0]) - len(NEW_PLAYER_CARS) + 1)
                 elif cmd == "short_term":
                     reply.update(
                         weekly_event_operations.WeeklyEventOperations.short_term_control(st, rest))

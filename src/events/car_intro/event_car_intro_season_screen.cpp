@@ -19,6 +19,7 @@
 #include "events/game_event_model.h"
 #include "events/leaderboard/leaderboard_intro_screen.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/popups/popups_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
@@ -424,6 +425,13 @@ void EventCarIntroSeasonScreen::ChangeCar() {
           if (profile && previous && profile->PlayerCars->ContainsCar(previous->Id()))
             profile->PlayerCars->SetCurrentCar(previous);
         }}});
+}
+
+void EventCarIntroSeasonScreen::OnShow() {
+  EventBriefingBaseV2::OnShow();
+  // The event is where a player meets its new car: the server's presentation of it, once.
+  if (auto popups = DependencyInjector::Resolve<PopupsManager>())
+    popups->ShowCarIntroPresentationPopup();
 }
 
 void EventCarIntroSeasonScreen::OnClose() {

@@ -116,6 +116,9 @@ class EventCarIntroSeasonScreen : public EventBriefingBaseV2 {
   int32_t GetCurrentRace(int32_t stage) const;
 
  protected:
+  // Shown, it presents a newly introduced car once
+  // (`PopupsManager::ShowCarIntroPresentationPopup`).
+  void OnShow() override;
   void OnClose() override;
 
  private:
