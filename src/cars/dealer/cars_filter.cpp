@@ -325,9 +325,17 @@ Ptr<FilteredCars> CarsFilter::GetFilteredCars() {
 }
 
 std::string CarsFilter::GetFilterHeader() const {
-  if (conditions_->FilterType() == FilterConditionsType::GameplayEvents)
-    return Localize(CarDealerFilterHeader::DisabledFilter);
-  return Localize(CarDealerFilterHeader::GetCarDealerHeader(*conditions_));
+  const char* key = conditions_->FilterType() == FilterConditionsType::GameplayEvents
+                        ? CarDealerFilterHeader::DisabledFilter
+                        : CarDealerFilterHeader::GetCarDealerHeader(*conditions_);
+  // That last caption reads "all cars", which a list of chosen models (a new car's
+  // presentation, an event's car) is not: it names its one model, or says the cars were chosen.
+  const std::vector<int32_t>& models = conditions_->ModelIdsFilter;
+  if (key != CarDealerFilterHeader::DisabledFilter || models.empty()) return Localize(key);
+  Ptr<::Cars> cars = settings ? settings->Cars() : nullptr;
+  if (Ptr<Cars::Car> car = models.size() == 1 && cars ? cars->Item(models.front()) : nullptr)
+    return car->ModelName();
+  return Localize(CarDealerFilterHeader::ModelFilter);
 }
 
 void CarDealerHelper::OpenDefaultCarDealer() {

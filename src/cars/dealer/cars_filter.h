@@ -231,6 +231,8 @@ inline constexpr const char* DisabledBrandFilter = "CardealerFeedDisabledBrandFi
 inline constexpr const char* DisabledCareerFilter = "CardealerFeedDisabledCareerFilter";
 inline constexpr const char* DisabledPromoFilter = "CardealerFeedDisabledPromoFilter";
 inline constexpr const char* DisabledFilter = "CardealerFeedDisabledFilter";
+// A list narrowed to several chosen models, whose caption would otherwise claim every car.
+inline constexpr const char* ModelFilter = "CardealerFeedModelFilter";
 // The text key of the dealer kind's header.
 const char* GetCarDealerHeader(const CarFilterConditions& conditions);
 }  // namespace CarDealerFilterHeader

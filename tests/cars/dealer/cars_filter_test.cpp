@@ -131,6 +131,36 @@ TEST_F(CarsFilterTest, EventConditionsNeedEveryListAndDealerConditionsAnyOne) {
   EXPECT_EQ(filter_->GetFilterHeader(), Localize(CarDealerFilterHeader::DisabledFilter));
 }
 
+TEST_F(CarsFilterTest, AListOfChosenModelsIsCaptionedByItsModelAndNeverAsAllCars) {
+  Add(1, "camaro", wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET, 10);
+  Add(2, "barracuda", wire::CarClass::STREET_RACER, wire::Tier::STREET, 20);
+  struct Case {
+    bool event;
+    std::vector<int32_t> models, brands;
+    std::string header;
+  };
+  for (const Case& c : {
+           // A new car's presentation: the dealer's conditions, one model.
+           Case{false, {1}, {}, "camaro"},
+           // An event's car: the event's conditions, one model.
+           Case{true, {2}, {}, "barracuda"},
+           Case{false, {1, 2}, {}, Localize(CarDealerFilterHeader::ModelFilter)},
+           Case{false, {99}, {}, Localize(CarDealerFilterHeader::ModelFilter)},
+           // The dealer's own captions come first, as before.
+           Case{false, {1}, {20}, Localize(CarDealerFilterHeader::DisabledBrandFilter)},
+           Case{false, {}, {}, Localize(CarDealerFilterHeader::DisabledFilter)},
+       }) {
+    if (c.event) {
+      filter_->ChangeFilterConditions(New<EventsFilterConditions>());
+    } else {
+      filter_->ChangeFilterConditions(New<CarDealerFilerConditions>());
+    }
+    filter_->SetModelIdsFilter(c.models);
+    filter_->SetBrandsFilter(c.brands);
+    EXPECT_EQ(filter_->GetFilterHeader(), c.header) << c.event << " " << c.models.size();
+  }
+}
+
 TEST_F(CarsFilterTest, AFilterOfAllCarsOrOfNothingListsEveryCar) {
   Add(1, "camaro", wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET, 10);
   Add(2, "barracuda", wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET, 20);
