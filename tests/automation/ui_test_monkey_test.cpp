@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -38,6 +39,16 @@ TEST(UITestMonkeyEnvironment, AWholeNumberInRangeIsTakenAnythingElseKeepsTheDefa
         << (c.text ? c.text : "(unset)");
   }
   ::unsetenv("MONKEY_TEST_VALUE");
+}
+
+// The freeze watch counts the game's seconds, which a headless run makes of its frames: an action
+// takes up to ten frames on average (a tenth of them are waits of up to two seconds), so a run of
+// any length is watched for longer than its actions can take, and never for less than an hour.
+TEST(UITestMonkeyEnvironment, TheFreezeWatchOutlastsTheRun) {
+  for (int actions : {0, 1000, 20000, 26000, 100000, 10000000}) {
+    const double gameSeconds = actions * 10.0 / 60.0;
+    EXPECT_GE(UITestMonkey::FreezeSeconds(actions), std::max(3600.0, 1.4 * gameSeconds)) << actions;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "automation/monkey/ui_test_monkey.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -123,6 +124,13 @@ uint64_t UITestMonkey::FromEnvironment(const char* name, uint64_t fallback, uint
   return value;
 }
 
+int32_t UITestMonkey::FreezeSeconds(int actions) {
+  // A quarter of a second an action: measured, a run spends about 0.14 s of the game's time on
+  // each (a game hour is some 26,000 actions).
+  const int64_t seconds = std::max<int64_t>(3600, (int64_t{actions} + 3) / 4);
+  return static_cast<int32_t>(std::min<int64_t>(seconds, std::numeric_limits<int32_t>::max()));
+}
+
 UiEventSystem* UITestMonkey::Events() const {
   CanvasInputModule* module = CurrentUIManager().InputModule();
   return module ? module->EventSystem() : nullptr;
@@ -213,13 +221,16 @@ Routine UITestMonkey::PauseAndResume() {
 }
 
 Routine UITestMonkey::RandomActions() {
-  // The run is long by design: the runner's freeze watch gets an hour of real time, or as many
-  // seconds as MONKEY_SECONDS gives, so that a longer session is not cut off at the hour.
-  if (TestsRunner* runner = TestsRunner::Running())
-    runner->TestFreezedTimeMs = static_cast<int32_t>(
-        FromEnvironment("MONKEY_SECONDS", 3600, std::numeric_limits<int32_t>::max()));
   seed_ = FromEnvironment("MONKEY_SEED", Seed, std::numeric_limits<uint64_t>::max());
   const int actions = static_cast<int>(FromEnvironment("MONKEY_ACTIONS", Actions, 10000000));
+  // The run is long by design. The runner's freeze watch counts the game's seconds (in a
+  // headless run the virtual clock's, made of frames): it gets as many as the run's actions can
+  // take, at least an hour, or as many as MONKEY_SECONDS gives, so that a longer run is not cut
+  // off at the game's hour.
+  if (TestsRunner* runner = TestsRunner::Running())
+    runner->TestFreezedTimeMs = static_cast<int32_t>(
+        FromEnvironment("MONKEY_SECONDS", static_cast<uint64_t>(FreezeSeconds(actions)),
+                        std::numeric_limits<int32_t>::max()));
   random_.Seed(seed_);
   Log::Info(Format("Monkey: seed {0}, {1} actions", std::to_string(seed_), actions));
   co_await LoadLobbyHome();

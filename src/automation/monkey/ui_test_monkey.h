@@ -4,8 +4,9 @@
 // no input lock may be left and the UI must take input again. The check runs it in the
 // sanitizers' build at several seeds (ctest entries monkey.UITestMonkey.SEED); by hand:
 // strevo --test UITestMonkey --headless. MONKEY_SEED and MONKEY_ACTIONS in the environment choose
-// another seed and length, MONKEY_SECONDS how long the runner waits before it calls the run
-// frozen (an hour); the run logs the seed it used, so a failing run can be repeated.
+// another seed and length, MONKEY_SECONDS how many of the game's seconds the runner waits before
+// it calls the run frozen (a quarter of a second an action, at least an hour); the run logs the
+// seed it used, so a failing run can be repeated.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ class UITestMonkey : public UITestCareer {
   // A whole number at most `limit` from the environment variable `name`; `fallback` when it is
   // unset, empty or not such a number (which is logged).
   static uint64_t FromEnvironment(const char* name, uint64_t fallback, uint64_t limit);
+  // The seconds the runner's freeze watch waits for a run of `actions` when MONKEY_SECONDS does
+  // not say.
+  static int32_t FreezeSeconds(int actions);
 
   Routine RandomActions();
 
