@@ -138,7 +138,19 @@ void OfflineRumbleEventManager::SendRumbleLeaveRequest(
     onFailure.Fire();
     return;
   }
-  onSuccess.Fire(New<wire::RumbleLeaveResponse>());
+  auto response = New<wire::RumbleLeaveResponse>();
+  if (playOnTheClock_ && played_) {
+    // As a server would: before the start the fee comes back; once the rumble has started the
+    // answer says so, and the player races.
+    UpdatePlayedStatus();
+    const Ptr<wire::RumbleStatus> status =
+        rumbleStatusResponse_ ? rumbleStatusResponse_->Status() : nullptr;
+    if (status && status->State() == wire::RumbleState::PREPARATION)
+      ReturnPlayedEntry();
+    else
+      response->SetStatus(status);
+  }
+  onSuccess.Fire(response);
 }
 
 void OfflineRumbleEventManager::SendRaceEndRequest(
@@ -202,6 +214,20 @@ bool OfflineRumbleEventManager::ChargePlayedEntry(const wire::Rumble& rumble) {
   record->SetPremiumFunds(record->PremiumFunds() - premium);
   OfflinePrizePayment::Announce(*profile);
   return true;
+}
+
+void OfflineRumbleEventManager::ReturnPlayedEntry() {
+  const Ptr<wire::Rumble> rumble = played_;
+  played_ = nullptr;
+  playedField_ = nullptr;
+  rumbleStatusResponse_ = nullptr;
+  const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  const Ptr<wire::Profile> record = profile ? profile->Thrift() : nullptr;
+  const Ptr<wire::Price>& fee = rumble ? rumble->ParticipationCost() : nullptr;
+  if (!record || !fee) return;
+  record->SetFunds(record->Funds() + fee->Amount());
+  record->SetPremiumFunds(record->PremiumFunds() + fee->PremiumAmount());
+  OfflinePrizePayment::Announce(*profile);
 }
 
 Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreatePlayedField(

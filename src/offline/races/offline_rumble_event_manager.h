@@ -73,10 +73,11 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   // `kPlayWaitSeconds` after the player's race ends. Entering takes the fee from the player's
   // balance (an entry he cannot pay fails and changes nothing); the field is the rumble's
   // racers under their own names and cars, who race times close to the player's once his race
-  // is in; the standings rank everyone by time, and at the end the places with a prize share
-  // the bank, the player's share going onto his balance. Each entry carries the rumble quest at
-  // the progress of this run, and the completed answer carries it one rumble further (never
-  // past its end). Without it the presets answer unchanged.
+  // is in; leaving before the start gives the fee back, and a leave once the race has started
+  // answers that it started; the standings rank everyone by time, and at the end the places
+  // with a prize share the bank, the player's share going onto his balance. Each entry carries
+  // the rumble quest at the progress of this run, and the completed answer carries it one
+  // rumble further (never past its end). Without it the presets answer unchanged.
   void PlayOnTheClock() { playOnTheClock_ = true; }
   static constexpr int64_t kPlayWaitSeconds = 10;
   // A rival's time is the player's times a factor within this much either way.
@@ -106,6 +107,8 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   int32_t playedProgress_ = 0;
   void UpdatePlayedStatus();
   bool ChargePlayedEntry(const wire::Rumble& rumble);
+  // A rumble left before its start: the fee goes back onto the balance and the entry is gone.
+  void ReturnPlayedEntry();
   Ptr<wire::RumbleLeaderboard> CreatePlayedField(const wire::Rumble& rumble);
   void RecordPlayedRace(const wire::RaceDetails* details);
   void PayPlayedShares();

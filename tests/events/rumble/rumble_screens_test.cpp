@@ -318,6 +318,25 @@ TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
   EXPECT_TRUE(UntilShown<RandomRumbleScreen>());
 }
 
+// In a played offline game the rumble takes its fee on entering; leaving the waiting room by
+// Escape before the start gives it back, as the banner then says.
+TEST_F(RumbleScreensTest, LeavingTheWaitingRoomBeforeTheStartGivesTheFeeBack) {
+  rumbles_->PlayOnTheClock();
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  const int32_t funds = profile->Funds();
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  const int32_t fee = list->Groups()[1]->Rumble()->ParticipationCost()->Amount();
+  ASSERT_GT(fee, 0);
+  Click(list->Groups()[1]->GameObject());
+  ASSERT_TRUE(UntilShown<RandomRumbleBriefingScreen>());
+  EXPECT_EQ(profile->Funds(), funds - fee);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
+  ASSERT_TRUE(UntilShown<RandomRumbleScreen>());
+  EXPECT_EQ(profile->Funds(), funds);
+}
+
 // A player short of the fee who tops up in the shop from the shortage popup is taken on into
 // the waiting room once the shop closes, without pressing the group again.
 TEST_F(RumbleScreensTest, ToppingUpInTheShopFromTheShortagePopupCarriesOnIntoTheRumble) {
