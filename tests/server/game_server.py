@@ -232,7 +232,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (entered for their fee, raced, completed with the first places'
                                bank shares and the quest one win on for a winner), its made-up
                                racers' times drawn from FROM to TO milliseconds (default 8200
-                               11400; slow ones let a player win), or none
+                               11400; slow ones let a player win), or none; "rumble carless"
+                               offers them too, but entering hands out no car to race
     quit                       stop the server
 
 Faults: drop_on_handshake, silent_on_handshake (the handshake goes unanswered), drop_after_nonce,
@@ -3348,10 +3349,12 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "rumble":
                     # "rumble on [FROM TO]" or "rumble off" (rumble_operations.py).
                     st.rumble = None
-                    if rest[0] == "on":
+                    if rest[0] in ("on", "carless"):
                         st.rumble = {"since": time.time()}
                         if len(rest) > 2:
                             st.rumble["rivals"] = sorted([int(rest[1]), int(rest[2])])
+                        if rest[0] == "carless":
+                            st.rumble["carless"] = True
                     st.save()
                 elif cmd == "drift_season":
                     if st.drift_season != (rest[0] == "on"):

@@ -5,7 +5,8 @@ one for FUNDS_FEE funds, each for MAX_PARTICIPANTS racers, started START_AGO sec
 "rumble on", whose first three places share the bank of the fees less COMMISSION percent
 (PLACE_PERCENTS). Entering one (RUMBLE_ENTER) takes its fee and seats the player with RIVALS
 made-up racers: the answer carries the rumble's token, the field, the car all of them race (the
-stock form of the player's current car), a quarter of a mile on a night track and the rumble
+stock form of the player's current car, or the first catalogue car for a player who has none;
+none at all after "rumble carless"), a quarter of a mile on a night track and the rumble
 quest (QUEST_MAX wins for QUEST_KITS engine kits); a player without the fee is refused with the
 technical error; the made-up racers' times are drawn from RIVAL_MILLIS or the range the control
 gave. The status (RUMBLE_STATUS) is PREPARATION for WAIT_SECONDS after the entry, then
@@ -50,6 +51,8 @@ WAIT_SECONDS = 8
 COMPETITION_SECONDS = 120
 QUEST_MAX = 10
 QUEST_KITS = 6
+# The car handed out to a player who owns none: the test server's first catalogue car.
+FIRST_CATALOGUE_CAR = 1
 # A race that reports no time stands at the did-not-finish mark.
 DID_NOT_FINISH = 2147483646
 
@@ -95,13 +98,18 @@ class RumbleOperations:
         return r.make("Price", amount=funds) if funds else r.make("Price", premiumAmount=premium)
 
     def rumble_car(self, user):
-        """The car everyone in the rumble races: the stock form of the player's current car."""
+        """The car everyone in the rumble races: the stock form of the player's current car, or
+        the catalogue's first car for a player who has none (the server hands out the car)."""
         r = self.server_.records
         cars = user.get("cars", [])
-        if not cars:
-            return None
-        current = user.get("current", cars[-1]["id"])
-        car_id = next((car["carId"] for car in cars if car["id"] == current), cars[-1]["carId"])
+        if self.state.rumble.get("carless"):
+            return None  # "rumble carless": an answer a client must survive
+        if cars:
+            current = user.get("current", cars[-1]["id"])
+            car_id = next((car["carId"] for car in cars if car["id"] == current),
+                          cars[-1]["carId"])
+        else:
+            car_id = FIRST_CATALOGUE_CAR
         return r.make("OpponentCar", carId=car_id, details=self.catalogue_car(car_id, 1).details)
 
     def rumble_quest(self, user):

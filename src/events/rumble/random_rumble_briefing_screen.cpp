@@ -36,6 +36,7 @@
 #include "ui/widgets/radial_timer.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/OpponentCar.h"
 #include "wire/Price.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleConfig.h"
@@ -226,6 +227,14 @@ void RandomRumbleBriefingScreen::Init(const Ptr<wire::RumbleEnterResponse>& resp
   if (RumbleRewards* pool = rumbleRewards.get())
     pool->Init(rumble_, board ? board->TotalEntries() : 0, true);
   UpdateBriefing(status);
+  // The server hands out the car everyone races; an entry without one cannot be raced, so the
+  // room leaves before the start and the fee comes back.
+  if (!info->Car) {
+    Log::Warning("The entered rumble gave no car to race; leaving it");
+    allowStatusUpdate_ = false;
+    RequestLeaveRumble();
+    return;
+  }
   StartRoutine(StatusRoutine());
 }
 
@@ -395,11 +404,22 @@ void RandomRumbleBriefingScreen::OnLeave(const Ptr<wire::RumbleLeaveResponse>& r
   updateInProgress_ = false;
   const Ptr<wire::RumbleStatus> status = response ? response->Status() : nullptr;
   if (status && status->State() == wire::RumbleState::STARTED) {
-    StartRace();
+    if (HasCarToRace()) {
+      StartRace();
+    } else {
+      allowStatusUpdate_ = false;
+      ExitWithTicker("labelRumbleNotValid");
+    }
     return;
   }
   allowStatusUpdate_ = false;
   ExitWithTicker("labelRumbleMoneyReturn");
+}
+
+bool RandomRumbleBriefingScreen::HasCarToRace() {
+  RumbleEventManager* rumbles = rumbleManager.get();
+  Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
+  return info && info->Car;
 }
 
 void RandomRumbleBriefingScreen::StartRace() {

@@ -2,7 +2,8 @@
 // is the player's own), the countdown to the start, the growing prize pool, the quest bar and
 // emoticon buttons. It asks for the rumble's status at the configured interval and leaves for
 // the race when the server says the rumble started; back, or the end of the rumble's group,
-// leaves the rumble (its fee comes back unless it has started meanwhile).
+// leaves the rumble (its fee comes back unless it has started meanwhile). An entry whose answer
+// hands out no car to race is left at once, so that no fee is kept for a race never run.
 //
 // Lifetime: opened by the group list or the result screen, which call `Init` with the enter
 // answer. Polling stops when it closes.
@@ -131,6 +132,8 @@ class RandomRumbleBriefingScreen : public PlanimatedScreen {
   void InitPage(int32_t page);
   void BuildSlots();
   void StartRace();
+  // Whether the entered rumble handed out the car that the race needs.
+  bool HasCarToRace();
   void ExitWithTicker(const std::string& key);
   int64_t Now() const;
   int64_t PlayerId() const;

@@ -39,6 +39,7 @@
 #include "ui/sentence_case.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/OpponentCar.h"
 #include "wire/PlacePrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -101,6 +102,27 @@ TEST(RumbleResult, AGroupLivesADayFromItsStart) {
   EXPECT_TRUE(RandomRumbleResultScreen::IsGroupEnded(&rumble, 1000 + 86400));
   EXPECT_TRUE(RandomRumbleResultScreen::IsGroupEnded(nullptr, 0));
 }
+
+// The offline rumble with the clock of a played game, whose entry answer hands out no car.
+class CarlessRumbles : public OfflineRumbleEventManager {
+  REFLECTED;
+
+ public:
+  void SendEnterRumbleRequest(const Ptr<wire::Rumble>& rumble,
+                              Callback<Ptr<wire::RumbleEnterResponse>> onSuccess,
+                              Callback<> onFailure) override {
+    OfflineRumbleEventManager::SendEnterRumbleRequest(
+        rumble,
+        {{Keep{this},
+          [onSuccess](Ptr<wire::RumbleEnterResponse> response) {
+            response->SetCar(nullptr);
+            DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo->Car = nullptr;
+            onSuccess.Fire(response);
+          }}},
+        onFailure);
+  }
+};
+REFLECT(CarlessRumbles, OfflineRumbleEventManager);
 
 class RumbleScreensTest : public race::testing::OfflineRaceSceneTest {
  protected:
@@ -334,6 +356,30 @@ TEST_F(RumbleScreensTest, LeavingTheWaitingRoomBeforeTheStartGivesTheFeeBack) {
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
   ASSERT_TRUE(UntilShown<RandomRumbleScreen>());
+  EXPECT_EQ(profile->Funds(), funds);
+}
+
+// An entry whose answer hands out no car cannot be raced: the waiting room leaves the rumble at
+// once, the fee comes back and no race is loaded.
+TEST_F(RumbleScreensTest, AnEntryThatGivesNoCarIsLeftAtOnceWithTheFeeBack) {
+  auto carless = New<CarlessRumbles>();
+  DependencyInjector::ReplaceComponent<RumbleEventManager>(carless);
+  carless->PlayOnTheClock();
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->Session->RumbleSets = carless->CreateRumblerSet();
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  for (const auto& rumble : *carless->CurrentRumbleSet()->Rumbles())
+    rumble->SetStartTime(static_cast<int32_t>(now - 100));
+  const int32_t funds = profile->Funds();
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  Click(list->Groups()[1]->GameObject());
+  ASSERT_TRUE(Until([&] {
+    return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>() &&
+           UntilShown<RandomRumbleScreen>() != nullptr;
+  }));
+  Frames(60 * 12);
+  EXPECT_EQ(dynamic_cast<RumbleRace*>(RumbleRace::Find()), nullptr);
   EXPECT_EQ(profile->Funds(), funds);
 }
 
