@@ -883,10 +883,31 @@ class PhoneVideoOffers : public VideoOffersManager {
  public:
   int started = 0;
   bool IsSupported() override { return true; }
+  // The server confirms the running video with this answer.
+  void Confirm(const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+    onSuccess_.Fire(response);
+    Reset(true);
+  }
 
  protected:
   void ActivateInternal() override { ++started; }
 };
+
+// The phone's video service in place, with the double-reward video switched on in the
+// configuration, adding `percent` per cent of the race prize.
+Ptr<PhoneVideoOffers> OfferDoubleRewardVideo(Settings& settings, int32_t percent) {
+  auto videos = New<wire::VideoOfferConfig>();
+  videos->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  auto entry = New<wire::VideoOfferTypeConfig>();
+  entry->SetType(wire::VideoOfferType::FREE_MANAGER_USE);
+  entry->SetActive(true);
+  entry->SetRaceAwardInPercent(percent);
+  videos->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, entry);
+  settings.Config()->GetThriftData()->SetVideoOfferConfig(videos);
+  auto offers = New<PhoneVideoOffers>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+  return offers;
+}
 
 // The double-reward button of either result screen starts the video for the car that raced and
 // the race's event type, so that the server doubles that race's reward.
@@ -901,15 +922,7 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
   auto car = New<wire::PlayerCar>();
   car->SetId(41);
   settings->Profile()->PlayerCars->Add(car);
-  auto videos = New<wire::VideoOfferConfig>();
-  videos->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
-  auto entry = New<wire::VideoOfferTypeConfig>();
-  entry->SetType(wire::VideoOfferType::FREE_MANAGER_USE);
-  entry->SetActive(true);
-  videos->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, entry);
-  settings->Config()->GetThriftData()->SetVideoOfferConfig(videos);
-  auto offers = New<PhoneVideoOffers>();
-  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+  auto offers = OfferDoubleRewardVideo(*settings, 100);
 
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->adButton && screen->rewardsView);
@@ -929,6 +942,82 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
   EXPECT_EQ(order->PlayerCarId(), 41);
   ASSERT_TRUE(order->HasEventType());
   EXPECT_EQ(order->EventType(), wire::EventType::CAR_SERIES);
+}
+
+// The older awards screen offers the double-reward video on its own row after a won race, on
+// either kind of award record: the row reads what the video adds (the race prize times the
+// offer's percentage), a click starts the video for the car and the race, and the confirmed
+// reward counts the total up by that much. A lost race offers nothing.
+TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+  auto car = New<wire::PlayerCar>();
+  car->SetId(41);
+  settings->Profile()->PlayerCars->Add(car);
+  auto offers = OfferDoubleRewardVideo(*settings, 100);
+
+  auto olderAwards = [](bool won) {
+    auto stats = New<FullPlayerStatistics>();
+    stats->Winner = won;
+    auto awards = New<wire::RaceAwards>();
+    awards->SetOriginalFunds(800);
+    awards->SetTotalFunds(800);
+    stats->Awards = awards;
+    return stats;
+  };
+  struct Case {
+    const char* name;
+    Ptr<FullPlayerStatistics> stats;
+    bool offered;
+    const char* adds;
+  } cases[] = {
+      {"award result, won", WonWithCollectedFunds(1000), true, "1000"},
+      {"older record, won", olderAwards(true), true, "800"},
+      {"older record, lost", olderAwards(false), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    offers->started = 0;
+    auto* older = Ui().Open<RaceRewardsScreenController>();
+    ASSERT_TRUE(older && older->rewardsView);
+    older->Init(&Race(), c.stats.get(), wire::EventType::DRIFT_SEASON, true);
+    ASSERT_TRUE(Until([&] { return older->Shown() && Ui().IsInputEnabled(); }));
+    SceneObject* row = older->rewardsView->videoAdGo.get();
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->ActiveInHierarchy(), c.offered);
+    if (c.offered) {
+      const std::string adds = older->moneyVideoAdBonus->Text();
+      EXPECT_NE(adds.find(c.adds), std::string::npos) << adds;
+      const int total = older->TotalFunds();
+      Click(row);
+      ASSERT_TRUE(Until([&] { return offers->started > 0; }));
+      EXPECT_EQ(offers->started, 1);
+      const auto& order = offers->ConfirmRequest();
+      ASSERT_TRUE(order);
+      EXPECT_EQ(order->Type(), wire::VideoOfferType::FREE_MANAGER_USE);
+      EXPECT_EQ(order->PlayerCarId(), 41);
+      EXPECT_EQ(order->EventType(), wire::EventType::DRIFT_SEASON);
+      auto prize = New<wire::Prize>();
+      prize->SetFunds(std::stoi(c.adds));
+      auto award = New<wire::PrizeAwardResult>();
+      award->SetCollectedPrize(prize);
+      auto answer = New<wire::VideoOfferOrderConfirmResponse>();
+      answer->SetAward(award);
+      offers->Confirm(answer);
+      EXPECT_TRUE(older->VideoOfferWatched());
+      EXPECT_FALSE(row->ActiveSelf());
+      EXPECT_TRUE(older->videoWatchedImage->ActiveSelf());
+      const std::string doubled = std::to_string(total + std::stoi(c.adds));
+      UiText* shown = older->rewardsView->totalCashCount.get();
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(Until([&] { return shown->Text().find(doubled) != std::string::npos; }))
+          << shown->Text();
+    }
+    older->CloseScreen({});
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RaceRewardsScreenController>(); }));
+  }
 }
 
 // The tuning button leads straight on to the race's next step: no interstitial comes between

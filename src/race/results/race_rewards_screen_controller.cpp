@@ -47,6 +47,8 @@
 #include "wire/RealtimeBet.h"
 #include "wire/UnlockableContent.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 class UpgradeCategoriesScreen;
 // Its type comes from its own source, so that this one needs none of its header.
@@ -56,9 +58,9 @@ REFLECT(RaceRewardsScreenController, ScreenController, FIELD(rewardsView), FIELD
         FIELD(freeSpaceContinueButton), FIELD(continueBtn), FIELD(upgradesBtn),
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(repairBtn), FIELD(commonBtns),
         FIELD(rtmBtns), FIELD(videoWatchedImage), FIELD(moneyMaintenance), FIELD(moneyRacePrizeLbl),
-        OPTIONAL(rtmBetNewSearchCost), OPTIONAL(showAnimation), OPTIONAL(rewardsAnimation),
-        METHOD(OnContinue), METHOD(OnUpgradesBtn), METHOD(OnRestartRTM), METHOD(OnShowVideoAd),
-        METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
+        FIELD(moneyVideoAdBonus), OPTIONAL(rtmBetNewSearchCost), OPTIONAL(showAnimation),
+        OPTIONAL(rewardsAnimation), METHOD(OnContinue), METHOD(OnUpgradesBtn), METHOD(OnRestartRTM),
+        METHOD(OnShowVideoAd), METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
 
 namespace {
 
@@ -135,19 +137,26 @@ void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
     if (SceneObject* panel = view->rewardsPanel.get()) panel->SetActive(true);
     view->RecordRowCash(maintenancesGO.get(), -totalMaintenance);
     view->videoAfterOnboarding = false;
+    // The video row stands in this screen until the awards leave it out; without an award
+    // record there is nothing to double.
+    SetShown(view->videoAdGo, stats && (stats->AwardResult || stats->Awards));
     if (stats && stats->AwardResult) {
       view->SetPrizes(*stats, finished, totalMaintenance);
     } else if (stats && stats->Awards) {
       view->SetDeprecatedPrizes(*stats, finished, totalMaintenance);
       RaceRewardsView::ShowOverflowTickers(*stats->Awards);
     }
+    SceneObject* video = view->videoAdGo.get();
+    const bool videoOffered = video && video->ActiveSelf();
+    if (videoOffered) WriteVideoBonus(view->Funds());
     // Without an award record the panel stays as laid out, with no entrance.
     if (stats && (stats->AwardResult || stats->Awards)) {
       SceneObject* consumables = view->consumableRoot.get();
       StartAppearance(consumables && consumables->ActiveSelf());
     }
     view->UpdateTotalFunds();
-    shouldCheckForVideoAdDoubleReward_ = view->ShouldCheckForVideoAdDoubleReward;
+    // The reminder is due only where the video was offered, on either kind of award.
+    shouldCheckForVideoAdDoubleReward_ = videoOffered;
   }
   // The upgrade button.
   bool tutorialDone = false, nitroUnlocked = false;
@@ -168,6 +177,16 @@ void RaceRewardsScreenController::Init(Race* race, FullPlayerStatistics* stats,
   if (auto* styled = upgradesBtn->GetComponent<UiStyled>())
     styled->SetState(upgradesLocked_ ? "disabled" : "");
   SetShown(videoWatchedImage, false);
+}
+
+void RaceRewardsScreenController::WriteVideoBonus(int funds) {
+  UiText* label = moneyVideoAdBonus.get();
+  if (!label) return;
+  auto offers = DependencyInjector::Resolve<VideoOffersManager>();
+  Ptr<wire::VideoOfferTypeConfig> config =
+      offers ? offers->GetVideoOfferConfigByType(wire::VideoOfferType::FREE_MANAGER_USE) : nullptr;
+  const int64_t percent = config ? config->RaceAwardInPercent() : 0;
+  label->SetText(RaceRewardsView::CashAmount(static_cast<int>(int64_t{funds} * percent / 100)));
 }
 
 void RaceRewardsScreenController::StartAppearance(bool consumablesShown) {

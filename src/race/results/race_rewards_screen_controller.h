@@ -2,7 +2,8 @@
 
 // The older rewards screen, second after the result of team, rumble and drift races: the race
 // prize rows, the repair cost, the total and the buttons that lead on (continue, upgrades, and
-// for real-time races a new search or the repair).
+// for real-time races a new search or the repair). A won race whose awards allow it offers the
+// double-reward video on its row, with what the video adds.
 
 #include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
@@ -22,6 +23,8 @@ class RaceRewardsScreenController : public ScreenController {
   Ref<SceneObject> maintenancesGO, freeSpaceContinueButton, continueBtn, upgradesBtn,
       rtmNewSearchBtn, rtmBriefingBtn, repairBtn, commonBtns, rtmBtns, videoWatchedImage;
   Ref<UiText> moneyMaintenance, moneyRacePrizeLbl;
+  // What the double-reward video adds: the race prize times the offer's percentage.
+  Ref<UiText> moneyVideoAdBonus;
   Ref<UiText> rtmBetNewSearchCost;  // optional: the next entry fee on the new search
   // The panel's entrance (state "show") once the race's awards have filled it, and the
   // consumables row's own (state "rewards") after it when that row shows.
@@ -61,6 +64,7 @@ class RaceRewardsScreenController : public ScreenController {
   void UpdateRtmButtons();
   // The panel stands at the entrance's first pose now and plays it from the next frame.
   void StartAppearance(bool consumablesShown);
+  void WriteVideoBonus(int funds);
   [[nodiscard]] Routine PlayAppearance(bool consumablesShown);
 
   Ref<Race> race_;
