@@ -320,6 +320,8 @@ void OfflineModeManager::InitVideOfferConfig() {
     if (type == wire::VideoOfferType::FREE_GOLD_LOBBY) entry->SetGoldCount(kFreeGiftGold);
     if (type == wire::VideoOfferType::FREE_CASH) entry->SetCashCount(kFreeGiftCash);
     if (type == wire::VideoOfferType::CONSUMABLE) entry->SetConsumablesCount(1);
+    // The result screen's video doubles the race prize.
+    if (type == wire::VideoOfferType::FREE_MANAGER_USE) entry->SetRaceAwardInPercent(100);
     // What a video takes off the mechanic's rest and off the crew racer's work.
     if (type == wire::VideoOfferType::SPEED_UP_MECHANIC ||
         type == wire::VideoOfferType::SPEED_UP_RACER)

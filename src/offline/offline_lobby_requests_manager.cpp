@@ -114,10 +114,12 @@ void CreditRaceFunds(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResul
   record->SetFunds(std::max(0, record->Funds()) + awards->TotalFunds());
 }
 
-// The parts the race collected, which its result screen lists, join the storage as well.
+// The parts the race collected, which its result screen lists, join the storage as well; the
+// world keeps the race's prize for the double-reward video.
 void StoreRaceParts(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResult>& result,
                     OfflineWorld* world) {
   const Ptr<wire::RaceAwards>& awards = result ? result->Awards() : nullptr;
+  if (world) world->lastRacePrize = awards ? std::max(0, awards->OriginalFunds()) : 0;
   if (record && awards && world) OfflineRaceResult::StoreCollected(*record, *awards, *world);
 }
 
@@ -320,6 +322,7 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   result->SetAwardResult(New<wire::RaceAwardResult>());
   const bool won = result->Win();
   response->SetRaceResult(result);
+  if (world) world->lastRacePrize = 0;
   Ptr<::PlayerCar> car = CurrentCar(settings.get());
   if (auto kept = OfflineRaceResult::KeepCarRecord(car.get(), raceDetails))
     response->SetPlayerCarModifications(kept);
@@ -371,6 +374,7 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
     }
     award->SetCollectedPrize(collected);
     result->AwardResult()->SetRaceAwardIncludingBonusResult(award);
+    if (world) world->lastRacePrize = collected->Funds();
   }
   int32_t next = serie->CurrentRaceNr() + 1;
   response->SetCurrentCarSeriesRaceNr(next);

@@ -50,6 +50,9 @@ class OfflineWorld : public Object {
   // Career and car-series races are won whatever the times, so that a test about what follows
   // a win does not hang on the run it drives. Off for players.
   bool careerAndSeriesRacesWonWhateverTheTimes = false;
+  // The race prize of the race answered last (0 for a lost one), before any multiplier: what
+  // the result screen's double-reward video pays again, once.
+  int32_t lastRacePrize = 0;
 
  private:
   int32_t sequence_ = 0;

@@ -8,6 +8,7 @@
 #include "core/injector.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
+#include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_subscriptions_manager.h"
@@ -17,7 +18,9 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/CarBooster.h"
+#include "wire/CareerRaceEndResponse.h"
 #include "wire/Consumable.h"
+#include "wire/DriftRaceDetails.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
@@ -28,10 +31,15 @@
 #include "wire/PrizeConsumable.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
+#include "wire/SeasonRaceEndResponse.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/VideoOffer.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
 #include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 #include "wire/Vip.h"
 #include "wire/VipBonus.h"
 #include "wire/VipBonusType.h"
@@ -190,6 +198,54 @@ TEST_F(OfflineSubstitutesTest, VideosGrantAtOnceAndAnswerTwoSecondsLater) {
   EXPECT_EQ(Record()->PremiumFunds(), gold + goldOffered);
   for (int i = 0; i < 300 && answered < 4; ++i) runtime_.Frame();
   EXPECT_EQ(answered, 4);
+}
+
+// The result screen's double-reward video pays the prize of the race just won once more (the
+// offline offer doubles it), once per race; after a lost race it pays nothing.
+TEST_F(OfflineSubstitutesTest, TheDoubleRewardVideoPaysTheWonRacesPrizeAgainOnce) {
+  ASSERT_EQ(offers_->GetVideoOfferConfigByType(wire::VideoOfferType::FREE_MANAGER_USE)
+                ->RaceAwardInPercent(),
+            100);
+  auto requests = New<OfflineLobbyRequestsManager>();
+  DependencyInjector::InjectObject(*requests);
+  // What a video pays, and what its answer says it paid.
+  auto watch = [&] {
+    const int32_t before = Record()->Funds();
+    Ptr<wire::VideoOfferOrderConfirmResponse> answer;
+    VideoOfferDetails race;
+    race.eventType = wire::EventType::DRIFT_SEASON;
+    offers_->Activate(
+        wire::VideoOfferType::FREE_MANAGER_USE,
+        {{Keep{offers_}, [&](const Ptr<wire::VideoOfferOrderConfirmResponse>& r) { answer = r; }}},
+        race);
+    const int32_t paid = Record()->Funds() - before;
+    for (int i = 0; i < 600 && !answer; ++i) runtime_.Frame();
+    EXPECT_TRUE(answer && answer->Award() && answer->Award()->CollectedPrize());
+    EXPECT_EQ(answer ? answer->Award()->CollectedPrize()->Funds() : -1, paid);
+    return paid;
+  };
+  Ptr<wire::SeasonRaceEndResponse> season;
+  auto details = New<wire::DriftRaceDetails>();
+  details->SetTotalScore(147);
+  requests->EndRaceLeagueTournament(
+      "t", nullptr, details, false,
+      {{requests, [&](Ptr<wire::SeasonRaceEndResponse> r) { season = r; }}}, {});
+  ASSERT_TRUE(season && season->RaceResult() && season->RaceResult()->Awards());
+  const int32_t prize = season->RaceResult()->Awards()->OriginalFunds();
+  ASSERT_GT(prize, 0);
+  EXPECT_EQ(watch(), prize);
+  EXPECT_EQ(watch(), 0) << "a second video for the same race";
+
+  requests->OfflineModTimeForTests = 5;  // lost by far
+  Ptr<wire::CareerRaceEndResponse> career;
+  auto slow = New<wire::RaceDetails>();
+  slow->SetRaceTime(20000);
+  requests->EndRaceCareer("t", slow, false, false, -1,
+                          {{requests, [&](Ptr<wire::CareerRaceEndResponse> r) { career = r; }}},
+                          {});
+  ASSERT_TRUE(career && career->RaceResult());
+  ASSERT_FALSE(career->RaceResult()->Win());
+  EXPECT_EQ(watch(), 0);
 }
 
 TEST_F(OfflineSubstitutesTest, ASeasonTicketVideoLeavesOneTicketOfItsSeason) {

@@ -385,6 +385,8 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
         awards->SetTotalFunds(prize->Funds());
       }
   }
+  // What the result screen's double-reward video pays again.
+  world->lastRacePrize = awards ? std::max(0, awards->OriginalFunds()) : 0;
   if (auto kept = OfflineRaceResult::KeepCarRecord(Current().get(), details))
     end->SetPlayerCarModifications(kept);
   if (Ptr<::PlayerCar> car = Current())

@@ -11,6 +11,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
+#include "offline/offline_world.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -132,6 +133,22 @@ void OfflineVideoOffersManager::ActivateInternal() {
         else
           record->SetFunds(profile->Funds() + amount);
       }
+      break;
+    }
+    case wire::VideoOfferType::FREE_MANAGER_USE: {
+      // The double reward: the last race's prize again, by the offer's percentage, once.
+      auto config = GetVideoOfferConfigByType(type);
+      OfflineWorld* races = world.get();
+      const int64_t prize = races ? races->lastRacePrize : 0;
+      const int64_t percent = config ? config->RaceAwardInPercent() : 0;
+      const auto bonus = static_cast<int32_t>(prize * percent / 100);
+      if (races) races->lastRacePrize = 0;
+      auto collected = New<wire::Prize>();
+      collected->SetFunds(bonus);
+      auto award = New<wire::PrizeAwardResult>();
+      award->SetCollectedPrize(collected);
+      response->SetAward(award);
+      if (profile) profile->Thrift()->SetFunds(profile->Funds() + bonus);
       break;
     }
     case wire::VideoOfferType::FREE_ENGINE_REPAIR:

@@ -1,5 +1,6 @@
 // The rewarded videos of offline mode: no advert is shown; the offer type's reward is granted
-// at once and the success callback follows two seconds of game time later. It never fails.
+// at once and the success callback follows two seconds of game time later. It never fails. The
+// double-reward video pays the last race's prize again, by the offer's percentage.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "services/video_offers_manager.h"
 
 class ApplicationEventDispatcher;
+class OfflineWorld;
 class Profile;
 
 class OfflineVideoOffersManager : public VideoOffersManager {
@@ -28,6 +30,8 @@ class OfflineVideoOffersManager : public VideoOffersManager {
   static void StartQuestWeekIfOver(::Profile& profile, int64_t now);
 
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+  // The world whose last race the double-reward video pays again.
+  Inject<OfflineWorld> world{this};
 
  protected:
   void ActivateInternal() override;
