@@ -946,8 +946,8 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
 
 // The older awards screen offers the double-reward video on its own row after a won race, on
 // either kind of award record: the row reads what the video adds (the race prize times the
-// offer's percentage), a click starts the video for the car and the race, and the confirmed
-// reward counts the total up by that much. A lost race offers nothing.
+// offer's percentage), a click or Return on it starts the video for the car and the race, and the
+// confirmed reward counts the total up by that much. A lost race offers nothing.
 TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) {
   for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
   ASSERT_TRUE(Race().ResultShown());
@@ -972,10 +972,11 @@ TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) 
     Ptr<FullPlayerStatistics> stats;
     bool offered;
     const char* adds;
+    bool byKeys;
   } cases[] = {
-      {"award result, won", WonWithCollectedFunds(1000), true, "1000"},
-      {"older record, won", olderAwards(true), true, "800"},
-      {"older record, lost", olderAwards(false), false, ""},
+      {"award result, won, by mouse", WonWithCollectedFunds(1000), true, "1000", false},
+      {"older record, won, by keys", olderAwards(true), true, "800", true},
+      {"older record, lost", olderAwards(false), false, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -991,7 +992,19 @@ TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) 
       const std::string adds = older->moneyVideoAdBonus->Text();
       EXPECT_NE(adds.find(c.adds), std::string::npos) << adds;
       const int total = older->TotalFunds();
-      Click(row);
+      if (c.byKeys) {
+        // Up from the way on reaches the row, down goes back, and Return on it plays the video.
+        CanvasInputModule* input = Ui().InputModule();
+        input->SetSelected(older->continueBtn.get());
+        Tap(SDL_SCANCODE_UP, SDLK_UP);
+        ASSERT_EQ(input->Selected(), row);
+        Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+        ASSERT_EQ(input->Selected(), older->continueBtn.get());
+        Tap(SDL_SCANCODE_UP, SDLK_UP);
+        Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      } else {
+        Click(row);
+      }
       ASSERT_TRUE(Until([&] { return offers->started > 0; }));
       EXPECT_EQ(offers->started, 1);
       const auto& order = offers->ConfirmRequest();
