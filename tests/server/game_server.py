@@ -141,9 +141,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (skipCarClassTierCheckInCareer; a new configuration), and career
                                race starts admit a car of any class (default off: a stage takes
                                the cars of its class level only)
-    career_time MILLIS         the time of the run the career opponent drives (default 13500):
-                               the opponent's card shows it and the race's end is judged on it,
-                               as a live server hands out recorded runs of many speeds
+    career_time MILLIS         the time of the run the career opponent drives (default 15000,
+                               which each new player's car beats when launched and shifted in
+                               the green): the opponent's card shows it and the race's end is
+                               judged on it, as a live server hands out recorded runs of many
+                               speeds
     distance_time SECONDS|hour the drag status answers its next distance SECONDS from the
                                server's clock (below 0: already past, as a server whose clock is
                                behind the player's names it) instead of at the next full hour
@@ -442,10 +444,12 @@ CAREER_STAMP = 1
 # the countdown (the race starts at tick 225 of the 50 a second), an upshift every 1.7 s after
 # the first at 1.2 s, and the time the run names over the quarter mile, which the client shows
 # on the opponent's card (the replay's own crossing is not measured here). A career race's end
-# is judged on the player's time against it.
+# is judged on the player's time against it. A live server gives a new player's first races
+# rivals that the car they chose beats; these cars' own runs in the green take 13.8 to 14.2 s
+# over the quarter mile (`car_figures.json`), so the rival takes 15 s.
 CAREER_OPPONENT_PREPARATION = {215: 225}
 CAREER_OPPONENT_GEARS = [285, 370, 455, 540, 625]
-CAREER_OPPONENT_MILLIS = 13500
+CAREER_OPPONENT_MILLIS = 15000
 MAX_FRAME = 0x200000
 # The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}

@@ -4,10 +4,12 @@
 // may offer cars to rent; a start that names one races that car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "car_scene/physics/standing_start.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
 #include "lobby/lobby_requests_manager.h"
@@ -16,6 +18,7 @@
 #include "net/test_device.h"
 #include "net/test_server.h"
 #include "player/catalogue/cars.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -30,6 +33,7 @@
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/CareerState.h"
+#include "wire/Config.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
 #include "wire/Operation.h"
@@ -144,6 +148,30 @@ TEST_F(CareerRaceOnlineTest, TheOpponentDrivesARecordedRunAndTheEndJudgesBothTim
   EXPECT_TRUE(refused);
 }
 
+// The first career race is won by any car a new player may choose, driven as its dealer card
+// says it runs: launched and shifted in the green windows, the run the tutorial race teaches. A
+// rival faster than that would leave a new player no race to win before the first upgrades.
+TEST_F(CareerRaceOnlineTest, EveryFirstCarDrivenInTheGreenWinsTheFirstRace) {
+  const Settings& settings = *device.settings();
+  ASSERT_TRUE(settings.Config() && settings.Config()->GetThriftData());
+  const auto& offered = settings.Config()->GetThriftData()->NewPlayerSelectableCars();
+  ASSERT_TRUE(offered && offered->Count() > 0);
+  int32_t slowest = 0;
+  for (int32_t id : *offered) {
+    Ptr<Cars::Car> car = settings.Cars()->Item(id);
+    ASSERT_TRUE(car) << id;
+    const float quarter = CarCalculator::RunStandingStart(*car).quarterMile;
+    ASSERT_GT(quarter, 0) << id;
+    slowest = std::max(slowest, static_cast<int32_t>(quarter * 1000 + 0.5f));
+  }
+  Ptr<wire::CareerState> race = Start();
+  ASSERT_TRUE(race && race->OpponentGame() && race->OpponentGame()->RaceDetails());
+  Ptr<wire::CareerRaceEndResponse> end = End(*race, slowest);
+  ASSERT_TRUE(end && end->RaceResult());
+  EXPECT_TRUE(end->RaceResult()->Win()) << "a run of " << slowest << " ms against the rival's "
+                                        << race->OpponentGame()->RaceDetails()->RaceTime() << " ms";
+}
+
 TEST_F(CareerRaceOnlineTest, AnOfferedRentCarRacesOnceInPlaceOfThePlayersCar) {
   // Without rent cars the question is answered, with no car: the race goes on as it is.
   EXPECT_TRUE(AskRentCars().empty());
@@ -186,11 +214,11 @@ TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrAR
   server.Control("rent_cars on");
   struct Case {
     bool rented;
-    int32_t millis;  // the player's run; the opponent drives 13500 ms
+    int32_t millis;  // the player's run; the opponent drives 15000 ms
     bool win;
   };
   int32_t raceNr = 0;
-  for (Case c : {Case{false, 14000, false}, Case{false, 12000, true}, Case{true, 14000, false},
+  for (Case c : {Case{false, 16000, false}, Case{false, 12000, true}, Case{true, 16000, false},
                  Case{true, 12000, true}}) {
     SCOPED_TRACE(::testing::Message() << "rented " << c.rented << ", " << c.millis << " ms");
     int32_t rentCarId = -1;
@@ -317,7 +345,7 @@ TEST_F(CareerRaceOnlineTest, WinningTheLastStagesBossRaceFinishesTheCareer) {
 
 namespace {
 
-// Runs the due career race and ends it won (the opponent drives 13500 ms); the end's answer,
+// Runs the due career race and ends it won (the opponent drives 15000 ms); the end's answer,
 // or null when either step was refused.
 Ptr<wire::CareerRaceEndResponse> WinCareerRace(Device& device, const Ptr<Object>& owner) {
   auto requests = DependencyInjector::Resolve<LobbyRequestsManager>();
