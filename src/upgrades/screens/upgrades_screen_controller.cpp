@@ -841,8 +841,9 @@ void UpgradesScreenController::ShowTutorialRankTooltip() {
     if (tint) tint->SetActive(false);
   tutorialHoleTarget1_ = tutorialHoleTarget2_ = nullptr;
   if (tickersManager) tickersManager->DisableAchievementsProcessOnProfileUpdate = false;
-  if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->ShowCarRankTooltip();
+  // The bar comes back first: showing it again resets its tooltip.
   SetTopPanel(TopPanelType::Normal);
+  if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->ShowCarRankTooltip();
   if (tutorialsManager)
     tutorialsManager->StartTutorial(wire::TutorialType::UPGRADE_NITRO,
                                     NitroTutorialStageOpenCareer);

@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "career/career_screen.h"
+#include "lobby/top_panel.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/profile/completed_tutorials_validator.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/text/localization.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -162,6 +164,17 @@ TEST_F(UpgradeScreenTutorialTest,
   Frames(20);  // the moment a player takes between two clicks
   Click(s->installButton->GameObject());
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<CareerScreen>() != nullptr; }));
+  // The hand-over shows the top bar's car-rank tooltip, which tells what the figure that the
+  // part just raised is, in the bar that comes back with it.
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->carRankTooltipCanvasGroup);
+  SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
+  bool tipRead = false;
+  for (int i = 0; i < 60 && !tipRead; ++i) {
+    Frame();
+    tipRead = tip->ActiveInHierarchy() && bar->carRankTooltipCanvasGroup->Alpha() > 0.99f;
+  }
+  EXPECT_TRUE(tipRead) << "the car-rank tooltip did not show at the hand-over";
   EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::NITRO, unit));
   EXPECT_FALSE(s->TutorialIsActive());
   EXPECT_EQ(s->TutorialFrame(), nullptr);
