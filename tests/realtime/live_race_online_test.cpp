@@ -19,6 +19,7 @@
 #include "realtime/modes/rtm_select_screen.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_screen.h"
+#include "ui/screens/alert.h"
 #include "ui/widgets/timer.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
@@ -284,6 +285,46 @@ TEST_F(LiveRaceOnlineTest, TheKeysReachTheOpenTileAndStartOnTheDragCardsRace) {
   chosen = Ui().InputModule()->Selected();
   EXPECT_TRUE(chosen && within(chosen, select->DragEvent()->GameObject()))
       << "the first arrow went to " << (chosen ? chosen->Name() : "nothing");
+}
+
+// Played by keys: a search whose request the server refuses shows the error box over the
+// search, which closes under it; the Return that closes the box leaves the keys back on the drag
+// card's race, and the next Return searches again.
+TEST_F(LiveRaceOnlineTest, AfterAFailedSearchsErrorTheKeysAreBackOnTheDragCardsRace) {
+  StartPlayer(1, true);
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenLiveBetTile();
+  ASSERT_TRUE(tile && Await([&] { return !tile->IsLocked(); }, 10));
+  Ui().InputModule()->SetSelected(tile->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  RTMSelectScreen* select = nullptr;
+  ASSERT_TRUE(Await([&] {
+    select = Ui().GetScreen<RTMSelectScreen>();
+    return select && ModeSelectionSettled(select);
+  }));
+  Frames(10);
+  SceneObject* race = select->DragEvent()->GameObject()->Find("Button");
+  ASSERT_EQ(Ui().InputModule()->Selected(), race);
+  ASSERT_TRUE(server_->Control("refusable " + std::to_string(kSearch))["refusable"]);
+  ASSERT_TRUE(server_->Control("fault error_op " + std::to_string(kSearch) + ":1 1")["ok"]);
+  const int searches = Sent(kSearch);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Alert* box = Ui().GetAlert();
+  ASSERT_TRUE(Await([&] {
+    return box->Shown() && !box->Fading() && !Ui().GetScreen<SearchOpponentScreen>() &&
+           select->Shown() && Ui().IsInputEnabled();
+  })) << "no error over the search";
+  EXPECT_EQ(Sent(kSearch), searches + 1);
+  Frames(10);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Await([&] { return !box->Shown() && Ui().IsInputEnabled(); }));
+  Frames(5);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  EXPECT_EQ(chosen, race) << "the keys stood on " << (chosen ? chosen->Name() : "nothing");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Await([&] { return Ui().GetScreen<SearchOpponentScreen>() != nullptr; }, 10))
+      << "the next Return searched nothing";
 }
 
 }  // namespace

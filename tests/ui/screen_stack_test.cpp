@@ -26,6 +26,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
@@ -357,6 +358,50 @@ TEST_F(ScreenStackTest, TheKeysChoiceComesBackWhenTheScreenAboveClosesAndOnlyFor
   ASSERT_TRUE(Until([&] { return a->Shown(); }));
   Frame();
   EXPECT_EQ(Ui().InputModule()->Selected(), nullptr);
+}
+
+// A box that took the keys gives them back once Return has closed it: to the control they
+// left when the box lay over the screen, and to the one the screen below remembers when the
+// screen the box opened over closed under it (a failed request's error).
+TEST_F(ScreenStackTest, TheKeysComeBackFromAnAlertClosedByReturn) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  SceneObject* go = a->GameObject()->Find("Button-Go");
+  go->GetComponent<UiButton>()->clicked += {a, &AlphaScreen::Go};
+  Alert* box = Ui().GetAlert();
+  for (bool closedUnder : {false, true}) {
+    SCOPED_TRACE(closedUnder ? "a screen closed under the box" : "the box over the screen");
+    a->presses = 0;
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Ui().InputModule()->SetSelected(go);
+    BetaScreen* b = nullptr;
+    if (closedUnder) {
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      ASSERT_EQ(a->presses, 1);
+      a->presses = 0;
+      b = Shown<BetaScreen>();
+      Frames(15);
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+      box->Error("labelSessionTakenOver");
+    } else {
+      box->Message("labelSessionTakenOver");
+    }
+    ASSERT_TRUE(Until([&] { return !box->Fading(); }));
+    ASSERT_EQ(Ui().InputModule()->Selected(), box->positiveButton.get());
+    if (b) {
+      b->CloseScreen();
+      ASSERT_TRUE(Until([&] { return a->Shown(); }));
+      Frames(5);
+    }
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Until([&] { return !box->Shown(); }));
+    Frames(2);
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    EXPECT_EQ(chosen, go) << "the keys stood on " << (chosen ? chosen->Name() : "nothing");
+    // The next Return presses it.
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_EQ(a->presses, 1);
+  }
 }
 
 TEST_F(ScreenStackTest, ClicksReachTheShownScreenAndNotOneThatIsFading) {

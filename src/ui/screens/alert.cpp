@@ -10,6 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert_keys.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -90,8 +91,11 @@ Alert* Alert::Confirm(const std::string& messageKey, const std::string& positive
 Alert* Alert::Error(const std::string& messageKey, const std::string& buttonKey) {
   // The alert it replaces takes its actions and closed handlers with it: the error's button
   // must not confirm what the player was asked before.
+  // The keys it took from the screen go back there after the error too.
+  Ref<SceneObject> keysBefore = alert_keys::Before();
   if (Shown()) CloseImmediate();
   Message(messageKey, buttonKey, true);
+  alert_keys::Took(keysBefore.get());
   CloseOnLoad = false;
   if (uiManager) uiManager->ClearInputLocks();
   return this;
@@ -146,12 +150,23 @@ void Alert::FinishClose(Ptr<InputLock> lock, Callback<> action) {
   if (lock && lock->IsValid()) lock->Unlock();
   closeLock_ = nullptr;
   CloseOnLoad = false;
+  Ref<SceneObject> before = alert_keys::Before();
+  alert_keys::Forget();
   // Handlers of this close are taken first, so that an alert shown from the action keeps
   // its own.
   Event<> closed = std::move(OnClosed);
   OnClosed.Clear();
   action.Fire();
   closed.Fire();
+  // A box shown from the action gives the keys back in its turn. Otherwise, unless the action
+  // moved them on (a new screen), they go from the button that is gone to the screen the box
+  // lay over.
+  if (Shown()) {
+    if (!alert_keys::Before()) alert_keys::Took(before.get());
+  } else if (uiManager) {
+    alert_keys::Took(before.get());
+    alert_keys::GiveBack(*uiManager);
+  }
 }
 
 void Alert::CloseImmediate() {
@@ -168,6 +183,7 @@ void Alert::CloseImmediate() {
   GameObject()->SetActive(false);
   OnClosed.Clear();
   CloseOnLoad = false;
+  alert_keys::Forget();
 }
 
 void Alert::Update() {
@@ -182,7 +198,10 @@ void Alert::Update() {
     bool onBox = false;
     for (SceneObject* o = sel; o && !onBox; o = o->Parent()) onBox = o == GameObject();
     if (input->KeysInUse() && !onBox)
-      if (SceneObject* choice = DefaultChoice()) input->SetSelected(choice);
+      if (SceneObject* choice = DefaultChoice()) {
+        alert_keys::Took(sel);
+        input->SetSelected(choice);
+      }
   }
   if (input && input->BackReleased() && uiManager->IsInputEnabled()) {
     if (negativeButton && negativeButton->ActiveSelf()) {

@@ -29,6 +29,7 @@
 #include "ui/device_services.h"
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/alert_keys.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/race_tutorial_load_watcher.h"
 #include "ui/screens/scene_initializer.h"
@@ -549,8 +550,14 @@ void RememberKeySelection(ScreenController* screen, CanvasInputModule* input,
   g_coveredChoices.push_back({screen, chosen, at});
 }
 
-void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, bool keysInUse) {
+void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, bool keysInUse,
+                         const SceneObject* box = nullptr) {
   if (!screen || !input) return;
+  // The keys are on the alert over the screen: the choice waits for the box to close, which
+  // gives it back (GiveKeysBackAfterAlert).
+  if (SceneObject* now = input->Selected();
+      box && box->ActiveInHierarchy() && now && now->ActiveInHierarchy() && IsWithin(now, box))
+    return;
   Ref<SceneObject> remembered;
   std::optional<glm::vec2> at;
   for (const CoveredChoice& c : g_coveredChoices) {
@@ -603,7 +610,47 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
   if (best) input->SetSelected(best);
 }
 
+// The one alert box's keys: the control they left for it.
+Ref<SceneObject> g_keysBeforeAlert;
+
 }  // namespace
+
+namespace alert_keys {
+
+void Took(SceneObject* before) {
+  g_keysBeforeAlert = before;
+}
+
+SceneObject* Before() {
+  return g_keysBeforeAlert.get();
+}
+
+void Forget() {
+  g_keysBeforeAlert = nullptr;
+}
+
+void GiveBack(UIManager& ui) {
+  Ref<SceneObject> before = std::move(g_keysBeforeAlert);
+  g_keysBeforeAlert = nullptr;
+  CanvasInputModule* input = ui.InputModule();
+  ScreenController* screen = ui.ActiveScreen();
+  if (!input || !screen || !screen->Shown() || !input->KeysInUse()) return;
+  if (SceneObject* now = input->Selected(); now && now->ActiveInHierarchy()) return;
+  // The control the box covered is the screen's remembered choice, unless a screen closed
+  // under the box left one of the screen's own there.
+  ForgetGoneChoices();
+  const bool remembered =
+      std::any_of(g_coveredChoices.begin(), g_coveredChoices.end(),
+                  [screen](const CoveredChoice& c) { return c.screen == screen; });
+  if (!remembered && before && IsWithin(before.get(), screen->GameObject())) {
+    std::optional<glm::vec2> at;
+    if (auto* rect = before->GetComponent<UiRect>()) at = rect->WorldRect().Center();
+    g_coveredChoices.push_back({screen, before, at});
+  }
+  RestoreKeySelection(screen, input, true);
+}
+
+}  // namespace alert_keys
 
 void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   Init();
@@ -801,7 +848,7 @@ void UIManager::ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse) {
     return;
   }
   if (u->Shown()) {
-    RestoreKeySelection(u, InputModule(), keysInUse);
+    RestoreKeySelection(u, InputModule(), keysInUse, alert_ ? alert_->GameObject() : nullptr);
     return;
   }
   if (u->GetState() == ScreenController::State::HIDING) {
@@ -813,7 +860,8 @@ void UIManager::ShowUncovered(Ref<ScreenController> uncovered, bool keysInUse) {
     return;
   }
   u->ShowScreen({{u, [this, uncovered, keysInUse] {
-                    RestoreKeySelection(uncovered.get(), InputModule(), keysInUse);
+                    RestoreKeySelection(uncovered.get(), InputModule(), keysInUse,
+                                        alert_ ? alert_->GameObject() : nullptr);
                   }}});
 }
 
