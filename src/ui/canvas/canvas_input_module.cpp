@@ -18,6 +18,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/keys_reach_top_bar.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/screen_controller.h"
@@ -48,6 +49,46 @@ bool Within(const SceneObject* o, const SceneObject* root) {
   for (; o; o = o->Parent())
     if (o == root) return true;
   return false;
+}
+
+// The top bar stands over every screen, but its controls may lie too far to the side of the
+// screen's top row for an arrow to find them. Where the screen's template asks for it
+// (KeysReachTopBar), up from that row goes to the bar's nearest control, and down from the bar
+// to the screen's nearest. None when the arrow is neither, or `from` is in neither.
+SceneObject* AcrossTheBar(SceneObject* from, glm::vec2 nav, SceneObject* bar, SceneObject* screen,
+                          const std::function<bool(SceneObject*)>& reachable) {
+  const bool up = nav.y > 0 && nav.y >= std::abs(nav.x);
+  const bool down = nav.y < 0 && -nav.y >= std::abs(nav.x);
+  UiRect* own = from ? from->GetComponent<UiRect>() : nullptr;
+  if (!own || !bar || !screen || !bar->ActiveInHierarchy()) return nullptr;
+  SceneObject* within = nullptr;
+  if (up && Within(from, screen)) {
+    for (SceneObject* o = from; o && o != screen->Parent() && !within; o = o->Parent())
+      if (o->GetComponent<KeysReachTopBar>()) within = bar;
+  } else if (down && Within(from, bar) && screen->GetComponentInChildren<KeysReachTopBar>()) {
+    within = screen;
+  }
+  if (!within) return nullptr;
+  const ui::Rect a = own->WorldRect();
+  SceneObject* best = nullptr;
+  float bestDistance = 0;
+  for (UiSelectable* s : within->GetComponentsInChildren<UiSelectable>()) {
+    SceneObject* o = s->GameObject();
+    UiRect* r = o ? o->GetComponent<UiRect>() : nullptr;
+    if (o == from || !r || !o->ActiveInHierarchy() || !s->IsActiveAndEnabled() ||
+        !s->Interactable() || !reachable(o))
+      continue;
+    // The canvas's y runs down: above is a smaller y.
+    const ui::Rect b = r->WorldRect();
+    if (up ? b.y1 > a.y0 : b.y0 < a.y1) continue;
+    const glm::vec2 d = b.Center() - a.Center();
+    const float distance = d.x * d.x + d.y * d.y;
+    if (!best || distance < bestDistance) {
+      best = o;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 bool GamepadPresent() {
@@ -491,6 +532,13 @@ void CanvasInputModule::Navigate(Input& in) {
       };
       if (!next && screenChoice && !UiFocusLook::Shown() && !onScreen(sel))
         next = screenChoice->GetComponent<UiSelectable>();
+      // The screen's top row that its template marks leads up to the top bar.
+      if (!next && active && !alertShown && !keysScreen && !ScreenBelowInSight::Marks(active)) {
+        SceneObject* bar =
+            uiManager_->Root() ? uiManager_->Root()->Find("Canvas/TopPanel") : nullptr;
+        if (SceneObject* o = AcrossTheBar(sel, nav, bar, active->GameObject(), reachable))
+          next = o->GetComponent<UiSelectable>();
+      }
       if (next) {
         SetSelected(next->GameObject());
         // Brought into view at once, or the next key would find it out of reach.

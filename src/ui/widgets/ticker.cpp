@@ -16,7 +16,7 @@
 REFLECT(Ticker, Component, FIELD(slideDuration), FIELD(idleDuration), FIELD(slideDistance),
         FIELD(banner), FIELD(icon), FIELD(iconBackground), FIELD(headerLabel), FIELD(messageLabel),
         FIELD(counterLabel), FIELD(counter), METHOD(Close), METHOD(CloseImmidiate));
-REFLECT(TickerPlace, Component);
+REFLECT(TickerPlace, Component, FIELD(under));
 
 namespace {
 enum Next { kToIdle, kToClosed };
@@ -52,12 +52,17 @@ void Ticker::TakeTheScreensPlace() {
                            : nullptr;
   UiRect* band = GetComponent<UiRect>();
   UiRect* parent = band ? band->ParentRect() : nullptr;
+  if (band && !bandY_) bandY_ = band->Pos().y;
+  float y = bandY_.value_or(0);
   if (place && parent) {
     if (UiRect* r = place->GetComponent<UiRect>()) {
       if (UiCanvas* canvas = r->Canvas()) canvas->Rebuild();
       x = r->WorldRect().Center().x - parent->WorldRect().Center().x;
+      // The band hangs from its parent's top edge.
+      if (place->under) y = std::max(y, r->WorldRect().y1 - parent->WorldRect().y0);
     }
   }
+  if (band) band->SetPos({band->Pos().x, y});
   banner->SetPos({x, banner->Pos().y});
 }
 

@@ -2,10 +2,12 @@
 // and a counter), stays a few seconds and slides out; any input while it stays closes it
 // early. One banner at a time: what to show next is the caller's business (OnClosed).
 // The banner slides down from under the top bar at the top centre, unless the screen on top
-// holds a TickerPlace: then it stands over that place's middle, so that a screen whose top
-// centre is busy keeps it in sight. Main thread only.
+// holds a TickerPlace: then it stands over that place's middle (and hangs from its lower edge
+// when the place says so), so that a screen whose top centre is busy keeps it in sight. Main
+// thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/runtime/component.h"
@@ -58,10 +60,14 @@ class TickerConfigBuilder {
 };
 
 // Put on an object of a screen's template: while that screen is on top, the ticker's banner
-// slides in with its middle over this object's middle, still from under the top bar. Only
-// the horizontal place is taken from it.
+// slides in with its middle over this object's middle, from under the top bar, or with
+// `under` from under this object's lower edge (a row of title and tabs that a banner told
+// about those tabs must not cover).
 class TickerPlace : public Component {
   REFLECTED;
+
+ public:
+  bool under = false;
 };
 
 class Ticker : public Component {
@@ -108,5 +114,8 @@ class Ticker : public Component {
   uint64_t ticket_ = 0;
   float idleLeft_ = 0;
   float restY_ = 0;
+  // Where the band hangs from, below the top bar, unless a place says: taken from the template
+  // at the first showing.
+  std::optional<float> bandY_;
 };
 REFLECT_ENUM(Ticker::State, Closed, Opening, OpenIdle, Closing);

@@ -35,6 +35,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/flip_page.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRealtime.h"
@@ -269,6 +270,72 @@ TEST_F(RTMSelectScreenTest, TheLeaderboardListsTheDivisionsAndCentresThePlayers)
     return !Ui().DoesScreenExist<RTMLeaderboardScreen>() &&
            Ui().GetScreen<JoinTeamPopupController>() != nullptr;
   }));
+}
+
+// By keys the tables' tabs lead up to the top bar's back arrow, whose Return goes back; the
+// ticker that tells a player without teams about the team tab hangs below the row of title and
+// tabs, covering neither.
+TEST_F(RTMSelectScreenTest,
+       TheTablesBackArrowIsReachedByKeysAndTheTeamTabsTickerLeavesTheTabsClear) {
+  Events().SetRealtimeBetResponse(Events().CreateActiveLeague(600, 2), nullptr, nullptr, nullptr,
+                                  nullptr, nullptr);
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  auto openTables = [&] {
+    Click(screen->DragEvent()->GameObject()->Find("Footer/Leaderboard"));
+    RTMLeaderboardScreen* board = nullptr;
+    EXPECT_TRUE(Until([&] {
+      board = Ui().GetScreen<RTMLeaderboardScreen>();
+      return board && board->Shown() && Ui().IsInputEnabled();
+    }));
+    return board;
+  };
+  RTMLeaderboardScreen* board = openTables();
+  ASSERT_NE(board, nullptr);
+  SceneObject* back = Ui().Root()->Find("Canvas/TopPanel/Button-Back");
+  ASSERT_TRUE(back && back->ActiveInHierarchy());
+  CanvasInputModule* keys = Ui().InputModule();
+  for (SceneObject* tab :
+       {board->personalLeagueBtn->GameObject(), board->teamLeagueBtn->GameObject()}) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    keys->SetSelected(tab);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    SceneObject* chosen = keys->Selected();
+    EXPECT_EQ(chosen, back) << "up from " << tab->Name() << " went to "
+                            << (chosen ? chosen->Name() : "nothing");
+  }
+  // Down from there comes back into the tables.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  SceneObject* chosen = keys->Selected();
+  auto within = [](SceneObject* o, SceneObject* root) {
+    for (; o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  EXPECT_TRUE(chosen && within(chosen, board->GameObject()))
+      << "down from the back arrow went to " << (chosen ? chosen->Name() : "nothing");
+  keys->SetSelected(back);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    return !Ui().DoesScreenExist<RTMLeaderboardScreen>() && screen->Shown();
+  })) << "Return on the back arrow left the tables open";
+
+  board = openTables();
+  ASSERT_NE(board, nullptr);
+  // The race scene around the tables holds the tickers' queue back: the banner is shown as the
+  // team tab's would be.
+  Ticker* ticker = Ui().GetTicker();
+  ticker->Show(TickerConfigBuilder().AddMessage(Localize("labelUnlockTeamRTM")).Config());
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+  Ui().Canvas()->Rebuild();
+  const ui::Rect banner = ticker->banner->WorldRect();
+  for (const char* path : {"Title", "Tabs/Personal", "Tabs/Team"}) {
+    const ui::Rect r = board->GameObject()->Find(path)->GetComponent<UiRect>()->WorldRect();
+    const bool overlaps =
+        banner.x0 < r.x1 && r.x0 < banner.x1 && banner.y0 < r.y1 && r.y0 < banner.y1;
+    EXPECT_FALSE(overlaps) << "the ticker lies over " << path;
+  }
+  EXPECT_GE(banner.y0, board->GameObject()->Find("Tabs")->GetComponent<UiRect>()->WorldRect().y1);
 }
 
 // In a long division the player's own row, far down its block, is what the page centres.
