@@ -34,6 +34,7 @@
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/short_profile_screen.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/drawn_glyphs.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/sentence_case.h"
@@ -694,6 +695,42 @@ TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) 
   EXPECT_EQ(indexOf(selected()), 0) << "up to the first row";
   for (int i = 0; i < 14 && indexOf(selected()) != 9; ++i) step(SDL_SCANCODE_DOWN, SDLK_DOWN);
   for (int k = 0; k < 10; ++k) EXPECT_TRUE(reached.count(k)) << "row " << k;
+}
+
+// The two ways on lie side by side: left from RACE AGAIN is LOBBY and right from LOBBY is RACE
+// AGAIN, whatever rows of the list stand nearer; up from RACE AGAIN is the emoticons above it.
+TEST_F(RumbleScreensTest, TheKeysGoBetweenRaceAgainAndLobbyAndUpToTheEmoticons) {
+  auto* screen = OpenCompletedResult(9);
+  ASSERT_TRUE(screen);
+  SceneObject* again = screen->GameObject()->Find("Menu/Button_Restart");
+  SceneObject* lobby = screen->GameObject()->Find("Menu/Button_Lobby");
+  SceneObject* smiles = screen->GameObject()->Find("Leaderboard/ProgressQuest/Smiles");
+  CanvasInputModule* keys = Ui().InputModule();
+  auto name = [](SceneObject* o) { return o ? o->Name() : std::string("nothing"); };
+  auto within = [](SceneObject* o, SceneObject* root) {
+    for (; o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  // With the list at its top and at its end.
+  for (bool end : {false, true}) {
+    SCOPED_TRACE(end ? "the list at its end" : "the list at its top");
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    if (end) {
+      keys->SetSelected(screen->Rows().back()->GameObject());
+      Tap(SDL_SCANCODE_UP, SDLK_UP);
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Frames(30);
+    }
+    keys->SetSelected(again);
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    EXPECT_EQ(keys->Selected(), lobby) << "left from RACE AGAIN went to " << name(keys->Selected());
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    EXPECT_EQ(keys->Selected(), again) << "right from LOBBY went to " << name(keys->Selected());
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    EXPECT_TRUE(within(keys->Selected(), smiles))
+        << "up from RACE AGAIN went to " << name(keys->Selected());
+  }
 }
 
 // The copy of the player's row pinned over the list's edge, once the list has scrolled the row
