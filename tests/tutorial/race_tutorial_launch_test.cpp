@@ -123,8 +123,7 @@ TEST_F(RaceTutorialLaunchTest, TheOpeningMessageNamesOnlyControlsTheTutorialHudS
 
 // A player who goes on through the first run's messages with Return keeps pressing it when the
 // race's first message comes up: the keys must not ring and press the sign-in button, the HUD's
-// one button, while the message waits for the throttle. Once the throttle took the message the
-// keys reach the sign-in again.
+// one button, while the message waits for the throttle, nor once the throttle took the message.
 TEST_F(RaceTutorialLaunchTest, ReturnWhileTheMessageWaitsLeavesTheSignInAlone) {
   RaceTutorial* race = Open();
   ASSERT_NE(race, nullptr);
@@ -141,19 +140,28 @@ TEST_F(RaceTutorialLaunchTest, ReturnWhileTheMessageWaitsLeavesTheSignInAlone) {
   EXPECT_EQ(keys->Selected(), nullptr);
   EXPECT_TRUE(message_->Shown());
 
+  // Once the throttle took the message no screen is open: the race's keys, the arrows among
+  // them, ring and press nothing, and the mouse still opens the sign-in.
   Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<TutorialMessageScreen>() == nullptr; }));
-  for (int i = 0; i < 2 && !Ui().GetScreen<TutorialSignInScreen>(); ++i) {
-    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  for (auto [scan, key] : {std::pair{SDL_SCANCODE_UP, SDLK_UP},
+                           {SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_RETURN, SDLK_RETURN},
+                           {SDL_SCANCODE_RETURN, SDLK_RETURN}}) {
+    Tap(scan, key);
     Frames(20);
   }
-  EXPECT_NE(Ui().GetScreen<TutorialSignInScreen>(), nullptr);
+  EXPECT_EQ(keys->Selected(), nullptr);
+  EXPECT_EQ(Ui().GetScreen<TutorialSignInScreen>(), nullptr);
+  Click(race->hud->GameObject()->Find("Button-SignIn"));
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<TutorialSignInScreen>() != nullptr; }));
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
 }
 
-// The arrows that drive the car also ring the HUD's one button, the sign-in. Once the car is off,
-// the keys and the pad button that shift gear (Space, the pad's A) shift it and nothing else: A is
-// also the pad's press of the ringed control, and a shift must not open the sign-in mid-race.
+// The arrows that drive the car ring nothing mid-race. Should the sign-in, the HUD's one button,
+// still be chosen once the car is off, the keys and the pad button that shift gear (Space, the
+// pad's A) shift it and nothing else: A is also the pad's press of the chosen control, and a shift
+// must not open the sign-in mid-race.
 TEST_F(RaceTutorialLaunchTest, AShiftOnTheRingedSignInShiftsWithoutOpeningIt) {
   RaceTutorial* race = Open();
   ASSERT_NE(race, nullptr);
@@ -168,6 +176,8 @@ TEST_F(RaceTutorialLaunchTest, AShiftOnTheRingedSignInShiftsWithoutOpeningIt) {
   ASSERT_NE(keys, nullptr);
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(2);
+  EXPECT_EQ(keys->Selected(), nullptr) << "the arrows ringed a control of the HUD";
+  keys->SetSelected(hud->GameObject()->Find("Button-SignIn"));
   ASSERT_NE(keys->Selected(), nullptr);
   const int gear = hud->Gear();
   Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);

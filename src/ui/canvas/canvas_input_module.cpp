@@ -473,6 +473,11 @@ void CanvasInputModule::Navigate(Input& in) {
   // The alert over the screen has a default of its own.
   Alert* alert = uiManager_ ? uiManager_->GetAlert() : nullptr;
   const bool alertShown = alert && alert->Shown();
+  // With no screen open (a race, whose HUD is no screen) there is no screen's choice to start
+  // from: the arrows and Return ring and press nothing, or the race's own keys (Up is the
+  // throttle) would ring and press the HUD's buttons. An overlay that chose a control of its
+  // own (the developer console) keeps the keys moving from it.
+  if (uiManager_ && uiManager_->IsInitialized() && !active && !alertShown && !sel) return;
   // A popup of the toolkit keeps the keys to itself: the top bar shown over it (which may be
   // fading out for a popup without it) is left to the mouse and to back. A toolkit screen that
   // takes the whole view leaves its top bar within reach, as a canvas screen does: its own

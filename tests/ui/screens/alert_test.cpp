@@ -13,11 +13,18 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/ticker.h"
 
 namespace {
+
+// A bare screen for the arrows to move on.
+class PlainArrowsScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(PlainArrowsScreen, ScreenController);
 
 class AlertTest : public ui::testing::UiScreensTest {
  protected:
@@ -379,7 +386,13 @@ namespace {
 // An arrow moves only to a control that lies that way, within 45 degrees: up from the top row
 // and left from under the first of it stay where they are instead of crossing the screen.
 TEST_F(AlertTest, ArrowsMoveOnlyTowardsWhatLiesThatWay) {
-  SceneObject* layer = Ui().Root()->Find("Canvas/Content/Screens");
+  // The arrows move among the controls of the screen open (with none, they move nothing).
+  Write("test/Screen-PlainArrows.yaml",
+        "components:\n  UiRect: {anchor: stretch}\n  PlainArrowsScreen: {topPanelType: None}\n");
+  auto* screen = Ui().Open<PlainArrowsScreen>();
+  SceneObject* bar = Ui().Root()->Find("Canvas/TopPanel");
+  ASSERT_TRUE(screen && Until([&] { return screen->Shown() && !bar->ActiveInHierarchy(); }));
+  SceneObject* layer = screen->GameObject();
   auto make = [&](const char* name, glm::vec2 pos) {
     SceneObject* o = SceneObject::Create(name, layer).get();
     auto* rect = o->AddComponent<UiRect>().get();
