@@ -496,6 +496,9 @@ void EventBriefingLeaderboardBase::InitBriefing() {
   nextActivationTime = EventModel->NextActivationTime;
   LastTimerUpdate = -1;
   UpdateTimeLeft();
+  // An event that turned over reloads the events and closes the briefing; offline the reload
+  // answers at once, so the briefing may be gone here.
+  if (IsDestroyed() || !GameObject()->ActiveInHierarchy()) return;
   buttonLeaderboard->GameObject()->SetActive(false);
   buttonCarsDealer->GameObject()->SetActive(false);
   if (HidesRaceButton()) SetRaceButtonActivity(false);

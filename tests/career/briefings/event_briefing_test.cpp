@@ -19,6 +19,7 @@
 #include "events/game_event_model.h"
 #include "events/restrictions/event_restrictions.h"
 #include "lobby/lobby_screen.h"
+#include "net/error_handler.h"
 #include "net/requests/response_handler.h"
 #include "offline/garage/offline_car_purchase_manager.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -257,6 +258,34 @@ TEST_F(EventBriefingTest, LeaderboardBriefingsShowTheirStateAndCloseWhenTheEvent
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_league.png");
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventBriefingLeagueLeaderboardController>(); }));
+}
+
+// Opened just as its event turns over, the league briefing reloads the events and closes: offline
+// the reload answers at once, while the briefing is still filling itself, and the player sees no
+// error for it.
+TEST_F(EventBriefingTest, ALeagueBriefingOpenedAsItsEventTurnsOverClosesWithoutAnError) {
+  DependencyInjector::Resolve<Settings>()
+      ->Profile()
+      ->CrossSessionData->SetLeagueLeaderboardPresentationPopupShown(true);
+  // The hour's league ends now.
+  Ptr<GameEventModel> model =
+      DependencyInjector::Resolve<GameEventManager>()->EventsList()->GetGameEventData(
+          wire::EventType::LEAGUE_LEADERBOARD, false);
+  ASSERT_TRUE(model);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const int64_t now = settings->CurrentServerTimestamp();
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(car);
+  Ptr<GameEvent> event = car->FindEventByType(wire::EventType::LEAGUE_LEADERBOARD);
+  ASSERT_TRUE(event);
+  event->SetNextActivationTime(now);
+  model->NextActivationTime = now;
+  Ui().Open<EventBriefingLeagueLeaderboardController>();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventBriefingLeagueLeaderboardController>(); }));
+  Frames(10);
+  const auto& shown = DependencyInjector::Resolve<ErrorHandler>()->LastPresentation();
+  EXPECT_EQ(shown.kind, ErrorHandler::Presentation::Kind::None) << shown.key << " " << shown.detail;
+  EXPECT_TRUE(Ui().GetScreen<LobbyScreen>()->Shown());
 }
 
 TEST_F(EventBriefingTest, TheTeamTournamentShowsItsDayAndOneStateOfFour) {
