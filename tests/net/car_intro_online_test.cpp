@@ -12,8 +12,20 @@
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "net/client.h"
 #include "online_screens_fixture.h"
 #include "player/catalogue/cars.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/settings.h"
+#include "wire/Operation.h"
+#include "wire/RaceCacheSigned.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceEndRequest.h"
+#include "wire/RaceEndResponse.h"
+#include "wire/RaceStartRequest.h"
+#include "wire/RaceStartResponse.h"
 
 namespace {
 
@@ -31,6 +43,40 @@ class CarIntroOnlineTest : public net::testing::OnlineScreensTest {
     DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
         {{Keep{owner}, [&] { done = true; }}});
     return Await([&] { return done; });
+  }
+  Ptr<GameEvent> Event() {
+    Ptr<PlayerCar> car = Saves()->Profile()->PlayerCars->CurrentCar();
+    return car ? car->FindEventByType(wire::EventType::CAR_INTRODUCTION) : nullptr;
+  }
+  // A race of the event started and ended in `millis`; whether the end said it was won, or
+  // nullopt when either request was refused.
+  std::optional<bool> Race(int32_t millis) {
+    auto owner = New<Object>();
+    const int64_t car = Saves()->Profile()->PlayerCars->CurrentCar()->Id();
+    auto start = New<wire::RaceStartRequest>();
+    start->SetEventId(Event()->Id());
+    start->SetPlayerCarId(car);
+    Ptr<wire::RaceStartResponse> started;
+    bool failed = false;
+    Client()->Send<wire::RaceStartResponse>(
+        wire::Operation::RACE_START, start,
+        {{Keep{owner}, [&](Ptr<wire::RaceStartResponse> a) { started = a; }}},
+        {{Keep{owner}, [&](Failure) { failed = true; }}});
+    if (!Await([&] { return started || failed; }) || failed) return std::nullopt;
+    auto end = New<wire::RaceEndRequest>();
+    end->SetEventId(Event()->Id());
+    end->SetPlayerCarId(car);
+    end->SetRaceCacheSigned(started->RaceCacheSigned());
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(millis);
+    end->SetRaceDetails(details);
+    Ptr<wire::RaceEndResponse> ended;
+    Client()->Send<wire::RaceEndResponse>(
+        wire::Operation::RACE_END, end,
+        {{Keep{owner}, [&](Ptr<wire::RaceEndResponse> a) { ended = a; }}},
+        {{Keep{owner}, [&](Failure) { failed = true; }}});
+    if (!Await([&] { return ended || failed; }) || failed) return std::nullopt;
+    return ended->Win();
   }
 };
 
@@ -73,6 +119,26 @@ TEST_F(CarIntroOnlineTest, TheIntroducedCarIsPresentedOnceWhenItsEventIsOpened) 
   EXPECT_TRUE(season->carDealerButton->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(season->availablePanel->GameObject()->ActiveSelf())
       << "the rival of a race this car may not run is offered";
+}
+
+// In the introduced car, a race run faster than the rival's is won and moves the event on to the
+// next race; a slower one is lost and leaves it there.
+TEST_F(CarIntroOnlineTest, ARaceInTheIntroducedCarWonOverTheRivalMovesTheEventOn) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  server_->Control("car_intro 1 on");
+  ASSERT_TRUE(SyncNow());
+  ASSERT_TRUE(ReloadEvents());
+  ASSERT_TRUE(Event());
+  EXPECT_EQ(Event()->Race(), 0);
+  EXPECT_EQ(Race(14000), std::optional<bool>(false));
+  ASSERT_TRUE(ReloadEvents());
+  EXPECT_EQ(Event()->Race(), 0) << "a lost race moved the event on";
+  EXPECT_EQ(Race(12000), std::optional<bool>(true));
+  ASSERT_TRUE(ReloadEvents());
+  EXPECT_EQ(Event()->Race(), 1);
+  EXPECT_FALSE(ShownAlert()) << "a race request was refused";
 }
 
 }  // namespace

@@ -227,7 +227,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     car_intro CAR on|off       introduces catalogue car CAR (`car_intro_operations.py`; the
                                catalogue grows to hold it, as bump cars grows it): every
                                car carries its car-introduction event, five stages of two races
-                               that only CAR may race, and the configuration its presentation
+                               that only CAR may race, each against a recorded rival whose time a
+                               faster run beats, and the configuration its presentation
                                notification (CAR_INTRO_POPUP), which the game shows once when
                                the event is opened; off (or "car_intro off"): neither
     rumble on [FROM TO] | off  the lobby sync offers the two rumbles of `rumble_operations.py`
@@ -2245,7 +2246,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 fields["allEvents"] = ([] if car is None else
                                        self.tournament_events(self.session["user"], car) +
                                        self.short_term_events(car) +
-                                       self.car_intro_events(car) +
+                                       self.car_intro_events(car, self.session["user"]) +
                                        self.special_set_events(self.session["user"]) +
                                        self.realtime_events(opened_content(user)))
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}

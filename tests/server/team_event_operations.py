@@ -327,6 +327,9 @@ class TeamEventOperations:
     def on_RaceStart(self, req, user_id):
         """Starts the race against the next rival of the day: her recorded run."""
         r = self.server_.records
+        intro = self.car_intro_start(req, self.player_car(user_id, req.playerCarId), user_id)
+        if intro is not None:
+            return intro
         car, run, refusal = self.tournament_race(req, "RaceStartResponse", user_id)
         if refusal is not None:
             return refusal
@@ -358,6 +361,10 @@ class TeamEventOperations:
         """Ends the race the signed cache started, once: the player wins by finishing ahead of
         the rival's run, and the team's standing takes the points."""
         r = self.server_.records
+        intro = self.car_intro_end(req, self.player_car(user_id, req.playerCarId), user_id,
+                                   RACE_SECRET)
+        if intro is not None:
+            return intro
         car, run, refusal = self.tournament_race(req, "RaceEndResponse", user_id)
         if refusal is not None:
             return refusal
