@@ -938,6 +938,131 @@ TEST_F(VMInventoryTest, TheStoragePanelShowsTheBigCardOfEachKindOfItem) {
   }
 }
 
+// The chosen item's big card draws at its own size, so that its smallest captions keep the
+// look's smallest text, 24, and it stands clear of every text and button of the panel around
+// it: in the storage for each kind of item, and on the market beside a lot's price, a long
+// seller's name and the refresh buttons.
+TEST_F(VMInventoryTest, TheBigCardDrawsAtItsSizeClearOfThePanelsTextsAndButtons) {
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  for (auto c : {wire::UnlockableContent::SUSPENSION_TUNING, wire::UnlockableContent::CREW_MECHANIC,
+                 wire::UnlockableContent::MARKET})
+    open.insert(static_cast<int32_t>(c));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto* builders = DependencyInjector::Resolve<OfflineShopBuilders>().get();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  auto blueprint =
+      builders->CreateBlueprint(carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2);
+  items->Add(blueprint);
+  auto suspension = New<wire::InventoryItem>();
+  suspension->SetId(6201);
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(wire::SuspensionTuningType::LOCK_KIT);
+  upgrade->SetLevel(wire::SuspensionTuningLevel::FULL);
+  upgrade->SetCarId(carId);
+  suspension->SetSuspensionTuningUpgrade(upgrade);
+  items->Add(suspension);
+  items->Add(StoredWildCard(6202));
+  auto improver = New<wire::InventoryItem>();
+  improver->SetId(6203);
+  improver->SetUpgradeBlueprintImprover(New<wire::UpgradeBlueprintImprover>());
+  improver->UpgradeBlueprintImprover()->SetType(wire::UpgradeBlueprintImproverType::UPGRADE_1);
+  improver->UpgradeBlueprintImprover()->SetCarId(carId);
+  items->Add(improver);
+  Market()->RefreshProfileItems();
+  auto lots = New<List<Ptr<wire::MarketItem>>>();
+  lots->Add(builders->CreateMarketItem(carId, 7201, 1, wire::UpgradeCategory::ENGINE,
+                                       wire::UpgradeUnit::UNIT_1, 2, 4096, 100, 12, 4242,
+                                       "Maximilian Featherstonehaugh-Worthington", std::nullopt));
+  Market()->RecreateMarketItemsList(lots);
+
+  auto inside = [](const ui::Rect& inner, const ui::Rect& outer) {
+    return inner.x0 >= outer.x0 - 0.5f && inner.y0 >= outer.y0 - 0.5f &&
+           inner.x1 <= outer.x1 + 0.5f && inner.y1 <= outer.y1 + 0.5f;
+  };
+  auto below = [](SceneObject* o, SceneObject* root) {
+    for (; o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  // Holds the card shown in the panel; `what` names the case.
+  auto check = [&](VMInventory* screen, const std::string& what) {
+    SCOPED_TRACE(what);
+    Frames(5);
+    Ui().Canvas()->Rebuild();
+    SceneObject* info = Find(screen, "Info");
+    ASSERT_NE(info, nullptr);
+    SceneObject* card = nullptr;
+    for (auto* c : info->GetComponentsInChildren<AbstractItemSubcontroller>())
+      if (Visible(c->GameObject())) card = c->GameObject();
+    ASSERT_NE(card, nullptr) << "no big card shown";
+    auto* cardRect = card->GetComponent<UiRect>();
+    const ui::Rect drawn = cardRect->WorldRect();
+    EXPECT_NEAR(drawn.Width(), cardRect->Size().x, 0.5f) << "the card is drawn scaled";
+    EXPECT_NEAR(drawn.Height(), cardRect->Size().y, 0.5f) << "the card is drawn scaled";
+    EXPECT_TRUE(inside(drawn, info->GetComponent<UiRect>()->WorldRect()))
+        << "the card stands out of the panel";
+    int captions = 0;
+    for (UiText* text : card->GetComponentsInChildren<UiText>()) {
+      if (!Visible(text->GameObject()) || text->Text().empty()) continue;
+      auto* rect = text->GameObject()->GetComponent<UiRect>();
+      const float k = rect->WorldRect().Height() / std::max(rect->LocalRect().Height(), 1.0f);
+      EXPECT_GE(text->Mesh().font_size * k, 23.5f)
+          << text->GameObject()->Name() << " \"" << text->Text() << "\" is drawn at "
+          << text->Mesh().font_size * k;
+      ++captions;
+    }
+    EXPECT_GT(captions, 0);
+    // Whatever else the panel shows keeps off the card.
+    auto clear = [&](SceneObject* o) {
+      if (!Visible(o) || below(o, card)) return;
+      if (auto* text = o->GetComponent<UiText>(); text && text->Text().empty()) return;
+      const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(r.Intersect(drawn).Empty()) << o->Name() << " lies over the card";
+    };
+    for (UiText* text : info->GetComponentsInChildren<UiText>()) clear(text->GameObject());
+    for (UiButton* button : info->GetComponentsInChildren<UiButton>()) clear(button->GameObject());
+  };
+  auto choose = [&](VMInventory* screen, int32_t id) {
+    for (int i = 0; i < screen->list->Count(); ++i)
+      if (screen->Entries()[static_cast<size_t>(i)]->Id() == id) {
+        screen->list->SelectByIndex(i);
+        return true;
+      }
+    return false;
+  };
+
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  const struct {
+    int32_t id;
+    bool improvers;
+    const char* kind;
+  } cases[] = {{blueprint->Id(), false, "stored blueprint"},
+               {6201, false, "stored suspension upgrade"},
+               {6202, false, "stored wild card"},
+               {6203, true, "stored improver"}};
+  for (const auto& c : cases) {
+    if (c.improvers) screen->SwitchToImproversSection();
+    Frames(3);
+    ASSERT_TRUE(choose(screen, c.id)) << c.kind;
+    check(screen, c.kind);
+  }
+  screen->SwitchToMarketTab();
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  screen->SwitchToBlueprintsSection();
+  Frames(3);
+  ASSERT_GT(screen->list->Count(), 0);
+  screen->list->SelectByIndex(0);
+  Frames(3);
+  ASSERT_TRUE(Visible(Find(screen, "Info/Market/Seller/Label-SellerName")));
+  ASSERT_TRUE(Visible(Find(screen, "Info/Refresh/Button-RefreshGold")));
+  ASSERT_TRUE(Visible(Find(screen, "Info/Actions/Button-Buy")));
+  check(screen, "market lot");
+}
+
 // A player by keys reaches the filter in the top bar from the storage's tabs, opens it with
 // Return, and is back on the storage with Escape.
 TEST_F(VMInventoryTest, TheKeysReachTheStoragesFilterInTheTopBar) {
