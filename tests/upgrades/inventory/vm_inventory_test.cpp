@@ -1063,6 +1063,22 @@ TEST_F(VMInventoryTest, TheBigCardDrawsAtItsSizeClearOfThePanelsTextsAndButtons)
   check(screen, "market lot");
 }
 
+// By keys, Down from the seller's button under the card goes to the lot's BUY, which stands
+// below it further to the right.
+TEST_F(VMInventoryTest, DownFromTheSellerReachesBuy) {
+  VMInventory* screen = OpenFromTile("Tile-Market");
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  SceneObject* seller = Find(screen, "Info/Market/Seller/SellerProfileButton");
+  SceneObject* buy = Find(screen, "Info/Actions/Button-Buy");
+  ASSERT_TRUE(Visible(seller) && Visible(buy));
+  Ui().InputModule()->SetSelected(seller);
+  Frames(2);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  EXPECT_EQ(Ui().InputModule()->Selected(), buy);
+}
+
 // A player by keys reaches the filter in the top bar from the storage's tabs, opens it with
 // Return, and is back on the storage with Escape.
 TEST_F(VMInventoryTest, TheKeysReachTheStoragesFilterInTheTopBar) {
