@@ -446,6 +446,41 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   EXPECT_FALSE(Ui().GetScreen<LeaderboardWeeklyScreen>());
 }
 
+// The prizes' strip shows the chosen range's card alone: the next range's card does not peek in
+// at the strip's edge, at the first range nor after another is chosen.
+TEST_F(LeaderboardScreensTest, ThePrizesStripShowsTheChosenRangesCardAlone) {
+  auto* briefing = OpenWeeklyBriefing();
+  ASSERT_TRUE(briefing);
+  Click(briefing->_leaderboardButton->GameObject());
+  auto* board = UntilShown<LeaderboardWeeklyScreen>();
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Until([&] { return !board->Loading(); }));
+  Click(board->_prizesButton->GameObject());
+  LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
+  ASSERT_TRUE(prizes->IsOpen());
+  UiRect* panel = prizes->GameObject()->Find("Panel")->GetComponent<UiRect>();
+  ASSERT_TRUE(Until([&] { return panel->Alpha() == 1 && panel->ScaleX() == 1; }));
+  const auto& ranges = prizes->Ranges();
+  ASSERT_EQ(ranges.size(), 3u);
+  const ui::Rect strip =
+      prizes->GameObject()->Find("Panel/Strip")->GetComponent<UiRect>()->ClipWorldRect();
+  for (size_t chosen : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(ranges[chosen].first->_rangeLabel->Text());
+    if (chosen) Click(ranges[chosen].first->GameObject());
+    Frames(90);
+    for (size_t i = 0; i < ranges.size(); ++i) {
+      ui::Rect card = ranges[i].second->GameObject()->GetComponent<UiRect>()->WorldRect();
+      // The card's plate leans, so its corners stand out of its rectangle by about a twentieth
+      // of its height.
+      card.x0 -= 0.06f * card.Height();
+      card.x1 += 0.06f * card.Height();
+      EXPECT_EQ(!card.Intersect(strip).Empty(), i == chosen)
+          << "card " << ranges[i].first->_rangeLabel->Text() << " at " << card.x0 << ".." << card.x1
+          << " in the strip " << strip.x0 << ".." << strip.x1;
+    }
+  }
+}
+
 TEST_F(LeaderboardScreensTest, WhenTheWeekRunsOutTheBoardReloadsTheEventsAndCloses) {
   auto* briefing = OpenWeeklyBriefing();
   ASSERT_TRUE(briefing);
