@@ -10,6 +10,7 @@
 #include "net/answer_lost.h"
 #include "net/client_server_exception.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -1583,6 +1584,43 @@ class StorageSellTest : public VMInventoryTest {
   Ptr<RecordingSellMarket> market;
   Ptr<wire::InventoryItem> blueprint;
 };
+
+// The sale and auction views' big card stands inside the dialog's slanted edge and clear of the
+// view's buttons, however wide the buttons' labels make them.
+TEST_F(StorageSellTest, TheSellViewsCardStandsInsideTheDialogAndClearOfItsButtons) {
+  auto check = [&](ScreenController* view, std::vector<const char*> buttons) {
+    ASSERT_NE(view, nullptr);
+    SCOPED_TRACE(view->GameObject()->Name());
+    Ui().Canvas()->Rebuild();
+    SceneObject* dialog = view->GameObject()->Find("Dialog");
+    SceneObject* card = nullptr;
+    for (auto* c : dialog->GetComponentsInChildren<AbstractItemSubcontroller>())
+      if (Visible(c->GameObject())) card = c->GameObject();
+    ASSERT_NE(card, nullptr);
+    const ui::Rect drawn = card->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect plate = dialog->GetComponent<UiRect>()->WorldRect();
+    // The plate leans 12 degrees about its middle: its left edge at height y.
+    const float slope = std::tan(12.0f * 3.14159265f / 180.0f);
+    auto leftEdge = [&](float y) {
+      return plate.x0 + slope * (plate.Height() / 2 - (y - plate.y0));
+    };
+    EXPECT_GE(drawn.x0, leftEdge(drawn.y0) + 8) << "the card's top corner stands out of the plate";
+    EXPECT_GE(drawn.y0, plate.y0);
+    EXPECT_LE(drawn.y1, plate.y1);
+    for (const char* path : buttons) {
+      SceneObject* button = view->GameObject()->Find(path);
+      ASSERT_TRUE(Visible(button)) << path;
+      const ui::Rect r = button->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(r.Intersect(drawn).Empty()) << path << " lies over the card";
+    }
+  };
+  VMStorageSell* sell = OpenSell();
+  check(sell, {"Dialog/Buttons/Button-Market", "Dialog/Buttons/Button-Sell"});
+  sell->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMStorageSell>(); }));
+  VMAuctionSell* auction = OpenAuctionSellOnNewBlueprint(market);
+  check(auction, {"Dialog/Button-Create"});
+}
 
 // The sell views' sentences stand as written, never in capitals, as the look sets sentences:
 // the sale view's hint and the auction view's warning under its price.
