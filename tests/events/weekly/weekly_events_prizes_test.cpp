@@ -12,6 +12,7 @@
 #include "career/briefings/after_race_tips_screen.h"
 #include "career/briefings/event_briefing_base.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
@@ -378,6 +379,96 @@ TEST_F(WeeklyEventsPrizesTest, AFinishedLeagueNamesTheNextLeagueAndKeepsItsRealP
   EXPECT_EQ(Profile()->CrossSessionData->LeagueFinalStatsShownEventId(), 12);
   Click(At(popup, "Panel/Button-Claim"));
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
+}
+
+// The prizes' small cards draw at their own size, so that their names and captions keep the
+// look's smallest text, 24, and stand inside the panel clear of its texts: four prizes of a
+// finished league side by side, and a range's two prizes on the hint page.
+TEST_F(WeeklyEventsPrizesTest, ThePrizesCardsDrawAtTheirSizeInsideThePanel) {
+  auto check = [&](WeeklyEventsPrizesController* popup, size_t count) {
+    ASSERT_TRUE(popup);
+    Ui().Canvas()->Rebuild();
+    Frames(2);
+    const auto slots = popup->ShownSlots();
+    ASSERT_EQ(slots.size(), count);
+    const ui::Rect panel = At(popup, "Panel")->GetComponent<UiRect>()->WorldRect();
+    std::vector<ui::Rect> cards;
+    for (WeeklyEventsPrizeSubcontroller* slot : slots) {
+      SceneObject* card = nullptr;
+      for (auto* c : slot->GameObject()->GetComponentsInChildren<AbstractItemSubcontroller>())
+        if (c->GameObject()->ActiveInHierarchy()) card = c->GameObject();
+      ASSERT_NE(card, nullptr);
+      auto* rect = card->GetComponent<UiRect>();
+      const ui::Rect drawn = rect->WorldRect();
+      EXPECT_NEAR(drawn.Height(), rect->Size().y, 0.5f) << card->Name() << " is drawn scaled";
+      EXPECT_GE(drawn.x0, panel.x0);
+      EXPECT_LE(drawn.x1, panel.x1);
+      EXPECT_GE(drawn.y0, panel.y0);
+      EXPECT_LE(drawn.y1, panel.y1);
+      for (UiText* text : card->GetComponentsInChildren<UiText>()) {
+        if (!text->GameObject()->ActiveInHierarchy() || text->Text().empty()) continue;
+        auto* r = text->GameObject()->GetComponent<UiRect>();
+        const float k = r->WorldRect().Height() / std::max(r->LocalRect().Height(), 1.0f);
+        EXPECT_GE(text->Mesh().font_size * k, 23.5f)
+            << card->Name() << "/" << text->GameObject()->Name() << " \"" << text->Text()
+            << "\" is drawn at " << text->Mesh().font_size * k;
+      }
+      for (const ui::Rect& other : cards)
+        EXPECT_TRUE(other.Intersect(drawn).Empty()) << "two cards overlap";
+      cards.push_back(drawn);
+    }
+    // The page's own texts keep off the cards.
+    for (UiText* text : At(popup, "Panel")->GetComponentsInChildren<UiText>()) {
+      SceneObject* o = text->GameObject();
+      if (!o->ActiveInHierarchy() || text->Text().empty()) continue;
+      bool inCard = false;
+      for (SceneObject* p = o; p && !inCard; p = p->Parent())
+        inCard = p->GetComponent<AbstractItemSubcontroller>() != nullptr;
+      if (inCard) continue;
+      for (const ui::Rect& card : cards)
+        EXPECT_TRUE(o->GetComponent<UiRect>()->WorldRect().Intersect(card).Empty())
+            << o->Name() << " lies over a card";
+    }
+  };
+
+  auto stats = New<wire::LeagueLeaderboardStats>();
+  stats->SetEventId(14);
+  stats->SetRank(1);
+  stats->SetPlacePrizes(Places({Place(1, 900), Place(3, 500)}));
+  auto group = New<wire::LeaderboardEventGroup>();
+  group->SetLeague(wire::LeaderboardEventLeague::BRONZE);
+  stats->SetLeaderboardEventGroup(group);
+  stats->SetNextEventLeague(wire::LeaderboardEventLeague::SILVER);
+  auto won = New<wire::Prize>();
+  won->SetFunds(1000);
+  won->SetRealPrize(wire::RealPrize{});
+  auto wilds = New<List<Ptr<wire::WildCard>>>();
+  for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_YELLOW}) {
+    auto card = New<wire::WildCard>();
+    card->SetType(type);
+    wilds->Add(card);
+  }
+  won->SetWildCards(wilds);
+  stats->SetSpecialPrize(won);
+  Profile()->LeagueLeaderboardStats = stats;
+  ASSERT_TRUE(DependencyInjector::Resolve<PopupsManager>()->ShowLeagueLeaderboardFinalStats({}));
+  {
+    SCOPED_TRACE("final results");
+    check(UntilPopup(), 4);
+  }
+  Click(At(UntilPopup(), "Panel/Button-Claim"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsPrizesController>(); }));
+
+  auto first = Place(1, 900);
+  auto wild = New<wire::WildCard>();
+  wild->SetType(wire::WildCardType::BLUEPRINT_BLACK);
+  first->Prize()->SetWildCards(New<List<Ptr<wire::WildCard>>>());
+  first->Prize()->WildCards()->Add(wild);
+  auto* hint = Ui().Open<WeeklyEventsPrizesController>();
+  ASSERT_TRUE(hint);
+  hint->InitHint(Places({first, Place(3, 500)}));
+  SCOPED_TRACE("hint");
+  check(UntilPopup(), 2);
 }
 
 // The picture follows the chosen range: the top line takes its colour and the frame marks its
