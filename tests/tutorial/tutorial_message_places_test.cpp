@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "career/car_series_screen.h"
 #include "career/career_screen.h"
 #include "career/career_tiles.h"
 #include "career/offline_lobby_fixture.h"
@@ -118,7 +119,8 @@ TEST_F(TutorialMessagePlacesTest, TheLobbysMessagesLeaveItsWordsInSight) {
   for (const Case& c : {Case{TT::UPGRADE_NITRO, 1, LobbyPageType::Home},
                         Case{TT::UPGRADE_NITRO, 2, LobbyPageType::Store},
                         Case{TT::UPGRADE_NITRO, 4, LobbyPageType::Store},
-                        Case{TT::UPGRADE_NITRO, 5, LobbyPageType::Garage}}) {
+                        Case{TT::UPGRADE_NITRO, 5, LobbyPageType::Garage},
+                        Case{TT::CAR_SERIES, 0, LobbyPageType::Home}}) {
     SCOPED_TRACE(std::string(wire::EnumName(c.type)) + " stage " + std::to_string(c.stage));
     Tutorials().EndTutorial();
     lobby->GoToPageByType(c.page);
@@ -193,6 +195,32 @@ TEST_F(TutorialMessagePlacesTest, TheNitroCategoryMessageLeavesTheCarCardInSight
   UiRect* popup = ShowStage(TT::UPGRADE_NITRO, 6);
   ExpectClear(popup, {{"the car card", screen->GameObject()->Find("Info")},
                       {"the nitro category", screen->GameObject()->Find("Categories/NITRO")}});
+}
+
+// The car series' "Start with this series" and "This race is next": the screen's title, the
+// series cards with their classes and progress, and the race cards stay in sight, as does the
+// card each stage frames.
+TEST_F(TutorialMessagePlacesTest, TheCarSeriesMessagesLeaveTheTitleAndTheCardsInSight) {
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_TRUE(Until([&] {
+    return screen && screen->Shown() && !screen->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  for (int32_t stage : {1, 2}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    if (stage == 2) {
+      Tutorials().EndTutorial();
+      screen->StageTiles()[0]->button->Press();
+      ASSERT_TRUE(Until([&] { return !screen->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+      Frames(60);
+    }
+    UiRect* popup = ShowStage(TT::CAR_SERIES, stage);
+    std::vector<Target> targets;
+    Framed(screen->GameObject(), targets);
+    EXPECT_FALSE(targets.empty()) << "nothing framed";
+    ScreenTexts(targets);
+    ExpectClear(popup, targets);
+  }
 }
 
 }  // namespace
