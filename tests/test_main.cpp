@@ -12,6 +12,7 @@
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/preference_store.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 
 namespace {
 
@@ -47,12 +48,23 @@ class DefaultQualityPreset : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override { EngineQuality::Apply({}, false); }
 };
 
+// Each test starts with no onboarding step held back. Steps taken while analytics is off (in
+// offline mode) wait for the next step that goes out; one test's would go out before the next
+// test's first step, and then count as sent already.
+class NoHeldOnboardingSteps : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    OnboardingFunnelAnalytics::CachedEvents().clear();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new OwnPreferenceStore);
   testing::UnitTest::GetInstance()->listeners().Append(new DefaultQualityPreset);
+  testing::UnitTest::GetInstance()->listeners().Append(new NoHeldOnboardingSteps);
   // A test's virtual clock without a start of its own begins at noon UTC on 20 December 2026,
   // the day the scenario entries pass with --date, so that no result depends on the day the
   // tests run.

@@ -474,6 +474,11 @@ void LobbyPageHome::InitPageInternal() {
       CreateAndInitEventTile(LobbyTileType::SmallHorizontal, GarageAndCarSeriesTileSize,
                              wire::EventType::CAR_SERIES, first, "", 0, 38);
   carSeriesLobbyTile_ = series;
+  // The race badge on the navigation bar counts this tile's NEW mark on every page, also while
+  // the lobby opens on another one (back from the garage scene) and the hub waits for its first
+  // update: the tile, which asks no server, takes its look at once.
+  if (series)
+    if (auto* event = series->GameObject()->GetComponent<EventTile>()) event->UpdateTile();
   SceneObject* second = CreateVerticalSublayout(root, 10);
   second->SetName("VerticalSublayout-Career");  // a path of its own for scenarios and tutorials
   LobbyTile* career =

@@ -6,10 +6,14 @@
 #include <string>
 
 #include "../career/offline_lobby_fixture.h"
+#include "../ui/virtual_pad.h"
+#include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
+#include "player/settings.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 
@@ -133,6 +137,84 @@ TEST_F(LobbyReturnTest, BackInTheLobbyTheKeysStandOnTheControlThatOpenedTheWayOu
       }
     }
   }
+}
+
+// The race badge on the navigation bar, as the player reads it: its number, or hidden.
+std::string RaceBadge(LobbyScreen& lobby) {
+  SceneObject* badge = lobby.raceNotificationGO.get();
+  UiText* label = lobby.raceNotificationLabel.get();
+  if (!badge || !label) return "(none)";
+  return badge->ActiveInHierarchy() ? label->Text() : "(hidden)";
+}
+
+// UPGRADES leaves for the garage scene, and the lobby is built anew on the garage page on the
+// way back, its hub set up but never shown; MECHANIC opens over the lobby. Either way the race
+// badge still counts the hub's car series NEW mark, as it did before, by whichever way the
+// player came back.
+TEST_F(LobbyReturnTest, TheRaceBadgeCountsTheSameBackFromTheGarageScene) {
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  enum class Way { Escape, PadB, BackButton };
+  struct Case {
+    const char* tile;
+    Way way;
+  } cases[] = {{"Tile-Upgrades", Way::Escape},
+               {"Tile-Upgrades", Way::PadB},
+               {"Tile-Upgrades", Way::BackButton},
+               {"Tile-Mechanic", Way::Escape},
+               {"Tile-Upgrades", Way::Escape}};
+  // In the lobby, which takes input, come to rest on its garage page.
+  const auto onGarage = [&] {
+    LobbyScreen* lobby = Lobby();
+    return lobby && lobby->Shown() && lobby->InitCompleted() && Ui().ActiveScreen() == lobby &&
+           Ui().IsInputEnabled() && !Ui().IsLoadingShown() &&
+           lobby->CurrentLobbyPageType() == LobbyPageType::Garage &&
+           DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex ==
+               LobbyScreen::GaragePageIndex;
+  };
+  ASSERT_TRUE(Until([&] { return Lobby() && Lobby()->InitCompleted(); }));
+  Frames(20);
+  // The hub is shown first, so every tile on it has been updated.
+  const std::string counted = RaceBadge(*Lobby());
+  ASSERT_NE(counted, "(none)");
+  ASSERT_NE(counted, "(hidden)") << "the offline player has news on the hub";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tile) + (c.way == Way::Escape ? " left by Escape"
+                                        : c.way == Way::PadB ? " left by the pad's B"
+                                                             : " left by the back button"));
+    Lobby()->GoToPageByType(LobbyPageType::Garage);
+    ASSERT_TRUE(Until([&] { return onGarage(); }));
+    Frames(20);
+    EXPECT_EQ(RaceBadge(*Lobby()), counted) << "before the trip";
+    SceneObject* tile = Lobby()->GameObject()->FindDeep(c.tile);
+    ASSERT_NE(tile, nullptr);
+    Click(tile);
+    ASSERT_TRUE(Until([&] {
+      ScreenController* top = Ui().ActiveScreen();
+      return top && top != Lobby() && top->Shown() && Ui().IsInputEnabled() &&
+             !Ui().IsLoadingShown();
+    })) << "nothing opened";
+    Frames(30);
+    const std::string opened = Where(Ui());
+    for (int i = 0; i < 4 && !onGarage(); ++i) {
+      if (c.way == Way::Escape) {
+        Escape();
+      } else if (c.way == Way::PadB) {
+        pad.Press(SDL_CONTROLLER_BUTTON_B);
+      } else {
+        auto* bar = Ui().GetTopPanel<TopPanel>();
+        SceneObject* back = bar ? bar->GameObject()->FindDeep("Button-Back") : nullptr;
+        ASSERT_NE(back, nullptr);
+        Click(back);
+      }
+      Until([&] { return onGarage(); });
+    }
+    ASSERT_TRUE(onGarage()) << "left " << opened << ", now on " << Where(Ui());
+    EXPECT_EQ(RaceBadge(*Lobby()), counted) << "back from " << opened;
+    Frames(30);
+    EXPECT_EQ(RaceBadge(*Lobby()), counted) << "a moment after coming back from " << opened;
+  }
+  pad.Detach();
+  GamepadInput::ResetForTests();
 }
 
 }  // namespace
