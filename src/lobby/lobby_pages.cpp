@@ -1071,6 +1071,9 @@ void LobbyPageStore::UpdatePageInternal() {
   }
   if (LobbyTile* t = dailyGiftTile.get())
     MarkAdQuest(*t, settings ? settings->CurrentServerTimestamp() : 0);
+  // The free gifts' and the ad quest's marks are counters, set without the new flag's event:
+  // the badge counts them too, from the first update on (at the lobby's start, on the hub).
+  UpdatePageNotificationCount();
   if (SpecialOfferTile* banners = offerBanners.get(); banners && !bannersSetUp_)
     banners->UpdateData();
   bannersSetUp_ = false;

@@ -1658,6 +1658,32 @@ TEST_F(LobbyTilesTest, TheStoresFreeGiftTileCountsTheFreeGoodsBack) {
   EXPECT_FALSE(gift->IsNew());
 }
 
+// The STORE button's badge counts the store page's marked tiles from the lobby's start, on the
+// hub, before the store page was ever shown (the free gifts' and the ad quest's marks among
+// them), and still does once the page is shown.
+TEST_F(LobbyTilesTest, TheStoreBadgeCountsTheStoresMarkedTilesBeforeThePageIsShown) {
+  auto now = static_cast<int32_t>(S().CurrentServerTimestamp());
+  UseFreeTab({now - 10, now + 600, now}, "free");
+  LobbyScreen* lobby = OpenLobby();
+  auto* store = dynamic_cast<LobbyPageStore*>(lobby->GetLobbyPage(LobbyPageType::Store));
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->freeGiftTile && store->freeGiftTile->IsNew()) << "the free goods are back";
+  SceneObject* badge = store->pageButtonNewMarkGO.get();
+  ASSERT_NE(badge, nullptr);
+  const auto marked = [&] {
+    int n = 0;
+    for (const Ref<LobbyTile>& tile : store->Tiles()) n += tile && tile->IsNew();
+    return n;
+  };
+  const auto shown = [&]() -> std::string {
+    return badge->ActiveInHierarchy() ? store->pageButtonNewMarkLabel->Text() : "(hidden)";
+  };
+  EXPECT_EQ(shown(), std::to_string(marked())) << "on the hub";
+  lobby->GoToPageByType(LobbyPageType::Store);
+  Frames(30);
+  EXPECT_EQ(shown(), std::to_string(marked())) << "on the store page";
+}
+
 // The store's Free gifts tile shows its gift clear of the button below it (free gold, the ready
 // gift or the way to the shop) and of its title, on the screens the game runs on.
 TEST_F(LobbyTilesTest, TheStoresFreeGiftsButtonLeavesTheGiftClear) {
