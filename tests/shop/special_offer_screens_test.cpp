@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "../career/offline_lobby_fixture.h"
@@ -34,6 +36,7 @@
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/CarsCogsImprovers.h"
+#include "wire/ClientResource.h"
 #include "wire/GoodEventLinks.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"
@@ -450,6 +453,81 @@ TEST_F(SpecialOfferScreensTest, TheCogsOfferSellsForTheCurrentCarsClassOnlyWhile
     if (top && top != offer && top->Shown()) top->CloseScreen();
     return closed == 2 && !Ui().GetScreen<CogsSeasonOfferScreen>();
   }));
+}
+
+// The contrast of two colours (0xRRGGBBAA) as a reader sees it: 1 for the same, 21 for black on
+// white.
+double Contrast(uint32_t a, uint32_t b) {
+  auto lum = [](uint32_t c) {
+    auto ch = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The cogs offer's caption and sentence read on every season's background: against the ground
+// drawn under each of their letters, the text's colour stands out at least 4.5 to 1.
+TEST_F(SpecialOfferScreensTest, TheCogsOffersCaptionAndSentenceReadOnEverySeasonsBackground) {
+  auto improvers = New<wire::CarsCogsImprovers>();
+  improvers->SetCls(Player().PlayerCars->CurrentCar()->StockCar()->Class());
+  improvers->SetCogs(25);
+  auto prize = New<wire::Prize>();
+  prize->SetCarsCogsImprovers(New<List<Ptr<wire::CarsCogsImprovers>>>());
+  prize->CarsCogsImprovers()->Add(improvers);
+  auto entry = New<wire::GoodPrize>();
+  entry->SetActive(true);
+  entry->SetPrize(prize);
+  auto good = Good("cogs", "CogsSeasonOfferScreen", {entry});
+  auto season = New<wire::Season>();
+  season->SetSeasonId(1);
+  season->SetQualification(New<wire::SeasonStageInfo>());
+  Player().Season = season;
+  auto* offer = Ui().Open<CogsSeasonOfferScreen>();
+  ASSERT_NE(offer, nullptr);
+  offer->Init(good, Place::LOBBY, "", {}, true);
+  ASSERT_EQ(WaitShown<CogsSeasonOfferScreen>(), offer);
+  Frames(20);
+  CarCogsOfferTile& tile = *offer->carCogsOfferTile;
+  const float scale = Ui().Canvas()->Scale();
+  for (int n = 1; n <= 9; ++n) {
+    const auto back = static_cast<wire::ClientResource>(
+        static_cast<int>(wire::ClientResource::SEASON_BACK_1) + n - 1);
+    SCOPED_TRACE(std::string(wire::EnumName(back)));
+    auto stage = New<wire::SeasonStageInfo>();
+    stage->SetBackgroundResourceId(back);
+    tile.Init(good, stage, true);
+    for (const char* name : {"Label-Sub", "Label-Text"}) {
+      SceneObject* label = tile.GameObject()->Find(name);
+      ASSERT_NE(label, nullptr) << name;
+      // The ground is the tile drawn without the text; the letters are what the text changes.
+      label->SetActive(false);
+      const ui::Image ground = Render();
+      label->SetActive(true);
+      const ui::Image drawn = Render();
+      const uint32_t letters = label->GetComponent<UiText>()->Color() | 0xFF;
+      const ui::Rect box = label->GetComponent<UiRect>()->WorldRect();
+      double worst = 21;
+      int inLetters = 0;
+      uint32_t worstGround = 0;
+      for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
+        for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x) {
+          if (drawn.At(x, y) == ground.At(x, y)) continue;
+          ++inLetters;
+          const double c = Contrast(letters, ground.At(x, y) | 0xFF);
+          if (c < worst) {
+            worst = c;
+            worstGround = ground.At(x, y) | 0xFF;
+          }
+        }
+      EXPECT_GE(inLetters, 100) << name << "'s letters are not drawn";
+      EXPECT_GE(worst, 4.5) << std::hex << name << " in " << letters << " on " << worstGround;
+    }
+    if (n == 1) ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_cogs_offer_back_1.png");
+  }
 }
 
 // Cogs for a class none of the player's cars has: the buy button leads to the dealer, filtered
