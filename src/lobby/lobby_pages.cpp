@@ -184,11 +184,18 @@ int LobbyPageHelper::CountToWatchOffers(Settings* settings) {
     int count = 0;
     for (const Ptr<wire::GoodShopTile>& tile : *tab->Tiles()) {
       Ptr<wire::PurchaseGood> good = tile ? shop->TryFindGood(tile->GoodId()) : nullptr;
-      if (good && good->NextAvailableTime() <= now) ++count;
+      if (good && NextFreeTime(*shop, *good) <= now) ++count;
     }
     return count;
   }
   return 0;
+}
+
+int64_t LobbyPageHelper::NextFreeTime(const ShopScrollManager& shop,
+                                      const wire::PurchaseGood& good) {
+  int64_t cooldownEnd = 0;
+  if (!shop.TryGetMaxCooldownTimestamp(good, cooldownEnd)) cooldownEnd = 0;
+  return std::max<int64_t>(good.NextAvailableTime(), cooldownEnd);
 }
 
 Ptr<UiSprite> LobbyPageHelper::LoadGarageSprite() {

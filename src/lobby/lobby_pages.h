@@ -29,6 +29,7 @@ class LobbyFeatureTile;
 class LobbyFreeRewardTile;
 class LobbySeasonLeaderboardTile;
 class Settings;
+class ShopScrollManager;
 class VipManager;
 namespace RacePass {
 class RacePassLobbyTile;
@@ -66,6 +67,9 @@ Ptr<UiSprite> LoadGarageSprite();
 void ShowCurrentCar(LobbyTile* tile, bool garageButton);
 // The goods of the shop's "free" tab that can be taken now; 0 without such a tab.
 int CountToWatchOffers(Settings* settings);
+// When a free good can be taken again: its next video's time, or the end of the cooldown it
+// waits out after it was taken (a good given once a day), whichever is later.
+int64_t NextFreeTime(const ShopScrollManager& shop, const wire::PurchaseGood& good);
 }  // namespace LobbyPageHelper
 
 // One page; its place among the lobby's pages is its position.

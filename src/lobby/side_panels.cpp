@@ -495,9 +495,9 @@ void LobbyFreeRewardTile::Init() {
       for (const Ptr<wire::GoodShopTile>& tile : *tab->Tiles()) {
         Ptr<wire::PurchaseGood> good =
             tile ? shopScrollManager->TryFindGood(tile->GoodId()) : nullptr;
-        if (good && good->NextAvailableTime() > now &&
-            (next == 0 || good->NextAvailableTime() < next))
-          next = good->NextAvailableTime();
+        const int64_t back =
+            good ? LobbyPageHelper::NextFreeTime(*shopScrollManager, *good) : int64_t{0};
+        if (back > now && (next == 0 || back < next)) next = back;
       }
       break;
     }

@@ -1579,6 +1579,40 @@ TEST_F(LobbyTilesTest, TheFreeGiftsTileCountsDownToTheFirstFreeGoodThatComesBack
   EXPECT_EQ(free->offersAvailableText->Text(), "1");
 }
 
+// A free good taken once a day waits out its cooldown: the lobby does not count it as free
+// while the shop shows it locked, and the hub's free reward tile counts down to its return.
+TEST_F(LobbyTilesTest, AFreeGoodOnItsCooldownIsNotCountedUntilItComesBack) {
+  auto now = static_cast<int32_t>(S().CurrentServerTimestamp());
+  UseFreeTab({0, now - 10}, "free");
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  Ptr<wire::PurchaseGood> daily = shop->TryFindGood("free-0");
+  ASSERT_NE(daily, nullptr);
+  EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 2);
+  daily->SetCooldownExpirationTimestamp(now + 86400);
+  EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 1);
+  Ptr<wire::PurchaseGood> video = shop->TryFindGood("free-1");
+  video->SetNextAvailableTime(now + 600);
+  EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 0);
+  LobbyScreen* lobby = OpenLobby();
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  LobbyFreeRewardTile* free = home->freeRewardTile.get();
+  ASSERT_NE(free, nullptr);
+  free->Init();
+  Frames(2);
+  EXPECT_FALSE(free->offersAvailableRoot->ActiveInHierarchy());
+  ASSERT_TRUE(free->timerRoot->ActiveInHierarchy());
+  // The video comes back first; once it is watched again, the daily good's cooldown is next.
+  Timer* timer = free->timerRoot->GetComponentInChildren<Timer>(true);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->EndTime(), now + 600);
+  video->SetNextAvailableTime(now + 2 * 86400);
+  free->Init();
+  EXPECT_EQ(timer->EndTime(), now + 86400);
+  daily->SetCooldownExpirationTimestamp(now - 1);
+  EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 1);
+}
+
 // A platform that shows no videos.
 class NoVideoOffers : public VideoOffersManager {
  public:
