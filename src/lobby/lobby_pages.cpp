@@ -1057,6 +1057,18 @@ void LobbyPageStore::InitPageInternal() {
   UpdatePageInternal();
 }
 
+void LobbyPageStore::RefreshMarks() {
+  if (LobbyTile* t = freeGiftTile.get()) {
+    int free = LobbyPageHelper::CountToWatchOffers(settings.get());
+    t->SetTileMark(free > 0, Format("{0} {1}", free, Localize("lblFreeReward")), true);
+  }
+  if (LobbyTile* t = dailyGiftTile.get())
+    MarkAdQuest(*t, settings ? settings->CurrentServerTimestamp() : 0);
+  // These marks are counters, set without the new flag's event: the badge counts them too,
+  // from the first update on (at the lobby's start, on the hub).
+  UpdatePageNotificationCount();
+}
+
 void LobbyPageStore::UpdatePageInternal() {
   bool featured =
       DependencyInjector::Resolve<InAppPurchaseManager>()->ContainsSpecialFeaturedProducts();
@@ -1072,15 +1084,7 @@ void LobbyPageStore::UpdatePageInternal() {
     t->SetIsNew(fresh);
   }
   if (RacePass::RacePassLobbyTile* pass = racePassTile.get()) pass->UpdateNotification();
-  if (LobbyTile* t = freeGiftTile.get()) {
-    int free = LobbyPageHelper::CountToWatchOffers(settings.get());
-    t->SetTileMark(free > 0, Format("{0} {1}", free, Localize("lblFreeReward")), true);
-  }
-  if (LobbyTile* t = dailyGiftTile.get())
-    MarkAdQuest(*t, settings ? settings->CurrentServerTimestamp() : 0);
-  // The free gifts' and the ad quest's marks are counters, set without the new flag's event:
-  // the badge counts them too, from the first update on (at the lobby's start, on the hub).
-  UpdatePageNotificationCount();
+  RefreshMarks();
   if (SpecialOfferTile* banners = offerBanners.get(); banners && !bannersSetUp_)
     banners->UpdateData();
   bannersSetUp_ = false;

@@ -318,6 +318,9 @@ class LobbyPageStore : public LobbyPage {
   Ref<SpecialOfferTile> offerBanners;  // the offer tile's banners
   Ref<RacePass::RacePassLobbyTile> racePassTile;
   LobbyTile* StoreTile() const { return storeTile.get(); }
+  // The free gifts' and the ad quest's marks, and the badge that counts the marked tiles: the
+  // lobby keeps them true while another page is shown (a free good taken from the hub).
+  void RefreshMarks();
   // "{0}D {1}H", "{0}H {1}M" or the take-it text, to the next midnight of the server's clock.
   static std::string DailyGiftTimeLabel(int64_t nowSeconds);
 

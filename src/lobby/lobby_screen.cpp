@@ -447,6 +447,10 @@ void LobbyScreen::UpdateLobby() {
   if (TopPanel* panel = uiManager->GetTopPanel<TopPanel>(); panel && panel->mailButton)
     panel->mailButton->Init(DependencyInjector::Resolve<InternalMailboxHelper>()->NewMailsCount());
   if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
+  // The STORE button's badge stays in sight from every page, and the store's free gifts can be
+  // taken from the hub.
+  if (auto* store = GetPage<LobbyPageStore>(); store && store != PageAt(activePage_))
+    store->RefreshMarks();
   if (LobbyCrewPanel* crew = crewPanel.get()) crew->UpdateCrew();
   // Nothing waits before the tickers service exists.
   if (DependencyInjector::Has<TickersManager>())

@@ -72,6 +72,7 @@
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/premium/product_list_popup_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/season_leaderboard_list.h"
 #include "teams/teams_manager.h"
@@ -1611,6 +1612,35 @@ TEST_F(LobbyTilesTest, AFreeGoodOnItsCooldownIsNotCountedUntilItComesBack) {
   EXPECT_EQ(timer->EndTime(), now + 86400);
   daily->SetCooldownExpirationTimestamp(now - 1);
   EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 1);
+}
+
+// The free good taken in the shop opened from the hub: back on the hub, the STORE badge no
+// longer counts the store's FREE GIFTS mark, as the store page then shows it.
+TEST_F(LobbyTilesTest, BackFromTakingTheFreeGoodTheStoreBadgeNoLongerCountsIt) {
+  auto now = static_cast<int32_t>(S().CurrentServerTimestamp());
+  UseFreeTab({0}, "free");
+  LobbyScreen* lobby = OpenLobby();
+  auto* store = dynamic_cast<LobbyPageStore*>(lobby->GetLobbyPage(LobbyPageType::Store));
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->freeGiftTile->IsNew());
+  SceneObject* badge = store->pageButtonNewMarkGO.get();
+  const auto shown = [&]() -> std::string {
+    return badge->ActiveInHierarchy() ? store->pageButtonNewMarkLabel->Text() : "(hidden)";
+  };
+  const std::string before = shown();
+  ASSERT_NE(before, "(hidden)");
+  lobby->OpenPremiumShop();
+  ASSERT_NE(WaitShown<ShopScrollMainScreen>(), nullptr);
+  // Taken: it waits out its day.
+  DependencyInjector::Resolve<ShopScrollManager>()
+      ->TryFindGood("free-0")
+      ->SetCooldownExpirationTimestamp(now + 86400);
+  Escape();
+  ASSERT_TRUE(Until(
+      [&] { return Ui().ActiveScreen() == lobby && lobby->Shown() && Ui().IsInputEnabled(); }));
+  Frames(10);
+  EXPECT_FALSE(store->freeGiftTile->IsNew());
+  EXPECT_EQ(shown(), before == "1" ? "(hidden)" : std::to_string(std::stoi(before) - 1));
 }
 
 // A platform that shows no videos.
