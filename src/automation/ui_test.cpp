@@ -30,6 +30,7 @@
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
+#include "rewards/prize_boxes/rulet_controller.h"
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
@@ -115,18 +116,46 @@ Routine UITest::WaitFor(Ptr<WaitCondition> condition, std::source_location where
 Routine UITest::TapBoxOpenerUntilClosed(std::source_location where) {
   constexpr const char* kChest = "View-BoxReward/Chest";
   co_await WaitScreenAppeared<BoxRewardController>(where);
-  for (int taps = 0; taps < 10 && FindActiveObject(kChest); ++taps) {
-    co_await WaitFor(
-        New<Predicate>("the chest waits for a tap",
-                       [] {
-                         auto* opener = FindUIElementOrNull<BoxRewardController>("View-BoxReward");
-                         return !opener || opener->WaitsForTap();
-                       }),
-        where);
-    if (!FindActiveObject(kChest)) break;
+  auto opener = [] { return FindUIElementOrNull<BoxRewardController>("View-BoxReward"); };
+  for (int taps = 0; taps < 10; ++taps) {
+    co_await WaitFor(New<Predicate>("the chest waits for a tap",
+                                    [opener] {
+                                      auto* o = opener();
+                                      return !o || o->WaitsForTap() || o->CardPressesAllowed();
+                                    }),
+                     where);
+    auto* o = opener();
+    if (!o || o->CardPressesAllowed() || !o->WaitsForTap()) break;
     co_await Press(kChest, where);
   }
+  // A box with a lucky card ends on three cards: the middle one is picked.
+  if (auto* o = opener(); o && o->CardPressesAllowed()) {
+    co_await WaitFor(
+        New<Predicate>("the three cards take a pick",
+                       [opener] {
+                         return !opener() ||
+                                DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
+                       }),
+        where);
+    if (opener()) co_await Press("View-BoxReward/Item1", where);
+  }
   co_await WaitScreenDisappeared<BoxRewardController>(where);
+  // A pick that spun the roulette shows it next; it is collected once the wheel has stopped.
+  co_await NextFrame{};
+  if (FindUIElementOrNull<RuletController>("View-Rulet")) {
+    constexpr const char* kCollect = "View-Rulet/Button-TapToClose";
+    co_await WaitFor(New<Predicate>("the roulette can be collected",
+                                    [] {
+                                      SceneObject* button = FindActiveObject(kCollect);
+                                      auto* control =
+                                          button ? button->GetComponent<UiSelectable>() : nullptr;
+                                      return !FindUIElementOrNull<RuletController>("View-Rulet") ||
+                                             (control && control->Interactable());
+                                    }),
+                     where);
+    if (FindUIElementOrNull<RuletController>("View-Rulet")) co_await Press(kCollect, where);
+    co_await WaitScreenDisappeared<RuletController>(where);
+  }
 }
 
 Routine UITest::Press(std::string path, std::source_location where) {

@@ -206,7 +206,8 @@ class UITest : public Component {
                          std::source_location where = std::source_location::current());
 
   // Waits for the prize box's opener and taps its chest whenever it waits for a tap, until the
-  // opener has shown its last reward and closed (at most ten taps).
+  // opener has shown its last reward (at most ten taps); a lucky card left to pick is picked
+  // (the middle one), and a roulette it spins is collected once it has stopped.
   Routine TapBoxOpenerUntilClosed(std::source_location where = std::source_location::current());
 
   // Waits until a screen of class T is open and shown, or until none is open.

@@ -58,8 +58,9 @@ Holdings HeldBy(Profile& profile) {
 }
 
 // What a prize leaves with the player once claimed: a prize box in it is opened on the claim,
-// so it pays what the offline world's box of that type holds instead of staying unopened.
-Holdings ClaimedFrom(const wire::Prize& prize) {
+// so it pays what the offline world's box of that type holds and its lucky card (gold, or the
+// roulette's cash when `roulette`) instead of staying unopened.
+Holdings ClaimedFrom(const wire::Prize& prize, bool roulette) {
   Holdings paid{prize.Funds(), prize.PremiumFunds(), 0, 0};
   if (const auto& kits = prize.Consumables())
     for (const auto& kit : *kits)
@@ -68,11 +69,15 @@ Holdings ClaimedFrom(const wire::Prize& prize) {
   if (const auto& boxes = prize.PrizeBoxes())
     for (const auto& box : *boxes) {
       if (!box) continue;
-      const Holdings inside = ClaimedFrom(*OfflinePrizeBoxManager::ContentsOf(box->Type()));
-      paid.cash += inside.cash;
-      paid.gold += inside.gold;
-      paid.kits += inside.kits;
-      paid.boxes += inside.boxes;
+      for (const auto& inside :
+           {ClaimedFrom(*OfflinePrizeBoxManager::ContentsOf(box->Type()), roulette),
+            ClaimedFrom(*OfflinePrizeBoxManager::SpecialPrizeOf(box->Type(), roulette),
+                        roulette)}) {
+        paid.cash += inside.cash;
+        paid.gold += inside.gold;
+        paid.kits += inside.kits;
+        paid.boxes += inside.boxes;
+      }
     }
   return paid;
 }
@@ -84,11 +89,18 @@ Holdings Gained(const Holdings& before, const Holdings& after, int32_t spent) {
 }
 
 // What the slot the wheel stopped on pays once claimed, as the seeded wheel lists it; nothing
-// for a slot the wheel does not have.
-Holdings SlotPrize(const Ptr<List<Ptr<wire::FortuneWheelSlotPrize>>>& slots, int32_t slot) {
+// for a slot the wheel does not have. A box's lucky card may or may not spin the roulette.
+Holdings SlotPrize(const Ptr<List<Ptr<wire::FortuneWheelSlotPrize>>>& slots, int32_t slot,
+                   bool roulette) {
   if (!slots || slot < 0 || slot >= static_cast<int32_t>(slots->Count())) return {-1, -1, -1, -1};
   const auto& entry = (*slots)[static_cast<size_t>(slot)];
-  return entry && entry->Prize() ? ClaimedFrom(*entry->Prize()) : Holdings{};
+  return entry && entry->Prize() ? ClaimedFrom(*entry->Prize(), roulette) : Holdings{};
+}
+
+// Whether the gain is what the slot pays, with or without a roulette spun by a box's card.
+bool PaidItsSlot(const Holdings& gained, const Ptr<List<Ptr<wire::FortuneWheelSlotPrize>>>& slots,
+                 int32_t slot) {
+  return gained == SlotPrize(slots, slot, false) || gained == SlotPrize(slots, slot, true);
 }
 }  // namespace
 
@@ -142,11 +154,11 @@ Routine UITestFortuneWheel::SpinForAVideo() {
   co_await WaitFor(New<ObjectAppeared>(kCountdown));
   // The video spin costs nothing and pays one slot of the video set, whole.
   const Holdings after = HeldBy(*settings_->Profile());
-  const Holdings prize =
-      SlotPrize(settings_->Config()->FortuneWheelConfig()->PrizesForVideoAd(), landedSlot_);
-  Check(Gained(before, after, 0) == prize, "the video spin paid its slot " +
-                                               std::to_string(landedSlot_) + ", " + prize.Text() +
-                                               ": from " + before.Text() + " to " + after.Text());
+  const auto& videoSlots = settings_->Config()->FortuneWheelConfig()->PrizesForVideoAd();
+  const Holdings prize = SlotPrize(videoSlots, landedSlot_, false);
+  Check(PaidItsSlot(Gained(before, after, 0), videoSlots, landedSlot_),
+        "the video spin paid its slot " + std::to_string(landedSlot_) + ", " + prize.Text() +
+            ": from " + before.Text() + " to " + after.Text());
   // Once the cool-down has run out the video spin is back.
   co_await WaitFor(New<ObjectAppeared>(kVideoButton));
   co_await PressBack();
@@ -163,9 +175,10 @@ Routine UITestFortuneWheel::SpinForGold() {
   co_await TakeThePrize();
   // The price went, and what came back is one premium slot's prize, whole.
   const Holdings after = HeldBy(*settings_->Profile());
-  const Holdings prize =
-      SlotPrize(settings_->Config()->FortuneWheelConfig()->PrizesForPremium(), landedSlot_);
-  Check(Gained(before, after, OfflineFortuneWheelManager::SpinCost) == prize,
+  const auto& goldSlots = settings_->Config()->FortuneWheelConfig()->PrizesForPremium();
+  const Holdings prize = SlotPrize(goldSlots, landedSlot_, false);
+  Check(PaidItsSlot(Gained(before, after, OfflineFortuneWheelManager::SpinCost), goldSlots,
+                    landedSlot_),
         "the gold spin cost " + std::to_string(OfflineFortuneWheelManager::SpinCost) +
             " gold and paid its slot " + std::to_string(landedSlot_) + ", " + prize.Text() +
             ": from " + before.Text() + " to " + after.Text());

@@ -42,12 +42,22 @@ Routine UITestPrizeBox::OpenAWonBox() {
   offer->SetType(wire::PrizeBoxType::PRO);
   boxes->PurchasePrizeBox(offer, wire::PurchaseSource{}, {}, {});
   Check(settings_->Profile()->PrizeBoxes()->Count() == 1, "the won box is in the profile");
-  int32_t cash = settings_->Profile()->Funds();
+  const int32_t cash = settings_->Profile()->Funds();
+  const int32_t gold = settings_->Profile()->PremiumFunds();
   boxes->OpenFirstClosedPrizeBox(false, {}, nullptr);
   co_await TapBoxOpenerUntilClosed();
+  // The box paid its contents, then its lucky card: gold, or the roulette's cash.
   auto contents = OfflinePrizeBoxManager::ContentsOf(wire::PrizeBoxType::PRO);
-  Check(settings_->Profile()->Funds() == cash + contents->Funds(),
-        "the box paid its cash: " + std::to_string(settings_->Profile()->Funds() - cash));
+  const int32_t cashGained = settings_->Profile()->Funds() - cash;
+  const int32_t goldGained = settings_->Profile()->PremiumFunds() - gold;
+  auto picked = [&](bool roulette) {
+    auto special = OfflinePrizeBoxManager::SpecialPrizeOf(wire::PrizeBoxType::PRO, roulette);
+    return cashGained == contents->Funds() + special->Funds() &&
+           goldGained == contents->PremiumFunds() + special->PremiumFunds();
+  };
+  Check(picked(false) || picked(true),
+        "the box paid its contents and its card: " + std::to_string(cashGained) + " cash, " +
+            std::to_string(goldGained) + " gold");
   Check(settings_->Profile()->PrizeBoxes()->Count() == 0, "the opened box is gone");
   co_await WaitScreenAppeared<LobbyScreen>();
 }
@@ -58,7 +68,8 @@ Routine UITestPrizeBox::PickASpecialPrize() {
   box->SetType(wire::PrizeBoxType::ELITE);
   box->SetState(wire::PrizeBoxState::SPECIAL);
   settings_->Profile()->PrizeBoxes()->Add(box);
-  int32_t gold = settings_->Profile()->PremiumFunds();
+  const int32_t gold = settings_->Profile()->PremiumFunds();
+  const int32_t cash = settings_->Profile()->Funds();
   DependencyInjector::Resolve<PrizeBoxManager>()->OpenFirstClosedPrizeBox(false, {}, nullptr);
   co_await WaitScreenAppeared<BoxRewardController>();
   co_await WaitFor(New<Predicate>("the chest waits for a tap", [] {
@@ -71,11 +82,15 @@ Routine UITestPrizeBox::PickASpecialPrize() {
     return opener && opener->CardPressesAllowed();
   }));
   co_await Press("View-BoxReward/Item3");
-  co_await WaitScreenDisappeared<BoxRewardController>();
-  int32_t special =
-      OfflinePrizeBoxManager::SpecialPrizeOf(wire::PrizeBoxType::ELITE)->PremiumFunds();
-  Check(settings_->Profile()->PremiumFunds() == gold + special,
-        "the special prize paid its gold: " +
-            std::to_string(settings_->Profile()->PremiumFunds() - gold));
+  co_await TapBoxOpenerUntilClosed();
+  auto paid = [&](bool roulette) {
+    auto special = OfflinePrizeBoxManager::SpecialPrizeOf(wire::PrizeBoxType::ELITE, roulette);
+    return settings_->Profile()->PremiumFunds() == gold + special->PremiumFunds() &&
+           settings_->Profile()->Funds() == cash + special->Funds();
+  };
+  Check(paid(false) || paid(true),
+        "the special prize paid its gold or the roulette's cash: " +
+            std::to_string(settings_->Profile()->PremiumFunds() - gold) + " gold, " +
+            std::to_string(settings_->Profile()->Funds() - cash) + " cash");
   Check(settings_->Profile()->PrizeBoxes()->Count() == 0, "the picked box is gone");
 }

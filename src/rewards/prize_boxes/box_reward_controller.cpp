@@ -197,7 +197,9 @@ void BoxRewardController::SetCounter(int32_t remaining) {
 }
 
 bool BoxRewardController::WaitsForTap() const {
-  return !revealing_ && !isBoxAppearing_ && !closing_ && treasureChest->ActiveSelf();
+  // While the chest opens once more for a special prize's cards, the screen holds its lock.
+  return !revealing_ && !isBoxAppearing_ && !closing_ && !inputLock_.Held() &&
+         treasureChest->ActiveSelf();
 }
 
 int32_t BoxRewardController::RemainingRewards() const {
