@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -29,7 +30,10 @@
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
+#include "upgrades/cards/item_cards.h"
+#include "upgrades/cards/suspension_cards.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
@@ -44,6 +48,9 @@
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintImproverType.h"
@@ -478,3 +485,83 @@ TEST_F(BoxRewardWithoutCarTest, APickByKeysStillTurnsTheOtherCardsAndTheOpenerGo
     EXPECT_TRUE(Ui().IsInputEnabled());
   }
 }
+
+namespace {
+
+// Each prize kind a server's box can hold comes out on its own small card, drawn with the
+// caption the card gives it.
+TEST_F(BoxRewardControllerTest, EachPrizeKindOfABoxShowsOnItsOwnSmallCard) {
+  auto booster = [] {
+    auto prize = New<wire::Prize>();
+    auto b = New<wire::PrizeCarBooster>();
+    b->SetCarBooster(wire::CarBooster::GRIP_BOOST);
+    b->SetAmount(2);
+    prize->SetCarBoosters(ListOf<wire::PrizeCarBooster>({b}));
+    return prize;
+  };
+  auto improver = [] {
+    auto prize = New<wire::Prize>();
+    auto i = New<wire::UpgradeBlueprintImprover>();
+    i->SetCarId(7);
+    i->SetType(wire::UpgradeBlueprintImproverType::UPGRADE_1);
+    prize->SetBlueprintImprovers(ListOf<wire::UpgradeBlueprintImprover>({i}));
+    return prize;
+  };
+  auto suspension = [] {
+    auto prize = New<wire::Prize>();
+    auto u = New<wire::SuspensionTuningUpgrade>();
+    u->SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+    u->SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+    u->SetCarId(7);
+    prize->SetSuspensionUpgrades(ListOf<wire::SuspensionTuningUpgrade>({u}));
+    return prize;
+  };
+  const struct {
+    const char* kind;
+    std::function<Ptr<wire::Prize>()> prize;
+    std::function<SceneObject*(BoxPrizeSubcontroller&)> parent;
+    std::function<std::string(SceneObject&)> caption;
+    std::string expected;
+  } cases[] = {
+      {"booster", booster, [](BoxPrizeSubcontroller& c) { return c.carBoosterParentGO.get(); },
+       [](SceneObject& o) {
+         auto* card = o.GetComponentInChildren<ItemSmallCarBoosterSubcontroller>();
+         return card ? card->carboosterNameLabel->Text() + " " + card->carboosterCountLabel->Text()
+                     : std::string("no booster card");
+       },
+       Localize("labelBoosterName2") + " x2"},
+      {"improver", improver, [](BoxPrizeSubcontroller& c) { return c.improverParent.get(); },
+       [](SceneObject& o) {
+         auto* card = o.GetComponentInChildren<ItemSmallImproverSubcontroller>();
+         return card ? card->improverTypeLabel->Text() : std::string("no improver card");
+       },
+       Localize("labelNewMechanicUpgraderName")},
+      {"suspension", suspension,
+       [](BoxPrizeSubcontroller& c) { return c.suspensionUpgradeParent.get(); },
+       [](SceneObject& o) {
+         auto* card = o.GetComponentInChildren<ItemSmallSuspensionUpgradeSubcontroller>();
+         return card ? card->categoryName->Text() : std::string("no suspension card");
+       },
+       Localize("Upgrade_SUSPENSION_FRONT_COILOVERS")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto* screen = Open(7, PrizeExtention::ToRewardPrizes(c.prize(), nullptr));
+    ASSERT_NE(screen, nullptr);
+    Frames(60);
+    auto* face = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
+    ASSERT_NE(face, nullptr);
+    Click(screen->treasureChest.get());
+    // The opener closes a second after its last reward: the card is read while it shows.
+    ASSERT_TRUE(Until([&] { return !Open() || screen->item1prizeCard->ActiveInHierarchy(); }));
+    ASSERT_TRUE(Open());
+    SceneObject* parent = c.parent(*face);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_TRUE(parent->ActiveSelf()) << "the kind's own card is not the one shown";
+    EXPECT_FALSE(face->otherRewardParentGO->ActiveSelf());
+    EXPECT_EQ(c.caption(*parent), c.expected);
+    ASSERT_TRUE(Until([&] { return !Open(); }));
+  }
+}
+
+}  // namespace

@@ -119,6 +119,8 @@ bool BoxPrizeSubcontroller::ShowItem(const Ptr<Object>& item, bool noSpaceInStor
     ShowCarBooster(*booster, booster->Amount(), noSpaceInStorage);
   else if (auto car = Cast<wire::PrizeCar>(item))
     ShowCar(*car, false);
+  else if (auto upgrade = Cast<wire::SuspensionTuningUpgrade>(item))
+    ShowSuspensionUpgrade(*upgrade);
   else {
     // Gold, a prize box and the like have no small card; a won reward never shows as an empty
     // card, so the reward card stands in, with its picture (the small tile would show gold as
@@ -553,10 +555,7 @@ void BoxRewardController::SetPrizeItem(const Ref<SceneObject>& card,
   }
   const Ptr<RewardPrize>& reward = boxPrize ? boxPrize : fullPrize;
   if (!reward || !reward->PrizeItem) return;
-  if (auto upgrade = Cast<wire::SuspensionTuningUpgrade>(reward->PrizeItem))
-    face->ShowSuspensionUpgrade(*upgrade);
-  else
-    face->ShowItem(reward->PrizeItem, !boxPrize);
+  face->ShowItem(reward->PrizeItem, !boxPrize);
 }
 
 void BoxRewardController::CloseAfter(float seconds) {

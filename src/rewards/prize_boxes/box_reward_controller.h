@@ -46,8 +46,8 @@ class BoxPrizeSubcontroller : public WeeklyEventsPrizeSubcontroller {
   // that the booster's limit was reached.
   void ShowCarBooster(const wire::PrizeCarBooster& prize, int32_t count, bool noSpaceInStorage);
   // Shows a funds item, a consumable, a wild card, a coupon, a blueprint, an improver, a car
-  // booster or a car on its small card, and any other kind through its reward view; false for
-  // no item, which leaves the card as it is.
+  // booster, a car or a suspension upgrade on its small card, and any other kind through its reward
+  // view; false for no item, which leaves the card as it is.
   bool ShowItem(const Ptr<Object>& item, bool noSpaceInStorage);
   bool ShowsRoulette() const;
   // The item the card shows, null for none or the roulette.
