@@ -86,7 +86,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                parts bought, goods bought, invest prizes claimed, car upgrade
                                offers bought, wheel spins, VIP time bought and its end, the race
                                pass (tier, free and premium prizes taken), prize boxes held
-                               (those whose special card waits for its pick) and bought, mails, market lots bought and market refreshes paid, whether the
+                               (those whose special card waits for its pick) and bought, the
+                               storage items and coupons the "box" control's boxes paid,
+                               mails, market lots bought and market refreshes paid, whether the
                                profile is hidden and how often its visibility changed, storage
                                slots bought, the storage's parts and those pending, parts
                                sold to the game, engines repaired, gifts claimed, races run in a
@@ -109,6 +111,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (with "roulette", the pick wins the roulette; with "part", the
                                pick pays a blueprint, which waits as a pending item while the
                                storage is full until a storage slot is bought for it)
+    box USER KIND...           gives the player a box that, once opened, pays one prize of
+                               each KIND as a live server's boxes hold them (funds, gold, kit,
+                               booster, improver, suspension, wildcard, coupon, part; the last
+                               three of the current car) into the wallet, coupons and storage
+                               (`reward_operations.py`)
     pass_end USER [completed]  the player's race pass season has ended (completed or not)
     vip_points USER N          gives the player N VIP points; each VIP level they climb to pays
                                its prize into the wallet (`reward_operations.py`)
@@ -297,6 +304,10 @@ import achievement_operations  # noqa: E402
 import reward_operations  # noqa: E402
 import rumble_operations  # noqa: E402
 from operation_steps import player_operation  # noqa: E402
+
+# The share in percent that each suspension upgrade level gives (the configuration's
+# suspension tuning levels).
+SUSPENSION_LEVEL_SHARES = {"BASIC": 10, "MEDIUM": 20, "FULL": 30}
 
 OP_LOGIN = 0
 OP_SYNC = 1
@@ -1120,7 +1131,7 @@ class State:
         self.tournament = tour
         # The numbers of the next stored item and prize box (market_operations.py,
         # reward_operations.py), kept as one-element lists that those operations count up.
-        for counter in ("next_item", "next_box"):
+        for counter in ("next_item", "next_box", "next_box_item"):
             if counter in data:
                 self.__dict__[counter] = [data[counter]]
         self.load_teams(data)
@@ -1135,7 +1146,8 @@ class State:
         data = {"next_user": self.next_user, "next_car": self.next_car, "versions": self.versions,
                 "users": {str(k): self.saved_user(v) for k, v in self.users.items()},
                 "tournament": self.tournament,
-                **{counter: self.__dict__[counter][0] for counter in ("next_item", "next_box")
+                **{counter: self.__dict__[counter][0] for counter in ("next_item", "next_box",
+                                                                      "next_box_item")
                    if counter in self.__dict__},
                 **self.saved_teams(),
                 "world": {field: getattr(self, field) for field in self.WORLD},
@@ -1687,6 +1699,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       username=account.get("username", "player%d" % user_id),
                       funds=funds, premiumFunds=premium, **fields)
 
+    @staticmethod
+    def suspension_tuning_config(r):
+        """What each suspension upgrade level gives, in percent: the storage's suspension cards
+        show it."""
+        levels = r.enums["SuspensionTuningLevel"]
+        return r.make("SuspensionTuningConfig", levels={
+            levels[name]: share for name, share in SUSPENSION_LEVEL_SHARES.items()})
+
     def profile_version(self, user_id):
         user = self.state.users.get(user_id, {})
         return (self.state.versions["profile"] + len(user.get("cars", [])) +
@@ -2068,6 +2088,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                           r, self.state.storage_slots),
                                       carClassTier=self.class_tier_config(r),
                                       notification=self.car_intro_notifications(),
+                                      suspensionTuningConfig=self.suspension_tuning_config(r),
                                       **self.offer_config_fields(),
                                       **self.ticket_config_fields())
         with self.state.lock:
@@ -3323,6 +3344,21 @@ class Control(socketserver.StreamRequestHandler):
                         user.setdefault("special_boxes", {})[box_id[0]] = kind or False
                     box_id[0] += 1
                     user["edits"] = user.get("edits", 0) + 1
+                elif cmd == "box":
+                    user = st.users[int(rest[0])]
+                    kinds = rest[1:]
+                    unknown = [k for k in kinds if k not in reward_operations.BOX_PRIZE_KINDS]
+                    if not kinds or unknown:
+                        reply = {"ok": False, "error": "a box holds some of " +
+                                 " ".join(reward_operations.BOX_PRIZE_KINDS)}
+                    else:
+                        box_id = st.__dict__.setdefault("next_box", [1])
+                        user.setdefault("boxes", []).append(box_id[0])
+                        user.setdefault("box_prizes", []).append([box_id[0], kinds])
+                        reply["box"] = box_id[0]
+                        box_id[0] += 1
+                        user["edits"] = user.get("edits", 0) + 1
+                        st.save()
                 elif cmd == "pass_end":
                     user = st.users[int(rest[0])]
                     if "pass_end" not in user:
@@ -3496,6 +3532,9 @@ class Control(socketserver.StreamRequestHandler):
                     reply["racePass"] = reward_operations.RewardOperations.race_pass_of(user)
                     reply["boxes"] = user.get("boxes", [])
                     reply["specialBoxes"] = sorted(user.get("special_boxes", {}))
+                    reply["boxItems"] = [[item, kind, amount]
+                                         for item, kind, _, amount in user.get("box_items", [])]
+                    reply["coupons"] = user.get("coupons", 0)
                     reply["mails"] = len(user.get("mails", []))
                     reply["boxesBought"] = user.get("boxes_bought", 0)
                     reply["lotsBought"] = user.get("lots_bought", 0)

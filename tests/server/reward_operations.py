@@ -28,6 +28,12 @@ the sync hands out with their versions:
   blueprint of market lot SPECIAL_PRIZE_LOT instead, stored when the storage has room and
   otherwise held as a pending item, which a storage slot bought for it moves into the storage)
   and the box is gone;
+- a box given by the control command "box USER KIND..." pays, once opened, one prize of each
+  KIND of BOX_PRIZE_KINDS, as a live server's boxes hold them: funds and premium funds into
+  the wallet, coupons into the profile's coupons, and the rest (kits, car boosters, improvers,
+  suspension upgrades, wild cards, blueprints) into the storage as items of their own, kits and
+  boosters of one kind adding up in one item; the improver, suspension upgrade and blueprint are
+  for the player's current car;
 - the control command "pass_end USER [completed]" ends the player's race pass season: the
   profile says so, with SEASON_END_FUNDS funds received for the prizes left unclaimed, which
   the player's wallet holds from then on.
@@ -121,6 +127,16 @@ SPECIAL_PRIZE_PREMIUM = 12
 ROULETTE_SECTOR = 2  # BIG_CASH
 SPECIAL_PRIZE_LOT = 7003  # the market lot whose blueprint a "part" box's pick pays
 SEASON_END_FUNDS = 750
+# What the "box" control's boxes can hold, and how much of each.
+BOX_PRIZE_KINDS = ("funds", "gold", "kit", "booster", "improver", "suspension", "wildcard",
+                   "coupon", "part")
+BOX_PRIZE_GOLD = 5
+BOX_PRIZE_KITS = 3  # nitrous kits
+BOX_PRIZE_BOOSTERS = 2  # grip boosters
+BOX_PRIZE_COUPONS = 2  # customization coupons
+FIRST_BOX_ITEM = 95001
+# The kinds that take a storage slot each.
+SLOT_KINDS = ("improver", "suspension", "wildcard", "part")
 PRODUCTS_VERSION = 1
 
 GIFT_BASIC_PRIZE_BOX = 1  # the GiftType of the basic box
@@ -225,6 +241,8 @@ class RewardOperations:
                                        state=BOX_SPECIAL if box in special else BOX_NEW,
                                        specialPrizeSlotsCount=3 if box in special else None)
                                 for box in user.get("boxes", [])]
+        if user.get("coupons"):
+            fields["coupons"] = {r.enums["Coupon"]["CUSTOMIZATION"]: user["coupons"]}
         if "pass_end" in user:
             fields["racePassCompletedSeasonData"] = r.make(
                 "RacePassCompletedSeasonData", seasonId=RACE_PASS_SEASON,
@@ -235,6 +253,96 @@ class RewardOperations:
                 "Gift", type=GIFT_BASIC_PRIZE_BOX, openTime=user["gift_open"],
                 expirationTime=user["gift_open"] + 7 * 86400)}
         return fields
+
+    def box_item_record(self, item_id, kind, car_id, amount):
+        """A storage item that a "box" control's box paid, or None for a kind held elsewhere."""
+        r = self.server_.records
+        e = r.enums
+        fields = {
+            "kit": {"consumable": e["Consumable"]["NITROUS_KIT"]},
+            "booster": {"carBooster": e["CarBooster"]["GRIP_BOOST"]},
+            "improver": {"upgradeBlueprintImprover": r.make(
+                "UpgradeBlueprintImprover", carId=car_id,
+                type=e["UpgradeBlueprintImproverType"]["UPGRADE_1"])},
+            "suspension": {"suspensionTuningUpgrade": r.make(
+                "SuspensionTuningUpgrade", type=e["SuspensionTuningType"]["FRONT_COILOVERS"],
+                level=e["SuspensionTuningLevel"]["MEDIUM"], carId=car_id)},
+            "wildcard": {"wildCard": r.make("WildCard",
+                                            type=e["WildCardType"]["BLUEPRINT_YELLOW"])},
+            "part": {"upgradeBlueprint": r.make(
+                "UpgradeBlueprint", carId=car_id, category=e["UpgradeCategory"]["ENGINE"],
+                unit=e["UpgradeUnit"]["UNIT_2"], schema=4096, plusPoints=2)},
+        }.get(kind)
+        if fields is None:
+            return None
+        return r.make("InventoryItem", id=item_id, amount=amount, **fields)
+
+    def box_inventory_items(self, user):
+        return [self.box_item_record(*entry) for entry in user.get("box_items", [])]
+
+    @staticmethod
+    def box_slots_taken(user):
+        return sum(1 for entry in user.get("box_items", []) if entry[1] in SLOT_KINDS)
+
+    def pay_box_prizes(self, user, kinds):
+        """Pays a "box" control's box: one prize of each kind, into the wallet, the coupons or
+        the storage. Answers the prize and the storage items it collected."""
+        r = self.server_.records
+        e = r.enums
+        car_id = self.current_catalogue_car(user)
+        prize = {}
+        collected = []
+        held = user.setdefault("box_items", [])
+        next_item = self.state.__dict__.setdefault("next_box_item", [FIRST_BOX_ITEM])
+        for kind in kinds:
+            if kind == "funds":
+                self.give(user, funds=BOX_FUNDS)
+                prize["funds"] = prize.get("funds", 0) + BOX_FUNDS
+                continue
+            if kind == "gold":
+                self.give(user, premium=BOX_PRIZE_GOLD)
+                prize["premiumFunds"] = prize.get("premiumFunds", 0) + BOX_PRIZE_GOLD
+                continue
+            if kind == "coupon":
+                user["coupons"] = user.get("coupons", 0) + BOX_PRIZE_COUPONS
+                prize.setdefault("coupons", []).append(r.make(
+                    "PrizeCoupon", coupon=e["Coupon"]["CUSTOMIZATION"], amount=BOX_PRIZE_COUPONS))
+                continue
+            amount = {"kit": BOX_PRIZE_KITS, "booster": BOX_PRIZE_BOOSTERS}.get(kind, 1)
+            entry = next((h for h in held if h[1] == kind and kind in ("kit", "booster")), None)
+            if entry:
+                entry[3] += amount
+            else:
+                entry = [next_item[0], kind, car_id, amount]
+                next_item[0] += 1
+                held.append(entry)
+            item = self.box_item_record(*entry)
+            collected.append(item)
+            if kind == "kit":
+                prize.setdefault("consumables", []).append(
+                    r.make("PrizeConsumable", consumable=item.consumable, amount=amount))
+            elif kind == "booster":
+                prize.setdefault("carBoosters", []).append(
+                    r.make("PrizeCarBooster", carBooster=item.carBooster, amount=amount))
+            elif kind == "improver":
+                prize.setdefault("blueprintImprovers", []).append(item.upgradeBlueprintImprover)
+            elif kind == "suspension":
+                prize.setdefault("suspensionUpgrades", []).append(item.suspensionTuningUpgrade)
+            elif kind == "wildcard":
+                prize.setdefault("wildCards", []).append(item.wildCard)
+            elif kind == "part":
+                prize.setdefault("blueprints", []).append(item.upgradeBlueprint)
+        won = r.make("Prize", **prize)
+        return r.make("PrizeAwardResult", fullPrize=won, collectedPrize=won,
+                      collectedInventoryItems=collected or None)
+
+    @staticmethod
+    def current_catalogue_car(user):
+        cars = user.get("cars", [])
+        if not cars:
+            return None
+        current = user.get("current", cars[-1]["id"])
+        return next((c["carId"] for c in cars if c["id"] == current), cars[-1]["carId"])
 
     @staticmethod
     def race_pass_of(user):
@@ -359,6 +467,13 @@ class RewardOperations:
                                   "Prize", premiumFunds=SPECIAL_PRIZE_PREMIUM)),
                               wonRouletteSector=ROULETTE_SECTOR if won else None)
             user["boxes"].remove(req.id)
+            kinds = next((k for box, k in user.get("box_prizes", []) if box == req.id), None)
+            if kinds is not None:
+                user["box_prizes"] = [e for e in user["box_prizes"] if e[0] != req.id]
+                award = self.pay_box_prizes(user, kinds)
+                self.changed(user)
+                return r.make("PrizeBoxResponse", profile=self.profile_of(user_id),
+                              awardResult=award)
             self.give(user, funds=BOX_FUNDS)
             self.changed(user)
             return r.make("PrizeBoxResponse", profile=self.profile_of(user_id),
