@@ -350,7 +350,9 @@ TEST_F(ScreenStackTest, TheKeysChoiceComesBackWhenTheScreenAboveClosesAndOnlyFor
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_EQ(a->presses, 1);
 
-  // By the mouse: nothing chosen before or in the screen above, nothing chosen after.
+  // By the mouse (a click puts the keys out of use): nothing chosen before or in the screen
+  // above, nothing chosen after.
+  Click(go);
   Ui().InputModule()->SetSelected(nullptr);
   b = Shown<BetaScreen>();
   Frames(15);

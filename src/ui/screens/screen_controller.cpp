@@ -313,10 +313,11 @@ void ScreenController::GamepadNavigationShown() {
     if (now && now->ActiveInHierarchy() && screen_in_sight::KeysGivenBack(this, now)) return;
     if (!input->KeysInUse()) return;
     SceneObject* choice = SelectedItem.get();
-    if ((!choice || !choice->ActiveInHierarchy()) && now && now->ActiveInHierarchy()) {
-      // The keys stand on a control of a screen this one now covers, and the default choice is
-      // hidden or unnamed: they move to this screen's first control that can be pressed, so
-      // that the ring never stays behind it.
+    if (!choice || !choice->ActiveInHierarchy()) {
+      // The keys stand on a control of a screen this one now covers, or stood on one of a
+      // screen that hid or closed for it (the lobby's tile, the group card pressed by Return),
+      // and the default choice is hidden or unnamed: they move to this screen's first control
+      // that can be pressed, so that the ring neither stays behind it nor waits for an arrow.
       for (UiSelectable* s : GameObject()->GetComponentsInChildren<UiSelectable>()) {
         SceneObject* o = s->GameObject();
         if (s->Interactable() && s->IsActiveAndEnabled() && o->ActiveInHierarchy() &&

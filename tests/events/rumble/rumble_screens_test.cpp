@@ -38,6 +38,7 @@
 #include "ui/drawn_glyphs.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/sentence_case.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/OpponentCar.h"
@@ -339,6 +340,28 @@ TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_TRUE(UntilShown<RandomRumbleScreen>());
+}
+
+// A group card pressed by Return opens the waiting room with the ring already on one of its
+// controls, so the player on keys sees where the next Return goes without pressing an arrow.
+TEST_F(RumbleScreensTest, TheWaitingRoomOpenedByReturnShowsTheRingOnItsFirstControl) {
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  CanvasInputModule* keys = Ui().InputModule();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  keys->SetSelected(list->Groups()[1]->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* room = UntilShown<RandomRumbleBriefingScreen>();
+  ASSERT_TRUE(room);
+  Frames(5);
+  SceneObject* chosen = keys->Selected();
+  bool inRoom = false;
+  for (SceneObject* o = chosen; o; o = o->Parent()) inRoom = inRoom || o == room->GameObject();
+  EXPECT_TRUE(inRoom) << "the keys stood on " << (chosen ? chosen->Name() : "nothing");
+  ButtonHighlighter* ring = keys->buttonHighlighter.get();
+  EXPECT_TRUE(ring && ring->GameObject()->ActiveInHierarchy() && ring->CurrentItem() == chosen)
+      << "no ring on the waiting room";
 }
 
 // In a played offline game the rumble takes its fee on entering; leaving the waiting room by
