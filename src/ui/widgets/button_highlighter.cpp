@@ -1,5 +1,7 @@
 #include "ui/widgets/button_highlighter.h"
 
+#include <algorithm>
+
 #include "core/audio/audio_tools.h"
 #include "core/device/system_tools.h"
 #include "core/extensions/object_extensions.h"
@@ -127,6 +129,21 @@ void ButtonHighlighter::Place() {
   UiRect* parent = self->ParentRect();
   glm::vec2 origin{0};
   if (parent) origin = {parent->WorldRect().x0, parent->WorldRect().y0};
+  if (parent) {
+    // A control flush with an edge of the canvas (the top bar's back arrow) leaves no room for
+    // the ring's line outside it there: on that side the frame comes in over the control, so
+    // that the line is drawn whole instead of being cut by the edge.
+    const UiPlate* ring = frame.get();
+    const float reach = ring && ring->ring ? ring->ring_outset / 2 + 1 : 0;
+    const ui::Rect bounds = parent->WorldRect();
+    const float w = world.Width(), h = world.Height();
+    world.x0 = std::max(world.x0, bounds.x0 + reach);
+    world.y0 = std::max(world.y0, bounds.y0 + reach);
+    world.x1 = std::min(world.x1, bounds.x1 - reach);
+    world.y1 = std::min(world.y1, bounds.y1 - reach);
+    // A control wholly past the edge keeps its own rectangle.
+    if (world.x1 - world.x0 < w / 2 || world.y1 - world.y0 < h / 2) world = item->WorldRect();
+  }
   glm::vec2 size = world.Size();
   if (self->anchor != Anchor::top_left) self->SetAnchor(Anchor::top_left);
   glm::vec2 at = glm::vec2(world.x0, world.y0) - origin + self->pivot * size;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
 #include "core/input/gamepad_input.h"
@@ -25,6 +27,11 @@ class HighlightScreen : public ScreenController {
   REFLECTED;
 };
 REFLECT(HighlightScreen, ScreenController);
+
+class EdgeScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(EdgeScreen, ScreenController);
 
 class PadPresent : public SystemTools {
  public:
@@ -138,3 +145,52 @@ TEST_F(ButtonHighlighterTest, TheToolkitNavigationDrivesTheSameFrame) {
 }
 
 }  // namespace
+
+// A control flush with an edge of the canvas (the top bar's back arrow) gets its whole ring: the
+// line is drawn inside the canvas on every side, pulled in over the control where the edge
+// leaves no room outside it.
+TEST_F(ButtonHighlighterTest, TheRingOfAControlAtTheCanvasEdgeIsDrawnWhole) {
+  Write("test/Screen-Edge.yaml",
+        "components:\n  UiRect: {anchor: stretch}\n  EdgeScreen: {}\nchildren:\n"
+        "  - name: Corner\n"
+        "    components:\n"
+        "      UiRect: {anchor: top_left, pos: [0, 0], size: [140, 104]}\n"
+        "      UiPlate: {fill: plate_hi, lean: 12}\n"
+        "      UiButton: {}\n"
+        "  - name: Middle\n"
+        "    components:\n"
+        "      UiRect: {anchor: center, size: [140, 104]}\n"
+        "      UiPlate: {fill: plate_hi, lean: 12}\n"
+        "      UiButton: {}\n");
+  auto* edge = Ui().Open<EdgeScreen>();
+  ASSERT_TRUE(Until([&] { return edge->Shown(); }));
+  UiCanvas* canvas = Ui().Canvas();
+  const float scale = canvas->Scale();
+  // The rows of the ring's line across the middle of a side: pixels of the ring's own white.
+  auto white = [](uint32_t c) {
+    return (c >> 24) > 235 && ((c >> 16) & 0xFF) > 235 && ((c >> 8) & 0xFF) > 235;
+  };
+  auto lineAcross = [&](const ui::Image& img, int x, int y0, int y1) {
+    int rows = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y) rows += white(img.At(x, y));
+    return rows;
+  };
+  for (const char* name : {"Middle", "Corner"}) {
+    SCOPED_TRACE(name);
+    SceneObject* control = edge->GameObject()->Find(name);
+    Ui().InputModule()->SetSelected(control);
+    Frames(2);
+    ASSERT_TRUE(frame_->GetComponent<UiPlate>()->Enabled());
+    const ui::Image img = Render();
+    const ui::Rect r = control->GetComponent<UiRect>()->WorldRect();
+    const int x = static_cast<int>(r.Center().x * scale);
+    const int top = static_cast<int>(r.y0 * scale), bottom = static_cast<int>(r.y1 * scale);
+    const int reach = static_cast<int>(12 * scale) + 1;
+    const int topRows = lineAcross(img, x, top - reach, top + reach);
+    const int bottomRows = lineAcross(img, x, bottom - reach, bottom + reach);
+    // The top line is as thick as the bottom one: none of it lies past the canvas.
+    EXPECT_GE(bottomRows, 2) << "no line under the control";
+    EXPECT_GE(topRows, bottomRows) << "the top line shows " << topRows << " rows of " << bottomRows;
+  }
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_button_highlighter_edge.png");
+}
