@@ -84,11 +84,21 @@ bool IsSvg(const std::vector<uint8_t>& bytes) {
 
 // Decodes a picture's bytes (an SVG drawn `pixels` high) into texels 0xRRGGBBAA; false when
 // they are no picture. It touches nothing of the atlas, so either thread may call it.
+// The widest picture a page takes, beside the padding around it.
+constexpr int kWidest = UiPictureAtlas::kPageSize - 4;
+
 bool Decode(const std::vector<uint8_t>& bytes, bool svg, int pixels, int& w, int& h,
             std::vector<uint32_t>& texels) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_Surface* loaded = svg ? IMG_LoadSizedSVG_RW(rw, 0, pixels) : IMG_Load_RW(rw, 0);
+  // A wide picture drawn at a tall height would be wider than a page, which holds every picture
+  // drawn: it is drawn again as wide as a page allows.
+  if (svg && loaded && loaded->w > kWidest) {
+    SDL_FreeSurface(loaded);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    loaded = IMG_LoadSizedSVG_RW(rw, kWidest, 0);
+  }
   SDL_RWclose(rw);
   if (!loaded) return false;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -470,6 +480,8 @@ bool UiPictureAtlas::Keep(int w, int h, const std::vector<uint32_t>& texels, UiP
 
 bool UiPictureAtlas::Place(int w, int h, int& page, int& x, int& y) {
   const int pad = 2;
+  // A picture larger than a page fits on none, however many are added.
+  if (w + 2 * pad > kPageSize || h + 2 * pad > kPageSize) return false;
   for (size_t p = 0; p <= pages_.size(); ++p) {
     if (p == pages_.size()) {
       pages_.push_back({std::vector<uint32_t>(kPageSize * kPageSize, 0), 1});
