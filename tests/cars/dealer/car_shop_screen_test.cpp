@@ -1096,6 +1096,13 @@ TEST_F(CarShopScreenTest, ShowAllCarsAppendsTheCarsOutOfStockOnce) {
   wiring->Init({{dealer, [&] { ++later; }}});
   list->snapList->SnapCenter(showAll->GetComponent<UiRect>(), SnapList::SelectType::SnapImmediate);
   Frames(2);
+  // Its caption is drawn whole, on at most two lines, no smaller than the kit's captions.
+  SceneObject* label = showAll->Find("Label");
+  ASSERT_NE(label, nullptr);
+  const text::TextMesh& caption = label->GetComponent<UiText>()->Mesh();
+  EXPECT_FALSE(caption.truncated) << "the caption is cut off";
+  EXPECT_LE(caption.lines.size(), 2u);
+  EXPECT_GE(caption.font_size, 24.0f);
   Click(showAll);
   Frames(2);
   EXPECT_EQ(list->ShowAllCarsButton(), nullptr);
