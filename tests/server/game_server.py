@@ -148,11 +148,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (skipCarClassTierCheckInCareer; a new configuration), and career
                                race starts admit a car of any class (default off: a stage takes
                                the cars of its class level only)
-    career_time MILLIS         the time of the run the career opponent drives (default 15000,
-                               which each new player's car beats when launched and shifted in
-                               the green): the opponent's card shows it and the race's end is
-                               judged on it, as a live server hands out recorded runs of many
-                               speeds
+    career_time MILLIS         the time the career opponent's run names, in place of the time
+                               its car's own run takes (by default about 15000, which each new
+                               player's car beats when launched and shifted in the green): the
+                               opponent's card shows it and the race's end is judged on it, as
+                               a live server hands out recorded runs of many speeds
     distance_time SECONDS|hour the drag status answers its next distance SECONDS from the
                                server's clock (below 0: already past, as a server whose clock is
                                behind the player's names it) instead of at the next full hour
@@ -453,15 +453,20 @@ FUN_CLASS = 9  # CarClass.FUN, which the career's class ladder leaves out
 CAREER_RACES = 10
 CAREER_STAMP = 1
 # The run a career opponent drives in its stock car: the throttle held for the last ticks of
-# the countdown (the race starts at tick 225 of the 50 a second), an upshift every 1.7 s after
-# the first at 1.2 s, and the time the run names over the quarter mile, which the client shows
-# on the opponent's card (the replay's own crossing is not measured here). A career race's end
-# is judged on the player's time against it. A live server gives a new player's first races
-# rivals that the car they chose beats; these cars' own runs in the green take 13.8 to 14.2 s
-# over the quarter mile (`car_figures.json`), so the rival takes 15 s.
+# the countdown (the race starts at tick 225 of the 50 a second), then an upshift at the first
+# tick and every so many after it, as a driver who shifts late in each gear; and the time that
+# run takes when the client replays it in that car over the quarter mile, which the client
+# shows on the opponent's card (a client test replays each run and holds it to its time). A
+# career race's end is judged on the player's time against it. A live server gives a new
+# player's first races rivals that the car they chose beats; these cars' own runs in the green
+# take 13.8 to 14.2 s over the quarter mile (`car_figures.json`), so the rivals take 15 s.
 CAREER_OPPONENT_PREPARATION = {215: 225}
-CAREER_OPPONENT_GEARS = [285, 370, 455, 540, 625]
-CAREER_OPPONENT_MILLIS = 15000
+CAREER_OPPONENT_UPSHIFTS = 5  # the new players' cars have six gears
+# The car's asset -> (the first upshift's tick, the ticks between upshifts, the run's time in ms).
+CAREER_OPPONENT_RUNS = {"golf_gti": (330, 105, 15003), "subaru_brz": (345, 115, 15007),
+                        "alfa_gt_v6": (325, 135, 15007)}
+# The run of a car without one of its own: that of the first new player's car.
+CAREER_OPPONENT_DEFAULT_RUN = CAREER_OPPONENT_RUNS["golf_gti"]
 MAX_FRAME = 0x200000
 # The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
@@ -1094,7 +1099,7 @@ class State:
         self.career_offer = False
         # Whether career races come with cars to rent (rent_operations.py).
         self.rent_cars = False
-        self.career_millis = CAREER_OPPONENT_MILLIS  # the career opponent's recorded time
+        self.career_millis = None  # the time the career opponent's run names; None: its own
         self.career_car = 0  # the catalogue car a career stage's award holds (0: none)
         # Whether the configuration lets every car race every career stage.
         self.career_any_car = False
@@ -1985,10 +1990,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         opponent_car = r.make("OpponentCar", carId=opponent_id,
                               details=self.catalogue_car(opponent_id, 1).details,
                               potentialRank=race.opponent.opponentCar.potentialRank)
-        run = r.make("RaceDetails", raceTime=self.state.career_millis,
-                     preparationFrames=CAREER_OPPONENT_PREPARATION,
-                     gearFrames=CAREER_OPPONENT_GEARS,
-                     distance=realtime_server.DISTANCE_1_4)
+        run = self.career_opponent_run(opponent_id)
+        user["careerOpponentMillis"] = run.raceTime
         opponent = r.make("OpponentGame", opponent=r.make("Opponent"),
                           opponentCar=opponent_car, eventType=0, raceDetails=run)
         token = os.urandom(8).hex()
@@ -2011,8 +2014,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         del user["careerToken"]
         run = req.raceDetails
         millis = (run.raceTime or 0) if run is not None and not run.dnf else 0
-        win = bool(req.cheatWin) or (0 < millis < self.state.career_millis and
-                                     not req.disqualified)
+        rival = user.pop("careerOpponentMillis", 0)
+        win = bool(req.cheatWin) or (0 < millis < rival and not req.disqualified)
         result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
         stage_nr, race_nr = self.career_position(user)
         won_cars = []
@@ -2451,6 +2454,19 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         levels = self.server_.records.constants.get("CAR_CLASS_LEVELS", {})
         return sorted((c, t) for t, classes in levels.items() for c, level in classes.items()
                       if level == stage_nr and c != FUN_CLASS)
+
+    def career_opponent_run(self, car_id):
+        """The recorded run a career opponent drives in catalogue car `car_id`: its car's own
+        late-shifting run and the time it takes, or the time `career_time` names."""
+        entry = CATALOGUE.get(car_id)
+        first, step, millis = CAREER_OPPONENT_RUNS.get(entry[0] if entry else None,
+                                                       CAREER_OPPONENT_DEFAULT_RUN)
+        frames = [first + k * step for k in range(CAREER_OPPONENT_UPSHIFTS)]
+        if self.state.career_millis is not None:
+            millis = self.state.career_millis
+        return self.server_.records.make(
+            "RaceDetails", raceTime=millis, preparationFrames=CAREER_OPPONENT_PREPARATION,
+            gearFrames=frames, distance=realtime_server.DISTANCE_1_4)
 
     def career(self, completed=0, race_nr=0):
         """A player's career: at race `race_nr` of the stage after `completed` stages (a new

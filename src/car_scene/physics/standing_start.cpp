@@ -15,10 +15,12 @@
 #include "engine/vehicle/vehicle.h"
 #include "player/catalogue/cars.h"
 #include "player/player_cars.h"
+#include "race/race_constants.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
 #include "wire/Position.h"
+#include "wire/RaceDetails.h"
 
 namespace CarCalculator {
 namespace {
@@ -63,8 +65,19 @@ StandingStartTimes RunStandingStart(const StandingStartCar& setup) {
     car.SetAutomaticClutch(false);
     car.SetClutch(1);
     const float launch = points.empty() ? car.RevLimiter() * 0.6f : points[0];
+    const wire::RaceDetails* run = setup.recordedRun;
     for (int t = 0; t < kLaunchTicks; ++t) {
-      car.SetThrottle(car.EngineRpm() < launch ? 1.0f : 0.0f);
+      if (run) {
+        // The run's own accelerator: the race tick of this step of the countdown.
+        const int raceTick = RaceRules::START_TICK - kLaunchTicks + t;
+        bool pressed = false;
+        if (const auto& frames = run->PreparationFrames()) {
+          for (auto [from, to] : *frames) pressed = pressed || (from <= raceTick && raceTick < to);
+        }
+        car.SetThrottle(pressed ? 1.0f : 0.0f);
+      } else {
+        car.SetThrottle(car.EngineRpm() < launch ? 1.0f : 0.0f);
+      }
       car.Step();
     }
     // The green light, as the race's car takes it.
@@ -83,8 +96,15 @@ StandingStartTimes RunStandingStart(const StandingStartCar& setup) {
     DragTickControl::Driving driving;
     float lastV = car.Velocity().x;
     for (int tick = 0; tick < kMaxTicks; ++tick) {
-      // The driver: a shift at the green window's point, then nitro on reaching its gear.
-      if (!car.Shifting()) {
+      // The driver: a shift at the green window's point (or the run's tick), then nitro on
+      // reaching its gear.
+      const bool runShifts =
+          run && run->GearFrames() && run->GearFrames()->Contains(RaceRules::START_TICK + tick);
+      if (runShifts) {
+        car.GearUp();
+        driving.shiftingAccelCoef = static_cast<double>(car.EngineRpm() / limiter - 0.11f);
+        car.SetThrottle(static_cast<float>(driving.shiftingAccelCoef));
+      } else if (!run && !car.Shifting()) {
         const int gear = car.Gear();
         if (gear >= 1 && gear < car.NumGears() && gear < static_cast<int>(points.size()) &&
             car.EngineRpm() > points[static_cast<size_t>(gear)]) {

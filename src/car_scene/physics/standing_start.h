@@ -31,7 +31,8 @@ class PlayerCar;
 
 namespace wire {
 class CarDetails;
-}
+class RaceDetails;
+}  // namespace wire
 
 namespace CarCalculator {
 
@@ -45,6 +46,11 @@ struct StandingStartCar {
   // Where the simulated wheels sit in the car's frame (front left, front right, rear left, rear
   // right; m): the race places them at its model's wheel locators. None: the description's own.
   std::optional<std::array<glm::vec3, 4>> wheels;
+  // A recorded run to drive in place of the green windows, as a race's opponent replays one:
+  // the accelerator pressed before the green light over the spans of race ticks its
+  // preparation frames give (from, to: to excluded), an upshift at each of its gear frames'
+  // race ticks, and no nitro. Null: the green windows' driver.
+  const wire::RaceDetails* recordedRun = nullptr;
 };
 
 struct StandingStartTimes {

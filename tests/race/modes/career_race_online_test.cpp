@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "car_scene/physics/car_details_extension.h"
 #include "car_scene/physics/standing_start.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
@@ -170,6 +171,35 @@ TEST_F(CareerRaceOnlineTest, EveryFirstCarDrivenInTheGreenWinsTheFirstRace) {
   ASSERT_TRUE(end && end->RaceResult());
   EXPECT_TRUE(end->RaceResult()->Win()) << "a run of " << slowest << " ms against the rival's "
                                         << race->OpponentGame()->RaceDetails()->RaceTime() << " ms";
+}
+
+// The opponent's car on the road is the run its card names: the recorded run replayed in the
+// opponent's car, as the race's opponent drives it, crosses the line at the run's race time.
+// The first stage's opponents drive each of the new players' cars in turn.
+TEST_F(CareerRaceOnlineTest, TheOpponentsReplayedRunCrossesTheLineAtTheTimeItsCardNames) {
+  const Settings& settings = *device.settings();
+  for (int race = 0; race < 3; ++race) {
+    SCOPED_TRACE(race);
+    Ptr<wire::CareerState> state = Start();
+    ASSERT_TRUE(state && state->OpponentGame() && state->OpponentGame()->OpponentCar());
+    const wire::OpponentGame& game = *state->OpponentGame();
+    ASSERT_TRUE(game.RaceDetails() && game.OpponentCar()->Details());
+    Ptr<Cars::Car> car = settings.Cars()->Item(game.OpponentCar()->CarId());
+    ASSERT_TRUE(car);
+    // The opponent's car as the race builds it, driven by the run.
+    const wire::CarDetails& details = *game.OpponentCar()->Details();
+    CarCalculator::StandingStartCar opponent;
+    opponent.wheels = CarCalculator::RaceWheelPositions(details, car->AssetName());
+    opponent.desc = CarDetailsExtension::ToCarDesc(details);
+    opponent.stockRevLimiter = opponent.desc.engine.revLimiter;
+    opponent.recordedRun = game.RaceDetails().get();
+    const float crossing = CarCalculator::RunStandingStart(opponent).quarterMile;
+    EXPECT_EQ(static_cast<int32_t>(crossing * 1000 + 0.5f), game.RaceDetails()->RaceTime())
+        << car->AssetName();
+    // Won, so that the next race's opponent drives the next car.
+    Ptr<wire::CareerRaceEndResponse> end = End(*state, game.RaceDetails()->RaceTime() - 500);
+    ASSERT_TRUE(end && end->RaceResult() && end->RaceResult()->Win());
+  }
 }
 
 TEST_F(CareerRaceOnlineTest, AnOfferedRentCarRacesOnceInPlaceOfThePlayersCar) {
