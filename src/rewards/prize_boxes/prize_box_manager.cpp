@@ -104,12 +104,26 @@ void PrizeBoxManager::GetPrizeBox(
 void PrizeBoxManager::PickSpecialPrize(int32_t prizeBoxId, wire::PrizeBoxType boxType,
                                        int32_t slotIdx, Callback<SpecialPrizeOutcome> onPicked,
                                        Callback<Failure> onRefused) {
-  GetPrizeBox(prizeBoxId, boxType, slotIdx, true,
-              {{Keep{this},
-                [onPicked](int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse> response) {
-                  onPicked.Fire(ReadSpecialPrize(response));
-                }}},
-              std::move(onRefused));
+  GetPrizeBox(
+      prizeBoxId, boxType, slotIdx, true,
+      {{Keep{this},
+        [this, onPicked](int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse> response) {
+          SpecialPrizeOutcome outcome = ReadSpecialPrize(response);
+          if (outcome.RouletteWon) HoldWalletForRoulette(outcome, response);
+          onPicked.Fire(outcome);
+        }}},
+      std::move(onRefused));
+}
+
+void PrizeBoxManager::HoldWalletForRoulette(SpecialPrizeOutcome& outcome,
+                                            const Ptr<wire::PrizeBoxResponse>& response) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  const auto& award = response ? response->AwardResult() : nullptr;
+  const Ptr<wire::Prize>& prize = award ? award->CollectedPrize() : nullptr;
+  const int64_t cash = profile->Funds() - (prize ? prize->Funds() : 0);
+  const int64_t gold = profile->PremiumFunds() - (prize ? prize->PremiumFunds() : 0);
+  outcome.HeldWallet = std::make_pair(cash, gold);
 }
 
 SpecialPrizeOutcome PrizeBoxManager::ReadSpecialPrize(const Ptr<wire::PrizeBoxResponse>& response) {
@@ -288,6 +302,9 @@ void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClose
   RuletController* roulette =
       outcome.RouletteWon && uiManager ? uiManager->Open<RuletController>() : nullptr;
   if (roulette) {
+    // The opening has shown the top bar with the paid wallet: it goes back at once.
+    if (outcome.HeldWallet)
+      roulette->HoldWallet(outcome.HeldWallet->first, outcome.HeldWallet->second);
     Ref<RuletController> shown(roulette);
     roulette->OnStarted +=
         {Keep{this}, [shown, outcome] {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,9 @@ struct SpecialPrizeOutcome {
   bool NotEnoughStorage = false;
   // The award's full prize, whose kits and boosters the shortage tickers name.
   Ptr<wire::Prize> fullAward;
+  // With the roulette won: the cash and gold the top bar keeps showing until its wheel has
+  // stopped, the wallet before the roulette's prize that the answer has already paid.
+  std::optional<std::pair<int64_t, int64_t>> HeldWallet;
 };
 
 class PrizeBoxManager : public Object {
@@ -109,6 +113,10 @@ class PrizeBoxManager : public Object {
   Inject<::Settings> settings{this};
 
  private:
+  // The answer that won the roulette has paid its prize already: the outcome keeps the wallet
+  // before it, which the roulette's top bar shows until the wheel stops.
+  void HoldWalletForRoulette(SpecialPrizeOutcome& outcome,
+                             const Ptr<wire::PrizeBoxResponse>& response);
   struct SeriesOrBoxReward {
     std::string header;
     std::string body;

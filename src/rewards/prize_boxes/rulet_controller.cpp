@@ -12,6 +12,9 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "lobby/top_panel.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prizes/reward_prize.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -155,6 +158,7 @@ void RuletController::ApplyDelta(float dt) {
 
 Routine RuletController::FinishWatcher() {
   while (isRotatation_) co_await NextFrame{};
+  CountWalletUp();
   if (SceneObject* reward = showReward.get()) reward->SetActive(true);
   co_await Seconds{1};
   co_await NextFrame{};
@@ -163,6 +167,34 @@ Routine RuletController::FinishWatcher() {
   } else {
     AfterOutro();
   }
+}
+
+void RuletController::HoldWallet(int64_t cash, int64_t gold) {
+  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
+  if (!bar) return;
+  heldWallet_ = std::make_pair(cash, gold);
+  bar->SetWallet(cash, gold);
+}
+
+void RuletController::CountWalletUp() {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
+  if (!heldWallet_ || !profile || !bar) return;
+  const auto [cash, gold] = *heldWallet_;
+  heldWallet_.reset();
+  if (cash != profile->Funds()) bar->PlayCashCount(cash, profile->Funds());
+  if (gold != profile->PremiumFunds()) bar->PlayPremiumCount(gold, profile->PremiumFunds());
+  if (cash == profile->Funds() && gold == profile->PremiumFunds())
+    bar->SetWallet(profile->Funds(), profile->PremiumFunds());
+}
+
+void RuletController::OnClose() {
+  // Closed before the wheel stopped: the bar shows the wallet as it is.
+  if (!heldWallet_) return;
+  heldWallet_.reset();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr; bar && profile)
+    bar->SetWallet(profile->Funds(), profile->PremiumFunds());
 }
 
 void RuletController::AfterOutro() {

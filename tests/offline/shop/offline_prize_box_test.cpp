@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -63,6 +64,13 @@ int32_t Blueprints(const Profile& profile) {
 class OfflinePrizeBoxTest : public career_testing::OfflineLobbyTest {
  protected:
   Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  // The cash the top bar shows, after its currency sprite.
+  std::string TopBarCash() {
+    TopPanel* top = Ui().GetTopPanel();
+    if (!top || !top->fundsLabel) return {};
+    const std::string text = top->fundsLabel->Text();
+    return text.substr(text.rfind(' ') + 1);
+  }
 
   // The shop's basic box popup, opened by the top bar's plus button and the box tab.
   ChestPopupScreen* OpenBasicBoxPopup() {
@@ -147,6 +155,8 @@ void OfflinePrizeBoxTest::BuyAndOpenABasicBox(uint64_t seed, bool spins) {
   EXPECT_EQ((*Player().PrizeBoxes())[0]->State(), wire::PrizeBoxState::SPECIAL);
   auto* picked = opener->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
   const Object* before = picked->Shown().get();
+  const std::string cashBeforePick = Format("{0:n0}", Player().Funds());
+  ASSERT_EQ(TopBarCash(), cashBeforePick);
   Click(opener->item1.get());
   ASSERT_TRUE(Until([&] { return picked->ShowsRoulette() || picked->Shown().get() != before; }));
   const bool roulette = picked->ShowsRoulette();
@@ -156,12 +166,20 @@ void OfflinePrizeBoxTest::BuyAndOpenABasicBox(uint64_t seed, bool spins) {
   if (roulette) {
     RuletController* wheel = nullptr;
     ASSERT_TRUE(Until([&] { return (wheel = Ui().GetScreen<RuletController>()) != nullptr; }));
+    // The pick's answer has paid the roulette's cash, but the top bar keeps it back until the
+    // wheel has stopped: the wallet must not give the win away.
+    EXPECT_GT(Player().Funds(), 0);
+    EXPECT_EQ(TopBarCash(), cashBeforePick) << "the cards' last picture";
+    ASSERT_TRUE(Until([&] { return wheel->IsRotating(); }));
+    EXPECT_EQ(TopBarCash(), cashBeforePick) << "while the wheel turns";
     // The wheel turns, stops in the won sector, shows the prize and only then can be closed.
     for (int i = 0; i < 6 && !wheel->showCloseHint->ActiveSelf(); ++i)
       Until([&] { return wheel->showCloseHint->ActiveSelf(); });
     ASSERT_TRUE(wheel->showCloseHint->ActiveSelf());
     EXPECT_TRUE(wheel->tapToCloseButton->Interactable());
     shown.Add(wheel->prizeGO->Shown());
+    EXPECT_TRUE(Until([&] { return TopBarCash() == Format("{0:n0}", Player().Funds()); }))
+        << "once stopped, the top bar counts up to the wallet: " << TopBarCash();
     Click(wheel->tapToCloseButton->GameObject());
   }
 
