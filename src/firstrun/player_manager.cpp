@@ -6,6 +6,7 @@
 #include "core/future.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "core/time/device_clock.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/sign_in_screens.h"
 #include "net/answer_lost.h"
@@ -121,6 +122,11 @@ std::string UtcText(std::chrono::system_clock::time_point t) {
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
   return text;
 }
+
+// Now on the game's clock, which `--date` and the tests set and which runs virtually headless.
+std::chrono::system_clock::time_point GameNow() {
+  return std::chrono::system_clock::time_point{std::chrono::milliseconds{DeviceUtcMs()}};
+}
 }  // namespace
 
 PlayerManager::PlayerManager() = default;
@@ -177,7 +183,7 @@ void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPur
   if (r->HasCars() || r->HasConfig() || r->HasProfile() || r->HasPricelist() || r->HasVipConfig() ||
       r->HasPlayerCars() || r->HasPurchaseProducts())
     settings->Persist();
-  lastSyncDateTime_ = std::chrono::system_clock::now();
+  lastSyncDateTime_ = GameNow();
   if (r->HasFortuneWheelConfig())
     settings->Config()->SetFortuneWheelConfig(r->FortuneWheelConfig());
   if (r->RequestConfirmation()) SyncConfirmation();
@@ -218,7 +224,7 @@ void PlayerManager::SyncSilently() {
   if (!settings->Profile() || LoginManager::IsAuthProcessing || eventDispatcher->OnPauseDisabled)
     return;
   if (SceneExtensions::CurrentSceneName() == "First" || SceneExtensions::IsRaceScene()) return;
-  auto now = std::chrono::system_clock::now();
+  auto now = GameNow();
   bool due = now - lastSyncDateTime_ > std::chrono::seconds(60);
   Log::InfoFormat("Now = {0}, Last = {1}, ShouldSync = {2}", UtcText(now),
                   UtcText(lastSyncDateTime_), due ? "True" : "False");

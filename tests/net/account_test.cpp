@@ -352,3 +352,44 @@ TEST(AccountTest, SilentSyncRunsOnResumeOnlyWhenDueAndOutsideTheFirstAndRaceScen
   settle();
   EXPECT_EQ(syncs(), before + 1);
 }
+
+// The minute that makes a silent sync due is the game's: `--date` and the tests set that
+// clock, and the machine's own may stand anywhere else.
+TEST(AccountTest, SilentSyncIsDueAMinuteAfterTheLastSyncOnTheGameClock) {
+  PlayerAccount a;
+  Runtime::Current()->SetVirtualClock(true);
+  Runtime::Current()->NewScene("Lobby");
+  auto syncs = [&] {
+    int n = 0;
+    nlohmann::json stats = a.server.Control("stats");
+    for (auto& r : stats["requests"]) n += r["op"] == 1;
+    return n;
+  };
+  auto settle = [&] {
+    int frames = 0;
+    a.device.Pump([&] { return ++frames > 300; });
+  };
+  auto fresh = New<PlayerManager>();
+  DependencyInjector::ReplaceComponent<PlayerManager>(fresh);
+  const int before = syncs();
+  fresh->SyncSilently();
+  ASSERT_TRUE(a.device.Pump([&] { return syncs() == before + 1; }));
+  ASSERT_TRUE(a.device.Pump(
+      [&] { return fresh->LastSyncDateTime() != std::chrono::system_clock::time_point{}; }));
+  const auto synced = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          fresh->LastSyncDateTime().time_since_epoch())
+                          .count();
+  EXPECT_NEAR(static_cast<double>(synced), static_cast<double>(Time::NowUnixMs()), 1000.0)
+      << "the last sync is not stamped on the game's clock";
+
+  // Sixty seconds on: not yet due.
+  Runtime::Current()->SetVirtualClock(true, synced + 60'000);
+  fresh->SyncSilently();
+  settle();
+  EXPECT_EQ(syncs(), before + 1);
+  // A moment past the minute on the game's clock, however little the machine's has moved.
+  Runtime::Current()->SetVirtualClock(true, synced + 61'000);
+  fresh->SyncSilently();
+  EXPECT_TRUE(a.device.Pump([&] { return syncs() == before + 2; }))
+      << "a minute after the last sync on the game's clock, no silent sync was sent";
+}
