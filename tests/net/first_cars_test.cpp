@@ -5,8 +5,15 @@
 
 #include "cars/car_class_level_extensions.h"
 #include "online_screens_fixture.h"
+#include "player/player_cars.h"
+#include "race/hud/race_hints_helper.h"
 #include "wire/Car.h"
 #include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/OpponentComplexity.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
 
 namespace {
 
@@ -26,6 +33,30 @@ TEST_F(FirstCarsTest, EveryFirstCarOnOfferRacesTheFirstCareerStage) {
     ASSERT_TRUE(car) << "first car " << id << " is not in the catalogue";
     EXPECT_EQ(CarClassLevelExtensions::GetCarClassLevel(car->Tier(), car->Class()), stageClass)
         << car->Thrift()->Model() << " is offered as a first car but cannot race the first stage";
+  }
+}
+
+// After a lost race of the first stage the game calls the rival's car much stronger when its
+// rank is UpgradeTipRankGap or more above the player's: a rival the server calls easy must not
+// be ranked so far above the first car, in the stock form both race in.
+TEST_F(FirstCarsTest, NoEasyRivalOfTheFirstStageIsRankedMuchStrongerThanTheFirstCar) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TakeFirstCar());
+  Ptr<PlayerCar> car = Saves()->Profile()->PlayerCars->CurrentCar();
+  ASSERT_TRUE(car);
+  const Ptr<wire::Career>& career = Saves()->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->Races());
+  int number = 0;
+  for (const auto& race : *career->CurrentStage()->Races()) {
+    ++number;
+    ASSERT_TRUE(race->Opponent() && race->Opponent()->OpponentCar());
+    if (race->Opponent()->OpponentComplexity() != wire::OpponentComplexity::EASY) continue;
+    EXPECT_LT(race->Opponent()->OpponentCar()->PotentialRank() - car->CarRank(),
+              RaceHintsHelper::UpgradeTipRankGap)
+        << "race 1-" << number << ": an easy rival ranks "
+        << race->Opponent()->OpponentCar()->PotentialRank() << " against the first car's "
+        << car->CarRank();
   }
 }
 

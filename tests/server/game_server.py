@@ -2476,10 +2476,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         r = self.server_.records
 
         def race(stage, number):
+            # The rival races its car in stock form (`on_CareerRaceStart`), so its rank is the
+            # stock car's, as the player's own car ranks before its first part: a made-up
+            # higher rank would have the game call an easy rival's car much stronger.
             car = NEW_PLAYER_CARS[(stage * CAREER_RACES + number) % len(NEW_PLAYER_CARS)]
+            rank = self.potential_rank_of({"carId": car}) or 0
             opponent = r.make("ShortOpponentGame", opponent=r.make("Opponent"),
                               opponentCar=r.make("ShortOpponentCar", carId=car,
-                                                 potentialRank=100 + 20 * stage + 2 * number),
+                                                 potentialRank=rank),
                               distance=2, opponentComplexity=0)
             return r.make("CareerRaceInfo", award=r.make("Prize", funds=100 + 50 * stage),
                           opponent=opponent, raceTrack=9)
