@@ -16,7 +16,9 @@
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
+#include "lobby/top_panel.h"
 #include "offline/garage/offline_tuning_manager.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
@@ -621,6 +623,56 @@ TEST_F(TuningScreenTest, APageOpenedWhileClosingStillEndsOnTheCategories) {
   skeleton->Play("TuningDrag", {{skeleton, [&] { lateDone = true; }}});
   EXPECT_TRUE(lateDone);
   ASSERT_TRUE(UntilCategories());
+}
+
+// After a test race the garage opens on the tuning screen and the car drives in before the main
+// page slides in. The shop pressed in the top bar meanwhile covers the screen: the page comes
+// in unseen, the shop takes presses and back, and the main page is there behind it.
+TEST_F(TuningScreenTest, TheShopPressedAsTheCarComesInTakesPressesAndLeavesTheMainPage) {
+  UnlockEveryCategory();
+  Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+  TuningScreen::LoadAfterRace();
+  TuningScreen* s = nullptr;
+  ASSERT_TRUE(Until([&] {
+    s = Ui().GetScreen<TuningScreen>();
+    return s && s->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+  }));
+  ASSERT_EQ(s->SlidersPanel(), nullptr) << "the car is still coming in";
+  auto* bar = Ui().GetTopPanel<TopPanel>();
+  ASSERT_NE(bar, nullptr);
+  SceneObject* shopButton = bar->GameObject()->Find("MainPanel/Panel-BG/Button-PremiumShop");
+  ASSERT_NE(shopButton, nullptr);
+  Click(shopButton);
+  ASSERT_NE(WaitShown<ShopScrollMainScreen>(), nullptr);
+  EXPECT_TRUE(Until([&] { return s->SlidersPanel() && s->Graphs(); }));
+  Frames(60);
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  Escape();
+  EXPECT_TRUE(Until([&] {
+    return !Ui().GetScreen<ShopScrollMainScreen>() && s->Shown() && s->SlidersPanel() &&
+           s->Graphs() && Ui().IsInputEnabled();
+  }));
+}
+
+// A screen that opens over the tuning screen as a page slides in (here the shop, opened in the
+// frame of the press on STATS) leaves the page in place and the input free for itself.
+TEST_F(TuningScreenTest, AScreenOpenedAsAPageSlidesInLeavesThePageAndTheInputFree) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  TuningFooter* footer = s->Skeleton()->Footer.get();
+  ASSERT_NE(footer, nullptr);
+  Click(footer->StatsBtn->GameObject());
+  ASSERT_NE(s->Stats(), nullptr);
+  ASSERT_FALSE(Ui().IsInputEnabled()) << "the page is sliding in";
+  ASSERT_NE(Ui().Open<ShopScrollMainScreen>(), nullptr);
+  ASSERT_NE(WaitShown<ShopScrollMainScreen>(), nullptr);
+  EXPECT_EQ(s->SlidersPanel(), nullptr) << "the page change has ended";
+  Escape();
+  EXPECT_TRUE(Until([&] {
+    return !Ui().GetScreen<ShopScrollMainScreen>() && s->Shown() && s->Stats() &&
+           Ui().IsInputEnabled();
+  }));
 }
 
 TEST_F(TuningScreenTest, ASecondBackWhileClosingEndsOnTheCategoriesOnce) {

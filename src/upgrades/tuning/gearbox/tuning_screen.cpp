@@ -81,6 +81,10 @@ void TuningScreen::OnStart() {
     skeleton->StartScreen({{this, &TuningScreen::OnCarLoaded}});
 }
 
+void TuningScreen::OnHide() {
+  if (TuningScreenSkeleton* skeleton = skeleton_.get()) skeleton->FinishPlaying();
+}
+
 void TuningScreen::OpenMain() {
   loadMain_ = true;
   if (carLoaded_ && !slidersPanel_) LoadMain(nullptr, {});

@@ -61,6 +61,7 @@ class TuningScreen : public ScreenController {
   void SampleStart() override {}
   void AnimateShow(Callback<> done) override { done.Fire(); }
   void AnimateHide(Callback<> done) override { done.Fire(); }
+  void OnHide() override;
 
  private:
   void OnCarLoaded();

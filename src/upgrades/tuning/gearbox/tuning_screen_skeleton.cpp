@@ -2,6 +2,8 @@
 
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_environment.h"
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
@@ -58,10 +60,23 @@ void TuningScreenSkeleton::Play(const char* state, Callback<> onDone) {
 
 void TuningScreenSkeleton::PlayState(const char* state, Callback<> onDone) {
   Planimator* p = planimator.get();
-  if (p && p->ContainsState(state))
-    p->Play(state, std::move(onDone));
-  else
+  if (!p || !p->ContainsState(state)) {
     onDone.Fire();
+    return;
+  }
+  if (!GameObject()->ActiveInHierarchy()) {
+    p->Sample01(state, 1);
+    onDone.Fire();
+    return;
+  }
+  p->Play(state, std::move(onDone));
+}
+
+void TuningScreenSkeleton::FinishPlaying() {
+  Planimator* p = planimator.get();
+  if (!p || !p->Playing()) return;
+  p->Sample01(p->CurrentStateName(), 1);
+  p->Stop();
 }
 
 void TuningScreenSkeleton::StartScreen(Callback<> onCarLoaded) {
@@ -69,7 +84,15 @@ void TuningScreenSkeleton::StartScreen(Callback<> onCarLoaded) {
   Callback<> unlessClosing{{this, [this, onCarLoaded] {
                               if (!closing_) onCarLoaded.Fire();
                             }}};
-  StartRoutine(StartRoutineBody(std::move(unlessClosing)));
+  // The waits run on the dispatcher: a screen opened over this one (the shop from the top bar)
+  // switches the skeleton off, which would stop a routine of its own, and the car would never
+  // be reported nor the start's input lock let go.
+  Wait(StartRoutineBody(std::move(unlessClosing)));
+}
+
+void TuningScreenSkeleton::Wait(Routine routine) {
+  if (auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>())
+    dispatcher->StartCoroutine(std::move(routine));
 }
 
 Routine TuningScreenSkeleton::StartRoutineBody(Callback<> onCarLoaded) {
@@ -82,6 +105,7 @@ Routine TuningScreenSkeleton::StartRoutineBody(Callback<> onCarLoaded) {
     if (i >= 2 && (!rt || rt->UnscaledDeltaTime() < 1.0 / 20)) break;
   }
   startLock_.Release();
+  if (IsDestroyed()) co_return;
   LoadCar(std::move(onCarLoaded));
 }
 
@@ -95,19 +119,18 @@ void TuningScreenSkeleton::LoadCar(Callback<> onCarLoaded) {
     return;
   }
   Ref<AbstractGarageEnvironment> envRef(env);
-  env->ShowPlayerCar(car,
-                     {{this, [this, envRef, onCarLoaded] {
-                         if (envRef && envRef->CurrentCar())
-                           envRef->CurrentCar()->EnablePhysics(true);
-                         Loading* loading = uiManager ? uiManager->GetLoading() : nullptr;
-                         Callback<> report{{this, [this, onCarLoaded] {
-                                              StartRoutine(AfterRealSeconds(0.3f, onCarLoaded));
-                                            }}};
-                         if (loading)
-                           loading->Hide(std::move(report));
-                         else
-                           report.Fire();
-                       }}});
+  env->ShowPlayerCar(car, {{this, [this, envRef, onCarLoaded] {
+                              if (envRef && envRef->CurrentCar())
+                                envRef->CurrentCar()->EnablePhysics(true);
+                              Loading* loading = uiManager ? uiManager->GetLoading() : nullptr;
+                              Callback<> report{{this, [this, onCarLoaded] {
+                                                   Wait(AfterRealSeconds(0.3f, onCarLoaded));
+                                                 }}};
+                              if (loading)
+                                loading->Hide(std::move(report));
+                              else
+                                report.Fire();
+                            }}});
 }
 
 void TuningScreenSkeleton::Open() {

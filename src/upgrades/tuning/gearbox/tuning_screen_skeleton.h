@@ -51,8 +51,13 @@ class TuningScreenSkeleton : public Component {
   void Open();
   bool IsBackButtonOverridden();
   // Plays `state` (at once when the skeleton has no such state), then calls back. Once the
-  // screen is closing nothing more plays: the callback runs at once.
+  // screen is closing nothing more plays: the callback runs at once. Out of sight (a screen
+  // opened over this one) the state is put at its end and the callback runs at once too.
   void Play(const char* state, Callback<> onDone);
+  // A state still playing as the screen goes out of sight ends at its last pose and calls back:
+  // it would not play on under the screen above, and the input lock its page change holds
+  // would keep that screen from taking a press.
+  void FinishPlaying();
   // Slides the screen out with the input locked, then closes `screen` and opens the upgrade
   // categories. A second close while the first runs only adds its callback to the first's.
   void CloseScreen(ScreenController* screen, Callback<> onHidden = {});
@@ -60,6 +65,8 @@ class TuningScreenSkeleton : public Component {
 
  private:
   [[nodiscard]] Routine StartRoutineBody(Callback<> onCarLoaded);
+  // Runs a wait that must go on while the screen is out of sight.
+  void Wait(Routine routine);
   void LoadCar(Callback<> onCarLoaded);
   void PlayState(const char* state, Callback<> onDone);
   // Held while the car loads and while the screen slides out; they go with the skeleton.

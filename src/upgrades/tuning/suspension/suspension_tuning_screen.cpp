@@ -333,6 +333,7 @@ void SuspensionTuningScreen::OnHide() {
   // Only this screen steps the car's simulation: under another screen (a missing-cash popup,
   // the free view) the car would drop through the podium unless it is held still.
   if (CarGarage* car = GarageCar(); car && physicsOn_) car->EnablePhysics(false);
+  if (TuningScreenSkeleton* skeleton = Skeleton()) skeleton->FinishPlaying();
 }
 
 void SuspensionTuningScreen::OnShow() {
