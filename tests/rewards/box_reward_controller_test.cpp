@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
@@ -37,6 +39,7 @@
 #include "upgrades/model/upgrade_fixtures.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
+#include "wire/Coupon.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCar.h"
 #include "wire/Prize.h"
@@ -45,8 +48,11 @@
 #include "wire/PrizeBoxResponse.h"
 #include "wire/PrizeBoxState.h"
 #include "wire/PrizeBoxType.h"
+#include "wire/PrizeCar.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
@@ -54,6 +60,7 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/WildCard.h"
 
 namespace {
 
@@ -196,6 +203,94 @@ TEST_F(BoxRewardControllerTest, EachTapShowsTheNextRewardAndTheLastClosesTheOpen
       << "the empty chest still says " << screen->basicPrizeCounterLbl->Text();
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_FALSE(boxes->picks);
+}
+
+// Every kind of reward a box holds draws its card at its own size inside the opener's card, so
+// that its captions keep the look's smallest text, 24: cash, a kit, a wild card, coupons, an
+// improver, boosters, a car, and gold and a further box, which have no small card and show the
+// reward card, its leaning sides inside the opener's card too.
+TEST_F(BoxRewardControllerTest, EachRewardsCardDrawsItsCaptionsAtTheirSizeInsideTheCard) {
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  auto add = [&](Ptr<Object> item) { rewards->Add(New<RewardPrize>(item, nullptr, false)); };
+  auto funds = New<PrizeViewWrappers::PrizeFunds>();
+  funds->Amount = 1500;
+  add(funds);
+  auto kit = New<wire::PrizeConsumable>();
+  kit->SetConsumable(wire::Consumable::NITROUS_KIT);
+  kit->SetAmount(3);
+  add(kit);
+  auto wild = New<wire::WildCard>();
+  wild->SetType(wire::WildCardType::BLUEPRINT_YELLOW);
+  add(wild);
+  auto coupon = New<wire::PrizeCoupon>();
+  coupon->SetCoupon(wire::Coupon::CUSTOMIZATION);
+  coupon->SetAmount(2);
+  add(coupon);
+  auto improver = New<wire::UpgradeBlueprintImprover>();
+  improver->SetCarId(7);
+  improver->SetType(wire::UpgradeBlueprintImproverType::UPGRADE_1);
+  add(improver);
+  auto booster = New<wire::PrizeCarBooster>();
+  booster->SetCarBooster(wire::CarBooster::POWER_BOOST);
+  booster->SetAmount(2);
+  add(booster);
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(7);
+  car->SetPotentialRank(320);
+  add(car);
+  auto gold = New<PrizeViewWrappers::PrizePremiumFunds>();
+  gold->Amount = 30;
+  add(gold);
+  auto box = New<wire::PrizePrizeBox>();
+  box->SetType(wire::PrizeBoxType::ELITE);
+  add(box);
+
+  auto* screen = Open(7, rewards);
+  ASSERT_NE(screen, nullptr);
+  Frames(60);  // the chest has come in
+  auto* face = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
+  for (size_t shown = 0; shown < rewards->size(); ++shown) {
+    SCOPED_TRACE(shown);
+    if (shown + 1 < rewards->size()) {
+      TapChest(screen);
+    } else {  // the last card stays a second before the opener closes
+      Click(screen->treasureChest.get());
+      ASSERT_TRUE(Until([&] {
+        return !Open() ||
+               (screen->item1prizeCard->ActiveInHierarchy() && screen->treasureChest->ActiveSelf());
+      }));
+    }
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(face->Shown().get(), (*rewards)[shown]->PrizeItem.get());
+    Ui().Canvas()->Rebuild();
+    Frames(2);
+    const ui::Rect slot = screen->item1->GetComponent<UiRect>()->WorldRect();
+    SceneObject* card = nullptr;
+    for (const Ptr<SceneObject>& child : face->GameObject()->Children())
+      if (child->ActiveSelf()) card = child.get();
+    ASSERT_NE(card, nullptr);
+    for (UiPlate* plate : card->GetComponentsInChildren<UiPlate>()) {
+      SceneObject* o = plate->GameObject();
+      if (!o->ActiveInHierarchy() || o->Name() == "Glow") continue;
+      ui::Rect drawn = o->GetComponent<UiRect>()->WorldRect();
+      const float lean = std::tan(plate->lean * 3.14159265f / 180.0f) * drawn.Height() / 2;
+      EXPECT_GE(drawn.x0 - lean, slot.x0 - 0.5f) << card->Name() << "/" << o->Name();
+      EXPECT_LE(drawn.x1 + lean, slot.x1 + 0.5f) << card->Name() << "/" << o->Name();
+      EXPECT_GE(drawn.y0, slot.y0 - 0.5f) << card->Name() << "/" << o->Name();
+      EXPECT_LE(drawn.y1, slot.y1 + 0.5f) << card->Name() << "/" << o->Name();
+    }
+    int texts = 0;
+    for (UiText* text : card->GetComponentsInChildren<UiText>()) {
+      if (!text->GameObject()->ActiveInHierarchy() || text->Text().empty()) continue;
+      auto* r = text->GameObject()->GetComponent<UiRect>();
+      const float k = r->WorldRect().Height() / std::max(r->LocalRect().Height(), 1.0f);
+      EXPECT_GE(text->Mesh().font_size * k, 23.5f)
+          << card->Name() << "/" << text->GameObject()->Name() << " \"" << text->Text()
+          << "\" is drawn at " << text->Mesh().font_size * k;
+      ++texts;
+    }
+    EXPECT_GT(texts, 0) << card->Name() << " shows no caption";
+  }
 }
 
 // The chest waits on a lit stage, not on a flat dark scrim: no single colour covers most of the

@@ -124,9 +124,9 @@ bool BoxPrizeSubcontroller::ShowItem(const Ptr<Object>& item, bool noSpaceInStor
   else {
     // Gold, a prize box and the like have no small card; a won reward never shows as an empty
     // card, so the reward card stands in, with its picture (the small tile would show gold as
-    // a bare amount).
+    // a bare amount). Its compact form fits the card with its lean, its captions at full size.
     otherRewardParentGO->SetActive(true);
-    rewardsManager->SpawnReward<BigRewardController>(item, otherRewardParentGO.get());
+    rewardsManager->SpawnCompactReward(item, otherRewardParentGO.get());
   }
   shown_ = item;
   return true;

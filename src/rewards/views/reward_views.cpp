@@ -514,15 +514,18 @@ Ptr<Object> RewardsManager::ItemOf(const Ptr<RewardPrize>& reward) const {
   return reward ? reward->PrizeItem : nullptr;
 }
 
+BigRewardController* RewardsManager::SpawnCompactReward(const Ptr<Object>& item,
+                                                        SceneObject* parent) {
+  return dynamic_cast<BigRewardController*>(SpawnRewardController(CompactElement, item, parent));
+}
+
 std::vector<BigRewardController*> RewardsManager::SpawnCompactRewards(
     const Ptr<wire::Prize>& prize, SceneObject* parent,
     const PrizeExtention::ExtractPrizeConfig* config) {
   std::vector<BigRewardController*> views;
   PrizeExtention::DisplayItems items = PrizeExtention::ExtractPrizes(prize, config);
   if (!items) return views;
-  for (const Ptr<Object>& item : *items)
-    views.push_back(
-        dynamic_cast<BigRewardController*>(SpawnRewardController(CompactElement, item, parent)));
+  for (const Ptr<Object>& item : *items) views.push_back(SpawnCompactReward(item, parent));
   return views;
 }
 

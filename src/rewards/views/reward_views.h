@@ -258,6 +258,8 @@ class RewardsManager : public Object {
                                const PrizeExtention::ExtractPrizeConfig* config) {
     return SpawnRewards<T>(PrizeExtention::ExtractPrizes(prize, config), parent);
   }
+  // The big view of one display item drawn from the compact element; null when none is made.
+  BigRewardController* SpawnCompactReward(const Ptr<Object>& item, SceneObject* parent);
   // Big views of the prize's display items, drawn from the compact element.
   std::vector<BigRewardController*> SpawnCompactRewards(
       const Ptr<wire::Prize>& prize, SceneObject* parent,
