@@ -1064,6 +1064,26 @@ TEST_F(VMInventoryTest, TheBigCardDrawsAtItsSizeClearOfThePanelsTextsAndButtons)
   check(screen, "market lot");
 }
 
+// A ticker slides in from under the top bar over the storage's title, clear of the info panel's
+// top edge and of the big card below it.
+TEST_F(VMInventoryTest, ATickerSlidesInClearOfTheInfoPanel) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(5);
+  SceneObject* info = Find(screen, "Info");
+  ASSERT_TRUE(Visible(info));
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_NE(ticker, nullptr);
+  ticker->Show(TickerConfigBuilder().AddMessage("Nothing here yet.").Config());
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+  Ui().Canvas()->Rebuild();
+  const ui::Rect banner = ticker->banner->WorldRect();
+  const ui::Rect panel = info->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(banner.y1, panel.y0) << "the banner lies " << banner.y1 - panel.y0
+                                 << " units over the panel's top edge";
+}
+
 // By keys, Down from the seller's button under the card goes to the lot's BUY, which stands
 // below it further to the right.
 TEST_F(VMInventoryTest, DownFromTheSellerReachesBuy) {
