@@ -200,6 +200,12 @@ void TopPanel::PlayPremiumCount(int from, int to) {
   premiumCountAdditional->Play({});
 }
 
+void TopPanel::CountWalletUp(int64_t fromCash, int64_t fromGold, int64_t toCash, int64_t toGold) {
+  if (fromCash != toCash) PlayCashCount(static_cast<int>(fromCash), static_cast<int>(toCash));
+  if (fromGold != toGold) PlayPremiumCount(static_cast<int>(fromGold), static_cast<int>(toGold));
+  if (fromCash == toCash && fromGold == toGold) SetWallet(toCash, toGold);
+}
+
 void TopPanel::ShowCarRankTooltip() {
   CanvasGroup* g = carRankTooltipCanvasGroup.get();
   if (!g) return;

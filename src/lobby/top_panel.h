@@ -90,6 +90,9 @@ class TopPanel : public Component {
   // Counts the wallet's labels from one amount to another.
   void PlayCashCount(int from, int to);
   void PlayPremiumCount(int from, int to);
+  // Counts the wallet up from a held amount to the one given, each label only where it changes;
+  // with nothing changed it just shows the wallet.
+  void CountWalletUp(int64_t fromCash, int64_t fromGold, int64_t toCash, int64_t toGold);
   void ShowCarRankTooltip();
   void UpdateProfileInfo(const Ptr<Profile>& profile);
   // The car's name in its catalogue colour, class, rank and brand; nothing for none.

@@ -11,21 +11,31 @@
 
 namespace {
 
-using RumbleOnlineTest = net::testing::OnlineScreensTest;
+class RumbleOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  // A new player with the first car, on the rumble's list of its two groups, with the server set
+  // by `control`; `funds` gets the cash before any entry.
+  RandomRumbleScreen* OpenTheGroups(const char* control, int32_t& funds) {
+    server_->Control(control);
+    Register();
+    LobbyOnTop();
+    if (!TakeFirstCar()) return nullptr;
+    funds = Saves()->Profile()->Funds();
+    if (!Ui().Open<RandomRumbleScreen>()) return nullptr;
+    RandomRumbleScreen* list = nullptr;
+    const bool shown = Await([&] {
+      list = Ui().GetScreen<RandomRumbleScreen>();
+      return list && list->Shown() && Ui().IsInputEnabled() && list->Groups().size() == 2u;
+    });
+    return shown ? list : nullptr;
+  }
+};
 
 TEST_F(RumbleOnlineTest, AGroupEntersTheWaitingRoomForItsFeeAndLeavingGivesItBack) {
-  server_->Control("rumble on");
-  Register();
-  LobbyOnTop();
-  ASSERT_TRUE(TakeFirstCar());
-  const int32_t funds = Saves()->Profile()->Funds();
+  int32_t funds = 0;
+  RandomRumbleScreen* list = OpenTheGroups("rumble on", funds);
+  ASSERT_NE(list, nullptr);
   ASSERT_GE(funds, 999);
-  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
-  RandomRumbleScreen* list = nullptr;
-  ASSERT_TRUE(Await([&] {
-    list = Ui().GetScreen<RandomRumbleScreen>();
-    return list && list->Shown() && Ui().IsInputEnabled() && list->Groups().size() == 2u;
-  }));
   // The second group is the one for cash.
   Press(list->Groups()[1]->GameObject());
   RandomRumbleBriefingScreen* room = nullptr;
@@ -48,18 +58,10 @@ TEST_F(RumbleOnlineTest, AGroupEntersTheWaitingRoomForItsFeeAndLeavingGivesItBac
 // An entry answer that hands out no car cannot be raced: the waiting room leaves the rumble at
 // once, before the start, so the fee comes back instead of being kept for a race never run.
 TEST_F(RumbleOnlineTest, AnEntryThatGivesNoCarIsLeftAtOnceAndTheFeeComesBack) {
-  server_->Control("rumble carless");
-  Register();
-  LobbyOnTop();
-  ASSERT_TRUE(TakeFirstCar());
-  const int32_t funds = Saves()->Profile()->Funds();
+  int32_t funds = 0;
+  RandomRumbleScreen* list = OpenTheGroups("rumble carless", funds);
+  ASSERT_NE(list, nullptr);
   ASSERT_GE(funds, 999);
-  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
-  RandomRumbleScreen* list = nullptr;
-  ASSERT_TRUE(Await([&] {
-    list = Ui().GetScreen<RandomRumbleScreen>();
-    return list && list->Shown() && Ui().IsInputEnabled() && list->Groups().size() == 2u;
-  }));
   Press(list->Groups()[1]->GameObject());
   ASSERT_TRUE(Await([&] {
     auto* again = Ui().GetScreen<RandomRumbleScreen>();

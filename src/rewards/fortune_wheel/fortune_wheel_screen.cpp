@@ -425,10 +425,7 @@ void FortuneWheelScreen::CountWalletUpToPrize() {
   if (!heldWallet_ || !profile || !bar) return;
   const auto [cash, gold] = *heldWallet_;
   heldWallet_.reset();
-  if (cash != profile->Funds()) bar->PlayCashCount(cash, profile->Funds());
-  if (gold != profile->PremiumFunds()) bar->PlayPremiumCount(gold, profile->PremiumFunds());
-  if (cash == profile->Funds() && gold == profile->PremiumFunds())
-    bar->SetWallet(profile->Funds(), profile->PremiumFunds());
+  bar->CountWalletUp(cash, gold, profile->Funds(), profile->PremiumFunds());
 }
 
 void FortuneWheelScreen::ShowPrize(Ptr<wire::PrizeAwardResult> result) {
