@@ -398,4 +398,29 @@ TEST_F(EventWidgetsTest, TipsPopupRunsTheChosenActionAfterClosing) {
   }
 }
 
+// Only the upgrade tip is given the rival's difficulty (the launch and shifting tips carry
+// none), so only its page shows the difficulty line.
+TEST_F(EventWidgetsTest, TipsPopupShowsTheRivalsDifficultyOnlyOnTheUpgradeTip) {
+  for (TipType type : {TipType::UpgradeCar, TipType::ShiftTime, TipType::StartTime}) {
+    auto* tips = Ui().Open<AfterRaceTipsScreen>();
+    ASSERT_NE(tips, nullptr);
+    RaceDebriefPopupConfig config;
+    config.Type = type;
+    config.Title = "Tip";
+    config.Message = "Message";
+    config.PrimaryBtnLabel = "OK";
+    tips->Init(config);
+    ASSERT_TRUE(Until([&] { return tips->Shown(); }));
+    Frames(30);
+    // What the canvas draws the rival's difficulty with, its caption beside it.
+    for (const char* path : {"Panel/Difficulty/Caption", "Panel/Difficulty/Value"}) {
+      auto* line = tips->GameObject()->Find(path)->GetComponent<UiRect>();
+      EXPECT_FLOAT_EQ(line->FinalAlpha(), type == TipType::UpgradeCar ? 1.0f : 0.0f)
+          << EnumName(type) << " tip, " << path;
+    }
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AfterRaceTipsScreen>(); }));
+  }
+}
+
 }  // namespace
