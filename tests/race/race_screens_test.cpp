@@ -318,7 +318,7 @@ TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
   stats->TeamName = "Dusk Union";
   stats->PlayerCar = New<PlayerCar>(record, cars);
   stats->PlayerCar->SetCarRank(612);
-  // Four items won: one row counts them, instead of a row each.
+  // Six items won, three of them one stack: one row counts them all, instead of a row each.
   auto award = New<wire::PrizeAwardResult>();
   award->SetCollectedPrize(New<wire::Prize>());
   award->CollectedPrize()->SetFunds(100);
@@ -326,6 +326,7 @@ TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
   for (int i = 0; i < 4; ++i) {
     auto item = New<wire::InventoryItem>();
     item->SetId(i + 1);
+    if (i == 3) item->SetAmount(3);
     items->Add(item);
   }
   award->SetCollectedInventoryItems(items);
@@ -341,7 +342,7 @@ TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
     if (!row->ActiveSelf() || !name) continue;
     if (name->GetComponent<UiText>()->Text() == "Item") {
       ++itemRows;
-      EXPECT_EQ(row->Find("Amount")->GetComponent<UiText>()->Text(), "+4");
+      EXPECT_EQ(row->Find("Amount")->GetComponent<UiText>()->Text(), "+6");
     }
   }
   EXPECT_EQ(itemRows, 1);

@@ -54,6 +54,7 @@
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/Career.h"
 #include "wire/CareerStageInfo.h"
+#include "wire/InventoryItem.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/Prize.h"
@@ -182,11 +183,13 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   }
   SetUpUpgradeButton(eventType, playerStats);
   // Items, boosters and coupons follow the cash rows; the items won share one row, so that a
-  // race paying many of them keeps the rows above the total.
+  // race paying many of them keeps the rows above the total. A stack counts its pieces.
   if (playerStats) {
     int items = 0;
     for (const RaceRewardEntry& e : playerStats->GetAllRewards()) {
-      if (e.kind == RaceRewardEntry::Kind::Item) ++items;
+      if (e.kind != RaceRewardEntry::Kind::Item) continue;
+      const wire::InventoryItem* item = e.item ? e.item->InventoryItem.get() : nullptr;
+      items += item && item->Amount() > 1 ? item->Amount() : 1;
     }
     if (items > 0) AddRewardRow(Localize("labelItem"), Format("+{0}", items), false);
     for (const RaceRewardEntry& e : playerStats->GetAllRewards()) {

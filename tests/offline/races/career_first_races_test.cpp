@@ -17,6 +17,7 @@
 #include "career/career_screen.h"
 #include "cars/car_asset_manager.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/random.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
@@ -54,6 +55,7 @@ struct Outcome {
   double rival = 0;
   bool won = false;
   bool prizePopup = false;  // a "you won a prize" popup came up on the way to the result
+  int prizePopups = 0;      // how many of them came up
   bool multitouch = false;  // the screen took several touches at once while the car raced
   int32_t playerRank = 0, rivalRank = 0;  // the two cars' ranks the race was given
 };
@@ -144,8 +146,11 @@ class CareerFirstRacesTest : public race::testing::OfflineRaceSceneTest {
       if (Ui().GetScreen<SuperBoxController>()) {
         // Taken with the back key, as a player who has seen it would.
         out.prizePopup = true;
-        if (auto* box = Ui().GetScreen<SuperBoxController>(); box->Shown() && Ui().IsInputEnabled())
+        if (auto* box = Ui().GetScreen<SuperBoxController>();
+            box->Shown() && Ui().IsInputEnabled()) {
+          ++out.prizePopups;
           box->OnBackPressed();
+        }
       }
     }
     Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
@@ -271,6 +276,42 @@ TEST_F(CareerFirstRacesTest, ALostRaceIsShownAsALossAndPaysNothing) {
             items);
   // The career stays at the race that was lost.
   EXPECT_EQ(NextCareerRace(), 1);
+}
+
+// A won race's prizes come up one card at a time, and the result screen's item row counts what
+// was won as those cards and the storage do.
+TEST_F(CareerFirstRacesTest, TheResultCountsTheItemsWonAsThePrizeCardsShowThem) {
+  const auto& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto stored = [&] {
+    const auto& items = profile->Thrift()->InventoryItems();
+    return items ? static_cast<int>(items->Count()) : 0;
+  };
+  const int before = stored();
+  Random::Shared().Seed(3);  // four prizes
+  Outcome o = Race(Driver::Good);
+  ASSERT_TRUE(o.won);
+  // The cards come up after the win, each taken with the back key.
+  int cards = o.prizePopups;
+  RaceResultScreen* result = nullptr;
+  ASSERT_TRUE(Until([&] {
+    auto* box = Ui().GetScreen<SuperBoxController>();
+    if (box && box->Shown() && Ui().IsInputEnabled()) {
+      ++cards;
+      box->OnBackPressed();
+    }
+    result = Ui().GetScreen<RaceResultScreen>();
+    return result && result->Shown();
+  }));
+  std::string row;
+  for (const Ptr<SceneObject>& r : result->rewardsList->Children()) {
+    SceneObject* name = r->Find("Name");
+    if (name && name->GetComponent<UiText>()->Text() == Localize("labelItem"))
+      row = r->Find("Amount")->GetComponent<UiText>()->Text();
+  }
+  const int won = stored() - before;
+  ASSERT_GT(won, 0);
+  EXPECT_EQ(cards, won);
+  EXPECT_EQ(row, "+" + std::to_string(won)) << cards << " prize cards, " << won << " stored";
 }
 
 // The advice after a lost first-stage race names on its button what the button does: the
