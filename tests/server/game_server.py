@@ -473,6 +473,11 @@ GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
 # An emoji pack for premium funds: in the catalogue as the unique emojis good (the profile's
 # emojis page offers it), though on no shop tab.
 EMOJI_PACK_GOOD, EMOJI_PACK_PRICE, EMOJI_PACK_1 = "online_emoji_pack", 20, 0
+# The goods' names as a live server sends them with each good: an id, a key, then one text per
+# language in the client's order (English, Russian, ...).
+GOOD_NAMES = {"online_cash_pack": "online_cash_pack,shopGoodCashPack,Pocket of cash,Пачка денег",
+              "online_cash_crate": "online_cash_crate,shopGoodCashCrate,Crate of cash,Ящик денег",
+              EMOJI_PACK_GOOD: "online_emoji_pack,shopGoodEmojiPack,Emoji pack,Набор эмодзи"}
 STARTING_PREMIUM = 25
 # The free crate: its funds, and the seconds before the next one.
 FREE_CRATE_FUNDS = 100
@@ -2374,9 +2379,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             price = r.make("GoodPrice", price=r.make("Price", premiumAmount=premium))
             prize = r.make("GoodPrize", prize=r.make("Prize", funds=funds))
             goods.append(r.make("PurchaseGood", id=good_id, price=price, prizes=[prize],
-                                purchasedTimes=bought.get(good_id, 0)))
+                                purchasedTimes=bought.get(good_id, 0),
+                                localizedName=r.make("Variant",
+                                                     value_string=GOOD_NAMES[good_id])))
         pack = r.make("GoodPrize", prize=r.make("Prize", emojiPackType=EMOJI_PACK_1))
         goods.append(r.make("PurchaseGood", id=EMOJI_PACK_GOOD, prizes=[pack],
+                            localizedName=r.make("Variant",
+                                                 value_string=GOOD_NAMES[EMOJI_PACK_GOOD]),
                             uniqueGoodType=r.enums["UniqueGoodType"]["EMOJIS"],
                             price=r.make("GoodPrice", price=r.make(
                                 "Price", premiumAmount=EMOJI_PACK_PRICE)),
@@ -2385,6 +2394,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         for good_id in extra:
             goods.append(r.make("PurchaseGood", id=good_id, prizes=[
                 r.make("GoodPrize", prize=r.make("Prize", funds=10))],
+                localizedName=r.make("Variant", value_string="%s,shopGoodMany,Handful of cash,"
+                                     "Горсть денег" % good_id),
                 price=r.make("GoodPrice", price=r.make("Price", premiumAmount=1))))
         tiles = [r.make("GoodShopTile", goodId=good_id, active=True, span=1)
                  for good_id in list(GOODS) + extra]
