@@ -6,11 +6,14 @@
 #include "net/answer_lost.h"
 #include "player/config.h"
 #include "player/locks.h"
+#include "shop/funds/product_manager.h"
 #include "upgrades/garage_fixture.h"
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
+#include "wire/CarOffer.h"
+#include "wire/CarOfferEntry.h"
 #include "wire/CarUpgradeOffer.h"
 #include "wire/Config.h"
 #include "wire/CustomBadge.h"
@@ -19,9 +22,11 @@
 #include "wire/CustomizeResponse.h"
 #include "wire/MLCarDiscounts.h"
 #include "wire/MLCarsDiscounts.h"
+#include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/PurchaseCarRequest.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/SpecialOffer.h"
 #include "wire/TestDriveRequest.h"
 #include "wire/TestDriveResponse.h"
 
@@ -74,13 +79,35 @@ TEST_F(CarPurchaseTest, PurchaseRequests) {
   EXPECT_EQ(r->CustomBuildId(), "cb-1");
   EXPECT_EQ(r->Name(), "Rocket");
   EXPECT_FALSE(r->HasCustomization());
+  // A running car offer: the dealer's purchase sends its discounted price and its id.
+  auto discount = New<wire::Price>();
+  discount->SetAmount(1500);
+  auto entry = New<wire::CarOfferEntry>();
+  entry->SetCarId(stock_->Id());
+  entry->SetDiscountPrice(discount);
+  auto carOffer = New<wire::CarOffer>();
+  carOffer->SetEntries(New<List<Ptr<wire::CarOfferEntry>>>());
+  carOffer->Entries()->Add(entry);
+  auto running = New<wire::SpecialOffer>();
+  running->SetId("car-offer-3");
+  running->SetType(wire::OfferType::CAR);
+  running->SetCreationTime(100);
+  running->SetExpirationTime(static_cast<int32_t>(ProductManager::Now() + 3600));
+  running->SetCarOffer(carOffer);
+  profile_->Thrift()->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
+  profile_->Thrift()->SpecialOffers()->Add(running);
+  manager_->PurchaseCar(stock_, nullptr, "", wire::PriceCurrency::Soft, ok, nullptr);
+  r = client_->Last<wire::PurchaseCarRequest>(wire::Operation::PURCHASE_CAR);
+  EXPECT_EQ(r->SpecialOfferId(), "car-offer-3");
+  EXPECT_EQ(r->PurchasePrice()->Amount(), 1500);
+  profile_->Thrift()->SpecialOffers()->RemoveAt(0);
   auto paint = New<wire::Customization>();
   manager_->PurchaseCar(*stock_, "", "offer-9", "", New<wire::Price>(), paint, ok, nullptr);
   r = client_->Last<wire::PurchaseCarRequest>(wire::Operation::PURCHASE_CAR);
   EXPECT_EQ(r->SpecialOfferId(), "offer-9");
   EXPECT_EQ(r->Customization().get(), paint.get());
-  for (int i = 0; i < 3; ++i) client_->Answer(New<wire::PurchaseCarResponse>());
-  EXPECT_EQ(bought, 3);
+  for (int i = 0; i < 4; ++i) client_->Answer(New<wire::PurchaseCarResponse>());
+  EXPECT_EQ(bought, 4);
   EXPECT_EQ(client_->locksHeld, 0);
 }
 
