@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Writes the stages of the new-car presentation (assets/ui/sprites/EventTiles/
 CarIntroduction_big-<car>.svg, one for each car a car introduction can present, and
-CarIntroduction_big.svg, the stage of any other car). The presentation draws the car itself
+CarIntroduction_big.svg, the stage of any other car), and the event's smaller picture of each
+of those cars (CarIntroduction-<car>.svg, the same stage). A car is named by its additional
+asset name: the asset name alone for the car in its own body colour, with "_a" to "_d" for the
+car in one of the four factory paints the car generator offers besides it (a catalogue whose
+first stock paint is a factory one names the car so), and each of these has its stage. The presentation draws the car itself
 from its model over its stage, as the event tiles draw their cars over their backgrounds;
 the stage is the event's teal plate lit by a spot in the car's own body colour, with the
 lean of the kit's plates in its light shafts and streaks. Pictures that already exist are kept.
 
-The body colours are read from the car generator's table (src/content/cars/car_table.cpp), so
-a stage keeps the colour the car is drawn in."""
+The body colours are read from the car generator's table (src/content/cars/car_table.cpp) and
+the factory paints from the generator itself (src/content/cars/car_generator.cpp), so a stage
+keeps the colour the car is drawn in."""
 import os
 import re
 import sys
@@ -42,6 +47,43 @@ def body_colours(root):
         text = f.read()
     rows = re.findall(r'\{"([a-z0-9_]+)",\s*"[a-z]+",(?:[^{}]*?),\s*0x([0-9a-fA-F]{6}),', text)
     return {name: "#" + colour.upper() for name, colour in rows}
+
+
+def factory_paints(root):
+    """The generator's factory paints, in linear colour, in the order it offers them."""
+    path = os.path.join(root, "src", "content", "cars", "car_generator.cpp")
+    with open(path) as f:
+        text = f.read()
+    table = re.search(r"kFactoryPaints\[\] = \{(.*?)\n\};", text, re.S).group(1)
+    return [tuple(float(v) for v in row)
+            for row in re.findall(r"\{([0-9.]+)f, ([0-9.]+)f, ([0-9.]+)f\}", table)]
+
+
+def linear(colour):
+    """The linear colour of "#RRGGBB", as the generator reads the table's colours."""
+    return [(int(colour[i:i + 2], 16) / 255) ** 2.2 for i in (1, 3, 5)]
+
+
+def display(rgb):
+    """"#RRGGBB" of a linear colour."""
+    return "#" + "".join(f"{round(255 * max(0.0, min(1.0, c)) ** (1 / 2.2)):02X}" for c in rgb)
+
+
+def variant_paints(body, paints):
+    """The car's additional asset name suffix to the colour it is drawn in: its own body colour,
+    then "a" to "d", the first four factory paints unlike it, as the generator picks them (one
+    within 0.2 of the body colour in linear light is left out)."""
+    own = linear(body)
+    chosen = {"": body}
+    letter = "a"
+    for paint in paints:
+        if letter > "d":
+            break
+        if sum((p - o) ** 2 for p, o in zip(paint, own)) ** 0.5 < 0.2:
+            continue
+        chosen["_" + letter] = display(paint)
+        letter = chr(ord(letter) + 1)
+    return chosen
 
 
 def mix(colour, other, t):
@@ -166,12 +208,15 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     folder = os.path.join(root, "assets", "ui", "sprites", "EventTiles")
     colours = body_colours(root)
+    paints = factory_paints(root)
     pictures = {"CarIntroduction_big": NEUTRAL}
     for car in CARS:
         if car not in colours:
             print(f"{car}: not in the car table", file=sys.stderr)
             return 1
-        pictures["CarIntroduction_big-" + car] = colours[car]
+        for suffix, colour in variant_paints(colours[car], paints).items():
+            pictures["CarIntroduction_big-" + car + suffix] = colour
+            pictures["CarIntroduction-" + car + suffix] = colour
     for name, spot in pictures.items():
         path = os.path.join(folder, name + ".svg")
         if not os.path.exists(path) or "--again" in sys.argv:

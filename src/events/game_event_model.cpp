@@ -25,6 +25,7 @@
 #include "player/settings.h"
 #include "teams/teams_manager.h"
 #include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/Car.h"
@@ -678,22 +679,17 @@ void GameCarIntroEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   if (car) {
     CarName = car->ModelName();
     CarModelsRequired = {car->Id()};
-    // The event's own pictures of the car when there are any, else the car's thumbnail.
-    auto assets = DependencyInjector::Resolve<CarAssetManager>();
-    auto picture = [](const std::string& path) -> Ptr<Texture2D> {
-      for (const char* extension : {".png", ".svg"})
-        if (Resources::Exists(path + extension)) return Texture2D::Load(path + extension);
-      return nullptr;
+    // The event's own pictures of the car, found where every sprite lives; a car without its
+    // own picture shows the generic one, with a warning that names what was looked for.
+    auto assets = DependencyInjector::Resolve<UIAssetManager>();
+    auto picture = [&](const std::string& prefix) -> Ptr<UiSprite> {
+      const std::string own = prefix + "-" + car->AdditionalAssetName();
+      if (Ptr<UiSprite> sprite = assets->LoadSprite(own, true)) return sprite;
+      Log::Warning("Can't find texture " + own);
+      return assets->LoadSprite(prefix);
     };
-    CarImage = picture("EventTiles/CarIntroduction-" + car->AssetName());
-    CarBigImage = picture("EventTiles/CarIntroduction_Big-" + car->AssetName());
-    // Generated cars have no drawn introduction pictures: their thumbnail stands in, which shows
-    // the car itself rather than the generic tile, so this is worth a note and not a warning.
-    if (!CarImage)
-      Log::Info("Can't find texture EventTiles/CarIntroduction-" + car->AssetName() +
-                "; showing the car's thumbnail");
-    if (!CarImage) CarImage = assets->GetCarThumbnail(car);
-    if (!CarBigImage) CarBigImage = CarImage;
+    CarSprite = picture(CarPicturePrefix);
+    CarBigSprite = picture(CarBigPicturePrefix);
     CarClass = CarClassLevelExtensions::GetIconName(car->Tier(), car->Class());
   }
   const auto& record = event->Thrift();

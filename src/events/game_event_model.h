@@ -265,5 +265,11 @@ class GameCarIntroEventModel : public GameEventModel {
   ~GameCarIntroEventModel() override;
   void UpdateSpecificData(const Ptr<GameEvent>& event) override;
 
+  // The event's pictures of its car are sprites: "<prefix>-<additional asset name>", or the
+  // prefix alone (with a warning) for a car that has none of its own.
+  static constexpr const char* CarPicturePrefix = "EventTiles/CarIntroduction";
+  static constexpr const char* CarBigPicturePrefix = "EventTiles/CarIntroduction_big";
+
   Ptr<wire::CarIntroEventInfo> CarIntroInfo;
+  Ptr<UiSprite> CarSprite, CarBigSprite;  // null only when even the generic picture is missing
 };

@@ -5,7 +5,6 @@
 
 #include "cars/dealer/cars_filter.h"
 #include "core/injector.h"
-#include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -25,6 +24,7 @@
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
@@ -77,9 +77,8 @@ void EventCarIntroSeasonScreenV2::InitBriefing() {
     rank = model->CarIntroInfo->Rank();
     participiantsCount = model->CarIntroInfo->ParticipiantsCount();
   }
-  if (UiPicture* picture = carPicture.get(); picture && model->CarBigImage)
-    picture->SetTexture("car-intro-big-" + std::to_string(model->EventId),
-                        model->CarBigImage.get());
+  if (UiPicture* picture = carPicture.get(); picture && model->CarBigSprite)
+    model->CarBigSprite->ApplyTo(picture);
   SetShown(infoText, false);
   SetShown(stageText, false);
   SetShown(leaderboardButton, false);
