@@ -1,5 +1,6 @@
 // A car introduced by the test game server: its event stands open on the lobby's tile, and the
-// event's screen presents the new car once, leading a player without it to the dealer.
+// event's screen presents the new car once, leading a player without it to the dealer; its races
+// move it on and put the player on its world board.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -19,7 +20,10 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "wire/CarIntroEventInfo.h"
 #include "wire/Operation.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwards.h"
 #include "wire/RaceCacheSigned.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceEndRequest.h"
@@ -76,8 +80,16 @@ class CarIntroOnlineTest : public net::testing::OnlineScreensTest {
         {{Keep{owner}, [&](Ptr<wire::RaceEndResponse> a) { ended = a; }}},
         {{Keep{owner}, [&](Failure) { failed = true; }}});
     if (!Await([&] { return ended || failed; }) || failed) return std::nullopt;
+    lastEnd_ = ended;
     return ended->Win();
   }
+  // What the last race paid, and the funds the server then held.
+  std::pair<int32_t, int32_t> Paid() const {
+    const auto& awards = lastEnd_ ? lastEnd_->Awards() : nullptr;
+    const auto& profile = lastEnd_ ? lastEnd_->Profile() : nullptr;
+    return {awards ? awards->TotalFunds() : -1, profile ? profile->Funds() : -1};
+  }
+  Ptr<wire::RaceEndResponse> lastEnd_;
 };
 
 TEST_F(CarIntroOnlineTest, TheIntroducedCarIsPresentedOnceWhenItsEventIsOpened) {
@@ -132,12 +144,24 @@ TEST_F(CarIntroOnlineTest, ARaceInTheIntroducedCarWonOverTheRivalMovesTheEventOn
   ASSERT_TRUE(ReloadEvents());
   ASSERT_TRUE(Event());
   EXPECT_EQ(Event()->Race(), 0);
-  EXPECT_EQ(Race(14000), std::optional<bool>(false));
+  // The world board's place and size, as the event names them.
+  auto place = [&] {
+    const auto& info = Event()->CarIntroInfo();
+    return info ? std::pair(info->Rank(), info->ParticipiantsCount()) : std::pair(-1, -1);
+  };
+  EXPECT_EQ(place(), std::pair(0, 8)) << "a player who has not raced has a place";
+  EXPECT_EQ(Race(16000), std::optional<bool>(false));
   ASSERT_TRUE(ReloadEvents());
   EXPECT_EQ(Event()->Race(), 0) << "a lost race moved the event on";
+  EXPECT_EQ(place(), std::pair(9, 9)) << "a finished race, slower than the board's, is last";
+  const auto [lost, funds] = Paid();
+  EXPECT_EQ(lost, 0);
   EXPECT_EQ(Race(12000), std::optional<bool>(true));
+  // The win pays what the rival's card showed for the first stage's races.
+  EXPECT_EQ(Paid(), std::pair(200, funds + 200));
   ASSERT_TRUE(ReloadEvents());
   EXPECT_EQ(Event()->Race(), 1);
+  EXPECT_EQ(place(), std::pair(1, 9)) << "the best time is not the one that counts";
   EXPECT_FALSE(ShownAlert()) << "a race request was refused";
 }
 

@@ -231,13 +231,20 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                admitted to both weekly events (a model restriction, failed by
                                other cars), or any;
                                no event
-    car_intro CAR on|off       introduces catalogue car CAR (`car_intro_operations.py`; the
+    car_intro CAR on [SECONDS] | CAR off
+                               introduces catalogue car CAR (`car_intro_operations.py`; the
                                catalogue grows to hold it, as bump cars grows it): every
-                               car carries its car-introduction event, five stages of two races
+                               car carries its car-introduction event for SECONDS (default
+                               three days; then it is over), five stages of two races
                                that only CAR may race, each against a recorded rival whose time a
-                               faster run beats, and the configuration its presentation
+                               faster run beats, the first three stages naming a stage
+                               reward each (shown, not paid), a world board of made-up racers of CAR
+                               and the players who finished a race of it, by best time, and
+                               the configuration its presentation
                                notification (CAR_INTRO_POPUP), which the game shows once when
-                               the event is opened; off (or "car_intro off"): neither
+                               the event is opened; off (or "car_intro off"): neither;
+                               "car_intro race USER RACE": the player's next race of it is
+                               RACE (0-based; the race count finishes the event for them)
     rumble on [FROM TO] | off  the lobby sync offers the two rumbles of `rumble_operations.py`
                                (entered for their fee, raced, completed with the first places'
                                bank shares and the quest one win on for a winner), its made-up
@@ -2250,8 +2257,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     def challenge_events_version(self):
         """The version of every car's event list: it changes whenever the events do."""
+        intro = self.state.car_intro
+        over = 1 if intro is not None and time.time() >= intro["ends"] else 0
         return (1 + self.tournament_events_version() + self.state.short_term_version +
-                self.state.unlocks_version + self.state.car_intro_version)
+                self.state.unlocks_version + self.state.car_intro_version + over)
 
     def on_ChallengeEventSync(self, req):
         """The car's game events: the team tournament's (`team_event_operations.py`) when the
@@ -3057,7 +3066,8 @@ class GameServer:
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,
                   **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
                   **ticket_operations.OPERATIONS, **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
-                  **weekly_event_operations.OPERATIONS, **rumble_operations.OPERATIONS}
+                  **weekly_event_operations.OPERATIONS, **rumble_operations.OPERATIONS,
+                  **car_intro_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -3534,7 +3544,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply.update(car_intro_operations.CarIntroOperations.car_intro_control(
                         st, rest))
                     # A new car comes with its introduction: the catalogue grows to hold it.
-                    if rest[1:] == ["on"]:
+                    if rest[1:2] == ["on"]:
                         st.versions["cars"] = max(st.versions["cars"],
                                                   int(rest[0]) - len(NEW_PLAYER_CARS) + 1)
                 elif cmd == "short_term":

@@ -271,7 +271,8 @@ class TeamEventOperations:
     def on_RacePrepare(self, req, user_id):
         """Offers the day's rivals, those already raced marked with the outcome."""
         r = self.server_.records
-        intro = self.car_intro_prepare(req, self.player_car(user_id, req.playerCarId))
+        intro = self.car_intro_prepare(req, self.player_car(user_id, req.playerCarId),
+                                       RACE_SECRET)
         if intro is not None:
             return intro
         car, run, refusal = self.tournament_race(req, "RacePrepareResponse", user_id)
