@@ -148,6 +148,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (skipCarClassTierCheckInCareer; a new configuration), and career
                                race starts admit a car of any class (default off: a stage takes
                                the cars of its class level only)
+    career_rank RANK           the career opponents' cars are ranked RANK (default: the stock
+                               car's rank, 0), as a live server's rivals race cars with parts;
+                               a lost first-stage race then advises an upgrade once RANK is 50
+                               or more above the player's car (the race still runs the stock car)
     career_time MILLIS         the time the career opponent's run names, in place of the time
                                its car's own run takes (by default about 15000, which each new
                                player's car beats when launched and shifted in the green): the
@@ -1048,7 +1052,8 @@ class State:
     # belong to the test and start afresh.
     WORLD = ("short_term", "short_term_version", "unlocks_version", "board_times", "privacy",
              "prize_boxes", "offers", "info_popup", "drag_season", "drift_season",
-             "career_offer", "rent_cars", "career_millis", "career_car", "career_any_car",
+             "career_offer", "rent_cars", "career_millis", "career_rank", "career_car",
+             "career_any_car",
              "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
              "ml_discount", "tickets", "wheel_off", "rumble", "car_intro", "car_intro_version")
@@ -1112,6 +1117,7 @@ class State:
         # Whether career races come with cars to rent (rent_operations.py).
         self.rent_cars = False
         self.career_millis = None  # the time the career opponent's run names; None: its own
+        self.career_rank = None  # the rank of the career opponents' cars; None: the stock car's
         self.career_car = 0  # the catalogue car a career stage's award holds (0: none)
         # Whether the configuration lets every car race every career stage.
         self.career_any_car = False
@@ -2501,6 +2507,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             # higher rank would have the game call an easy rival's car much stronger.
             car = NEW_PLAYER_CARS[(stage * CAREER_RACES + number) % len(NEW_PLAYER_CARS)]
             rank = self.potential_rank_of({"carId": car}) or 0
+            if self.state.career_rank is not None:
+                rank = self.state.career_rank
             opponent = r.make("ShortOpponentGame", opponent=r.make("Opponent"),
                               opponentCar=r.make("ShortOpponentCar", carId=car,
                                                  potentialRank=rank),
@@ -3474,6 +3482,12 @@ class Control(socketserver.StreamRequestHandler):
                     # configuration).
                     st.career_any_car = rest[0] == "on"
                     st.versions["config"] += 1
+                elif cmd == "career_rank":
+                    # "career_rank RANK": the rank of the career opponents' cars.
+                    st.career_rank = int(rest[0])
+                    for user in st.users.values():
+                        user["edits"] = user.get("edits", 0) + 1
+                    st.save()
                 elif cmd == "career_time":
                     # "career_time MILLIS": the time the career opponent's recorded run names.
                     millis = int(rest[0])
