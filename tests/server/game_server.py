@@ -3599,7 +3599,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["hidden"] = bool(user.get("hidden"))
                     reply["slotsBought"] = user.get("slots_bought", 0)
                     reply["pendingItems"] = [item for item, _ in user.get("pending", [])]
-                    reply["storedItems"] = [item for item, _ in user.get("stored", [])]
+                    reply["storedItems"] = ([item for item, _ in user.get("stored", [])] +
+                                            user.get("offer_blueprints", []))
                     reply["offersBought"] = user.get("offers_bought", [])
                     reply["repairs"] = user.get("repairs", 0)
                     reply["rentedRaces"] = user.get("rented_races", 0)

@@ -197,7 +197,8 @@ class MarketOperations:
         """The storage's free slots: the configured and bought ones less the parts held."""
         return (self.state.storage_slots + user.get("slots_bought", 0) -
                 len(user.get("stored", [])) - len(self.suspension_gift_cars(user)) -
-                len(user.get("cards", [])) - self.box_slots_taken(user))
+                len(user.get("cards", [])) - self.box_slots_taken(user) -
+                len(user.get("offer_blueprints", [])))
 
     def market_profile_fields(self, user):
         """What the profile holds of the market: the bought blueprints and the open market."""
@@ -216,6 +217,7 @@ class MarketOperations:
             items.append(r.make("InventoryItem", id=SUSPENSION_GIFT_BASE + car_id, amount=1,
                                 unmarketable=True, suspensionTuningUpgrade=kit))
         items.extend(self.box_inventory_items(user))
+        items.extend(self.offer_blueprint_items(user))
         fields = {"inventoryItems": items}
         pending = []
         for item_id, lot_id in user.get("pending", []):

@@ -12,8 +12,9 @@ and one real prize, shown once by the lobby. The special offers end OFFER_DAYS d
 profile that carries them was made.
 
 Buying a special offer (SPECIAL_OFFER_PURCHASE) takes its discount price and removes the offer
-from the profile; an offer the player no longer holds, or too few premium funds, is refused with
-the technical error. Goods sold for a store price are bought in the store, never here.
+from the profile; the blueprint offer's blueprint then lies in the player's storage, as a live
+server puts it there. An offer the player no longer holds, or too few premium funds, is refused
+with the technical error. Goods sold for a store price are bought in the store, never here.
 
 With offers on, a car bought at the dealer (not a new player's first car) comes with the car
 upgrade offer: a rating of CAR_OFFER_RANK for CAR_OFFER_PRICE premium funds instead of
@@ -799,8 +800,20 @@ class OfferOperations:
                     price.amount or not self.pay(user, due[offer.id])):
                 return None
             bought.append(offer.id)
+            if offer.id == BLUEPRINT_OFFER:
+                # The blueprint the offer sold goes into the storage, under a new item number.
+                next_item = self.state.__dict__.setdefault("next_item", [90001])
+                user.setdefault("offer_blueprints", []).append(next_item[0])
+                next_item[0] += 1
             return {}
         return self.change_player("SpecialOfferPurchase", buy)
+
+    def offer_blueprint_items(self, user):
+        """The storage's items of the blueprint offers the player bought."""
+        r = self.server_.records
+        blueprint = self.blueprint_offer().blueprintOffer.upgradeBlueprint
+        return [r.make("InventoryItem", id=item_id, amount=1, upgradeBlueprint=blueprint)
+                for item_id in user.get("offer_blueprints", [])]
 
     def on_InvestOffer(self, req):
         """Pays a completed career stage's invest prize once to a player holding the offer."""
