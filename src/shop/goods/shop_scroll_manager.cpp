@@ -362,7 +362,6 @@ std::string ShopScrollManager::GetTabContentHash(const Ptr<wire::GoodShopTabConf
 }
 
 bool ShopScrollManager::IsGoodEventLinksActive(const Ptr<wire::PurchaseGood>& good) {
-  Log::Info("GetPopups 14");
   return good && good->GoodEventLinks() && good->GoodEventLinks()->Active();
 }
 
