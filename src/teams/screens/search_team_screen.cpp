@@ -137,6 +137,12 @@ void SearchTeamController::OnHide() {
   ShowLoading(true);
 }
 
+// An answer already in when the screen shows (offline, at once) finds the keys only here.
+void SearchTeamController::GamepadNavigationShown() {
+  ToolkitScreenController::GamepadNavigationShown();
+  if (!searching_) GiveTheKeysBackToTheTeamsRow();
+}
+
 bool SearchTeamController::TopPanelCustomButtonHightlighted() const {
   return searchTeamsFilter_ && !searchTeamsFilter_->IsEmpty();
 }
@@ -211,6 +217,7 @@ void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> 
     SceneObject* first = rows.empty() ? nullptr : rows.front()->GameObject();
     if (input && first && input->Selected() == searchTeamsButton.get()) input->SetSelected(first);
   }
+  if (GetState() == State::SHOWN) GiveTheKeysBackToTheTeamsRow();
   // The ticker goes by; the sentence stays in the empty list until the next search.
   const bool none = !teams || teams->empty();
   foundNone_ = none;
@@ -224,6 +231,35 @@ void SearchTeamController::OnSearchTeamsFailure(Failure) {
   keysToResults_ = false;
   ShowLoading(false);
   TeamViews::SetActive(emptyRoot.get(), foundNone_);
+  if (GetState() == State::SHOWN) GiveTheKeysBackToTheTeamsRow();
+}
+
+// The search on show rebuilds the list, so the row the keys left by is gone by the time the
+// screen shows again, and the keys fell back onto the name field. Unless the player has moved
+// them meanwhile, they go to the new row of that team once the list has switched it on (the
+// frame after it is built).
+void SearchTeamController::GiveTheKeysBackToTheTeamsRow() {
+  const int64_t id = keysBackToTeam_;
+  keysBackToTeam_ = 0;
+  if (id) StartRoutine(KeysToTheTeamsRow(id));
+}
+
+Routine SearchTeamController::KeysToTheTeamsRow(int64_t id) {
+  for (int frame = 0; frame < kFramesForTheRow; ++frame) {
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    if (!input || !input->KeysInUse() || searching_) co_return;
+    SceneObject* now = input->Selected();
+    SceneObject* field = searchTeamsNameInput ? searchTeamsNameInput->GameObject() : nullptr;
+    if (now && now->ActiveInHierarchy() && (now != field || searchTeamsNameInput->Editing()))
+      co_return;
+    for (ShortTeamsItemSubcontroller* row : Rows()) {
+      if (!row || !row->ShortTeam() || row->ShortTeam()->Id() != id) continue;
+      if (!row->GameObject()->ActiveInHierarchy()) break;
+      input->SetSelected(row->GameObject());
+      co_return;
+    }
+    co_await NextFrame{};
+  }
 }
 
 std::vector<ShortTeamsItemSubcontroller*> SearchTeamController::Rows() const {
@@ -289,6 +325,8 @@ void SearchTeamController::OnLeaveTeamPressed() {
 void SearchTeamController::OnTeamsListItemPressed(UListItem* teamItem) {
   auto* team = teamItem ? dynamic_cast<wire::ShortTeam*>(teamItem->CustomData.get()) : nullptr;
   if (!team) return;
+  CanvasInputModule* input = uiManager->InputModule();
+  keysBackToTeam_ = input && input->KeysInUse() ? team->Id() : 0;
   auto* info = uiManager->Open<TeamInfoController>();
   if (!info) return;
   info->OnClosed += {this, [this] {

@@ -92,6 +92,7 @@ class SearchTeamController : public ToolkitScreenController {
   void OnStart() override;
   void OnShow() override;
   void OnHide() override;
+  void GamepadNavigationShown() override;
 
  private:
   void UpdateAreas();
@@ -101,6 +102,9 @@ class SearchTeamController : public ToolkitScreenController {
   void OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams);
   void OnSearchTeamsFailure(Failure failure);
   void LeaveNameField();
+  void GiveTheKeysBackToTheTeamsRow();
+  [[nodiscard]] Routine KeysToTheTeamsRow(int64_t id);
+  static constexpr int kFramesForTheRow = 10;
 
   Ptr<SearchTeamsFilter> searchTeamsFilter_;
   bool searching_ = false;
@@ -108,4 +112,6 @@ class SearchTeamController : public ToolkitScreenController {
   bool foundNone_ = false;
   bool leavingField_ = false;
   bool keysToResults_ = false;
+  // The team whose card the keys opened: back from it, the rebuilt list gives them its row.
+  int64_t keysBackToTeam_ = 0;
 };

@@ -772,6 +772,67 @@ TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
   EXPECT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
 }
 
+// Back by Escape from a team's card opened by the keys, the search lists its teams again and the
+// keys stand on the row of the team they came from, kept in the list's window, not on the name
+// field; a card opened by mouse leaves no ring behind it.
+TEST_F(TeamScreensTest, BackFromATeamsCardTheKeysAreOnTheRowTheyLeftBy) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  ASSERT_GE(search->Rows().size(), 7u);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Ui().InputModule()->SetSelected(search->Rows()[0]->GameObject());
+  Frames(2);
+  for (int i = 0; i < 6; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(20);
+  }
+  ASSERT_EQ(Ui().InputModule()->Selected(), search->Rows()[6]->GameObject());
+  const int64_t id = search->Rows()[6]->ShortTeam()->Id();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* info = WaitShown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  search = WaitShown<SearchTeamController>();
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+  Frames(20);
+  SceneObject* now = Ui().InputModule()->Selected();
+  auto* row = now ? now->GetComponent<ShortTeamsItemSubcontroller>() : nullptr;
+  ASSERT_NE(row, nullptr) << "the keys stand on " << (now ? now->Path() : "nothing");
+  EXPECT_EQ(row->ShortTeam()->Id(), id);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect r = now->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect window = search->teamsRoot->GetComponent<UiRect>()->ClipWorldRect();
+  EXPECT_TRUE(r.y0 >= window.y0 - 0.5f && r.y1 <= window.y1 + 0.5f)
+      << "the row lies outside the list's window";
+  // The next Return opens that team's card again.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  info = WaitShown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Team() && info->Team()->Id() == id; }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  search = WaitShown<SearchTeamController>();
+  ASSERT_TRUE(search && Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+
+  // By mouse: a click opens a card, a click on the top bar's back arrow comes back, no ring.
+  Frames(5);
+  Click(search->Rows()[1]->GameObject());
+  info = WaitShown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  Click(Ui().Root()->Find("Canvas/TopPanel/Button-Back"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  search = WaitShown<SearchTeamController>();
+  ASSERT_TRUE(search && Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+  Frames(20);
+  now = Ui().InputModule()->Selected();
+  EXPECT_TRUE(!now || !now->GetComponent<ShortTeamsItemSubcontroller>())
+      << "a mouse player's way back rings " << now->Path();
+}
+
 // The empty name field says what it takes, in the soft colour of a hint, from the moment the
 // search opens; typing replaces the hint with the typed text and emptying the field brings the
 // hint back once the edit ends.
