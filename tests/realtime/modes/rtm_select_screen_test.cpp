@@ -273,8 +273,8 @@ TEST_F(RTMSelectScreenTest, TheLeaderboardListsTheDivisionsAndCentresThePlayers)
 }
 
 // By keys the tables' tabs lead up to the top bar's back arrow, whose Return goes back; the
-// ticker that tells a player without teams about the team tab hangs below the row of title and
-// tabs, covering neither.
+// ticker that tells a player without teams about the team tab comes down over the title, beside
+// the tabs and above the list, covering neither the tabs nor anything the divisions say.
 TEST_F(RTMSelectScreenTest,
        TheTablesBackArrowIsReachedByKeysAndTheTeamTabsTickerLeavesTheTabsClear) {
   Events().SetRealtimeBetResponse(Events().CreateActiveLeague(600, 2), nullptr, nullptr, nullptr,
@@ -329,13 +329,28 @@ TEST_F(RTMSelectScreenTest,
   ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
   Ui().Canvas()->Rebuild();
   const ui::Rect banner = ticker->banner->WorldRect();
-  for (const char* path : {"Title", "Tabs/Personal", "Tabs/Team"}) {
-    const ui::Rect r = board->GameObject()->Find(path)->GetComponent<UiRect>()->WorldRect();
-    const bool overlaps =
-        banner.x0 < r.x1 && r.x0 < banner.x1 && banner.y0 < r.y1 && r.y0 < banner.y1;
-    EXPECT_FALSE(overlaps) << "the ticker lies over " << path;
+  auto overlaps = [&](SceneObject* o) {
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    return banner.x0 < r.x1 && r.x0 < banner.x1 && banner.y0 < r.y1 && r.y0 < banner.y1;
+  };
+  for (const char* path : {"Tabs/Personal", "Tabs/Team"})
+    EXPECT_FALSE(overlaps(board->GameObject()->Find(path))) << "the ticker lies over " << path;
+  // Nor does it hide what the divisions in sight say: their names, member counts, scores and
+  // prizes. The title it may cover while it stays.
+  const ui::Rect page = board->personalLeaderboard->GetComponent<UiRect>()->ClipWorldRect();
+  int inSight = 0;
+  for (RTMDivision* division :
+       board->personalLeaderboard->divisionsRoot->GetComponentsInChildren<RTMDivision>()) {
+    for (SceneObject* part :
+         {division->divisionName->GameObject(), division->playersCount->GameObject(),
+          division->pointsLine->GameObject(), division->prizeRoot.get()}) {
+      const ui::Rect r = part->GetComponent<UiRect>()->WorldRect();
+      if (r.y1 <= page.y0 || r.y0 >= page.y1) continue;  // scrolled out of the page's window
+      ++inSight;
+      EXPECT_FALSE(overlaps(part)) << "the ticker lies over " << part->Path();
+    }
   }
-  EXPECT_GE(banner.y0, board->GameObject()->Find("Tabs")->GetComponent<UiRect>()->WorldRect().y1);
+  EXPECT_GE(inSight, 8) << "two divisions in sight";
 }
 
 // In a long division the player's own row, far down its block, is what the page centres.
