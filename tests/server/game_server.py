@@ -198,7 +198,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     (TEAM_ABANDON lets the player leave; the join's time then runs TEAM_JOIN_COOLDOWN before
     the next join, which within it is refused unless it carries the price list's price for
     skipping the wait and the player pays it)
-    team_rating TEAM RATING    the team's rating: its rank in the team leagues' table and its
+    team_rating TEAM RATING    the team's rating: its rank in the team leagues' table, the
+                               passive bonus in percent that its level pays each member on the
+                               funds of a race won (TEAM_LEVELS: the special race set and drift
+                               season runs pay it, as the award's team bonus), and its
                                place on the team leaderboard (TEAM_LEADERBOARD), which ranks
                                every team by rating, narrowed by name, league rank and the
                                lowest car class it asks for
@@ -379,6 +382,10 @@ TEAM_CHAT_KEPT = 200
 TICKER_TEAM_PLAYER_JOIN = 2
 MAIL_TYPE_REWARD = 1
 # The one booster on offer: a blueprint drop of +20 % for an hour, 30 of the team's points.
+# The team leagues' levels by league and level (their enum numbers, BRONZE 1, ONE 1): the rating
+# a team reaches the level at, the members it takes and the passive bonus in percent of race
+# money that the level pays each member on every race won (`team_money`).
+TEAM_LEVELS = {1: {1: (0, 20, 0), 2: (1000, 25, 2), 3: (2000, 30, 4)}, 2: {1: (3500, 35, 6)}}
 TEAM_BOOSTER = {"id": 1, "type": 0, "bonusPointsPrice": 30, "requiredRating": 0, "percent": 20,
                 "active": True, "effectiveTimeInSeconds": 3600}
 # The error of an update that names a social id another player has bound, by its field.
@@ -2180,9 +2187,26 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         level = lambda rating, size, bonus: r.make(
             "TeamLeagueLevelConfig", rating=rating, teamSizeLimit=size, passiveBonusInPercent=bonus)
         return r.make("TeamConfig", entries={
-            1: {1: level(0, 20, 0), 2: level(1000, 25, 2), 3: level(2000, 30, 4)},
-            2: {1: level(3500, 35, 6)}}, bonuses=[r.make("TeamBonus", **TEAM_BOOSTER)],
+            league: {number: level(*figures) for number, figures in levels.items()}
+            for league, levels in TEAM_LEVELS.items()},
+            bonuses=[r.make("TeamBonus", **TEAM_BOOSTER)],
             teamJoinCooldownInSeconds=TEAM_JOIN_COOLDOWN)
+
+    def team_money(self, user_id, funds):
+        """What a won race's `funds` bring a member of a team besides: the passive bonus in
+        percent of the level the team's rating reached (TEAM_LEVELS), as the award's fields
+        (none for a player in no team) and the amount, which the wallet takes with the race's."""
+        team_id = self.team_of(user_id)
+        if team_id is None:
+            return {}, 0
+        rating = self.state.teams[team_id].get("rating", 0)
+        percent = 0
+        for levels in TEAM_LEVELS.values():
+            for level_rating, _, bonus in levels.values():
+                if rating >= level_rating:
+                    percent = bonus
+        money = funds * percent // 100
+        return {"bonusFundsTeam": money, "bonusFundsTeamInPercent": percent}, money
 
     @staticmethod
     def crate_contents(r):

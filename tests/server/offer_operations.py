@@ -614,9 +614,11 @@ class OfferOperations:
             win = points > DRIFT_SEASON_RIVALS[0][3]
             result = r.make("RaceResult", win=win, verifiedDriftPoints=points)
             funds = DRIFT_RUN_FUNDS + points // DRIFT_POINTS_PER_FUND
-            self.give(user, funds=funds)
+            team_fields, team_money = self.team_money(user_id, funds) if win else ({}, 0)
+            self.give(user, funds=funds + team_money)
             self.changed(user)
-            result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
+            result.awards = r.make("RaceAwards", originalFunds=funds,
+                                   totalFunds=funds + team_money, **team_fields)
             # The first run counts even at no points: the player has raced the stage.
             if "drift" not in held or points > held["drift"]:
                 held.update(drift=points, drift_car=started[2])

@@ -6,7 +6,8 @@ races in a row, one against each racer of SET_RIVALS, each quicker than the one 
 prepare (RACE_PREPARE) offers the rivals, those already beaten marked, with what each race pays
 (SET_WIN_FUNDS funds for a win) in its signed race cache; a race start (RACE_START) the next
 rival's recorded run; a race end (RACE_END) judges the player's time against it. A win pays the
-funds and moves the set on to the next rival; a loss leaves it where it was. Once the last rival
+funds (and to a member of a team its level's passive bonus on them, `team_money`) and moves the
+set on to the next rival; a loss leaves it where it was. Once the last rival
 is beaten the set is completed. What the player won stays with the player across restarts.
 """
 
@@ -148,16 +149,18 @@ class SpecialRaceSetOperations:
         rival_millis = SET_RIVALS[run["won"]][2]
         win = bool(req.cheatWin) or (0 < millis < rival_millis and not req.disqualified)
         user = self.state.users[user_id]
+        funds = SET_WIN_FUNDS if win else 0
+        team_fields, team_money = self.team_money(user_id, funds) if win else ({}, 0)
         if win:
             run["won"] += 1
             wallet = user.setdefault("wallet", {})
-            wallet["funds"] = wallet.get("funds", 0) + SET_WIN_FUNDS
+            wallet["funds"] = wallet.get("funds", 0) + SET_WIN_FUNDS + team_money
             user["edits"] = user.get("edits", 0) + 1
-        funds = SET_WIN_FUNDS if win else 0
         # The answer's events carry the set's next race; the version stays, so that the game
         # keeps them.
         return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
-                      awards=r.make("RaceAwards", originalFunds=funds, totalFunds=funds),
+                      awards=r.make("RaceAwards", originalFunds=funds,
+                                    totalFunds=funds + team_money, **team_fields),
                       profile=self.profile_of(user_id),
                       syncDetails=r.make("ChallengeEventSyncDetails",
                                          version=self.challenge_events_version(),
