@@ -243,6 +243,7 @@ void OfflineTeamsManager::CreateTeam(const ::Profile* profile, const std::string
     update->SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
     ApplyProfile(update);
     AddMember(*team, profile, wire::TeamPosition::LEADER);
+    UpdateTeamLogoAndNameCache(team);
   }
   onSuccess.Fire(team);
 }
@@ -266,6 +267,9 @@ void OfflineTeamsManager::TeamJoin(const ::Profile* profile, int64_t teamId,
                update->SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
                ApplyProfile(update);
                AddMember(*team, profile, wire::TeamPosition::MEMBER);
+               // The team was loaded, its name with it, before the profile named it the
+               // player's: as after a server's answer, the session takes the name now.
+               UpdateTeamLogoAndNameCache(team);
                // As after a server's answer: the car's events are reloaded, so that the team's
                // tournament tile and events open for the new member.
                OnTeamJoinSuccess(onSuccess, team);

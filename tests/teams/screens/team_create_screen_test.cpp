@@ -20,6 +20,7 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
@@ -234,6 +235,8 @@ TEST_F(TeamCreateScreenTest, AGoodFormTypedAndClickedFoundsTheTeamAndCloses) {
   const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
   EXPECT_EQ(profile->TeamId(), founded->Id());
   EXPECT_TRUE(profile->IsTeamLeader());
+  // The race cards and the lobby name the founder's team from the session.
+  EXPECT_EQ(profile->Session->TeamName(), "Owls");
   ASSERT_EQ(founded->GetMembersCount(), 1);
   const auto& member = (*(*founded->EventMembers())[0]->Members())[0]->Member();
   EXPECT_EQ(member->UserId(), profile->Id());

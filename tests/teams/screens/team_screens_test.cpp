@@ -24,6 +24,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/search_team_filter_screen.h"
@@ -180,6 +181,8 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
   ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Member; }));
   EXPECT_TRUE(profile()->IsInTeam());
   EXPECT_EQ(profile()->TeamId(), teamId);
+  // The race cards and the lobby name the new member's team from the session, not "No team".
+  EXPECT_EQ(profile()->Session->TeamName(), info->Team()->Name());
   // The new member is counted and listed beside the leader.
   EXPECT_EQ(info->teamMembersLabel->Text(), "2/" + before.substr(2));
   EXPECT_EQ(MemberLines(info), (std::vector<int64_t>{teamId + 1000, profile()->Id()}));
