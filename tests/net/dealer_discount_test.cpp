@@ -2,8 +2,12 @@
 // the dealer prices the car at the discount while it runs and the server charges that price.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "cars/car_condition_manager.h"
 #include "cars/car_purchase_manager.h"
+#include "cars/dealer/cars_filter.h"
 #include "online_screens_fixture.h"
 #include "player/catalogue/cars.h"
 #include "shop/funds/price_manager.h"
@@ -62,6 +66,34 @@ TEST_F(DealerDiscountTest, ARunningPersonalDiscountIsShownAndChargedByTheServer)
   EXPECT_EQ(prices->GetCurrentPrice(car, nullptr, wire::PriceCurrency::Soft)->Amount(), 500);
   ASSERT_EQ(buy(2), 1);
   EXPECT_EQ(Player()["funds"].get<int>(), before - 500);
+}
+
+// The server lists the cars its dealer no longer sells in the configuration: the dealer keeps
+// them behind its "Show cars out of stock" tile until the list names them no more.
+TEST_F(DealerDiscountTest, TheCarsTheServerListsOutOfStockWaitBehindTheDealersLastTile) {
+  ASSERT_TRUE(server_->Control("out_of_stock 2")["ok"].get<bool>());
+  EXPECT_FALSE(server_->Control("out_of_stock")["ok"].get<bool>());
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  auto ids = [](const std::vector<Ptr<FilteredCar>>& bucket) {
+    std::vector<int32_t> out;
+    for (const auto& car : bucket) out.push_back(car->Id());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  filter->Reset();
+  Ptr<FilteredCars> cars = filter->GetFilteredCars();
+  EXPECT_EQ(ids(cars->OutOfStockCars), std::vector<int32_t>{2});
+  EXPECT_EQ(ids(cars->InStockCars), (std::vector<int32_t>{1, 3}));
+
+  ASSERT_TRUE(server_->Control("out_of_stock off")["ok"].get<bool>());
+  ASSERT_TRUE(SyncNow());
+  filter->Reset();
+  cars = filter->GetFilteredCars();
+  EXPECT_TRUE(cars->OutOfStockCars.empty());
+  EXPECT_EQ(ids(cars->InStockCars), (std::vector<int32_t>{1, 2, 3}));
 }
 
 }  // namespace

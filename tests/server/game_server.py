@@ -152,6 +152,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                car's rank, 0), as a live server's rivals race cars with parts;
                                a lost first-stage race then advises an upgrade once RANK is 50
                                or more above the player's car (the race still runs the stock car)
+    out_of_stock CAR...|off    the configuration's out-of-stock list names these catalogue cars (a
+                               new configuration), as a live server lists the cars its dealer
+                               no longer sells: the dealer shows them after its "Show cars out
+                               of stock" tile, dimmed and badged OUT OF STOCK; off: none
     career_time MILLIS         the time the career opponent's run names, in place of the time
                                its car's own run takes (by default about 15000, which each new
                                player's car beats when launched and shifted in the green): the
@@ -1061,7 +1065,7 @@ class State:
              "prize_boxes", "offers", "info_popup", "drag_season", "drift_season",
              "career_offer", "rent_cars", "career_millis", "career_rank", "career_car",
              "career_any_car",
-             "distance_time",
+             "out_of_stock", "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
              "ml_discount", "tickets", "wheel_off", "rumble", "car_intro", "car_intro_version")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
@@ -1128,6 +1132,7 @@ class State:
         self.career_car = 0  # the catalogue car a career stage's award holds (0: none)
         # Whether the configuration lets every car race every career stage.
         self.career_any_car = False
+        self.out_of_stock = []  # the catalogue cars the configuration lists as out of stock
         # The drag status answer's next distance, in seconds from the server's clock; None: the
         # next full hour.
         self.distance_time = None
@@ -2100,6 +2105,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       realtimeConnectionConfig=realtime_server.connection_config(r),
                                       useCrateInsteadPrizeBox=not self.state.prize_boxes,
                                       skipCarClassTierCheckInCareer=self.state.career_any_car,
+                                      outOfStockCars=list(self.state.out_of_stock) or None,
                                       crateConfig=r.make("CrateConfig",
                                                          freeCrateCoolDown=FREE_CRATE_COOLDOWN,
                                                          crateGoldPrice=CRATE_PRICE,
@@ -3512,6 +3518,14 @@ class Control(socketserver.StreamRequestHandler):
                     for user in st.users.values():
                         user["edits"] = user.get("edits", 0) + 1
                     st.save()
+                elif cmd == "out_of_stock":
+                    # "out_of_stock CAR...|off": the cars the configuration lists out of stock.
+                    cars = [] if rest == ["off"] else [int(car) for car in rest]
+                    if not cars and rest != ["off"]:
+                        reply = {"ok": False, "error": "name the cars, or off"}
+                    else:
+                        st.out_of_stock = cars
+                        st.versions["config"] += 1
                 elif cmd == "career_time":
                     # "career_time MILLIS": the time the career opponent's recorded run names.
                     millis = int(rest[0])
