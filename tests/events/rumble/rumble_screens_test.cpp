@@ -503,6 +503,23 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
   EXPECT_LT(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), funds + 1);
 }
 
+// Raced again from the result and left before the start, the waiting room takes the player to
+// the lobby's group list; back from there reaches the lobby, not an empty screen.
+TEST_F(RumbleScreensTest, LeftAfterRacingAgainTheGroupListGoesBackToTheLobby) {
+  rumbles_->PlayOnTheClock();
+  auto* screen = OpenCompletedResult(4);
+  ASSERT_TRUE(screen);
+  Click(screen->GameObject()->Find("Menu/Button_Restart"));
+  ASSERT_TRUE(UntilShown<RandomRumbleBriefingScreen>());
+  auto scene = [&] { return runtime_.ActiveScene() ? runtime_.ActiveScene()->Name() : ""; };
+  ASSERT_NE(scene(), "Lobby");
+  Escape();
+  ASSERT_TRUE(Until([&] { return scene() == "Lobby"; }));
+  ASSERT_TRUE(UntilShown<RandomRumbleScreen>());
+  Escape();
+  EXPECT_TRUE(UntilShown<LobbyScreen>()) << "back from the group list left no screen";
+}
+
 // Each row's prize reads at a glance at the row's size: the amount at no less than the look's
 // smallest text, an item's picture as large as the row's portrait, and the prize within its
 // column, clear of the race time. The first places are paid from the bank, the later ones with
