@@ -16,6 +16,7 @@
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/ui_format.h"
 #include "ui/ui_test_fixture.h"
@@ -30,6 +31,7 @@
 #include "wire/PrizeCar.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
+#include "wire/VideoOffer.h"
 #include "wire/VideoOfferConfig.h"
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
@@ -77,6 +79,12 @@ class PhoneVideoOffers : public VideoOffersManager {
  protected:
   void ActivateInternal() override { ++started; }
 };
+
+// A screen over the whole view, as the top bar's car choice is.
+class WholeViewScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(WholeViewScreen, ScreenController);
 
 class FortuneWheelScreenTest : public ui::testing::UiScreensTest {
  protected:
@@ -261,6 +269,69 @@ TEST_F(FortuneWheelScreenTest, TurningBackItTakesNoSpinAndHiddenThenItLetsTheInp
   ASSERT_TRUE(Until([&] { return screen->GetState() == ScreenController::State::HIDDEN; }));
   EXPECT_EQ(Ui().InputLockCount(), 0u);
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The wheel's video comes back (its cool-down ends) while NOT ENOUGH GOLD lies over the wheel,
+// and a whole-view screen opens over the popup as the wheel changes its prizes: the wheel is put
+// out of sight mid-change, and the screen on top takes input.
+TEST_F(FortuneWheelScreenTest, CoveredAsItsVideoComesBackUnderThePopupTheWheelLetsTheInputGo) {
+  namespace fs = std::filesystem;
+  fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/shop", root_ / "shop");
+  fs::copy_file(ui::testing::SourceDir() + "/assets/shop/not_enough/Screen-NotEnoughPremium.yaml",
+                root_ / "test" / "Screen-NotEnoughPremium.yaml");
+  Write("test/Screen-WholeView.yaml",
+        "components:\n"
+        "  UiRect: {anchor: stretch}\n"
+        "  UiPlate: {fill: panel}\n"
+        "  CanvasGroup: {}\n"
+        "  WholeViewScreen: {}\n");
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<PhoneVideoOffers>());
+  auto videos = New<wire::VideoOfferConfig>();
+  videos->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+  auto wheelVideo = New<wire::VideoOfferTypeConfig>();
+  wheelVideo->SetType(wire::VideoOfferType::WHEEL_OF_FORTUNE);
+  wheelVideo->SetActive(true);
+  wheelVideo->SetCooldownInSeconds(3);
+  videos->TypeConfigs()->Set(wire::VideoOfferType::WHEEL_OF_FORTUNE, wheelVideo);
+  settings->Config()->GetThriftData()->SetVideoOfferConfig(videos);
+  // The video was just watched: the wheel asks for gold, which the player lacks.
+  auto used = New<Map<wire::VideoOfferType, Ptr<wire::VideoOffer>>>();
+  auto last = New<wire::VideoOffer>();
+  last->SetType(wire::VideoOfferType::WHEEL_OF_FORTUNE);
+  last->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+  used->Set(wire::VideoOfferType::WHEEL_OF_FORTUNE, last);
+  settings->Profile()->Thrift()->SetUsedVideoOffers(used);
+  settings->Profile()->Thrift()->SetPremiumFunds(10);
+
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->ShowingAdPrizes());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Click(screen->premiumSpinBtn.get());
+  auto* popup = WaitShown<NotEnoughPremiumScreen>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(wheel->sent, 0);
+  // The cool-down ends under the popup: the wheel changes to its video prizes.
+  ASSERT_TRUE(Until([&] { return screen->ShowingAdPrizes(); }));
+  ASSERT_TRUE(screen->changePrizesPlanimator->Playing());
+  EXPECT_FALSE(Ui().IsInputEnabled());
+
+  auto* cover = Ui().Open<WholeViewScreen>();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(WaitShown<WholeViewScreen>(), cover);
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+  EXPECT_FALSE(screen->GameObject()->ActiveSelf());
+
+  // Back leads to the popup, and from it to the wheel, settled on its video prizes.
+  Escape();
+  EXPECT_EQ(WaitShown<NotEnoughPremiumScreen>(), popup);
+  Escape();
+  ASSERT_EQ(WaitShown<FortuneWheelScreen>(), screen);
+  Frames(30);
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+  EXPECT_TRUE(screen->videoSpinBtn->ActiveInHierarchy());
+  EXPECT_FALSE(screen->premiumSpinBtn->ActiveInHierarchy());
+  for (const auto& view : screen->premiumRewards) EXPECT_FALSE(view->GameObject()->ActiveSelf());
 }
 
 TEST_F(FortuneWheelScreenTest, AFailedSpinStartsNoAnimationAndLeavesInputOn) {

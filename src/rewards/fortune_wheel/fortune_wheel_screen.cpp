@@ -341,7 +341,7 @@ void FortuneWheelScreen::UpdateView(bool dontAnimate) {
 
   Planimator* change = changePrizesPlanimator.get();
   if (animate && change && uiManager) {
-    modeLock_.Take(uiManager.get());
+    modeLock_.TakeWhileOn(uiManager.get(), this);
     // Both sets take part in the switch; the mode's set alone stays once it has played.
     Activate(adRewards, true);
     Activate(premiumRewards, true);
@@ -360,6 +360,14 @@ void FortuneWheelScreen::OnHide() {
   if (modeLock_.Held()) ApplyMode(showingAdPrizes);
   for (HeldInputLock* lock : {&centerLock_, &spinLock_, &modeLock_}) lock->Release();
   PlanimatedScreen::OnHide();
+}
+
+// A wheel left in sight under a popup is hidden already; a whole-view screen opened from the
+// popup (the top bar's car choice) puts it out of sight, which stops its animations without a
+// hide. Its locks go with them (they are taken while on), and it settles as on a hide.
+void FortuneWheelScreen::OnDisable() {
+  if (modeLock_.Held()) ApplyMode(showingAdPrizes);
+  PlanimatedScreen::OnDisable();
 }
 
 // A wheel closed while it turns back, spins or changes mode lets its locks go with it.
@@ -385,7 +393,7 @@ void FortuneWheelScreen::SpinWheel() {
 
 void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
                                             int32_t prizeIndex) {
-  spinLock_.Take(uiManager.get());
+  spinLock_.TakeWhileOn(uiManager.get(), this);
   std::string state = Format("Spin-Slot{0}", prizeIndex);
   if (!spinPlanimator->ContainsState(state))
     Log::Warning(
@@ -456,7 +464,7 @@ void FortuneWheelScreen::HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardRes
 }
 
 void FortuneWheelScreen::CenterWheel() {
-  centerLock_.Take(uiManager.get());
+  centerLock_.TakeWhileOn(uiManager.get(), this);
   auto done = [this] {
     centerLock_.Release();
     UpdateView(false);

@@ -128,6 +128,7 @@ class FortuneWheelScreen : public PlanimatedScreen {
   void OnAwake() override;
   void OnHide() override;
   void OnClose() override;
+  void OnDisable() override;
 
  private:
   // The top bar shows the wallet without the spin's prize while the wheel turns, and counts up

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_closing.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/view_model_abstract.h"
@@ -146,7 +147,10 @@ void PutAllOutOfSight() {
     GiveInputBack(k);
     ScreenController* s = k.screen.get();
     if (s && s->GetState() == ScreenController::State::HIDDEN) {
-      if (SceneObject* o = s->GameObject()) o->SetActive(false);
+      if (SceneObject* o = s->GameObject()) {
+        o->SetActive(false);
+        held_input_locks::LetGoWithin(o);
+      }
       Parked().push_back(k.screen);
     }
   }

@@ -11,6 +11,7 @@
 #include "ui/animation/clip_animations.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/screen_closing.h"
@@ -190,10 +191,12 @@ void ScreenController::Hide() {
 }
 
 void ScreenController::FinishHide(Ptr<InputLock> lock) {
-  if (screen_in_sight::Kept(this))
+  if (screen_in_sight::Kept(this)) {
     screen_in_sight::StopInput(this);
-  else if (SceneObject* o = GameObject())
+  } else if (SceneObject* o = GameObject()) {
     o->SetActive(false);
+    held_input_locks::LetGoWithin(o);
+  }
   state_ = State::HIDDEN;
   if (lock && lock->IsValid()) lock->Unlock();
   OnHide();
