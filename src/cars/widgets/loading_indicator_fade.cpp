@@ -34,7 +34,7 @@ void LoadingIndicatorFade::Fade(bool showIndicator, bool fadeIn, Callback<> call
   }
   UIManager* ui = uiManager.get();
   ReleaseLock();
-  lock_ = ui ? ui->LockInput() : nullptr;
+  lock_.TakeWhileOn(ui, this);
   TkTweenAlpha* tween = TkTweenAlpha::Begin(o, 0.2f, fadeIn ? 1.0f : 0.0f);
   tween->AddOnFinished({{this,
                          [this, callback, fadeIn] {

@@ -469,7 +469,7 @@ void RTMDriftEventElement::ShowUnlockAnimation() {
     profile->CrossSessionData->AddEventTypeIntToOpenedEventBriefings(
         static_cast<int32_t>(wire::EventType::DRIFT_REALTIME));
   if (Planimator* animator = unlockPlanimator.get()) {
-    unlockLock_.Take(uiManager.get());
+    unlockLock_.TakeWhileOn(uiManager.get(), this);
     animator->PlayDefault({{this, [this] {
                               unlockLock_.Release();
                               Show(driftUnavaliableGO, false);

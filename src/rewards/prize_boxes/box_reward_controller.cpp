@@ -185,7 +185,8 @@ Routine BoxRewardController::PlayAfter(float delay, Ref<Planimator> planimator, 
 }
 
 void BoxRewardController::Lock() {
-  if (!inputLock_ && uiManager) inputLock_ = uiManager->LockInput();
+  // Around the opener's own animations and waits, which a screen covering it stops.
+  if (!inputLock_.Held()) inputLock_.TakeWhileOn(uiManager.get(), this);
 }
 
 void BoxRewardController::Unlock() {

@@ -62,8 +62,8 @@ void MechanicScreenCreateBlueprintAnimator::Run(
   if (response && response->PendingInventoryItems() &&
       response->PendingInventoryItems()->Count() > 0)
     item_ = (*response->PendingInventoryItems())[0];
-  if (inputLock_) inputLock_->Unlock();
-  inputLock_ = uiManager->LockInput();
+  // The drawing is a routine of this panel: a screen covering it stops it, and the lock goes.
+  inputLock_.TakeWhileOn(uiManager.get(), this);
   StartRoutine(Draw());
 }
 

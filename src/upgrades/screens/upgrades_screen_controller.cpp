@@ -667,7 +667,7 @@ Routine UpgradesScreenController::ManagedRoutine() {
   const bool ofCategory =
       item && item->UpgradeBlueprint() && item->UpgradeBlueprint()->Category() == selectedCategory_;
   if (!manageRemoved_ && !ofCategory) co_return;
-  if (uiManager) inputLock_ = uiManager->LockInput();
+  inputLock_.TakeWhileOn(uiManager.get(), this);
   if (manageRemoved_) {
     if (ofCategory)
       co_await row.ReplaceSelectedItemWithNew(item);
