@@ -59,6 +59,15 @@ void ProfileEditSwitchPage::OnAwaked() {
 
 void ProfileEditSwitchPage::OnDestroy() {
   if (eventDispatcher) eventDispatcher->OnResume -= {this, &ProfileEditSwitchPage::OnResume};
+  // Closed while its sign-in waits (back pressed as the overlay came up): the answer finds no
+  // page to take the overlay down, which would then cover the game for good.
+  // Only the plain overlay it took up goes, and never a scene load's.
+  if (!waitsUnderOverlay_ || !uiManager || !uiManager->IsInitialized() ||
+      uiManager->HasSceneLoadingOperation() || uiManager->ClosingAllScreens())
+    return;
+  if (::Loading* overlay = uiManager->GetLoading();
+      overlay && overlay->Shown() && !overlay->Hiding() && !overlay->CustomScreen())
+    overlay->Hide();
 }
 
 void ProfileEditSwitchPage::OnEnabled() {
@@ -175,6 +184,7 @@ void ProfileEditSwitchPage::OnLogInOutFacebookPressed() {
   if (!settings->Profile()) return;
   // The binding waits on the network under the overlay; a failed binding without a call back
   // has its overlay taken down by the error's alert.
+  waitsUnderOverlay_ = true;
   uiManager->GetLoading()->ShowDefault(
       {{this, [this] {
           const Ptr<::Profile>& profile = settings->Profile();
@@ -191,6 +201,7 @@ void ProfileEditSwitchPage::OnLogInOutFacebookPressed() {
 
 void ProfileEditSwitchPage::OnLogInOutGooglePressed() {
   if (!settings->Profile()) return;
+  waitsUnderOverlay_ = true;
   uiManager->GetLoading()->ShowDefault(
       {{this, [this] {
           const Ptr<::Profile>& profile = settings->Profile();
@@ -205,6 +216,7 @@ void ProfileEditSwitchPage::OnLogInOutGooglePressed() {
 }
 
 void ProfileEditSwitchPage::HideLoadingAndRefreshSocial() {
+  waitsUnderOverlay_ = false;
   uiManager->GetLoading()->Hide();
   RefreshSocial();
 }

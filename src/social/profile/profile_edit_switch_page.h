@@ -67,4 +67,7 @@ class ProfileEditSwitchPage : public ProfileTab {
   void BuildProfiles();
   void OnResume();
   void OpenPopup(int mode);
+
+  // A social sign-in or sign-out waits under the loading overlay that this page took up.
+  bool waitsUnderOverlay_ = false;
 };

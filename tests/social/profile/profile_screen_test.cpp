@@ -957,3 +957,23 @@ TEST_F(ProfileScreenTest, AClosedProfileLeavesNoHandlerOnTheResume) {
 }
 
 }  // namespace
+
+// Back pressed as the overlay of a social sign-in comes up closes the account page under it;
+// the sign-in's answer then has no page to take the overlay down, so the page takes it down as
+// it goes, and the lobby takes presses again.
+TEST_F(ProfileScreenTest, BackAsTheSignInOverlayComesUpLeavesNoOverlayBehind) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  SceneObject* facebook =
+      Find(screen, "ContentMask/Pages/Page-EditSwitch/EditProfile/Social/Facebook");
+  ASSERT_NE(facebook, nullptr);
+  ASSERT_TRUE(facebook->ActiveInHierarchy());
+  Click(facebook);
+  ASSERT_TRUE(Ui().IsLoadingShown());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ProfileScreen>(); }));
+  EXPECT_TRUE(Until([&] { return !Ui().IsLoadingShown(); }));
+  EXPECT_NE(WaitShown<LobbyScreen>(), nullptr);
+}
