@@ -80,6 +80,9 @@ void TutorialMessageScreen::OnShow() {
   if (messageId_ == RaceStart) {
     hud->SetAccelTutor(true);
     hud->OnAcceleratorDown += {this, &TutorialMessageScreen::OnControlPressed};
+    // A throttle held since the intro has already started the countdown: no further press
+    // comes, and the message would stay over the race.
+    if (hud->AcceleratorHeld()) OnControlPressed();
   } else if (messageId_ == ShiftGears) {
     hud->SetGearUpTutor(true);
     hud->OnGear += {this, &TutorialMessageScreen::OnControlPressed};

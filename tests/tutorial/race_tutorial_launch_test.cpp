@@ -85,6 +85,32 @@ class RaceTutorialLaunchTest : public race::testing::OfflineRaceSceneTest {
   TutorialMessageScreen* message_ = nullptr;
 };
 
+// A player who holds the throttle through the intro has done what the first message asks
+// before it comes up: the message goes as the countdown starts, and does not stay over the race
+// waiting for a press the held key never makes again.
+TEST_F(RaceTutorialLaunchTest, AThrottleHeldThroughTheIntroTakesTheFirstMessage) {
+  DependencyInjector::ReplaceComponent<LoginManager>(New<AcceptedLogin>());
+  Ui().LoadRaceTutorial();
+  RaceTutorial* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    if (Scene* scene = runtime_.ActiveScene())
+      for (const auto& root : scene->Roots())
+        if (root && !race) race = root->GetComponentInChildren<RaceTutorial>();
+    return race != nullptr;
+  }));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  auto started = [&] {
+    DragPlayerController* c = race->PlayerController.get();
+    return c && c->RaceStarted;
+  };
+  for (int frame = 0; frame < 60 * 60 && !started(); ++frame) Frame();
+  ASSERT_TRUE(started());
+  Frames(30);
+  auto* message = Ui().GetScreen<TutorialMessageScreen>();
+  EXPECT_FALSE(message && message->Shown()) << "the throttle message stays over the race";
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+}
+
 TEST_F(RaceTutorialLaunchTest, TheFirstMessageAsksForTheLaunchTheHudGradesWell) {
   RaceTutorial* race = Open();
   ASSERT_NE(race, nullptr);

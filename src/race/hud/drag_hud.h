@@ -88,6 +88,8 @@ class DragHud : public Component {
   // The accelerator is held by a key or a pad button alone, not by the on-screen pedal: such a
   // control is only on or off, where a thumb on the pedal can feather it.
   bool AcceleratorHeldByKey() const { return (keyHeld_ || padHeld_) && !pointerHeld_; }
+  // The accelerator is down, by any control.
+  bool AcceleratorHeld() const { return keyHeld_ || padHeld_ || pointerHeld_; }
 
   // Button presses, forwarded from the touch, mouse, keyboard and gamepad bindings.
   Event<> OnAcceleratorDown, OnAcceleratorUp, OnGear, OnNitro, OnLaunch, OnCheat;
