@@ -115,7 +115,7 @@ void TopPanel::OnDisable() {
 
 void TopPanel::UpdateProfileInfo(const Ptr<Profile>& profile) {
   if (!profile) return;
-  SetWallet(profile->Funds(), profile->PremiumFunds());
+  if (!WalletHeld()) SetWallet(profile->Funds(), profile->PremiumFunds());
   UpdateShopNotification();
   UpdateCarInfo(profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr);
   UpdateVipLevel();
@@ -204,6 +204,38 @@ void TopPanel::CountWalletUp(int64_t fromCash, int64_t fromGold, int64_t toCash,
   if (fromCash != toCash) PlayCashCount(static_cast<int>(fromCash), static_cast<int>(toCash));
   if (fromGold != toGold) PlayPremiumCount(static_cast<int>(fromGold), static_cast<int>(toGold));
   if (fromCash == toCash && fromGold == toGold) SetWallet(toCash, toGold);
+}
+
+void TopPanel::HoldWallet(Component* holder, int64_t cash, int64_t gold) {
+  walletHolder_ = holder;
+  heldCash_ = cash;
+  heldGold_ = gold;
+  SetWallet(cash, gold);
+}
+
+bool TopPanel::WalletHeld() const {
+  return walletHolder_.get() != nullptr;
+}
+
+bool TopPanel::EndHold(Component* holder, int64_t& cash, int64_t& gold) {
+  if (!holder || walletHolder_.get() != holder) return false;
+  walletHolder_ = nullptr;
+  cash = heldCash_;
+  gold = heldGold_;
+  return true;
+}
+
+void TopPanel::CountHeldWalletUp(Component* holder) {
+  int64_t cash = 0, gold = 0;
+  const Ptr<Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!EndHold(holder, cash, gold) || !profile) return;
+  CountWalletUp(cash, gold, profile->Funds(), profile->PremiumFunds());
+}
+
+void TopPanel::ReleaseWallet(Component* holder) {
+  int64_t cash = 0, gold = 0;
+  const Ptr<Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (EndHold(holder, cash, gold) && profile) SetWallet(profile->Funds(), profile->PremiumFunds());
 }
 
 void TopPanel::ShowCarRankTooltip() {

@@ -93,6 +93,16 @@ class TopPanel : public Component {
   // Counts the wallet up from a held amount to the one given, each label only where it changes;
   // with nothing changed it just shows the wallet.
   void CountWalletUp(int64_t fromCash, int64_t fromGold, int64_t toCash, int64_t toGold);
+  // Keeps the wallet on the amounts given while a prize that the profile already holds is still
+  // being revealed (a wheel turning): profile updates meanwhile refresh the rest of the bar and
+  // leave the wallet as held. The hold ends with CountHeldWalletUp or ReleaseWallet from the same
+  // holder, or once the holder is destroyed; a later hold replaces an earlier one.
+  void HoldWallet(Component* holder, int64_t cash, int64_t gold);
+  // Ends the holder's hold by counting up from the held amounts to the profile's.
+  void CountHeldWalletUp(Component* holder);
+  // Ends the holder's hold by showing the profile's wallet at once.
+  void ReleaseWallet(Component* holder);
+  bool WalletHeld() const;
   void ShowCarRankTooltip();
   void UpdateProfileInfo(const Ptr<Profile>& profile);
   // The car's name in its catalogue colour, class, rank and brand; nothing for none.
@@ -131,4 +141,9 @@ class TopPanel : public Component {
   std::string originalBackIcon_;
   float originalBackRotation_ = 0;
   int64_t updatedFrame_ = -1;
+  // The wallet's hold: whose, and the cash and gold shown meanwhile.
+  Ref<Component> walletHolder_;
+  int64_t heldCash_ = 0, heldGold_ = 0;
+  // Ends the hold and hands back the held amounts; false when the holder holds nothing.
+  bool EndHold(Component* holder, int64_t& cash, int64_t& gold);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
 #include "engine/ui/ui_text.h"
@@ -23,6 +24,11 @@ namespace {
 class FortuneWheelWalletTest : public career_testing::OfflineLobbyTest {
  protected:
   Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  // A profile update as a sync's answer or a new mail raises it.
+  void ProfileUpdated() {
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnProfileUpdate(
+        DependencyInjector::Resolve<Settings>()->Profile());
+  }
   // The amount a wallet label shows, after its currency sprite.
   static std::string Shown(const Ref<UiText>& label) {
     const std::string text = label->Text();
@@ -53,10 +59,43 @@ TEST_F(FortuneWheelWalletTest, ThePrizeReachesTheTopBarOnlyOnceTheWheelHasStoppe
     auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
     return popup && popup->Shown();
   }));
-  // Stopped: the bar counts up to what the wallet holds.
+  // Stopped: the bar counts up to what the wallet holds, and shows each later update again.
   Frames(180);
   EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
   EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+  Player().Thrift()->SetPremiumFunds(Player().PremiumFunds() + 5);
+  ProfileUpdated();
+  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+}
+
+// A wheel closed while it turns ends its hold: the bar shows the wallet as it is, and goes on
+// following the profile.
+TEST_F(FortuneWheelWalletTest, AWheelClosedWhileItTurnsLetsTheBarShowTheWalletAgain) {
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel && bar->premiumFundsLabel);
+  auto* offers = dynamic_cast<OfflineVideoOffersManager*>(
+      DependencyInjector::Resolve<VideoOffersManager>().get());
+  ASSERT_NE(offers, nullptr);
+  offers->AddUsedVideoOffer(wire::VideoOfferType::WHEEL_OF_FORTUNE);
+  Player().Thrift()->SetPremiumFunds(100);
+  Random::Shared().Seed(3);  // a slot of cash or gold
+  auto* screen = Ui().Open<FortuneWheelScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  Click(screen->premiumSpinBtn.get());
+  Frames(10);
+  ASSERT_TRUE(screen->spinPlanimator->Playing());
+  ASSERT_TRUE(Shown(bar->fundsLabel) != Amount(Player().Funds()) ||
+              Shown(bar->premiumFundsLabel) != Amount(Player().PremiumFunds()))
+      << "the spin paid nothing to hold back";
+  screen->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<FortuneWheelScreen>(); }));
+  EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
+  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+  Player().Thrift()->SetFunds(Player().Funds() + 7);
+  ProfileUpdated();
+  EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
 }
 
 // With the video on cool-down the spin is paid in gold: the price leaves the bar at once, the
@@ -81,10 +120,15 @@ TEST_F(FortuneWheelWalletTest, APremiumSpinShowsItsPriceAtOnceAndItsPrizeOnceSto
   Click(screen->premiumSpinBtn.get());
   ASSERT_TRUE(Player().Funds() != cash || Player().PremiumFunds() != paid)
       << "the slot paid neither cash nor gold";
-  Frames(30);
-  ASSERT_TRUE(screen->spinPlanimator->Playing());
-  EXPECT_EQ(Shown(bar->fundsLabel), Amount(cash));
-  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(paid));
+  // While the wheel turns the bar shows no prize, whatever profile updates come meanwhile.
+  for (int i = 0; i < 3; ++i) {
+    Frames(10);
+    ProfileUpdated();
+    Frames(1);
+    ASSERT_TRUE(screen->spinPlanimator->Playing());
+    EXPECT_EQ(Shown(bar->fundsLabel), Amount(cash)) << "update " << i;
+    EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(paid)) << "update " << i;
+  }
   ASSERT_TRUE(Until([&] {
     auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
     return popup && popup->Shown();

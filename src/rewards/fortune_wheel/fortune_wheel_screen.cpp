@@ -373,6 +373,8 @@ void FortuneWheelScreen::OnDisable() {
 // A wheel closed while it turns back, spins or changes mode lets its locks go with it.
 void FortuneWheelScreen::OnClose() {
   for (HeldInputLock* lock : {&centerLock_, &spinLock_, &modeLock_}) lock->Release();
+  // Closed while the wheel turned: the bar shows the wallet as it is.
+  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr) bar->ReleaseWallet(this);
   PlanimatedScreen::OnClose();
 }
 
@@ -418,22 +420,15 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
 void FortuneWheelScreen::HoldWalletBeforePrize(const Ptr<wire::PrizeAwardResult>& result) {
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
-  heldWallet_.reset();
   if (!profile || !bar) return;
   const Ptr<wire::Prize>& prize = result ? result->CollectedPrize() : nullptr;
-  const int32_t cash = profile->Funds() - (prize ? prize->Funds() : 0);
-  const int32_t gold = profile->PremiumFunds() - (prize ? prize->PremiumFunds() : 0);
-  heldWallet_ = std::make_pair(cash, gold);
-  bar->SetWallet(cash, gold);
+  const int64_t cash = profile->Funds() - (prize ? prize->Funds() : 0);
+  const int64_t gold = profile->PremiumFunds() - (prize ? prize->PremiumFunds() : 0);
+  bar->HoldWallet(this, cash, gold);
 }
 
 void FortuneWheelScreen::CountWalletUpToPrize() {
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
-  if (!heldWallet_ || !profile || !bar) return;
-  const auto [cash, gold] = *heldWallet_;
-  heldWallet_.reset();
-  bar->CountWalletUp(cash, gold, profile->Funds(), profile->PremiumFunds());
+  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr) bar->CountHeldWalletUp(this);
 }
 
 void FortuneWheelScreen::ShowPrize(Ptr<wire::PrizeAwardResult> result) {

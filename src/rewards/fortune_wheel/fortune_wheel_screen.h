@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -131,11 +130,10 @@ class FortuneWheelScreen : public PlanimatedScreen {
   void OnDisable() override;
 
  private:
-  // The top bar shows the wallet without the spin's prize while the wheel turns, and counts up
-  // to the prize once it has stopped.
+  // The top bar shows the wallet without the spin's prize while the wheel turns, whatever profile
+  // updates come meanwhile, and counts up to the prize once it has stopped.
   void HoldWalletBeforePrize(const Ptr<wire::PrizeAwardResult>& result);
   void CountWalletUpToPrize();
-  std::optional<std::pair<int32_t, int32_t>> heldWallet_;  // cash, gold
   void ApplyMode(bool video);
   void GiveTheKeysBackToSpin();
   bool spunByKeys_ = false;  // the keys had the spin button when the wheel was spun

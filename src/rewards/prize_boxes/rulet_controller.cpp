@@ -170,28 +170,17 @@ Routine RuletController::FinishWatcher() {
 }
 
 void RuletController::HoldWallet(int64_t cash, int64_t gold) {
-  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
-  if (!bar) return;
-  heldWallet_ = std::make_pair(cash, gold);
-  bar->SetWallet(cash, gold);
+  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr)
+    bar->HoldWallet(this, cash, gold);
 }
 
 void RuletController::CountWalletUp() {
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
-  if (!heldWallet_ || !profile || !bar) return;
-  const auto [cash, gold] = *heldWallet_;
-  heldWallet_.reset();
-  bar->CountWalletUp(cash, gold, profile->Funds(), profile->PremiumFunds());
+  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr) bar->CountHeldWalletUp(this);
 }
 
 void RuletController::OnClose() {
   // Closed before the wheel stopped: the bar shows the wallet as it is.
-  if (!heldWallet_) return;
-  heldWallet_.reset();
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr; bar && profile)
-    bar->SetWallet(profile->Funds(), profile->PremiumFunds());
+  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr) bar->ReleaseWallet(this);
 }
 
 void RuletController::AfterOutro() {

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,8 +58,9 @@ class RuletController : public PlanimatedScreen {
 
   void Init(const Ptr<RewardPrize>& prize, wire::PrizeRouletteSector wonSector,
             bool noSpaceInStorage);
-  // Keeps the top bar on this cash and gold while the wheel turns; once it has stopped, the bar
-  // counts up to the wallet, which already holds the prize.
+  // Keeps the top bar on this cash and gold while the wheel turns, whatever profile updates come
+  // meanwhile; once it has stopped, the bar counts up to the wallet, which already holds the
+  // prize.
   void HoldWallet(int64_t cash, int64_t gold);
   // The random point of the stop sector from which a step may end the turning: lo to hi - 4.
   static float StopPoint(float lo, float hi);
@@ -106,7 +106,6 @@ class RuletController : public PlanimatedScreen {
   int32_t prevSector_ = 0;
   int32_t prevSectorForBoundary_ = 0;
   Ptr<RewardPrize> boxPrize_;
-  bool turned_ = false;                                    // the wheel has been set turning once
-  bool afterOutro_ = false;                                // the end of the outro has been handled
-  std::optional<std::pair<int64_t, int64_t>> heldWallet_;  // cash, gold
+  bool turned_ = false;      // the wheel has been set turning once
+  bool afterOutro_ = false;  // the end of the outro has been handled
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
@@ -172,6 +173,12 @@ void OfflinePrizeBoxTest::BuyAndOpenABasicBox(uint64_t seed, bool spins) {
     EXPECT_EQ(TopBarCash(), cashBeforePick) << "the cards' last picture";
     ASSERT_TRUE(Until([&] { return wheel->IsRotating(); }));
     EXPECT_EQ(TopBarCash(), cashBeforePick) << "while the wheel turns";
+    // A profile update meanwhile (a sync's answer, a new mail) leaves the wallet held.
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnProfileUpdate(
+        DependencyInjector::Resolve<Settings>()->Profile());
+    Frames(2);
+    EXPECT_TRUE(wheel->IsRotating());
+    EXPECT_EQ(TopBarCash(), cashBeforePick) << "after a profile update while the wheel turns";
     // The wheel turns, stops in the won sector, shows the prize and only then can be closed.
     for (int i = 0; i < 6 && !wheel->showCloseHint->ActiveSelf(); ++i)
       Until([&] { return wheel->showCloseHint->ActiveSelf(); });
