@@ -21,6 +21,7 @@
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
+#include "ui/widgets/ticker.h"
 #include "wire/Car.h"
 #include "wire/CarsData.h"
 #include "wire/PlayerCar.h"
@@ -69,9 +70,12 @@ class TopPanelTest : public ui::testing::UiScreensTest {
   // How many pixels of `o`'s rectangle differ between two pictures by more than a shade in
   // some channel (a hover's faint overlay is not a change of look).
   int Changed(const ui::Image& a, const ui::Image& b, SceneObject* o, int* area = nullptr) {
+    Ui().Canvas()->Rebuild();
+    return ChangedIn(a, b, o->GetComponent<UiRect>()->WorldRect(), area);
+  }
+  // The same over a rectangle of the canvas.
+  int ChangedIn(const ui::Image& a, const ui::Image& b, const ui::Rect& r, int* area = nullptr) {
     UiCanvas* c = Ui().Canvas();
-    c->Rebuild();
-    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
     const float k = c->Scale();
     const int x0 = static_cast<int>(r.x0 * k), y0 = static_cast<int>(r.y0 * k);
     const int x1 = static_cast<int>(r.x1 * k), y1 = static_cast<int>(r.y1 * k);
@@ -139,6 +143,49 @@ TEST_F(TopPanelTest, TheCarRankTooltipFadesInIsReadAndGoesAgain) {
 
 // The keys' ring round the car's block leans as every plate of the bar does; an upright box
 // there would be the one unslanted shape on the screen.
+// At the upgrades tutorial's hand-over the "Upgrade installed" ticker slides in under the bar
+// while the car-rank tooltip hangs from the car block down over the ticker's band: the tooltip is
+// drawn over the banner, and the banner is still drawn beside it.
+TEST_F(TopPanelTest, TheCarRankTooltipIsDrawnOverATickerBelowTheBar) {
+  Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_TRUE(bar->carRankTooltipCanvasGroup && ticker && ticker->banner);
+  SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
+  auto settled = [&] {
+    Frames(30);
+    return Render();
+  };
+  bar->ShowCarRankTooltip();
+  const ui::Image tipAlone = settled();
+  ticker->idleDuration = 60;  // it stays while the pictures are taken
+  ticker->Show(TickerConfigBuilder().AddMessage("Upgrade installed").Config());
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+  bar->ShowCarRankTooltip();  // its 2 s start again
+  const ui::Image both = settled();
+  ui::SavePng(both, std::string(STREVO_BINARY_DIR) + "/top_panel_tooltip_over_ticker.png");
+  ASSERT_TRUE(tip->ActiveInHierarchy());
+  Ui().Canvas()->Rebuild();
+  const ui::Rect box = tip->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect banner = ticker->banner->WorldRect();
+  const ui::Rect overlap = box.Intersect(banner);
+  ASSERT_FALSE(overlap.Empty()) << "the tooltip and the banner share no canvas area here";
+  // The banner alone, where the tooltip was.
+  bar->carRankTooltipCanvasGroup->SetAlpha(0);
+  tip->SetActive(false);
+  const ui::Image bannerAlone = settled();
+  ASSERT_EQ(ticker->GetState(), Ticker::State::OpenIdle);
+  int area = 0;
+  EXPECT_GT(ChangedIn(bannerAlone, both, overlap, &area), area / 3)
+      << "the banner covers the tooltip where they meet";
+  EXPECT_LT(ChangedIn(tipAlone, both, overlap), area / 20)
+      << "where they meet, the tooltip is drawn as it is alone";
+  // Beside the tooltip the banner shows as before.
+  const ui::Rect right{box.x1 + 24, banner.y0, banner.x1, banner.y1};
+  if (!right.Empty()) EXPECT_EQ(ChangedIn(bannerAlone, both, right), 0);
+  ticker->CloseImmidiate();
+}
+
 TEST_F(TopPanelTest, TheKeysRingOnTheCarBlockLeansLikeTheBarsButtons) {
   Open();
   TopPanel* bar = Ui().GetTopPanel();

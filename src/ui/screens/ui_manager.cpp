@@ -249,7 +249,7 @@ void UIManager::TakeParts() {
   toolkitGroup_ = toolkitRoot_ ? toolkitRoot_->GetComponent<CanvasGroup>() : nullptr;
   auto part = [&](const char* path) -> SceneObject* { return root->Find(path); };
   if (SceneObject* o = part("Canvas/TopPanel")) topPanelObject_ = o;
-  if (SceneObject* o = part("Canvas/Ticker")) ticker_ = o->GetComponent<Ticker>();
+  if (SceneObject* o = part("Canvas/Content/Ticker")) ticker_ = o->GetComponent<Ticker>();
   if (SceneObject* o = part("Canvas/Alert")) alert_ = o->GetComponent<Alert>();
   if (SceneObject* o = part("Canvas/Loading")) loading_ = o->GetComponent<Loading>();
   loadingLogo_ = part("Canvas/LoadingLogo");

@@ -221,7 +221,7 @@ TEST_F(AlertTest, ATickerCutOffMidSlideTakesTheNextBanner) {
 // the bar, where it would hide the bar's buttons.
 TEST_F(AlertTest, TheTickerBannerIsNeverDrawnOverTheTopBar) {
   Ticker* t = Ui().GetTicker();
-  SceneObject* bar = t->GameObject()->Parent()->Find("TopPanel");
+  SceneObject* bar = Ui().Root()->Find("Canvas/TopPanel");
   ASSERT_NE(bar, nullptr);
   // The bar hangs from the top edge: its height is its lower edge.
   const float barBottom = bar->GetComponent<UiRect>()->Size().y;
