@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_rect.h"
@@ -125,13 +126,22 @@ void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
     ui::Rect r = box.Inset(-ring_outset, -ring_outset, -ring_outset, -ring_outset);
     b.Glow(r, radius + ring_outset, t, ring_glow, 10, {0, 0}, &s);
   } else if (ring) {
-    constexpr float kBand = 4;
     constexpr float kFade[] = {0.85f, 0.6f, 0.38f, 0.2f, 0.08f};
-    float out = ring_outset / 2;
+    constexpr float kBand = kRingGlowReach / std::size(kFade);
+    // Each side's step between bands: the bands' own, or less where the side has less room.
+    const float line = RingLineReach();
+    auto step = [&](float room) {
+      return room < 0 ? kBand : std::clamp((room - line) / kRingGlowReach, 0.f, 1.f) * kBand;
+    };
+    const glm::vec4 steps{step(ring_room.x), step(ring_room.y), step(ring_room.z),
+                          step(ring_room.w)};
+    glm::vec4 outs{line};
+    float out = line;
     for (float fade : kFade) {
+      outs += steps;
       out += kBand;
       ui::ShapeSpec h;
-      h.box = box.Inset(-out, -out, -out, -out);
+      h.box = box.Inset(-outs.x, -outs.y, -outs.z, -outs.w);
       h.radius = radius + out;
       h.lean = t;
       h.border = kBand;

@@ -29,6 +29,11 @@ class UiPlate : public UiGraphic {
   UiColor ring_glow{0x55DFFFFF};
   float ring_width = 5;
   float ring_outset = 9;
+  // How far the glow of a ring without a fill may reach outside the box on each side (left,
+  // top, right, bottom), in layout units; below 0, as far as it goes. Where it has less room
+  // than its bands take (an edge of the canvas), they draw closer together and the glow fades
+  // out whole inside that room instead of being cut off.
+  glm::vec4 ring_room{-1, -1, -1, -1};
   glm::vec4 inset{0, 0, 0, 0};  // the plate inside the rectangle: left, top, right, bottom
   float fill_amount = 1;        // a share of the width, for bars that fill
   // Lies on its parent plate: takes that plate's lean and moves sideways by it to its own
@@ -45,6 +50,9 @@ class UiPlate : public UiGraphic {
   bool SeeThrough();
   // Whether the plate hides what lies below it: every colour of its fill is opaque.
   bool Opaque();
+  // How far the line of a ring without a fill, and its glow, reach outside the box.
+  float RingLineReach() const { return ring_outset / 2; }
+  static constexpr float kRingGlowReach = 20;  // beyond the line: five bands of 4
 
   void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override;
   bool Hit(const UiRect& rect, glm::vec2 point) const override;

@@ -129,20 +129,36 @@ void ButtonHighlighter::Place() {
   UiRect* parent = self->ParentRect();
   glm::vec2 origin{0};
   if (parent) origin = {parent->WorldRect().x0, parent->WorldRect().y0};
-  if (parent) {
-    // A control flush with an edge of the canvas (the top bar's back arrow) leaves no room for
-    // the ring's line outside it there: on that side the frame comes in over the control, so
-    // that the line is drawn whole instead of being cut by the edge.
-    const UiPlate* ring = frame.get();
-    const float reach = ring && ring->ring ? ring->ring_outset / 2 + 1 : 0;
+  UiPlate* ring = frame.get();
+  if (parent && ring && ring->ring) {
+    // A control flush with an edge of the canvas (the top bar's back arrow) or close to it
+    // leaves too little room for the ring and its glow outside it there: on that side the frame
+    // comes in over the control, so that the line is drawn whole with a glow that fades out
+    // inside the canvas instead of being cut by the edge. A control too small to give that up
+    // gives room for the line alone; one lying mostly past the edge keeps its own rectangle.
     const ui::Rect bounds = parent->WorldRect();
-    const float w = world.Width(), h = world.Height();
-    world.x0 = std::max(world.x0, bounds.x0 + reach);
-    world.y0 = std::max(world.y0, bounds.y0 + reach);
-    world.x1 = std::min(world.x1, bounds.x1 - reach);
-    world.y1 = std::min(world.y1, bounds.y1 - reach);
-    // A control wholly past the edge keeps its own rectangle.
-    if (world.x1 - world.x0 < w / 2 || world.y1 - world.y0 < h / 2) world = item->WorldRect();
+    const ui::Rect own = world;
+    auto pulledIn = [&](float reach) {
+      ui::Rect r = own;
+      r.x0 = std::max(r.x0, bounds.x0 + reach);
+      r.y0 = std::max(r.y0, bounds.y0 + reach);
+      r.x1 = std::min(r.x1, bounds.x1 - reach);
+      r.y1 = std::min(r.y1, bounds.y1 - reach);
+      return r;
+    };
+    auto fits = [&](const ui::Rect& r) {
+      return r.Width() >= own.Width() / 2 && r.Height() >= own.Height() / 2;
+    };
+    const float line = ring->RingLineReach() + 1;
+    world = pulledIn(line + kLeastGlow);
+    if (!fits(world)) world = pulledIn(line);
+    if (!fits(world)) world = own;
+    const glm::vec4 room{world.x0 - bounds.x0, world.y0 - bounds.y0, bounds.x1 - world.x1,
+                         bounds.y1 - world.y1};
+    if (ring->ring_room != room) {
+      ring->ring_room = room;
+      ring->Changed();
+    }
   }
   glm::vec2 size = world.Size();
   if (self->anchor != Anchor::top_left) self->SetAnchor(Anchor::top_left);

@@ -50,6 +50,9 @@ class ButtonHighlighter : public Component {
   void LateUpdate() override;
 
  private:
+  // The least room kept for the ring's glow beyond its line at an edge of the canvas: three of
+  // its five bands' width, into which the glow draws closer.
+  static constexpr float kLeastGlow = 12;
   void Place();
   void SetHelpIcon();
   bool ItemGone() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
@@ -175,6 +176,22 @@ TEST_F(ButtonHighlighterTest, TheRingOfAControlAtTheCanvasEdgeIsDrawnWhole) {
     for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y) rows += white(img.At(x, y));
     return rows;
   };
+  // The rows of the glow beyond a line: pixels the ring changed, other than the line's white.
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(2);
+  const ui::Image bare = Render();
+  auto glowAcross = [&](const ui::Image& img, int x, int y0, int y1) {
+    int rows = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y) {
+      const uint32_t p = img.At(x, y), q = bare.At(x, y);
+      bool changed = false;
+      for (int shift = 8; shift < 32; shift += 8)
+        changed = changed || std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                      static_cast<int>((q >> shift) & 0xFF)) > 6;
+      rows += changed && !white(p);
+    }
+    return rows;
+  };
   for (const char* name : {"Middle", "Corner"}) {
     SCOPED_TRACE(name);
     SceneObject* control = edge->GameObject()->Find(name);
@@ -185,12 +202,24 @@ TEST_F(ButtonHighlighterTest, TheRingOfAControlAtTheCanvasEdgeIsDrawnWhole) {
     const ui::Rect r = control->GetComponent<UiRect>()->WorldRect();
     const int x = static_cast<int>(r.Center().x * scale);
     const int top = static_cast<int>(r.y0 * scale), bottom = static_cast<int>(r.y1 * scale);
-    const int reach = static_cast<int>(12 * scale) + 1;
+    const int reach = static_cast<int>(24 * scale) + 1;
     const int topRows = lineAcross(img, x, top - reach, top + reach);
     const int bottomRows = lineAcross(img, x, bottom - reach, bottom + reach);
     // The top line is as thick as the bottom one: none of it lies past the canvas.
     EXPECT_GE(bottomRows, 2) << "no line under the control";
     EXPECT_GE(topRows, bottomRows) << "the top line shows " << topRows << " rows of " << bottomRows;
+    // Beyond each line its glow fades out: above the top line as well as below the bottom one,
+    // at least in half the depth, and not cut off by the canvas's edge.
+    int topLine = top + reach, bottomLine = bottom - reach;
+    for (int y = std::max(0, top - reach); y < top + reach; ++y)
+      if (white(img.At(x, y))) topLine = std::min(topLine, y);
+    for (int y = bottom - reach; y < std::min(img.height, bottom + reach); ++y)
+      if (white(img.At(x, y))) bottomLine = std::max(bottomLine, y);
+    const int glowReach = static_cast<int>(30 * scale);
+    const int above = glowAcross(img, x, topLine - glowReach, topLine);
+    const int below = glowAcross(img, x, bottomLine + 1, bottomLine + 1 + glowReach);
+    EXPECT_GE(below, static_cast<int>(8 * scale)) << "no glow under the control";
+    EXPECT_GE(above * 2, below) << "the glow above shows " << above << " rows of " << below;
   }
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_button_highlighter_edge.png");
 }
