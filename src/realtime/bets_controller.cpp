@@ -22,6 +22,7 @@
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/animation/tweens.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -62,6 +63,26 @@ namespace {
 
 using wire::RealtimeBetRaiseState;
 using wire::RealtimeBetRequestType;
+
+// Puts the keys' choice on `choice` when the keys are in use and stand on no live control
+// within `within` (the active screen when null): the bets and their result panel come up inside
+// the search screen, which is shown already, so nothing else gives them the keys, and the first
+// Return would only ring a button instead of pressing it. A player on the mouse, or one whose
+// keys stand on a control there, keeps the choice they have.
+void OfferKeysChoice(UIManager* ui, SceneObject* choice, SceneObject* within) {
+  CanvasInputModule* input = ui ? ui->InputModule() : nullptr;
+  if (!input || !input->KeysInUse() || !choice || !choice->ActiveInHierarchy()) return;
+  if (input->RestrictedFocused()) return;  // a tutorial holds the keys
+  if (!within) {
+    ScreenController* active = ui->ActiveScreen();
+    within = active ? active->GameObject() : nullptr;
+  }
+  if (SceneObject* now = input->Selected(); now && now->ActiveInHierarchy() && within) {
+    for (SceneObject* o = now; o; o = o->Parent())
+      if (o == within) return;
+  }
+  input->SetSelected(choice);
+}
 using wire::RealtimeBetState;
 
 void SetShown(SceneObject* object, bool shown) {
@@ -401,6 +422,12 @@ void BetsController::PlayerTurn() {
     Trigger(rotateTrigger);
   }
   UpdateButtons();
+  // On keys, a turn that comes up with the keys on nothing of the screen (the first, or the first
+  // after a new rival's search) starts them on the race.
+  OfferKeysChoice(
+      uiManager.get(),
+      CallAndRaceBtn && CallAndRaceBtn->ActiveSelf() ? CallAndRaceBtn.get() : RaceBtn.get(),
+      nullptr);
   PlayerTurnEnabled.Fire();
 }
 
@@ -622,6 +649,14 @@ void BetResultController::Show(const Ptr<wire::RealtimeBetStatus>& status) {
   }
   if (SceneObject* object = GameObject()) object->SetActive(true);
   UpdateTimer();
+  // On keys the first Return takes the way on: a new rival while one can be paid for, else the
+  // lobby; asked whether to leave, staying.
+  auto* search = NewSearchBtn ? NewSearchBtn->GetComponent<UiSelectable>() : nullptr;
+  OfferKeysChoice(uiManager.get(),
+                  state == RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED ? CloseBtn.get()
+                  : search && search->Interactable()                     ? NewSearchBtn.get()
+                                                                         : LobbyBtn.get(),
+                  GameObject());
 }
 
 void BetResultController::Update() {

@@ -12,6 +12,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/time/time_manager.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
@@ -30,8 +31,10 @@
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/dynamic_elements.h"
 #include "tutorial/tutorial_element.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/Opponent.h"
@@ -405,6 +408,61 @@ TEST_F(HeldSearchTest, TheRivalsCardShowsTheBotMarkerAndHidesAHiddenProfile) {
     screen->CloseScreen();
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<SearchOpponentScreen>(); }));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// By keys: the bets' turn, a rival's fold and the next rival's turn each come up inside the
+// search screen, which is shown already: the keys go to their way on, so that the first Return
+// presses it instead of only ringing it (or ringing LOBBY, the first button of the fold's panel).
+TEST_F(HeldSearchTest, ByKeysTheFirstReturnTakesTheBetsAndANewRivalAfterAFold) {
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  CanvasInputModule* input = Ui().InputModule();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_TRUE(input->KeysInUse());
+  BetsController* bets = screen->betsController.get();
+  auto raceButton = [&] {
+    return bets->CallAndRaceBtn->ActiveSelf() ? bets->CallAndRaceBtn.get() : bets->RaceBtn.get();
+  };
+  auto onTheRace = [&] { return input->Selected() == raceButton(); };
+  search->Find(Rival());
+  search->LinkUp();
+  ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
+  Frames(120);
+  EXPECT_TRUE(onTheRace()) << "the first turn";
+
+  auto folded = New<wire::RealtimeBetStatus>();
+  folded->SetState(wire::RealtimeBetState::OPPONENT_FOLDED);
+  auto cash = [](int32_t n) {
+    auto bet = New<wire::RealtimeBet>();
+    bet->SetCash(n);
+    bet->SetGold(0);
+    return bet;
+  };
+  folded->SetBank(cash(300));
+  folded->SetPrize(cash(270));
+  folded->SetBankFee(cash(30));
+  folded->SetPlayerEntryFee(cash(0));
+  BetResultController* popup = bets->betResultController.get();
+  popup->Show(folded);
+  Frames(60);
+  EXPECT_EQ(input->Selected(), popup->NewSearchBtn.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return search->searches == 2; })) << "the first Return searched";
+  EXPECT_TRUE(Ui().DoesScreenExist<SearchOpponentScreen>());
+
+  search->Find(Rival());
+  search->LinkUp();
+  ASSERT_TRUE(Until([&] { return raceButton()->ActiveInHierarchy() && onTheRace(); }))
+      << "the next rival's turn";
+  Frames(60);
+  ButtonHighlighter* frame = input->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), raceButton());
 }
 
 }  // namespace

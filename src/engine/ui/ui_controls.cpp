@@ -552,14 +552,16 @@ const std::string* UiEventTrigger::MethodFor(UiEventKind kind) const {
   }
 }
 
+// `clicked` is a press by any means: a click, or Return or the pad's A on the chosen control,
+// as a button's own press is.
 bool UiEventTrigger::Handles(UiEventKind kind) const {
-  if (kind == UiEventKind::Click && clicked) return true;
+  if ((kind == UiEventKind::Click || kind == UiEventKind::Submit) && clicked) return true;
   const std::string* m = MethodFor(kind);
   return m && !m->empty();
 }
 
 void UiEventTrigger::OnEvent(UiEventKind kind, UiPointer& p) {
-  if (kind == UiEventKind::Click) clicked.Fire();
+  if (kind == UiEventKind::Click || kind == UiEventKind::Submit) clicked.Fire();
   const std::string* m = MethodFor(kind);
   if (m && !m->empty()) GameObject()->SendMessage(*m);
 }
