@@ -269,8 +269,13 @@ void EventCarIntroSeasonScreen::UpdateStage(const GameCarIntroEventModel& model)
 }
 
 void EventCarIntroSeasonScreen::UpdateRacesLeft(const GameCarIntroEventModel& model) {
-  if (UiText* races = racesText.get())
-    races->SetText(Localize(labelRaceNumberKey) + ": " + model.NumRacesLeft);
+  UiText* races = racesText.get();
+  if (!races) return;
+  // A finished event has no race left to count (the model counts none), and a caption over an
+  // empty count would read as a fault.
+  const bool counted = !model.IsCompleted && !model.NumRacesLeft.empty();
+  races->GameObject()->SetActive(counted);
+  if (counted) races->SetText(Localize(labelRaceNumberKey) + ": " + model.NumRacesLeft);
 }
 
 void EventCarIntroSeasonScreen::OpenAvailableCarInfo() {

@@ -145,7 +145,8 @@ TEST_F(EventCarIntroSeasonTest, TheStageRewardKeepsItsCaptionAndTheRacePanelCome
   EXPECT_TRUE(stage->Find("Caption"));
 }
 
-// A completed event shows the car's panel stamped completed, coming down onto it.
+// A completed event shows the car's panel stamped completed, coming down onto it, and no count
+// of races left.
 TEST_F(EventCarIntroSeasonTest, ACompletedEventStampsTheCarsPanel) {
   Ptr<GameEvent> introduction =
       Profile()->PlayerCars->CurrentCar()->FindEventByType(wire::EventType::CAR_INTRODUCTION);
@@ -170,6 +171,8 @@ TEST_F(EventCarIntroSeasonTest, ACompletedEventStampsTheCarsPanel) {
   EXPECT_FLOAT_EQ(rect->ScaleX(), 1);
   EXPECT_FLOAT_EQ(stamp->GetComponent<CanvasGroup>()->Alpha(), 1);
   EXPECT_FALSE(screen->availablePanel->GameObject()->ActiveSelf());
+  // No race is left to count: the line that counts them goes, caption and all.
+  EXPECT_FALSE(screen->racesText->GameObject()->ActiveSelf()) << screen->racesText->Text();
 }
 
 // A player whose current car is not the event's, but who owns one, changes to it from the
