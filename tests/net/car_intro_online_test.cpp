@@ -5,8 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "events/car_intro/car_introduction_popup_controller.h"
 #include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/game_event_manager.h"
@@ -131,6 +133,37 @@ TEST_F(CarIntroOnlineTest, TheIntroducedCarIsPresentedOnceWhenItsEventIsOpened) 
   EXPECT_TRUE(season->carDealerButton->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(season->availablePanel->GameObject()->ActiveSelf())
       << "the rival of a race this car may not run is offered";
+}
+
+// A catalogue that names the introduced car by a factory paint: the presentation and the event
+// find that paint's own pictures of it, with no warning of a missing one.
+TEST_F(CarIntroOnlineTest, ACarNamedByAFactoryPaintStandsOnItsOwnStage) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  std::vector<std::string> warnings;
+  const int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  server_->Control("car_intro 4 on 3600 b");
+  ASSERT_TRUE(SyncNow());
+  ASSERT_TRUE(ReloadEvents());
+  Ptr<Cars::Car> car = Saves()->Cars()->Item(4);
+  ASSERT_TRUE(car);
+  EXPECT_EQ(car->AdditionalAssetName(), "bmw_m4_b");
+  EventTileCarIntroduction* feature = Tile();
+  ASSERT_TRUE(feature);
+  feature->UpdateTile();
+  LobbyTile* tile = feature->Tile();
+  ASSERT_TRUE(Await([&] { return !tile->IsLoading() && !Client()->Active(); }));
+  tile->OnClick();
+  ASSERT_TRUE(Await([&] { return Ui().GetScreen<CarIntroductionPopupController>() != nullptr; }));
+  auto* popup = Ui().GetScreen<CarIntroductionPopupController>();
+  ASSERT_TRUE(Await([&] { return popup->Shown(); }));
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(popup->carPicture->Picture(), "sprites/EventTiles/CarIntroduction_big-bmw_m4_b");
+  for (const std::string& w : warnings)
+    EXPECT_EQ(w.find("Can't find texture EventTiles/CarIntroduction"), std::string::npos) << w;
 }
 
 // In the introduced car, a race run faster than the rival's is won and moves the event on to the

@@ -9,6 +9,8 @@ failed model restriction naming CAR), its group opened to everyone; and the conf
 the presentation notification (CAR_INTRO_POPUP) naming CAR, started a minute ago and ending with
 the event, which the game shows once when the player opens the event. "car_intro CAR off" (or
 "car_intro off") ends the introduction: neither the event nor the notification is sent any more.
+"car_intro CAR on SECONDS PAINT" (PAINT one of a to d) has the catalogue name CAR by that
+factory paint, as a catalogue whose first stock paint is a factory one does.
 "car_intro race USER RACE" moves the player to that race (0-based; the race count finishes the
 event for them), as their races on another device would.
 Each switch is a new configuration and a new version of the cars' event lists, so the game's
@@ -56,6 +58,11 @@ INTRO_RIVAL_MILLIS = 13500
 INTRO_RIVAL_MARGIN_MILLIS = 600
 # The funds a won race pays, by stage: each stage's races pay more than the last's.
 INTRO_WIN_FUNDS = [200, 300, 400, 500, 600]
+# The factory paints a catalogue may name a car by ("car_intro CAR on SECONDS PAINT"), as their
+# CustomizationVariant values: the catalogue then lists CAR's stock paints with that one first,
+# so that the game names the car by that variant (its additional asset name, "<asset>_<paint>").
+FACTORY_PAINTS = {"a": 0, "b": 1, "c": 2, "d": 3}
+STOCK_PAINT = 18
 # The stage rewards the event names (0-based stages): a blue wild card for the first stage, five
 # customization coupons for the second and an engine blueprint of CAR for the third; the fourth
 # and fifth name none. The event shows them; winning a stage's last race does not pay them here.
@@ -78,6 +85,16 @@ class CarIntroOperations:
     def car_intro_progress(self, user_id):
         """The player's place in the introduction: {"race": next race, "started": signature}."""
         return self.state.car_intro.setdefault("races", {}).setdefault(str(user_id), {"race": 0})
+
+    def car_intro_customizations(self, car_id):
+        """The catalogue's customizations of CAR when the introduction names it by a factory
+        paint, else None."""
+        intro = self.state.car_intro
+        paint = intro.get("paint") if intro is not None and intro["car"] == car_id else None
+        if paint is None:
+            return None
+        return self.server_.records.make("Customizations",
+                                         stockPaintVariants=[FACTORY_PAINTS[paint], STOCK_PAINT])
 
     def car_intro_rival_millis(self):
         """The time of every rival's recorded run (see INTRO_RIVAL_MARGIN_MILLIS)."""
@@ -283,14 +300,16 @@ class CarIntroOperations:
                 raise KeyError(" ".join(words))
             races = state.car_intro.setdefault("races", {})
             races.setdefault(str(int(words[1])), {"race": 0})["race"] = race
-        elif len(words) in (2, 3) and words[1] == "on":
+        elif len(words) in (2, 3, 4) and words[1] == "on":
             now = int(time.time())
-            seconds = int(words[2]) if len(words) == 3 else INTRO_SECONDS
-            if seconds <= 0:
+            seconds = int(words[2]) if len(words) >= 3 else INTRO_SECONDS
+            paint = words[3] if len(words) == 4 else None
+            if seconds <= 0 or (paint is not None and paint not in FACTORY_PAINTS):
                 raise KeyError(" ".join(words))
             state.car_intro_version = getattr(state, "car_intro_version", 0) + 1
             state.car_intro = {"car": int(words[0]), "started": now, "ends": now + seconds,
-                               "id": "car-intro-%d-%d" % (int(words[0]), state.car_intro_version)}
+                               "id": "car-intro-%d-%d" % (int(words[0]), state.car_intro_version),
+                               "paint": paint}
         else:
             raise KeyError(" ".join(words))
         state.car_intro_version = getattr(state, "car_intro_version", 0) + 1

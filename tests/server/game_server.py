@@ -242,11 +242,12 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                admitted to both weekly events (a model restriction, failed by
                                other cars), or any;
                                no event
-    car_intro CAR on [SECONDS] | CAR off
+    car_intro CAR on [SECONDS [PAINT]] | CAR off
                                introduces catalogue car CAR (`car_intro_operations.py`; the
                                catalogue grows to hold it, as bump cars grows it): every
                                car carries its car-introduction event for SECONDS (default
-                               three days; then it is over), five stages of two races
+                               three days; then it is over; PAINT, a to d: the catalogue
+                               names CAR by that factory paint), five stages of two races
                                that only CAR may race, each against a recorded rival whose time a
                                faster run beats, the first three stages naming a stage
                                reward each (shown, not paid), a world board of made-up racers of CAR
@@ -2260,6 +2261,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                        time60mphInMillis=t60, time14mileInMillis=t14)
         brand_id, brand = BRANDS[car_id]
         details = r.decode("CarDetails", CAR_DETAILS[asset]) if asset in CAR_DETAILS else None
+        paints = self.car_intro_customizations(car_id)
+        if paints is not None:
+            flags["customizations"] = paints
         return r.make("Car", id=car_id, version=version, model=model, modelShort=short,
                       assetName=asset, brandId=brand_id, brandName=brand, cls=cls, tier=tier,
                       engine=engine_type,
