@@ -3,16 +3,18 @@
 CarIntroduction_big-<car>.svg, one for each car a car introduction can present, and
 CarIntroduction_big.svg, the stage of any other car), and the event's smaller picture of each
 of those cars (CarIntroduction-<car>.svg, the same stage). A car is named by its additional
-asset name: the asset name alone for the car in its own body colour, with "_a" to "_d" for the
-car in one of the four factory paints the car generator offers besides it (a catalogue whose
-first stock paint is a factory one names the car so), and each of these has its stage. The presentation draws the car itself
+asset name: the asset name alone, or with "_a" to "_d" for one of the four factory paints the
+car generator offers besides its own (a catalogue whose first stock paint is a factory one names
+the car so), and each of these names has its stage. The game draws the car over the stage from
+its model in the car's own body colour whatever paint names it, so every one of a car's stages
+is lit in that colour and reads as that car. The presentation draws the car itself
 from its model over its stage, as the event tiles draw their cars over their backgrounds;
 the stage is the event's teal plate lit by a spot in the car's own body colour, with the
 lean of the kit's plates in its light shafts and streaks. Pictures that already exist are kept.
 
-The body colours are read from the car generator's table (src/content/cars/car_table.cpp) and
-the factory paints from the generator itself (src/content/cars/car_generator.cpp), so a stage
-keeps the colour the car is drawn in."""
+The body colours are read from the car generator's table (src/content/cars/car_table.cpp), so
+a stage keeps the colour the car is drawn in, and the factory paints from the generator itself
+(src/content/cars/car_generator.cpp), which tell the paints a car is offered in."""
 import os
 import re
 import sys
@@ -64,24 +66,19 @@ def linear(colour):
     return [(int(colour[i:i + 2], 16) / 255) ** 2.2 for i in (1, 3, 5)]
 
 
-def display(rgb):
-    """"#RRGGBB" of a linear colour."""
-    return "#" + "".join(f"{round(255 * max(0.0, min(1.0, c)) ** (1 / 2.2)):02X}" for c in rgb)
-
-
-def variant_paints(body, paints):
-    """The car's additional asset name suffix to the colour it is drawn in: its own body colour,
-    then "a" to "d", the first four factory paints unlike it, as the generator picks them (one
+def variant_suffixes(body, paints):
+    """The car's additional asset name suffixes: none for its own paint, then "_a" to "_d" for
+    the first four factory paints unlike its body colour, as the generator picks them (one
     within 0.2 of the body colour in linear light is left out)."""
     own = linear(body)
-    chosen = {"": body}
+    chosen = [""]
     letter = "a"
     for paint in paints:
         if letter > "d":
             break
         if sum((p - o) ** 2 for p, o in zip(paint, own)) ** 0.5 < 0.2:
             continue
-        chosen["_" + letter] = display(paint)
+        chosen.append("_" + letter)
         letter = chr(ord(letter) + 1)
     return chosen
 
@@ -214,9 +211,9 @@ def main():
         if car not in colours:
             print(f"{car}: not in the car table", file=sys.stderr)
             return 1
-        for suffix, colour in variant_paints(colours[car], paints).items():
-            pictures["CarIntroduction_big-" + car + suffix] = colour
-            pictures["CarIntroduction-" + car + suffix] = colour
+        for suffix in variant_suffixes(colours[car], paints):
+            pictures["CarIntroduction_big-" + car + suffix] = colours[car]
+            pictures["CarIntroduction-" + car + suffix] = colours[car]
     for name, spot in pictures.items():
         path = os.path.join(folder, name + ".svg")
         if not os.path.exists(path) or "--again" in sys.argv:
