@@ -18,10 +18,13 @@
 #include "engine/ui/ui_rect.h"
 #include "lobby/top_panel.h"
 #include "offline/garage/offline_tuning_manager.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
 #include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
@@ -100,6 +103,31 @@ class TuningScreenTest : public UpgradeScreensTest {
     });
   }
   bool AlertUp() { return Ui().GetAlert()->Shown(); }
+  // Two test runs kept for the quarter mile, the newer one just driven: the garage opens on
+  // the tuning screen's stats page.
+  Ptr<FixedRuns> TwoRunsAfterARace() {
+    UnlockEveryCategory();
+    Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+    auto runs = New<List<Ptr<wire::TuningTestRaceData>>>();
+    for (int32_t finalDrive : {3210, 3100}) {
+      auto run = New<wire::TuningTestRaceData>();
+      auto tuning = New<wire::GearboxTuning>();
+      tuning->SetFinalDrive(finalDrive);
+      tuning->SetGears(New<List<int32_t>>());
+      run->SetGearboxTuning(tuning);
+      auto times = New<Map<wire::Distance, int32_t>>();
+      times->Set(wire::Distance::DISTANCE_1_4, finalDrive * 4);  // the older run is quicker
+      run->SetTimes(times);
+      runs->Add(run);
+    }
+    auto fixed = New<FixedRuns>();
+    fixed->runs = runs;
+    DependencyInjector::ReplaceComponent<TuningManager>(fixed);
+    fixed->SetSelectedDistance(wire::Distance::DISTANCE_1_4);
+    fixed->LastRace = (*runs)[1];
+    TuningScreen::LoadAfterRace();
+    return fixed;
+  }
 };
 
 TEST_F(TuningScreenTest, EveryLevelOpenShowsRevLimitFinalDriveAndEachGearInOrder) {
@@ -478,26 +506,7 @@ TEST_F(TuningScreenTest, APresetIsSavedPreviewedLoadedAndCleared) {
 }
 
 TEST_F(TuningScreenTest, AfterATestRaceTheStatsPageOpensAndARunsTuningComesBack) {
-  UnlockEveryCategory();
-  Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
-  auto runs = New<List<Ptr<wire::TuningTestRaceData>>>();
-  for (int32_t finalDrive : {3210, 3100}) {
-    auto run = New<wire::TuningTestRaceData>();
-    auto tuning = New<wire::GearboxTuning>();
-    tuning->SetFinalDrive(finalDrive);
-    tuning->SetGears(New<List<int32_t>>());
-    run->SetGearboxTuning(tuning);
-    auto times = New<Map<wire::Distance, int32_t>>();
-    times->Set(wire::Distance::DISTANCE_1_4, finalDrive * 4);  // the older run is quicker
-    run->SetTimes(times);
-    runs->Add(run);
-  }
-  auto fixed = New<FixedRuns>();
-  fixed->runs = runs;
-  DependencyInjector::ReplaceComponent<TuningManager>(fixed);
-  fixed->SetSelectedDistance(wire::Distance::DISTANCE_1_4);
-  fixed->LastRace = (*runs)[1];
-  TuningScreen::LoadAfterRace();
+  Ptr<FixedRuns> fixed = TwoRunsAfterARace();
   TuningScreen* s = nullptr;
   ASSERT_TRUE(Until([&] {
     s = Ui().GetScreen<TuningScreen>();
@@ -683,4 +692,74 @@ TEST_F(TuningScreenTest, ASecondBackWhileClosingEndsOnTheCategoriesOnce) {
   s->Skeleton()->CloseScreen(s, {{s->Skeleton(), [&] { ++hidden; }}});
   ASSERT_TRUE(UntilCategories());
   EXPECT_EQ(hidden, 2);
+}
+
+// The car comes in while a popup lies over the tuning screen (here a reward popup, as a prize
+// that arrives meanwhile opens it), so the main page starts sliding in under the popup; a
+// whole-view screen opened over the popup then switches the tuning screen off mid-slide. The page
+// change ends there: the screen on top takes presses, and back leads through the popup to the main
+// page.
+TEST_F(TuningScreenTest, APageBegunUnderAPopupAndThenCoveredEndsAndLetsTheInputGo) {
+  UnlockEveryCategory();
+  Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+  TuningScreen::LoadAfterRace();
+  TuningScreen* s = nullptr;
+  ASSERT_TRUE(Until([&] {
+    s = Ui().GetScreen<TuningScreen>();
+    return s && s->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+  }));
+  ASSERT_EQ(s->SlidersPanel(), nullptr) << "the car is still coming in";
+  auto* popup = Ui().Open<MultiRewardPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  popup->Init("Rewards", "", New<List<Ptr<RewardPrize>>>(), true);
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  ASSERT_EQ(s->SlidersPanel(), nullptr) << "the car came in before the popup was up";
+  EXPECT_TRUE(s->GameObject()->ActiveInHierarchy()) << "the screen lies in sight under the popup";
+  // The main page is made as its slide begins, under the popup.
+  ASSERT_TRUE(Until([&] { return s->SlidersPanel() != nullptr; }));
+  ASSERT_TRUE(s->Skeleton()->planimator->Playing()) << "the main page is sliding in";
+  ASSERT_FALSE(Ui().IsInputEnabled());
+  ASSERT_NE(Ui().Open<ShopScrollMainScreen>(), nullptr);
+  ASSERT_NE(WaitShown<ShopScrollMainScreen>(), nullptr);
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_FALSE(s->Skeleton()->planimator->Playing()) << "the page change has ended";
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<ShopScrollMainScreen>() && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  EXPECT_TRUE(Until([&] {
+    return !Ui().GetScreen<MultiRewardPopupScreen>() && s->Shown() && s->SlidersPanel() &&
+           s->Graphs() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+}
+
+// A run's tuning loaded from the stats page just as a whole-view screen opens over the tuning
+// screen (the shop, in the frame of the press on LOAD): the main page comes back behind the
+// shop with the run's tuning on its sliders.
+TEST_F(TuningScreenTest, ARunLoadedAsAScreenOpensOverTheStatsComesBackOnTheSliders) {
+  Ptr<FixedRuns> fixed = TwoRunsAfterARace();
+  TuningScreen* s = nullptr;
+  ASSERT_TRUE(Until([&] {
+    s = Ui().GetScreen<TuningScreen>();
+    return s && s->Stats() && Ui().IsInputEnabled();
+  }));
+  ASSERT_EQ(s->Stats()->Rows().size(), 2u);
+  Frames(15);
+  Click(s->Stats()->Rows()[1]->loadBtn->GameObject());
+  ASSERT_NE(s->SlidersPanel(), nullptr) << "the main page is sliding in";
+  ASSERT_FALSE(Ui().IsInputEnabled());
+  ASSERT_NE(Ui().Open<ShopScrollMainScreen>(), nullptr);
+  ASSERT_NE(WaitShown<ShopScrollMainScreen>(), nullptr);
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<ShopScrollMainScreen>() && s->Shown() && s->SlidersPanel() &&
+           !s->Stats() && Ui().IsInputEnabled();
+  }));
+  Frames(20);
+  EXPECT_EQ(fixed->CurrentGearbox()->FinalDrive(), 3100);
+  EXPECT_EQ(s->SlidersPanel()->FinalDriveSlider()->CurrentVal(), 3100);
 }

@@ -85,6 +85,16 @@ void TuningScreen::OnHide() {
   if (TuningScreenSkeleton* skeleton = skeleton_.get()) skeleton->FinishPlaying();
 }
 
+// Switched off, the frame's animation stands still and its end would never come: the page
+// change ends at once, which lays the new page out and lets the input go.
+void TuningScreen::OnDisable() {
+  if (pageLock_.Held()) {
+    if (TuningScreenSkeleton* skeleton = skeleton_.get()) skeleton->FinishPlaying();
+    pageLock_.Release();
+  }
+  ScreenController::OnDisable();
+}
+
 void TuningScreen::OpenMain() {
   loadMain_ = true;
   if (carLoaded_ && !slidersPanel_) LoadMain(nullptr, {});
@@ -216,15 +226,19 @@ void TuningScreen::TakeTuning(const Ptr<wire::GearboxTuning>& tuning, SceneObjec
   tuningStats_ = nullptr;
   presets_ = nullptr;
   Ptr<wire::GearboxTuning> taken = tuning;
-  LoadMain(page,
-           {{this, [this, taken] {
-               StartRoutine(AfterSeconds(0.1f, {{this, [this, taken] {
-                                                   if (tuningManager)
-                                                     tuningManager->SetCurrentGearbox(taken);
-                                                   if (slidersPanel_)
-                                                     slidersPanel_->ApplyGearboxSliders(false);
-                                                 }}}));
-             }}});
+  Callback<> apply{{this, [this, taken] {
+                      if (tuningManager) tuningManager->SetCurrentGearbox(taken);
+                      if (slidersPanel_) slidersPanel_->ApplyGearboxSliders(false);
+                    }}};
+  LoadMain(page, {{this, [this, apply] {
+                     // A page change ended by the screen's switching off has no frame to wait
+                     // for: the routine would stop with the screen, and the tuning with it.
+                     if (!GameObject()->ActiveInHierarchy()) {
+                       apply.Fire();
+                       return;
+                     }
+                     StartRoutine(AfterSeconds(0.1f, apply));
+                   }}});
 }
 
 void TuningScreen::ClosePage(SceneObject* page, Callback<> whenFinished) {

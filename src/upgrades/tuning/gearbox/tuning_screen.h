@@ -62,6 +62,7 @@ class TuningScreen : public ScreenController {
   void AnimateShow(Callback<> done) override { done.Fire(); }
   void AnimateHide(Callback<> done) override { done.Fire(); }
   void OnHide() override;
+  void OnDisable() override;
 
  private:
   void OnCarLoaded();
@@ -83,6 +84,8 @@ class TuningScreen : public ScreenController {
   Ref<TuningTestdrive> testdrive_;
   Ref<TuningStats> tuningStats_;
   Ref<TuningPresets> presets_;
-  // Held while a page slides in; it goes with the screen if the screen goes first.
+  // Held while a page slides in; it goes with the screen if the screen goes first. A screen
+  // switched off mid-slide (a page begun under a popup, then a whole-view screen over both)
+  // ends the page change first, so that neither the lock nor a half-changed page is left.
   HeldInputLock pageLock_;
 };
