@@ -10,6 +10,7 @@
 #include "ads/quest/ad_quest_screen.h"
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -89,6 +90,28 @@ TEST_F(OfflineFreeVideosTest, AWatchedTileRestsUnderItsCountdownAndComesBackWhen
   EXPECT_TRUE(Until([&] { return tile->IsActive(); }));
   EXPECT_FALSE(tile->timerRoot->ActiveInHierarchy());
   EXPECT_TRUE(tile->watchEnableRoot->ActiveInHierarchy());
+}
+
+// A video watched while the game's clock stands still (the drift tutorial stops it between its
+// steps, and the shop or a free gift can be opened over it) still ends: the advert plays in
+// real time, and the input comes back with the reward.
+TEST_F(OfflineFreeVideosTest, AVideoWatchedWhileTheGameClockStandsStillEndsWithItsReward) {
+  auto* screen = Ui().Open<FreeGiftScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ProductTileGoldForAdd* tile = screen->goldForAd.get();
+  ASSERT_TRUE(tile && tile->IsActive());
+  Runtime::Current()->SetTimeScale(0);
+  Click(tile->button->GameObject());
+  EXPECT_FALSE(Ui().IsInputEnabled()) << "the video is playing";
+  const bool ended = Until([&] {
+    auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  });
+  Runtime::Current()->SetTimeScale(1);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+  EXPECT_FALSE(tile->IsActive());
 }
 
 // By keys only: the arrows reach a tile's button, Return watches the video, and one Return takes

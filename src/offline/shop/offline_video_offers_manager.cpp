@@ -255,7 +255,9 @@ void OfflineVideoOffersManager::ActivateInternal() {
 Routine OfflineVideoOffersManager::CallSuccessWithDelay(
     float seconds, Ptr<wire::VideoOfferOrderConfirmResponse> response) {
   Ptr<OfflineVideoOffersManager> self(this);  // lives until the routine has answered
-  co_await Seconds{seconds};
+  // An advert plays in real time: the game's clock may stand still meanwhile (the drift
+  // tutorial stops it between its steps) and the input would stay locked for good.
+  co_await RealSeconds{seconds};
   self->onSuccess_.Fire(response);
   self->Reset(true);
 }

@@ -1,5 +1,5 @@
 // The rewarded videos of offline mode: no advert is shown; the offer type's reward is granted
-// at once and the success callback follows two seconds of game time later. It never fails. The
+// at once and the success callback follows two seconds later, in real time. It never fails. The
 // double-reward video pays the last race's prize again, by the offer's percentage.
 #pragma once
 
