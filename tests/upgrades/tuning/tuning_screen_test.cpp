@@ -10,9 +10,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "../../ui/virtual_pad.h"
 #include "../screens/upgrade_screens_fixture.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_environment.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
@@ -762,4 +767,51 @@ TEST_F(TuningScreenTest, ARunLoadedAsAScreenOpensOverTheStatsComesBackOnTheSlide
   Frames(20);
   EXPECT_EQ(fixed->CurrentGearbox()->FinalDrive(), 3100);
   EXPECT_EQ(s->SlidersPanel()->FinalDriveSlider()->CurrentVal(), 3100);
+}
+
+// After a test race the garage is made anew on the tuning screen, which brings the car in and
+// switches its physics on. The car stands on the podium while the screen is up, and stays
+// there once back has led to the categories.
+TEST_F(TuningScreenTest, AfterATestRaceTheCarStandsOnThePodiumAndStaysThereOnTheCategories) {
+  // The rigid bodies fall as in the game, under gravity.
+  Ptr<PhysicsWorld> world = PhysicsWorld::Open();
+  world->Attach(runtime_);
+  UnlockEveryCategory();
+  Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+  TuningScreen::LoadAfterRace();
+  TuningScreen* s = nullptr;
+  auto environments = DependencyInjector::Resolve<EnvironmentManager>();
+  // Where the car was placed on the podium, the first frame it is there.
+  std::optional<float> placed;
+  ASSERT_TRUE(Until([&] {
+    AbstractGarageEnvironment* env = environments->GetAbstractGarageEnvironment();
+    CarGarage* shown = env ? env->CurrentCar() : nullptr;
+    if (!placed && shown && shown->Body) placed = shown->Body->Position().y;
+    s = Ui().GetScreen<TuningScreen>();
+    return s && s->SlidersPanel() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+  }));
+  ASSERT_TRUE(placed.has_value());
+  AbstractGarageEnvironment* garage = environments->GetAbstractGarageEnvironment();
+  ASSERT_NE(garage, nullptr);
+  CarGarage* car = garage->CurrentCar();
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(car->Body.get(), nullptr);
+  // The car settles on its wheels as the page comes in, then stands there.
+  const float standing = car->Body->Position().y;
+  EXPECT_NEAR(standing, *placed, 0.15f) << "the car sank as it came in";
+  float lowest = standing;
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    lowest = std::min(lowest, car->Body->Position().y);
+  }
+  EXPECT_NEAR(lowest, standing, 0.05f) << "the car sank on the tuning screen";
+  Escape();
+  ASSERT_TRUE(UntilCategories());
+  ASSERT_EQ(garage->CurrentCar(), car) << "the categories show the same car";
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    lowest = std::min(lowest, car->Body->Position().y);
+  }
+  EXPECT_NEAR(lowest, standing, 0.05f) << "the car sank on the categories";
+  EXPECT_TRUE(car->Body->IsKinematic()) << "the car stands still again off the tuning screen";
 }

@@ -1,5 +1,6 @@
 #include "upgrades/tuning/gearbox/tuning_screen_skeleton.h"
 
+#include "car_scene/car_factory.h"
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_environment.h"
 #include "core/application_event_dispatcher.h"
@@ -120,8 +121,10 @@ void TuningScreenSkeleton::LoadCar(Callback<> onCarLoaded) {
   }
   Ref<AbstractGarageEnvironment> envRef(env);
   env->ShowPlayerCar(car, {{this, [this, envRef, onCarLoaded] {
-                              if (envRef && envRef->CurrentCar())
+                              if (envRef && envRef->CurrentCar()) {
                                 envRef->CurrentCar()->EnablePhysics(true);
+                                carPhysicsOn_ = true;
+                              }
                               Loading* loading = uiManager ? uiManager->GetLoading() : nullptr;
                               Callback<> report{{this, [this, onCarLoaded] {
                                                    Wait(AfterRealSeconds(0.3f, onCarLoaded));
@@ -131,6 +134,33 @@ void TuningScreenSkeleton::LoadCar(Callback<> onCarLoaded) {
                               else
                                 report.Fire();
                             }}});
+}
+
+CarGarage* TuningScreenSkeleton::Car() const {
+  AbstractGarageEnvironment* env =
+      environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr;
+  return env ? env->CurrentCar() : nullptr;
+}
+
+void TuningScreenSkeleton::CarPhysics(bool on) {
+  if (!carPhysicsOn_) return;
+  if (CarGarage* car = Car()) car->EnablePhysics(on);
+}
+
+// A car whose physics is on stands on its wheels only while the car simulation runs; without it
+// the body falls through the podium. The garage screen's car preview runs it for the car it
+// shows, but a garage made anew on this screen has none, so the skeleton runs it while it is in
+// sight, and holds the car still while it is not (a screen over it, the categories after it).
+void TuningScreenSkeleton::FixedUpdate() {
+  if (carPhysicsOn_ && carFactory && Car()) carFactory->Simulator().Step();
+}
+
+void TuningScreenSkeleton::OnEnable() {
+  CarPhysics(true);
+}
+
+void TuningScreenSkeleton::OnDisable() {
+  CarPhysics(false);
 }
 
 void TuningScreenSkeleton::Open() {

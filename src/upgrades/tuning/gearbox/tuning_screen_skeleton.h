@@ -14,6 +14,8 @@
 #include "engine/runtime/reflection.h"
 #include "ui/screens/held_input_lock.h"
 
+class CarFactory;
+class CarGarage;
 class EnvironmentManager;
 class InputLock;
 class Planimator;
@@ -40,6 +42,7 @@ class TuningScreenSkeleton : public Component {
   Inject<TuningManager> tuningManager{this};
   Inject<SuspensionManager> suspensionManager{this};
   Inject<EnvironmentManager> environmentManager{this};
+  Inject<CarFactory> carFactory{this};
 
   Ref<Planimator> planimator;
   Ref<TuningFooter> Footer;
@@ -62,6 +65,13 @@ class TuningScreenSkeleton : public Component {
   // categories. A second close while the first runs only adds its callback to the first's.
   void CloseScreen(ScreenController* screen, Callback<> onHidden = {});
   bool Closing() const { return closing_; }
+  // Whether the car this skeleton brought in has its physics on, which the skeleton then
+  // simulates each fixed step while it is in sight.
+  bool SimulatesTheCar() const { return carPhysicsOn_ && IsActiveAndEnabled(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
 
  private:
   [[nodiscard]] Routine StartRoutineBody(Callback<> onCarLoaded);
@@ -69,9 +79,14 @@ class TuningScreenSkeleton : public Component {
   void Wait(Routine routine);
   void LoadCar(Callback<> onCarLoaded);
   void PlayState(const char* state, Callback<> onDone);
+  CarGarage* Car() const;
+  // Switches the physics of the car brought in on or off, when it was switched on.
+  void CarPhysics(bool on);
   // Held while the car loads and while the screen slides out; they go with the skeleton.
   HeldInputLock startLock_;
   HeldInputLock closeLock_;
   bool closing_ = false;
+  // The skeleton brought the car in and switched its physics on (after a test race).
+  bool carPhysicsOn_ = false;
   std::vector<Callback<>> onHidden_;
 };

@@ -121,7 +121,9 @@ void SuspensionTuningScreen::HideFooterButtons() {
 
 void SuspensionTuningScreen::FixedUpdate() {
   // The garage car settles on its new suspension one simulation tick at a time.
-  if (physicsOn_ && carFactory && GarageCar()) carFactory->Simulator().Step();
+  // The skeleton already runs it for a car it brought in.
+  if (physicsOn_ && carFactory && GarageCar() && !(skeleton_ && skeleton_->SimulatesTheCar()))
+    carFactory->Simulator().Step();
 }
 
 void SuspensionTuningScreen::OnParameterChanged(wire::SuspensionTuningParameter parameter,
