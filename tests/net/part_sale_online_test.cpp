@@ -1,6 +1,7 @@
-// A stored blueprint sold to the game from the blueprint manager, against the test game server
-// through the real screen: SELL names the price the car's sale prices give, the press sends
-// that price, and the server takes the part out of the storage and pays it once.
+// A stored blueprint or upgrade card sold to the game from the blueprint manager or the
+// storage's sale view, against the test game server through the real screen: SELL names the
+// price the car's sale prices give, the press sends that price, and the server takes the item
+// out of the storage and pays it once.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -22,6 +23,7 @@
 #include "wire/Operation.h"
 #include "wire/Profile.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
 
 namespace {
 
@@ -172,6 +174,49 @@ TEST_F(PartSaleOnlineTest, TheStoragesSellWaitsForUpgradesThenSellsThePartOnce) 
       if (m && m->Id() == item->Id()) return false;
     return true;
   })) << "the part has left the storage";
+}
+
+// A redraw card sold to the game from the storage's sale view: the view names what the card's
+// car pays for its kind, the press sends that price, and the server takes the card and pays it.
+TEST_F(PartSaleOnlineTest, ARedrawCardSoldToTheGameIsPaidWhatTheViewNames) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  const int64_t id = Saves()->Profile()->Id();
+  ASSERT_TRUE(TakeFirstCar());
+  server_->Control(fmt::format("cards {}", id));
+  server_->Control(fmt::format("unlock {} CREW_MECHANIC", id));
+  server_->Control(fmt::format("unlock {} UPGRADE", id));
+  ASSERT_TRUE(SyncNow());
+  Ptr<wire::InventoryItem> card;
+  const auto& items = Saves()->Profile()->Thrift()->InventoryItems();
+  for (const auto& item : items ? *items : List<Ptr<wire::InventoryItem>>{})
+    if (item && item->UpgradeBlueprintImprover() &&
+        item->UpgradeBlueprintImprover()->Type() == wire::UpgradeBlueprintImproverType::MODIFY_2)
+      card = item;
+  ASSERT_NE(card, nullptr) << "the cards control stored a two-star redraw card";
+
+  auto* view = Ui().Open<VMStorageSell>();
+  ASSERT_NE(view, nullptr);
+  view->Init(card->Id());
+  ASSERT_TRUE(Await([&] { return OnTop<VMStorageSell>() != nullptr; }, 10));
+  // The test server's cars pay 30 funds for a two-star redraw card.
+  EXPECT_NE(view->salePriceLabel->Text().find("30"), std::string::npos)
+      << "the view names the car's price for the card: " << view->salePriceLabel->Text();
+
+  const nlohmann::json before = Player();
+  const int sent = Sent(static_cast<int>(wire::Operation::INVENTORY_SALE));
+  Press(view->GameObject()->Find("Dialog/Buttons/Button-Sell"));
+  ASSERT_TRUE(Await([&] { return !Ui().GetScreen<VMStorageSell>(); }))
+      << "the sale view closes on the sale";
+  const nlohmann::json after = Player();
+  EXPECT_EQ(Sent(static_cast<int>(wire::Operation::INVENTORY_SALE)), sent + 1);
+  EXPECT_EQ(after["funds"], before["funds"].get<int>() + 30);
+  EXPECT_EQ(after["storedCards"].size(), before["storedCards"].size() - 1);
+  for (const auto& stored : after["storedCards"]) EXPECT_NE(stored.get<int>(), card->Id());
+  EXPECT_TRUE(Await([&] { return Saves()->Profile()->Funds() == after["funds"].get<int>(); }))
+      << "the wallet shows what the server holds";
+  EXPECT_EQ(ShownAlert(), nullptr) << "no error box";
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                storage items and coupons the "box" control's boxes paid,
                                mails, market lots bought and market refreshes paid, whether the
                                profile is hidden and how often its visibility changed, storage
-                               slots bought, the storage's parts and those pending, parts
-                               sold to the game, engines repaired, gifts claimed, races run in a
+                               slots bought, the storage's parts and those pending, the
+                               cards control's cards still stored, parts and cards sold to the
+                               game, engines repaired, gifts claimed, races run in a
                                rented car and rent cars bought
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     funds USER FUNDS           the player holds exactly FUNDS funds (0 or more), as spending on
@@ -2143,7 +2144,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields["carPriceList"] = {car_id: r.make("Price", amount=car_price)
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
-            for price_id, funds in market_operations.sale_prices().items():
+            for price_id, funds in market_operations.sale_prices(r).items():
                 fields["carPriceList"][price_id] = r.make("Price", amount=funds)
             if self.state.part_kits:
                 fields["carPriceList"][UPGRADE_KITS_PRICE_ID] = r.make(
@@ -2293,6 +2294,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                           for k, v in units.items()})
                       for category, units in upgrades_record().items()}
         return r.make("Upgrades", quota=r.make("UpgradeQuota", **UPGRADE_QUOTA), **assemblies,
+                      improverSalePriceMap=market_operations.improver_sale_price_map(r),
                       **potential)
 
     def challenge_events_version(self):
@@ -3643,6 +3645,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["pendingItems"] = [item for item, _ in user.get("pending", [])]
                     reply["storedItems"] = ([item for item, _ in user.get("stored", [])] +
                                             user.get("offer_blueprints", []))
+                    reply["storedCards"] = [item for item, _, _ in user.get("cards", [])]
                     reply["offersBought"] = user.get("offers_bought", [])
                     reply["repairs"] = user.get("repairs", 0)
                     reply["rentedRaces"] = user.get("rented_races", 0)

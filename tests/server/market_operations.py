@@ -30,8 +30,9 @@ sales would: the storage holds a reroll of each of its three kinds (MODIFY_1 to 
 to three stars) and an improver of each of its two (UPGRADE_1 and UPGRADE_2) for the player's
 current car, and one more reroll for another car; the market then offers a reroll and an
 improver of the current car beside its blueprints, at the same price. Each card takes a storage
-slot; the game does not buy them back here. (The game shows them once the crew mechanic is
-open: `unlock USER CREW_MECHANIC`.)
+slot. The game buys a card back, stored or bought on the market, for the funds its basic kind is
+worth (`card_sale_funds`), which every catalogue car's upgrade record names in its improver sale
+price map. (The game shows them once the crew mechanic is open: `unlock USER CREW_MECHANIC`.)
 
 What the player may not do (too few premium funds, a price that is not the lot's) is refused
 with the technical error, as the other operations refuse it.
@@ -111,10 +112,31 @@ def sale_price_maps():
                                       for c in range(len(BLUEPRINT_SALE_FUNDS))}}
 
 
-def sale_prices():
+# What the game pays for an upgrade card, in funds, by its basic kind (a universal card sells as
+# its basic twin), listed in the cars' price list under IMPROVER_SALE_PRICE_ID plus the kind's
+# value; every catalogue car's upgrade record names them in its improver sale price map.
+IMPROVER_SALE_PRICE_ID = 9030
+CARD_SALE_FUNDS = {"UPGRADE_1": 40, "UPGRADE_2": 80, "MODIFY_1": 15, "MODIFY_2": 30,
+                   "MODIFY_3": 50}
+
+
+def improver_sale_price_map(r):
+    """A catalogue car's improver sale price map: each basic card kind's price id."""
+    kinds = r.enums["UpgradeBlueprintImproverType"]
+    return {kinds[kind]: IMPROVER_SALE_PRICE_ID + kinds[kind] for kind in CARD_SALE_FUNDS}
+
+
+def sale_prices(r):
     """The cars' price list's entries of the sale prices: price id to funds."""
+    kinds = r.enums["UpgradeBlueprintImproverType"]
     return {**{SALE_PRICE_ID + c: f for c, f in enumerate(SALE_FUNDS)},
-            **{BLUEPRINT_SALE_PRICE_ID + c: f for c, f in enumerate(BLUEPRINT_SALE_FUNDS)}}
+            **{BLUEPRINT_SALE_PRICE_ID + c: f for c, f in enumerate(BLUEPRINT_SALE_FUNDS)},
+            **{IMPROVER_SALE_PRICE_ID + kinds[kind]: f for kind, f in CARD_SALE_FUNDS.items()}}
+
+
+def card_sale_funds(kind):
+    """What the game pays for an upgrade card of KIND (a name such as MODIFY_2)."""
+    return CARD_SALE_FUNDS[kind.replace("UNIVERSAL_", "")]
 
 
 def part_sale_funds(plus_points):
@@ -278,26 +300,38 @@ class MarketOperations:
 
     @player_operation
     def on_InventorySale(self, req, user_id):
-        """Sells stored parts to the game. Each must be held in the storage, once, and the price
-        must be what the game pays for them together (`part_sale_funds`), in funds alone; the
-        parts leave the storage and the funds come in."""
+        """Sells stored parts and upgrade cards to the game. Each must be held in the storage,
+        once, and the price must be what the game pays for them together (`part_sale_funds` for
+        a blueprint, `card_sale_funds` for a card), in funds alone; the items leave the storage
+        and the funds come in."""
         r = self.server_.records
         user = self.state.users[user_id]
         stored = {item_id: lot_id for item_id, lot_id in user.get("stored", [])}
+        cards = {item_id: kind for item_id, kind, _ in user.get("cards", [])}
         ids = [item.id for item in req.items or [] if item is not None]
         price = req.salePrice
-        if not ids or len(set(ids)) != len(ids) or any(i not in stored for i in ids):
+        if (not ids or len(set(ids)) != len(ids) or
+                any(i not in stored and i not in cards for i in ids)):
             return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
-        if any(self.lot_record(stored[i], user).inventoryItem.upgradeBlueprint is None
-               for i in ids):
+
+        def worth(item_id):
+            if item_id in cards:
+                return card_sale_funds(cards[item_id])
+            lot = next((l for l in user.get("card_lots", []) if l[0] == stored[item_id]), None)
+            if lot:
+                return card_sale_funds(lot[1])
+            blueprint = self.lot_record(stored[item_id], user).inventoryItem.upgradeBlueprint
+            return None if blueprint is None else part_sale_funds(blueprint.plusPoints or 0)
+
+        values = [worth(i) for i in ids]
+        if any(v is None for v in values):
             return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
-        funds = sum(part_sale_funds(
-            self.lot_record(stored[i], user).inventoryItem.upgradeBlueprint.plusPoints or 0)
-            for i in ids)
+        funds = sum(values)
         if (price is None or (price.amount or 0) != funds or price.premiumAmount or
                 price.consumables):
             return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
-        user["stored"] = [entry for entry in user["stored"] if entry[0] not in ids]
+        user["stored"] = [entry for entry in user.get("stored", []) if entry[0] not in ids]
+        user["cards"] = [entry for entry in user.get("cards", []) if entry[0] not in ids]
         self.give(user, funds=funds)
         user["parts_sold"] = user.get("parts_sold", 0) + len(ids)
         self.changed(user)
