@@ -321,14 +321,19 @@ void ScreenController::GamepadNavigationShown() {
       // screen that hid or closed for it (the lobby's tile, the group card pressed by Return),
       // and the default choice is hidden or unnamed: they move to this screen's first control
       // that can be pressed, so that the ring neither stays behind it nor waits for an arrow.
+      // Under the overlay of a scene load no control can be reached yet: the first that can be
+      // pressed is the choice, taken below once the overlay has gone.
+      SceneObject* first = nullptr;
       for (UiSelectable* s : GameObject()->GetComponentsInChildren<UiSelectable>()) {
         SceneObject* o = s->GameObject();
-        if (s->Interactable() && s->IsActiveAndEnabled() && o->ActiveInHierarchy() &&
-            input->IsRaycastable(o)) {
+        if (!s->Interactable() || !s->IsActiveAndEnabled() || !o->ActiveInHierarchy()) continue;
+        if (!first) first = o;
+        if (input->IsRaycastable(o)) {
           choice = o;
           break;
         }
       }
+      if ((!choice || !choice->ActiveInHierarchy()) && uiManager->IsLoadingShown()) choice = first;
     }
     if (!choice || !choice->ActiveInHierarchy()) return;
     if (input->IsRaycastable(choice)) {

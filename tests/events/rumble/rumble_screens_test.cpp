@@ -520,6 +520,31 @@ TEST_F(RumbleScreensTest, LeftAfterRacingAgainTheGroupListGoesBackToTheLobby) {
   EXPECT_TRUE(UntilShown<LobbyScreen>()) << "back from the group list left no screen";
 }
 
+// Left by Escape after racing again, the group list that the lobby scene is loaded with shows
+// the ring on one of its controls, as the screen the keys left would have shown it.
+TEST_F(RumbleScreensTest, LeftByEscapeAfterRacingAgainTheGroupListShowsTheRing) {
+  rumbles_->PlayOnTheClock();
+  auto* screen = OpenCompletedResult(4);
+  ASSERT_TRUE(screen);
+  Click(screen->GameObject()->Find("Menu/Button_Restart"));
+  ASSERT_TRUE(UntilShown<RandomRumbleBriefingScreen>());
+  auto scene = [&] { return runtime_.ActiveScene() ? runtime_.ActiveScene()->Name() : ""; };
+  Escape();
+  ASSERT_TRUE(Until([&] { return scene() == "Lobby"; }));
+  auto* list = UntilShown<RandomRumbleScreen>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && !Ui().IsLoadingShown(); }));
+  Frames(30);
+  CanvasInputModule* keys = Ui().InputModule();
+  SceneObject* chosen = keys->Selected();
+  bool inList = false;
+  for (SceneObject* o = chosen; o; o = o->Parent()) inList = inList || o == list->GameObject();
+  EXPECT_TRUE(inList) << "the keys stood on " << (chosen ? chosen->Name() : "nothing");
+  ButtonHighlighter* ring = keys->buttonHighlighter.get();
+  EXPECT_TRUE(ring && ring->GameObject()->ActiveInHierarchy() && ring->CurrentItem() == chosen)
+      << "no ring on the group list";
+}
+
 // Each row's prize reads at a glance at the row's size: the amount at no less than the look's
 // smallest text, an item's picture as large as the row's portrait, and the prize within its
 // column, clear of the race time. The first places are paid from the bank, the later ones with
