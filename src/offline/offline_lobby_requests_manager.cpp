@@ -123,6 +123,10 @@ void StoreRaceParts(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResult
   if (record && awards && world) OfflineRaceResult::StoreCollected(*record, *awards, *world);
 }
 
+// The drift points of the offline drift group's leader, the first of its standings, which a
+// drift season run must beat to be won.
+constexpr int32_t kDriftGroupLeaderPoints = 0;
+
 // The series being raced: series `currentSerie` of set `currentSet`, or null.
 Ptr<wire::CarSeries> CurrentSeries(const ::Profile* profile) {
   const Ptr<wire::CarSeriesData>& data = profile ? profile->CarSeriesData : nullptr;
@@ -429,9 +433,12 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::SEASON));
   // A drift run is taken as the client scored it: there is no server to replay it. It has no
-  // rival to beat, so its stage prize is paid whatever the result says.
+  // rival on the track; as the server does, it is won when it scored more than its group's
+  // leader, who offline stands at no points, so every run that scored is a win. Its stage prize
+  // is paid whatever the result says.
   if (driftRaceDetails) {
     response->RaceResult()->SetVerifiedDriftPoints(driftRaceDetails->TotalScore());
+    response->RaceResult()->SetWin(driftRaceDetails->TotalScore() > kDriftGroupLeaderPoints);
     response->RaceResult()->SetAwards(
         raceBuilders->CreateRaceAwards(CurrentCar(settings.get()), wire::EventType::SEASON));
   }

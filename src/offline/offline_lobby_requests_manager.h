@@ -38,8 +38,8 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                         bool cheatWin, Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
                         Callback<> onFailure) override;
   // The league tournament's race, drag or drift alike: the built-in opponent at the active
-  // stage's distance, the drift start point of the day dock and the current car's physics; its
-  // end is decided by time as the ladder's is.
+  // stage's distance, the drift start point of the day dock and the current car's physics; a
+  // drag end is decided by time as the ladder's is, a drift end is won by a run that scored.
   void StartRaceLeagueTournament(bool isDrift,
                                  Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess,
                                  Callback<> onFailure) override;

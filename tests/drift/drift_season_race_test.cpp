@@ -12,14 +12,17 @@
 #include "drift/screens/drift_race_result_screen_controller.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
+#include "engine/ui/ui_text.h"
 #include "events/league/league_tournament_screen.h"
 #include "events/season_manager.h"
 #include "player/settings.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "race/results/race_rewards_view.h"
 #include "race/results/race_statistics.h"
 #include "services/analytics/analytics_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "wire/DriftSeasonStageInfo.h"
+#include "wire/RaceAwards.h"
 #include "wire/Season.h"
 #include "wire/SeasonStageInfo.h"
 
@@ -121,6 +124,16 @@ TEST_F(DriftSeasonRaceTest, TheStageIsRacedReportedAndItsScoreAndRewardsLeadToTh
     return rewards && rewards->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_EQ(rewards, race->RewardsScreen());
+  // A run that scored is won, so the rewards offer the double-reward video on its row, which
+  // reads what the video adds: the race's prize once more.
+  EXPECT_TRUE(race->PlayerStatistics()->Winner);
+  ASSERT_TRUE(rewards->rewardsView && rewards->rewardsView->videoAdGo);
+  EXPECT_TRUE(rewards->rewardsView->videoAdGo->ActiveInHierarchy());
+  const Ptr<wire::RaceAwards>& awards = race->PlayerStatistics()->Awards;
+  ASSERT_TRUE(awards && awards->OriginalFunds() > 0);
+  ASSERT_NE(rewards->moneyVideoAdBonus.get(), nullptr);
+  EXPECT_EQ(rewards->moneyVideoAdBonus->Text(),
+            RaceRewardsView::CashAmount(awards->OriginalFunds()));
   Frames(30);
   returnKey();
   LeagueTournamentScreen* league = nullptr;

@@ -271,6 +271,27 @@ TEST_F(OfflineRaceEndRequestsTest, CareerAndLadderEndsCreditTheRaceFunds) {
   }
 }
 
+// A drift season run has no rival on the track: it is won when it scored more than its offline
+// group's leader, who has no points, and its stage prize is paid either way.
+TEST_F(OfflineRaceEndRequestsTest, ADriftSeasonRunThatScoredIsWonAndEveryRunIsPaid) {
+  for (const auto& [score, won] : {std::pair{0, false}, {1, true}, {147, true}}) {
+    SCOPED_TRACE(score);
+    auto run = New<wire::DriftRaceDetails>();
+    run->SetTotalScore(score);
+    const int32_t before = settings_->Profile()->Funds();
+    Ptr<wire::SeasonRaceEndResponse> season;
+    requests_->EndRaceLeagueTournament(
+        "t", nullptr, run, false,
+        {{requests_, [&](Ptr<wire::SeasonRaceEndResponse> r) { season = r; }}}, {});
+    ASSERT_TRUE(season && season->RaceResult() && season->RaceResult()->Awards());
+    EXPECT_EQ(season->RaceResult()->Win(), won);
+    EXPECT_EQ(season->RaceResult()->VerifiedDriftPoints(), score);
+    const int32_t prize = season->RaceResult()->Awards()->TotalFunds();
+    EXPECT_GT(prize, 0);
+    EXPECT_EQ(settings_->Profile()->Funds(), before + prize);
+  }
+}
+
 // The ladder's card shows the player's best clean run at the distance raced, not "No record".
 TEST_F(OfflineRaceEndRequestsTest, ALadderEndKeepsTheBestRunAtTheDistanceRaced) {
   const Ptr<Profile>& profile = settings_->Profile();
