@@ -89,7 +89,7 @@ void DragPlayerController::AcceleratorStep() {
   bool started = car && car->CarStarted();
   DragHud* hud = dragHud_.get();
   bool pedal = accel_;
-  if (car && !started) pedal = KeyPedal(*car, hud && hud->AcceleratorHeldByKey());
+  if (car && !started) pedal = KeyPedal(*car, hud && hud->AcceleratorHeld());
   // Presses are recorded as the car gets them, so that a re-simulation sees the same revs.
   auto& frames = raceDetails_->PreparationFrames();
   if (pedal && !pedalDown_) {
@@ -108,12 +108,13 @@ void DragPlayerController::AcceleratorStep() {
   }
 }
 
-// A key is either down or up, and with the clutch pressed a free engine gains some 30,000 rpm
-// a second at full throttle: held, it would pass the launch window within a tick. So before
-// the start a key asks for revs instead, which climb at a pace the eye can follow while it is
-// held and sink back once it is let go, and the pedal is pressed in each tick in which the
-// engine is below them. A held key brings the needle up to the window; short taps keep it
-// there. The on-screen pedal and the trigger press the pedal directly.
+// A key, the trigger and the on-screen pedal are each either down or up, and with the clutch
+// pressed a free engine gains some 30,000 rpm a second at full throttle: held, it would pass
+// the launch window within a tick. So before the start the player's control asks for revs
+// instead, which climb at a pace the eye can follow while it is held and sink back once it is
+// let go, and the pedal is pressed in each tick in which the engine is below them. A held
+// control brings the needle up to the window; short taps keep it there. A press that no
+// control of the player's made (a scripted driver's) reaches the pedal directly.
 bool DragPlayerController::KeyPedal(RacingCar& car, bool byKey) {
   if (!byKey && keyRevTarget_ < 0) return accel_;
   const vehicle::Vehicle& physics = car.Physics();

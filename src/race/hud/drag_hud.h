@@ -85,10 +85,8 @@ class DragHud : public Component {
   void PressNitro();
   void PressLaunch();
   void PressCheat();
-  // The accelerator is held by a key or a pad button alone, not by the on-screen pedal: such a
-  // control is only on or off, where a thumb on the pedal can feather it.
-  bool AcceleratorHeldByKey() const { return (keyHeld_ || padHeld_) && !pointerHeld_; }
-  // The accelerator is down, by any control.
+  // The accelerator is down, by any of the player's controls: a key, the pad's trigger or the
+  // on-screen pedal under the mouse or a finger. Each of them is only on or off.
   bool AcceleratorHeld() const { return keyHeld_ || padHeld_ || pointerHeld_; }
 
   // Button presses, forwarded from the touch, mouse, keyboard and gamepad bindings.
