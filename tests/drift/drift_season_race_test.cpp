@@ -133,7 +133,7 @@ TEST_F(DriftSeasonRaceTest, TheStageIsRacedReportedAndItsScoreAndRewardsLeadToTh
   ASSERT_TRUE(awards && awards->OriginalFunds() > 0);
   ASSERT_NE(rewards->moneyVideoAdBonus.get(), nullptr);
   EXPECT_EQ(rewards->moneyVideoAdBonus->Text(),
-            RaceRewardsView::CashAmount(awards->OriginalFunds()));
+            "~" + RaceRewardsView::CashAmount(awards->OriginalFunds()));
   Frames(30);
   returnKey();
   LeagueTournamentScreen* league = nullptr;

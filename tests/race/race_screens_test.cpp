@@ -992,6 +992,13 @@ TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) 
     if (c.offered) {
       const std::string adds = older->moneyVideoAdBonus->Text();
       EXPECT_NE(adds.find(c.adds), std::string::npos) << adds;
+      EXPECT_EQ(adds.rfind('~', 0), 0u) << "about what the video adds: " << adds;
+      // The play mark stands clear of the caption, which is drawn whole.
+      Ui().Canvas()->Rebuild();
+      const ui::Rect play = row->Find("Play")->GetComponent<UiRect>()->WorldRect();
+      const ui::Rect name = row->Find("Name")->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(play.x1 <= name.x0 || play.x0 >= name.x1);
+      EXPECT_FALSE(row->Find("Name")->GetComponent<UiText>()->Mesh().truncated);
       const int total = older->TotalFunds();
       if (c.byKeys) {
         // Up from the way on reaches the row, down goes back, and Return on it plays the video.
@@ -1023,6 +1030,12 @@ TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) 
       EXPECT_TRUE(older->VideoOfferWatched());
       EXPECT_FALSE(row->ActiveSelf());
       EXPECT_TRUE(older->videoWatchedImage->ActiveSelf());
+      UiText* mark = older->videoWatchedImage->GetComponent<UiText>();
+      ASSERT_TRUE(mark);
+      EXPECT_TRUE(Until([&] { return mark->Text() == Localize("labelPrizeDoubled"); }))
+          << mark->Text();
+      Ui().Canvas()->Rebuild();
+      EXPECT_FALSE(mark->Mesh().truncated) << "drawn cut short";
       const std::string doubled = std::to_string(total + std::stoi(c.adds));
       UiText* shown = older->rewardsView->totalCashCount.get();
       ASSERT_TRUE(shown);

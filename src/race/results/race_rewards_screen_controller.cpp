@@ -186,7 +186,9 @@ void RaceRewardsScreenController::WriteVideoBonus(int funds) {
   Ptr<wire::VideoOfferTypeConfig> config =
       offers ? offers->GetVideoOfferConfigByType(wire::VideoOfferType::FREE_MANAGER_USE) : nullptr;
   const int64_t percent = config ? config->RaceAwardInPercent() : 0;
-  label->SetText(RaceRewardsView::CashAmount(static_cast<int>(int64_t{funds} * percent / 100)));
+  // About what the video adds: the server's answer to the video says what it paid.
+  label->SetText("~" +
+                 RaceRewardsView::CashAmount(static_cast<int>(int64_t{funds} * percent / 100)));
 }
 
 void RaceRewardsScreenController::StartAppearance(bool consumablesShown) {
