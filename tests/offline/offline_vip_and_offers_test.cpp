@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/injector.h"
+#include "drift/drift_realtime_managers.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_lobby_requests_manager.h"
@@ -21,6 +22,8 @@
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/Consumable.h"
 #include "wire/DriftRaceDetails.h"
+#include "wire/DriftRealtimeRaceEndResponse.h"
+#include "wire/DriftRealtimeResult.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
@@ -246,6 +249,39 @@ TEST_F(OfflineSubstitutesTest, TheDoubleRewardVideoPaysTheWonRacesPrizeAgainOnce
   ASSERT_TRUE(career && career->RaceResult());
   ASSERT_FALSE(career->RaceResult()->Win());
   EXPECT_EQ(watch(), 0);
+}
+
+// Offline a live drift race pays nothing, so the double-reward video after it pays nothing
+// either, not the prize of the race before it that was left undoubled.
+TEST_F(OfflineSubstitutesTest, TheDoubleRewardAfterALiveDriftRacePaysNothing) {
+  auto requests = New<OfflineLobbyRequestsManager>();
+  DependencyInjector::InjectObject(*requests);
+  auto run = New<wire::DriftRaceDetails>();
+  run->SetTotalScore(147);
+  Ptr<wire::SeasonRaceEndResponse> season;
+  requests->EndRaceLeagueTournament(
+      "t", nullptr, run, false,
+      {{requests, [&](Ptr<wire::SeasonRaceEndResponse> r) { season = r; }}}, {});
+  ASSERT_TRUE(season && season->RaceResult()->Awards()->OriginalFunds() > 0);
+  // The season's video is left unwatched; a live drift race follows.
+  auto live = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+  ASSERT_TRUE(live);
+  Ptr<wire::DriftRealtimeRaceEndResponse> ended;
+  live->SendRaceEndRequest(
+      "offline-drift", run,
+      {{Keep{offers_}, [&](Ptr<wire::DriftRealtimeRaceEndResponse> r) { ended = r; }}}, {});
+  ASSERT_TRUE(ended && ended->Result() && ended->Result()->Awards());
+  EXPECT_EQ(ended->Result()->Awards()->TotalFunds(), 0);
+  const int32_t before = Record()->Funds();
+  Ptr<wire::VideoOfferOrderConfirmResponse> answer;
+  VideoOfferDetails race;
+  race.eventType = wire::EventType::DRIFT_REALTIME;
+  offers_->Activate(
+      wire::VideoOfferType::FREE_MANAGER_USE,
+      {{Keep{offers_}, [&](const Ptr<wire::VideoOfferOrderConfirmResponse>& r) { answer = r; }}},
+      race);
+  for (int i = 0; i < 600 && !answer; ++i) runtime_.Frame();
+  EXPECT_EQ(Record()->Funds(), before);
 }
 
 TEST_F(OfflineSubstitutesTest, ASeasonTicketVideoLeavesOneTicketOfItsSeason) {

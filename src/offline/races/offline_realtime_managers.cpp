@@ -18,6 +18,7 @@
 #include "net/client.h"
 #include "net/opponent_game_wrapper.h"
 #include "net/requests/response_handler.h"
+#include "offline/offline_world.h"
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -542,11 +543,13 @@ void OfflineDriftRealtimeGameManager::SendRaceEndRequest(
     result->SetWin(own > *rival);
     result->SetDraw(own == *rival);
   }
-  // Nothing was staked and the offline world pays no prize for this race: the awards are nil.
+  // Nothing was staked and the offline world pays no prize for this race: the awards are nil,
+  // and no double-reward video after it pays the prize of the race before.
   auto awards = New<wire::RaceAwards>();
   awards->SetOriginalFunds(0);
   awards->SetTotalFunds(0);
   result->SetAwards(awards);
+  if (world) world->lastRacePrize = 0;
   // The offline league counts every race ten points up, as the drag league does.
   result->SetLeagueScoreBefore(0);
   result->SetLeagueScoreNow(10);

@@ -14,6 +14,7 @@
 #include "wire/RaceTrack.h"
 
 class DriftManager;
+class OfflineWorld;
 class ResponseHandler;
 
 class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
@@ -111,6 +112,7 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
 
   Inject<OfflineRaceBuilders> races{this};
   Inject<DriftManager> driftManager{this};
+  Inject<OfflineWorld> world{this};
 
   // The race replays the recorded opponent of the replay data.
   const TypeInfo& RaceType() const override;
