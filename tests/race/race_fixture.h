@@ -28,6 +28,7 @@ class TestTwoCarRace : public TwoCarRace {
   REFLECTED;
 
  public:
+  using TwoCarRace::BeginEndRequest;
   vehicle::VehicleDesc playerDesc, opponentDesc;
   float nitroTorque = 0, nitroTime = 0;
   bool endRequestFails = false;

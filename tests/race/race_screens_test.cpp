@@ -19,6 +19,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/catalogue/cars.h"
@@ -45,6 +46,7 @@
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/button_highlighter.h"
+#include "ui/widgets/ticker.h"
 #include "wire/BonusAward.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
@@ -722,6 +724,118 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
     const ui::Rect car = rect(them->carImage->GameObject()->Parent()->GetComponent<UiRect>());
     EXPECT_TRUE(button.x0 >= car.x1 || button.y1 <= car.y0)
         << "like " << button.x0 << ".." << button.x1 << " car " << car.x0 << ".." << car.x1;
+  }
+}
+
+// A won race's awards are already in the profile as the result opens: the top bar keeps the
+// wallet from before the race's end while the total counts up, and counts up to the profile's
+// once the total has landed; leaving before then shows the profile's wallet at once.
+TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheTotalToCountUpBeforeCountingUpItself) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->intro && screen->rewardsView);
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel);
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 7, "hash");
+  settings->SetProfile(profile);
+  // The race's end goes with 1,000 in the wallet.
+  profile->SetFunds(1000);
+  if (!Race().WalletBeforeEnd()) Race().BeginEndRequest();
+  const auto before = Race().WalletBeforeEnd();
+  ASSERT_TRUE(before);
+  ASSERT_EQ(before->first, 1000);
+  auto wallet = [&]() -> int64_t {
+    std::string digits;
+    for (char c : bar->fundsLabel->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+  };
+  auto opponent = New<FullStatistics>();
+  opponent->Time = 10.5f;
+  for (bool leaveEarly : {false, true}) {
+    SCOPED_TRACE(leaveEarly ? "left before the total landed" : "stayed");
+    // The end's answer paid 100 into the profile, and the bar shows the profile's.
+    profile->SetFunds(before->first + 100);
+    bar->UpdateProfileInfo(profile);
+    auto stats = WonWithCollectedFunds(100);
+    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+                 false, true, nullptr);
+    if (!screen->Shown()) Ui().Open(screen);
+    Frame();
+    ASSERT_TRUE(screen->intro->IsPlaying());
+    EXPECT_EQ(wallet(), before->first) << "the wallet waits for the total";
+    // A profile update meanwhile leaves it waiting.
+    bar->UpdateProfileInfo(profile);
+    EXPECT_EQ(wallet(), before->first);
+    if (leaveEarly) {
+      screen->CloseScreen();
+      EXPECT_TRUE(Until([&] { return wallet() == before->first + 100; }))
+          << "left, the bar shows " << wallet();
+      break;
+    }
+    int64_t highest = wallet();
+    while (screen->intro->IsPlaying()) {
+      EXPECT_EQ(wallet(), before->first) << "shown " << screen->rewardsView->totalCashCount->Text();
+      Frame();
+    }
+    ASSERT_TRUE(Until([&] {
+      highest = std::max(highest, wallet());
+      return wallet() == before->first + 100;
+    })) << "the wallet counted up to the profile's";
+    EXPECT_EQ(highest, before->first + 100);
+  }
+  settings->SetProfile(nullptr);
+}
+
+// A ticker that comes in over the result (a race pass tier reached, say) hangs over the awards
+// panel's title, clear of the winner's badge, both cards' names, times, cars and bands, the
+// award rows and the way on.
+TEST_F(RaceScreensTest, ATickerOverTheResultLeavesTheWinnersBadgeAndTheCardsClear) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
+  auto opponent = New<FullStatistics>();
+  opponent->Time = 10.5f;
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    auto stats = WonWithCollectedFunds(100);
+    stats->Time = won ? 10.25f : 11.25f;
+    stats->Winner = won;
+    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+                 false, true, nullptr);
+    ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+    Ticker* ticker = Ui().GetTicker();
+    ASSERT_NE(ticker, nullptr);
+    ticker->Show(
+        TickerConfigBuilder().AddHeader("RACE PASS").AddMessage("New tier reached!").Config());
+    ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+    Ui().Canvas()->Rebuild();
+    const ui::Rect banner = ticker->banner->WorldRect();
+    const glm::vec2 canvas = Ui().Canvas()->CanvasSize();
+    EXPECT_GE(banner.x0, 0.0f);
+    EXPECT_LE(banner.x1, canvas.x);
+    int checked = 0;
+    auto clear = [&](SceneObject* o) {
+      if (!o || !o->ActiveInHierarchy()) return;
+      const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+      ++checked;
+      EXPECT_FALSE(banner.x0 < r.x1 && r.x0 < banner.x1 && banner.y0 < r.y1 && r.y0 < banner.y1)
+          << "the ticker lies over " << o->Path();
+    };
+    for (RaceResultOpponentInfo* card : {static_cast<RaceResultOpponentInfo*>(
+                                             screen->raceResultPlayersView->playerResultInfo.get()),
+                                         screen->raceResultPlayersView->opponentResultInfo.get()}) {
+      for (const char* path : {"Face/Badge", "Face/Name", "Face/Team", "Face/Time", "Face/Avatar",
+                               "Face/Car", "Face/Record", "Band"})
+        clear(card->GameObject()->Find(path));
+    }
+    for (const auto& row : screen->rewardsList->Children()) clear(row.get());
+    clear(screen->GameObject()->Find("Rewards/Total"));
+    clear(screen->continueButton.get());
+    EXPECT_GE(checked, 14);
+    ticker->CloseImmidiate();
+    Frames(2);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 class RaceRewardsScreenController;
 class WinRaceScreenController;
@@ -109,6 +110,12 @@ class TwoCarRace : public DragRace {
 
   // The whole end of the race has run: the result view is open (or the race was left).
   bool ResultShown() const { return resultShown_; }
+  // The wallet (cash, gold) as the race's end was sent, before what it paid or charged; none
+  // before then.
+  std::optional<std::pair<int32_t, int32_t>> WalletBeforeEnd() const {
+    if (!endSent_) return std::nullopt;
+    return std::pair{fundsBefore_, premiumFundsBefore_};
+  }
 
  protected:
   void InitCars();

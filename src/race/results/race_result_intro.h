@@ -97,6 +97,8 @@ class RaceResultIntro : public Component {
   // Jumps to the end of a running sequence.
   void Finish();
   bool IsPlaying() const { return introRunning_ || rewardsRunning_; }
+  // Play was asked while the screen was switched off: it plays once it is switched on.
+  bool PlayPending() const { return pendingPlay_; }
   Timeline ComputeTimeline(int cards, int cars, bool winnerAmongCars) const;
 
   void OnEnable() override;

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "net/client.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -212,7 +213,45 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   countTime_ = 0;
   if (view && view->IsRewardsPanelVisible()) view->SetDisplayedTotal(0);
   ChooseWayOn();
+  HoldWalletForTheCount();
   PlayIntro();
+}
+
+void RaceResultScreen::HoldWalletForTheCount() {
+  auto* race = dynamic_cast<TwoCarRace*>(race_.get());
+  const auto before = race ? race->WalletBeforeEnd() : std::nullopt;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  UIManager* ui = DependencyInjector::Has<UIManager>()
+                      ? DependencyInjector::Resolve<UIManager>().get()
+                      : nullptr;
+  TopPanel* bar = ui ? ui->GetTopPanel() : nullptr;
+  RaceRewardsView* view = rewardsView.get();
+  walletHeld_ = false;
+  // Only a total that counts up holds the wallet; without one the bar shows the profile's.
+  if (!before || !profile || !bar || !view || !view->IsRewardsPanelVisible() || total_ == 0) return;
+  if (before->first == profile->Funds() && before->second == profile->PremiumFunds()) return;
+  bar->HoldWallet(this, before->first, before->second);
+  walletHeld_ = true;
+}
+
+void RaceResultScreen::CountWalletUpAfterTheTotal() {
+  if (!walletHeld_) return;
+  walletHeld_ = false;
+  UIManager* ui = DependencyInjector::Has<UIManager>()
+                      ? DependencyInjector::Resolve<UIManager>().get()
+                      : nullptr;
+  if (TopPanel* bar = ui ? ui->GetTopPanel() : nullptr) bar->CountHeldWalletUp(this);
+}
+
+void RaceResultScreen::OnHide() {
+  // Leaving before the total has landed shows the wallet as it is.
+  if (!walletHeld_) return;
+  walletHeld_ = false;
+  UIManager* ui = DependencyInjector::Has<UIManager>()
+                      ? DependencyInjector::Resolve<UIManager>().get()
+                      : nullptr;
+  if (TopPanel* bar = ui ? ui->GetTopPanel() : nullptr) bar->ReleaseWallet(this);
 }
 
 void RaceResultScreen::ChooseWayOn() {
@@ -272,8 +311,14 @@ void RaceResultScreen::AddRewardRow(const std::string& name, const std::string& 
 }
 
 void RaceResultScreen::Update() {
-  if (intro) return;
-  if (countTime_ >= kCountSeconds) return;
+  if (RaceResultIntro* in = intro.get()) {
+    if (walletHeld_ && !in->IsPlaying() && !in->PlayPending()) CountWalletUpAfterTheTotal();
+    return;
+  }
+  if (countTime_ >= kCountSeconds) {
+    CountWalletUpAfterTheTotal();
+    return;
+  }
   countTime_ = std::min(kCountSeconds, countTime_ + static_cast<float>(Time::unscaledDeltaTime()));
   float share = countTime_ / kCountSeconds;
   // Ease out: fast at first, settling on the figure.

@@ -99,6 +99,7 @@ class RaceResultScreen : public ScreenController {
   void OnAwake() override;
   void OnBackPressed() override;
   void Update() override;
+  void OnHide() override;
   // Going to the background tells the career funnel how long the screen was up, unless an ad
   // from this screen sent the game there; coming back forgets the ad.
   void OnApplicationPause(bool paused) override;
@@ -119,6 +120,10 @@ class RaceResultScreen : public ScreenController {
   void PlaceCards(bool besideAwards);
   // The screen's choice for keys and pad: the first way on that the race shows.
   void ChooseWayOn();
+  // The top bar keeps the wallet from before the race's awards while the total counts up to
+  // them, and counts it up once the total has landed.
+  void HoldWalletForTheCount();
+  void CountWalletUpAfterTheTotal();
 
   Ref<DragRace> race_;
   Callback<> restartAction_;
@@ -128,6 +133,7 @@ class RaceResultScreen : public ScreenController {
   int total_ = 0;
   int shownTotal_ = 0;
   float countTime_ = 0;
+  bool walletHeld_ = false;
 
   bool continued_ = false;
   // The new search costs more than the player has.
