@@ -390,6 +390,10 @@ void UiInputField::SetText(std::string t) {
     cps.resize(character_limit);
   }
   std::string clean = text::EncodeUtf8(cps);
+  if (all_selected_) {
+    all_selected_ = false;
+    Show();
+  }
   if (clean == text) return;
   text = std::move(clean);
   Show();
@@ -421,10 +425,23 @@ bool UiInputField::Accepts(char32_t c, const std::u32string& current) const {
   }
 }
 
+void UiInputField::SelectAll() {
+  if (!editing_ || text.empty() || all_selected_) return;
+  all_selected_ = true;
+  Show();
+}
+
 void UiInputField::Type(std::string_view typed) {
   std::u32string cps = text::DecodeUtf8(text);
+  const bool was_marked = all_selected_;
   bool submit = false;
   for (char32_t c : text::DecodeUtf8(typed)) {
+    // The marked text goes with the first erase or character that the field takes.
+    if (all_selected_ && (c == '\b' || Accepts(c, U""))) {
+      all_selected_ = false;
+      cps.clear();
+      if (c == '\b') continue;
+    }
     if (c == '\b') {
       if (!cps.empty()) cps.pop_back();
     } else if (c == '\n' || c == '\r') {
@@ -436,10 +453,14 @@ void UiInputField::Type(std::string_view typed) {
   }
   std::string next = text::EncodeUtf8(cps);
   const bool edited = next != text;
+  const bool unmarked = was_marked && !all_selected_;
   if (edited) text = std::move(next);
   // Return ends the edit, so that the keys move on from the field as from any other control.
-  if (submit) editing_ = false;
-  if (edited || submit) Show();
+  if (submit) {
+    editing_ = false;
+    all_selected_ = false;
+  }
+  if (edited || submit || unmarked) Show();
   if (edited) changed.Fire(text);
   if (submit) submitted.Fire(text);
 }
@@ -459,11 +480,14 @@ void UiInputField::Show() {
         shown.clear();
         for (size_t i = 0; i < count; ++i) shown += "\u2022";
       }
-      t->SetText(hint ? placeholder : shown + (editing_ ? "|" : ""));
+      // The marked text stands without the caret, which comes back at its end once it goes.
+      t->SetText(hint ? placeholder : shown + (editing_ && !all_selected_ ? "|" : ""));
     }
   }
-  // The hint reads softer than typed text, under whatever state the control is in.
-  if (auto* styled = GetComponent<UiStyled>()) styled->SetRestState(hint ? "hint" : "");
+  // The hint reads softer than typed text, under whatever state the control is in; marked
+  // text lies on the marked fill.
+  if (auto* styled = GetComponent<UiStyled>())
+    styled->SetRestState(hint ? "hint" : all_selected_ ? "marked" : "");
 }
 
 void UiInputField::SetPlaceholder(std::string p) {
@@ -490,6 +514,7 @@ void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
       if (interactable) {
         if (!editing_) before_edit_ = text;
         editing_ = true;
+        all_selected_ = false;
         Show();
       }
       return;
@@ -497,6 +522,7 @@ void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
       // The edit is dropped: the text goes back to what it was, and nothing is submitted.
       if (editing_) {
         editing_ = false;
+        all_selected_ = false;
         std::string before = std::move(before_edit_);
         before_edit_.clear();
         if (before != text) {
@@ -511,6 +537,7 @@ void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
     case UiEventKind::Deselect:
       if (editing_) {
         editing_ = false;
+        all_selected_ = false;
         Show();
         submitted.Fire(text);
       }

@@ -165,6 +165,9 @@ class UiInputField : public UiSelectable {
   // the field held when the edit began.
   void Type(std::string_view typed);
   bool Editing() const { return editing_; }
+  // Marks the whole text while it is edited (Ctrl+A): the next typed character or erase
+  // replaces it. Shown in the style's "marked" look; any other end of the edit unmarks it.
+  void SelectAll();
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
@@ -174,6 +177,7 @@ class UiInputField : public UiSelectable {
   bool Accepts(char32_t c, const std::u32string& current) const;
   void Show();
   bool editing_ = false;
+  bool all_selected_ = false;
   std::string before_edit_;  // the text when the edit began, which back gives back
 };
 

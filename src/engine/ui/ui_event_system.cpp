@@ -278,6 +278,10 @@ void UiEventSystem::ReadInput() {
   UiInputField* field = sel ? sel->GetComponent<UiInputField>() : nullptr;
   if (field && field->Editing()) {
     if (!in.TextInputActive()) in.StartTextInput();
+    // Ctrl+A marks the whole text; a Ctrl let go within A's frame was held for it too.
+    auto ctrl = [&in](Key k) { return in.GetKey(k) || in.GetKeyDown(k) || in.GetKeyUp(k); };
+    if (in.GetKeyDown(Key::A) && (ctrl(Key::LeftControl) || ctrl(Key::RightControl)))
+      field->SelectAll();
     if (!in.InputString().empty()) field->Type(in.InputString());
     // Escape ends the edit, dropping what was typed in it.
     if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(JoystickButton(1))) {

@@ -403,6 +403,12 @@ glm::vec2 CanvasInputModule::NavigationVector(Input& in) {
   return nav;
 }
 
+bool CanvasInputModule::CtrlA(Input& in) {
+  // A quick hand lets Ctrl go within the frame A went down in: it counts as held then too.
+  auto ctrl = [&in](Key k) { return in.GetKey(k) || in.GetKeyDown(k) || in.GetKeyUp(k); };
+  return in.GetKeyDown(Key::A) && (ctrl(Key::LeftControl) || ctrl(Key::RightControl));
+}
+
 bool CanvasInputModule::SelectReleased(Input& in) const {
   return in.GetKeyUp(Key::Return) || in.GetKeyUp(Key::KeypadEnter) ||
          PadButtonState(in, PadButton::A, true);
@@ -430,6 +436,7 @@ void CanvasInputModule::Navigate(Input& in) {
     // A Return let go within the same frame has had its release already.
     for (Key enter : {Key::Return, Key::KeypadEnter})
       if (in.GetKeyDown(enter) && in.GetKey(enter)) returnEndedEdit_ = true;
+    if (CtrlA(in)) field->SelectAll();
     if (!in.InputString().empty()) field->Type(in.InputString());
     // Back while editing ends the edit and nothing else: the field takes its text back, and
     // only the next back leaves the screen.
@@ -453,15 +460,21 @@ void CanvasInputModule::Navigate(Input& in) {
                    : nullptr;
   if (idle && idle->Interactable() && (fieldObject == sel || IsRaycastable(fieldObject))) {
     if (!in.TextInputActive()) in.StartTextInput();
+    // BackSpace and Ctrl+A begin the edit too (the field where an alert handed the keys back
+    // erases and marks as it takes letters); Return is left to press the field.
     std::string typed;
     for (char c : in.InputString())
-      if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) typed += c;
-    if (!typed.empty()) {
+      if (c == '\b' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) typed += c;
+    const bool selectAll = CtrlA(in);
+    if (!typed.empty() || selectAll) {
       keysInUse_ = true;
       SetSelected(fieldObject);
       UiPointer p;
       UiEventSystem::Send(fieldObject, UiEventKind::Submit, p);
-      if (idle->Editing()) idle->Type(typed);
+      if (idle->Editing()) {
+        if (selectAll) idle->SelectAll();
+        idle->Type(typed);
+      }
       return;
     }
   } else if (in.TextInputActive()) {

@@ -90,6 +90,8 @@ class CanvasInputModule : public Component {
   void RestrictedNavigate(glm::vec2 nav, bool select);
   glm::vec2 NavigationVector(Input& in);
   bool SelectReleased(Input& in) const;
+  // Ctrl+A went down this frame: the field being edited marks its whole text.
+  static bool CtrlA(Input& in);
   // The control a press at this point would click, or null.
   SceneObject* ControlAt(glm::vec2 pixel) const;
   bool PressAllowed(glm::vec2 pixel) const;

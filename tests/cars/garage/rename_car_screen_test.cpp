@@ -159,6 +159,71 @@ TEST_F(RenameCarScreenTest, TheModelsOwnNameKeepsItAndBackCancelsOnce) {
   EXPECT_FALSE(named_);
 }
 
+// By keys alone: the alert that refuses a name hands the keys back to the field, where
+// BackSpace erases as letters add (the first key of either begins the edit again), and Ctrl+A
+// takes the whole text, which the next letter or BackSpace replaces.
+TEST_F(RenameCarScreenTest, AfterARefusalTheFieldEditsByKeysAndCtrlATakesItsWholeText) {
+  RenameCarScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  UiInputField* field = screen->_carNameInput.get();
+  auto type = [this](const char* text) {
+    for (const char* c = text; *c; ++c) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = *c;
+      Frame({typed});
+    }
+  };
+  auto backspace = [this](int n) {
+    for (int i = 0; i < n; ++i) Tap(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  };
+  // Held over frames, or pressed and let go within one frame, as a quick hand does.
+  auto selectAll = [this](bool oneFrame) {
+    const SDL_Event ctrlDown = Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    const SDL_Event ctrlUp = Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    if (oneFrame) {
+      Frame({ctrlDown, Key(SDL_SCANCODE_A, SDLK_a, true), Key(SDL_SCANCODE_A, SDLK_a, false),
+             ctrlUp});
+      Frames(2);
+      return;
+    }
+    Frame({ctrlDown});
+    Tap(SDL_SCANCODE_A, SDLK_a);
+    Frame({ctrlUp});
+  };
+  Ui().InputModule()->SetSelected(field->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(field->Editing());
+  backspace(8);
+  type("My#Car");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Alert* alert = ShownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message->Text(), Localize("labelCarNameInvalidCharacters"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  ASSERT_FALSE(Ui().GetAlert()->Shown());
+  EXPECT_EQ(field->Text(), "My#Car");
+
+  backspace(4);
+  EXPECT_EQ(field->Text(), "My") << "BackSpace after the alert";
+  type(" Car");
+  EXPECT_EQ(field->Text(), "My Car");
+
+  selectAll(false);
+  type("Night Run");
+  EXPECT_EQ(field->Text(), "Night Run") << "a letter after Ctrl+A replaces the whole text";
+  selectAll(true);
+  backspace(1);
+  EXPECT_EQ(field->Text(), "") << "BackSpace after Ctrl+A erases the whole text";
+  type("Dusk");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Closed());
+  ASSERT_TRUE(named_);
+  EXPECT_EQ(*named_, "Dusk");
+}
+
 // A catalogue car without a brand name of its own is headed by its brand's name and logo,
 // beside its class badge.
 TEST_F(RenameCarScreenTest, TheHeaderNamesTheBrandOfACarWithoutABrandName) {
