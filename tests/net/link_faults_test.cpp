@@ -290,7 +290,11 @@ TEST_F(LinkFaultsTest, EachFailedRegistrationOffersTryAgainWhichRegistersOnceThe
     server_->Control("clear");
     Press(alert->positiveButton.get());
     auto login = DependencyInjector::Resolve<LoginManager>();
-    ASSERT_TRUE(Await([&] { return login->IsPlayerCreated(); }));
+    // Past the lobby sync with nothing out: a request of this launch still on its way would
+    // take the next case's fault in place of that launch's registration.
+    ASSERT_TRUE(Await([&] {
+      return login->IsPlayerCreated() && Saves()->UsersOnline != 0 && !Client()->Active();
+    }));
     ASSERT_TRUE(Saves()->Profile());
     EXPECT_TRUE(ClientErrors().empty()) << ClientErrors()[0];
     Quit();
