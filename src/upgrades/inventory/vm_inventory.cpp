@@ -53,7 +53,6 @@
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
-#include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -1168,15 +1167,14 @@ void VMInventory::InstallStored(const Ptr<InventoryItemModel>& model) {
   if (!bp) return;
   marketManager->FilterStorageBlueprints.Clear();
   marketManager->FilterStorageImprovers.Clear();
-  // The garage opens on the upgrade categories and the category's install screen over them,
-  // with the blueprint chosen; back returns to the categories.
+  // The garage opens on the category's install screen alone, with the blueprint chosen, as a
+  // category chosen in the garage does; its back opens the upgrade categories.
   const wire::UpgradeCategory category = bp->Category();
   const int32_t itemId = model->Id();
   Ptr<UIManager> ui = uiManager.ptr();
-  ui->LoadScene<UpgradeCategoriesScreen>(
-      SceneName::Garage, {{Keep{ui}, [ui, category, itemId](UpgradeCategoriesScreen*) {
-                             if (auto* screen = ui->Open<UpgradesScreenController>())
-                               screen->Init(category, itemId);
+  ui->LoadScene<UpgradesScreenController>(
+      SceneName::Garage, {{Keep{ui}, [category, itemId](UpgradesScreenController* screen) {
+                             if (screen) screen->Init(category, itemId);
                            }}});
 }
 

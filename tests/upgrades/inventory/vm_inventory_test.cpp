@@ -1775,6 +1775,10 @@ TEST_F(VMInventoryTest, InstallingAStoredBlueprintOpensItsCategoryInTheGarageWit
   EXPECT_EQ(chosen->DataModel->Category, wire::UpgradeCategory::INTAKE);
   ASSERT_NE(chosen->DataModel->InventoryItem, nullptr);
   EXPECT_EQ(chosen->DataModel->InventoryItem->Id(), blueprint->Id());
+  // The install screen stands alone: the categories are not drawn under it.
+  Frames(30);
+  auto* categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+  EXPECT_TRUE(categories == nullptr || !categories->Shown());
   Escape();
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<UpgradeCategoriesScreen>() != nullptr; }));
 }
