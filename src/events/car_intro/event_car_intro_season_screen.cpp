@@ -242,7 +242,7 @@ void EventCarIntroSeasonScreen::InitBriefing() {
   // The available panel shows only for a raceable event with the right car.
   ShowOf(availablePanel, false);
   if (model->IsCompleted) {
-    if (Planimator* animator = carInfoAnimator.get()) animator->Play(completedState);
+    PlayCarInfoState(completedState);
   } else if (TryOpenAvailableCarInfo()) {
     OpenAvailableCarInfo();
   }
@@ -281,7 +281,30 @@ void EventCarIntroSeasonScreen::UpdateRacesLeft(const GameCarIntroEventModel& mo
 void EventCarIntroSeasonScreen::OpenAvailableCarInfo() {
   InitAvailableState();
   ShowOf(availablePanel, true);
-  if (Planimator* animator = carInfoAnimator.get()) animator->Play(availableState);
+  PlayCarInfoState(availableState);
+}
+
+void EventCarIntroSeasonScreen::PlayCarInfoState(const std::string& state) {
+  Planimator* animator = carInfoAnimator.get();
+  if (!animator) return;
+  if (Shown()) {
+    pendingCarInfoState_.clear();
+    animator->Play(state);
+    return;
+  }
+  // Until the screen itself is up (it is filled before its fade-in starts), the panel's own
+  // motion would be lost in that fade: the panel holds its first frame and moves once the
+  // screen is shown. A second fill before then replaces the state that waits.
+  animator->Sample01(state, 0);
+  const bool waiting = !pendingCarInfoState_.empty();
+  pendingCarInfoState_ = state;
+  if (waiting) return;
+  OnShown += {this, [this] {
+                std::string waited = std::move(pendingCarInfoState_);
+                pendingCarInfoState_.clear();
+                if (Planimator* shown = carInfoAnimator.get(); shown && !waited.empty())
+                  shown->Play(waited);
+              }};
 }
 
 bool EventCarIntroSeasonScreen::TryOpenAvailableCarInfo() {

@@ -132,9 +132,13 @@ class EventCarIntroSeasonScreen : public EventBriefingBaseV2 {
   void StartPreparedRace();
   bool TryOpenAvailableCarInfo();
   void OpenAvailableCarInfo();
+  // Plays a state of the car-info animator where a player sees it: at once on a shown screen,
+  // once the screen's own fade-in has ended otherwise.
+  void PlayCarInfoState(const std::string& state);
   void InitAvailableState();
   void InitEventTimer();
   Ptr<PlayerCar> fittingCar_;
   std::optional<int32_t> eventCarId_;
-  bool preparing_ = false;  // a press asked for fresh rivals and waits for them
+  bool preparing_ = false;           // a press asked for fresh rivals and waits for them
+  std::string pendingCarInfoState_;  // the car-info state that waits for the fade-in to end
 };

@@ -112,17 +112,23 @@ TEST_F(EventCarIntroSeasonTest, TheStageRewardKeepsItsCaptionAndTheRacePanelCome
   introduction->Thrift()->SetRaceWildcardAwards(cards);
   ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
   EventCarIntroSeasonScreen* screen = nullptr;
-  float faintest = 1;  // the panel's opacity, the least seen while it came in
+  bool movedWhileFading = false;  // the panel's motion, lost in the screen's own fade-in
   ASSERT_TRUE(Until([&] {
     screen = Ui().GetScreen<EventCarIntroSeasonScreen>();
     if (!screen) return false;
-    if (screen->availablePanel->GameObject()->ActiveInHierarchy())
-      faintest = std::min(faintest, screen->availablePanel->GetComponent<CanvasGroup>()->Alpha());
+    if (!screen->Shown() && screen->carInfoAnimator && screen->carInfoAnimator->Playing())
+      movedWhileFading = true;
     return screen->Shown() && !screen->loadingGO->ActiveSelf() &&
            screen->availablePanel->GameObject()->ActiveInHierarchy();
   }));
   ASSERT_TRUE(screen->carInfoAnimator);
-  Frames(60);
+  EXPECT_FALSE(movedWhileFading);
+  // The panel comes in on the shown screen, from faint.
+  float faintest = 1;
+  for (int frame = 0; frame < 60; ++frame) {
+    faintest = std::min(faintest, screen->availablePanel->GetComponent<CanvasGroup>()->Alpha());
+    Frames(1);
+  }
   EXPECT_LT(faintest, 0.5f);
   EXPECT_FLOAT_EQ(screen->availablePanel->GetComponent<CanvasGroup>()->Alpha(), 1);
   SceneObject* stage = screen->availablePanel->stageRewards->GameObject();
@@ -154,19 +160,24 @@ TEST_F(EventCarIntroSeasonTest, ACompletedEventStampsTheCarsPanel) {
   introduction->Thrift()->SetState(wire::EventState::COMPLETED);
   ASSERT_TRUE(OpenTile(wire::EventType::CAR_INTRODUCTION));
   EventCarIntroSeasonScreen* screen = nullptr;
-  float largest = 0;  // the stamp's scale, the largest seen while it came down
+  bool movedWhileFading = false;  // the stamp's motion, lost in the screen's own fade-in
   SceneObject* stamp = nullptr;
   ASSERT_TRUE(Until([&] {
     screen = Ui().GetScreen<EventCarIntroSeasonScreen>();
     if (!screen) return false;
+    if (!screen->Shown() && screen->carInfoAnimator && screen->carInfoAnimator->Playing())
+      movedWhileFading = true;
     stamp = screen->GameObject()->Find("Content/Car/Completed");
-    if (stamp && stamp->ActiveInHierarchy())
-      largest = std::max(largest, stamp->GetComponent<UiRect>()->ScaleX());
-    return screen->Shown() && !screen->loadingGO->ActiveSelf() && stamp &&
-           stamp->ActiveInHierarchy();
+    return screen->Shown() && !screen->loadingGO->ActiveSelf() && stamp;
   }));
+  EXPECT_FALSE(movedWhileFading);
+  // The stamp comes down on the shown screen, from large.
   auto* rect = stamp->GetComponent<UiRect>();
-  Frames(60);
+  float largest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (stamp->ActiveInHierarchy()) largest = std::max(largest, rect->ScaleX());
+    Frames(1);
+  }
   EXPECT_GT(largest, 1.2f);
   EXPECT_FLOAT_EQ(rect->ScaleX(), 1);
   EXPECT_FLOAT_EQ(stamp->GetComponent<CanvasGroup>()->Alpha(), 1);
