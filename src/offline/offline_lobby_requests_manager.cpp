@@ -441,6 +441,10 @@ void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
     response->RaceResult()->SetWin(driftRaceDetails->TotalScore() > kDriftGroupLeaderPoints);
     response->RaceResult()->SetAwards(
         raceBuilders->CreateRaceAwards(CurrentCar(settings.get()), wire::EventType::SEASON));
+    // A won run pays a member of a team its level's bonus on the run's funds, as online.
+    if (response->RaceResult()->Win())
+      OfflineRaceResult::PayTeamBonus(*response->RaceResult()->Awards(),
+                                      ActiveProfile(settings.get()).get(), settings.get());
   }
   CreditRaceFunds(response->Profile(), response->RaceResult());
   StoreRaceParts(response->Profile(), response->RaceResult(), world.get());

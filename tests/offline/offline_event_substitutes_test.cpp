@@ -25,6 +25,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "teams/leaderboards/leaderboard_manager.h"
+#include "teams/teams_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/Event.h"
@@ -64,6 +65,7 @@
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
+#include "wire/Team.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
@@ -335,6 +337,52 @@ TEST_F(OfflineEventsTest, TheRaceSetsRivalCardsShowWhatTheirRacesPay) {
     ASSERT_TRUE(event->RaceEndResponse() && event->RaceEndResponse()->Win());
     EXPECT_EQ(event->RaceEndResponse()->Awards()->TotalFunds(), shown);
   }
+}
+
+// As online, a member of a team is paid his team level's passive bonus (10 % at the offline
+// world's one level) on a won race set race: the awards' team bonus, which their total and the
+// wallet take with the race's funds. A lost race pays none, and neither does a player in no team.
+TEST_F(OfflineEventsTest, AWonRaceSetRacePaysATeamMemberHisTeamLevelsBonus) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  ASSERT_TRUE(profile && profile->PlayerCars && profile->PlayerCars->CurrentCar());
+  Ptr<GameEvent> event =
+      profile->PlayerCars->CurrentCar()->FindEventByType(wire::EventType::SPECIAL_RACE_SET);
+  ASSERT_TRUE(event);
+  events->OfflineModTimeForTests = 20.0f;
+  auto race = [&](int32_t ms) {
+    events->PrepareRace(event, {}, {});
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(ms);
+    events->EndRace(event, details, {}, {}, false, false);
+    return event->RaceEndResponse() ? event->RaceEndResponse()->Awards() : nullptr;
+  };
+
+  Ptr<wire::RaceAwards> alone = race(12000);
+  ASSERT_TRUE(alone && event->RaceEndResponse()->Win());
+  EXPECT_FALSE(alone->HasBonusFundsTeam()) << "a player in no team";
+
+  bool joined = false;
+  DependencyInjector::Resolve<TeamsManager>()->TeamJoin(
+      profile.get(), 1, nullptr, {{Keep{events}, [&](auto) { joined = true; }}}, {});
+  ASSERT_TRUE(joined && profile->HasTeam());
+
+  const int32_t before = profile->Funds();
+  Ptr<wire::RaceAwards> won = race(12000);
+  ASSERT_TRUE(won && event->RaceEndResponse()->Win());
+  const int32_t funds = won->OriginalFunds();
+  ASSERT_GT(funds, 0);
+  ASSERT_TRUE(won->HasBonusFundsTeam());
+  EXPECT_EQ(won->BonusFundsTeam(), funds * 10 / 100);
+  EXPECT_EQ(won->BonusFundsTeamInPercent(), 10);
+  EXPECT_EQ(won->TotalFunds(), funds + won->BonusFundsTeam());
+  EXPECT_EQ(profile->Funds(), before + funds + won->BonusFundsTeam()) << "the wallet";
+
+  const int32_t beforeLoss = profile->Funds();
+  Ptr<wire::RaceAwards> lost = race(25000);
+  ASSERT_TRUE(lost && !event->RaceEndResponse()->Win());
+  EXPECT_FALSE(lost->HasBonusFundsTeam());
+  EXPECT_EQ(profile->Funds(), beforeLoss);
 }
 
 // The player has not raced live yet: the league holds no score or place of his, and it ends with

@@ -385,6 +385,9 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
         awards->SetTotalFunds(prize->Funds());
       }
   }
+  // A member of a team is paid its level's bonus on a won race set race, as online.
+  if (event && awards && end->Win() && event->Type() == wire::EventType::SPECIAL_RACE_SET)
+    OfflineRaceResult::PayTeamBonus(*awards, profile.get(), settings.get());
   // What the result screen's double-reward video pays again.
   world->lastRacePrize = awards ? std::max(0, awards->OriginalFunds()) : 0;
   if (auto kept = OfflineRaceResult::KeepCarRecord(Current().get(), details))

@@ -5,9 +5,13 @@
 #include <limits>
 #include <string>
 
+#include "core/injector.h"
 #include "offline/offline_world.h"
+#include "offline/teams/offline_teams_manager.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
+#include "teams/team_rank_data.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/Career.h"
@@ -23,6 +27,7 @@
 #include "wire/RaceDetails.h"
 #include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
+#include "wire/Team.h"
 #include "wire/TorqueCurveSample.h"
 #include "wire/UpgradeResultData.h"
 #include "wire/WinRatio.h"
@@ -42,6 +47,25 @@ Ptr<wire::RaceAwards> PaidFor(const Ptr<wire::RaceAwards>& awards, bool won) {
   nothing->SetOriginalFunds(0);
   nothing->SetTotalFunds(0);
   return nothing;
+}
+
+int32_t PayTeamBonus(wire::RaceAwards& awards, const ::Profile* profile, Settings* settings) {
+  if (!profile || !profile->HasTeam() || profile->TeamId() == 0) return 0;
+  if (!DependencyInjector::Has<TeamsManager>()) return 0;
+  const auto teams = Cast<OfflineTeamsManager>(DependencyInjector::Resolve<TeamsManager>());
+  if (!teams || !teams->Teams()) return 0;
+  const wire::Team* team = nullptr;
+  for (const auto& held : *teams->Teams())
+    if (held && held->Id() == profile->TeamId()) team = held.get();
+  if (!team) return 0;
+  const int32_t percent = TeamRankData::GetTeamRank(team->Rating(), settings).PassiveBonusInPercent;
+  const int32_t funds = std::max(0, awards.OriginalFunds());
+  if (percent <= 0 || funds <= 0) return 0;
+  const int32_t bonus = static_cast<int32_t>(static_cast<int64_t>(funds) * percent / 100);
+  awards.SetBonusFundsTeam(bonus);
+  awards.SetBonusFundsTeamInPercent(percent);
+  awards.SetTotalFunds(std::max(0, awards.TotalFunds()) + bonus);
+  return bonus;
 }
 
 void StoreCollected(wire::Profile& profile, const wire::RaceAwards& awards, OfflineWorld& world) {

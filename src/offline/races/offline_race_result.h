@@ -10,6 +10,8 @@
 
 class OfflineWorld;
 class PlayerCar;
+class Profile;
+class Settings;
 namespace wire {
 class Career;
 class CarDetails;
@@ -30,6 +32,12 @@ bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds);
 // What a race pays its winner, or, for a loss, nothing: a lost race earns no funds, parts or
 // club points, as the server pays only the race it was won. Null stays null.
 Ptr<wire::RaceAwards> PaidFor(const Ptr<wire::RaceAwards>& awards, bool won);
+
+// What a team pays its member on a won race, as the server pays it: the passive bonus in percent
+// of the level its rating reached, on the race's funds, as the awards' team bonus and in their
+// total. A player in no team (or a team the offline world does not hold) gets nothing; so do
+// empty awards. Returns the bonus.
+int32_t PayTeamBonus(wire::RaceAwards& awards, const ::Profile* profile, Settings* settings);
 
 // What a won race collected, which its result screen lists, joins the profile's storage as a
 // server's answer holds it: each of the awards' inventory items a copy under an id of its own
