@@ -446,6 +446,36 @@ TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
   EXPECT_EQ(Text(me->engineProblem), Localize("labelSRMEngineBlown"));
 }
 
+// The winner's WINNER badge rides on the top edge of the player's card: all of it stands under
+// the top bar, which is drawn over the screen, and above the portrait and the name it heads.
+TEST_F(RaceResultScreenControllerTest, TheWinnersBadgeStandsWholeUnderTheTopBar) {
+  player->Winner = true;
+  player->Time = 10.482f;
+  opponent->Time = 10.917f;
+  auto* opened = Ui().Open<RaceResultScreenController>();
+  ASSERT_NE(opened, nullptr);
+  opened->Init(nullptr, player.get(), opponent.get(), wire::EventType::TEAM_WARS, nullptr, false,
+               true, false, nullptr);
+  UiRect* bar = Ui().GetTopPanel<UiRect>();
+  ASSERT_NE(bar, nullptr);
+  bar->GameObject()->SetActive(true);
+  Frames(40);
+  RaceResultMain* main = opened->resultMain.get();
+  ASSERT_TRUE(main->winAnimation && main->winAnimation->ActiveInHierarchy());
+  const ui::Rect badge = main->winAnimation->GetComponent<UiRect>()->WorldRect();
+  const float barBottom = bar->WorldRect().y1;
+  ASSERT_GT(barBottom, 0);
+  EXPECT_GE(badge.y0, barBottom) << "the badge's top " << badge.y0 << ", the bar's bottom "
+                                 << barBottom;
+  SceneObject* card = main->playerResultInfo->GameObject();
+  for (const char* under : {"Avatar", "Name"}) {
+    SCOPED_TRACE(under);
+    const ui::Rect below = card->Find(under)->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(badge.y1, below.y0) << "the badge's bottom over the card's " << under;
+  }
+  EXPECT_LE(badge.y0, card->GetComponent<UiRect>()->WorldRect().y0) << "on the card's top edge";
+}
+
 TEST_F(RaceResultScreenControllerTest, PanelsShowTheCarsAndEachPortraitThatLoaded) {
   Fill();
   RaceResultMain* main = screen->resultMain.get();
