@@ -423,7 +423,9 @@ void EventModelTile::UpdateTile() {
   Ptr<PlayerCar> car = CurrentCarOf(Settings.get());
   GameEvent = car ? car->FindEventByType(EventType) : nullptr;
   GameEventModel = GameEventManager->EventsList()->GetGameEventData(EventType, true);
-  if (GameEvent && ShouldPrepareEventModel()) {
+  // A fake model stands for a tournament the car holds no event of yet: its preparation asks
+  // for the team's registration state, which gives the day the tile names.
+  if (ShouldPrepareEventModel()) {
     GameEventManager->PrepareGameEvent(GameEventModel,
                                        {{this, &EventModelTile::UpdateTileWithModel}});
   } else {
@@ -1007,7 +1009,9 @@ void EventTileTeamTournament::UpdateTile() {
     InitLocked();
     return;
   }
-  if (GameEvent && ShouldPrepareEventModel()) {
+  // A fake model stands for a tournament the car holds no event of yet: its preparation asks
+  // for the team's registration state, which gives the day the tile names.
+  if (ShouldPrepareEventModel()) {
     InitLoading();
     GameEventManager->PrepareGameEvent(GameEventModel,
                                        {{this, &EventModelTile::UpdateTileWithModel}});

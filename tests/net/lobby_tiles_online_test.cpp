@@ -62,7 +62,7 @@ TEST_F(LobbyTilesOnlineTest, TheLuckyWheelStaysOpenAcrossANewConfiguration) {
 }
 
 // A team member whose team events the server opened finds the team tournament's tile open, ready
-// to register the team, once the join's answer is in.
+// to register the team, once the join's answer is in, on the tournament's day.
 TEST_F(LobbyTilesOnlineTest, TheTeamTournamentOpensOnceThePlayerJoinsATeam) {
   Register();
   LobbyOnTop();
@@ -87,6 +87,14 @@ TEST_F(LobbyTilesOnlineTest, TheTeamTournamentOpensOnceThePlayerJoinsATeam) {
   feature->UpdateTile();
   ASSERT_TRUE(Await([&] { return !tile->IsLoading() && !Client()->Active(); }));
   EXPECT_FALSE(tile->IsLocked()) << "the team tournament stays locked for a team member";
+  // While registration is open the car holds no tournament yet: the tile asks for the team's
+  // registration state and names the day the briefing names, the first.
+  SceneObject* line = tile->GameObject()->Find("Info/InfoLinesLayout/InfoLine0");
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->ActiveSelf());
+  auto texts = line->GetComponentsInChildren<UiText>(true);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front()->Text(), "01");
 }
 
 // The special race set the server opened for the player stands open on its tile, its first race
