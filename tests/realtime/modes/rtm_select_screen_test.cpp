@@ -353,6 +353,46 @@ TEST_F(RTMSelectScreenTest,
   EXPECT_GE(inSight, 8) << "two divisions in sight";
 }
 
+// The small prize cards of the divisions other than the player's are drawn large enough to read:
+// their amounts stand at least at three quarters of the size of the division's member count, the
+// size of the theme's smallest captions, where the cards were shrunk to half and their amounts
+// to a speck.
+TEST_F(RTMSelectScreenTest, TheTablesSmallPrizeCardsAmountsAreReadable) {
+  Events().SetRealtimeBetResponse(Events().CreateActiveLeague(600, 2), nullptr, nullptr, nullptr,
+                                  nullptr, nullptr);
+  RTMSelectScreen* screen = OpenSelect();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->DragEvent()->GameObject()->Find("Footer/Leaderboard"));
+  RTMLeaderboardScreen* board = nullptr;
+  ASSERT_TRUE(Until([&] {
+    board = Ui().GetScreen<RTMLeaderboardScreen>();
+    return board && board->Shown() && Ui().IsInputEnabled();
+  }));
+  Ui().Canvas()->Rebuild();
+  // The size a text is drawn at: its laid-out size under every scale above it.
+  auto drawn = [](UiText* text) {
+    float size = text->Mesh().font_size;
+    for (SceneObject* o = text->GameObject(); o; o = o->Parent())
+      if (auto* rect = o->GetComponent<UiRect>()) size *= rect->ScaleY();
+    return size;
+  };
+  int amounts = 0;
+  for (RTMDivision* division :
+       board->personalLeaderboard->divisionsRoot->GetComponentsInChildren<RTMDivision>()) {
+    const float count = drawn(division->playersCount.get());
+    ASSERT_GT(count, 0) << division->GameObject()->Path();
+    for (UiText* text : division->prizeRoot->GetComponentsInChildren<UiText>()) {
+      if (text->GameObject()->Name() != "MoneyOrBrand" || text->Text().empty()) continue;
+      if (!text->GameObject()->ActiveInHierarchy()) continue;
+      ++amounts;
+      EXPECT_GE(drawn(text), 0.75f * count)
+          << text->GameObject()->Path() << " \"" << text->Text() << "\" is drawn at " << drawn(text)
+          << ", the member count at " << count;
+    }
+  }
+  EXPECT_GE(amounts, 1) << "no small prize card shows an amount";
+}
+
 // In a long division the player's own row, far down its block, is what the page centres.
 TEST_F(RTMSelectScreenTest, TheLeaderboardCentresThePlayersOwnRowInALongDivision) {
   Ptr<wire::RealtimeLeague> league = Events().CreateActiveLeague(600, 2);
