@@ -334,3 +334,47 @@ TEST_F(LobbyPadTest, LeftTurnsThePageOnlyFromTheEdgeOfAPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the garage page the keys stay on it: Up from the GARAGE tab rings a tile of the page's bottom
+// row, and Left from there walks the row, leaving the page where it is with the ring in sight.
+TEST_F(LobbyPadTest, UpFromTheGarageTabAndLeftStayOnTheGaragePage) {
+  ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
+  Frames(20);
+  SceneObject* lobby = Lobby().GameObject();
+  SceneObject* tab = Lobby().garagePageButton->GameObject();
+  Ui().InputModule()->SetSelected(lobby->FindDeep("Button-3"));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  ASSERT_EQ(Ui().InputModule()->Selected(), tab);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    return Lobby().ActivePage() == LobbyScreen::GaragePageIndex && Ui().IsInputEnabled();
+  }));
+  Frames(60);
+  SceneObject* page = lobby->FindDeep("Page-Garage");
+  ASSERT_NE(page, nullptr);
+  auto onThePage = [&](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == page) return true;
+    return false;
+  };
+  auto name = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Path() : std::string("<none>");
+  };
+  Ui().InputModule()->SetSelected(tab);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(5);
+  SceneObject* up = Ui().InputModule()->Selected();
+  EXPECT_TRUE(onThePage(up)) << "Up from the GARAGE tab went to " << name();
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(60);
+  SceneObject* left = Ui().InputModule()->Selected();
+  EXPECT_TRUE(onThePage(left) && left != up) << "Left went to " << name();
+  EXPECT_EQ(Lobby().ActivePage(), LobbyScreen::GaragePageIndex);
+  EXPECT_TRUE(left && Ui().InputModule()->IsRaycastable(left)) << name() << " is out of sight";
+}
+
+}  // namespace
