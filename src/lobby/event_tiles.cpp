@@ -325,9 +325,10 @@ void EventTile::SetBackgroundAndName(float fontSize) {
   tile->SetBackground(GetBackgroundSprite(EventType));
 }
 
-void EventTile::SetFirstInfoLine(const std::string& text, float leftPadding) {
+void EventTile::SetFirstInfoLine(const std::string& text, float leftPadding, Ptr<UiSprite> icon) {
   Tile()->SetInfoLine(0, TileInfoLineDTO()
                              .SetBackground(MainSprite(kDistanceBackground))
+                             .SetIcon(std::move(icon))
                              .SetFirstText(text)
                              .SetPreferredWidth(DistanceBackgroundWidth)
                              .SetPreferredHeight(DistanceBackgroundHeight)
@@ -448,6 +449,11 @@ bool EventModelTile::PrepareNotValid() const {
 
 // --- career ---
 
+namespace {
+// A generic icon of the theme's icon font.
+constexpr const char* kRoadIcon = "road-variant";
+}  // namespace
+
 void EventTileCareer::UpdateTile() {
   InjectServices();
   Ptr<wire::Career> career =
@@ -471,7 +477,10 @@ void EventTileCareer::SetInfoLines() {
     race = stage->Races()->operator[](career->CurrentRaceNr());
   }
   if (race && race->Opponent()) {
-    SetFirstInfoLine(LobbyPageHelper::GetDistance(race->Opponent()->Distance()), 15);
+    // The race's length with its unit and the road's icon, so that "1/4" reads as a quarter
+    // mile and not as a count of races.
+    SetFirstInfoLine(LobbyPageHelper::GetDistanceWithUnit(race->Opponent()->Distance()), 15,
+                     New<UiSprite>(std::string(), kRoadIcon));
   } else {
     tile->SetInfoLine(0, nullptr);
   }

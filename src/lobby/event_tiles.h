@@ -89,8 +89,10 @@ class EventTile : public Component {
   bool IsUnlocked(wire::UnlockableContent content) const;
   int64_t ServerNow() const;
   Ptr<UiSprite> MainSprite(const char* name) const;
-  // Info line 0 on the distance chip, width 100, height 50, padded by 10.
-  void SetFirstInfoLine(const std::string& text, float leftPadding = FirstInfoLineLeftPadding);
+  // Info line 0 on the distance chip, width 100, height 50, padded by 10; `icon`, when given,
+  // stands before the text.
+  void SetFirstInfoLine(const std::string& text, float leftPadding = FirstInfoLineLeftPadding,
+                        Ptr<UiSprite> icon = nullptr);
   // A countdown on an info line towards a server timestamp.
   void SetupTimer(int line, int64_t end, const std::string& finishedText, Callback<> onFinished);
   void SetupTickets(int line);

@@ -157,12 +157,22 @@ Locks LocksOf(Settings* settings) {
 // --- helpers ---
 
 std::string LobbyPageHelper::GetDistance(wire::Distance distance) {
+  const std::string name(wire::EnumName(distance));
   std::string digits;
-  for (char c : std::string(wire::EnumName(distance))) {
+  for (char c : name) {
     if (c >= '0' && c <= '9') digits += c;
   }
+  // A length in feet is one number: its digits read as a fraction ("8/5" for 85 ft) would name
+  // another race.
+  if (name.ends_with("FT")) return Format(Localize("labelDistanceFeet"), "<b>" + digits + "</b>");
   if (digits.size() <= 1) return digits;
   return Format("<b>{0}</b>/{1}", std::string(1, digits[0]), std::string(1, digits[1]));
+}
+
+std::string LobbyPageHelper::GetDistanceWithUnit(wire::Distance distance) {
+  const std::string name(wire::EnumName(distance));
+  if (name.ends_with("FT") || distance == wire::Distance::DISTANCE_0) return GetDistance(distance);
+  return Format(Localize("labelDistanceMiles"), GetDistance(distance));
 }
 
 glm::vec4 LobbyPageHelper::GetDistanceBackgroundPadding(float left) {

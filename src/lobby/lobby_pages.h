@@ -56,8 +56,12 @@ REFLECT_ENUM(LobbyPageType, Garage, Home, Seasons, Career, Hardcore, Store);
 
 namespace LobbyPageHelper {
 inline constexpr const char* GarageSpritePath = "EventTiles/Garage";
-// The digits of a distance's name: "1" for DISTANCE_1, "<b>1</b>/4" for DISTANCE_1_4.
+// The digits of a distance's name: "1" for DISTANCE_1, "<b>1</b>/4" for DISTANCE_1_4; a
+// length in feet is its number with the unit, "<b>85</b> ft" for DISTANCE_85FT.
 std::string GetDistance(wire::Distance distance);
+// The same with the mile after a mile's fraction, "<b>1</b>/4 mile"; feet and DISTANCE_0 as
+// GetDistance gives them.
+std::string GetDistanceWithUnit(wire::Distance distance);
 // Left, right, top, bottom.
 glm::vec4 GetDistanceBackgroundPadding(float left);
 Ptr<UiSprite> LoadGarageSprite();

@@ -103,6 +103,8 @@
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/Config.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
@@ -147,6 +149,7 @@
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialAppearanceConfig.h"
 #include "wire/Team.h"
@@ -490,6 +493,14 @@ TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsS
   Ptr<wire::Career> c = S().Profile()->Career;
   EXPECT_EQ(career->Tile()->GetInfoLine(1)->firstLabel->Text(),
             Format("Stage {0}-{1}", c->CurrentStageNr() + 1, c->CurrentRaceNr() + 1));
+  // The race's length reads as a length: its unit after it and the road's icon before it.
+  const wire::Distance distance =
+      c->CurrentStage()->Races()->operator[](c->CurrentRaceNr())->Opponent()->Distance();
+  TileInfoLine* length = career->Tile()->GetInfoLine(0);
+  EXPECT_EQ(length->firstLabel->Text(), LobbyPageHelper::GetDistanceWithUnit(distance));
+  EXPECT_NE(length->firstLabel->Text().find(" mile"), std::string::npos);
+  EXPECT_TRUE(length->icon->GameObject()->ActiveSelf());
+  EXPECT_EQ(length->icon->picture, "road-variant");
   Save("hub");
   // New until the player opens it once; the mark goes at the next update.
   EXPECT_TRUE(career->Tile()->IsNew());
@@ -1102,6 +1113,12 @@ TEST_F(LobbyTilesTest, TheUpgradesTileReportsItsPressTheLoadingAndTheLoadedUpgra
 TEST_F(LobbyTilesTest, PageHelpersWriteDistancesAndTheDailyGiftTime) {
   EXPECT_EQ(LobbyPageHelper::GetDistance(wire::Distance::DISTANCE_1), "1");
   EXPECT_EQ(LobbyPageHelper::GetDistance(wire::Distance::DISTANCE_1_4), "<b>1</b>/4");
+  // A length in feet is one number with its unit, never a fraction of its digits.
+  EXPECT_EQ(LobbyPageHelper::GetDistance(wire::Distance::DISTANCE_85FT), "<b>85</b> ft");
+  EXPECT_EQ(LobbyPageHelper::GetDistance(wire::Distance::DISTANCE_1000FT), "<b>1000</b> ft");
+  EXPECT_EQ(LobbyPageHelper::GetDistanceWithUnit(wire::Distance::DISTANCE_1_4), "<b>1</b>/4 mile");
+  EXPECT_EQ(LobbyPageHelper::GetDistanceWithUnit(wire::Distance::DISTANCE_1), "1 mile");
+  EXPECT_EQ(LobbyPageHelper::GetDistanceWithUnit(wire::Distance::DISTANCE_60FT), "<b>60</b> ft");
   EXPECT_EQ(LobbyPageHelper::GetDistanceBackgroundPadding(15), glm::vec4(15, 10, 10, 10));
   int64_t midnight = 20000 * 86400;
   EXPECT_EQ(LobbyPageStore::DailyGiftTimeLabel(midnight), "1D 0H");
