@@ -102,11 +102,13 @@ void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
   const uint32_t tint = color.rgba;
   auto tinted = [&](uint32_t c) { return tint == 0xFFFFFFFF ? c : ui::Multiply(c, tint); };
 
-  // A plate without a fill of its own (the frame that follows the keys' choice over a control
-  // of any look) would show the glow's middle through itself: its glow is a few bands fading
-  // outwards from the ring instead, and the control beneath stays as it is.
-  const bool clear =
-      std::all_of(stops_.begin(), stops_.end(), [](uint32_t c) { return (c & 0xFF) == 0; });
+  // A plate that can be seen through would show the glow's middle through itself: the frame
+  // that follows the keys' choice over a control of any look, which has no fill of its own,
+  // and a see-through fill (a text field's dark glass, its marked text's tint), which the
+  // glow would light up to the glow's own colour under white letters. Its glow is a few bands
+  // fading outwards from the ring instead, and what lies inside stays as it is.
+  const bool clear = stops_.empty() || std::any_of(stops_.begin(), stops_.end(),
+                                                   [](uint32_t c) { return (c & 0xFF) != 0xFF; });
   // The plate is set out first: the halos below it leave out what it hides.
   ui::ShapeSpec s;
   s.box = box;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "cars/car_asset_manager.h"
@@ -16,6 +19,8 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/alert.h"
@@ -24,6 +29,19 @@
 #include "wire/Car.h"
 
 namespace {
+
+// The contrast of two colours as a reader sees it: 1 for the same, 21 for black on white.
+double Contrast(uint32_t a, uint32_t b) {
+  auto lum = [](uint32_t c) {
+    auto ch = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
+  };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
 
 TEST(CarNameRuleTest, LengthAndCharactersAreCheckedInThatOrder) {
   struct Case {
@@ -222,6 +240,43 @@ TEST_F(RenameCarScreenTest, AfterARefusalTheFieldEditsByKeysAndCtrlATakesItsWhol
   ASSERT_TRUE(Closed());
   ASSERT_TRUE(named_);
   EXPECT_EQ(*named_, "Dusk");
+}
+
+// The text taken by Ctrl+A lies on the theme's marked fill, which the keys' ring around the
+// field does not light up from beneath: white letters keep a contrast a reader can take.
+TEST_F(RenameCarScreenTest, TheMarkedTextReadsWhiteOnADarkEnoughFill) {
+  RenameCarScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  UiInputField* field = screen->_carNameInput.get();
+  Ui().InputModule()->SetSelected(field->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(field->Editing());
+  auto ground = [&] {
+    const ui::Image picture = Render();
+    const float scale = Ui().Canvas()->Scale();
+    const ui::Rect box = field->GameObject()->GetComponent<UiRect>()->WorldRect();
+    std::map<uint32_t, int> counts;
+    // The right half of the field, clear of the letters and of the ring at its edge.
+    for (int y = static_cast<int>((box.y0 + 24) * scale);
+         y < static_cast<int>((box.y1 - 24) * scale); ++y)
+      for (int x = static_cast<int>((box.x0 + box.Width() / 2) * scale);
+           x < static_cast<int>((box.x1 - 40) * scale); ++x)
+        ++counts[picture.At(x, y) | 0xFF];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+  };
+  const uint32_t editing = ground();
+  EXPECT_GE(Contrast(0xFFFFFFFF, editing), 4.5) << std::hex << editing;
+  const SDL_Event ctrlDown = Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+  Frame({ctrlDown});
+  Tap(SDL_SCANCODE_A, SDLK_a);
+  Frame({Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false)});
+  ASSERT_EQ(field->GetComponent<UiStyled>()->RestState(), "marked");
+  const uint32_t marked = ground();
+  EXPECT_NE(marked, editing) << "the marked text shows on a fill of its own";
+  EXPECT_GE(Contrast(0xFFFFFFFF, marked), 4.5) << std::hex << marked;
 }
 
 // A catalogue car without a brand name of its own is headed by its brand's name and logo,
