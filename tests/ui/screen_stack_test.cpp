@@ -442,6 +442,32 @@ TEST_F(ScreenStackTest, ClicksReachTheShownScreenAndNotOneThatIsFading) {
   EXPECT_FALSE(Ui().DoesScreenExist<AlphaScreen>());
 }
 
+// The alert is modal over everything shown, the top bar included: its scrim covers the bar, so
+// the bar's back button takes no click while a question waits for its answer.
+TEST_F(ScreenStackTest, AnAlertCoversTheTopBarSoItsBackButtonTakesNoClick) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  BetaScreen* b = Shown<BetaScreen>();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(a && b && bar);
+  Frames(20);
+  SceneObject* back = bar->GameObject()->Find("Button-Back");
+  ASSERT_TRUE(back && back->ActiveInHierarchy());
+  const glm::vec2 at = CentreOf(back);
+  const uint32_t uncovered = Render().At(static_cast<int>(at.x), static_cast<int>(at.y));
+  Alert* alert = Ui().GetAlert();
+  int answered = 0;
+  alert->Confirm("labelQuit", "buttonOk", {{alert, [&answered] { ++answered; }}}, "buttonCancel",
+                 {{alert, [&answered] { ++answered; }}});
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  EXPECT_NE(Render().At(static_cast<int>(at.x), static_cast<int>(at.y)), uncovered)
+      << "the alert's scrim is drawn over the bar";
+  Click(back);
+  Frames(30);
+  EXPECT_TRUE(Ui().DoesScreenExist<BetaScreen>()) << "the bar's back went back under the alert";
+  EXPECT_TRUE(alert->Shown());
+  EXPECT_EQ(answered, 0);
+}
+
 TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack) {
   AlphaScreen* a = Shown<AlphaScreen>();
   TopPanel* bar = Ui().GetTopPanel();
