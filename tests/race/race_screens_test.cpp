@@ -957,6 +957,33 @@ TEST_F(RaceScreensTest, ResultCardsShowBothCarsAndEachPortraitThatLoaded) {
   EXPECT_NE(them->avatar->Picture(), playerShown);
 }
 
+// The entrance brings the cards in first and then slides each car into its card: a car stands
+// unseen while the cards come, but with its picture on it from the result's first frame, so
+// that it comes in whole.
+TEST_F(RaceScreensTest, TheCarsSlideInAfterTheCardsWithTheirPicturesOnFromTheFirstFrame) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
+  ASSERT_TRUE(screen->intro->IsPlaying());
+  RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
+  ASSERT_TRUE(me && me->carImage && me->CarArea());
+  UiRect* car = me->CarArea();
+  EXPECT_FALSE(me->carImage->Picture().empty()) << "the car's picture waits for the intro";
+  EXPECT_FLOAT_EQ(car->Alpha(), 0) << "the car comes in after the cards";
+  bool cameIn = false;
+  for (int i = 0; i < 600 && screen->intro->IsPlaying(); ++i) {
+    Frame();
+    if (car->Alpha() > 0 && car->Alpha() < 1) {
+      cameIn = true;
+      EXPECT_FALSE(me->carImage->Picture().empty());
+    }
+  }
+  EXPECT_TRUE(cameIn) << "the car fades in over frames";
+  EXPECT_FALSE(screen->intro->IsPlaying());
+  EXPECT_FLOAT_EQ(car->Alpha(), 1);
+}
+
 TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {
   for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
   ASSERT_TRUE(Race().ResultShown());
