@@ -117,6 +117,23 @@ class HeldSearchTest : public SearchOpponentScreenTest {
   bool BetsStarted(SearchOpponentScreen* screen) {
     return screen->betsController->BetStatus() != nullptr;
   }
+  // The bets' end when the rival folds: a bank of 300 cash, 270 of it the player's prize after
+  // the fee, with no entry fee of the player's.
+  static Ptr<wire::RealtimeBetStatus> RivalFolded() {
+    auto cash = [](int32_t n) {
+      auto bet = New<wire::RealtimeBet>();
+      bet->SetCash(n);
+      bet->SetGold(0);
+      return bet;
+    };
+    auto folded = New<wire::RealtimeBetStatus>();
+    folded->SetState(wire::RealtimeBetState::OPPONENT_FOLDED);
+    folded->SetBank(cash(300));
+    folded->SetPrize(cash(270));
+    folded->SetBankFee(cash(30));
+    folded->SetPlayerEntryFee(cash(0));
+    return folded;
+  }
 
   Ptr<HeldSearch> search;
   bool offlineEntered_ = false;
@@ -312,20 +329,8 @@ TEST_F(HeldSearchTest, ANewRivalSearchesWithBlankCards) {
   SearchOpponentRacer* cards[] = {screen->player.get(), screen->opponent.get()};
   for (SearchOpponentRacer* card : cards) ASSERT_FALSE(TextOf(card->CarName.get()).empty());
 
-  auto folded = New<wire::RealtimeBetStatus>();
-  folded->SetState(wire::RealtimeBetState::OPPONENT_FOLDED);
-  auto cash = [](int32_t n) {
-    auto bet = New<wire::RealtimeBet>();
-    bet->SetCash(n);
-    bet->SetGold(0);
-    return bet;
-  };
-  folded->SetBank(cash(300));
-  folded->SetPrize(cash(270));
-  folded->SetBankFee(cash(30));
-  folded->SetPlayerEntryFee(cash(0));
   BetResultController* popup = screen->betsController->betResultController.get();
-  popup->Show(folded);
+  popup->Show(RivalFolded());
   Frames(2);
   Click(popup->NewSearchBtn.get());
   ASSERT_TRUE(Until([&] { return search->searches == 2; }));
@@ -435,20 +440,8 @@ TEST_F(HeldSearchTest, ByKeysTheFirstReturnTakesTheBetsAndANewRivalAfterAFold) {
   Frames(120);
   EXPECT_TRUE(onTheRace()) << "the first turn";
 
-  auto folded = New<wire::RealtimeBetStatus>();
-  folded->SetState(wire::RealtimeBetState::OPPONENT_FOLDED);
-  auto cash = [](int32_t n) {
-    auto bet = New<wire::RealtimeBet>();
-    bet->SetCash(n);
-    bet->SetGold(0);
-    return bet;
-  };
-  folded->SetBank(cash(300));
-  folded->SetPrize(cash(270));
-  folded->SetBankFee(cash(30));
-  folded->SetPlayerEntryFee(cash(0));
   BetResultController* popup = bets->betResultController.get();
-  popup->Show(folded);
+  popup->Show(RivalFolded());
   Frames(60);
   EXPECT_EQ(input->Selected(), popup->NewSearchBtn.get());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);

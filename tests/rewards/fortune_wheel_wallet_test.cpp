@@ -35,6 +35,33 @@ class FortuneWheelWalletTest : public career_testing::OfflineLobbyTest {
     return text.substr(text.rfind(' ') + 1);
   }
   static std::string Amount(int64_t amount) { return Format("{0:n0}", amount); }
+  // Whether the bar's cash and gold read what the wallet holds; when not, what they read.
+  ::testing::AssertionResult ShowsTheWallet(TopPanel* bar) {
+    const std::string cash = Shown(bar->fundsLabel), gold = Shown(bar->premiumFundsLabel);
+    if (cash == Amount(Player().Funds()) && gold == Amount(Player().PremiumFunds()))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the bar reads " << cash << " cash and " << gold << " gold; the wallet holds "
+           << Player().Funds() << " and " << Player().PremiumFunds();
+  }
+  // The wheel with its video on cool-down, so that a spin is paid in gold, and 100 gold to pay
+  // with; the shared random source is set on a slot of cash or gold, so that the spin has a
+  // prize for the bar to hold back. Null when the wheel does not come up taking input.
+  FortuneWheelScreen* OpenForAPremiumSpin() {
+    auto* offers = dynamic_cast<OfflineVideoOffersManager*>(
+        DependencyInjector::Resolve<VideoOffersManager>().get());
+    if (!offers) {
+      ADD_FAILURE() << "the video offers are not offline";
+      return nullptr;
+    }
+    offers->AddUsedVideoOffer(wire::VideoOfferType::WHEEL_OF_FORTUNE);
+    Player().Thrift()->SetPremiumFunds(100);
+    Random::Shared().Seed(3);
+    auto* screen = Ui().Open<FortuneWheelScreen>();
+    if (!screen || !Until([&] { return screen->Shown() && Ui().IsInputEnabled(); })) return nullptr;
+    Frames(2);
+    return screen;
+  }
 };
 
 TEST_F(FortuneWheelWalletTest, ThePrizeReachesTheTopBarOnlyOnceTheWheelHasStopped) {
@@ -61,8 +88,7 @@ TEST_F(FortuneWheelWalletTest, ThePrizeReachesTheTopBarOnlyOnceTheWheelHasStoppe
   }));
   // Stopped: the bar counts up to what the wallet holds, and shows each later update again.
   Frames(180);
-  EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
-  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+  EXPECT_TRUE(ShowsTheWallet(bar));
   Player().Thrift()->SetPremiumFunds(Player().PremiumFunds() + 5);
   ProfileUpdated();
   EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
@@ -73,16 +99,8 @@ TEST_F(FortuneWheelWalletTest, ThePrizeReachesTheTopBarOnlyOnceTheWheelHasStoppe
 TEST_F(FortuneWheelWalletTest, AWheelClosedWhileItTurnsLetsTheBarShowTheWalletAgain) {
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_TRUE(bar && bar->fundsLabel && bar->premiumFundsLabel);
-  auto* offers = dynamic_cast<OfflineVideoOffersManager*>(
-      DependencyInjector::Resolve<VideoOffersManager>().get());
-  ASSERT_NE(offers, nullptr);
-  offers->AddUsedVideoOffer(wire::VideoOfferType::WHEEL_OF_FORTUNE);
-  Player().Thrift()->SetPremiumFunds(100);
-  Random::Shared().Seed(3);  // a slot of cash or gold
-  auto* screen = Ui().Open<FortuneWheelScreen>();
+  FortuneWheelScreen* screen = OpenForAPremiumSpin();
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
-  Frames(2);
   Click(screen->premiumSpinBtn.get());
   Frames(10);
   ASSERT_TRUE(screen->spinPlanimator->Playing());
@@ -91,8 +109,7 @@ TEST_F(FortuneWheelWalletTest, AWheelClosedWhileItTurnsLetsTheBarShowTheWalletAg
       << "the spin paid nothing to hold back";
   screen->CloseScreen();
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<FortuneWheelScreen>(); }));
-  EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
-  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+  EXPECT_TRUE(ShowsTheWallet(bar));
   Player().Thrift()->SetFunds(Player().Funds() + 7);
   ProfileUpdated();
   EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
@@ -103,19 +120,10 @@ TEST_F(FortuneWheelWalletTest, AWheelClosedWhileItTurnsLetsTheBarShowTheWalletAg
 TEST_F(FortuneWheelWalletTest, APremiumSpinShowsItsPriceAtOnceAndItsPrizeOnceStopped) {
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_TRUE(bar && bar->fundsLabel && bar->premiumFundsLabel);
-  auto* offers = dynamic_cast<OfflineVideoOffersManager*>(
-      DependencyInjector::Resolve<VideoOffersManager>().get());
-  ASSERT_NE(offers, nullptr);
-  offers->AddUsedVideoOffer(wire::VideoOfferType::WHEEL_OF_FORTUNE);
-  Player().Thrift()->SetPremiumFunds(100);
   const int32_t cash = Player().Funds();
   const int32_t paid = 100 - OfflineFortuneWheelManager::SpinCost;
-  // A slot of cash or gold, so that there is a prize for the bar to hold back.
-  Random::Shared().Seed(3);
-  auto* screen = Ui().Open<FortuneWheelScreen>();
+  FortuneWheelScreen* screen = OpenForAPremiumSpin();
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
-  Frames(2);
   ASSERT_TRUE(screen->premiumSpinBtn->ActiveInHierarchy());
   Click(screen->premiumSpinBtn.get());
   ASSERT_TRUE(Player().Funds() != cash || Player().PremiumFunds() != paid)
@@ -134,8 +142,7 @@ TEST_F(FortuneWheelWalletTest, APremiumSpinShowsItsPriceAtOnceAndItsPrizeOnceSto
     return popup && popup->Shown();
   }));
   Frames(180);
-  EXPECT_EQ(Shown(bar->fundsLabel), Amount(Player().Funds()));
-  EXPECT_EQ(Shown(bar->premiumFundsLabel), Amount(Player().PremiumFunds()));
+  EXPECT_TRUE(ShowsTheWallet(bar));
 }
 
 }  // namespace

@@ -108,6 +108,21 @@ class TuningScreenTest : public UpgradeScreensTest {
     });
   }
   bool AlertUp() { return Ui().GetAlert()->Shown(); }
+  // The garage opened after a test race, every tuning level open: the tuning screen as soon as
+  // it is shown and takes input, which is before the car has come in and the main page with
+  // it. Null when it never comes up.
+  TuningScreen* ShownAfterATestRace() {
+    UnlockEveryCategory();
+    Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+    TuningScreen::LoadAfterRace();
+    TuningScreen* s = nullptr;
+    if (!Until([&] {
+          s = Ui().GetScreen<TuningScreen>();
+          return s && s->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+        }))
+      return nullptr;
+    return s;
+  }
   // Two test runs kept for the quarter mile, the newer one just driven: the garage opens on
   // the tuning screen's stats page.
   Ptr<FixedRuns> TwoRunsAfterARace() {
@@ -643,14 +658,8 @@ TEST_F(TuningScreenTest, APageOpenedWhileClosingStillEndsOnTheCategories) {
 // page slides in. The shop pressed in the top bar meanwhile covers the screen: the page comes
 // in unseen, the shop takes presses and back, and the main page is there behind it.
 TEST_F(TuningScreenTest, TheShopPressedAsTheCarComesInTakesPressesAndLeavesTheMainPage) {
-  UnlockEveryCategory();
-  Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
-  TuningScreen::LoadAfterRace();
-  TuningScreen* s = nullptr;
-  ASSERT_TRUE(Until([&] {
-    s = Ui().GetScreen<TuningScreen>();
-    return s && s->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
-  }));
+  TuningScreen* s = ShownAfterATestRace();
+  ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->SlidersPanel(), nullptr) << "the car is still coming in";
   auto* bar = Ui().GetTopPanel<TopPanel>();
   ASSERT_NE(bar, nullptr);
@@ -705,14 +714,8 @@ TEST_F(TuningScreenTest, ASecondBackWhileClosingEndsOnTheCategoriesOnce) {
 // change ends there: the screen on top takes presses, and back leads through the popup to the main
 // page.
 TEST_F(TuningScreenTest, APageBegunUnderAPopupAndThenCoveredEndsAndLetsTheInputGo) {
-  UnlockEveryCategory();
-  Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
-  TuningScreen::LoadAfterRace();
-  TuningScreen* s = nullptr;
-  ASSERT_TRUE(Until([&] {
-    s = Ui().GetScreen<TuningScreen>();
-    return s && s->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
-  }));
+  TuningScreen* s = ShownAfterATestRace();
+  ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->SlidersPanel(), nullptr) << "the car is still coming in";
   auto* popup = Ui().Open<MultiRewardPopupScreen>();
   ASSERT_NE(popup, nullptr);
