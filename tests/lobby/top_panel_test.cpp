@@ -141,8 +141,6 @@ TEST_F(TopPanelTest, TheCarRankTooltipFadesInIsReadAndGoesAgain) {
   EXPECT_EQ(Changed(before, Render(), tip), 0);
 }
 
-// The keys' ring round the car's block leans as every plate of the bar does; an upright box
-// there would be the one unslanted shape on the screen.
 // At the upgrades tutorial's hand-over the "Upgrade installed" ticker slides in under the bar
 // while the car-rank tooltip hangs from the car block down over the ticker's band: the tooltip is
 // drawn over the banner, and the banner is still drawn beside it.
@@ -186,6 +184,8 @@ TEST_F(TopPanelTest, TheCarRankTooltipIsDrawnOverATickerBelowTheBar) {
   ticker->CloseImmidiate();
 }
 
+// The keys' ring round the car's block leans as every plate of the bar does; an upright box
+// there would be the one unslanted shape on the screen.
 TEST_F(TopPanelTest, TheKeysRingOnTheCarBlockLeansLikeTheBarsButtons) {
   Open();
   TopPanel* bar = Ui().GetTopPanel();
@@ -203,6 +203,36 @@ TEST_F(TopPanelTest, TheKeysRingOnTheCarBlockLeansLikeTheBarsButtons) {
   ASSERT_NE(ring, nullptr);
   EXPECT_FLOAT_EQ(ring->lean, bar->backButton->GetComponent<UiPlate>()->lean);
   EXPECT_GT(ring->lean, 0);
+}
+
+// The tooltip that says what the gear figure is points at that figure, which stands after the
+// car's name: a short name and a long one move the figure along the bar, and the pointer with it.
+TEST_F(TopPanelTest, TheCarRankTooltipPointsAtTheRankFigureWhateverTheNamesLength) {
+  Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar->carRankTooltipCanvasGroup && bar->carNameLabel && bar->carRankLabel);
+  SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
+  SceneObject* arrow = tip->Find("Arrow");
+  ASSERT_NE(arrow, nullptr);
+  bar->carRankLabel->SetText("<sprite name=\"gear\">12");
+  for (const char* name : {"GT6", "LUMEN HATCH 2.0T"}) {
+    bar->carNameLabel->SetText(name);
+    bar->ShowCarRankTooltip();
+    Frames(20);
+    ASSERT_TRUE(tip->ActiveInHierarchy()) << name;
+    Ui().Canvas()->Rebuild();
+    const ui::Rect point = arrow->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect figure = bar->carRankLabel->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect named = bar->carNameLabel->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float at = (point.x0 + point.x1) / 2;
+    EXPECT_GT(at, named.x1) << name << ": the pointer stands under the car's name, not its rank";
+    EXPECT_GE(at, figure.x0) << name;
+    EXPECT_LE(at, figure.x1) << name << ": the pointer at " << at << ", the rank " << figure.x0
+                             << " to " << figure.x1;
+    // It hangs below the bar's figure, clear of the name line.
+    EXPECT_GE(point.y0, figure.y0) << name;
+    Frames(150);
+  }
 }
 
 TEST_F(TopPanelTest, TheBrandLineNamesTheCarsBrandFromItsNameOrItsNumber) {
