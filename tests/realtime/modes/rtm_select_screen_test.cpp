@@ -14,6 +14,7 @@
 #include "drift/race/drift_race_timer.h"
 #include "drift/race/drift_realtime_race.h"
 #include "drift/tracking/drift_race_tracker.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
@@ -195,6 +196,53 @@ TEST_F(RTMSelectScreenTest, TheRaceButtonsRingLeavesTheDistanceRowClear) {
           before.At(x, y) != ringed.At(x, y))
         ++lit;
   EXPECT_GT(lit, 100);
+}
+
+// The distance row draws the picture of the distance of the hour beside its name: a bar that
+// runs as far as the distance, so that a half mile and an eighth read apart at a glance.
+TEST_F(RTMSelectScreenTest, TheDistanceRowDrawsThePictureOfTheDistanceOfTheHour) {
+  struct Case {
+    wire::Distance distance;
+    const char* picture;
+  };
+  std::vector<ui::Image> drawn;
+  for (const Case& c : {Case{wire::Distance::DISTANCE_1_8, "sprites/Main/distance_1_8"},
+                        Case{wire::Distance::DISTANCE_1_2, "sprites/Main/distance_1_2"}}) {
+    Events().SetRealtimeBetResponse(Events().CreateActiveLeague(600, 2), nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, c.distance);
+    RTMSelectScreen* screen = OpenSelect();
+    ASSERT_NE(screen, nullptr);
+    RTMDragEventElement* drag = screen->DragEvent();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_TRUE(drag->distanceSpite) << "the distance row has no picture of the distance";
+    EXPECT_TRUE(drag->distanceSpite->GameObject()->ActiveInHierarchy());
+    EXPECT_EQ(drag->distanceSpite->Picture(), c.picture);
+    Frames(10);
+    const ui::Image frame = Render();
+    auto* rect = drag->distanceSpite->GameObject()->GetComponent<UiRect>();
+    ASSERT_NE(rect, nullptr);
+    const ui::Rect r = rect->WorldRect();
+    const float scale = Ui().Canvas()->Scale();
+    ui::Image icon;
+    icon.width = static_cast<int>((r.x1 - r.x0) * scale);
+    icon.height = static_cast<int>((r.y1 - r.y0) * scale);
+    icon.pixels.resize(static_cast<size_t>(icon.width) * icon.height);
+    int lit = 0;
+    for (int y = 0; y < icon.height; ++y)
+      for (int x = 0; x < icon.width; ++x) {
+        const int fx = static_cast<int>(r.x0 * scale) + x, fy = static_cast<int>(r.y0 * scale) + y;
+        const uint32_t p =
+            fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height ? frame.At(fx, fy) : 0;
+        icon.pixels[static_cast<size_t>(y) * icon.width + x] = p;
+        if (((p >> 16) & 0xFF) > 170) ++lit;  // the ice-tinted bar's green over the dark row
+      }
+    EXPECT_GT(lit, icon.width * icon.height / 40) << c.picture << " is not drawn";
+    drawn.push_back(std::move(icon));
+    screen->CloseScreen();
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<RTMSelectScreen>() == nullptr; }));
+  }
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_NE(drawn[0].pixels, drawn[1].pixels) << "both distances draw the same picture";
 }
 
 TEST_F(RTMSelectScreenTest, TooLittleCashAsksForWhatIsMissing) {
