@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
 #include "career/rating_ladder_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -368,6 +370,40 @@ TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePicked
   Click(buttons[0]->GameObject());
   EXPECT_TRUE(panel->ActivatedPlayerBoosters().empty());
   EXPECT_TRUE(Until([&] { return Ui().DoesScreenExist<NotEnoughPremiumScreen>(); }));
+}
+
+// Each rival's card carries the flag of his country beside his name, drawn, as the server (here
+// the offline world) names it.
+TEST_F(UndergroundScreensTest, EachRivalsCardShowsTheFlagOfHisCountryBesideHisName) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  ASSERT_EQ(rivals->OpponentViews().size(), 4u);
+  Frames(40);
+  const ui::Image frame = Render();
+  const float scale = Ui().Canvas()->Scale();
+  std::set<std::string> flags;
+  for (const auto& card : rivals->OpponentViews()) {
+    OpponentView* view = card->opponentView.get();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->flag) << "the rival's card has no flag";
+    const std::string& picture = view->flag->Picture();
+    EXPECT_EQ(picture.rfind("sprites/Flags/country_", 0), 0u) << picture;
+    EXPECT_NE(picture, "sprites/Flags/country_0");
+    flags.insert(picture);
+    EXPECT_TRUE(view->flag->GameObject()->ActiveInHierarchy());
+    // Drawn: the flag's area differs from the card's plate beside the name.
+    const ui::Rect r = view->flag->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect name = view->nameText->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(r.x1, name.x0 + 1) << "the flag stands over the name";
+    std::set<uint32_t> colours;
+    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
+      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x)
+        if (x >= 0 && y >= 0 && x < frame.width && y < frame.height)
+          colours.insert(frame.At(x, y) >> 8);
+    EXPECT_GT(colours.size(), 2u) << picture << " is not drawn";
+  }
+  // The four rivals come from different countries.
+  EXPECT_EQ(flags.size(), 4u);
 }
 
 // Boosters picked for the race stay picked when the player looks at another rival: the frame
