@@ -12,7 +12,9 @@
 #include "../../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "events/league/league_tournament_screen.h"
 #include "events/season_manager.h"
@@ -115,6 +117,37 @@ TEST_F(SeasonStageLeaderboardPageTest, TheQualificationShowsWhoQualifiesButDoesN
   EXPECT_FALSE(screen->leaderboardRoot->ActiveSelf());
   EXPECT_EQ(screen->headerController->playerRankText->Text(), "60");
   EXPECT_TRUE(screen->headerController->playerRoot->ActiveSelf());
+}
+
+// The button to the next league shows that league's icon on a ground of the league's own
+// colour, the colour its range of qualifying ranks is drawn in.
+TEST_F(SeasonStageLeaderboardPageTest, TheNextLeaguesIconStandsOnTheLeaguesColour) {
+  LeagueTournamentScreen* screen = OpenSeason();
+  ASSERT_TRUE(screen);
+  SeasonStageLeaderboardPage* page = OpenStandings(screen);
+  SeasonStageLeaderboardLeagueController* next = page->nextLeagueController.get();
+  ASSERT_TRUE(next && next->Offered());
+  ASSERT_TRUE(next->iconBackgroundImage) << "the league's icon has no ground";
+  const auto league = DependencyInjector::Resolve<SeasonManager>()->GetFirstLeague(false);
+  const UiColor colour = screen->headerController->GetLeagueOrQualificationColor(league);
+  EXPECT_EQ(next->iconBackgroundImage->Color(), colour);
+  EXPECT_EQ(next->rangeRanksImage->Color(), colour);
+  Frames(5);
+  const ui::Image frame = Render();
+  ui::SavePng(frame, std::string(STREVO_BINARY_DIR) + "/ui_season_stage_league_ground.png");
+  // Drawn: beside the icon, inside the ground, the league's colour.
+  const ui::Rect ground =
+      next->iconBackgroundImage->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float scale = Ui().Canvas()->Scale();
+  const int x = static_cast<int>((ground.x0 + 3) * scale),
+            y = static_cast<int>((ground.y0 + ground.y1) / 2 * scale);
+  ASSERT_TRUE(x >= 0 && y >= 0 && x < frame.width && y < frame.height);
+  const uint32_t p = frame.At(x, y);
+  for (int shift : {24, 16, 8})
+    EXPECT_LE(std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                       static_cast<int>((colour.rgba >> shift) & 0xFF)),
+              12)
+        << std::hex << p << " against " << colour.rgba;
 }
 
 TEST_F(SeasonStageLeaderboardPageTest, ALeagueGroupStepsUpAndBackWithoutAskingTwice) {
