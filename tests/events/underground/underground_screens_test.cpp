@@ -404,6 +404,19 @@ TEST_F(UndergroundScreensTest, EachRivalsCardShowsTheFlagOfHisCountryBesideHisNa
   }
   // The four rivals come from different countries.
   EXPECT_EQ(flags.size(), 4u);
+
+  // The picked rival's panel sets the player and the rival each beside a flag too.
+  Click(rivals->OpponentViews()[1]->GameObject());
+  auto* panel = rivals->_selectedOpponentView.get();
+  ASSERT_TRUE(Until([&] { return panel->GameObject()->ActiveInHierarchy(); }));
+  for (OpponentView* view : {panel->playerView.get(), panel->opponentView.get()}) {
+    ASSERT_TRUE(view && view->flag) << "the picked rival's panel has no flag";
+    EXPECT_TRUE(view->flag->GameObject()->ActiveInHierarchy());
+    EXPECT_EQ(view->flag->Picture().rfind("sprites/Flags/country_", 0), 0u)
+        << view->flag->Picture();
+  }
+  EXPECT_EQ(panel->opponentView->flag->Picture(),
+            rivals->OpponentViews()[1]->opponentView->flag->Picture());
 }
 
 // Boosters picked for the race stay picked when the player looks at another rival: the frame
