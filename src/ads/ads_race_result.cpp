@@ -95,21 +95,26 @@ bool IsAdAvailable(const AdsInvokerConfig& config) {
 
 void InvokeRewardAd(AdsInvokerConfig config) {
   auto* offers = config.VideoOffersManager;
-  if (!offers) return;
+  if (!offers) {
+    config.OnFail.Fire();
+    return;
+  }
   if (!offers->IsSupported()) {
     if (config.TickersManager) config.TickersManager->ShowMessage(IsNotSupportedAdKey);
+    config.OnFail.Fire();
     return;
   }
   // A video that the server grants per race (the double reward) is on only for an event type,
   // and its order names the car and the race it rewards.
   if (!offers->IsActive(config.Type, config.EventType)) {
     if (config.TickersManager) config.TickersManager->ShowMessage(IsNotActiveAdKey);
+    config.OnFail.Fire();
     return;
   }
   VideoOfferDetails offer;
   offer.playerCarId = config.CarId;
   offer.eventType = config.EventType;
-  offers->Activate(config.Type, config.OnSuccess, offer);
+  offers->Activate(config.Type, config.OnSuccess, offer, config.OnFail);
 }
 
 }  // namespace AdsInvoker

@@ -46,5 +46,6 @@ void InvokeRaceResultInterstitial(std::optional<wire::EventType> eventType, bool
                                   Callback<> onSuccess, Callback<> onFail);
 void InvokeInterstitial(AdsInvokerConfig config);
 bool IsAdAvailable(const AdsInvokerConfig& config);
+// Plays the rewarded video; a video that cannot play or is refused calls OnFail.
 void InvokeRewardAd(AdsInvokerConfig config);
 }  // namespace AdsInvoker

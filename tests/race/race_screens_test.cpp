@@ -43,6 +43,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/animation/tweens.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/button_highlighter.h"
@@ -1024,7 +1025,8 @@ TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {
 class PhoneVideoOffers : public VideoOffersManager {
  public:
   int started = 0;
-  bool IsSupported() override { return true; }
+  bool supported = true;
+  bool IsSupported() override { return supported; }
   // The server confirms the running video with this answer.
   void Confirm(const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
     onSuccess_.Fire(response);
@@ -1170,6 +1172,8 @@ TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) 
       offers->Confirm(answer);
       EXPECT_TRUE(older->VideoOfferWatched());
       EXPECT_FALSE(row->ActiveSelf());
+      // The keys stood on the row, which has gone: they go on from the way on.
+      if (c.byKeys) EXPECT_EQ(Ui().InputModule()->Selected(), older->continueBtn.get());
       EXPECT_TRUE(older->videoWatchedImage->ActiveSelf());
       UiText* mark = older->videoWatchedImage->GetComponent<UiText>();
       ASSERT_TRUE(mark);
@@ -1186,6 +1190,113 @@ TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) 
     older->CloseScreen({});
     ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RaceRewardsScreenController>(); }));
   }
+}
+
+// The double-reward video's prize lands in the profile before either result screen's total has
+// counted it in: the top bar keeps the wallet it showed while the video plays and the total
+// counts, and then counts up to the profile's. A video that cannot play holds nothing.
+TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 5, "hash");
+  settings->SetProfile(profile);
+  // Past the first races, which offer no videos.
+  profile->Career = New<wire::Career>();
+  profile->Career->SetCurrentStageNr(9);
+  auto car = New<wire::PlayerCar>();
+  car->SetId(41);
+  profile->PlayerCars->Add(car);
+  auto offers = OfferDoubleRewardVideo(*settings, 100);
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel);
+  auto wallet = [&]() -> int64_t {
+    std::string digits;
+    for (char c : bar->fundsLabel->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+  };
+  auto answer = New<wire::VideoOfferOrderConfirmResponse>();
+  answer->SetAward(New<wire::PrizeAwardResult>());
+  answer->Award()->SetCollectedPrize(New<wire::Prize>());
+  answer->Award()->CollectedPrize()->SetFunds(1000);
+  auto stats = WonWithCollectedFunds(1000);
+  for (bool older : {true, false}) {
+    SCOPED_TRACE(older ? "older rewards screen" : "result screen");
+    profile->SetFunds(1000);
+    bar->UpdateProfileInfo(profile);
+    offers->started = 0;
+    RaceRewardsView* view = nullptr;
+    SceneObject* video = nullptr;
+    RaceRewardsScreenController* rewards = nullptr;
+    if (older) {
+      rewards = Ui().Open<RaceRewardsScreenController>();
+      ASSERT_TRUE(rewards && rewards->rewardsView);
+      rewards->Init(&Race(), stats.get(), wire::EventType::DRIFT_SEASON, true);
+      ASSERT_TRUE(Until([&] { return rewards->Shown() && Ui().IsInputEnabled(); }));
+      view = rewards->rewardsView.get();
+      video = view->videoAdGo.get();
+    } else {
+      auto* screen = Ui().GetScreen<RaceResultScreen>();
+      ASSERT_TRUE(screen && screen->adButton && screen->rewardsView);
+      DependencyInjector::InjectObject(*screen->rewardsView);
+      screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false,
+                   true, nullptr);
+      ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
+      view = screen->rewardsView.get();
+      video = screen->adButton.get();
+    }
+    ASSERT_TRUE(view && view->totalCashAutoCount && video && video->ActiveInHierarchy());
+    ASSERT_EQ(wallet(), 1000);
+    CanvasInputModule* input = Ui().InputModule();
+    if (older) {
+      Click(video);
+    } else {
+      // By keys: Return on the double-reward button.
+      input->SetSelected(video);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    }
+    ASSERT_TRUE(Until([&] { return offers->started > 0; }));
+    // The server's answer pays the prize into the profile, and the bar hears of it at once.
+    profile->SetFunds(2000);
+    bar->UpdateProfileInfo(profile);
+    EXPECT_EQ(wallet(), 1000) << "the wallet waits while the video plays";
+    offers->Confirm(answer);
+    if (!older) {
+      // The button the keys stood on has gone: they go on from the way on.
+      auto* screen = Ui().GetScreen<RaceResultScreen>();
+      EXPECT_EQ(input->Selected(), screen->continueButton.get());
+    }
+    ASSERT_TRUE(view->totalCashAutoCount->Playing());
+    int64_t highest = wallet();
+    while (view->totalCashAutoCount->Playing()) {
+      EXPECT_EQ(wallet(), 1000) << "the total shows " << view->totalCashCount->Text();
+      Frame();
+    }
+    EXPECT_TRUE(Until([&] {
+      highest = std::max(highest, wallet());
+      return wallet() == 2000;
+    })) << "the wallet counted up to the profile's, shown "
+        << wallet();
+    EXPECT_EQ(highest, 2000);
+    if (rewards) {
+      rewards->CloseScreen({});
+      ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RaceRewardsScreenController>(); }));
+    }
+  }
+  // A video that cannot play leaves the wallet free: a later payment shows at once.
+  offers->supported = false;
+  auto* rewards = Ui().Open<RaceRewardsScreenController>();
+  ASSERT_TRUE(rewards);
+  rewards->Init(&Race(), stats.get(), wire::EventType::DRIFT_SEASON, true);
+  ASSERT_TRUE(Until([&] { return rewards->Shown() && Ui().IsInputEnabled(); }));
+  Click(rewards->rewardsView->videoAdGo.get());
+  profile->SetFunds(2500);
+  bar->UpdateProfileInfo(profile);
+  EXPECT_EQ(wallet(), 2500);
+  rewards->CloseScreen({});
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RaceRewardsScreenController>(); }));
+  settings->SetProfile(nullptr);
 }
 
 // The tuning button leads straight on to the race's next step: no interstitial comes between

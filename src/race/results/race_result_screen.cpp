@@ -46,6 +46,7 @@
 #include "shop/offers/offer_car_screen.h"
 #include "social/short_profile_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
@@ -426,6 +427,11 @@ void RaceResultScreen::OnShowVideoAd() {
   config.OnSuccess = {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
                          OnVideoOfferSuccess(response);
                        }}};
+  config.OnFail = {{this, [this] {
+                      if (RaceRewardsView* view = rewardsView.get()) view->ReleaseWalletHold();
+                    }}};
+  // The wallet waits for the total to count the video's prize in.
+  if (RaceRewardsView* view = rewardsView.get()) view->HoldWalletForTheVideo();
   AdsInvoker::InvokeRewardAd(std::move(config));
 }
 
@@ -434,9 +440,18 @@ void RaceResultScreen::OnVideoOfferSuccess(
   RaceRewardsView* view = rewardsView.get();
   if (!view) return;
   view->VideoOfferWatched = true;
+  // Keys go on from the way on once the button they stood on has gone.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  const bool onTheVideo = input && adButton && input->Selected() == adButton.get();
   SetShown(view->videoAdGo, false);
+  if (onTheVideo) {
+    ChooseWayOn();
+    input->SetSelected(SelectedItem.get());
+  }
   if (response && response->Award() && response->Award()->CollectedPrize())
     view->UpdateTotalFundsByAnimation(response->Award()->CollectedPrize()->Funds());
+  else
+    view->ReleaseWalletHold();
 }
 
 // The buttons call their methods from the template, but for the new search, which also answers

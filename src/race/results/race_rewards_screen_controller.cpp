@@ -32,6 +32,7 @@
 #include "shop/offers/offer_car_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_type.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -360,19 +361,32 @@ void RaceRewardsScreenController::OnShowVideoAd() {
       profile->PlayerCars->CurrentCar())
     config.CarId = profile->PlayerCars->CurrentCar()->Id();
   config.VideoOffersManager = DependencyInjector::Resolve<VideoOffersManager>().get();
-  config.OnSuccess = {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
-                         videoOfferWatched_ = true;
-                         RaceRewardsView* view = rewardsView.get();
-                         if (response && response->Award() && response->Award()->CollectedPrize()) {
-                           SetShown(videoWatchedImage, true);
-                           if (view) {
-                             view->VideoOfferWatched = true;
-                             view->UpdateTotalFundsByAnimation(
-                                 response->Award()->CollectedPrize()->Funds());
-                           }
-                         }
-                         if (view) SetShown(view->videoAdGo, false);
-                       }}};
+  config.OnSuccess = {
+      {this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+         videoOfferWatched_ = true;
+         RaceRewardsView* view = rewardsView.get();
+         if (response && response->Award() && response->Award()->CollectedPrize()) {
+           SetShown(videoWatchedImage, true);
+           if (view) {
+             view->VideoOfferWatched = true;
+             view->UpdateTotalFundsByAnimation(response->Award()->CollectedPrize()->Funds());
+           }
+         } else if (view) {
+           view->ReleaseWalletHold();
+         }
+         if (view) {
+           // Keys go on from the way on once the row they stood on has gone.
+           CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+           if (input && view->videoAdGo && input->Selected() == view->videoAdGo.get())
+             input->SetSelected(continueBtn.get());
+           SetShown(view->videoAdGo, false);
+         }
+       }}};
+  config.OnFail = {{this, [this] {
+                      if (RaceRewardsView* view = rewardsView.get()) view->ReleaseWalletHold();
+                    }}};
+  // The wallet waits for the total to count the video's prize in.
+  if (RaceRewardsView* view = rewardsView.get()) view->HoldWalletForTheVideo();
   AdsInvoker::InvokeRewardAd(std::move(config));
 }
 

@@ -1,10 +1,12 @@
 #include "race/results/race_rewards_view.h"
 
+#include "core/injector.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "player/config.h"
 #include "player/locks.h"
 #include "player/profile.h"
@@ -19,6 +21,7 @@
 #include "social/tickers/tickers_helper.h"
 #include "teams/teams_manager.h"
 #include "ui/animation/tweens.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/sdf_text_extensions.h"
@@ -214,10 +217,45 @@ void RaceRewardsView::UpdateTotalFundsByAnimation(int modifier) {
     // The count ends on the total as the panel writes it everywhere else.
     const int total = Plus(totalFunds_, modifier);
     count->CountAsCurrency(totalFunds_, total, CountCurrency::CASH);
-    count->Play({{this, [this, total] { SetDisplayedTotal(total); }}});
+    count->Play({{this, [this, total] {
+                    SetDisplayedTotal(total);
+                    CountHeldWalletUp();
+                  }}});
   } else {
     SetDisplayedTotal(Plus(totalFunds_, modifier));
+    CountHeldWalletUp();
   }
+}
+
+namespace {
+
+TopPanel* Bar() {
+  if (!DependencyInjector::Has<UIManager>()) return nullptr;
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  return ui ? ui->GetTopPanel() : nullptr;
+}
+
+}  // namespace
+
+void RaceRewardsView::HoldWalletForTheVideo() {
+  TopPanel* bar = Bar();
+  const Ptr<::Profile>& profile = settings_ ? settings_->Profile() : nullptr;
+  // The result's own count-up may still hold the bar: that hold ends with its count.
+  if (!bar || !profile || bar->WalletHeld()) return;
+  bar->HoldWallet(this, profile->Funds(), profile->PremiumFunds());
+  walletHeld_ = true;
+}
+
+void RaceRewardsView::CountHeldWalletUp() {
+  if (!walletHeld_) return;
+  walletHeld_ = false;
+  if (TopPanel* bar = Bar()) bar->CountHeldWalletUp(this);
+}
+
+void RaceRewardsView::ReleaseWalletHold() {
+  if (!walletHeld_) return;
+  walletHeld_ = false;
+  if (TopPanel* bar = Bar()) bar->ReleaseWallet(this);
 }
 
 bool RaceRewardsView::IsPastProgressionFunnel() const {

@@ -65,8 +65,14 @@ class RaceRewardsView : public Component {
   std::vector<std::pair<UiRect*, int>> GetVisibleRows() const;
   void SetDisplayedTotal(int value);
   void UpdateTotalFunds() { SetDisplayedTotal(totalFunds_); }
-  // Counts the total up by the amount a watched video added; the total itself stays.
+  // Counts the total up by the amount a watched video added; the total itself stays. A wallet
+  // held for the video counts up once the total has landed.
   void UpdateTotalFundsByAnimation(int modifier);
+  // The top bar keeps the wallet it shows while the double-reward video plays and its prize is
+  // paid (the answer lands in the profile before the total counts it), unless another screen
+  // holds it already. A video that pays nothing, or leaving first, shows the profile's at once.
+  void HoldWalletForTheVideo();
+  void ReleaseWalletHold();
   // Rewarded videos stay off for the first races of the career.
   bool IsPastProgressionFunnel() const;
 
@@ -101,8 +107,11 @@ class RaceRewardsView : public Component {
   bool TeamBonusEstimate(int& percent) const;
   bool TeamUnlocked() const;
   void ShowConsumables(const std::vector<std::pair<wire::Consumable, int>>& kinds);
+  void CountHeldWalletUp();
+  void OnDisable() override { ReleaseWalletHold(); }
 
   Settings* settings_ = nullptr;
+  bool walletHeld_ = false;
   wire::EventType eventType_ = wire::EventType::CAREER;
   int funds_ = 0;
   int totalFunds_ = 0;
