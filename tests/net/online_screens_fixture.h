@@ -50,6 +50,8 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
     server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+    // Every new player has played the tutorials, as in the offline tests.
+    server_->Control("tutorials_played on");
   }
   void TearDown() override {
     Quit();

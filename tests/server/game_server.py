@@ -54,6 +54,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (cars: one more car in the catalogue, which starts with the
                                three cars a new player chooses from)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
+    tutorials_played on|off    on: a player registered from now on has played every tutorial,
+                               as the game's --tutorials-played makes its offline player (the
+                               screen tests' default); off, the default: a new player meets the
+                               tutorials that the client version they registered with is given
     takeover USER              the player logs in on another device: every session of the
                                player is taken over
     network SECONDS            the configuration's connect, read and write time-outs (a new
@@ -1106,6 +1110,8 @@ class State:
         self.next_chat = 1
         self.next_news = 1
         self.privacy = 0
+        # Whether a player registered from now on has played every tutorial.
+        self.tutorials_played = False
         self.answer_unknown = False
         self.prize_boxes = False
         # Whether the lobby and the profile hold the offers of offer_operations.py.
@@ -1649,6 +1655,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 new_profile = True
             else:
                 return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
+            if new_profile:
+                self.registered(st.users[user_id], req.version)
             sid = self.open_session(user_id)
         fields = {"password": st.users[user_id]["hash"]} if req.googleIdToken else {}
         return r.make("LoginResponse", userId=user_id, sessionId=sid, newProfile=new_profile,
@@ -1681,6 +1689,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 return r.make(response_name, error=TECHNICAL_ERROR)
             self.changed(user)
             return r.make(response_name, profile=self.profile_of(user_id), **fields)
+
+    def registered(self, user, version):
+        """A new player is known by the client version that registered them, as a live server
+        keeps it: the client's tutorials for that version are theirs to play, where a profile
+        without it counts every tutorial as played."""
+        if version:
+            user.setdefault("account", {})["RegistrationClientVersion"] = version
+        if self.state.tutorials_played:
+            user["tutorials"] = (1 << len(self.server_.records.enums["TutorialType"])) - 1
 
     def profile_of(self, user_id):
         """The player's profile record; its version grows with every change the player made."""
@@ -3312,6 +3329,8 @@ class Control(socketserver.StreamRequestHandler):
                     st.answer_unknown = rest[0] == "on"
                 elif cmd == "privacy":
                     st.privacy = int(rest[0])
+                elif cmd == "tutorials_played":
+                    st.tutorials_played = rest[0] == "on"
                 elif cmd == "takeover":
                     # "takeover USER": the player logs in on another device, which takes every
                     # session of the player over.
