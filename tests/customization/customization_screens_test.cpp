@@ -948,6 +948,36 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
 }
 
+// The cart button over the styling screens is lime: its total reads in ink like its caption,
+// in cash and in gold alike, and not in the currency's white or gold.
+TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
+  OpenCustomization();
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  session->DoTint(tint);
+  Frames(5);
+  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->cartRoot->ActiveInHierarchy());
+  UiColor ink;
+  ASSERT_TRUE(UiColor::Parse("ink", ink));
+  UiText* total = overlay->totalPriceLabel.get();
+  ASSERT_NE(total, nullptr);
+  ASSERT_EQ(session->ActionsCount(), 1);
+  const struct {
+    int32_t cash, gold;
+    const char* mark;
+  } prices[] = {{5, 0, "cash"}, {0, 30, "gold"}};
+  for (const auto& price : prices) {
+    session->Actions()[0]->Price->SetAmount(price.cash);
+    session->Actions()[0]->Price->SetPremiumAmount(price.gold);
+    overlay->DisplayTotalPrice();
+    EXPECT_NE(total->Text().find(price.mark), std::string::npos) << total->Text();
+    EXPECT_EQ(total->Color(), ink) << "the total in " << price.mark;
+  }
+}
+
 // The body-kit mode by mouse: it opens on the first part the car has, Next fits the part's next
 // variant on the car and prices it in the session, Previous steps back to the factory part, and
 // Reset takes the kit off and dims itself.

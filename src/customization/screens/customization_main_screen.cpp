@@ -461,6 +461,10 @@ void CustomizationMainScreen::DisplayTotalPrice() {
     UIExtensions::ShowSingleCurrency(*label, total->Amount(), wire::CurrencyType::CASH, true);
   else
     UIExtensions::ShowSingleCurrency(*label, GetTotalPrice(), wire::CurrencyType::GOLD, true);
+  // The total stands on the lime cart button: in ink like its caption, never in the currency's
+  // white or gold, which the lime washes out.
+  UiColor ink;
+  if (UiColor::Parse("ink", ink)) label->SetColor(ink);
 }
 
 void CustomizationMainScreen::OpenCart() {
