@@ -374,6 +374,24 @@ TEST_F(CustomizationScreensTest, AResizeWhileADecalIsPlacedFinishesItAsBackWould
   EXPECT_TRUE(decals->Shown());
 }
 
+// While a decal is placed, the line of how to place it is a sentence the player reads whole:
+// at the theme's smallest text size or above, not cut short.
+TEST_F(CustomizationScreensTest, ThePlacingHintReadsWholeAtReadableSize) {
+  ASSERT_TRUE(OpenDecals());
+  ASSERT_TRUE(OpenDecalPicker());
+  Press("Element-0000");
+  SceneObject* hint = Appeared("EditActions/Hint/Label");
+  ASSERT_NE(hint, nullptr);
+  Frames(3);
+  auto* text = hint->GetComponent<UiText>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text(), Localize("labelDecalEditHint"));
+  const text::TextMesh& mesh = text->Mesh();
+  ASSERT_FALSE(mesh.glyphs.empty());
+  EXPECT_FALSE(mesh.truncated);
+  EXPECT_GE(mesh.font_size, 24.0f) << "shrunk to a speck";
+}
+
 // A decal the car wore when the styling began is no new decal while it is edited; one added now is.
 TEST_F(CustomizationScreensTest, EditingADecalTheCarAlreadyWoreIsNoNewDecalEditing) {
   auto settings = DependencyInjector::Resolve<Settings>();
