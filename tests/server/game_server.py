@@ -19,7 +19,9 @@ the race pass's tier prizes and skip, prize boxes bought and opened, the free pr
 the team tournament of `team_event_operations.py` (registering a team, its day's races), the
 special race set of `special_race_set_operations.py` (its rivals raced one after another), the
 weekly leaderboard event of `weekly_event_operations.py` and its board, the car introduction
-of `car_intro_operations.py` (its event and its presentation), the players'
+of `car_intro_operations.py` (its event and its presentation), the styling of
+`customization_operations.py` (custom paint and underglow priced, a car's new look bought and
+kept, a car renamed), the players'
 achievements and their levels (`achievement_operations.py`) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
@@ -97,7 +99,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                slots bought, the storage's parts and those pending, the
                                cards control's cards still stored, parts and cards sold to the
                                game, engines repaired, gifts claimed, races run in a
-                               rented car and rent cars bought
+                               rented car and rent cars bought, styling purchases and the
+                               funds they took
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     funds USER FUNDS           the player holds exactly FUNDS funds (0 or more), as spending on
                                another device would leave them: with fewer than a part's price,
@@ -320,6 +323,7 @@ import market_operations  # noqa: E402
 import ticket_operations  # noqa: E402
 import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
+import customization_operations  # noqa: E402
 import special_race_set_operations  # noqa: E402
 import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
@@ -1344,7 +1348,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
               special_race_set_operations.SpecialRaceSetOperations,
               team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
-              car_intro_operations.CarIntroOperations, socketserver.BaseRequestHandler):
+              car_intro_operations.CarIntroOperations,
+              customization_operations.CustomizationOperations, socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -1776,6 +1781,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           version=1 + c.get("changes", 0))
             if c.get("name"):
                 item.name = c["name"]
+            if c.get("customization"):
+                item.customization = self.stored_look(c)
             if c.get("blown"):
                 item.engineBlown = True
                 item.engineBlownRepairCost = REPAIR_COST
@@ -2161,6 +2168,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields["carPriceList"] = {car_id: r.make("Price", amount=car_price)
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
+            fields["carPriceList"].update(self.styling_prices(r))
             for price_id, funds in market_operations.sale_prices(r).items():
                 fields["carPriceList"][price_id] = r.make("Price", amount=funds)
             if self.state.part_kits:
@@ -2279,9 +2287,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                        time60mphInMillis=t60, time14mileInMillis=t14)
         brand_id, brand = BRANDS[car_id]
         details = r.decode("CarDetails", CAR_DETAILS[asset]) if asset in CAR_DETAILS else None
-        paints = self.car_intro_customizations(car_id)
-        if paints is not None:
-            flags["customizations"] = paints
+        # The styling's prices (customization_operations.py), beside the factory paints an
+        # introduction names.
+        flags["customizations"] = self.styling_customizations(
+            r, self.car_intro_customizations(car_id))
         return r.make("Car", id=car_id, version=version, model=model, modelShort=short,
                       assetName=asset, brandId=brand_id, brandName=brand, cls=cls, tier=tier,
                       engine=engine_type,
@@ -3128,7 +3137,7 @@ class GameServer:
                   **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
                   **ticket_operations.OPERATIONS, **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
                   **weekly_event_operations.OPERATIONS, **rumble_operations.OPERATIONS,
-                  **car_intro_operations.OPERATIONS}
+                  **car_intro_operations.OPERATIONS, **customization_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -3669,6 +3678,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["repairs"] = user.get("repairs", 0)
                     reply["rentedRaces"] = user.get("rented_races", 0)
                     reply["rentGoodsBought"] = user.get("rent_goods_bought", 0)
+                    reply["customized"] = user.get("customized", 0)
+                    reply["customizeSpent"] = user.get("customize_spent", 0)
                     reply["giftsClaimed"] = user.get("gifts_claimed", 0)
                     reply["visibilityChanges"] = user.get("visibility_changes", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)

@@ -1,0 +1,142 @@
+// A car's styling bought against the test game server through the real screens: the whole car
+// repainted on the custom paint's picker by mouse, the cart's total and its one BUY, and then
+// what the server holds: the price taken once, the car wearing the new paint, and the next start
+// of the same install showing the car in it without a second charge or a draft left to sell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "automation/ui_test.h"
+#include "customization/customization_manager.h"
+#include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/customization_cart_screen.h"
+#include "customization/screens/customization_main_screen.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "online_screens_fixture.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "wire/CarPart.h"
+#include "wire/CarPartInfo.h"
+#include "wire/Customization.h"
+#include "wire/Operation.h"
+#include "wire/PlayerCar.h"
+
+namespace {
+
+// The test server's price of a part's custom paint, in funds.
+constexpr int kPaintPrice = 40;
+
+class StylingOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  SceneObject* Shown(const std::string& path) {
+    SceneObject* found = nullptr;
+    EXPECT_TRUE(Await([&] {
+      found = UITest::FindUIElement(path);
+      return found && found->ActiveInHierarchy() && Ui().IsInputEnabled() && !Client()->Active();
+    })) << path;
+    return found;
+  }
+  template <class Screen>
+  Screen* OnTop() {
+    Screen* screen = nullptr;
+    EXPECT_TRUE(Await([&] {
+      screen = Ui().GetScreen<Screen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+    }));
+    return screen;
+  }
+  // The colour of the whole car's custom paint that the player's current car wears, as the
+  // game holds it.
+  std::optional<int32_t> WornPaint() {
+    const Ptr<::Profile>& profile = Saves()->Profile();
+    Ptr<PlayerCar> car =
+        profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+    const Ptr<wire::Customization>& look = car ? car->Thrift()->Customization() : nullptr;
+    const auto* parts = look && look->Parts() ? look->Parts().get() : nullptr;
+    const Ptr<wire::CarPartInfo>* all = parts ? parts->Find(wire::CarPart::ALL) : nullptr;
+    if (!all || !*all || !(*all)->HasColor()) return std::nullopt;
+    return (*all)->Color();
+  }
+  // The garage's paint shop, its custom paint, the whole car, a colour on the picker, and the
+  // cart opened by its button over the styling; null when a screen never came.
+  VMCustomizationCart* PaintTheWholeCarAndOpenTheCart() {
+    Press(Shown("NavigationButtons/Button-2"));
+    Press(Shown("Tile-Customization"));
+    if (!OnTop<VMCustomizationMain>()) return nullptr;
+    Press(Shown("Button-02-CustomPaint"));
+    VMCustomPaint* paint = OnTop<VMCustomPaint>();
+    if (!paint) return nullptr;
+    // The server prices the underglow: the paint opens on it.
+    EXPECT_TRUE(paint->UnderglowAvailable());
+    Press(Shown("Button-01-All"));
+    EXPECT_EQ(paint->CurrentSelectedDetail(), "ALL");
+    SceneObject* saturation = paint->GameObject()->FindDeep("Saturation");
+    if (!saturation) return nullptr;
+    Press(saturation);
+    Frames(5);
+    auto session = DependencyInjector::Resolve<CustomizationManager>();
+    EXPECT_EQ(session->ActionsCount(), 1) << "the picker painted the car";
+    auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+    if (!overlay) return nullptr;
+    EXPECT_NE(overlay->totalPriceLabel->Text().find(std::to_string(kPaintPrice)),
+              std::string::npos)
+        << overlay->totalPriceLabel->Text();
+    Press(Shown("Cart/Button-Cart"));
+    VMCustomizationCart* cart = OnTop<VMCustomizationCart>();
+    if (cart) EXPECT_EQ(cart->totalPriceLabel->Text(), std::to_string(kPaintPrice));
+    return cart;
+  }
+  bool HasDraft() {
+    Ptr<PlayerCar> car = Saves()->Profile()->PlayerCars->CurrentCar();
+    return car && std::filesystem::exists(
+                      DependencyInjector::Resolve<CustomizationManager>()->GetDraftFilePath(
+                          car->Id()));
+  }
+};
+
+TEST_F(StylingOnlineTest, ACustomPaintIsPaidOnceWornAndKeptAfterARestart) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  const int64_t id = Saves()->Profile()->Id();
+  ASSERT_FALSE(WornPaint());
+
+  VMCustomizationCart* cart = PaintTheWholeCarAndOpenTheCart();
+  ASSERT_NE(cart, nullptr);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  const nlohmann::json before = Player();
+  const int sent = Sent(static_cast<int>(wire::Operation::PLAYER_CAR_CUSTOMIZE));
+  Press(cart->buttonBuyGO.get());
+  ASSERT_TRUE(Await([&] { return Player()["customized"].get<int>() == 1 && !Client()->Active(); }));
+  Frames(60);
+  const nlohmann::json after = Player();
+  EXPECT_EQ(Sent(static_cast<int>(wire::Operation::PLAYER_CAR_CUSTOMIZE)), sent + 1);
+  EXPECT_EQ(after["customizeSpent"], kPaintPrice);
+  EXPECT_EQ(after["funds"], before["funds"].get<int>() - kPaintPrice);
+  EXPECT_TRUE(Await([&] { return Saves()->Profile()->Funds() == after["funds"].get<int>(); }))
+      << "the wallet shows what the server holds";
+  const std::optional<int32_t> bought = WornPaint();
+  ASSERT_TRUE(bought) << "the car wears the paint it was bought in";
+  EXPECT_EQ(session->ActionsCount(), 0) << "the session ended with the purchase";
+
+  // The next start of the same install: the car still wears it, nothing more is charged, and
+  // no draft offers the paint for sale again.
+  Quit();
+  Launch(true);
+  ASSERT_TRUE(Await([&] {
+    return Saves()->Profile() && Client()->IsSessionValid(id) && !Client()->Active() &&
+           Saves()->UsersOnline != 0 && !Ui().IsLoadingShown();
+  }));
+  EXPECT_EQ(WornPaint(), bought);
+  EXPECT_EQ(Player()["funds"], after["funds"]);
+  EXPECT_EQ(Player()["customized"], 1);
+  EXPECT_FALSE(HasDraft());
+  Quit();
+}
+
+}  // namespace
