@@ -82,7 +82,8 @@ std::optional<Reading> Funds(const wire::Record&, const Profile& p) {
 
 // The price the request carries under one of the usual names.
 Ptr<wire::Price> PriceOf(const wire::Record& request) {
-  for (std::string_view name : {"price", "purchasePrice", "upgradePrice", "refreshPrice"})
+  for (std::string_view name :
+       {"price", "purchasePrice", "upgradePrice", "refreshPrice", "customizationPrice"})
     if (request.HasField(name))
       if (auto price = request.GetField(name).As<wire::Price>()) return price;
   return nullptr;

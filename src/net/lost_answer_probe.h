@@ -30,7 +30,8 @@
 //                                  wheel's configuration does to them (its request names
 //                                  nothing, so the configuration is read when it leaves)
 //   anything else priced           the funds of its price (a market list refreshed before
-//                                  its cooldown: its refresh price)
+//                                  its cooldown: its refresh price; a car's styling: its
+//                                  customization price)
 //
 // Any other request is judged by the versions, which can only tell that it was not applied:
 // unchanged, nothing happened; raised, another change may have raised them while the request

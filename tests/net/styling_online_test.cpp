@@ -4,6 +4,8 @@
 // of the same install showing the car in it without a second charge or a draft left to sell.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,8 +83,7 @@ class StylingOnlineTest : public net::testing::OnlineScreensTest {
     EXPECT_EQ(session->ActionsCount(), 1) << "the picker painted the car";
     auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
     if (!overlay) return nullptr;
-    EXPECT_NE(overlay->totalPriceLabel->Text().find(std::to_string(kPaintPrice)),
-              std::string::npos)
+    EXPECT_NE(overlay->totalPriceLabel->Text().find(std::to_string(kPaintPrice)), std::string::npos)
         << overlay->totalPriceLabel->Text();
     Press(Shown("Cart/Button-Cart"));
     VMCustomizationCart* cart = OnTop<VMCustomizationCart>();
@@ -91,9 +92,9 @@ class StylingOnlineTest : public net::testing::OnlineScreensTest {
   }
   bool HasDraft() {
     Ptr<PlayerCar> car = Saves()->Profile()->PlayerCars->CurrentCar();
-    return car && std::filesystem::exists(
-                      DependencyInjector::Resolve<CustomizationManager>()->GetDraftFilePath(
-                          car->Id()));
+    return car &&
+           std::filesystem::exists(
+               DependencyInjector::Resolve<CustomizationManager>()->GetDraftFilePath(car->Id()));
   }
 };
 
@@ -137,6 +138,46 @@ TEST_F(StylingOnlineTest, ACustomPaintIsPaidOnceWornAndKeptAfterARestart) {
   EXPECT_EQ(Player()["customized"], 1);
   EXPECT_FALSE(HasDraft());
   Quit();
+}
+
+// The purchase's answer lost on the way, the styling is charged once whatever became of it:
+// when the server had bought it, the game takes it as bought, sent once, with no draft left to
+// sell it again; when the server never saw it, the network alert's try again sends it once more
+// and the server buys it then.
+TEST_F(StylingOnlineTest, ALostAnswerChargesTheStylingOnce) {
+  for (const bool applied : {true, false}) {
+    SCOPED_TRACE(applied ? "lost after the server bought it" : "lost before the server saw it");
+    Register();
+    ASSERT_FALSE(HasFatalFailure());
+    LobbyOnTop();
+    ASSERT_TRUE(TakeFirstCar());
+    ASSERT_TRUE(SyncNow());
+    VMCustomizationCart* cart = PaintTheWholeCarAndOpenTheCart();
+    ASSERT_NE(cart, nullptr);
+    const nlohmann::json before = Player();
+    const int op = static_cast<int>(wire::Operation::PLAYER_CAR_CUSTOMIZE);
+    const int sent = Sent(op);
+    server_->Control(
+        fmt::format("fault {} {}", applied ? "drop_after_apply_op" : "drop_before_apply_op", op));
+    Press(cart->buttonBuyGO.get());
+    ASSERT_TRUE(Await([&] { return Sent(op) > sent && !Client()->Active(); }));
+    if (!applied) {
+      EXPECT_EQ(Player()["customized"], 0);
+      EXPECT_FALSE(ReadAndCloseAlert().empty()) << "the network alert, to try again";
+    }
+    ASSERT_TRUE(
+        Await([&] { return Player()["customized"].get<int>() == 1 && !Client()->Active(); }));
+    ASSERT_TRUE(SyncNow());
+    Frames(30);
+    const nlohmann::json after = Player();
+    EXPECT_EQ(Sent(op), sent + (applied ? 1 : 2));
+    EXPECT_EQ(after["customized"], 1);
+    EXPECT_EQ(after["funds"], before["funds"].get<int>() - kPaintPrice);
+    EXPECT_EQ(Saves()->Profile()->Funds(), after["funds"].get<int>());
+    EXPECT_TRUE(WornPaint());
+    EXPECT_FALSE(HasDraft()) << "a draft would sell the bought paint again";
+    Quit();
+  }
 }
 
 }  // namespace
