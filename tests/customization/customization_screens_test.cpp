@@ -916,6 +916,37 @@ TEST_F(CustomizationScreensTest, TheCustomPaintOpensOnTheUnderglowAndItsListSwit
   EXPECT_TRUE(paint->materialPanel->ActiveSelf());
 }
 
+// By keys, Right from each button of the part list goes on to the picker's hue, and a press of
+// Right there moves the hue and repaints the car: the car view's button no longer takes the
+// keys past the colour.
+TEST_F(CustomizationScreensTest, ByKeysRightFromThePartListGoesToTheColour) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  SceneObject* hue = paint->colorPicker->brightnessSlider->sliderHue->GameObject();
+  CanvasInputModule* input = Ui().InputModule();
+  for (const Ptr<SceneObject>& button : paint->details->Children()) {
+    if (!button->ActiveSelf()) continue;
+    input->SetSelected(button.get());
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    SceneObject* at = input->Selected();
+    EXPECT_EQ(at, hue) << "Right from " << button->Name() << " went to "
+                       << (at ? at->Path() : "nothing");
+  }
+  Press("Button-01-All");
+  input->SetSelected(paint->details->Find("Button-01-All"));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  ASSERT_EQ(input->Selected(), hue);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  const int before = session->ActionsCount();
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  EXPECT_EQ(session->ActionsCount(), before + 1) << "the hue moved by keys paints the car";
+}
+
 // The colour picker reads as one before any colour is picked: the hue slider's track runs
 // through the hues, green in its first half, blue in its second and red again at its end, even
 // while the swatch stands white for an underglow not fitted yet.

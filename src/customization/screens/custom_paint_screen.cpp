@@ -10,6 +10,7 @@
 #include "customization/session/color_picker.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_selectable.h"
 #include "player/catalogue/cars.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -94,6 +95,14 @@ void VMCustomPaint::OnAwake() {
   if (ColorPicker* picker = colorPicker.get()) {
     picker->OnChangedByUser += {this, &VMCustomPaint::OnPickerChangedByUser};
     picker->OnChange += {this, &VMCustomPaint::OnPickerChanged};
+    // By keys Right from the part list goes on to the colour: the car view's button stands
+    // nearer, up at the top, and the picker was reached only through it.
+    ColorPickerSlider* sliders = picker->brightnessSlider.get();
+    UiSlider* hue = sliders ? sliders->sliderHue.get() : nullptr;
+    if (SceneObject* list = details.get(); list && hue)
+      for (const Ptr<SceneObject>& button : list->Children())
+        if (auto* selectable = button->GetComponent<UiSelectable>())
+          selectable->nav_right = hue->GameObject();
   }
 }
 
