@@ -34,6 +34,7 @@
 #include "customization/session/current_decal_editor.h"
 #include "customization/session/customization_action.h"
 #include "customization/session/stock_paint_palette.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
@@ -332,7 +333,7 @@ TEST_F(CustomizationScreensTest, TheTopViewHasNoMirrorAndLeavingRestoresTheCamer
   VMDecalsEditor* decals = Ui().GetScreen<VMDecalsEditor>();
   auto* env = DependencyInjector::Resolve<EnvironmentManager>()
                   ->GetGarageEnvironment<CustomizationEnvironment>();
-  ASSERT_TRUE(env && env->cameraMover);
+  ASSERT_TRUE(env && env->cameraMover && env->mainCamera);
   EXPECT_TRUE(decals->EnableSidesPanel());
   EXPECT_FALSE(decals->EnableEditingPanel());
   EXPECT_FALSE(decals->IsDeleteAllAvailable());
@@ -945,6 +946,45 @@ TEST_F(CustomizationScreensTest, ByKeysRightFromThePartListGoesToTheColour) {
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Frames(5);
   EXPECT_EQ(session->ActionsCount(), before + 1) << "the hue moved by keys paints the car";
+}
+
+// The custom paint frames the car between its part list and its colour picker: once the camera
+// has come to rest on the underglow and on the whole car, neither end of the car lies under the
+// picker.
+TEST_F(CustomizationScreensTest, TheCustomPaintFramesTheCarClearOfItsPicker) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  auto* env = DependencyInjector::Resolve<EnvironmentManager>()
+                  ->GetGarageEnvironment<CustomizationEnvironment>();
+  ASSERT_TRUE(env && env->cameraMover && env->mainCamera);
+  CarGarageCustomization* car = env->CurrentCarCustomization();
+  ASSERT_TRUE(car && car->Geometry);
+  UiCanvas* canvas = Ui().Canvas();
+  // The nose and the tail of the body, half way up: the ends of the car as it is drawn.
+  auto rightmostOfTheCar = [&] {
+    Frames(300);  // the camera eases in
+    const CarBounds& bounds = car->Geometry->Bounds;
+    float right = 0;
+    for (const float end : {-1.0f, 1.0f}) {
+      const glm::vec3 world = car->Geometry->GameObject()->TransformPoint(
+          bounds.centre + glm::vec3(0, 0, end * bounds.extents.z));
+      right = std::max(right, env->mainCamera->WorldToViewportPoint(world).x);
+    }
+    return right;
+  };
+  canvas->Rebuild();
+  SceneObject* picker = paint->GameObject()->Find("Picker");
+  ASSERT_NE(picker, nullptr);
+  const float pickerLeft =
+      picker->GetComponent<UiRect>()->WorldRect().x0 / (canvas->ScreenPixels().x / canvas->Scale());
+  ASSERT_GT(pickerLeft, 0.5f);
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "UNDERGLOW");
+  EXPECT_LT(rightmostOfTheCar(), pickerLeft) << "the underglow's view";
+  Press("Button-01-All");
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "ALL");
+  EXPECT_LT(rightmostOfTheCar(), pickerLeft) << "the whole car's view";
 }
 
 // The colour picker reads as one before any colour is picked: the hue slider's track runs
