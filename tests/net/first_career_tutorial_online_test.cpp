@@ -3,11 +3,11 @@
 // played and a new player's lobby shows none.
 #include <gtest/gtest.h>
 
-#include "lobby/lobby_screen.h"
 #include "firstrun/login_manager.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "lobby/lobby_screen.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
-#include "firstrun/privacy_policy_screen.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Profile.h"
