@@ -130,30 +130,63 @@ void UiSelectable::OnEvent(UiEventKind kind, UiPointer& p) {
   Refresh();
 }
 
+namespace {
+
+UiSelectable* Usable(SceneObject* o) {
+  if (!o || !o->ActiveInHierarchy()) return nullptr;
+  auto* s = o->GetComponent<UiSelectable>();
+  return s && s->Enabled() && s->interactable ? s : nullptr;
+}
+
+bool Inside(const SceneObject* o, const SceneObject* group) {
+  for (; o; o = o->Parent())
+    if (o == group) return true;
+  return false;
+}
+
+// The control nearest `self` the way pressed (`d`, the unit direction on the canvas); with
+// `group`, only among the controls inside it.
+UiSelectable* Nearest(const UiSelectable& self, bool horizontal, glm::vec2 d,
+                      const SceneObject* group, const std::function<bool(SceneObject*)>& reachable);
+
+}  // namespace
+
 UiSelectable* UiSelectable::FindNeighbour(
     glm::vec2 dir, const std::function<bool(SceneObject*)>& reachable) const {
-  auto usable = [](SceneObject* o) -> UiSelectable* {
-    if (!o || !o->ActiveInHierarchy()) return nullptr;
-    auto* s = o->GetComponent<UiSelectable>();
-    return s && s->Enabled() && s->interactable ? s : nullptr;
-  };
   bool horizontal = std::abs(dir.x) > std::abs(dir.y);
   const Ref<SceneObject>& named =
       horizontal ? (dir.x > 0 ? nav_right : nav_left) : (dir.y > 0 ? nav_up : nav_down);
-  if (UiSelectable* s = usable(named.get()); s && (!reachable || reachable(s->GameObject())))
+  if (UiSelectable* s = Usable(named.get()); s && (!reachable || reachable(s->GameObject())))
     return s;
-  if (explicit_navigation) return nullptr;
-  UiRect* own = GetComponent<UiRect>();
-  if (!own) return nullptr;
   // The UI's y runs down: a direction up is negative y on the canvas.
   glm::vec2 d{horizontal ? (dir.x > 0 ? 1.0f : -1.0f) : 0.0f,
               horizontal ? 0.0f : (dir.y > 0 ? -1.0f : 1.0f)};
+  // A neighbour that is no control itself names a group of them (a panel, a page): the keys
+  // go to the group's control nearest the way pressed, and search as if none were named while
+  // the group is hidden or holds none that way.
+  const SceneObject* group =
+      named && named->ActiveInHierarchy() && !named->GetComponent<UiSelectable>() ? named.get()
+                                                                                  : nullptr;
+  if (group)
+    if (UiSelectable* s = Nearest(*this, horizontal, d, group, reachable)) return s;
+  if (explicit_navigation) return nullptr;
+  return Nearest(*this, horizontal, d, nullptr, reachable);
+}
+
+namespace {
+
+UiSelectable* Nearest(const UiSelectable& self, bool horizontal, glm::vec2 d,
+                      const SceneObject* group,
+                      const std::function<bool(SceneObject*)>& reachable) {
+  UiRect* own = self.GetComponent<UiRect>();
+  if (!own) return nullptr;
   const ui::Rect own_box = own->WorldRect();
   glm::vec2 from = own_box.Center();
   UiSelectable* best = nullptr;
   float best_score = std::numeric_limits<float>::max();
-  for (UiSelectable* s : all_) {
-    if (s == this || !usable(s->GameObject())) continue;
+  for (UiSelectable* s : UiSelectable::All()) {
+    if (s == &self || !Usable(s->GameObject())) continue;
+    if (group && !Inside(s->GameObject(), group)) continue;
     UiRect* r = s->GetComponent<UiRect>();
     if (!r || !r->Visible()) continue;
     const ui::Rect box = r->WorldRect();
@@ -169,15 +202,17 @@ UiSelectable* UiSelectable::FindNeighbour(
     const float gap_across = horizontal
                                  ? std::max({0.0f, box.y0 - own_box.y1, own_box.y0 - box.y1})
                                  : std::max({0.0f, box.x0 - own_box.x1, own_box.x0 - box.x1});
-    // Only what lies within 45 degrees of the way pressed: up from the top row is not a jump
+    // A group named the way pressed is entered however its controls lie in it: right from a
+    // list's row into the panel beside it reaches the panel's button low down. Elsewhere only
+    // what lies within 45 degrees of the way pressed: up from the top row is not a jump
     // along it, nor up from a card to a button far to the side. Every other control still lies
     // that way for one of the four arrows. A control that our own edges overlap across the way
     // pressed lies straight ahead, however far its centre: down from a small tab above a wide
     // list row is that row, not one further down whose centre happens to fit the angle.
-    if (gap_across > 0 && across > along) continue;
+    if (!group && gap_across > 0 && across > along) continue;
     // Nor what lies more beside than beyond, edge to edge: left from a small tile beside a big
     // one is the big one, not a small button just below and a little nearer by the centres.
-    if (gap_across > std::max(0.0f, gap_along)) continue;
+    if (!group && gap_across > std::max(0.0f, gap_along)) continue;
     if (score < best_score) {
       best_score = score;
       best = s;
@@ -186,16 +221,18 @@ UiSelectable* UiSelectable::FindNeighbour(
   // A small control inside another that the keys take (a tile's own button) is reached through
   // that one from outside it; from within, the keys go on to it.
   for (SceneObject* o = best ? best->GameObject()->Parent() : nullptr; o; o = o->Parent()) {
-    UiSelectable* outer = usable(o);
+    UiSelectable* outer = Usable(o);
     if (!outer) continue;
-    for (const SceneObject* self = GameObject(); self; self = self->Parent())
-      if (self == o) return best;
+    for (const SceneObject* at = self.GameObject(); at; at = at->Parent())
+      if (at == o) return best;
     UiRect* r = o->GetComponent<UiRect>();
     if (!r || !r->Visible() || (reachable && !reachable(o))) continue;
     return outer;
   }
   return best;
 }
+
+}  // namespace
 
 SceneObject* UiSelectable::FirstSelectable() {
   for (UiSelectable* s : all_) {

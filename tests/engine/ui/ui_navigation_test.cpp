@@ -67,6 +67,33 @@ TEST_F(UiNavigationTest, DownFromASmallTabAboveWideRowsIsTheFirstRow) {
   EXPECT_EQ(rows[0]->FindNeighbour(kDown), rows[1]);
 }
 
+// A neighbour named as a group of controls is the group's nearest control the way pressed,
+// however it lies: right from a row to a panel's button low beside it, not to a button
+// further right that the search by position would take. A group with nothing the way pressed,
+// or hidden, is as if no neighbour were named; with explicit navigation, nothing.
+TEST_F(UiNavigationTest, ANeighbourNamedAsAGroupIsItsNearestControlThatWay) {
+  UiButton* row = Button("Row", {100, 260}, {500, 70});
+  auto panel = ui_.Element("Panel", nullptr, Anchor::top_left, {640, 200}, {500, 600});
+  kept_.push_back(panel);
+  auto sellObject = ui_.Element("Sell", panel.get(), Anchor::top_left, {180, 500}, {140, 60});
+  kept_.push_back(sellObject);
+  UiButton* sell = sellObject->AddComponent<UiButton>().get();
+  UiButton* plus = Button("Plus", {1300, 190}, {70, 50});
+  Lay();
+  ASSERT_EQ(row->FindNeighbour(kRight), plus) << "the search by position alone";
+  row->nav_right = panel.get();
+  EXPECT_EQ(row->FindNeighbour(kRight), sell);
+  row->nav_left = panel.get();
+  EXPECT_EQ(row->FindNeighbour(kLeft), nullptr) << "nothing of the group lies left";
+  panel->SetActive(false);
+  EXPECT_EQ(row->FindNeighbour(kRight), plus);
+  panel->SetActive(true);
+  sell->SetInteractable(false);
+  EXPECT_EQ(row->FindNeighbour(kRight), plus);
+  row->explicit_navigation = true;
+  EXPECT_EQ(row->FindNeighbour(kRight), nullptr);
+}
+
 // A tile with a small button of its own is reached whole from outside it: up from the bar below
 // is the tile, not its button though that lies nearer; from the tile the keys go on to its button,
 // and from the button back down to the bar.

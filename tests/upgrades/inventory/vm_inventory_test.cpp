@@ -1149,6 +1149,70 @@ TEST_F(VMInventoryTest, TheKeysReachTheStoragesFilterInTheTopBar) {
   EXPECT_EQ(chosen, funnel) << "the ring is on " << (chosen ? chosen->Name() : "nothing");
 }
 
+// By keys, Right from the column's first row goes into the chosen entry's panel beside it: to
+// a redraw card's SELL low in the panel, not up to the top bar's shop button, and to a wild
+// card's APPLY, the first of its two buttons, with SELL right of it. Return on SELL asks whether
+// to sell, and Left goes back to the column.
+TEST_F(VMInventoryTest, RightFromTheFirstRowReachesThePanelsButtonsNotTheTopBar) {
+  Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
+  auto* builders = DependencyInjector::Resolve<OfflineShopBuilders>().get();
+  auto blueprint = builders->CreateBlueprint(car->CarId(), wire::UpgradeCategory::ENGINE,
+                                             wire::UpgradeUnit::UNIT_1, 1);
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  if (!items) {
+    ThePlayer()->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+    items = ThePlayer()->Thrift()->InventoryItems();
+  }
+  items->clear();
+  items->Add(builders->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint()));
+  items->Add(builders->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint()));
+  items->Add(StoredWildCard(5551));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  auto chosen = [&] { return Ui().InputModule()->Selected(); };
+  auto name = [&] { return chosen() ? chosen()->Name() : std::string("nothing"); };
+  SceneObject* apply = Find(screen, "Info/Actions/Button-Apply");
+  SceneObject* sell = Find(screen, "Info/Actions/Button-Sell");
+  // The first row of a section, reached by keys, and Right from it.
+  auto rightFromTheFirstRow = [&](const char* section) {
+    Ui().InputModule()->SetSelected(Find(screen, section));
+    Frames(2);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(20);  // the panel's buttons take presses once they have come in
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(3);
+    if (!chosen() || chosen()->Parent() != screen->list->GameObject())
+      ADD_FAILURE() << section << ": the keys stand on " << name();
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+  };
+  rightFromTheFirstRow("Sections/Section-Rerolls");
+  ASSERT_EQ(screen->SelectedSection(), Section::Rerolls);
+  ASSERT_TRUE(Visible(sell) && !Visible(apply));
+  EXPECT_EQ(chosen(), sell) << "the keys went to " << name();
+
+  rightFromTheFirstRow("Sections/Section-Blueprints");
+  ASSERT_EQ(screen->SelectedSection(), Section::Blueprints);
+  ASSERT_TRUE(Visible(apply) && Visible(sell));
+  EXPECT_EQ(chosen(), apply) << "the keys went to " << name();
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  ASSERT_EQ(chosen(), sell) << "the keys went to " << name();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  alert->Negative();
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  Frames(3);
+  Ui().InputModule()->SetSelected(apply);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(3);
+  ASSERT_NE(chosen(), nullptr);
+  EXPECT_EQ(chosen()->Parent(), screen->list->GameObject()) << "Left went to " << name();
+}
+
 TEST_F(VMInventoryTest, KeysAloneChangeTabsAndBackReturnsToTheLobby) {
   VMInventory::Open(Tab::Market);
   VMInventory* screen = UntilInventory();
