@@ -577,6 +577,29 @@ TEST_F(LobbyTilesTest, TheKeysChoiceIsTheHubsOnlyFrameAndUpFromTheGarageReachesT
   EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("ProfileScreen"));
 }
 
+// By keys, Up from the RACE tab is the career tile above it, not the small round gift button
+// whose edge lies over the tab's; Down from the tile comes back to the tab.
+TEST_F(LobbyTilesTest, UpFromTheRaceTabReachesTheCareerTile) {
+  LobbyScreen* lobby = OpenLobby();
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  SceneObject* race = lobby->GameObject()->Find("Navigation/NavigationButtons/Button-3");
+  SceneObject* career = home->GetEventTile(wire::EventType::CAREER)->GameObject();
+  ASSERT_TRUE(race && career);
+  Frames(20);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  Ui().InputModule()->SetSelected(race);
+  Frames(2);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(20);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  EXPECT_EQ(chosen, career) << "the keys went to " << (chosen ? chosen->Name() : "nothing");
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(20);
+  EXPECT_EQ(Ui().InputModule()->Selected(), race);
+}
+
 // The car-series tile counts the series of its own set: the one after those finished, not the
 // series last opened, which may be a later one or one of another set.
 TEST_F(LobbyTilesTest, TheCarSeriesCounterShowsTheSetsProgress) {
