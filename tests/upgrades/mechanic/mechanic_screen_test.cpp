@@ -805,6 +805,42 @@ TEST_F(MechanicScreenTest, OpenedByReturnTheKeysStartOnTheFirstWork) {
   EXPECT_NE(screen->CreateBlueprint(), nullptr);
 }
 
+// The breadcrumb under the title says where the player is: none on the welcome page, the work's
+// path on a work's page, and none again once Escape (as the back button) has brought the
+// welcome page back.
+TEST_F(MechanicScreenTest, BackOnTheWelcomePageTheBreadcrumbOfTheWorkLeft) {
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(30);
+  // The texts the bar shows, as the player reads them.
+  auto shown = [&] {
+    std::string path;
+    SceneObject* bar = screen->statusBar->GameObject();
+    if (!bar->ActiveInHierarchy()) return path;
+    for (const Ref<UiText>& entry : screen->statusBar->entries)
+      if (entry && entry->GameObject()->ActiveInHierarchy()) path += entry->Text();
+    return path;
+  };
+  EXPECT_EQ(shown(), "");
+  Ui().InputModule()->SetSelected(screen->GameObject()->FindDeep("Button-CreateNew"));
+  Frames(2);
+  Enter(screen);
+  ASSERT_NE(screen->CreateBlueprint(), nullptr);
+  Frames(30);
+  EXPECT_EQ(shown(), "<i>Mechanic /</i><b>New blueprint</b>");
+  Escape();
+  ASSERT_TRUE(Until(
+      [&] { return !screen->CreateBlueprint() && !screen->Busy() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_EQ(shown(), "") << "back from the new blueprint";
+  // The next work shows its own path again.
+  Ui().InputModule()->SetSelected(screen->GameObject()->FindDeep("Button-CreateNew"));
+  Frames(2);
+  Enter(screen);
+  Frames(30);
+  EXPECT_EQ(shown(), "<i>Mechanic /</i><b>New blueprint</b>");
+}
+
 // The control panel alone on the canvas: while two blueprints are compared the old card is drawn
 // beside the new one; the fold takes it away again and leaves the new card's item on show.
 TEST_F(MechanicScreenTest, TheComparedOldCardIsDrawnBesideTheNewOneAndTheFoldTakesItAway) {
