@@ -162,13 +162,13 @@ UiSelectable* UiSelectable::FindNeighbour(
   glm::vec2 d{horizontal ? (dir.x > 0 ? 1.0f : -1.0f) : 0.0f,
               horizontal ? 0.0f : (dir.y > 0 ? -1.0f : 1.0f)};
   // A neighbour that is no control itself names a group of them (a panel, a page): the keys
-  // go to the group's control nearest the way pressed, and search as if none were named while
-  // the group is hidden or holds none that way.
+  // go to the group's control nearest the way pressed, and stay where they are while it holds
+  // none that can be pressed (a panel whose only button is disabled), rather than jump past it
+  // to a control far off; while the group is hidden they search as if none were named.
   const SceneObject* group =
       named && named->ActiveInHierarchy() && !named->GetComponent<UiSelectable>() ? named.get()
                                                                                   : nullptr;
-  if (group)
-    if (UiSelectable* s = Nearest(*this, horizontal, d, group, reachable)) return s;
+  if (group) return Nearest(*this, horizontal, d, group, reachable);
   if (explicit_navigation) return nullptr;
   return Nearest(*this, horizontal, d, nullptr, reachable);
 }

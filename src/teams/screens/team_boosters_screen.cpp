@@ -228,6 +228,10 @@ void TeamBoostersController::FillKinds() {
       item->Init(booster, settings.get());
       Ref<TeamBoostersItemSubcontroller> ref{item};
       UIExtensions::ListenClick(*object, {this, [this, ref] { SelectKind(ref.get()); }});
+      // Right from a kind goes into the chosen kind's panel beside the list (its activate
+      // button), not on to the top bar's shop button above it.
+      if (auto* control = object->GetComponent<UiSelectable>())
+        control->nav_right = selectedTeamBoosterRoot.get();
       // The panel follows the keys through the list as it follows clicks.
       item->focused += {this, [this, ref] {
                           if (ref.get() != selectedKind_.get()) SelectKind(ref.get());

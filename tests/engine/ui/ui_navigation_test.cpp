@@ -69,8 +69,9 @@ TEST_F(UiNavigationTest, DownFromASmallTabAboveWideRowsIsTheFirstRow) {
 
 // A neighbour named as a group of controls is the group's nearest control the way pressed,
 // however it lies: right from a row to a panel's button low beside it, not to a button
-// further right that the search by position would take. A group with nothing the way pressed,
-// or hidden, is as if no neighbour were named; with explicit navigation, nothing.
+// further right that the search by position would take. A group whose button is disabled
+// holds the keys where they are; a hidden group is as if no neighbour were named, and with
+// explicit navigation that is nothing.
 TEST_F(UiNavigationTest, ANeighbourNamedAsAGroupIsItsNearestControlThatWay) {
   UiButton* row = Button("Row", {100, 260}, {500, 70});
   auto panel = ui_.Element("Panel", nullptr, Anchor::top_left, {640, 200}, {500, 600});
@@ -83,12 +84,10 @@ TEST_F(UiNavigationTest, ANeighbourNamedAsAGroupIsItsNearestControlThatWay) {
   ASSERT_EQ(row->FindNeighbour(kRight), plus) << "the search by position alone";
   row->nav_right = panel.get();
   EXPECT_EQ(row->FindNeighbour(kRight), sell);
-  row->nav_left = panel.get();
-  EXPECT_EQ(row->FindNeighbour(kLeft), nullptr) << "nothing of the group lies left";
-  panel->SetActive(false);
-  EXPECT_EQ(row->FindNeighbour(kRight), plus);
-  panel->SetActive(true);
   sell->SetInteractable(false);
+  EXPECT_EQ(row->FindNeighbour(kRight), nullptr);
+  sell->SetInteractable(true);
+  panel->SetActive(false);
   EXPECT_EQ(row->FindNeighbour(kRight), plus);
   row->explicit_navigation = true;
   EXPECT_EQ(row->FindNeighbour(kRight), nullptr);

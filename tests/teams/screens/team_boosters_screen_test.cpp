@@ -59,6 +59,28 @@ class TeamBoostersScreenTest : public career_testing::OfflineLobbyTest {
       if (t.Message == message) return true;
     return false;
   }
+  // The boosters of the offline world's first team, which the player has joined, shown with
+  // that rating to a player who drives the game by keys; null when they do not come up.
+  TeamBoostersController* OpenByKeysAsMember(int32_t rating) {
+    auto teams = DependencyInjector::Resolve<TeamsManager>();
+    Ptr<wire::Team> team = static_cast<OfflineTeamsManager&>(*teams).Teams()->operator[](0);
+    Ptr<Object> owner = New<Object>();
+    bool joined = false;
+    teams->TeamJoin(DependencyInjector::Resolve<Settings>()->Profile().get(), team->Id(),
+                    Ptr<wire::Price>(), {{owner, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+    if (!Until([&] { return joined; })) return nullptr;
+    Ptr<wire::Team> shown = ThriftExtensions::Clone(team);
+    shown->SetRating(rating);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+    if (!Ui().InputModule()->KeysInUse()) return nullptr;
+    auto* screen = Ui().Open<TeamBoostersController>();
+    if (!screen) return nullptr;
+    screen->Init(shown);
+    if (!Until([&] { return screen->Shown() && Ui().IsInputEnabled(); })) return nullptr;
+    Frames(2);
+    return screen;
+  }
 };
 
 TEST_F(TeamBoostersScreenTest, AMemberSeesEveryKindAndIsToldOnlyTheLeaderActivates) {
@@ -162,24 +184,8 @@ TEST_F(TeamBoostersScreenTest, TheChosenKindsTimeLeftCountsDownInThePanel) {
 // By keys the panel follows the ring: Down onto the locked kind shows what it needs, Up back
 // onto the first shows its variant again, and Right onto the variant keeps it chosen.
 TEST_F(TeamBoostersScreenTest, ThePanelFollowsTheKeysThroughTheKinds) {
-  auto teams = DependencyInjector::Resolve<TeamsManager>();
-  Ptr<wire::Team> team = static_cast<OfflineTeamsManager&>(*teams).Teams()->operator[](0);
-  Ptr<Object> owner = New<Object>();
-  bool joined = false;
-  teams->TeamJoin(DependencyInjector::Resolve<Settings>()->Profile().get(), team->Id(),
-                  Ptr<wire::Price>(), {{owner, [&](Ptr<wire::Team>) { joined = true; }}}, {});
-  ASSERT_TRUE(Until([&] { return joined; }));
-  Ptr<wire::Team> shown = ThriftExtensions::Clone(team);
-  shown->SetRating(5);
-  // The player drives the game by keys.
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  Frames(2);
-  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
-  auto* screen = Ui().Open<TeamBoostersController>();
+  auto* screen = OpenByKeysAsMember(5);
   ASSERT_NE(screen, nullptr);
-  screen->Init(shown);
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
-  Frames(2);
   const std::vector<TeamBoostersItemSubcontroller*> kinds = screen->Kinds();
   ASSERT_EQ(kinds.size(), 4u);
   // The keys start on the first kind, not on the list that holds the kinds.
@@ -206,6 +212,30 @@ TEST_F(TeamBoostersScreenTest, ThePanelFollowsTheKeysThroughTheKinds) {
   EXPECT_EQ(screen->SelectedKind(), kinds[0]);
   EXPECT_EQ(screen->SelectedVariant(), variant);
   EXPECT_TRUE(variant->selectionRoot->ActiveSelf());
+}
+
+// Right from a kind goes into its panel beside the list, to the panel's nearest control (the
+// open kind's variant), and from a locked kind, whose panel holds only the disabled activate
+// button, the keys stay on the kind instead of jumping up to the top bar's shop button.
+TEST_F(TeamBoostersScreenTest, RightFromAKindGoesIntoItsPanelOrStaysOnTheKind) {
+  auto* screen = OpenByKeysAsMember(5);
+  ASSERT_NE(screen, nullptr);
+  const std::vector<TeamBoostersItemSubcontroller*> kinds = screen->Kinds();
+  ASSERT_EQ(kinds.size(), 4u);
+  auto chosen = [&] { return Ui().InputModule()->Selected(); };
+  auto name = [&] { return chosen() ? chosen()->Path() : std::string("nothing"); };
+  ASSERT_EQ(chosen(), kinds[0]->GameObject());
+  ASSERT_EQ(screen->Variants().size(), 1u);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(2);
+  EXPECT_EQ(chosen(), screen->Variants()[0]->GameObject()) << name();
+  Ui().InputModule()->SetSelected(kinds[1]->GameObject());
+  Frames(2);
+  ASSERT_TRUE(screen->selectedTeamBoosterLockedRoot->ActiveSelf());
+  ASSERT_FALSE(screen->activateTeamBoosterButton->Interactable());
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(2);
+  EXPECT_EQ(chosen(), kinds[1]->GameObject()) << name();
 }
 
 // Texts and settings read the data folder, so a test of them run alone gets one of its own.
