@@ -50,10 +50,10 @@ TEST(ServerRestartTest, APlayersCratesBoxesMailsAndTournamentDayOutliveARestart)
           Client::FailureHandler{{Keep{owner}, [](Failure) { return true; }}});
       ASSERT_TRUE(device.Pump([&] { return bought; }));
     }
-    for (const std::string& command :
-         std::vector<std::string>{"special_box " + user + " part", "gift " + user,
-                                  "mail " + user + " 50 2", "vip_points " + user + " 150",
-                                  "team Owls", "tournament open 600", "tournament register 1 7"}) {
+    for (const std::string& command : std::vector<std::string>{
+             "special_box " + user + " part", "gift " + user, "mail " + user + " 50 2",
+             "vip_points " + user + " 150", "team Owls", "tournament open 600",
+             "tournament register 1 101"}) {
       ASSERT_TRUE(server.Control(command)["ok"].get<bool>()) << command;
     }
     before = server.Control("player " + user);
@@ -64,8 +64,13 @@ TEST(ServerRestartTest, APlayersCratesBoxesMailsAndTournamentDayOutliveARestart)
   TestServer server(options);
   nlohmann::json after = server.Control("player " + user);
   EXPECT_EQ(after, before);
-  // The tournament the controls opened takes the next registration, of the team that stayed.
-  EXPECT_TRUE(server.Control("tournament register 1 7")["ok"].get<bool>());
+  // The tournament the controls opened takes the next registration, of the team that stayed,
+  // and only for an event it holds: the events' answers look the registered one up.
+  for (const char* unknown :
+       {"tournament register 1 0", "tournament register 1 7", "tournament register 9 101"}) {
+    EXPECT_FALSE(server.Control(unknown)["ok"].get<bool>()) << unknown;
+  }
+  EXPECT_TRUE(server.Control("tournament register 1 101")["ok"].get<bool>());
 }
 
 }  // namespace

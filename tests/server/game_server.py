@@ -237,7 +237,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (default 7200); its day DAY running (default 1), the next SECONDS
                                later (default a day), raced by the registered teams' members
                                against rivals of MILLIS (default 13500); another team registered
-                               for an event; the player's races of the day run elsewhere (W won,
+                               for an event (one of TEAM_EVENTS, 101 or 102: any other is
+                               refused, as is a registration with no tournament held); the player's races of the day run elsewhere (W won,
                                L lost); the state between two days; no tournament
     short_term on [RACERS] | time USER MILLIS [league] | league [completed|off] | completed |
                restrict CAR...|off | off

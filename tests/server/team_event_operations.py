@@ -19,8 +19,8 @@ next rival's recorded run of the time "tournament time MILLIS" set (default
 TEAM_OPPONENT_MILLIS), and a race end (RACE_END) judges the player's time against it: a win
 brings TEAM_POINTS_WIN team points, a loss TEAM_POINTS_LOSS, both counted in the team's
 standing of the event (TEAM_EVENTS_LEADERBOARD). After the last race of the day the event is
-completed. "tournament register TEAM EVENT" registers another team as its members would;
-"tournament raced USER RESULTS" runs the player's races of the day on another device, each W of
+completed. "tournament register TEAM EVENT" registers another team as its members would,
+for one of TEAM_EVENTS only; "tournament raced USER RESULTS" runs the player's races of the day on another device, each W of
 RESULTS a win and each L a loss.
 "tournament intermediate on|off" holds the tournament in the state between two days,
 which the event and the registration answer report. "tournament off" ends it.
@@ -418,8 +418,15 @@ class TeamEventOperations:
             tour["events_version"] += 1
             state.tournament = tour
         elif cmd == "register":
+            # Only a team that exists, for one of TEAM_EVENTS, while a tournament is held: the
+            # events' answers look the registered event up there.
             if int(args[0]) not in state.teams:
-                raise KeyError(args[0])
+                return {"ok": False, "error": "no team " + args[0]}
+            if TeamEventOperations.team_event_of(int(args[1])) is None:
+                return {"ok": False, "error": "no team event %s (the events are %s)" % (
+                    args[1], ", ".join(str(e[0]) for e in TEAM_EVENTS))}
+            if state.tournament is None:
+                return {"ok": False, "error": "no tournament is held"}
             state.tournament["registered"][int(args[0])] = int(args[1])
         elif cmd == "raced":
             # "raced USER RESULTS": the player's day goes on as if they had raced, each W a win
