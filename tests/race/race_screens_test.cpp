@@ -789,6 +789,50 @@ TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheTotalToCountUpBeforeCountingU
   settings->SetProfile(nullptr);
 }
 
+// A race that paid an item shows its prize popup over the top bar, with the wallet as it now is,
+// before the result opens: the result's count then holds the bar there, never going back to the
+// wallet from before the race's end.
+TEST_F(RaceScreensTest, AfterThePrizePopupsTheTopBarsWalletNeverGoesBackToBeforeTheRace) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->intro && screen->rewardsView);
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel);
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 7, "hash");
+  settings->SetProfile(profile);
+  profile->SetFunds(0);
+  if (!Race().WalletBeforeEnd()) Race().BeginEndRequest();
+  auto wallet = [&]() -> int64_t {
+    std::string digits;
+    for (char c : bar->fundsLabel->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+  };
+  const int64_t before = Race().WalletBeforeEnd()->first;
+  profile->SetFunds(static_cast<int32_t>(before + 110));
+  bar->UpdateProfileInfo(profile);
+  bool resultAsked = false;
+  Race().OpenPrizeBoxThen(true, {{&Race(), [&] { resultAsked = true; }}});
+  ASSERT_TRUE(resultAsked);
+  EXPECT_EQ(Race().WalletBeforeEnd()->first, before + 110);
+  auto opponent = New<FullStatistics>();
+  opponent->Time = 10.5f;
+  auto stats = WonWithCollectedFunds(110);
+  screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+               false, true, nullptr);
+  if (!screen->Shown()) Ui().Open(screen);
+  int64_t lowest = wallet();
+  do {
+    lowest = std::min(lowest, wallet());
+    Frame();
+  } while (screen->intro->IsPlaying());
+  Frames(2);
+  EXPECT_EQ(lowest, before + 110) << "the wallet went back under the popup's";
+  EXPECT_EQ(wallet(), before + 110);
+  settings->SetProfile(nullptr);
+}
+
 // A ticker that comes in over the result (a race pass tier reached, say) hangs over the awards
 // panel's title, clear of the winner's badge, both cards' names, times, cars and bands, the
 // award rows and the way on.

@@ -158,18 +158,17 @@ void CarSeriesRace::OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& resp
 
 void CarSeriesRace::ShowPrizes(Callback<> onShown) {
   FullPlayerStatistics* stats = PlayerStatistics.get();
+  std::vector<RaceRewardEntry> rewards;
+  if (stats) rewards = stats->GetAllRewards();
+  const bool popups = !rewards.empty();
   SuperBoxController::PrepareRaceRewardsToShow(
-      stats ? stats->GetAllRewards() : std::vector<RaceRewardEntry>{},
-      {{this, [this, onShown] {
-          bool complete = currentSerie && currentSerie->Races() &&
-                          currentSerie->CurrentRaceNr() >= currentSerie->Races()->Count();
-          PrizeBoxManager* boxes = DependencyInjector::Resolve<PrizeBoxManager>().get();
-          if (complete || !boxes) {
-            onShown.Fire();
-            return;
-          }
-          boxes->OpenFirstClosedPrizeBox(false, onShown, nullptr);
-        }}});
+      std::move(rewards), {{this, [this, popups, onShown] {
+                              bool complete =
+                                  currentSerie && currentSerie->Races() &&
+                                  currentSerie->CurrentRaceNr() >= currentSerie->Races()->Count();
+                              // A completed series opens no box here.
+                              OpenPrizeBoxThen(popups, onShown, !complete);
+                            }}});
 }
 
 void CarSeriesRace::OpenResultView() {

@@ -43,6 +43,7 @@
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCarModifications.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/PrizeBox.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
@@ -585,16 +586,28 @@ void TwoCarRace::ShowPrizes(Callback<> onShown) {
   FullPlayerStatistics* stats = PlayerStatistics.get();
   std::vector<RaceRewardEntry> rewards;
   if (stats) rewards = stats->GetAllRewards();
+  const bool popups = !rewards.empty();
   SuperBoxController::PrepareRaceRewardsToShow(
-      std::move(rewards), {{this, [onShown] {
-                              PrizeBoxManager* boxes =
-                                  DependencyInjector::Resolve<PrizeBoxManager>().get();
-                              if (!boxes) {
-                                onShown.Fire();
-                                return;
-                              }
-                              boxes->OpenFirstClosedPrizeBox(false, onShown, nullptr);
-                            }}});
+      std::move(rewards), {{this, [this, popups, onShown] { OpenPrizeBoxThen(popups, onShown); }}});
+}
+
+void TwoCarRace::OpenPrizeBoxThen(bool popupsShown, Callback<> onShown, bool openBox) {
+  PrizeBoxManager* boxes = openBox && DependencyInjector::Has<PrizeBoxManager>()
+                               ? DependencyInjector::Resolve<PrizeBoxManager>().get()
+                               : nullptr;
+  const bool boxOpens = boxes && boxes->GetFirstBoxToOpen();
+  if (popupsShown || boxOpens) {
+    onShown = {{this, [this, onShown] {
+                  if (Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile())
+                    walletShownByPrizes_ = std::pair{profile->Funds(), profile->PremiumFunds()};
+                  onShown.Fire();
+                }}};
+  }
+  if (!boxes) {
+    onShown.Fire();
+    return;
+  }
+  boxes->OpenFirstClosedPrizeBox(false, onShown, nullptr);
 }
 
 void TwoCarRace::RestoreTimeScaleAndQuit() {

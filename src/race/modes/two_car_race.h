@@ -86,6 +86,10 @@ class TwoCarRace : public DragRace {
   virtual bool HasWinScreen() const { return true; }
   virtual void OpenResultView() {}
   virtual void ShowPrizes(Callback<> onShown);
+  // Opens the first closed prize box, then fires onShown. When the prizes' popups showed or a box
+  // opens, the player has seen the wallet as it now is, and the result counts from there.
+  // With openBox false no box is opened.
+  void OpenPrizeBoxThen(bool popupsShown, Callback<> onShown, bool openBox = true);
   virtual void SendEndRace() {}
   virtual void RestoreTimeScaleAndQuit();
   virtual void WaitAndReportRaceEnd(float time);
@@ -110,10 +114,12 @@ class TwoCarRace : public DragRace {
 
   // The whole end of the race has run: the result view is open (or the race was left).
   bool ResultShown() const { return resultShown_; }
-  // The wallet (cash, gold) as the race's end was sent, before what it paid or charged; none
-  // before then.
+  // The wallet (cash, gold) the result's count starts from: as the race's end was sent, before
+  // what it paid or charged, or, once the prizes' popups have shown the top bar, as it stood
+  // when they closed; none before the end was sent.
   std::optional<std::pair<int32_t, int32_t>> WalletBeforeEnd() const {
     if (!endSent_) return std::nullopt;
+    if (walletShownByPrizes_) return walletShownByPrizes_;
     return std::pair{fundsBefore_, premiumFundsBefore_};
   }
 
@@ -171,6 +177,7 @@ class TwoCarRace : public DragRace {
   bool endSent_ = false;
   int32_t fundsBefore_ = 0;
   int32_t premiumFundsBefore_ = 0;
+  std::optional<std::pair<int32_t, int32_t>> walletShownByPrizes_;
   // The opponent was still on its way at the player's finish and was timed at the player's time.
   bool opponentTimedAtPlayersFinish_ = false;
   // The recorded run's time, once the end answer has put it on the opponent's card.
