@@ -347,6 +347,10 @@ void CareerRaceTile::Init(const Ptr<wire::CareerStageInfo>& stage, int32_t stage
   if (CareerRaceTileSkeleton* s = TileSkeleton()) {
     if (currentRaceIndex < raceIndex) {
       s->SampleDisbled();
+    } else if (currentRaceIndex > raceIndex) {
+      // A race won before: lit as the due one, with the tick it got when it was won, so that it
+      // reads as won whenever the list opens, not only just after the win.
+      s->SampleComplete();
     } else {
       s->PlayHighlighted();
     }

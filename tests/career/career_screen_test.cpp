@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "shop/goods/bundle_offer_screen.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
@@ -548,6 +549,26 @@ TEST_F(CareerScreenTest, ByKeysTheWonRaceTicksOverInTheMiddleBeforeTheListMovesO
   SceneObject* ringed = Ui().InputModule()->Selected();
   ASSERT_NE(ringed, nullptr);
   EXPECT_EQ(ringed->Parent()->Name(), due->GameObject()->Name());
+}
+
+// A won race keeps the tick it got as it was won: opened again later, every race won before the
+// due one shows it, and the due race and those ahead show none.
+TEST_F(CareerScreenTest, RacesWonEarlierKeepTheirTickWhenTheListOpensAgain) {
+  ui::Rect view, at;
+  std::string ringed;
+  OpenTheDueStageByKeys(2, view, at, ringed);
+  CareerScreen* screen = Ui().GetScreen<CareerScreen>();
+  ASSERT_NE(screen, nullptr);
+  const auto& tiles = screen->RaceTiles();
+  ASSERT_GT(tiles.size(), static_cast<size_t>(3));
+  for (size_t r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    SceneObject* tick = tiles[r]->GameObject()->Find("RaceContent/Tick");
+    ASSERT_NE(tick, nullptr);
+    auto* group = tick->GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Alpha(), r < 2 ? 1.0f : 0.0f);
+  }
 }
 
 // Opened by keys from the stage list, the stage now due opens its races on the race due: the
