@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/input/input_wrapper.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -171,7 +172,9 @@ void Ticker::Update() {
     if (CanvasInputModule* m = DependencyInjector::Resolve<UIManager>()->InputModule())
       in = m->GetInput();
   }
-  bool any = in && (in->AnyKeyDown() || !in->Touches().empty() || in->GetMouseButtonDown(0));
+  // Input the game marks in place of a player's closes it too.
+  bool any = InputWrapper::AnyInput() ||
+             (in && (in->AnyKeyDown() || !in->Touches().empty() || in->GetMouseButtonDown(0)));
   Runtime* rt = Runtime::Current();
   idleLeft_ -= rt ? static_cast<float>(rt->UnscaledDeltaTime()) : 0;
   if (any || idleLeft_ <= 0) Close();

@@ -3,8 +3,12 @@
 // from an alert's button, the hide queue of the overlay, and banners closed by a touch.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "core/input/input_wrapper.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
@@ -274,6 +278,30 @@ TEST_F(AlertTest, TheTickerSlidesInStaysAndATouchClosesIt) {
   EXPECT_EQ(o->Find("BG-Ticker/Counter/Label")->GetComponent<UiText>()->Text(), "2");
   EXPECT_TRUE(Until([&] { return t->GetState() == Ticker::State::Closed; }));
   EXPECT_EQ(closed, 2);
+}
+
+// Any input closes a ticker that stays: a key, a left click, and input that the game marks in
+// place of a player's (as automation does to skip what waits for input).
+TEST_F(AlertTest, AKeyAClickOrInputMarkedByTheGameClosesAStayingTicker) {
+  Ticker* t = Ui().GetTicker();
+  const std::vector<std::pair<const char*, std::function<void()>>> inputs = {
+      {"a key", [&] { Frame({Key(SDL_SCANCODE_W, SDLK_w, true)}); }},
+      {"a left click", [&] { Frame({Mouse(SDL_MOUSEBUTTONDOWN, {640, 400})}); }},
+      {"input marked by the game",
+       [&] {
+         InputWrapper::SetAnyInput(true);
+         Frame();
+       }},
+  };
+  for (const auto& [name, input] : inputs) {
+    SCOPED_TRACE(name);
+    t->Show(TickerConfigBuilder().AddMessage("Stage 3 unlocked").Config());
+    ASSERT_TRUE(Until([&] { return t->GetState() == Ticker::State::OpenIdle; }));
+    input();
+    EXPECT_EQ(t->GetState(), Ticker::State::Closing);
+    t->CloseImmidiate();
+    Frames(2);
+  }
 }
 
 }  // namespace
