@@ -117,39 +117,61 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
   const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
   ASSERT_TRUE(profile);
+  using State = wire::RealtimeBetState;
+  using Type = wire::RealtimeBetRequestType;
   Ptr<wire::SimpleRealtimeBetResponse> bet;
-  auto ask = [&] {
+  auto ask = [&](Type type) {
     bet = nullptr;
-    game->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
+    game->SendBetRequest(type, "",
                          {{game.get(), [&](Ptr<wire::SimpleRealtimeBetResponse> r) { bet = r; }}});
+    return bet && bet->BetStatus() ? bet->BetStatus()->State() : State::OPPONENT_TURN;
   };
-  // A player short of the default stake's gold is given the turn back, a new one with its own
-  // time, still offered the cash raise (the call tells of the lack), and keeps every coin.
-  profile->SetFunds(500);
-  profile->SetPremiumFunds(59);
-  ask();
-  ASSERT_TRUE(bet && bet->BetStatus());
-  EXPECT_EQ(bet->BetStatus()->State(), wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
-  EXPECT_EQ(bet->BetStatus()->BetRaiseStateCash(), wire::RealtimeBetRaiseState::RAISE_POSSIBLE);
+  auto* offline = dynamic_cast<OfflineDragRealtimeGameManager*>(game.get());
+  ASSERT_TRUE(offline);
+  // A player who cannot pay a raise and the bot's answer to it is not offered one: the raise
+  // request changes nothing, and the race is for the opening stake alone.
+  profile->SetFunds(179);
+  profile->SetPremiumFunds(10);
+  offline->NewExchange();
+  EXPECT_EQ(ask(Type::STATUS), State::PLAYER_TURN);
+  EXPECT_EQ(bet->BetStatus()->BetRaiseStateCash(),
+            wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
   EXPECT_FALSE(bet->BetStatus()->HasBetRaiseStateGold());
+  EXPECT_EQ(ask(Type::RAISE_CASH), State::PLAYER_TURN);
+  EXPECT_EQ(ask(Type::CALL), State::START_RACE);
+  EXPECT_EQ(profile->Funds(), 119);
+  EXPECT_EQ(profile->PremiumFunds(), 10);
+  offline->LeftRace();
+  // A new player's exchange is in cash, never in gold he lacks: the first turn offers the cash
+  // raise and the race; the raise is met by the bot's, so the panel shows a call of 60 cash;
+  // the call starts the race and takes the player's 180 cash, once.
+  profile->SetFunds(500);
+  offline->NewExchange();
+  EXPECT_EQ(ask(Type::STATUS), State::PLAYER_TURN);
+  EXPECT_EQ(bet->BetStatus()->BetRaiseStateCash(), wire::RealtimeBetRaiseState::RAISE_POSSIBLE);
+  EXPECT_FALSE(bet->BetStatus()->HasBetCall());
+  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 120);
+  EXPECT_EQ(bet->BetStatus()->BetRaise()->Cash(), 60);
+  EXPECT_EQ(bet->BetStatus()->BetRaise()->Gold(), 0);
+  EXPECT_EQ(ask(Type::RAISE_CASH), State::PLAYER_TURN_OPPONENT_RAISED);
+  ASSERT_TRUE(bet->BetStatus()->BetCall());
+  EXPECT_EQ(bet->BetStatus()->BetCall()->Cash(), 60);
+  EXPECT_EQ(bet->BetStatus()->BetCall()->Gold(), 0);
+  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 300);
+  EXPECT_EQ(bet->BetStatus()->PlayerTotalBet()->Cash(), 120);
+  EXPECT_EQ(bet->BetStatus()->BetRaiseStateCash(),
+            wire::RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY);
   EXPECT_GT(bet->BetStatus()->Timeout(),
             DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp());
-  ASSERT_TRUE(bet->BetStatus()->BetCall());
-  EXPECT_EQ(bet->BetStatus()->BetCall()->Gold(), 60);
   EXPECT_EQ(profile->Funds(), 500);
-  EXPECT_EQ(profile->PremiumFunds(), 59);
-  // With the gold, the default answer starts the race and takes the stake, once.
-  profile->SetPremiumFunds(60);
-  ask();
-  ASSERT_TRUE(bet && bet->BetStatus());
-  EXPECT_EQ(bet->BetStatus()->State(), wire::RealtimeBetState::START_RACE);
-  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 60);
+  EXPECT_EQ(ask(Type::CALL), State::START_RACE);
+  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 360);
   EXPECT_FALSE(bet->BetStatus()->HasBetCall());
   EXPECT_EQ(bet->BetStatus()->TimeoutDuration(), 12);
-  EXPECT_EQ(profile->Funds(), 440);
-  EXPECT_EQ(profile->PremiumFunds(), 0);
-  ask();
-  EXPECT_EQ(profile->Funds(), 440);
+  EXPECT_EQ(profile->Funds(), 320);
+  EXPECT_EQ(profile->PremiumFunds(), 10);
+  ask(Type::CALL);
+  EXPECT_EQ(profile->Funds(), 320);
 
   int started = 0;
   game->SendStartRequest({{game.get(), [&](auto) { ++started; }}}, {});
@@ -167,11 +189,11 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   EXPECT_TRUE(end->Result()->RaceDetails());  // the bot's recorded run
   // No run of the player's is no win: the stake is lost and nothing is paid.
   ASSERT_TRUE(end->Result()->Awards() && end->Result()->Awards()->Bet());
-  EXPECT_EQ(end->Result()->Awards()->Bet()->Cash(), -60);
-  EXPECT_EQ(end->Result()->Awards()->Bet()->Gold(), -60);
+  EXPECT_EQ(end->Result()->Awards()->Bet()->Cash(), -180);
+  EXPECT_EQ(end->Result()->Awards()->Bet()->Gold(), 0);
   EXPECT_FALSE(end->Result()->Awards()->BetBankFee());
-  EXPECT_EQ(profile->Funds(), 440);
-  EXPECT_EQ(profile->PremiumFunds(), 0);
+  EXPECT_EQ(profile->Funds(), 320);
+  EXPECT_EQ(profile->PremiumFunds(), 10);
 }
 
 // A bet that ends in a fold moves its money once: the player's fold on a raised turn is answered

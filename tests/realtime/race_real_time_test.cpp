@@ -610,7 +610,7 @@ TEST_F(RaceRealTimeTest, ABetRaceLeftAfterItsStartLosesItsStakeAndTheNextBetStak
   ASSERT_NE(bet(), nullptr);
   ASSERT_NE(offline->Stake(), nullptr);
   EXPECT_EQ(profile->Funds(), 940);
-  EXPECT_EQ(profile->PremiumFunds(), 140);
+  EXPECT_EQ(profile->PremiumFunds(), 200);
 
   offline->SearchOpponent();
   offline->GotOpponent(offline->SearchResponse);
@@ -627,12 +627,12 @@ TEST_F(RaceRealTimeTest, ABetRaceLeftAfterItsStartLosesItsStakeAndTheNextBetStak
   ASSERT_TRUE(UntilLobby());
   EXPECT_EQ(offline->Stake(), nullptr);
   EXPECT_EQ(profile->Funds(), 940);
-  EXPECT_EQ(profile->PremiumFunds(), 140);
+  EXPECT_EQ(profile->PremiumFunds(), 200);
 
   ASSERT_NE(bet(), nullptr);
   ASSERT_NE(offline->Stake(), nullptr);
   EXPECT_EQ(profile->Funds(), 880);
-  EXPECT_EQ(profile->PremiumFunds(), 80);
+  EXPECT_EQ(profile->PremiumFunds(), 200);
 }
 
 // A bet race settled offline names what it did with the stake, as the rewards show it: a win
@@ -649,8 +649,8 @@ TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
     int betCash, betGold, funds, gold;
   } cases[] = {
       {"won", 9000, 0, 100, 1000, 300},
-      {"dead heat", 10000, 60, 60, 1000, 200},
-      {"lost", 11000, -60, -60, 940, 140},
+      {"dead heat", 10000, 60, 0, 1000, 200},
+      {"lost", 11000, -60, 0, 940, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -660,7 +660,7 @@ TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
                             {{Keep{owner}, [](Ptr<wire::SimpleRealtimeBetResponse>) {}}});
     ASSERT_NE(offline->Stake(), nullptr);
     ASSERT_EQ(offline->Stake()->Cash(), 60);
-    ASSERT_EQ(offline->Stake()->Gold(), 60);
+    ASSERT_EQ(offline->Stake()->Gold(), 0);
     offline->SearchOpponent();
     offline->GotOpponent(offline->SearchResponse);
     offline->OfflineModTimeForTests = 10.0f;

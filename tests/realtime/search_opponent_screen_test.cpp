@@ -140,11 +140,9 @@ class HeldSearchTest : public SearchOpponentScreenTest {
 };
 
 TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRace) {
-  // The offline match stakes its default bet, 60 cash and 60 gold, when the race starts.
-  if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile()) {
+  // The offline match stakes its opening 60 cash when the race starts.
+  if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile())
     profile->SetFunds(std::max(profile->Funds(), 60));
-    profile->SetPremiumFunds(std::max(profile->PremiumFunds(), 60));
-  }
   SearchOpponentScreen* screen = OpenSearch();
   ASSERT_NE(screen, nullptr);
   // The race's scene load closes the screen: it is read through a reference that knows.
@@ -157,7 +155,13 @@ TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRac
   ASSERT_TRUE(Until([&] { return screen->betsController->BetStatus() != nullptr; }));
   EXPECT_EQ(TextOf(screen->opponent->PlayerName.get()), screen->OpponentGame()->OpponentName);
   EXPECT_FALSE(TextOf(screen->player->PlayerName.get()).empty());
-  // Offline the exchange ends at once in the race, which loads with the real-time mode.
+  // Offline the bot's exchange opens on the player's turn; the race button calls and the race
+  // loads with the real-time mode.
+  ASSERT_TRUE(Until([&] {
+    return screen->betsController->IsPlayerTurn() &&
+           screen->betsController->RaceBtn->ActiveInHierarchy();
+  }));
+  Click(screen->betsController->RaceBtn.get());
   RaceRealTime* race = nullptr;
   ASSERT_TRUE(Until([&] {
     race = FindActiveComponent<RaceRealTime>();

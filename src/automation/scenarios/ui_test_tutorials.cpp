@@ -251,13 +251,18 @@ Routine UITestTutorials::RealtimeBet() {
   co_await WaitFor(New<ScreenAppeared<RTMSelectScreen>>());
   co_await PressFramedAtStage(2, "drag-race");
   co_await WaitFor(New<ScreenAppeared<SearchOpponentScreen>>());
-  // The player's turns: the raise with cash, then the call that starts the race. A new player
-  // has no gold for the offline stake's gold: the call says so and offers the shop.
+  // The player's turns: the raise with cash, then the call of the bot's raise, which starts the
+  // race. The offline exchange is in cash: a new player without gold pays it and keeps his gold.
   Check(DependencyInjector::Resolve<Settings>()->Profile()->PremiumFunds() == 0,
         "a new player has no gold");
   co_await PressFramedAtStage(3, "raise-cash");
   co_await PressFramedAtStage(4, "call-and-race");
-  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+  co_await WaitFor(New<Predicate>("the call starts the race for the stake in cash", [] {
+    const auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    return profile->Funds() == 1'000'000 - 180 && profile->PremiumFunds() == 0;
+  }));
+  Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<NotEnoughPremiumScreen>(),
+        "the call asks for no gold");
   co_await InputGivenBack();
 }
 

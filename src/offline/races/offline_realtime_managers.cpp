@@ -139,6 +139,7 @@ void OfflineDragRealtimeGameManager::SetBetResponse(const BetPreset& preset) {
   betResponse_->SetBetStatus(status);
   refusedTurn_ = nullptr;
   foldSettled_ = false;
+  presetInForce_ = true;
 }
 
 void OfflineDragRealtimeGameManager::SetTakeLeaguePrizeResponse(
@@ -154,6 +155,13 @@ void OfflineDragRealtimeGameManager::SetTakeLeaguePrizeResponse(
   takePrizeResponse_->SetPrize(prize);
 }
 
+void OfflineDragRealtimeGameManager::NewExchange() {
+  if (presetInForce_) return;
+  betResponse_ = nullptr;
+  refusedTurn_ = nullptr;
+  foldSettled_ = false;
+}
+
 void OfflineDragRealtimeGameManager::SearchOpponent() {
   SearchResponse = BotMatch(*races, wire::RaceTrack::SaltLakeV2Night);
 }
@@ -161,12 +169,7 @@ void OfflineDragRealtimeGameManager::SearchOpponent() {
 void OfflineDragRealtimeGameManager::SendBetRequest(
     wire::RealtimeBetRequestType type, const std::string&,
     Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess, Callback<>) {
-  if (!betResponse_) {
-    BetPreset preset;
-    preset.state = wire::RealtimeBetState::START_RACE;
-    preset.raiseCash = wire::RealtimeBetRaiseState::RAISE_POSSIBLE;
-    SetBetResponse(preset);
-  }
+  if (!presetInForce_) Exchange(type);
   // A fold on a turn handed back for a stake the player could not pay folds that turn.
   const Ptr<wire::RealtimeBetStatus>& status =
       (type == wire::RealtimeBetRequestType::FOLD && refusedTurn_ ? refusedTurn_ : betResponse_)
@@ -190,6 +193,54 @@ void OfflineDragRealtimeGameManager::SendBetRequest(
     return;
   }
   onSuccess.Fire(StakeOrRefuse());
+}
+
+// The bot's exchange, in cash only: each side has put in the opening stake; the player may race
+// for it, or raise once, which the bot meets with a raise of its own and no more, so that the
+// player's call then starts the race. A raise is offered only to a player who can pay it and the
+// call that follows it.
+void OfflineDragRealtimeGameManager::Exchange(wire::RealtimeBetRequestType type) {
+  using State = wire::RealtimeBetState;
+  using Type = wire::RealtimeBetRequestType;
+  const Ptr<wire::RealtimeBetStatus> status = betResponse_ ? betResponse_->BetStatus() : nullptr;
+  const State state = status ? status->State() : State::PLAYER_TURN;
+  const Ptr<::Profile> profile = settings->Profile();
+  const int funds = profile ? profile->Funds() : 0;
+  BetPreset next;
+  next.raise = Bet(EXCHANGE_STEP, 0);
+  next.entryFee = Bet(100, 0);
+  next.bankFee = Bet(0, 0);
+  const auto turn = [&](int player, int opponent) {
+    next.bank = Bet(player + opponent, 0);
+    next.playerTotal = Bet(player, 0);
+    next.prize = Bet(player + opponent, 0);
+  };
+  if (!status && type == Type::CALL) {
+    next.state = State::START_RACE;  // the race for the opening stake, called at once
+    turn(EXCHANGE_STAKE, EXCHANGE_STAKE);
+  } else if (!status) {
+    next.state = State::PLAYER_TURN;
+    next.raiseCash = funds >= EXCHANGE_STAKE + 2 * EXCHANGE_STEP
+                         ? wire::RealtimeBetRaiseState::RAISE_POSSIBLE
+                         : wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY;
+    turn(EXCHANGE_STAKE, EXCHANGE_STAKE);
+  } else if (state == State::PLAYER_TURN && type == Type::RAISE_CASH &&
+             status->BetRaiseStateCash() == wire::RealtimeBetRaiseState::RAISE_POSSIBLE) {
+    next.state = State::PLAYER_TURN_OPPONENT_RAISED;
+    next.raiseCash = wire::RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY;
+    next.call = Bet(EXCHANGE_STEP, 0);
+    turn(EXCHANGE_STAKE + EXCHANGE_STEP, EXCHANGE_STAKE + 2 * EXCHANGE_STEP);
+  } else if (type == Type::CALL &&
+             (state == State::PLAYER_TURN || state == State::PLAYER_TURN_OPPONENT_RAISED)) {
+    const int player = status->PlayerTotalBet()->Cash() +
+                       (status->BetCall() ? status->BetCall()->Cash() : 0);
+    next.state = State::START_RACE;
+    turn(player, player);
+  } else {
+    return;  // a status request, a fold or a refused raise: the standing answer holds
+  }
+  SetBetResponse(next);
+  presetInForce_ = false;
 }
 
 Ptr<wire::SimpleRealtimeBetResponse> OfflineDragRealtimeGameManager::SettleFold() {
@@ -374,6 +425,10 @@ void OfflineDragSearchOpponentManager::SendSearchOpponentRequest(
     track = tracksPool_.front();
     tracksPool_.erase(tracksPool_.begin());
   }
+  // A new match opens a new bet exchange.
+  if (auto* game = dynamic_cast<OfflineDragRealtimeGameManager*>(
+          DependencyInjector::Resolve<DragRealtimeGameManager>().get()))
+    game->NewExchange();
   // The recorded run makes it a bot match: ready at once, no peer link.
   OnOpponentSearchSuccess(BotMatch(*races, track), onSuccess);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Offline substitutes of the real-time race services: the opponent search answers at once with
 // a recorded (bot) opponent, so a real-time race replays that run and opens no peer link; the
-// start, end, bet and league-prize requests are answered locally, the bet and the prize from
-// presets that scenarios set. The drift substitute keeps a ready-made match and replay.
+// start, end, bet and league-prize requests are answered locally: the bet by the bot's short
+// exchange or a scenario's preset, the prize from a preset. The drift substitute keeps a ready-made match and replay.
 
 #include <optional>
 #include <vector>
@@ -48,7 +48,12 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   // race stakes its own.
   void LeftRace() override;
 
-  // The bet answer: bets not given are the default bet (60 cash, 60 gold); the call is absent
+  // Without a preset the bot runs a short exchange in cash (Exchange): both open with
+  // EXCHANGE_STAKE, a raise and the bot's answer to it are EXCHANGE_STEP each.
+  static constexpr int EXCHANGE_STAKE = 60;
+  static constexpr int EXCHANGE_STEP = 60;
+
+  // A preset bet answer: bets not given are the default bet (60 cash, 60 gold); the call is absent
   // unless given; the turn ends TURN_TIMEOUT seconds from now.
   struct BetPreset {
     wire::RealtimeBetState state{};
@@ -58,6 +63,8 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   void SetBetResponse(const BetPreset& preset);
   // The league prize of the given place of `league`.
   void SetTakeLeaguePrizeResponse(const Ptr<wire::RealtimeLeague>& league, int playerPlace);
+  // The bot's exchange starts over with the next request (a new match); a preset stays.
+  void NewExchange();
   // A bot match on the night salt lake at 1/8 mile.
   void SearchOpponent();
 
@@ -68,6 +75,8 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   // The answer that starts the race takes the player's total bet from the player's funds; a
   // player who cannot cover it is given the turn back, told that the money is short.
   Ptr<wire::SimpleRealtimeBetResponse> StakeOrRefuse();
+  // The bot's next answer to the player's request when no preset is in force.
+  void Exchange(wire::RealtimeBetRequestType type);
   // A bet that ends in a fold, settled once for each answer: the player who folds loses the
   // total bet, an opponent who folds leaves the player the prize.
   Ptr<wire::SimpleRealtimeBetResponse> SettleFold();
@@ -82,6 +91,8 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   Ptr<wire::SimpleRealtimeBetResponse> refusedTurn_;
   // The fold of the bet answer in force has moved its money.
   bool foldSettled_ = false;
+  // A scenario's preset answers every request; else the bot's exchange does.
+  bool presetInForce_ = false;
   Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> takePrizeResponse_;
 };
 
