@@ -232,8 +232,8 @@ void OfflineDragRealtimeGameManager::Exchange(wire::RealtimeBetRequestType type)
     turn(EXCHANGE_STAKE + EXCHANGE_STEP, EXCHANGE_STAKE + 2 * EXCHANGE_STEP);
   } else if (type == Type::CALL &&
              (state == State::PLAYER_TURN || state == State::PLAYER_TURN_OPPONENT_RAISED)) {
-    const int player = status->PlayerTotalBet()->Cash() +
-                       (status->BetCall() ? status->BetCall()->Cash() : 0);
+    const int player =
+        status->PlayerTotalBet()->Cash() + (status->BetCall() ? status->BetCall()->Cash() : 0);
     next.state = State::START_RACE;
     turn(player, player);
   } else {

@@ -2,7 +2,8 @@
 // Offline substitutes of the real-time race services: the opponent search answers at once with
 // a recorded (bot) opponent, so a real-time race replays that run and opens no peer link; the
 // start, end, bet and league-prize requests are answered locally: the bet by the bot's short
-// exchange or a scenario's preset, the prize from a preset. The drift substitute keeps a ready-made match and replay.
+// exchange or a scenario's preset, the prize from a preset. The drift substitute keeps a ready-made
+// match and replay.
 
 #include <optional>
 #include <vector>
