@@ -29,6 +29,7 @@
 #include "race/results/race_rewards.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/race_pass/announcing_race_pass_screen.h"
 #include "rewards/race_pass/race_pass_helper.h"
@@ -331,7 +332,20 @@ void LobbyManager::ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, 
 }
 
 // One popup per league, in the answer's order; each closing shows the next.
+// The sync that brought the prizes has paid them already: the top bar's wallet leaves out
+// those not yet claimed, and each claim counts its own in.
 Routine LobbyManager::LeaguePrizes(Ptr<wire::EventsAwards> awards, Callback<> next) {
+  int64_t laterCash = 0, laterGold = 0;
+  for (const auto& [league, award] : *awards->LeaguesPrizes()) {
+    const PrizeExtention::RewardPrizes rewards = PrizeExtention::ToRewardPrizes(award, nullptr);
+    for (const Ptr<RewardPrize>& reward : rewards ? *rewards : List<Ptr<RewardPrize>>{}) {
+      Object* item = reward ? reward->PrizeItem.get() : nullptr;
+      if (auto* funds = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(item))
+        laterCash += funds->Amount;
+      if (auto* premium = dynamic_cast<PrizeViewWrappers::PrizePremiumFunds*>(item))
+        laterGold += premium->Amount;
+    }
+  }
   for (const auto& [league, award] : *awards->LeaguesPrizes()) {
     std::string name =
         league && league->LocalizedName()
@@ -340,7 +354,12 @@ Routine LobbyManager::LeaguePrizes(Ptr<wire::EventsAwards> awards, Callback<> ne
     auto* popup = OpenRewards(uiManager.get(), Localize("labelSeriesFinalRewardHeader", name),
                               Localize("labelSeriesFinalRewardBody"),
                               PrizeExtention::ToRewardPrizes(award, nullptr));
-    if (popup) co_await Closed(popup);
+    if (!popup) continue;
+    auto [cash, gold] = popup->CashAndGold();
+    laterCash = std::max<int64_t>(0, laterCash - cash);
+    laterGold = std::max<int64_t>(0, laterGold - gold);
+    popup->HoldWalletUntilClaimed(laterCash, laterGold);
+    co_await Closed(popup);
   }
   next.Fire();
 }

@@ -206,11 +206,11 @@ void TopPanel::CountWalletUp(int64_t fromCash, int64_t fromGold, int64_t toCash,
   if (fromCash == toCash && fromGold == toGold) SetWallet(toCash, toGold);
 }
 
-void TopPanel::HoldWallet(Component* holder, int64_t cash, int64_t gold) {
+void TopPanel::HoldWallet(Component* holder, int64_t cash, int64_t gold, bool show) {
   walletHolder_ = holder;
   heldCash_ = cash;
   heldGold_ = gold;
-  SetWallet(cash, gold);
+  if (show) SetWallet(cash, gold);
 }
 
 bool TopPanel::WalletHeld() const {

@@ -96,8 +96,9 @@ class TopPanel : public Component {
   // Keeps the wallet on the amounts given while a prize that the profile already holds is still
   // being revealed (a wheel turning): profile updates meanwhile refresh the rest of the bar and
   // leave the wallet as held. The hold ends with CountHeldWalletUp or ReleaseWallet from the same
-  // holder, or once the holder is destroyed; a later hold replaces an earlier one.
-  void HoldWallet(Component* holder, int64_t cash, int64_t gold);
+  // holder, or once the holder is destroyed; a later hold replaces an earlier one. Without
+  // `show` the labels are left as they are (a count already on its way to these amounts).
+  void HoldWallet(Component* holder, int64_t cash, int64_t gold, bool show = true);
   // Ends the holder's hold by counting up from the held amounts to the profile's.
   void CountHeldWalletUp(Component* holder);
   // Ends the holder's hold by showing the profile's wallet at once.

@@ -1553,6 +1553,90 @@ TEST_F(LobbyTilesTest, ThreeLeaguesPrizesShowAsThreePopupsInARowAndThenTheChainE
   EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
 }
 
+// The sync that brings league prizes has paid them into the profile already: the top bar's wallet
+// shows each league's prize only once its popup is claimed (by mouse, by keys, by back), counting
+// it in, and a profile update meanwhile leaves it as it stands.
+TEST_F(LobbyTilesTest, TheWalletCountsEachLeaguesPrizeInOnlyWhenItsPopupIsClaimed) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  UseNotifications(S(), {});
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel && bar->premiumFundsLabel);
+  auto shown = [&](UiText* label) -> int64_t {
+    std::string digits;
+    for (char c : label->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+  };
+  struct League {
+    int funds, gold;
+  };
+  const std::vector<League> leagues{{100, 0}, {200, 5}, {300, 0}};
+  auto answer = New<wire::LobbySyncResponse>();
+  auto awards = New<wire::EventsAwards>();
+  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
+  for (const League& l : leagues) {
+    auto league = New<wire::RealtimeLeague>();
+    league->SetId(std::to_string(l.funds));
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(l.funds);
+    if (l.gold) prize->SetPremiumFunds(l.gold);
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetFullPrize(prize);
+    award->SetCollectedPrize(prize);
+    prizes->Set(league, award);
+  }
+  awards->SetLeaguesPrizes(prizes);
+  answer->SetEventsAwards(awards);
+  // 1,000 cash and 50 gold before the sync, which paid 600 and 5.
+  S().Profile()->SetFunds(1600);
+  S().Profile()->SetPremiumFunds(55);
+  bar->UpdateProfileInfo(S().Profile());
+  const int before = manager->ChainsEnded();
+  manager->ShowPopups(answer);
+  int64_t cash = 1000, gold = 50;
+  for (size_t i = 0; i < leagues.size(); ++i) {
+    SCOPED_TRACE(i);
+    MultiRewardPopupScreen* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+      popup = Ui().GetScreen<MultiRewardPopupScreen>();
+      return popup && popup->Shown() && !popup->Claimed() && Ui().IsInputEnabled();
+    }));
+    // The earlier claim's count may still be on its way.
+    ASSERT_TRUE(Until([&] {
+      EXPECT_LE(shown(bar->fundsLabel.get()), cash);
+      return shown(bar->fundsLabel.get()) == cash && shown(bar->premiumFundsLabel.get()) == gold;
+    }));
+    Frames(5);
+    bar->UpdateProfileInfo(S().Profile());
+    EXPECT_EQ(shown(bar->fundsLabel.get()), cash) << "before the claim";
+    EXPECT_EQ(shown(bar->premiumFundsLabel.get()), gold) << "before the claim";
+    if (i == 0) {
+      Click(popup->_claimRewardsButton.get());
+    } else if (i == 1) {
+      Ui().InputModule()->SetSelected(popup->_claimRewardsButton.get());
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      Escape();
+    }
+    ASSERT_TRUE(popup->Claimed());
+    cash += leagues[i].funds;
+    gold += leagues[i].gold;
+    // It counts up, never past this league's prize (this fixture has no lobby under the
+    // popups, so the bar goes once the last one has closed).
+    EXPECT_TRUE(Until([&] {
+      EXPECT_LE(shown(bar->fundsLabel.get()), cash);
+      return (shown(bar->fundsLabel.get()) == cash &&
+              shown(bar->premiumFundsLabel.get()) == gold) ||
+             !bar->GameObject()->ActiveInHierarchy();
+    }));
+  }
+  EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+  EXPECT_FALSE(bar->WalletHeld());
+  bar->UpdateProfileInfo(S().Profile());
+  EXPECT_EQ(shown(bar->fundsLabel.get()), 1600);
+  EXPECT_EQ(shown(bar->premiumFundsLabel.get()), 55);
+}
+
 }  // namespace
 
 namespace {

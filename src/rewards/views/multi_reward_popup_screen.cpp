@@ -9,7 +9,11 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/reward_views.h"
 #include "ui/screens/ui_manager.h"
@@ -133,7 +137,53 @@ void MultiRewardPopupScreen::LoadReward(RewardsManager& rewards, const Ptr<Rewar
 void MultiRewardPopupScreen::ClaimRewards() {
   if (isShow_) return;
   isShow_ = true;
+  CountHeldWalletIn();
   OnClaimAnimated();
+}
+
+std::pair<int64_t, int64_t> MultiRewardPopupScreen::CashAndGold() const {
+  int64_t cash = 0, gold = 0;
+  if (!rewardsList_) return {cash, gold};
+  for (const Ptr<RewardPrize>& reward : *rewardsList_) {
+    Object* item = reward ? reward->PrizeItem.get() : nullptr;
+    if (auto* funds = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(item)) cash += funds->Amount;
+    if (auto* premium = dynamic_cast<PrizeViewWrappers::PrizePremiumFunds*>(item))
+      gold += premium->Amount;
+  }
+  return {cash, gold};
+}
+
+void MultiRewardPopupScreen::HoldWalletUntilClaimed(int64_t laterCash, int64_t laterGold) {
+  UIManager* ui = uiManager.get();
+  TopPanel* bar = ui ? ui->GetTopPanel() : nullptr;
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!bar || !profile || isShow_) return;
+  auto [cash, gold] = CashAndGold();
+  if (cash == 0 && gold == 0 && laterCash == 0 && laterGold == 0) return;
+  heldToCash_ = std::max<int64_t>(0, profile->Funds() - laterCash);
+  heldToGold_ = std::max<int64_t>(0, profile->PremiumFunds() - laterGold);
+  heldCash_ = std::max<int64_t>(0, heldToCash_ - cash);
+  heldGold_ = std::max<int64_t>(0, heldToGold_ - gold);
+  walletHeld_ = true;
+  walletHeldLater_ = laterCash != 0 || laterGold != 0;
+  bar->HoldWallet(this, heldCash_, heldGold_);
+}
+
+void MultiRewardPopupScreen::CountHeldWalletIn() {
+  if (!walletHeld_) return;
+  walletHeld_ = false;
+  UIManager* ui = uiManager.get();
+  TopPanel* bar = ui ? ui->GetTopPanel() : nullptr;
+  if (!bar || !bar->WalletHeld()) return;
+  if (!walletHeldLater_) {
+    bar->CountHeldWalletUp(this);
+    return;
+  }
+  // The popups after this one keep their prizes out: the wallet stays held on this one's total
+  // while it counts up to it.
+  bar->CountWalletUp(heldCash_, heldGold_, heldToCash_, heldToGold_);
+  bar->HoldWallet(this, heldToCash_, heldToGold_, false);
 }
 
 void MultiRewardPopupScreen::OnBackPressed() {

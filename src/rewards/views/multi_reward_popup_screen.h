@@ -12,6 +12,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,13 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
             bool allowEmptyRewards);
   void ClaimRewards();
   void OnBackPressed() override;
+  // For prizes that the profile holds already (the lobby sync that brought them paid them): the
+  // top bar's wallet leaves out this popup's cash and gold, and the amounts given of popups that
+  // are still to come after it, until the player claims; the claim counts this popup's in.
+  // Call after Init.
+  void HoldWalletUntilClaimed(int64_t laterCash = 0, int64_t laterGold = 0);
+  // The cash and gold among the rewards shown.
+  std::pair<int64_t, int64_t> CashAndGold() const;
 
   const Rewards& RewardsList() const { return rewardsList_; }
   const Rewards& PendingRewardsList() const { return pendingRewardsList_; }
@@ -77,6 +85,8 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
   void CloseRewardScreen();
   void HandlePendingReward();
   void UpdatePendingRewards(int32_t slots);
+  // The claim counts the held wallet up by this popup's prizes.
+  void CountHeldWalletIn();
 
   Rewards rewardsList_;
   Rewards pendingRewardsList_;
@@ -84,4 +94,8 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
   bool closeWhenShown_ = false;
   HeldInputLock emptyLock_;
   bool untitled_ = false;  // the text band is left out
+  // The wallet held until the claim: shown meanwhile, then counted up to (`to`); `later` when
+  // popups after this one still hold the rest.
+  bool walletHeld_ = false, walletHeldLater_ = false;
+  int64_t heldCash_ = 0, heldGold_ = 0, heldToCash_ = 0, heldToGold_ = 0;
 };
