@@ -1396,3 +1396,41 @@ TEST_F(MechanicScreenTest, TheRestsVideoButtonComesBackOnceTheVideoMayBeWatchedA
   EXPECT_TRUE(back) << "the video's button stayed away";
   EXPECT_NE(hint().find("video"), std::string::npos) << hint();
 }
+
+// By keys on the rest page, Right from END REST is the video beside it; once the video has
+// been watched and its button has gone, Right stays on END REST rather than jump up to the
+// top bar.
+TEST_F(MechanicScreenTest, RightFromEndRestIsTheVideoAndStaysOnceItHasGone) {
+  OfflineCrewPresets::CooldownMechanic(3 * 3600);
+  MechanicScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
+  ASSERT_TRUE(welcome && welcome->videoAdAccelerateCooldownBtn);
+  SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
+  SceneObject* reset = welcome->GameObject()->Find("Cooldown/Rest/Buttons/Button-Reset");
+  ASSERT_TRUE(reset);
+  ASSERT_TRUE(Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
+  // The first arrow lights a control; Left then reaches END REST, the first of the row.
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(2);
+  for (int i = 0; i < 3 && Selected() != reset; ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+  }
+  ASSERT_EQ(Selected(), reset) << (Selected() ? Selected()->Path() : std::string("nothing"));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(2);
+  ASSERT_EQ(Selected(), video) << (Selected() ? Selected()->Path() : std::string("nothing"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
+  Frames(2);
+  for (int i = 0; i < 3 && Selected() != reset; ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+  }
+  ASSERT_EQ(Selected(), reset) << (Selected() ? Selected()->Path() : std::string("nothing"));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(2);
+  EXPECT_EQ(Selected(), reset) << "the keys went to "
+                               << (Selected() ? Selected()->Path() : std::string("nothing"));
+}
