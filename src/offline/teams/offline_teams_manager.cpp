@@ -452,7 +452,46 @@ void OfflineTeamsManager::TeamEventAllLeaderboards(Callback<EventLeaderboards> o
   onSuccess.Fire(boards);
 }
 
-void OfflineTeamsManager::TeamEventsRegister(const ::Profile*, const Ptr<PlayerCar>&,
+// As a server groups a team by its events: a registered member is listed under the event's
+// group, headed by its restrictions, and under the group out of any event once he leaves it.
+void OfflineTeamsManager::MovePlayerToGroup(const ::Profile* profile,
+                                            const Ptr<wire::TeamEventRestrictions>& restrictions) {
+  if (!profile || profile->TeamId() == 0) return;
+  for (const Ptr<wire::Team>& team : *teamsList_) {
+    if (team->Id() != profile->TeamId() || !team->EventMembers()) continue;
+    Ptr<wire::TeamEventMemberFullInfo> line;
+    for (const Ptr<wire::TeamEventFullInfo>& group : *team->EventMembers()) {
+      if (!group || !group->Members()) continue;
+      for (const Ptr<wire::TeamEventMemberFullInfo>& info : *group->Members())
+        if (info && info->Member() && info->Member()->UserId() == profile->Id()) line = info;
+    }
+    if (!line) return;
+    RemoveMember(*team, profile->Id());
+    Ptr<wire::TeamEventFullInfo> target;
+    for (const Ptr<wire::TeamEventFullInfo>& group : *team->EventMembers()) {
+      if (!group) continue;
+      const bool same =
+          restrictions ? group->Restrictions() == restrictions : !group->IsEventGroup();
+      if (same) {
+        target = group;
+        break;
+      }
+    }
+    if (!target) {
+      target = New<wire::TeamEventFullInfo>();
+      if (restrictions) {
+        target->SetRestrictions(restrictions);
+        target->SetGroupId(1);
+      }
+      team->EventMembers()->Add(target);
+    }
+    if (!target->Members()) target->SetMembers(New<List<Ptr<wire::TeamEventMemberFullInfo>>>());
+    target->Members()->Add(line);
+    return;
+  }
+}
+
+void OfflineTeamsManager::TeamEventsRegister(const ::Profile* profile, const Ptr<PlayerCar>&,
                                              std::optional<int32_t> eventId,
                                              RegisterCallback onSuccess, Callback<Failure>,
                                              RegisterCallback) {
@@ -466,6 +505,7 @@ void OfflineTeamsManager::TeamEventsRegister(const ::Profile*, const Ptr<PlayerC
       e->SetUsers(e->Users() + 1);
       e->SetTeamMembers(e->TeamMembers() + 1);
     }
+    MovePlayerToGroup(profile, e->Restrictions());
     registered = true;
   }
   response->SetTeamEventsRegistrationInfo(teamEvents_);
@@ -485,6 +525,7 @@ void OfflineTeamsManager::TeamEventsUnregister(
     e->SetUsers(std::max(0, e->Users() - 1));
     e->SetTeamMembers(std::max(0, e->TeamMembers() - 1));
   }
+  MovePlayerToGroup(settings ? settings->Profile().get() : nullptr, nullptr);
   auto response = New<wire::TeamEventUnregisterResponse>();
   response->SetTeamEventsRegistrationInfo(teamEvents_);
   onSuccess.Fire(response);

@@ -76,6 +76,10 @@ class OfflineTeamsManager : public TeamsManager {
   void ApplyProfile(const Ptr<wire::Profile>& update);
   void AddMember(wire::Team& team, const ::Profile* profile, wire::TeamPosition position);
   static void RemoveMember(wire::Team& team, int64_t userId);
+  // Moves the player's line in his team to the group of the event given by its restrictions,
+  // or to the team's group out of any event when they are null.
+  void MovePlayerToGroup(const ::Profile* profile,
+                         const Ptr<wire::TeamEventRestrictions>& restrictions);
 
   Ptr<List<Ptr<wire::Team>>> teamsList_;
   Ptr<List<Ptr<wire::ShortTeam>>> shortTeamsList_;

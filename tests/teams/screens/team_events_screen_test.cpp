@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/format.h"
@@ -30,6 +31,7 @@
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_member_list.h"
 #include "teams/screens/team_popups.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -48,10 +50,12 @@
 #include "wire/Team.h"
 #include "wire/TeamConfig.h"
 #include "wire/TeamEventFullInfo.h"
+#include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamEventRegisterResponse.h"
 #include "wire/TeamEventRegistrationInfo.h"
 #include "wire/TeamEventRestrictions.h"
 #include "wire/TeamEventStage.h"
+#include "wire/TeamMember.h"
 #include "wire/Tier.h"
 
 namespace {
@@ -530,3 +534,74 @@ TEST_F(TeamEventsScreenTest, OnceTheTournamentRunsTheScreenStaysOpenOnlyWhileLat
 }
 
 }  // namespace
+
+namespace {
+
+// The group of the team card that lists the player's own line; null while it lists him nowhere.
+TeamMembersGroupApplier* PlayersGroup(TeamInfoController& card, int64_t userId) {
+  for (TeamMembersItemSubcontroller* line :
+       card.GameObject()->GetComponentsInChildren<TeamMembersItemSubcontroller>()) {
+    if (!line->GameObject()->ActiveInHierarchy() || !line->MemberInfo() ||
+        !line->MemberInfo()->Member() || line->MemberInfo()->Member()->UserId() != userId)
+      continue;
+    for (SceneObject* o = line->GameObject()->Parent(); o; o = o->Parent())
+      if (auto* group = o->GetComponent<TeamMembersGroupApplier>()) return group;
+  }
+  return nullptr;
+}
+
+// True when the player's group is headed by an event, false when by "Not in a team event".
+std::optional<bool> PlayersGroupIsAnEvent(TeamInfoController& card, int64_t userId) {
+  TeamMembersGroupApplier* group = PlayersGroup(card, userId);
+  if (!group) return std::nullopt;
+  return group->headerEventObject && group->headerEventObject->ActiveSelf() &&
+         !(group->headerNotEventObject && group->headerNotEventObject->ActiveSelf());
+}
+
+}  // namespace
+
+// Once the player has registered for a team event, the team card lists him under that event's
+// header, no longer under "Not in a team event"; once he leaves it, back under that one.
+TEST_F(TeamEventsScreenTest, TheTeamCardListsTheRegisteredPlayerUnderHisEvent) {
+  JoinTeam();
+  const int64_t me = DependencyInjector::Resolve<Settings>()->Profile()->Id();
+  const int64_t teamId = DependencyInjector::Resolve<Settings>()->Profile()->TeamId();
+  auto openCard = [&]() -> TeamInfoController* {
+    auto* card = Ui().Open<TeamInfoController>();
+    if (!card) return nullptr;
+    card->Init(teamId);
+    if (!Until([&] { return card->Shown() && PlayersGroupIsAnEvent(*card, me).has_value(); }))
+      return nullptr;
+    return card;
+  };
+  TeamInfoController* card = openCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(PlayersGroupIsAnEvent(*card, me), false);
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<TeamInfoController>() && Ui().IsInputEnabled(); }));
+
+  TeamEventsController* screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->Rows()[0]->joinButton->GameObject());
+  ASSERT_TRUE(Closed());
+  card = openCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(PlayersGroupIsAnEvent(*card, me), true);
+  SceneObject* header = PlayersGroup(*card, me)->headerEventObject.get();
+  EXPECT_TRUE(header->Find("Event/D")->ActiveSelf()) << "the first offline event admits D";
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<TeamInfoController>() && Ui().IsInputEnabled(); }));
+
+  screen = OpenEvents();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  Click(screen->Rows()[0]->leaveButton->GameObject());
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && !screen->HasRegisteredTeamEvent(); }));
+  Escape();
+  ASSERT_TRUE(Closed());
+  card = openCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(PlayersGroupIsAnEvent(*card, me), false);
+}
