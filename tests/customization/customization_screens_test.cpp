@@ -948,6 +948,33 @@ TEST_F(CustomizationScreensTest, ByKeysRightFromThePartListGoesToTheColour) {
   EXPECT_EQ(session->ActionsCount(), before + 1) << "the hue moved by keys paints the car";
 }
 
+// Reached by keys, the custom paint rings the mode it opens on (the underglow) and, back on it
+// after another part was picked, that part.
+TEST_F(CustomizationScreensTest, ByKeysTheCustomPaintRingsTheSelectionItShows) {
+  OpenCustomization();
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* tile = UITest::FindUIElement("Button-02-CustomPaint");
+  ASSERT_NE(tile, nullptr);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  input->SetSelected(tile);
+  Return();
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "UNDERGLOW");
+  Frames(5);
+  ASSERT_TRUE(input->KeysInUse());
+  SceneObject* at = input->Selected();
+  EXPECT_EQ(at, paint->details->Find("Button-00-Underglow"))
+      << "the ring stood on " << (at ? at->Path() : "nothing");
+  // Another part picked, the screen's choice follows it.
+  SceneObject* all = paint->details->Find("Button-01-All");
+  ASSERT_NE(all, nullptr);
+  Click(all);
+  Frames(10);
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "ALL");
+  EXPECT_EQ(paint->SelectedItem.get(), all);
+}
+
 // The custom paint frames the car between its part list and its colour picker: once the camera
 // has come to rest on the underglow and on the whole car, neither end of the car lies under the
 // picker.

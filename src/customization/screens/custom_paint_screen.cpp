@@ -173,6 +173,11 @@ void VMCustomPaint::SetSelectedMaterial(const std::string& name) {
 }
 
 void VMCustomPaint::MarkSelection() {
+  // The keys start where the screen shows its selection (the underglow it opens on, the part
+  // last picked), not on the part list's first button.
+  if (SceneObject* list = details.get())
+    if (SceneObject* b = list->Find(ButtonOf(currentSelectedDetail_, kDetailButtons)))
+      SelectedItem = b;
   auto mark = [](SceneObject* parent, const std::string& selected) {
     if (!parent) return;
     for (const Ptr<SceneObject>& child : parent->Children())
