@@ -975,6 +975,31 @@ TEST_F(CustomizationScreensTest, ByKeysTheCustomPaintRingsTheSelectionItShows) {
   EXPECT_EQ(paint->SelectedItem.get(), all);
 }
 
+// The finish row reads at one size: no finish name stands smaller than its neighbours.
+TEST_F(CustomizationScreensTest, TheFinishNamesReadAtOneSize) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  Press("Button-01-All");
+  SceneObject* buttons = paint->materialPanel->Find("Buttons");
+  ASSERT_NE(buttons, nullptr);
+  Frames(3);
+  std::vector<std::pair<std::string, float>> sizes;
+  for (const Ptr<SceneObject>& button : buttons->Children()) {
+    auto* text = button->Find("Label")->GetComponent<UiText>();
+    ASSERT_NE(text, nullptr);
+    const text::TextMesh& mesh = text->Mesh();
+    ASSERT_FALSE(mesh.glyphs.empty()) << button->Name();
+    EXPECT_FALSE(mesh.truncated) << button->Name();
+    sizes.emplace_back(button->Name(), mesh.font_size);
+  }
+  ASSERT_EQ(sizes.size(), 6u);
+  for (const auto& [name, size] : sizes)
+    EXPECT_FLOAT_EQ(size, sizes.front().second) << name << " against " << sizes.front().first;
+  EXPECT_GE(sizes.front().second, 20.0f);
+}
+
 // The custom paint frames the car between its part list and its colour picker: once the camera
 // has come to rest on the underglow and on the whole car, neither end of the car lies under the
 // picker.
