@@ -1788,6 +1788,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 item.engineBlown = True
                 item.engineBlownRepairCost = REPAIR_COST
             self.put_upgrades(item, c)
+            kit = c.get("suspension")
+            if kit:
+                e = r.enums
+                item.suspensionActiveUpgrades = {1: r.make(
+                    "SuspensionTuningUpgrade", type=e["SuspensionTuningType"][kit["type"]],
+                    level=e["SuspensionTuningLevel"][kit["level"]], carId=c["carId"],
+                    free=True)}
             if c.get("tuning") or c.get("upgrades"):
                 item.details = self.race_details(c)
             rank = self.potential_rank_of(c)
@@ -1906,10 +1913,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         """Installs a unit's part (a new one of the given schema, or one the car owns), takes
         one off (upgrade id 0) or empties the category (no unit); the answer carries the car
         with its upgrades and the details it now races with. A new part costs UPGRADE_PRICE
-        funds, which the request must name as the list does; a part the car owns is free. The
-        test server keeps no storage of blueprints and no suspension kits."""
+        funds, which the request must name as the list does; a part the car owns is free. A
+        free lock kit of the storage (SUSPENSION_GIFT_BASE plus the car's catalogue id) is
+        installed on its own car for nothing and leaves the storage. The test server keeps no
+        storage of blueprints and no other suspension kits."""
         r = self.server_.records
         car = self.player_car(user_id, req.playerCarId)
+        if req.suspensionUpgradeInventoryId is not None and req.upgradeCategory is None:
+            return self.install_gift_kit(req, user_id, car)
         c = req.upgradeCategory
         if (car is None or c is None or not 0 <= c < len(CATEGORIES) or
                 req.blueprintId is not None or req.suspensionUpgradeInventoryId is not None or
@@ -1963,6 +1974,25 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         fields = {"upgradeId": upgrade_id} if upgrade_id is not None else {}
         return r.make("UpgradeResponse", profile=self.profile_of(user_id),
                       playerCars=self.player_cars_of(user_id), **fields)
+
+    def install_gift_kit(self, req, user_id, car):
+        """The suspension tutorial's install of the car's free lock kit: the car holds it as
+        its active lock kit from then on, and the storage no longer does."""
+        r = self.server_.records
+        user = self.state.users[user_id]
+        price = req.upgradePrice
+        kit_car = req.suspensionUpgradeInventoryId - market_operations.SUSPENSION_GIFT_BASE
+        if (car is None or car["carId"] != kit_car or req.suspensionUpgradeId is not None or
+                kit_car not in self.suspension_gift_cars(user) or
+                (price is not None and (price.amount or price.premiumAmount or
+                                        price.consumables))):
+            return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+        user.setdefault("kits_installed", []).append(kit_car)
+        car["suspension"] = {"type": "LOCK_KIT", "level": "BASIC"}
+        car["changes"] = car.get("changes", 0) + 1
+        self.state.save()
+        return r.make("UpgradeResponse", profile=self.profile_of(user_id),
+                      playerCars=self.player_cars_of(user_id))
 
     @player_operation
     def on_UpgradeSale(self, req, user_id):

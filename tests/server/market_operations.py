@@ -210,10 +210,11 @@ class MarketOperations:
     def suspension_gift_cars(user):
         """The catalogue cars whose free lock kit the player holds: every car owned, once the
         suspension tuning is open. The game hands the kit over as the suspension tutorial's
-        gift; each takes a storage slot."""
+        gift; each takes a storage slot until it is installed on its car."""
         if "SUSPENSION_TUNING" not in user.get("unlocked", []):
             return []
-        return sorted({c["carId"] for c in user.get("cars", [])})
+        installed = set(user.get("kits_installed", []))
+        return sorted({c["carId"] for c in user.get("cars", [])} - installed)
 
     def storage_free(self, user):
         """The storage's free slots: the configured and bought ones less the parts held."""
