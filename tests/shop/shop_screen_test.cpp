@@ -152,6 +152,12 @@ class ShopScreenTest : public career_testing::OfflineLobbyTest {
     return popup;
   }
 
+  std::string CelebrationTitle() {
+    auto* celebration = Ui().GetScreen<PurchaseCelebrationScreen>();
+    SceneObject* title = celebration ? celebration->GameObject()->Find("Title") : nullptr;
+    UiText* text = title ? title->GetComponent<UiText>() : nullptr;
+    return text ? text->Text() : std::string();
+  }
   bool CelebrationTakesInput() {
     auto* celebration = Ui().GetScreen<PurchaseCelebrationScreen>();
     return celebration && celebration->Shown() && Ui().IsInputEnabled();
@@ -597,6 +603,7 @@ TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurc
   EXPECT_EQ(Player().PremiumFunds(), 10);
   EXPECT_FALSE(
       Ui().GetScreen<PurchaseCelebrationScreen>()->GameObject()->Find("Subtitle")->ActiveSelf());
+  EXPECT_EQ(CelebrationTitle(), "Bought!");
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
   ASSERT_TRUE(Until([&] { return shop->IsReady() && Ui().IsInputEnabled(); }));
@@ -604,6 +611,8 @@ TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurc
   Buy(*shop, "offline_free_daily_cash");
   ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
   EXPECT_EQ(Player().Funds(), 30500);
+  // Nothing was paid for it: the title says it was taken, not bought.
+  EXPECT_EQ(CelebrationTitle(), "Taken free!");
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
   // The catalogue came back with the good paused: the rebuilt tile is locked and waits.

@@ -23,6 +23,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_localize_extended.h"
+#include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -70,6 +71,16 @@ void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& p
   const bool notInGarage =
       product && (good ? GivesOnlyCurrency(*good) || good->Id() == LiveopsCogsOfferId
                        : product->Product != nullptr);
+  // A good whose price is free was taken, not bought: the title says so.
+  const wire::PurchaseGood* priced = product && product->Good ? product->Good.get() : good.get();
+  if (priced && priced->Price() && priced->Price()->Free())
+    if (SceneObject* title = GameObject() ? GameObject()->Find("Title") : nullptr)
+      if (auto* localize = title->GetComponent<UILocalizeExtended>()) {
+        LocalizationEntry entry;
+        entry.key = FreeTitleKey;
+        localize->entries = {entry};
+        localize->SetValue(localize->Compose());
+      }
   SceneObject* subtitle = GameObject() ? GameObject()->Find("Subtitle") : nullptr;
   if (!subtitle) return;
   subtitle->SetActive(!notInGarage);

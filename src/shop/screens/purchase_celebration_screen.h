@@ -22,6 +22,8 @@ class PurchaseCelebrationScreen : public PlanimatedScreen {
   static constexpr const char* OkBtnDefaultTextLocalizationKey = "buttonLabelOk";
   // The caption under the title for a bought emoji pack, in place of the garage and storage one.
   static constexpr const char* EmojiPackSubtitleKey = "labelShopBoughtEmojiPackSubtitle";
+  // The title for a good taken at no price, in place of the bought one.
+  static constexpr const char* FreeTitleKey = "labelShopTakenFree";
   static constexpr const char* LiveopsCogsOfferId = "auto.liveops.cogs";
 
   // Set from the template.
