@@ -338,6 +338,41 @@ TEST_F(RaceResultScreenControllerTest, DistanceMarksOfEachRaceLengthAndShiftGrad
   }
 }
 
+// Each mark names its grade in words under its time, not by colour alone, and with the most
+// marks the bar holds the lowest of those words still stands inside the bar's panel.
+TEST_F(RaceResultScreenControllerTest, EachMarkNamesItsGradeUnderItsTimeInsideThePanel) {
+  Shifts(*player, 9, true);  // the start, nine shifts and a nitro shot: eleven marks
+  const Grade grades[] = {Grade::EARLY, Grade::PERFECT, Grade::GOOD, Grade::OVERREV};
+  for (int i = 0; i < player->SwitchDataList->Count(); ++i)
+    (*player->SwitchDataList)[i]->Grade = grades[i % 4];
+  Fill();
+  Ui().Canvas()->Rebuild();
+  const ui::Rect panel = shifts->GameObject()->GetComponent<UiRect>()->WorldRect();
+  std::vector<RaceStatsShiftInfo*> marks;
+  for (auto& g : shifts->playerShiftGears) marks.push_back(g.get());
+  marks.push_back(shifts->playerShiftNitro.get());
+  int shown = 0;
+  for (RaceStatsShiftInfo* mark : marks) {
+    SCOPED_TRACE(mark->Number());
+    ASSERT_TRUE(mark->HasData());
+    ++shown;
+    ASSERT_TRUE(mark->gradeLabel) << "the mark has no grade label";
+    EXPECT_FALSE(mark->gradeLabel->Text().empty());
+    const ui::Rect grade = mark->gradeLabel->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect time = mark->anchorLineRect->WorldRect();
+    EXPECT_GE(grade.y0, time.y1 - 0.01f) << "the grade stands under the time";
+    EXPECT_LE(grade.y1, panel.y1 + 0.01f) << "the grade runs out of the panel";
+  }
+  EXPECT_EQ(shown, 11);
+  // The panel, grown for the words, keeps clear of the way on below it.
+  const ui::Rect next = screen->continueBtn->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(panel.y1, next.y0 + 0.01f) << "the panel runs into the continue button";
+  auto graded = [&](size_t i) { return marks[i]->gradeLabel->Text(); };
+  EXPECT_EQ(graded(0), Localize("labelNA"));
+  EXPECT_EQ(graded(1), Localize("labelPerfect"));
+  EXPECT_EQ(graded(2), Localize("labelGood"));
+}
+
 TEST_F(RaceResultScreenControllerTest, NewRecordIsJudgedWithoutThisRunWhenBoostersWereUsed) {
   struct Case {
     float best, time, oldRecord;
