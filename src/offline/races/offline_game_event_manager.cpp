@@ -334,7 +334,12 @@ void OfflineGameEventManager::RaceThePickedRival(const GameEvent& event, wire::O
 
 void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
                                         Callback<> onFailure) {
-  if (event && EndSpentUndergroundRun(*event)) {
+  if (!event) {
+    // As the server would: a start without an event is refused.
+    onFailure.Fire();
+    return;
+  }
+  if (EndSpentUndergroundRun(*event)) {
     // The last attempt went on a race that never ended: there is no run left to race in.
     onFailure.Fire();
     return;
@@ -344,14 +349,11 @@ void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> 
   start->SetRepairCost(0);
   start->SetMaintenanceCost(0);
   start->SetRaceCacheSigned(raceBuilders->CreateRaceCacheSigned(std::nullopt));
-  start->SetOpponentGame(
-      raceBuilders->CreateOpponentGame(event ? event->ManualOpponentCar : nullptr, event));
-  if (event && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE)
+  start->SetOpponentGame(raceBuilders->CreateOpponentGame(event->ManualOpponentCar, event));
+  if (event->Type() == wire::EventType::UNDERGROUND_CHALLENGE)
     RaceThePickedRival(*event, *start->OpponentGame());
-  if (event) {
-    event->SetRaceStartResponse(start);
-    CountUndergroundStart(*event);
-  }
+  event->SetRaceStartResponse(start);
+  CountUndergroundStart(*event);
   onSuccess.Fire();
 }
 

@@ -72,8 +72,11 @@ void GameEventRace::InitRace() {
 }
 
 void GameEventRace::OnStartSucces() {
-  if (IsDestroyed() || !IsActiveAndEnabled() || !GameEvent) return;
-  const Ptr<wire::RaceStartResponse>& start = GameEvent->RaceStartResponse();
+  if (IsDestroyed() || !IsActiveAndEnabled()) return;
+  // Without the event (the current car has none of the type raced) there is nothing to race:
+  // the player goes back to the lobby instead of staying on the loading screen.
+  const Ptr<wire::RaceStartResponse>& start =
+      GameEvent ? GameEvent->RaceStartResponse() : Ptr<wire::RaceStartResponse>();
   if (!start) {
     LoadLobby();
     return;

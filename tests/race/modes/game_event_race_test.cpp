@@ -255,6 +255,22 @@ TEST_F(GameEventRaceTest, AFailedStartOrEndRequestLeavesForTheLobby) {
   }
 }
 
+// A race loaded for an event that the current car no longer has (another car was chosen
+// after the briefing) has nothing to start: offline mode answers the start all the same, and
+// the player is taken back to the lobby rather than left on the loading screen.
+TEST_F(GameEventRaceTest, ARaceForAnEventTheCurrentCarLacksLeavesForTheLobby) {
+  DependencyInjector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
+  SetLastPlayed(static_cast<int32_t>(wire::EventType::LEAGUE_LEADERBOARD));
+  GameEventRace* race = LoadRace<GameEventRace>();
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->GameEvent, nullptr);
+  ASSERT_TRUE(UntilLobby()) << "the race stays on the loading screen";
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  Loading* loading = Ui().GetLoading();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_TRUE(Until([&] { return !loading->Shown(); })) << "the loading overlay stays up";
+}
+
 // A blown engine ends the run short of the line: a did-not-finish is sent once the car stands,
 // the result shows, and the player continues to the lobby with input free.
 TEST_F(GameEventRaceTest, ABlownEngineSendsADidNotFinishAndEndsOnTheResultWithInputUnlocked) {
