@@ -29,6 +29,7 @@
 #include "wire/CarSeriesState.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceInfo.h"
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/CareerState.h"
@@ -58,6 +59,7 @@
 #include "wire/SeasonRaceStartResponse.h"
 #include "wire/SeasonRaceState.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/thrift_extensions.h"
@@ -150,6 +152,17 @@ wire::Distance DueSeriesRaceDistance(const ::Profile* profile) {
   return opponent && opponent->HasDistance() ? opponent->Distance() : wire::Distance::DISTANCE_1_8;
 }
 
+// The car on the due race's card: race `currentRaceNr` of the current stage, or null.
+Ptr<wire::ShortOpponentCar> DueCareerRivalCar(const wire::Career* career) {
+  const auto& stage = career ? career->CurrentStage() : nullptr;
+  const auto& races = stage ? stage->Races() : nullptr;
+  const int32_t nr = career ? career->CurrentRaceNr() : -1;
+  if (!races || nr < 0 || nr >= races->Count()) return nullptr;
+  const Ptr<wire::CareerRaceInfo>& race = (*races)[static_cast<size_t>(nr)];
+  const auto& game = race ? race->Opponent() : nullptr;
+  return game ? game->OpponentCar() : nullptr;
+}
+
 }  // namespace
 
 void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess,
@@ -167,12 +180,10 @@ void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse
 }
 
 void OfflineLobbyRequestsManager::RankCareerRivals() {
-  // The rivals race the current car's own model: the cards follow the car the player drives.
+  // Each card's rank is that of the car its rival races.
   Ptr<::Profile> profile = ActiveProfile(settings.get());
-  Ptr<::PlayerCar> car = CurrentCar(settings.get());
-  const Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
-  if (profile && profile->Career && stock)
-    OfflineRaceResult::RankCareerRivals(*profile->Career, *stock);
+  if (profile && profile->Career && settings && settings->Cars())
+    OfflineRaceResult::RankCareerRivals(*profile->Career, *settings->Cars());
 }
 
 bool OfflineLobbyRequestsManager::WinsPreset() const {
@@ -193,21 +204,23 @@ Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
 void OfflineLobbyRequestsManager::StartRaceCareer(
     int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess, Callback<>) {
   auto game = raceBuilders->CreateOpponentGame(nullptr, nullptr);
-  // The opponent races the player's own model, prepared the better the further the stage has
-  // gone: its recorded run then takes a time of its own in each race.
+  // The rival races the car its race card shows, prepared the better the further the stage has
+  // gone: its recorded run then takes a time of its own in each race. A race without a card
+  // keeps the rival the world built.
+  const Ptr<::Profile> profile = ActiveProfile(settings.get());
+  const Ptr<wire::Career>& career = profile ? profile->Career : nullptr;
+  const int32_t race = career ? career->CurrentRaceNr() : 0;
   auto car = New<wire::OpponentCar>();
-  if (Ptr<::PlayerCar> current = CurrentCar(settings.get())) {
-    car->SetCarId(current->CarId());
-    const Ptr<::Profile> profile = ActiveProfile(settings.get());
-    const Ptr<wire::Career>& career = profile ? profile->Career : nullptr;
-    const int32_t race = career ? career->CurrentRaceNr() : 0;
-    const Ptr<Cars::Car>& stock = current->StockCar();
-    if (auto details = OfflineRaceResult::CareerRivalDetails(
-            stock ? stock->Thrift()->Details().get() : nullptr, race)) {
-      car->SetDetails(details);
-      // The rank the after-race advice weighs against the player's car, as a server gives it.
-      car->SetPotentialRank(OfflineRaceResult::CareerRivalRank(*stock, *details));
-    }
+  car->SetCarId(game->OpponentCar() ? game->OpponentCar()->CarId() : 0);
+  if (const auto& card = DueCareerRivalCar(career.get()); card && card->HasCarId())
+    car->SetCarId(card->CarId());
+  const Ptr<Cars::Car> stock =
+      settings && settings->Cars() ? settings->Cars()->Item(car->CarId()) : nullptr;
+  if (auto details = OfflineRaceResult::CareerRivalDetails(
+          stock && stock->Thrift() ? stock->Thrift()->Details().get() : nullptr, race)) {
+    car->SetDetails(details);
+    // The rank the after-race advice weighs against the player's car, as a server gives it.
+    car->SetPotentialRank(OfflineRaceResult::CareerRivalRank(*stock, *details));
   }
   game->SetOpponentCar(car);
   game->RaceDetails()->SetRaceTime(0);

@@ -11,10 +11,12 @@
 #include "cars/garage/car_select_info.h"
 #include "core/device/system_tools.h"
 #include "events/game_event_manager.h"
+#include "offline/garage/offline_garage_builders.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_world.h"
 #include "offline/offline_world_fixture.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -23,7 +25,10 @@
 #include "wire/CarDetails.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
+#include "wire/CareerState.h"
 #include "wire/Distance.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
@@ -31,6 +36,7 @@
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarModifications.h"
@@ -47,6 +53,8 @@
 #include "wire/SeasonRaceEndResponse.h"
 #include "wire/SeasonRaceStartResponse.h"
 #include "wire/SeasonRaceState.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/WinRatio.h"
 
@@ -462,6 +470,38 @@ TEST_F(OfflineRaceEndRequestsTest, OnlyAWonCareerRaceMovesOnAndEachCarCountsItsW
   EXPECT_TRUE(end(18444));
   EXPECT_EQ(career->CurrentRaceNr(), 5);
   EXPECT_EQ(tally(), std::make_pair(2, 3));
+}
+
+// The career's rival races the car its race card shows, whichever car the player drives: a
+// player who changed to another model still meets the card's car, of the card's rank.
+TEST_F(OfflineRaceEndRequestsTest, TheCareerRivalRacesTheCarItsCardShows) {
+  const Ptr<wire::Career>& career = settings_->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->Races());
+  auto garage = DependencyInjector::Resolve<OfflineGarageBuilders>();
+  std::vector<Ptr<Cars::Car>> added = garage->AddDealerCars({"bmw_m4"});
+  ASSERT_EQ(added.size(), 1u);
+  Ptr<PlayerCar> other = garage->CreatePlayerCar(added.front());
+  settings_->Profile()->PlayerCars->Add(other);
+  settings_->Profile()->PlayerCars->SetCurrentCar(other);
+  requests_->LobbySync({}, {});
+  for (int32_t race : {0, 4, 9}) {
+    SCOPED_TRACE(race);
+    career->SetCurrentRaceNr(race);
+    const auto& card = (*career->CurrentStage()->Races())[static_cast<size_t>(race)];
+    ASSERT_TRUE(card && card->Opponent() && card->Opponent()->OpponentCar());
+    const auto& shown = card->Opponent()->OpponentCar();
+    ASSERT_NE(shown->CarId(), other->CarId()) << "the card shows a car of its own";
+    Ptr<wire::OpponentCar> raced;
+    requests_->StartRaceCareer(0,
+                               {{requests_,
+                                 [&](Ptr<wire::CareerRaceStartResponse> r) {
+                                   raced = r->State()->OpponentGame()->OpponentCar();
+                                 }}},
+                               {});
+    ASSERT_TRUE(raced);
+    EXPECT_EQ(raced->CarId(), shown->CarId());
+    EXPECT_EQ(raced->PotentialRank(), shown->PotentialRank());
+  }
 }
 
 // A drift league race waits for its start as a drag one does: both get the opponent, the day

@@ -126,18 +126,19 @@ int32_t CareerRivalRank(const Cars::Car& stock, const wire::CarDetails& rival) {
   return Upgrade::GetPotentialRank(stock, *result);
 }
 
-void RankCareerRivals(wire::Career& career, const Cars::Car& stock) {
-  const wire::CarDetails* details = stock.Thrift() ? stock.Thrift()->Details().get() : nullptr;
-  if (!details) return;
+void RankCareerRivals(wire::Career& career, const Cars& catalogue) {
   auto rank = [&](const Ptr<wire::CareerStageInfo>& stage) {
     if (!stage || !stage->Races()) return;
     int32_t index = 0;
     for (const Ptr<wire::CareerRaceInfo>& race : *stage->Races()) {
       const int32_t raceIndex = index++;
       const Ptr<wire::ShortOpponentGame>& game = race ? race->Opponent() : nullptr;
-      if (!game || !game->OpponentCar()) continue;
+      const Ptr<wire::ShortOpponentCar>& car = game ? game->OpponentCar() : nullptr;
+      const Ptr<Cars::Car> stock = car ? catalogue.Item(car->CarId()) : nullptr;
+      const wire::CarDetails* details =
+          stock && stock->Thrift() ? stock->Thrift()->Details().get() : nullptr;
       if (Ptr<wire::CarDetails> rival = CareerRivalDetails(details, raceIndex))
-        game->OpponentCar()->SetPotentialRank(CareerRivalRank(stock, *rival));
+        car->SetPotentialRank(CareerRivalRank(*stock, *rival));
     }
   };
   rank(career.CurrentStage());

@@ -86,10 +86,11 @@ Ptr<wire::CarDetails> CareerRivalDetails(const wire::CarDetails* stock, int32_t 
 // against the model's stock and best potentials. The stock model itself ranks 0.
 int32_t CareerRivalRank(const Cars::Car& stock, const wire::CarDetails& rival);
 
-// Gives each race of the career's stages the rank of the rival that race brings for the car
-// `stock` (CareerRivalDetails and CareerRivalRank), so that the race cards name it before the
-// race as its result does after.
-void RankCareerRivals(wire::Career& career, const Cars::Car& stock);
+// Gives each race of the career's stages the rank of the rival that race brings in the car its
+// card names, found in `catalogue` (CareerRivalDetails and CareerRivalRank), so that the race
+// cards name it before the race as its result does after. A card whose car the catalogue lacks
+// keeps its rank.
+void RankCareerRivals(wire::Career& career, const Cars& catalogue);
 
 // The torque share the rival gains per race of a stage.
 inline constexpr double kCareerRivalTorqueStep = 0.012;
