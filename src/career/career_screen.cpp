@@ -133,24 +133,36 @@ void CareerScreenSkeleton::ClearList(UiScrollRect* list) {
   }
 }
 
+namespace {
+float ViewWidth(UiScrollRect* list);
+}  // namespace
+
 void CareerScreenSkeleton::Align(UiScrollRect* list) {
   SceneObject* root = ContentRoot(list);
   UiRect* content = RectOf(root);
   if (!content) return;
+  std::vector<UiRect*> items;
+  for (const Ptr<SceneObject>& child : root->Children()) {
+    SceneObject* c = child.get();
+    UiRect* r = RectOf(c);
+    if (r && c->ActiveSelf() && !r->ignore_layout) items.push_back(r);
+  }
   float gap = 0, padLeft = 0, padRight = 0;
   if (auto* layout = root->GetComponent<UiLayout>()) {
+    // The race list snaps its due race to its middle, the first and the boss race too: its ends
+    // reach past them by half the window less half a card.
+    if (list == RaceList.get() && !items.empty()) {
+      if (!raceListEnds_) raceListEnds_ = glm::vec2(layout->padding.x, layout->padding.z);
+      const float half = ViewWidth(list) / 2;
+      layout->padding.x = std::max(raceListEnds_->x, half - items.front()->size.x / 2);
+      layout->padding.z = std::max(raceListEnds_->y, half - items.back()->size.x / 2);
+    }
     gap = layout->gap;
     padLeft = layout->padding.x;
     padRight = layout->padding.z;
   }
   float width = padLeft + padRight;
-  int shown = 0;
-  for (const Ptr<SceneObject>& child : root->Children()) {
-    SceneObject* c = child.get();
-    UiRect* r = RectOf(c);
-    if (!r || !c->ActiveSelf() || r->ignore_layout) continue;
-    width += r->size.x + (shown++ > 0 ? gap : 0);
-  }
+  for (size_t i = 0; i < items.size(); ++i) width += items[i]->size.x + (i > 0 ? gap : 0);
   content->SetSize({width, content->size.y});
   content->MarkLayoutDirty();
 }

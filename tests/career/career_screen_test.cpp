@@ -574,14 +574,22 @@ TEST_F(CareerScreenTest, RacesWonEarlierKeepTheirTickWhenTheListOpensAgain) {
 // Opened by keys from the stage list, the stage now due opens its races on the race due: the
 // ring stands on it in the middle of the list, not on the first race with the due one out of
 // sight.
-TEST_F(CareerScreenTest, ByKeysTheDueStageOpensOnItsDueRace) {
+// The first races of a stage too: the list reaches far enough past its first and last cards
+// for either to stand in its middle.
+class CareerScreenDueRaceTest : public CareerScreenTest,
+                                public ::testing::WithParamInterface<int> {};
+
+TEST_P(CareerScreenDueRaceTest, ByKeysTheDueStageOpensOnItsDueRace) {
   ui::Rect view, at;
   std::string ringed;
-  OpenTheDueStageByKeys(5, view, at, ringed);
+  OpenTheDueStageByKeys(GetParam(), view, at, ringed);
   EXPECT_EQ(ringed, "the due race");
   EXPECT_LT(std::abs(at.Center().x - view.Center().x), 40.0f)
       << "the due race stood away from the list's middle";
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstMiddleAndBoss, CareerScreenDueRaceTest,
+                         ::testing::Values(0, 1, 5, 9));
 
 // The boss race ends every stage's race list, however many lists the player opened before: by
 // keys, a look at the stage ahead and back, then the stage now due opens on its boss race due.
