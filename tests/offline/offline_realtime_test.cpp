@@ -33,8 +33,12 @@
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceConfig.h"
+#include "wire/DriftRaceDetails.h"
 #include "wire/DriftRacePointId.h"
+#include "wire/DriftRealtime.h"
 #include "wire/DriftRealtimeRace.h"
+#include "wire/DriftRealtimeRaceEndResponse.h"
+#include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
@@ -53,6 +57,8 @@
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/RealtimeLeaguePlace.h"
 #include "wire/RealtimeRace.h"
 #include "wire/ShortTeam.h"
 #include "wire/SimpleRealtimeBetResponse.h"
@@ -288,6 +294,37 @@ TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
   EXPECT_EQ(game->SearchResponse()->Race()->RaceTime(), 60);
   ASSERT_TRUE(game->DriftReplayRaceData());
   EXPECT_NE(game->DriftReplayRaceData()->DriftRealtimeRace(), game->SearchResponse()->Race());
+}
+
+// The live drift league adds up: each race's result counts from the score the league stands at,
+// the league keeps the sum, and its division follows the points.
+TEST_F(OfflineRealtimeTest, DriftLeagueRacesAddUpTheirPoints) {
+  auto game = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+  auto* offline = dynamic_cast<OfflineDriftRealtimeGameManager*>(game.get());
+  ASSERT_NE(offline, nullptr);
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->DriftRealtime = offline->CreateEvent();
+  const Ptr<wire::RealtimeLeague> league = profile->DriftRealtime->ActiveLeague();
+  ASSERT_TRUE(league && league->Places() && league->Places()->Count() > 1);
+  const int32_t second = (*league->Places())[1]->Score();
+  ASSERT_GT(second, 0);
+  league->SetScore(second - 10);
+  league->SetPlace(0);
+  std::vector<std::pair<int32_t, int32_t>> scores;
+  for (int race = 0; race < 2; ++race) {
+    game->SendRaceEndRequest("t", New<wire::DriftRaceDetails>(),
+                             {{game,
+                               [&](Ptr<wire::DriftRealtimeRaceEndResponse> r) {
+                                 scores.emplace_back(r->Result()->LeagueScoreBefore(),
+                                                     r->Result()->LeagueScoreNow());
+                               }}},
+                             {});
+  }
+  const std::vector<std::pair<int32_t, int32_t>> want = {{second - 10, second},
+                                                         {second, second + 10}};
+  EXPECT_EQ(scores, want);
+  EXPECT_EQ(league->Score(), second + 10);
+  EXPECT_EQ(league->Place(), 1);
 }
 
 TEST_F(OfflineRealtimeTest, ARecordedDriftSceneAndReplayBecomeTheDriftMatch) {

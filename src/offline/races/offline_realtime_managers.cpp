@@ -605,12 +605,35 @@ void OfflineDriftRealtimeGameManager::SendRaceEndRequest(
   awards->SetTotalFunds(0);
   result->SetAwards(awards);
   if (world) world->lastRacePrize = 0;
-  // The offline league counts every race ten points up, as the drag league does.
-  result->SetLeagueScoreBefore(0);
-  result->SetLeagueScoreNow(10);
+  CountLeagueRace(*result);
   auto response = New<wire::DriftRealtimeRaceEndResponse>();
   response->SetResult(result);
   onSuccess.Fire(response);
+}
+
+// The offline league counts every race ten points up from the player's score in the running
+// league, as the drag league does, and puts the player in the highest division the points
+// reach. Without a running league the race counts for none.
+void OfflineDriftRealtimeGameManager::CountLeagueRace(wire::DriftRealtimeResult& result) {
+  constexpr int32_t kPointsPerRace = 10;
+  const Ptr<::Profile>& profile = settings->Profile();
+  const Ptr<wire::RealtimeLeague> league =
+      profile && profile->DriftRealtime ? profile->DriftRealtime->ActiveLeague() : nullptr;
+  if (!league) return;
+  const int32_t before = std::max(0, league->Score());
+  const int32_t now = before + kPointsPerRace;
+  result.SetLeagueScoreBefore(before);
+  result.SetLeagueScoreNow(now);
+  league->SetScore(now);
+  if (const auto& places = league->Places()) {
+    for (int32_t i = places->Count() - 1; i >= 0; --i) {
+      const Ptr<wire::RealtimeLeaguePlace>& place = (*places)[static_cast<size_t>(i)];
+      if (place && place->Score() <= now) {
+        league->SetPlace(i);
+        break;
+      }
+    }
+  }
 }
 
 std::optional<int32_t> OfflineDriftRealtimeGameManager::RecordedRivalScore() const {

@@ -158,6 +158,9 @@ class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
 
   // The recorded rival's total score at the end of the match; none without a recorded run.
   std::optional<int32_t> RecordedRivalScore() const;
+  // Counts a race in the running league: the result's scores before and after it, and the
+  // league's own score and division.
+  void CountLeagueRace(wire::DriftRealtimeResult& result);
 
  protected:
   void PostConstruct() override;
