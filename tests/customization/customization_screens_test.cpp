@@ -975,7 +975,8 @@ TEST_F(CustomizationScreensTest, ByKeysTheCustomPaintRingsTheSelectionItShows) {
   EXPECT_EQ(paint->SelectedItem.get(), all);
 }
 
-// The finish row reads at one size: no finish name stands smaller than its neighbours.
+// The finishes read at one size, the part list's beside them: no finish name stands smaller
+// than its neighbours or than the list's names.
 TEST_F(CustomizationScreensTest, TheFinishNamesReadAtOneSize) {
   OpenCustomization();
   Press("Button-02-CustomPaint");
@@ -997,7 +998,12 @@ TEST_F(CustomizationScreensTest, TheFinishNamesReadAtOneSize) {
   ASSERT_EQ(sizes.size(), 6u);
   for (const auto& [name, size] : sizes)
     EXPECT_FLOAT_EQ(size, sizes.front().second) << name << " against " << sizes.front().first;
-  EXPECT_GE(sizes.front().second, 20.0f);
+  SceneObject* all = paint->GameObject()->FindDeep("Button-01-All");
+  ASSERT_NE(all, nullptr);
+  const text::TextMesh& listed = all->Find("Label")->GetComponent<UiText>()->Mesh();
+  ASSERT_FALSE(listed.glyphs.empty());
+  EXPECT_FALSE(listed.truncated);
+  EXPECT_FLOAT_EQ(sizes.front().second, listed.font_size) << "the part list's size";
 }
 
 // The custom paint frames the car between its part list and its colour picker: once the camera
