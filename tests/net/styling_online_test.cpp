@@ -11,10 +11,15 @@
 #include <string>
 
 #include "automation/ui_test.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/looks/car_geometry.h"
+#include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
 #include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/custom_parts_screen.h"
 #include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_main_screen.h"
+#include "customization/screens/decals_editor_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "online_screens_fixture.h"
@@ -23,13 +28,18 @@
 #include "wire/CarPart.h"
 #include "wire/CarPartInfo.h"
 #include "wire/Customization.h"
+#include "wire/DecalLayer.h"
+#include "wire/DecalView.h"
 #include "wire/Operation.h"
 #include "wire/PlayerCar.h"
 
 namespace {
 
-// The test server's price of a part's custom paint, in funds.
+// The test server's prices, in funds: a part's custom paint, a decal layer placed without a
+// colour, and the body kit's changes of one purchase.
 constexpr int kPaintPrice = 40;
+constexpr int kDecalPrice = 30;
+constexpr int kBodyKitPrice = 80;
 
 class StylingOnlineTest : public net::testing::OnlineScreensTest {
  protected:
@@ -90,6 +100,13 @@ class StylingOnlineTest : public net::testing::OnlineScreensTest {
     if (cart) EXPECT_EQ(cart->totalPriceLabel->Text(), std::to_string(kPaintPrice));
     return cart;
   }
+  // The look the player's current car wears, as the game holds it; null without one.
+  Ptr<wire::Customization> WornLook() {
+    const Ptr<::Profile>& profile = Saves()->Profile();
+    Ptr<PlayerCar> car =
+        profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+    return car ? car->Thrift()->Customization() : nullptr;
+  }
   bool HasDraft() {
     Ptr<PlayerCar> car = Saves()->Profile()->PlayerCars->CurrentCar();
     return car &&
@@ -137,6 +154,70 @@ TEST_F(StylingOnlineTest, ACustomPaintIsPaidOnceWornAndKeptAfterARestart) {
   EXPECT_EQ(Player()["funds"], after["funds"]);
   EXPECT_EQ(Player()["customized"], 1);
   EXPECT_FALSE(HasDraft());
+  Quit();
+}
+
+// Online the catalogue offers decals and the body kit: the player places the first decal of the
+// first pack on the right side and fits the next variant of the first body kit part, the cart
+// totals the decal's price and the body kit's, one BUY pays exactly that, and the car then
+// wears the decal, with a layer id the server gave it, and the fitted part.
+TEST_F(StylingOnlineTest, ADecalAndABodyKitPartArePricedPaidAndWorn) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  Press(Shown("NavigationButtons/Button-2"));
+  Press(Shown("Tile-Customization"));
+  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+
+  Press(Shown("Button-03-Decals"));
+  ASSERT_NE(OnTop<VMDecalsEditor>(), nullptr) << "the decals open online";
+  Press(Shown("Button-AddDecal"));
+  ASSERT_NE(OnTop<NewDecalSelectionController>(), nullptr);
+  Press(Shown("Element-0000"));
+  Press(Shown("EditActions/Buttons/04-Button-Done"));
+  Shown("Sides");
+  Press(Shown(UITest::TopPanelButtonBack));
+  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+
+  Press(Shown("Button-05-CustomParts"));
+  VMCustomParts* kits = OnTop<VMCustomParts>();
+  ASSERT_NE(kits, nullptr) << "the body kit opens online";
+  const wire::CarPart part = kits->SelectedCarPart();
+  Press(kits->nextVariantButton.get());
+  Frames(10);
+  CustomizablePart* fitted = kits->CurrentCar()->Geometry->GetPart(part);
+  ASSERT_NE(fitted, nullptr);
+  const wire::CustomizationVariant variant = fitted->CurrentVariant();
+  EXPECT_NE(variant, wire::CustomizationVariant::S);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  EXPECT_EQ(session->ActionsCount(), 2);
+  Press(Shown(UITest::TopPanelButtonBack));
+  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+
+  const int total = kDecalPrice + kBodyKitPrice;
+  Press(Shown("Cart/Button-Cart"));
+  VMCustomizationCart* cart = OnTop<VMCustomizationCart>();
+  ASSERT_NE(cart, nullptr);
+  EXPECT_EQ(cart->totalPriceLabel->Text(), std::to_string(total));
+  const nlohmann::json before = Player();
+  Press(cart->buttonBuyGO.get());
+  ASSERT_TRUE(Await([&] { return Player()["customized"].get<int>() == 1 && !Client()->Active(); }));
+  Frames(60);
+  const nlohmann::json after = Player();
+  EXPECT_EQ(after["customizeSpent"], total);
+  EXPECT_EQ(after["funds"], before["funds"].get<int>() - total);
+
+  Ptr<wire::Customization> look = WornLook();
+  ASSERT_TRUE(look && look->Decals());
+  const Ptr<List<Ptr<wire::DecalLayer>>>* right = look->Decals()->Find(wire::DecalView::RIGHT);
+  ASSERT_TRUE(right && *right && (*right)->Count() == 1);
+  EXPECT_EQ((**right)[0]->DecalId(), 1);
+  EXPECT_GT((**right)[0]->Id(), 0) << "the server names the layer it took";
+  const Ptr<wire::CarPartInfo>* info = look->Parts() ? look->Parts()->Find(part) : nullptr;
+  ASSERT_TRUE(info && *info);
+  EXPECT_EQ((*info)->CarPartVariant(), variant);
   Quit();
 }
 

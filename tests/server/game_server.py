@@ -20,8 +20,8 @@ the team tournament of `team_event_operations.py` (registering a team, its day's
 special race set of `special_race_set_operations.py` (its rivals raced one after another), the
 weekly leaderboard event of `weekly_event_operations.py` and its board, the car introduction
 of `car_intro_operations.py` (its event and its presentation), the styling of
-`customization_operations.py` (custom paint and underglow priced, a car's new look bought and
-kept, a car renamed), the players'
+`customization_operations.py` (custom paint, underglow, decals and body kit priced, a car's new
+look bought and kept, a car renamed), the players'
 achievements and their levels (`achievement_operations.py`) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
@@ -478,7 +478,7 @@ FUNDS_PER_PREMIUM = 10
 HIDE_PROFILE_PRICE_ID = 2207
 UNHIDE_PROFILE_PRICE_ID = 2208
 PROFILE_VISIBILITY_PRICES = {HIDE_PROFILE_PRICE_ID: 7, UNHIDE_PROFILE_PRICE_ID: 3}
-PRICELIST_VERSION = 2
+PRICELIST_VERSION = 3
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
 CAREER_STAGES = 3
@@ -2200,6 +2200,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
             fields["carPriceList"].update(self.styling_prices(r))
+            fields["carCustomizationAssets"] = self.styling_assets(r)
             for price_id, funds in market_operations.sale_prices(r).items():
                 fields["carPriceList"][price_id] = r.make("Price", amount=funds)
             if self.state.part_kits:
@@ -2215,6 +2216,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     TEAM_JOIN_COOLDOWN_PRICE_ID: TEAM_JOIN_COOLDOWN_PRICE,
                     market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE,
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
+            fields["pricelist"].items.update(self.styling_pricelist(r))
         fields.update(self.drift_config_fields(req, opened_content(self.state.users.get(user, {}))))
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
