@@ -100,7 +100,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                cards control's cards still stored, parts and cards sold to the
                                game, engines repaired, gifts claimed, races run in a
                                rented car and rent cars bought, styling purchases and the
-                               funds they took
+                               funds they took, stored blueprints installed
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     funds USER FUNDS           the player holds exactly FUNDS funds (0 or more), as spending on
                                another device would leave them: with fewer than a part's price,
@@ -468,7 +468,6 @@ UPGRADE_KITS_PRICE_ID = 9002
 ENGINE_UPGRADE_KIT = 1
 KIT_PRICE_ID = 3021
 KIT_PREMIUM = 2
-WHITE_BLUEPRINT = 0
 REPAIR_COST = 60
 # The configuration's conversion of missing funds into premium funds, the same for every car
 # class and tier: FUNDS_PER_PREMIUM funds to one, and a shortfall of fewer still costs one.
@@ -1819,8 +1818,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if ups:
             item.activeUpgrades = {int(c): {int(u): i for u, i in units.items()}
                                    for c, units in ups["active"].items()}
+            plus = ups.get("plus", {})
             item.purchasedUpgrades = {
-                int(c): {int(u): {int(i): r.make("PlayerCarUpgrade", schema=schema)
+                int(c): {int(u): {int(i): r.make("PlayerCarUpgrade", schema=schema,
+                                                 plusPoints=plus.get(c, {}).get(u, {}).get(i))
                                   for i, schema in bought.items()}
                          for u, bought in units.items()}
                 for c, units in ups["bought"].items()}
@@ -1913,17 +1914,18 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         """Installs a unit's part (a new one of the given schema, or one the car owns), takes
         one off (upgrade id 0) or empties the category (no unit); the answer carries the car
         with its upgrades and the details it now races with. A new part costs UPGRADE_PRICE
-        funds, which the request must name as the list does; a part the car owns is free. A
-        free lock kit of the storage (SUSPENSION_GIFT_BASE plus the car's catalogue id) is
-        installed on its own car for nothing and leaves the storage. The test server keeps no
-        storage of blueprints and no other suspension kits."""
+        funds, which the request must name as the list does; a part the car owns is free; a
+        stored blueprint costs its colour's install price (`install_stored_blueprint`). A free
+        lock kit of the storage (SUSPENSION_GIFT_BASE plus the car's catalogue id) is installed
+        on its own car for nothing and leaves the storage. The test server keeps no other
+        suspension kits."""
         r = self.server_.records
         car = self.player_car(user_id, req.playerCarId)
         if req.suspensionUpgradeInventoryId is not None and req.upgradeCategory is None:
             return self.install_gift_kit(req, user_id, car)
         c = req.upgradeCategory
         if (car is None or c is None or not 0 <= c < len(CATEGORIES) or
-                req.blueprintId is not None or req.suspensionUpgradeInventoryId is not None or
+                req.suspensionUpgradeInventoryId is not None or
                 req.suspensionUpgradeId is not None):
             return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
         ups = car.get("upgrades") or {"active": {}, "bought": {}}
@@ -1936,7 +1938,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             if not 0 <= u < len(UNITS) or UNITS[u] not in upgrades_record()[CATEGORIES[c]]:
                 return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
             bought = ups["bought"].setdefault(str(c), {}).setdefault(str(u), {})
-            if req.upgradeSchema:
+            if req.blueprintId is not None:
+                upgrade_id = self.install_stored_blueprint(req, user_id, car, ups)
+                if upgrade_id is None:
+                    return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
+            elif req.upgradeSchema:
                 try:
                     add_influence(empty_influence(), upgrades_record(), CATEGORIES[c],
                                   UNITS[u], req.upgradeSchema)
@@ -1948,16 +1954,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                         if (CATEGORIES[c], UNITS[u]) == KITS_PART else 0)
                 # A kits price is met only with the kits paid as premium funds, and funds the
                 # player lacks are paid in premium funds at the configuration's rate.
-                premium = (price.premiumAmount or 0) if price is not None else 0
-                funds = (price.amount or 0) if price is not None else 0
-                short = UPGRADE_PRICE - funds
-                converted = 0 if short < 1 else max(1, short // FUNDS_PER_PREMIUM)
-                if (price is None or not 0 <= funds <= UPGRADE_PRICE or
-                        premium != kits * KIT_PREMIUM + converted or price.consumables or
-                        funds_of(self.state, user)[0] < funds or
-                        (premium and not self.pay(user, premium))):
+                if not self.pay_install(user, price, UPGRADE_PRICE, kits * KIT_PREMIUM):
                     return r.make("UpgradeResponse", error=TECHNICAL_ERROR)
-                user["spent"] = user.get("spent", 0) + funds
                 upgrade_id = max([int(i) for i in bought] + [0]) + 1
                 bought[str(upgrade_id)] = req.upgradeSchema
                 active[str(u)] = upgrade_id
@@ -1974,6 +1972,52 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         fields = {"upgradeId": upgrade_id} if upgrade_id is not None else {}
         return r.make("UpgradeResponse", profile=self.profile_of(user_id),
                       playerCars=self.player_cars_of(user_id), **fields)
+
+    def pay_install(self, user, price, cost, premium_due):
+        """Takes an install's price: COST funds, the part of them the player lacks paid in
+        premium funds at the configuration's rate, and PREMIUM_DUE premium funds more; the
+        request's PRICE must name exactly that. False, with nothing taken, when it does not
+        or the player holds too little."""
+        premium = (price.premiumAmount or 0) if price is not None else 0
+        funds = (price.amount or 0) if price is not None else 0
+        short = cost - funds
+        converted = 0 if short < 1 else max(1, short // FUNDS_PER_PREMIUM)
+        if (price is None or not 0 <= funds <= cost or premium != premium_due + converted or
+                price.consumables or funds_of(self.state, user)[0] < funds or
+                (premium and not self.pay(user, premium))):
+            return False
+        user["spent"] = user.get("spent", 0) + funds
+        return True
+
+    def install_stored_blueprint(self, req, user_id, car, ups):
+        """Installs the stored blueprint the request names on the car it is for, in its own
+        category and unit, for its colour's install price (`market_operations.install_funds`);
+        the blueprint leaves the storage and the car owns the part, with its colour, from then
+        on. The new upgrade id, or None when the blueprint, its place or the price is wrong."""
+        user = self.state.users[user_id]
+        c, u = req.upgradeCategory, req.upgradeUnit
+        blueprint = self.stored_blueprint(user, req.blueprintId)
+        if (blueprint is None or blueprint.carId != car["carId"] or blueprint.category != c or
+                blueprint.unit != u or blueprint.schema is None):
+            return None
+        try:
+            add_influence(empty_influence(), upgrades_record(), CATEGORIES[c], UNITS[u],
+                          blueprint.schema)
+        except InvalidUpgrade:
+            return None
+        plus_points = blueprint.plusPoints or 0
+        cost = market_operations.install_funds(plus_points, UPGRADE_PRICE)
+        if cost is None or not self.pay_install(user, req.upgradePrice, cost, 0):
+            return None
+        self.take_stored_blueprint(user, req.blueprintId)
+        bought = ups["bought"].setdefault(str(c), {}).setdefault(str(u), {})
+        upgrade_id = max([int(i) for i in bought] + [0]) + 1
+        bought[str(upgrade_id)] = blueprint.schema
+        ups.setdefault("plus", {}).setdefault(str(c), {}).setdefault(str(u), {})[
+            str(upgrade_id)] = plus_points
+        ups["active"].setdefault(str(c), {})[str(u)] = upgrade_id
+        user["blueprints_installed"] = user.get("blueprints_installed", 0) + 1
+        return upgrade_id
 
     def install_gift_kit(self, req, user_id, car):
         """The suspension tutorial's install of the car's free lock kit: the car holds it as
@@ -2340,7 +2384,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         potential = {"potential": r.make("UpgradePotential", **max_potential(base))} if base else {}
 
         def attributes(values, priced, price_id=UPGRADE_PRICE_ID):
-            price = ({"installPriceMap": {WHITE_BLUEPRINT: price_id},
+            price = ({"installPriceMap": market_operations.install_price_map(price_id),
                       **market_operations.sale_price_maps()} if priced else {})
             return r.make("UpgradeAttributes", **values, **price)
 
@@ -3713,6 +3757,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["rentGoodsBought"] = user.get("rent_goods_bought", 0)
                     reply["customized"] = user.get("customized", 0)
                     reply["customizeSpent"] = user.get("customize_spent", 0)
+                    reply["blueprintsInstalled"] = user.get("blueprints_installed", 0)
                     reply["giftsClaimed"] = user.get("gifts_claimed", 0)
                     reply["visibilityChanges"] = user.get("visibility_changes", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)

@@ -105,6 +105,25 @@ SALE_FUNDS = (20, 30, 45, 70)
 BLUEPRINT_SALE_FUNDS = (20, 35, 60, 100)
 
 
+# What a part costs to install, in funds, by its colour (a blueprint's plus points): a new part
+# or a white blueprint the game server's new part price (its own price id), a blueprint of a
+# colour INSTALL_FUNDS, listed in the cars' price list under INSTALL_PRICE_ID plus the colour.
+# Every unit of the catalogue cars names them in its install price map.
+INSTALL_PRICE_ID = 9040
+INSTALL_FUNDS = {1: 60, 2: 90, 3: 140}
+
+
+def install_price_map(white_price_id):
+    """A unit's install price map: the white part's price id, then each colour's."""
+    return {0: white_price_id, **{c: INSTALL_PRICE_ID + c for c in INSTALL_FUNDS}}
+
+
+def install_funds(plus_points, white_funds):
+    """What the install of a part of PLUS_POINTS costs, in funds, or None when no colour's
+    price names it."""
+    return white_funds if plus_points < 1 else INSTALL_FUNDS.get(plus_points)
+
+
 def sale_price_maps():
     """A unit's sale price maps: each colour's price id in the cars' price list."""
     return {"salePriceMap": {c: SALE_PRICE_ID + c for c in range(len(SALE_FUNDS))},
@@ -127,11 +146,13 @@ def improver_sale_price_map(r):
 
 
 def sale_prices(r):
-    """The cars' price list's entries of the sale prices: price id to funds."""
+    """The cars' price list's entries of the sale and colour install prices: price id to
+    funds."""
     kinds = r.enums["UpgradeBlueprintImproverType"]
     return {**{SALE_PRICE_ID + c: f for c, f in enumerate(SALE_FUNDS)},
             **{BLUEPRINT_SALE_PRICE_ID + c: f for c, f in enumerate(BLUEPRINT_SALE_FUNDS)},
-            **{IMPROVER_SALE_PRICE_ID + kinds[kind]: f for kind, f in CARD_SALE_FUNDS.items()}}
+            **{IMPROVER_SALE_PRICE_ID + kinds[kind]: f for kind, f in CARD_SALE_FUNDS.items()},
+            **{INSTALL_PRICE_ID + c: f for c, f in INSTALL_FUNDS.items()}}
 
 
 def card_sale_funds(kind):
@@ -252,6 +273,24 @@ class MarketOperations:
         if user.get("slots_bought"):
             fields["inventoryPurchasedSlots"] = user["slots_bought"]
         return fields
+
+    def stored_blueprint(self, user, item_id):
+        """The blueprint the player's storage holds under ITEM_ID, or None."""
+        items = self.market_profile_fields(user)["inventoryItems"]
+        return next((item.upgradeBlueprint for item in items if item.id == item_id), None)
+
+    @staticmethod
+    def take_stored_blueprint(user, item_id):
+        """Takes the stored blueprint ITEM_ID out of the storage, whichever way it came in."""
+        user["stored"] = [entry for entry in user.get("stored", []) if entry[0] != item_id]
+        user["offer_blueprints"] = [i for i in user.get("offer_blueprints", []) if i != item_id]
+        boxed = []
+        for entry in user.get("box_items", []):
+            if entry[0] != item_id:
+                boxed.append(entry)
+            elif entry[3] > 1:
+                boxed.append([entry[0], entry[1], entry[2], entry[3] - 1])
+        user["box_items"] = boxed
 
     @player_operation
     def on_MarketAds(self, req, user_id):
