@@ -791,6 +791,7 @@ void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatisti
   Show(winAnimation, false);
   Show(looseAnimation, false);
   delay_ = 0.1f;
+  playNextFrame_ = false;
 }
 
 void RaceResultMain::SetLikeButton() {
@@ -823,9 +824,22 @@ void RaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2
   opponentResultInfo->SetAvatar(opponent);
 }
 
+// A tenth of a second after the fill the badge shows at its first pose, and it plays from the
+// frame after, once its planimator has woken with the object.
 void RaceResultMain::Update() {
-  if (delay_ < 0) return;
+  if (!playNextFrame_ && delay_ < 0) return;
+  SceneObject* badge = played_.get();
+  Planimator* animation = badge ? badge->GetComponent<Planimator>() : nullptr;
+  if (playNextFrame_) {
+    playNextFrame_ = false;
+    if (animation) animation->PlayDefault();
+    return;
+  }
   delay_ -= static_cast<float>(Time::unscaledDeltaTime());
   if (delay_ >= 0) return;
   Show(played_, true);
+  if (animation) {
+    SampleFirstFrame(Ref<Planimator>(animation));
+    playNextFrame_ = true;
+  }
 }

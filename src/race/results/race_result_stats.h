@@ -282,6 +282,7 @@ class RaceResultMain : public Component {
  private:
   Ref<SceneObject> played_;
   float delay_ = -1;
+  bool playNextFrame_ = false;
   const FullStatistics* opponent_ = nullptr;
   int64_t likedPlayerId_ = 0, likedPlayerCarId_ = 0;
   bool liked_ = false;

@@ -511,6 +511,45 @@ TEST_F(RaceResultScreenControllerTest, TheWinnersBadgeStandsWholeUnderTheTopBar)
   EXPECT_LE(badge.y0, card->GetComponent<UiRect>()->WorldRect().y0) << "on the card's top edge";
 }
 
+// Once the screen is up the badge lands: it is not there at once, comes in faint and larger,
+// and settles whole; the winner's carries the trophy before WINNER, the loser's plays the same.
+TEST_F(RaceResultScreenControllerTest, TheBadgeLandsOnceUpAndTheWinnersCarriesTheTrophy) {
+  opponent->Time = 10.917f;
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    player->Winner = won;
+    player->Time = won ? 10.482f : 11.2f;
+    Fill();
+    RaceResultMain* main = screen->resultMain.get();
+    SceneObject* badge = won ? main->winAnimation.get() : main->looseAnimation.get();
+    ASSERT_NE(badge, nullptr);
+    auto* fade = badge->GetComponent<CanvasGroup>();
+    auto* rect = badge->GetComponent<UiRect>();
+    ASSERT_NE(fade, nullptr) << "the badge has nothing to fade it in";
+    Frames(1);
+    EXPECT_FALSE(badge->ActiveSelf()) << "the badge is there before the screen is up";
+    // Seen in flight on some frame of its way in: faint or larger than at rest.
+    bool inFlight = false;
+    for (int frame = 0; frame < 20 && !inFlight; ++frame) {
+      Frames(1);
+      inFlight = badge->ActiveInHierarchy() && (fade->Alpha() < 0.99f || rect->ScaleX() > 1.01f);
+    }
+    EXPECT_TRUE(inFlight) << "the badge appears without coming in";
+    Frames(40);
+    EXPECT_TRUE(badge->ActiveInHierarchy());
+    EXPECT_NEAR(fade->Alpha(), 1, 0.01);
+    EXPECT_NEAR(rect->ScaleX(), 1, 0.01);
+    SceneObject* trophy = main->winAnimation->Find("Icon");
+    ASSERT_NE(trophy, nullptr) << "the WINNER badge has no trophy";
+    auto* picture = trophy->GetComponent<UiPicture>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Picture(), "trophy");
+    EXPECT_LE(trophy->GetComponent<UiRect>()->WorldRect().x1,
+              main->winAnimation->Find("Label")->GetComponent<UiRect>()->WorldRect().x0 + 40)
+        << "the trophy stands before the word";
+  }
+}
+
 TEST_F(RaceResultScreenControllerTest, PanelsShowTheCarsAndEachPortraitThatLoaded) {
   Fill();
   RaceResultMain* main = screen->resultMain.get();
