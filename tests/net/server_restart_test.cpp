@@ -67,7 +67,8 @@ TEST(ServerRestartTest, APlayersCratesBoxesMailsAndTournamentDayOutliveARestart)
   // The tournament the controls opened takes the next registration, of the team that stayed,
   // and only for an event it holds: the events' answers look the registered one up.
   for (const char* unknown :
-       {"tournament register 1 0", "tournament register 1 7", "tournament register 9 101"}) {
+       {"tournament register 1 0", "tournament register 1 7", "tournament register 9 101",
+        "tournament register Owls 101", "tournament register 1 first"}) {
     EXPECT_FALSE(server.Control(unknown)["ok"].get<bool>()) << unknown;
   }
   EXPECT_TRUE(server.Control("tournament register 1 101")["ok"].get<bool>());

@@ -419,7 +419,9 @@ class TeamEventOperations:
             state.tournament = tour
         elif cmd == "register":
             # Only a team that exists, for one of TEAM_EVENTS, while a tournament is held: the
-            # events' answers look the registered event up there.
+            # events' answers look the registered event up there. Both are named by number.
+            if len(args) != 2 or not all(a.isdigit() for a in args):
+                return {"ok": False, "error": "register takes a team's id and an event's id"}
             if int(args[0]) not in state.teams:
                 return {"ok": False, "error": "no team " + args[0]}
             if TeamEventOperations.team_event_of(int(args[1])) is None:
