@@ -168,6 +168,8 @@ bool ListenClick(SceneObject& object, Event<>::Handler action) {
 }
 
 void AlwaysListenClick(UiButton& button, Callback<> action) {
+  // A press heard while the button takes none tells the player why: the keys reach it too.
+  button.SetExplainsWhenDisabled(true);
   SceneObject* o = button.GameObject();
   UiEventTrigger* trigger = o->GetComponent<UiEventTrigger>();
   if (!trigger) trigger = o->AddComponent<UiEventTrigger>().get();

@@ -59,7 +59,9 @@ void ListenClick(UiButton& button, Event<>::Handler action);
 bool ListenClick(SceneObject& object, Event<>::Handler action);
 
 // Calls `action` on every click of the button, interactable or not; the listener is apart
-// from the button's own click event and lives as long as the button's object.
+// from the button's own click event and lives as long as the button's object. The keys reach
+// the button while it is disabled, since a press then explains why (`explains_when_disabled`);
+// a caller whose disabled button has nothing to say in some state clears it there.
 void AlwaysListenClick(UiButton& button, Callback<> action);
 
 }  // namespace UIExtensions

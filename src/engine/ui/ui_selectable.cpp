@@ -12,7 +12,7 @@
 
 REFLECT(UiSelectable, UiEventHandler, FIELD(interactable), OPTIONAL(nav_up), OPTIONAL(nav_down),
         OPTIONAL(nav_left), OPTIONAL(nav_right), FIELD(explicit_navigation),
-        PROPERTY(Interactable));
+        FIELD(explains_when_disabled), PROPERTY(Interactable));
 
 std::vector<UiSelectable*> UiSelectable::all_;
 
@@ -53,6 +53,12 @@ void UiSelectable::SetInteractable(bool on) {
   Refresh();
 }
 
+void UiSelectable::SetExplainsWhenDisabled(bool on) {
+  if (on == explains_when_disabled) return;
+  explains_when_disabled = on;
+  Refresh();
+}
+
 SelectState UiSelectable::State() const {
   if (!interactable) return SelectState::disabled;
   if (pressed_) return SelectState::pressed;
@@ -71,6 +77,9 @@ void UiSelectable::Refresh() {
   // ring over it ("checked+focus"); disabled wins over all.
   if (!extra.empty() && State() == SelectState::focus) {
     state = extra + "+" + state;
+  } else if (State() == SelectState::disabled && explains_when_disabled && selected_ &&
+             g_focus_look) {
+    state = std::string(kNames[4]) + "+" + kNames[3];
   } else if (!extra.empty() && State() != SelectState::disabled) {
     state = extra;
   }
@@ -135,7 +144,7 @@ namespace {
 UiSelectable* Usable(SceneObject* o) {
   if (!o || !o->ActiveInHierarchy()) return nullptr;
   auto* s = o->GetComponent<UiSelectable>();
-  return s && s->Enabled() && s->interactable ? s : nullptr;
+  return s && s->Enabled() && s->TakesKeys() ? s : nullptr;
 }
 
 bool Inside(const SceneObject* o, const SceneObject* group) {

@@ -22,9 +22,15 @@ class UiSelectable : public UiEventHandler {
   // Explicit neighbours for navigation; unset ones are found by position.
   Ref<SceneObject> nav_up, nav_down, nav_left, nav_right;
   bool explicit_navigation = false;
+  // A disabled control that still answers a press, to say why it is disabled: the keys reach
+  // it as the pointer does, and it wears the focus ring over its dimmed look.
+  bool explains_when_disabled = false;
 
   bool Interactable() const { return interactable; }
+  // Whether the keys and the pad may stop on it: it takes presses, or it explains why not.
+  bool TakesKeys() const { return interactable || explains_when_disabled; }
   void SetInteractable(bool on);
+  void SetExplainsWhenDisabled(bool on);
   // Shows the current state through the style (a template's pinned state is kept until
   // the first event).
   SelectState State() const;

@@ -302,6 +302,8 @@ void TeamBoostersController::RefreshSelectedPanel() {
   UiText* price = activateTeamBoosterButtonPriceLabel.get();
   SetActivateEnabled(button, price, idle && leader);
   lockMessage_ = idle && !leader ? NOT_LEADER : "";
+  // The keys reach the disabled button only when a press on it has something to say.
+  if (button) button->SetExplainsWhenDisabled(!lockMessage_.empty());
   TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(), PriceText(b->BonusPointsPrice()));
   TeamViews::SetActive(teamBoosterPointsRoot.get(), !b->Locked());
   TeamViews::SetText(teamBoosterPointsLabel.get(), PointsText(team_->BonusPoints()));
@@ -338,6 +340,9 @@ void TeamBoostersController::RefreshSelectedPanel() {
       auto* v = object->GetComponent<TeamBoosterVariantsItemSubcontroller>();
       if (!v) continue;
       v->Init(variant);
+      // Down from a variant is the activate button below the row, far to its right.
+      if (auto* control = object->GetComponent<UiSelectable>(); control && button)
+        control->nav_down = button->GameObject();
       Ref<TeamBoosterVariantsItemSubcontroller> ref{v};
       UIExtensions::ListenClick(*object, {this, [this, ref] { SelectVariant(ref.get()); }});
       v->focused += {this, [this, ref] {

@@ -75,8 +75,8 @@ SceneObject* AcrossTheBar(SceneObject* from, glm::vec2 nav, SceneObject* bar, Sc
   for (UiSelectable* s : within->GetComponentsInChildren<UiSelectable>()) {
     SceneObject* o = s->GameObject();
     UiRect* r = o ? o->GetComponent<UiRect>() : nullptr;
-    if (o == from || !r || !o->ActiveInHierarchy() || !s->IsActiveAndEnabled() ||
-        !s->Interactable() || !reachable(o))
+    if (o == from || !r || !o->ActiveInHierarchy() || !s->IsActiveAndEnabled() || !s->TakesKeys() ||
+        !reachable(o))
       continue;
     // The canvas's y runs down: above is a smaller y.
     const ui::Rect b = r->WorldRect();

@@ -570,7 +570,7 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
   if (SceneObject* now = input->Selected(); now && now->ActiveInHierarchy()) return;
   auto takes = [input](SceneObject* o) {
     auto* s = o ? o->GetComponent<UiSelectable>() : nullptr;
-    return s && s->IsActiveAndEnabled() && s->Interactable() && o->ActiveInHierarchy() &&
+    return s && s->IsActiveAndEnabled() && s->TakesKeys() && o->ActiveInHierarchy() &&
            input->IsRaycastable(o);
   };
   // The uncovered screen may hold the UI a moment more (its cards asking the server again): the
@@ -578,7 +578,7 @@ void RestoreKeySelection(ScreenController* screen, CanvasInputModule* input, boo
   // showing selects as soon as the UI takes input again.
   if (SceneObject* r = remembered.get(); r && !takes(r) && IsWithin(r, screen->GameObject())) {
     auto* s = r->GetComponent<UiSelectable>();
-    if (s && s->IsActiveAndEnabled() && s->Interactable() && r->ActiveInHierarchy())
+    if (s && s->IsActiveAndEnabled() && s->TakesKeys() && r->ActiveInHierarchy())
       screen->SelectedItem = remembered;
   }
   for (SceneObject* candidate : {remembered.get(), screen->SelectedItem.get()}) {

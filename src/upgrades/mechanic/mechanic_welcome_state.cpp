@@ -142,6 +142,11 @@ void MechanicScreenWelcomeState::RefreshButtons(bool available) {
   createNewBtn->SetInteractable(available);
   manageBtn->SetInteractable(available && ManageAvailable());
   tradeCarBtn->SetInteractable(available && TradeCarAvailable());
+  // A locked work says why when pressed, so the keys reach it; during the rest a press on a
+  // work says nothing, and the keys pass it by.
+  createNewBtn->SetExplainsWhenDisabled(false);
+  manageBtn->SetExplainsWhenDisabled(available);
+  tradeCarBtn->SetExplainsWhenDisabled(available);
   RefreshVideoButton(available);
   // Keys and the pad start on the first work the player can take, else on ending the rest.
   MechanicScreenControlPanel::SelectFirst(

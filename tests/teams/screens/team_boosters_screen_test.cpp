@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
@@ -216,7 +217,9 @@ TEST_F(TeamBoostersScreenTest, ThePanelFollowsTheKeysThroughTheKinds) {
 
 // Right from a kind goes into its panel beside the list, to the panel's nearest control (the
 // open kind's variant), and from a locked kind, whose panel holds only the disabled activate
-// button, the keys stay on the kind instead of jumping up to the top bar's shop button.
+// button with nothing to say, the keys stay on the kind instead of jumping up to the top bar's
+// shop button. A member's disabled activate button says why when pressed: Down from the
+// variant reaches it, ringed over its dimmed look, and Return tells that only the leader may.
 TEST_F(TeamBoostersScreenTest, RightFromAKindGoesIntoItsPanelOrStaysOnTheKind) {
   auto* screen = OpenByKeysAsMember(5);
   ASSERT_NE(screen, nullptr);
@@ -229,6 +232,15 @@ TEST_F(TeamBoostersScreenTest, RightFromAKindGoesIntoItsPanelOrStaysOnTheKind) {
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Frames(2);
   EXPECT_EQ(chosen(), screen->Variants()[0]->GameObject()) << name();
+  SceneObject* activate = screen->activateTeamBoosterButton->GameObject();
+  ASSERT_FALSE(screen->activateTeamBoosterButton->Interactable());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  EXPECT_EQ(chosen(), activate) << name();
+  EXPECT_EQ(activate->GetComponent<UiStyled>()->State(), "disabled+focus");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_TRUE(Ticked("errorTeamBoostersActivationRestrictedForNonLeaders"));
   Ui().InputModule()->SetSelected(kinds[1]->GameObject());
   Frames(2);
   ASSERT_TRUE(screen->selectedTeamBoosterLockedRoot->ActiveSelf());

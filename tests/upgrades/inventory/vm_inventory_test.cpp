@@ -2508,7 +2508,8 @@ TEST_F(VMInventoryTest, ImproversAndSuspensionUpgradesTakeTheOfflineMarketsPrice
 }
 
 // With nothing on sale the ON SALE tab is shut and looks it: drawn dimmed beside the tabs that
-// can be pressed, passed over by the keys, and a press on it says why instead of doing nothing.
+// can be pressed, and a press on it, by the mouse or by the keys, says why instead of doing
+// nothing.
 TEST_F(VMInventoryTest, WithNothingOnSaleTheSaleTabLooksShutAndAPressSaysWhy) {
   ThePlayer()->Thrift()->InventoryItems()->clear();
   Market()->RefreshProfileItems();
@@ -2531,21 +2532,36 @@ TEST_F(VMInventoryTest, WithNothingOnSaleTheSaleTabLooksShutAndAPressSaysWhy) {
   EXPECT_NE(picture.At(saleGround.x, saleGround.y), picture.At(storageGround.x, storageGround.y));
   EXPECT_NE(sale->Find("Label")->GetComponent<UiText>()->color,
             storage->Find("Label")->GetComponent<UiText>()->color);
-  // The keys pass it over: from the market tab Right goes on to the storage.
+  // A press on it tells the player there is nothing on sale.
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto toldWhy = [&] {
+    Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+    return ticker && ticker->GetState() != Ticker::State::Closed &&
+           ticker->messageLabel->Text() == Localize("labelThereIsNoItemInSection");
+  };
+  Click(sale);
+  Frames(5);
+  EXPECT_EQ(screen->SelectedTab(), Tab::Market);
+  EXPECT_TRUE(toldWhy()) << "no ticker says why";
+  Ticker* shown = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+  if (shown) shown->CloseImmidiate();
+  Frames(5);
+  // By keys too: from the market tab Right rings the shut tab over its dimmed look, Return on it
+  // says why, and Right goes on to the storage.
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Ui().InputModule()->SetSelected(Find(screen, "Tabs/Tab-Market"));
   Frames(5);
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Frames(5);
-  EXPECT_EQ(Ui().InputModule()->Selected(), storage);
-  // A press on it tells the player there is nothing on sale.
-  Click(sale);
+  EXPECT_EQ(Ui().InputModule()->Selected(), sale);
+  EXPECT_EQ(sale->GetComponent<UiStyled>()->State(), "disabled+focus");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(5);
   EXPECT_EQ(screen->SelectedTab(), Tab::Market);
-  auto tickers = DependencyInjector::Resolve<TickersManager>();
-  Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
-  ASSERT_TRUE(ticker && ticker->GetState() != Ticker::State::Closed) << "no ticker says why";
-  EXPECT_EQ(ticker->messageLabel->Text(), Localize("labelThereIsNoItemInSection"));
+  EXPECT_TRUE(toldWhy()) << "Return on the shut tab said nothing";
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), storage);
 }
 
 // Opened by Return on its lobby tile, the market and the storage show the ring on the chosen row

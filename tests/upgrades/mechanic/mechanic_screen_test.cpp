@@ -23,6 +23,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "net/answer_lost.h"
@@ -1433,4 +1434,39 @@ TEST_F(MechanicScreenTest, RightFromEndRestIsTheVideoAndStaysOnceItHasGone) {
   Frames(2);
   EXPECT_EQ(Selected(), reset) << "the keys went to "
                                << (Selected() ? Selected()->Path() : std::string("nothing"));
+}
+
+// A locked work says why when pressed, by the keys as by the mouse: they reach the dimmed trade
+// work, ring it over its dimmed look, and Return shows its lock ticker. During the rest the
+// works say nothing, and the keys pass them by.
+TEST_F(MechanicScreenTest, TheKeysReachALockedWorkAndReturnSaysWhy) {
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(10);
+  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
+  UiButton* trade = welcome->tradeCarBtn.get();
+  ASSERT_FALSE(trade->Interactable());
+  Ui().InputModule()->SetSelected(welcome->createNewBtn->GameObject());
+  Frames(2);
+  for (int i = 0; i < 3 && Selected() != trade->GameObject(); ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(2);
+  }
+  ASSERT_EQ(Selected(), trade->GameObject())
+      << (Selected() ? Selected()->Path() : std::string("nothing"));
+  EXPECT_EQ(trade->GetComponent<UiStyled>()->State(), "disabled+focus");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(screen->TradeCar(), nullptr);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  const std::string told = Localize("labelCrewMechanic_TradeCarLocked_Ticker");
+  bool said = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == told;
+  for (const auto& t : tickers->Queue()) said = said || t.Message == told;
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(welcome->createNewBtn->explains_when_disabled);
+  OfflineCrewPresets::CooldownMechanic(3 * 3600);
+  welcome->UpdateWelcomeScreen();
+  ASSERT_TRUE(Until([&] { return !welcome->createNewBtn->Interactable(); }));
+  EXPECT_FALSE(trade->explains_when_disabled);
+  EXPECT_FALSE(welcome->manageBtn->explains_when_disabled);
 }
