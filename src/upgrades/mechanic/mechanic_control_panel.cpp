@@ -180,7 +180,10 @@ void MechanicScreenControlPanel::SelectFirst(UIManager* ui,
   if (!first) return;
   if (ScreenController* screen = ui->ActiveScreen()) screen->UpdateGamepadSelected(first);
   // The control the keys are on is about to go away with its page: they go on from here.
-  if (CanvasInputModule* input = ui->InputModule(); input && (keys || input->Selected()))
+  // So is one that went away just before (the rest's video once watched, the page left by
+  // back): a player on the keys keeps a ring to go on from.
+  if (CanvasInputModule* input = ui->InputModule();
+      input && (keys || input->Selected() || input->KeysInUse()))
     input->SetSelected(first->GameObject());
 }
 

@@ -1436,6 +1436,51 @@ TEST_F(MechanicScreenTest, RightFromEndRestIsTheVideoAndStaysOnceItHasGone) {
                                << (Selected() ? Selected()->Path() : std::string("nothing"));
 }
 
+// A player on the keys keeps a ring on the welcome page when what it stood on goes away: once
+// the rest's video has been watched and its button has gone, the keys stand on END REST without
+// another key; back from a trade by Escape, they stand on the first work.
+TEST_F(MechanicScreenTest, TheKeysKeepARingWhenTheVideoGoesAndBackFromATrade) {
+  OfflineCrewPresets::CooldownMechanic(3 * 3600);
+  MechanicScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
+  ASSERT_TRUE(welcome && welcome->videoAdAccelerateCooldownBtn);
+  SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
+  SceneObject* reset = welcome->cooldownBtn->GameObject();
+  ASSERT_TRUE(Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
+  for (int i = 0; i < 4 && Selected() != video; ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(2);
+  }
+  ASSERT_EQ(Selected(), video) << (Selected() ? Selected()->Path() : std::string("nothing"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
+  // The page plays its rest again once the video's time is taken off, then rings END REST.
+  EXPECT_TRUE(Until([&] { return Selected() == reset; }))
+      << (Selected() ? Selected()->Path() : std::string("nothing"));
+  EXPECT_EQ(reset->GetComponent<UiStyled>()->State(), "focus");
+
+  // The rest over, with three cars to trade.
+  auto garage = DependencyInjector::Resolve<OfflineGarageBuilders>();
+  Player()->PlayerCars->Add(garage->CreatePlayerCar(Ptr<Cars::Car>()));
+  Player()->PlayerCars->Add(garage->CreatePlayerCar(Ptr<Cars::Car>()));
+  OfflineCrewPresets::AvailableMechanic();
+  welcome->UpdateWelcomeScreen();
+  UiButton* trade = welcome->tradeCarBtn.get();
+  ASSERT_TRUE(Until([&] { return trade->Interactable() && Ui().IsInputEnabled(); }));
+  Ui().InputModule()->SetSelected(trade->GameObject());
+  Frames(2);
+  Enter(screen);
+  ASSERT_NE(screen->TradeCar(), nullptr);
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !screen->TradeCar() && !screen->Busy() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  ASSERT_NE(Selected(), nullptr) << "no ring back on the welcome page";
+  EXPECT_EQ(Selected(), welcome->createNewBtn->GameObject()) << Selected()->Path();
+  EXPECT_EQ(welcome->createNewBtn->GetComponent<UiStyled>()->State(), "focus");
+}
+
 // A locked work says why when pressed, by the keys as by the mouse: they reach the dimmed trade
 // work, ring it over its dimmed look, and Return shows its lock ticker. During the rest the
 // works say nothing, and the keys pass them by.
