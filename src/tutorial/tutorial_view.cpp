@@ -7,8 +7,10 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "tutorial/highlighters.h"
 #include "tutorial/tutorial_element.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -317,12 +319,37 @@ Routine TutorialView::KeepMessageClearOf(TutorialElements elements, uint64_t sho
   if (!popup) co_return;
   const glm::vec2 asked = popup->pos;
   bool across = false;  // the message stands against the opposite edge
+  // A tooltip that the top bar shows for a moment where the message stands (the car's rank, as
+  // the upgrades tutorial hands over) is read first: the message waits for it to go, then fades
+  // in, so that neither hides the other.
+  CanvasGroup* fade = popup->GetComponent<CanvasGroup>();
+  bool waiting = false;
+  auto waitForTooltip = [&] {
+    TopPanel* bar = uiManager_ ? uiManager_->GetTopPanel() : nullptr;
+    CanvasGroup* tip = bar ? bar->carRankTooltipCanvasGroup.get() : nullptr;
+    UiRect* tipRect = tip ? tip->GetComponent<UiRect>() : nullptr;
+    const bool over = tipRect && tip->GameObject()->ActiveInHierarchy() &&
+                      !tipRect->WorldRect().Intersect(popup->WorldRect()).Empty();
+    if (!fade || over == waiting) return;
+    waiting = over;
+    if (over) {
+      CanvasGroupExtension::CancelFade(fade);
+      fade->SetAlpha(0);
+    } else {
+      CanvasGroupExtension::CrossFadeAlpha(fade, fade->Alpha(), 1, 0.2f, 0, {});
+    }
+  };
+  waitForTooltip();
   // The framed controls may still be on their way (a page sliding in, a strip gliding to its
   // category), and the top bar may come or go, so the choice is made again every frame while
   // the stage is shown.
   while (true) {
     co_await NextFrame{};
-    if (shown != shown_ || !popup->GameObject()->ActiveInHierarchy()) co_return;
+    if (shown != shown_ || !popup->GameObject()->ActiveInHierarchy()) {
+      if (fade && waiting) fade->SetAlpha(1);
+      co_return;
+    }
+    waitForTooltip();
     const UiRect* parent = popup->ParentRect();
     if (!parent) co_return;
     const float parentHeight = parent->LocalRect().Height();

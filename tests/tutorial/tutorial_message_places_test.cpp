@@ -19,10 +19,12 @@
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "lobby/top_panel.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -166,6 +168,23 @@ TEST_F(TutorialMessagePlacesTest, TheCareersStageMessageLeavesTheFirstStagesInSi
     ScreenTexts(targets);
     ExpectClear(popup, targets);
   }
+  // The upgrades tutorial hands over to stage 7 with the top bar's car-rank tooltip, which says
+  // what the figure the kit just raised is and hangs where the message stands: the tooltip is
+  // read first, the message is not drawn over it, and it comes once the tooltip has gone.
+  Tutorials().EndTutorial();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->carRankTooltipCanvasGroup);
+  bar->ShowCarRankTooltip();
+  popup = ShowStage(TT::UPGRADE_NITRO, 7);
+  ASSERT_NE(popup, nullptr);
+  SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
+  ASSERT_TRUE(tip->ActiveInHierarchy());
+  EXPECT_GT(bar->carRankTooltipCanvasGroup->Alpha(), 0.99f);
+  const bool over = !tip->GetComponent<UiRect>()->WorldRect().Intersect(popup->WorldRect()).Empty();
+  if (over) EXPECT_LE(popup->FinalAlpha(), 0.01f) << "the message is drawn over the tooltip";
+  ASSERT_TRUE(Until([&] { return !tip->ActiveInHierarchy(); }));
+  Frames(20);
+  EXPECT_GE(popup->FinalAlpha(), 0.99f) << "the message did not come after the tooltip";
 }
 
 // "Open the free box": the box it frames, and above it the shop's tabs and the VIP bar.
