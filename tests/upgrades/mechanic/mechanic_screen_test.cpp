@@ -245,6 +245,19 @@ class MechanicScreenTest : public career_testing::OfflineLobbyTest {
   }
   Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
   SceneObject* Selected() { return Ui().InputModule()->Selected(); }
+  // The welcome page of a mechanic resting for three hours, once its video button shows and the
+  // UI takes input; null when it does not come up.
+  MechanicScreenWelcomeState* OpenResting() {
+    OfflineCrewPresets::CooldownMechanic(3 * 3600);
+    MechanicScreen* screen = Open();
+    auto* welcome = screen
+                        ? screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>()
+                        : nullptr;
+    if (!welcome || !welcome->videoAdAccelerateCooldownBtn) return nullptr;
+    SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
+    if (!Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); })) return nullptr;
+    return welcome;
+  }
   MechanicScreen* Open() {
     MechanicScreen::Launch();
     MechanicScreen* screen = nullptr;
@@ -1370,13 +1383,9 @@ TEST_F(MechanicScreenTest, ItsSentencesAreNotSetInCapitals) {
 // A video takes time off the rest and its button goes while the video rests in turn; once the
 // video may be watched again its button comes back on the page, which stays open.
 TEST_F(MechanicScreenTest, TheRestsVideoButtonComesBackOnceTheVideoMayBeWatchedAgain) {
-  OfflineCrewPresets::CooldownMechanic(3 * 3600);
-  MechanicScreen* screen = Open();
-  ASSERT_TRUE(screen);
-  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
-  ASSERT_TRUE(welcome && welcome->videoAdAccelerateCooldownBtn);
+  MechanicScreenWelcomeState* welcome = OpenResting();
+  ASSERT_NE(welcome, nullptr);
   SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
-  ASSERT_TRUE(Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
   auto mechanic = DependencyInjector::Resolve<MechanicManager>();
   const int32_t left = mechanic->CooldownTimeLeftSec();
   // The hint under the title speaks of the video only while its button shows.
@@ -1402,15 +1411,11 @@ TEST_F(MechanicScreenTest, TheRestsVideoButtonComesBackOnceTheVideoMayBeWatchedA
 // been watched and its button has gone, Right stays on END REST rather than jump up to the
 // top bar.
 TEST_F(MechanicScreenTest, RightFromEndRestIsTheVideoAndStaysOnceItHasGone) {
-  OfflineCrewPresets::CooldownMechanic(3 * 3600);
-  MechanicScreen* screen = Open();
-  ASSERT_TRUE(screen);
-  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
-  ASSERT_TRUE(welcome && welcome->videoAdAccelerateCooldownBtn);
+  MechanicScreenWelcomeState* welcome = OpenResting();
+  ASSERT_NE(welcome, nullptr);
   SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
   SceneObject* reset = welcome->GameObject()->Find("Cooldown/Rest/Buttons/Button-Reset");
   ASSERT_TRUE(reset);
-  ASSERT_TRUE(Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
   // The first arrow lights a control; Left then reaches END REST, the first of the row.
   Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
   Frames(2);
@@ -1440,14 +1445,11 @@ TEST_F(MechanicScreenTest, RightFromEndRestIsTheVideoAndStaysOnceItHasGone) {
 // the rest's video has been watched and its button has gone, the keys stand on END REST without
 // another key; back from a trade by Escape, they stand on the first work.
 TEST_F(MechanicScreenTest, TheKeysKeepARingWhenTheVideoGoesAndBackFromATrade) {
-  OfflineCrewPresets::CooldownMechanic(3 * 3600);
-  MechanicScreen* screen = Open();
-  ASSERT_TRUE(screen);
-  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
-  ASSERT_TRUE(welcome && welcome->videoAdAccelerateCooldownBtn);
+  MechanicScreenWelcomeState* welcome = OpenResting();
+  ASSERT_NE(welcome, nullptr);
   SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
   SceneObject* reset = welcome->cooldownBtn->GameObject();
-  ASSERT_TRUE(Until([&] { return video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
+  MechanicScreen* screen = Ui().GetScreen<MechanicScreen>();
   for (int i = 0; i < 4 && Selected() != video; ++i) {
     Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
     Frames(2);
