@@ -44,6 +44,16 @@ class TutorialStage : public Component {
 };
 REFLECT(TutorialStage, Component);
 
+// The second stage's template; counts the second stages made.
+class SecondTutorialStage : public Component {
+  REFLECTED;
+
+ public:
+  SecondTutorialStage() { ++made; }
+  static inline int made = 0;
+};
+REFLECT(SecondTutorialStage, Component);
+
 class SceneLoadingTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
@@ -55,6 +65,7 @@ class SceneLoadingTest : public ui::testing::UiScreensTest {
     Write("scenes/RaceDockDay.yaml", "children:\n  - name: Track\n");
     std::filesystem::create_directories(root_ / "tutorials");
     Write("tutorials/DriftTutorial-Stage1.yaml", "components:\n  TutorialStage: {}\n");
+    Write("tutorials/DriftTutorial-Stage2.yaml", "components:\n  SecondTutorialStage: {}\n");
   }
   std::string Scene() { return runtime_.ActiveScene() ? runtime_.ActiveScene()->Name() : ""; }
 };
@@ -234,6 +245,27 @@ TEST_F(SceneLoadingTest, TheDriftTutorialLoadsFromAStoppedClock) {
   TutorialStage::made = 0;
   Ui().LoadDriftRaceTutorial(1);
   ASSERT_TRUE(Until([&] { return Scene() == "RaceDockDay" && !Ui().WaitingForSceneLoad(); }));
+  EXPECT_EQ(TutorialStage::made, 1);
+}
+
+// The pause's restart closes every screen, the stage's end popup among them, whose closing asks
+// for the next stage: the restart asked first and is the one stage loaded. Two stages made in
+// one scene would race two cars from one start point.
+TEST_F(SceneLoadingTest, AStageAskedForWhileTheDriftTutorialLoadsIsDropped) {
+  runtime_.NewScene("RaceDockDay");
+  TutorialStage::made = 0;
+  SecondTutorialStage::made = 0;
+  GreetingScreen* stageEnd = Ui().Open<GreetingScreen>();
+  ASSERT_TRUE(Until([&] { return stageEnd->Shown(); }));
+  stageEnd->OnClosed += {&Ui(), [this] { Ui().LoadDriftRaceTutorial(2); }};
+  Ui().LoadDriftRaceTutorial(1);
+  ASSERT_TRUE(Until([&] { return TutorialStage::made > 0 && !Ui().WaitingForSceneLoad(); }));
+  Frames(60);
+  EXPECT_EQ(TutorialStage::made, 1);
+  EXPECT_EQ(SecondTutorialStage::made, 0);
+  // Once it has loaded, the next stage loads as before.
+  Ui().LoadDriftRaceTutorial(2);
+  ASSERT_TRUE(Until([&] { return SecondTutorialStage::made == 1 && !Ui().WaitingForSceneLoad(); }));
   EXPECT_EQ(TutorialStage::made, 1);
 }
 

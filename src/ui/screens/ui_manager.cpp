@@ -1023,6 +1023,12 @@ void UIManager::LoadDriftRaceTutorial(int stage) {
   Loading* loading = GetLoading();
   Callback<> go{{this, [this, stage] {
                    if (ForcedSceneLoadPending()) return;
+                   // A stage asked for while one loads is dropped: closing every screen closes
+                   // the stage's end popup too, whose close asks for the next stage, and two
+                   // stages made in one scene would race two cars from one start point.
+                   if (waitingForSceneLoad_ && sceneLoading_ == "RaceDockDay") return;
+                   waitingForSceneLoad_ = true;
+                   sceneLoading_ = "RaceDockDay";
                    CloseAllScreens();
                    Callback<> loaded{{this, [stage] {
                                         std::string name =
