@@ -1125,6 +1125,35 @@ TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
   }
 }
 
+// The cart's BUY wears the currency it is paid in, as the dealer's buttons do: a cash total on
+// the lime plate with the cash mark, a premium total on the gold one with the gold mark.
+TEST_F(CustomizationScreensTest, TheCartsBuyIsLimeForCashAndGoldForPremium) {
+  OpenCustomization();
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  session->DoTint(tint);
+  ASSERT_EQ(session->ActionsCount(), 1);
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>(10);
+  ASSERT_NE(cart, nullptr);
+  auto* styled = cart->buttonBuyGO->GetComponent<UiStyled>();
+  ASSERT_NE(styled, nullptr);
+  const struct {
+    int32_t cash, gold;
+    const char *style, *mark;
+  } prices[] = {{45, 0, "button_go", "cash"}, {0, 30, "button_premium", "gold"}};
+  for (const auto& price : prices) {
+    session->Actions()[0]->Price->SetAmount(price.cash);
+    session->Actions()[0]->Price->SetPremiumAmount(price.gold);
+    cart->UpdateCost();
+    Frames(2);
+    EXPECT_EQ(styled->Style(), price.style) << "a total in " << price.mark;
+    EXPECT_NE(cart->totalPriceCurrencyLabel->Text().find(price.mark), std::string::npos)
+        << cart->totalPriceCurrencyLabel->Text();
+  }
+}
+
 // The body-kit mode by mouse: it opens on the first part the car has, Next fits the part's next
 // variant on the car and prices it in the session, Previous steps back to the factory part, and
 // Reset takes the kit off and dims itself.

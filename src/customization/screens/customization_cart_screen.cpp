@@ -20,6 +20,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -225,8 +226,13 @@ void VMCustomizationCart::UpdateCost() {
   // A cart that costs cash is not free either: it is bought, and shown, in cash.
   const bool free = forSale && total == 0 && (!price || price->Amount() == 0);
   SetActive(buttonBuyGO.get(), !free);
-  if (SceneObject* o = buttonBuyGO.get())
+  if (SceneObject* o = buttonBuyGO.get()) {
     if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(forSale);
+    // Gold is premium's colour: a total in premium funds is bought on the gold plate, one in
+    // cash on the lime one, as the dealer sells its cars.
+    if (auto* styled = o->GetComponent<UiStyled>())
+      styled->SetStyle(forSale && total > 0 ? "button_premium" : "button_go");
+  }
   const bool video = videoOffersManager->IsActive(wire::VideoOfferType::FREE_CUSTOMIZATION) &&
                      videoOffersManager->HasLoadedAd();
   if (video && dataScienceAnalytics)
