@@ -20,7 +20,9 @@
 #include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/decals_editor_screen.h"
+#include "customization/screens/rims_screens.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "online_screens_fixture.h"
 #include "player/player_cars.h"
@@ -32,6 +34,7 @@
 #include "wire/DecalView.h"
 #include "wire/Operation.h"
 #include "wire/PlayerCar.h"
+#include "wire/Rims.h"
 
 namespace {
 
@@ -40,6 +43,9 @@ namespace {
 constexpr int kPaintPrice = 40;
 constexpr int kDecalPrice = 30;
 constexpr int kBodyKitPrice = 80;
+// A rim fitted, and its colour.
+constexpr int kRimPrice = 50;
+constexpr int kRimPaintPrice = 20;
 
 class StylingOnlineTest : public net::testing::OnlineScreensTest {
  protected:
@@ -218,6 +224,62 @@ TEST_F(StylingOnlineTest, ADecalAndABodyKitPartArePricedPaidAndWorn) {
   const Ptr<wire::CarPartInfo>* info = look->Parts() ? look->Parts()->Find(part) : nullptr;
   ASSERT_TRUE(info && *info);
   EXPECT_EQ((*info)->CarPartVariant(), variant);
+  Quit();
+}
+
+// Online the catalogue offers the game's rims: the alloy pack lists them, the first one fitted
+// and coloured on the picker by mouse costs the rim's price and its colour's, the cart's lime
+// BUY pays exactly that in cash, and the car then wears that rim in that colour.
+TEST_F(StylingOnlineTest, ARimFittedAndColouredIsPricedPaidAndWorn) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  Press(Shown("NavigationButtons/Button-2"));
+  Press(Shown("Tile-Customization"));
+  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+
+  Press(Shown(UITest::CustomizationMainButtonRims));
+  ASSERT_NE(OnTop<RimPacksScreen>(), nullptr);
+  Press(Shown("Packs/Button-Pack1"));
+  VMRims* rims = OnTop<VMRims>();
+  ASSERT_NE(rims, nullptr);
+  ASSERT_FALSE(rims->list->Children().empty()) << "the alloy pack lists the server's rims";
+  Press(rims->list->Children().front().get());
+  Frames(5);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  const std::optional<int32_t> rim = session->GetCurrentRimsId();
+  ASSERT_TRUE(rim.has_value()) << "pressing the first rim fits it";
+  SceneObject* saturation = rims->GameObject()->FindDeep("Saturation");
+  ASSERT_NE(saturation, nullptr);
+  Press(saturation);
+  Frames(5);
+  ASSERT_TRUE(session->GetCurrentRimsColor().has_value()) << "the picker coloured the rim";
+  EXPECT_EQ(session->ActionsCount(), 1);
+  Press(Shown(UITest::TopPanelButtonBack));
+  ASSERT_NE(OnTop<RimPacksScreen>(), nullptr);
+  Press(Shown(UITest::TopPanelButtonBack));
+  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+
+  const int total = kRimPrice + kRimPaintPrice;
+  Press(Shown("Cart/Button-Cart"));
+  VMCustomizationCart* cart = OnTop<VMCustomizationCart>();
+  ASSERT_NE(cart, nullptr);
+  EXPECT_EQ(cart->totalPriceLabel->Text(), std::to_string(total));
+  EXPECT_EQ(cart->buttonBuyGO->GetComponent<UiStyled>()->Style(), "button_go")
+      << "a cash total is bought on the lime button";
+  const nlohmann::json before = Player();
+  Press(cart->buttonBuyGO.get());
+  ASSERT_TRUE(Await([&] { return Player()["customized"].get<int>() == 1 && !Client()->Active(); }));
+  Frames(60);
+  const nlohmann::json after = Player();
+  EXPECT_EQ(after["customizeSpent"], total);
+  EXPECT_EQ(after["funds"], before["funds"].get<int>() - total);
+  Ptr<wire::Customization> look = WornLook();
+  ASSERT_TRUE(look && look->Rims());
+  EXPECT_EQ(look->Rims()->RimsId(), *rim);
+  EXPECT_TRUE(look->Rims()->HasColor());
   Quit();
 }
 

@@ -11,13 +11,19 @@ edited for DECAL_PRICE funds (DECAL_PRICE_ID) and DECAL_PAINT_PRICE more when th
 colour (DECAL_PAINT_PRICE_ID). Every car offers the body kit that every car model carries
 (BODY_KIT: the stock variant S first, then the others), at BODY_KIT_PRICE funds for all the part
 changes of one purchase, under the shared price id of the customizable parts in the price list.
+Every car offers the rims of the game's rim table (assets/Rims.txt: rim id and the rim model's
+asset name), each an asset of the dictionary under RIM_KEY_BASE plus its id, fitted for
+RIM_PRICE funds (RIM_PRICE_ID) and coloured for RIM_PAINT_PRICE (RIM_PAINT_PRICE_ID).
 
 A customization request restyles the player's current car (the request names no car): the
 server works out what the change costs, PAINT_PRICE for each part whose paint (colour or
 finish) the new look changes, UNDERGLOW_PRICE when it changes the underglow's colour, the
 decal prices of each layer the new look adds or edits (a layer is the stored layer of the same
 view with the same layer id and decal id; one equal to it in every value costs nothing, a
-removed layer costs nothing, a decal the table lacks costs nothing) and BODY_KIT_PRICE when some
+removed layer costs nothing, a decal the table lacks costs nothing), the rims' prices (RIM_PRICE
+when the look fits another rim of the table than the car wore, RIM_PAINT_PRICE when that rim's
+colour is another than the car's rims had; back to the stock rim, or to a rim the table lacks,
+costs nothing, and so does the tyre profile alone) and BODY_KIT_PRICE when some
 part's variant differs from what the car wore (the catalogue's first variant where it wore
 none), and takes the price the request names only when it is exactly that, in funds, without
 coupons, and the player holds it; else the request is refused with the technical error and
@@ -46,6 +52,11 @@ DECAL_PRICE = 30
 DECAL_PAINT_PRICE_ID = 9104
 DECAL_PAINT_PRICE = 15
 DECAL_KEY_BASE = 500
+RIM_PRICE_ID = 9105
+RIM_PRICE = 50
+RIM_PAINT_PRICE_ID = 9106
+RIM_PAINT_PRICE = 20
+RIM_KEY_BASE = 1000
 # CUSTOMIZABLE_PARTS_PRICE_ID of the common constants, in the server's price list.
 BODY_KIT_PRICE_ID = 2215
 BODY_KIT_PRICE = 80
@@ -54,17 +65,29 @@ BODY_KIT = {"FRONT_BUMPER": "SAB", "MAIN": "SAB", "REAR_BUMPER": "SAB", "HOOD": 
 
 DECAL_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
                            "Decals", "Decals.txt")
+RIM_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                         "Rims.txt")
 
 
-def decal_ids():
-    """The decal ids of the game's decal table, in its order (two header lines, then
-    "id,pack/decal" lines)."""
+def table_ids(path):
+    """The ids of one of the game's asset tables, in its order (two header lines, then
+    "id,name" lines); none when the table cannot be read."""
     try:
-        with open(DECAL_TABLE) as table:
+        with open(path) as table:
             lines = table.read().splitlines()[2:]
     except OSError:
         return []
     return [int(line.split(",")[0]) for line in lines if line.strip()]
+
+
+def decal_ids():
+    """The decal ids of the game's decal table ("id,pack/decal" lines), in its order."""
+    return table_ids(DECAL_TABLE)
+
+
+def rim_ids():
+    """The rim ids of the game's rim table ("id,asset" lines), in its order."""
+    return table_ids(RIM_TABLE)
 
 
 def layer_values(layer):
@@ -83,7 +106,9 @@ class CustomizationOperations:
         return {PAINT_PRICE_ID: r.make("Price", amount=PAINT_PRICE),
                 UNDERGLOW_PRICE_ID: r.make("Price", amount=UNDERGLOW_PRICE),
                 DECAL_PRICE_ID: r.make("Price", amount=DECAL_PRICE),
-                DECAL_PAINT_PRICE_ID: r.make("Price", amount=DECAL_PAINT_PRICE)}
+                DECAL_PAINT_PRICE_ID: r.make("Price", amount=DECAL_PAINT_PRICE),
+                RIM_PRICE_ID: r.make("Price", amount=RIM_PRICE),
+                RIM_PAINT_PRICE_ID: r.make("Price", amount=RIM_PAINT_PRICE)}
 
     @staticmethod
     def styling_pricelist(r):
@@ -92,10 +117,15 @@ class CustomizationOperations:
 
     @staticmethod
     def styling_assets(r):
-        """The sync's customization asset dictionary: every decal of the table, by its key."""
-        return {DECAL_KEY_BASE + i: r.make("CustomizationAsset", id=i, priceId=DECAL_PRICE_ID,
-                                           paintPriceId=DECAL_PAINT_PRICE_ID)
-                for i in decal_ids()}
+        """The sync's customization asset dictionary: every decal and every rim of the tables,
+        by its key."""
+        assets = {DECAL_KEY_BASE + i: r.make("CustomizationAsset", id=i, priceId=DECAL_PRICE_ID,
+                                             paintPriceId=DECAL_PAINT_PRICE_ID)
+                  for i in decal_ids()}
+        assets.update({RIM_KEY_BASE + i: r.make("CustomizationAsset", id=i, priceId=RIM_PRICE_ID,
+                                                paintPriceId=RIM_PAINT_PRICE_ID)
+                       for i in rim_ids()})
+        return assets
 
     @staticmethod
     def body_kit(r):
@@ -113,6 +143,7 @@ class CustomizationOperations:
                                       for part in r.enums["CarPart"].values()}
         record.underglowAssetPriceId = UNDERGLOW_PRICE_ID
         record.decalIds = [DECAL_KEY_BASE + i for i in decal_ids()]
+        record.rimIds = [RIM_KEY_BASE + i for i in rim_ids()]
         record.customParts = cls.body_kit(r)
         return record
 
@@ -158,6 +189,20 @@ class CustomizationOperations:
         return cost
 
     @staticmethod
+    def rims_cost(before, after):
+        """The funds the rims of look `after` cost over look `before` (or None): the rim when it
+        is another than the car wore, its colour when that is another; nothing for the stock
+        rim or a rim the table lacks."""
+        rims = after.rims
+        if rims is None or rims.rimsId is None or rims.rimsId not in set(rim_ids()):
+            return 0
+        old = before.rims if before is not None else None
+        cost = RIM_PRICE if old is None or old.rimsId != rims.rimsId else 0
+        if (old.color if old is not None else None) != rims.color:
+            cost += RIM_PAINT_PRICE
+        return cost
+
+    @staticmethod
     def body_kit_cost(r, before, after):
         """BODY_KIT_PRICE when look `after` fits some part another variant than the car wore
         under look `before` (or None), the catalogue's first where it wore none; else 0."""
@@ -177,6 +222,7 @@ class CustomizationOperations:
     def styling_cost(self, before, after):
         """The funds the change from look `before` (or None) to `after` costs."""
         return (self.paint_cost(before, after) + self.decals_cost(before, after) +
+                self.rims_cost(before, after) +
                 self.body_kit_cost(self.server_.records, before, after))
 
     @staticmethod
