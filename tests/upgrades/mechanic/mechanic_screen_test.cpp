@@ -1407,10 +1407,10 @@ TEST_F(MechanicScreenTest, TheRestsVideoButtonComesBackOnceTheVideoMayBeWatchedA
   EXPECT_NE(hint().find("video"), std::string::npos) << hint();
 }
 
-// By keys on the rest page, Right from END REST is the video beside it; once the video has
-// been watched and its button has gone, Right stays on END REST rather than jump up to the
-// top bar.
-TEST_F(MechanicScreenTest, RightFromEndRestIsTheVideoAndStaysOnceItHasGone) {
+// By keys on the rest page, Right from END REST is the video beside it, and Right from the
+// video, the last of the row, stays on it; once the video has been watched and its button has
+// gone, Right stays on END REST. Neither jumps up to the top bar.
+TEST_F(MechanicScreenTest, RightAlongTheRestsButtonsStaysInTheirRow) {
   MechanicScreenWelcomeState* welcome = OpenResting();
   ASSERT_NE(welcome, nullptr);
   SceneObject* video = welcome->videoAdAccelerateCooldownBtn->GameObject();
@@ -1427,6 +1427,10 @@ TEST_F(MechanicScreenTest, RightFromEndRestIsTheVideoAndStaysOnceItHasGone) {
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Frames(2);
   ASSERT_EQ(Selected(), video) << (Selected() ? Selected()->Path() : std::string("nothing"));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(2);
+  ASSERT_EQ(Selected(), video) << "Right from the video went to "
+                               << (Selected() ? Selected()->Path() : std::string("nothing"));
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return !video->ActiveInHierarchy() && Ui().IsInputEnabled(); }));
   Frames(2);
