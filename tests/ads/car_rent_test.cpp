@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/views/prize_placement_views.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/contrast.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
 #include "wire/Career.h"
@@ -302,15 +302,6 @@ TEST_F(CarRentTest, AfterAWinTheRentedCarsGoodIsOfferedOnceAndAMissingGoodGoesOn
 // The WCAG contrast between a rectangle's most common colour, its ground, and the colour in it
 // that stands out most from that ground: the core of the text drawn on it.
 double TextContrast(const ui::Image& picture, const ui::Rect& box, float scale) {
-  auto luminance = [](uint32_t c) {
-    auto channel = [](uint32_t v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel((c >> 24) & 0xFF) + 0.7152 * channel((c >> 16) & 0xFF) +
-           0.0722 * channel((c >> 8) & 0xFF);
-  };
-  auto ratio = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
   std::map<uint32_t, int> counts;
   std::vector<uint32_t> pixels;
   for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y)
@@ -325,7 +316,7 @@ double TextContrast(const ui::Image& picture, const ui::Rect& box, float scale) 
         return a.second < b.second;
       })->first;
   double best = 1;
-  for (uint32_t c : pixels) best = std::max(best, ratio(luminance(c), luminance(ground)));
+  for (uint32_t c : pixels) best = std::max(best, ui::testing::Contrast(c, ground));
   return best;
 }
 

@@ -13,13 +13,11 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "render/render_layers.h"
+#include "support/source_dir.h"
 
 namespace car_scene_testing {
 
-inline std::string AssetsDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return std::string(env ? env : STREVO_SOURCE_DIR) + "/assets";
-}
+using testing_support::AssetsDir;
 
 // The resources read from the source tree's assets, none of them cached yet.
 inline void UseGameAssets() {

@@ -25,6 +25,7 @@
 #include "engine/runtime/scene_object.h"
 #include "platform/window.h"
 #include "support/headless_screen.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -195,8 +196,7 @@ TEST_F(GarageCamerasTest, TheCarViewTurnsThePodiumOrTheCameraWithoutOne) {
 // The showroom's framing keeps the car's width on screens narrower than 16:9, so that the car
 // stays clear of the facts panel beside it; the garage's keeps its distance on every screen.
 TEST_F(GarageCamerasTest, TheShowroomBacksOffOnANarrowScreenAndTheGarageDoesNot) {
-  const char* source = std::getenv("STREVO_SOURCE_DIR");
-  Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+  Resources::SetRoot(testing_support::AssetsDir());
   Resources::ClearCache();
   view->settings = "GameplaySettings/Garage/ShowroomCarView";
   platform::Screen::SetHeadlessSize(1920, 1080);

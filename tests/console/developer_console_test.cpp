@@ -32,8 +32,7 @@ class DeveloperConsoleTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     UiScreensTest::SetUp();
     namespace fs = std::filesystem;
-    fs::copy(ui::testing::SourceDir() + "/assets/console", root_ / "console",
-             fs::copy_options::recursive);
+    CopyGameFolder("console");
     fs::create_directories(root_ / "firstrun");
     fs::copy_file(ui::testing::SourceDir() + "/assets/firstrun/input_field.yaml",
                   root_ / "firstrun" / "input_field.yaml");

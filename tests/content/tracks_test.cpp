@@ -27,6 +27,7 @@
 #include "engine/runtime/scene_object.h"
 #include "race/drag_race_environment.h"
 #include "race/rules/finish_checker_on_tick.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ class DragSceneTest : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     previousRoot_ = Resources::Root();
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+    Resources::SetRoot(testing_support::AssetsDir());
     Resources::ClearCache();
     runtime.SetVirtualClock(true, 1'000'000);
     Resources::InstallSceneBuilder(runtime);

@@ -20,16 +20,14 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "support/source_dir.h"
 
 using wire::CarPart;
 using wire::PaintFinishType;
 
 namespace {
 
-std::string AssetsDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return std::string(env ? env : STREVO_SOURCE_DIR) + "/assets";
-}
+using testing_support::AssetsDir;
 
 class CarCustomizationApplierTest : public PrefsTest {
  protected:

@@ -143,6 +143,20 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
     Press("Tile-Customization");
     ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   }
+  // Puts one change in the session's cart: a dark tint of the whole car.
+  static void Tint(CustomizationManager& session) {
+    auto tint = New<wire::CustomizationColor>();
+    tint->SetColor(0x202020);
+    session.DoTint(tint);
+  }
+  // The styling overlay over the hub, opened by the buttons, with a tint in the cart; null when
+  // it never came.
+  CustomizationMainScreen* OverlayWithATint() {
+    OpenCustomization();
+    Tint(*DependencyInjector::Resolve<CustomizationManager>());
+    Frames(5);
+    return Ui().GetScreen<CustomizationMainScreen>();
+  }
   // The decals editor, opened from the customization by its button; null when it never came.
   VMDecalsEditor* OpenDecals() {
     OpenCustomization();
@@ -251,9 +265,7 @@ TEST_F(CustomizationScreensTest, BackByPadMouseAndKeysLeadsFromEachModeToTheHubA
   ASSERT_TRUE(hubShown());
   EXPECT_EQ(Ui().GetScreen<VMCustomizationMain>()->SelectedButton(), CustomizationButton::Decals);
 
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  DependencyInjector::Resolve<CustomizationManager>()->DoTint(tint);
+  Tint(*DependencyInjector::Resolve<CustomizationManager>());
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
   ASSERT_TRUE(ShownScreen<VMCustomizationCart>());
   Escape();
@@ -1077,13 +1089,7 @@ TEST_F(CustomizationScreensTest, TheHueSliderShowsTheHuesAlongItsTrack) {
 }
 
 TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverItsList) {
-  OpenCustomization();
-  auto session = DependencyInjector::Resolve<CustomizationManager>();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  session->DoTint(tint);
-  Frames(5);
-  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  CustomizationMainScreen* overlay = OverlayWithATint();
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
@@ -1098,14 +1104,9 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
 // The cart button over the styling screens is lime: its total reads in ink like its caption,
 // in cash and in gold alike, and not in the currency's white or gold.
 TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
-  OpenCustomization();
-  auto session = DependencyInjector::Resolve<CustomizationManager>();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  session->DoTint(tint);
-  Frames(5);
-  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  CustomizationMainScreen* overlay = OverlayWithATint();
   ASSERT_NE(overlay, nullptr);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
   ASSERT_TRUE(overlay->cartRoot->ActiveInHierarchy());
   UiColor ink;
   ASSERT_TRUE(UiColor::Parse("ink", ink));
@@ -1204,9 +1205,7 @@ TEST_F(CustomizationScreensTest, ARefusedPurchaseLeavesTheCartUsableAndSendsOnly
   auto refusing = New<RefusingCustomization>();
   DependencyInjector::ReplaceComponent<CustomizationManager>(refusing);
   OpenCustomization();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  refusing->DoTint(tint);
+  Tint(*refusing);
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
   VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>();
   ASSERT_NE(cart, nullptr);
@@ -1240,9 +1239,7 @@ TEST_F(CustomizationScreensTest, DiscardingAfterARefusedPurchaseDeletesTheDraft)
   auto refusing = New<RefusingCustomization>();
   DependencyInjector::ReplaceComponent<CustomizationManager>(refusing);
   OpenCustomization();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  refusing->DoTint(tint);
+  Tint(*refusing);
   const int64_t carId =
       DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->Id();
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
@@ -1271,9 +1268,7 @@ TEST_F(CustomizationScreensTest, AnActionPricedBelowZeroMakesTheCartNotForSale) 
   auto counting = New<RefusingCustomization>();
   DependencyInjector::ReplaceComponent<CustomizationManager>(counting);
   OpenCustomization();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  counting->DoTint(tint);
+  Tint(*counting);
   ASSERT_EQ(counting->ActionsCount(), 1);
   counting->Actions()[0]->Price->SetAmount(0);
   counting->Actions()[0]->Price->SetPremiumAmount(-30);
@@ -1308,9 +1303,7 @@ TEST_F(CustomizationScreensTest, AnActionPricedBelowZeroMakesTheCartNotForSale) 
 TEST_F(CustomizationScreensTest, CouponsInUseRaiseTheCartsListOverTheDiscountLine) {
   OpenCustomization();
   auto session = DependencyInjector::Resolve<CustomizationManager>();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  session->DoTint(tint);
+  Tint(*session);
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
   ASSERT_TRUE(ShownScreen<VMCustomizationCart>());
   auto* cart = Ui().GetScreen<VMCustomizationCart>();
@@ -1629,10 +1622,8 @@ TEST_F(CustomizationScreensTest, OpenedByKeysTheCartsFirstArrowStaysOnTheCart) {
   for (const bool tint : {false, true}) {
     SCOPED_TRACE(tint ? "a tint" : "a factory paint");
     if (tint) {
-      auto colour = New<wire::CustomizationColor>();
-      colour->SetColor(0x202020);
       auto manager = DependencyInjector::Resolve<CustomizationManager>();
-      manager->DoTint(colour);
+      Tint(*manager);
       for (const auto& action : manager->Actions())
         if (action->Price) action->Price->SetPremiumAmount(30);
     } else {
@@ -1757,9 +1748,7 @@ TEST_F(CustomizationScreensTest, TheCartsButtonLeavesTheNewDecalsPanelClear) {
 TEST_F(CustomizationScreensTest, TheCartsListScrollsOnlyWhenItsRowsOutgrowItsFrame) {
   OpenCustomization();
   auto session = DependencyInjector::Resolve<CustomizationManager>();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  session->DoTint(tint);
+  Tint(*session);
   auto dragMoves = [&] {
     Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
     auto* cart = WaitShown<VMCustomizationCart>();

@@ -19,6 +19,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "offline/garage/offline_customization_manager.h"
+#include "support/source_dir.h"
 #include "upgrades/garage_fixture.h"
 #include "wire/Car.h"
 #include "wire/CarCustomizationDraftData.h"
@@ -43,10 +44,7 @@ using wire::PaintFinishType;
 
 namespace {
 
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
+using testing_support::SourceDir;
 
 Ptr<wire::Price> Premium(int amount) {
   auto p = New<wire::Price>();

@@ -36,6 +36,7 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "support/source_dir.h"
 #include "wire/Car.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
@@ -44,10 +45,7 @@
 
 namespace {
 
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
+using testing_support::SourceDir;
 
 class DecalPictureTest : public PrefsTest {
  protected:

@@ -16,10 +16,7 @@ class DraftSavedAlertTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
-                          root_ / "customization", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(root_ / "data" / "cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
+    CopyGameFolder("customization");
     Ui();
   }
   STV::DraftSavedAlertScreen* Open() {

@@ -10,12 +10,10 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "support/source_dir.h"
 
 namespace {
-std::string AssetsDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return std::string(env ? env : STREVO_SOURCE_DIR) + "/assets";
-}
+using testing_support::AssetsDir;
 }  // namespace
 
 TEST(MaterialSetuperTest, SharedMaterialGetsOneCopyAndOthersStay) {

@@ -11,6 +11,7 @@
 #include "engine/runtime/resources.h"
 #include "offline/offline_world_fixture.h"
 #include "player/player_cars.h"
+#include "support/source_dir.h"
 #include "wire/Car.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
@@ -21,8 +22,7 @@ class OfflineCatalogueTest : public offline_testing::OfflineWorldTest {
  protected:
   // The rim and decal tables are the game's own.
   void SetUp() override {
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+    Resources::SetRoot(testing_support::AssetsDir());
     Resources::ClearCache();
     OfflineWorldTest::SetUp();
   }

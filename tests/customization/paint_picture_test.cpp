@@ -21,13 +21,11 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "support/source_dir.h"
 
 namespace {
 
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
+using testing_support::SourceDir;
 
 class PaintPictureTest : public PrefsTest {
  protected:

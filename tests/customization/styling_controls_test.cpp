@@ -42,8 +42,7 @@ class ColorPickerTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
-                          root_ / "customization", std::filesystem::copy_options::recursive);
+    CopyGameFolder("customization");
     Ui();
     made_ = Resources::LoadTemplate("customization/color_picker")
                 ->Instantiate(Ui().Canvas()->GameObject());

@@ -34,8 +34,7 @@ class ControlsEditorTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/drift", root_ / "drift",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("drift");
     Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
     Ui();

@@ -41,10 +41,7 @@ class DriftRaceResultScreenTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     DependencyInjector::ClearCache();
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/drift", root_ / "drift",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("drift");
     Ui();
     settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 7, "hash"));

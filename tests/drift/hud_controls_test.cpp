@@ -42,8 +42,7 @@ class HudControlsTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/HUD", root_ / "HUD",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("HUD");
     Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
     settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
     Ui();

@@ -33,8 +33,7 @@ class HudReplayTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/HUD", root_ / "HUD",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("HUD");
     Ui();
     panelObject = Resources::LoadTemplate("HUD/Element-ReplayScore")
                       ->Instantiate(Ui().Canvas()->GameObject());

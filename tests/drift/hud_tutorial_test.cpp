@@ -25,8 +25,7 @@ class HudTutorialTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/HUD", root_ / "HUD",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("HUD");
     Ui();
     overlay = Resources::LoadTemplate("HUD/Element-DriftTutorialHud")
                   ->Instantiate(Ui().Canvas()->GameObject());

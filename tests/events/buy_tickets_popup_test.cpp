@@ -72,8 +72,7 @@ class BuyTicketsPopupTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/events", root_ / "events",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("events");
     std::filesystem::create_directories(root_ / "data" / "cache");
     // The error steps go back to the lobby: its screen, without the lobby's pages.
     Write("test/Screen-Lobby.yaml",

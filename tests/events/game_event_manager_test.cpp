@@ -19,6 +19,7 @@
 #include "platform/data_folders.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
+#include "player/local_state_fixture.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -78,15 +79,10 @@ using wire::EventType;
 
 // Two owned cars over a two-car catalogue, the first current; syncs go the way the response
 // handler sends them: the car merges the details, then the dispatcher raises the sync.
-class GameEventManagerTest : public ::testing::Test {
+class GameEventManagerTest : public player_testing::LocalStateTest {
  protected:
   void SetUp() override {
-    runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    char pattern[] = "/tmp/strevo-events-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    settings_ = DependencyInjector::Resolve<Settings>();
+    LocalStateTest::SetUp();
     for (int32_t id : {100, 200}) {
       auto record = New<wire::Car>();
       record->SetId(id);
@@ -95,8 +91,7 @@ class GameEventManagerTest : public ::testing::Test {
       record->SetBrandName(id == 100 ? "Aldane" : "No Such Brand");
       settings_->Cars()->AddCar(New<Cars::Car>(record));
     }
-    profile_ = New<Profile>(settings_.get(), 1, "hash");
-    settings_->SetProfile(profile_);
+    profile_ = UseProfile(1);
     for (int64_t id : {11, 12}) {
       auto record = New<wire::PlayerCar>();
       record->SetId(id);
@@ -104,12 +99,6 @@ class GameEventManagerTest : public ::testing::Test {
       profile_->PlayerCars->Add(record);
     }
     manager_ = DependencyInjector::Resolve<GameEventManager>();
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   Ptr<PlayerCar> Car(int64_t id) { return profile_->PlayerCars->GetCarById(id); }
@@ -155,9 +144,6 @@ class GameEventManagerTest : public ::testing::Test {
     return prepare;
   }
 
-  Runtime runtime_;
-  std::filesystem::path folder_;
-  Ptr<Settings> settings_;
   Ptr<Profile> profile_;
   Ptr<GameEventManager> manager_;
 };
@@ -651,7 +637,7 @@ TEST_F(GameEventManagerTest, AReloadCallsBackWhenItsSyncFailsAndWhenThereIsNoCar
   LogSink::RemoveObserver(observer);
   EXPECT_TRUE(errors.empty()) << errors.front();
 
-  settings_->SetProfile(New<Profile>(settings_.get(), 2, "hash"));
+  UseProfile(2);
   manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
   EXPECT_EQ(called, 3);
   EXPECT_EQ(client->Count(wire::Operation::SYNC_CHALLENGE_EVENT), 0u);

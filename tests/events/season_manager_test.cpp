@@ -10,6 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
+#include "player/local_state_fixture.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -25,24 +26,13 @@
 
 namespace {
 
-class SeasonManagerTest : public ::testing::Test {
+class SeasonManagerTest : public player_testing::LocalStateTest {
  protected:
   void SetUp() override {
-    runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    char pattern[] = "/tmp/strevo-season-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    settings_ = DependencyInjector::Resolve<Settings>();
-    settings_->SetProfile(New<Profile>(settings_.get(), 9, "hash"));
+    LocalStateTest::SetUp();
+    UseProfile(9);
     seasons_ = DependencyInjector::Resolve<SeasonManager>();
     now_ = settings_->CurrentServerTimestamp();
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   static Ptr<wire::UnixTimeInterval> Interval(int64_t starts, int64_t ends) {
     auto interval = New<wire::UnixTimeInterval>();
@@ -66,9 +56,6 @@ class SeasonManagerTest : public ::testing::Test {
     return season;
   }
 
-  Runtime runtime_;
-  std::filesystem::path folder_;
-  Ptr<Settings> settings_;
   Ptr<SeasonManager> seasons_;
   int64_t now_ = 0;
 };

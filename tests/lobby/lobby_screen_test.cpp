@@ -102,9 +102,6 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    // The server link's services keep their files in a folder of the test's own.
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
     requests_ = New<HeldLobbyRequests>();
     events_ = New<HeldEvents>();
@@ -113,22 +110,18 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     sync_ = New<CountedSync>();
     DependencyInjector::ReplaceComponent<PlayerManager>(sync_);
     // Copied: screens are found by listing the assets.
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("lobby");
     // The screens the career page's tiles open.
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/Career", root_ / "Career",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("Career");
     // The shop, which the store page's tiles and the top bar's plus open.
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("shop");
     // The prize screens that the lucky wheel and crates tiles open, and the upgrades'.
     // The team tile's search, and the text field it borrows from the first run. The profile
     // that the profile and settings tiles open.
     // The holiday quest's hiding places on the lobby. The ad quest the store page's tile opens.
     for (const char* folder :
          {"rewards", "upgrades", "teams", "firstrun", "profile", "Holiday", "ads"})
-      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
-                            std::filesystem::copy_options::recursive);
+      CopyGameFolder(folder);
     Write("test/Screen-OverLobby.yaml",
           "components:\n  UiRect: {anchor: stretch}\n  UiPlate: {fill: backdrop}\n"
           "  OverLobbyScreen: {}\n");

@@ -43,6 +43,7 @@
 #include "lobby/side_panels.h"
 #include "lobby/top_panel.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_screens_fixture.h"
 #include "offline/races/offline_season_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_vip_manager.h"
@@ -163,28 +164,12 @@
 
 namespace {
 
-class LobbyTilesTest : public ui::testing::UiScreensTest {
+class LobbyTilesTest : public offline_testing::OfflineScreensTest {
  protected:
   void SetUp() override {
-    UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    // Preferences of the test's own folder, not of an earlier test's.
-    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
+    OfflineScreensTest::SetUp();
     // The lobby opens as after start-up, so that a scene a tile loads opens its screen once.
     SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    UiScreensTest::TearDown();
-    SceneInitializer::OfflineModeEntered = false;
-    SceneInitializer::AppStartInitialized = false;
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    PlayerPrefs::Use(nullptr);
   }
 
   Settings& S() { return *DependencyInjector::Resolve<Settings>(); }

@@ -17,6 +17,7 @@
 #include "lobby/popups/popups_manager.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_screens_fixture.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
@@ -47,25 +48,11 @@ namespace {
 
 using wire::UnlockableContent;
 
-class PopupsManagerTest : public ui::testing::UiScreensTest {
+class PopupsManagerTest : public offline_testing::OfflineScreensTest {
  protected:
   void SetUp() override {
-    UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
+    OfflineScreensTest::SetUp();
     Ui();
-  }
-  void TearDown() override {
-    UiScreensTest::TearDown();
-    SceneInitializer::OfflineModeEntered = false;
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    PlayerPrefs::Use(nullptr);
   }
 
   Ptr<::Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }

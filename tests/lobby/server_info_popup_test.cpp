@@ -90,8 +90,6 @@ class ServerInfoPopupScreenTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
   }

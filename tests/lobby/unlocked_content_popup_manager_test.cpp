@@ -18,6 +18,7 @@
 #include "net/client_server_exception.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_screens_fixture.h"
 #include "offline/teams/offline_teams_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
@@ -70,27 +71,13 @@ namespace {
 
 using U = wire::UnlockableContent;
 
-class UnlockedContentPopupsTest : public ui::testing::UiScreensTest {
+class UnlockedContentPopupsTest : public offline_testing::OfflineScreensTest {
  protected:
   void SetUp() override {
-    UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
+    OfflineScreensTest::SetUp();
     Ui();
     Unlocked().Init();
     Player()->Thrift()->SetVersion(5);
-  }
-  void TearDown() override {
-    UiScreensTest::TearDown();
-    SceneInitializer::OfflineModeEntered = false;
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    PlayerPrefs::Use(nullptr);
   }
 
   Ptr<::Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }

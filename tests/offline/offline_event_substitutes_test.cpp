@@ -15,6 +15,7 @@
 #include "events/tickets/event_tickets_manager.h"
 #include "net/client_server_exception.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world_fixture.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
@@ -77,27 +78,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OfflineEventsTest : public ::testing::Test {
+class OfflineEventsTest : public offline_testing::OfflineWorldTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/strevo-offline-events-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
   Ptr<OfflineRumbleEventManager> Rumble() {
     return Cast<OfflineRumbleEventManager>(DependencyInjector::Resolve<RumbleEventManager>());
   }
   Runtime runtime_;
-  fs::path folder_;
 };
 
 TEST_F(OfflineEventsTest, EntryInstallsTheEventAndRumbleSubstitutes) {

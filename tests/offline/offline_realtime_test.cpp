@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime.h"
 #include "net/opponent_game_wrapper.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world_fixture.h"
 #include "offline/races/offline_drift_manager.h"
 #include "offline/races/offline_realtime_builders.h"
 #include "offline/races/offline_realtime_managers.h"
@@ -78,24 +79,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OfflineRealtimeTest : public ::testing::Test {
+class OfflineRealtimeTest : public offline_testing::OfflineWorldTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/strevo-offline-rt-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
   Runtime runtime_;
-  fs::path folder_;
 };
 
 TEST_F(OfflineRealtimeTest, TheSearchFindsABotAtOnceOnThePoolsTracks) {

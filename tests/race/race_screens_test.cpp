@@ -85,13 +85,10 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Options::ResetForTests();
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "preferences.json"));
     // Copied, not linked: screens are found by listing the assets.
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("race");
     std::filesystem::create_directories(root_ / "HUD");
     std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/HUD/DragHud.yaml",
                                root_ / "HUD" / "DragHud.yaml");
@@ -105,6 +102,7 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
     });
   }
   void TearDown() override {
+    if (profile_) DependencyInjector::Resolve<Settings>()->SetProfile(nullptr);
     scene.reset();
     // A pad a test plugged in is forgotten by the next.
     GamepadInput::ResetForTests();
@@ -113,6 +111,11 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
     PlayerPrefs::Use(nullptr);
   }
   TestTwoCarRace& Race() { return *scene->race; }
+  // Runs the race on until its result shows; false when it does not within 3,000 frames.
+  bool RunToResult() {
+    for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+    return Race().ResultShown();
+  }
   // The player's statistics of this race, won, with `funds` cash collected and no bonus.
   Ptr<FullPlayerStatistics> WonWithCollectedFunds(int32_t funds) {
     auto stats = New<FullPlayerStatistics>();
@@ -127,8 +130,43 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
     stats->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
     return stats;
   }
+  // Shows the result of a car series race, won or lost as `stats` says, against `opponent`
+  // (none: a race run alone).
+  void ShowCarSeriesResult(RaceResultScreen& screen, FullPlayerStatistics& stats,
+                           FullStatistics* opponent) {
+    screen.Init(&Race(), &stats, opponent, wire::EventType::CAR_SERIES, false, true, false, true,
+                nullptr);
+  }
+  // The race's result screen once it has come up, with a new profile whose wallet holds
+  // `funds` as the race's end is sent; null when the result, its awards or the top bar's
+  // wallet do not come up.
+  RaceResultScreen* ResultWithWallet(int32_t funds) {
+    RunToResult();
+    auto* screen = Ui().GetScreen<RaceResultScreen>();
+    TopPanel* bar = Ui().GetTopPanel();
+    if (!screen || !screen->intro || !screen->rewardsView || !bar || !bar->fundsLabel)
+      return nullptr;
+    UseProfile(7)->SetFunds(funds);
+    if (!Race().WalletBeforeEnd()) Race().BeginEndRequest();
+    return Race().WalletBeforeEnd() ? screen : nullptr;
+  }
+  // A new profile for the player, let go again when the test ends.
+  Ptr<Profile> UseProfile(int64_t id) {
+    Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+    profile_ = New<Profile>(settings.get(), id, "hash");
+    settings->SetProfile(profile_);
+    return profile_;
+  }
+  // The figure of the top bar's wallet, or -1 while it shows none.
+  int64_t BarWallet() {
+    std::string digits;
+    for (char c : Ui().GetTopPanel()->fundsLabel->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? -1 : std::stoll(digits);
+  }
 
   std::unique_ptr<RaceScene> scene;
+  Ptr<Profile> profile_;
 };
 
 TEST_F(RaceScreensTest, InterruptionFreezesTheRaceUntilTheAlertIsClosed) {
@@ -157,8 +195,7 @@ TEST_F(RaceScreensTest, InterruptionFreezesTheRaceUntilTheAlertIsClosed) {
 }
 
 TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen);
   // Without an award record there are no awards to show.
@@ -237,7 +274,7 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
 // ring the way on that the race shows (continuing, or a real-time race's first way it can take),
 // the next Return takes it.
 TEST_F(RaceScreensTest, TheResultIsPassedByKeysFromTheWayOnItShows) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  RunToResult();
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen);
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
@@ -304,8 +341,7 @@ TEST_F(RaceScreensTest, ThePadsBackLeavesTheResultForTheLobby) {
 // Each card names the racer's team, or says there is none, and carries its car's class badge
 // and rank on the car band; a card without a car shows neither.
 TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen);
   auto stock = New<wire::Car>();
@@ -371,8 +407,7 @@ TEST_F(RaceScreensTest, TheResultScreenWaitsHiddenFromTheSetUpAndGoesWithTheRace
   EXPECT_FALSE(made->GameObject()->ActiveSelf());
   EXPECT_FALSE(Ui().DoesScreenExist<RaceResultScreen>());
   EXPECT_FALSE(Race().oldRaceResultScreen);
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   // The one made beforehand is the one that opens.
   ASSERT_TRUE(Until([&] { return made && made->Shown(); }));
   EXPECT_EQ(Ui().GetScreen<RaceResultScreen>(), made.get());
@@ -412,8 +447,7 @@ TEST_F(RaceScreensTest, OlderEventTypesMakeTheOlderPairAndARaceLeftEarlyLeavesNo
 }
 
 TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->rtmNewSearchBtn && screen->rtmBriefingBtn && screen->lobbyButton);
   // An ordinary race has none of the real-time ways on.
@@ -472,8 +506,7 @@ TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
 // The briefing that stands in for a finished league's new search is a way on: a press leaves
 // the result as continuing does.
 TEST_F(RaceScreensTest, AFinishedLeaguesBriefingButtonLeadsOnFromTheResult) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->rtmBriefingBtn);
   auto stats = New<FullPlayerStatistics>();
@@ -490,8 +523,7 @@ TEST_F(RaceScreensTest, AFinishedLeaguesBriefingButtonLeadsOnFromTheResult) {
 // On the newer result a bet race's cards show the league rating, counting from the old points
 // with an arrow that says which way they go.
 TEST_F(RaceScreensTest, ABetRaceCardCountsItsRatingWithAnArrowTheWayItGoes) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView);
   RaceResultOpponentInfo* card = screen->raceResultPlayersView->playerResultInfo.get();
@@ -555,7 +587,7 @@ TEST_F(RaceScreensTest, ABetRaceCardCountsItsRatingWithAnArrowTheWayItGoes) {
 }
 
 TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  RunToResult();
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView);
   RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
@@ -576,8 +608,7 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
     stats->Time = 11.25f;
     stats->EngineBlown = c.blown;
     stats->EngineStalled = c.stalled;
-    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-                 false, true, nullptr);
+    ShowCarSeriesResult(*screen, *stats, opponent.get());
     // The opponent won: its card carries the mark and goes on top.
     EXPECT_TRUE(them->IsWinner());
     EXPECT_TRUE(opponentWinner->ActiveSelf());
@@ -607,8 +638,7 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   auto winner = New<FullPlayerStatistics>();
   winner->Time = 10.0f;
   winner->Winner = true;
-  screen->Init(&Race(), winner.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-               false, true, nullptr);
+  ShowCarSeriesResult(*screen, *winner, opponent.get());
   EXPECT_FALSE(me->timeContainer->ActiveSelf());
   EXPECT_FALSE(opponentWinner->ActiveSelf());
   EXPECT_TRUE(playerWinner->ActiveSelf());
@@ -616,8 +646,7 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   // A draw has no winner.
   winner->Winner = false;
   winner->Draw = true;
-  screen->Init(&Race(), winner.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-               false, true, nullptr);
+  ShowCarSeriesResult(*screen, *winner, opponent.get());
   EXPECT_FALSE(opponentWinner->ActiveSelf());
   EXPECT_FALSE(playerWinner->ActiveSelf());
   EXPECT_FALSE(me->IsWinner() || them->IsWinner());
@@ -644,7 +673,7 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
 // WINNER badge and the chequer across its top right; the other racer's is the smaller dark one,
 // its face drawn smaller and its time pale.
 TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  RunToResult();
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
   RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
@@ -659,8 +688,7 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
     auto stats = New<FullPlayerStatistics>();
     stats->Time = won ? 10.25f : 11.25f;
     stats->Winner = won;
-    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-                 false, true, nullptr);
+    ShowCarSeriesResult(*screen, *stats, opponent.get());
     ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
     Frames(2);
     RaceResultOpponentInfo* winner = won ? me : them;
@@ -732,86 +760,58 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
 // wallet from before the race's end while the total counts up, and counts up to the profile's
 // once the total has landed; leaving before then shows the profile's wallet at once.
 TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheTotalToCountUpBeforeCountingUpItself) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  auto* screen = Ui().GetScreen<RaceResultScreen>();
-  ASSERT_TRUE(screen && screen->intro && screen->rewardsView);
-  TopPanel* bar = Ui().GetTopPanel();
-  ASSERT_TRUE(bar && bar->fundsLabel);
-  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
-  auto profile = New<Profile>(settings.get(), 7, "hash");
-  settings->SetProfile(profile);
   // The race's end goes with 1,000 in the wallet.
-  profile->SetFunds(1000);
-  if (!Race().WalletBeforeEnd()) Race().BeginEndRequest();
+  RaceResultScreen* screen = ResultWithWallet(1000);
+  ASSERT_NE(screen, nullptr);
+  TopPanel* bar = Ui().GetTopPanel();
   const auto before = Race().WalletBeforeEnd();
-  ASSERT_TRUE(before);
   ASSERT_EQ(before->first, 1000);
-  auto wallet = [&]() -> int64_t {
-    std::string digits;
-    for (char c : bar->fundsLabel->Text())
-      if (c >= '0' && c <= '9') digits += c;
-    return digits.empty() ? -1 : std::stoll(digits);
-  };
   auto opponent = New<FullStatistics>();
   opponent->Time = 10.5f;
   for (bool leaveEarly : {false, true}) {
     SCOPED_TRACE(leaveEarly ? "left before the total landed" : "stayed");
     // The end's answer paid 100 into the profile, and the bar shows the profile's.
-    profile->SetFunds(before->first + 100);
-    bar->UpdateProfileInfo(profile);
+    profile_->SetFunds(before->first + 100);
+    bar->UpdateProfileInfo(profile_);
     auto stats = WonWithCollectedFunds(100);
-    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-                 false, true, nullptr);
+    ShowCarSeriesResult(*screen, *stats, opponent.get());
     if (!screen->Shown()) Ui().Open(screen);
     Frame();
     ASSERT_TRUE(screen->intro->IsPlaying());
-    EXPECT_EQ(wallet(), before->first) << "the wallet waits for the total";
+    EXPECT_EQ(BarWallet(), before->first) << "the wallet waits for the total";
     // A profile update meanwhile leaves it waiting.
-    bar->UpdateProfileInfo(profile);
-    EXPECT_EQ(wallet(), before->first);
+    bar->UpdateProfileInfo(profile_);
+    EXPECT_EQ(BarWallet(), before->first);
     if (leaveEarly) {
       screen->CloseScreen();
-      EXPECT_TRUE(Until([&] { return wallet() == before->first + 100; }))
-          << "left, the bar shows " << wallet();
+      EXPECT_TRUE(Until([&] { return BarWallet() == before->first + 100; }))
+          << "left, the bar shows " << BarWallet();
       break;
     }
-    int64_t highest = wallet();
+    int64_t highest = BarWallet();
     while (screen->intro->IsPlaying()) {
-      EXPECT_EQ(wallet(), before->first) << "shown " << screen->rewardsView->totalCashCount->Text();
+      EXPECT_EQ(BarWallet(), before->first)
+          << "shown " << screen->rewardsView->totalCashCount->Text();
       Frame();
     }
     ASSERT_TRUE(Until([&] {
-      highest = std::max(highest, wallet());
-      return wallet() == before->first + 100;
+      highest = std::max(highest, BarWallet());
+      return BarWallet() == before->first + 100;
     })) << "the wallet counted up to the profile's";
     EXPECT_EQ(highest, before->first + 100);
   }
-  settings->SetProfile(nullptr);
 }
 
 // A race that paid an item shows its prize popup over the top bar, with the wallet as it now is,
 // before the result opens: the result's count then holds the bar there, never going back to the
 // wallet from before the race's end.
 TEST_F(RaceScreensTest, AfterThePrizePopupsTheTopBarsWalletNeverGoesBackToBeforeTheRace) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  auto* screen = Ui().GetScreen<RaceResultScreen>();
-  ASSERT_TRUE(screen && screen->intro && screen->rewardsView);
+  RaceResultScreen* screen = ResultWithWallet(0);
+  ASSERT_NE(screen, nullptr);
   TopPanel* bar = Ui().GetTopPanel();
-  ASSERT_TRUE(bar && bar->fundsLabel);
-  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
-  auto profile = New<Profile>(settings.get(), 7, "hash");
-  settings->SetProfile(profile);
-  profile->SetFunds(0);
-  if (!Race().WalletBeforeEnd()) Race().BeginEndRequest();
-  auto wallet = [&]() -> int64_t {
-    std::string digits;
-    for (char c : bar->fundsLabel->Text())
-      if (c >= '0' && c <= '9') digits += c;
-    return digits.empty() ? -1 : std::stoll(digits);
-  };
   const int64_t before = Race().WalletBeforeEnd()->first;
-  profile->SetFunds(static_cast<int32_t>(before + 110));
-  bar->UpdateProfileInfo(profile);
+  profile_->SetFunds(static_cast<int32_t>(before + 110));
+  bar->UpdateProfileInfo(profile_);
   bool resultAsked = false;
   Race().OpenPrizeBoxThen(true, {{&Race(), [&] { resultAsked = true; }}});
   ASSERT_TRUE(resultAsked);
@@ -819,25 +819,23 @@ TEST_F(RaceScreensTest, AfterThePrizePopupsTheTopBarsWalletNeverGoesBackToBefore
   auto opponent = New<FullStatistics>();
   opponent->Time = 10.5f;
   auto stats = WonWithCollectedFunds(110);
-  screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-               false, true, nullptr);
+  ShowCarSeriesResult(*screen, *stats, opponent.get());
   if (!screen->Shown()) Ui().Open(screen);
-  int64_t lowest = wallet();
+  int64_t lowest = BarWallet();
   do {
-    lowest = std::min(lowest, wallet());
+    lowest = std::min(lowest, BarWallet());
     Frame();
   } while (screen->intro->IsPlaying());
   Frames(2);
   EXPECT_EQ(lowest, before + 110) << "the wallet went back under the popup's";
-  EXPECT_EQ(wallet(), before + 110);
-  settings->SetProfile(nullptr);
+  EXPECT_EQ(BarWallet(), before + 110);
 }
 
 // A ticker that comes in over the result (a race pass tier reached, say) hangs over the awards
 // panel's title, clear of the winner's badge, both cards' names, times, cars and bands, the
 // award rows and the way on.
 TEST_F(RaceScreensTest, ATickerOverTheResultLeavesTheWinnersBadgeAndTheCardsClear) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  RunToResult();
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
   auto opponent = New<FullStatistics>();
@@ -847,8 +845,7 @@ TEST_F(RaceScreensTest, ATickerOverTheResultLeavesTheWinnersBadgeAndTheCardsClea
     auto stats = WonWithCollectedFunds(100);
     stats->Time = won ? 10.25f : 11.25f;
     stats->Winner = won;
-    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-                 false, true, nullptr);
+    ShowCarSeriesResult(*screen, *stats, opponent.get());
     ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
     Ticker* ticker = Ui().GetTicker();
     ASSERT_NE(ticker, nullptr);
@@ -888,7 +885,7 @@ TEST_F(RaceScreensTest, ATickerOverTheResultLeavesTheWinnersBadgeAndTheCardsClea
 // later race's figures: a rival without a time reads n/a, not the time the earlier rival ran,
 // and each time counts to its own value.
 TEST_F(RaceScreensTest, ACardFilledAgainShowsTheLaterRaceAndNotTheEarlierTime) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  RunToResult();
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->intro && screen->raceResultPlayersView);
   RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
@@ -898,15 +895,13 @@ TEST_F(RaceScreensTest, ACardFilledAgainShowsTheLaterRaceAndNotTheEarlierTime) {
   earlier->Time = 11.25f;
   auto timed = New<FullStatistics>();
   timed->Time = 10.5f;
-  screen->Init(&Race(), earlier.get(), timed.get(), wire::EventType::CAR_SERIES, false, true, false,
-               true, nullptr);
+  ShowCarSeriesResult(*screen, *earlier, timed.get());
   Frames(3);
   ASSERT_TRUE(screen->intro->IsPlaying());
   auto later = New<FullPlayerStatistics>();
   later->Time = 12.125f;
   auto timeless = New<FullStatistics>();
-  screen->Init(&Race(), later.get(), timeless.get(), wire::EventType::CAR_SERIES, false, true,
-               false, true, nullptr);
+  ShowCarSeriesResult(*screen, *later, timeless.get());
   EXPECT_EQ(them->time->Text(), Localize("labelNA"));
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   Frames(2);
@@ -978,8 +973,7 @@ Ptr<Texture2D> Portrait(uint8_t red) {
 }
 
 TEST_F(RaceScreensTest, ResultCardsShowBothCarsAndEachPortraitThatLoaded) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView);
   RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
@@ -1006,8 +1000,7 @@ TEST_F(RaceScreensTest, ResultCardsShowBothCarsAndEachPortraitThatLoaded) {
 // unseen while the cards come, but with its picture on it from the result's first frame, so
 // that it comes in whole.
 TEST_F(RaceScreensTest, TheCarsSlideInAfterTheCardsWithTheirPicturesOnFromTheFirstFrame) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
   ASSERT_TRUE(screen->intro->IsPlaying());
@@ -1030,14 +1023,12 @@ TEST_F(RaceScreensTest, TheCarsSlideInAfterTheCardsWithTheirPicturesOnFromTheFir
 }
 
 TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->rewardsView && screen->adButton);
   RaceRewardsView* view = screen->rewardsView.get();
   auto stats = WonWithCollectedFunds(1000);
-  screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false, true,
-               nullptr);
+  ShowCarSeriesResult(*screen, *stats, nullptr);
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   const int total = screen->Total();
   // The video's reward arrives: the offer goes, the total counts up by the collected cash.
@@ -1100,8 +1091,7 @@ Ptr<PhoneVideoOffers> OfferDoubleRewardVideo(Settings& settings, int32_t percent
 // The double-reward button of either result screen starts the video for the car that raced and
 // the race's event type, so that the server doubles that race's reward.
 TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto settings = DependencyInjector::Resolve<Settings>();
   settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
   // Past the first races, which offer no videos.
@@ -1117,8 +1107,7 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
   // The awards panel, made with the race, asks the phone's video service from now on.
   DependencyInjector::InjectObject(*screen->rewardsView);
   auto stats = WonWithCollectedFunds(1000);
-  screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false, true,
-               nullptr);
+  ShowCarSeriesResult(*screen, *stats, nullptr);
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
   ASSERT_TRUE(screen->adButton->ActiveInHierarchy());
   Click(screen->adButton.get());
@@ -1137,8 +1126,7 @@ TEST_F(RaceScreensTest, TheDoubleRewardButtonStartsTheVideoForTheCarAndTheRace) 
 // offer's percentage), a click or Return on it starts the video for the car and the race, and the
 // confirmed reward counts the total up by that much. A lost race offers nothing.
 TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto settings = DependencyInjector::Resolve<Settings>();
   settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
   auto car = New<wire::PlayerCar>();
@@ -1240,11 +1228,9 @@ TEST_F(RaceScreensTest, TheOlderAwardsScreenOffersTheDoubleRewardVideoOnItsRow) 
 // counted it in: the top bar keeps the wallet it showed while the video plays and the total
 // counts, and then counts up to the profile's. A video that cannot play holds nothing.
 TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto settings = DependencyInjector::Resolve<Settings>();
-  auto profile = New<Profile>(settings.get(), 5, "hash");
-  settings->SetProfile(profile);
+  Ptr<Profile> profile = UseProfile(5);
   // Past the first races, which offer no videos.
   profile->Career = New<wire::Career>();
   profile->Career->SetCurrentStageNr(9);
@@ -1254,12 +1240,6 @@ TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
   auto offers = OfferDoubleRewardVideo(*settings, 100);
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_TRUE(bar && bar->fundsLabel);
-  auto wallet = [&]() -> int64_t {
-    std::string digits;
-    for (char c : bar->fundsLabel->Text())
-      if (c >= '0' && c <= '9') digits += c;
-    return digits.empty() ? -1 : std::stoll(digits);
-  };
   auto answer = New<wire::VideoOfferOrderConfirmResponse>();
   answer->SetAward(New<wire::PrizeAwardResult>());
   answer->Award()->SetCollectedPrize(New<wire::Prize>());
@@ -1284,14 +1264,13 @@ TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
       auto* screen = Ui().GetScreen<RaceResultScreen>();
       ASSERT_TRUE(screen && screen->adButton && screen->rewardsView);
       DependencyInjector::InjectObject(*screen->rewardsView);
-      screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false,
-                   true, nullptr);
+      ShowCarSeriesResult(*screen, *stats, nullptr);
       ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
       view = screen->rewardsView.get();
       video = screen->adButton.get();
     }
     ASSERT_TRUE(view && view->totalCashAutoCount && video && video->ActiveInHierarchy());
-    ASSERT_EQ(wallet(), 1000);
+    ASSERT_EQ(BarWallet(), 1000);
     CanvasInputModule* input = Ui().InputModule();
     if (older) {
       Click(video);
@@ -1304,7 +1283,7 @@ TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
     // The server's answer pays the prize into the profile, and the bar hears of it at once.
     profile->SetFunds(2000);
     bar->UpdateProfileInfo(profile);
-    EXPECT_EQ(wallet(), 1000) << "the wallet waits while the video plays";
+    EXPECT_EQ(BarWallet(), 1000) << "the wallet waits while the video plays";
     offers->Confirm(answer);
     if (!older) {
       // The button the keys stood on has gone: they go on from the way on.
@@ -1312,16 +1291,16 @@ TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
       EXPECT_EQ(input->Selected(), screen->continueButton.get());
     }
     ASSERT_TRUE(view->totalCashAutoCount->Playing());
-    int64_t highest = wallet();
+    int64_t highest = BarWallet();
     while (view->totalCashAutoCount->Playing()) {
-      EXPECT_EQ(wallet(), 1000) << "the total shows " << view->totalCashCount->Text();
+      EXPECT_EQ(BarWallet(), 1000) << "the total shows " << view->totalCashCount->Text();
       Frame();
     }
     EXPECT_TRUE(Until([&] {
-      highest = std::max(highest, wallet());
-      return wallet() == 2000;
+      highest = std::max(highest, BarWallet());
+      return BarWallet() == 2000;
     })) << "the wallet counted up to the profile's, shown "
-        << wallet();
+        << BarWallet();
     EXPECT_EQ(highest, 2000);
     if (rewards) {
       rewards->CloseScreen({});
@@ -1337,17 +1316,15 @@ TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
   Click(rewards->rewardsView->videoAdGo.get());
   profile->SetFunds(2500);
   bar->UpdateProfileInfo(profile);
-  EXPECT_EQ(wallet(), 2500);
+  EXPECT_EQ(BarWallet(), 2500);
   rewards->CloseScreen({});
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RaceRewardsScreenController>(); }));
-  settings->SetProfile(nullptr);
 }
 
 // The tuning button leads straight on to the race's next step: no interstitial comes between
 // the result and the tuning, even when one is due.
 TEST_F(RaceScreensTest, TheTuningButtonLeadsOnWithoutAnInterstitial) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto settings = DependencyInjector::Resolve<Settings>();
   settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
   settings->Profile()->Career = New<wire::Career>();
@@ -1398,8 +1375,7 @@ TEST_F(RaceScreensTest, EveryRaceCountsOnceTowardsTheResultInterstitial) {
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<PhoneVideoOffers>());
   CrossSessionData& counters = *settings->Profile()->CrossSessionData;
   counters.SetRacesForAdEnded(0);
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   ASSERT_TRUE(Race().sentDetails && !Race().sentDetails->Dnf());
   EXPECT_EQ(counters.RacesForAdEnded(), 1);
 
@@ -1447,8 +1423,7 @@ TEST_F(RaceScreensTest, EveryRaceCountsOnceTowardsTheResultInterstitial) {
 // A like for the opponent's car, through the card's button: the answer's count replaces the
 // button's use; a refused like takes the button away and leaves the screen to go on from.
 TEST_F(RaceScreensTest, ALikeShowsTheServersCountAndARefusedOneTakesTheButtonAway) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView);
   RaceResultPlayersView* players = screen->raceResultPlayersView.get();
@@ -1465,8 +1440,7 @@ TEST_F(RaceScreensTest, ALikeShowsTheServersCountAndARefusedOneTakesTheButtonAwa
     auto stats = New<FullPlayerStatistics>();
     stats->Time = Race().PlayerStatistics->Time;
     stats->Winner = true;
-    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
-                 false, true, nullptr);
+    ShowCarSeriesResult(*screen, *stats, opponent.get());
     ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
     ASSERT_TRUE(players->likeButton->ActiveInHierarchy());
     Click(players->likeButton.get());
@@ -1543,8 +1517,7 @@ TEST_F(RaceScreensTest, TheOlderAwardsPanelComesInOnceTheRacesAwardsFillIt) {
 // The repair cost's row of either result screen opens the breakdown of that cost, and closing
 // the breakdown leaves the result where it was.
 TEST_F(RaceScreensTest, TheRepairCostRowOpensItsBreakdownOnBothResultScreens) {
-  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
-  ASSERT_TRUE(Race().ResultShown());
+  ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen);
   auto stats = New<FullPlayerStatistics>();

@@ -31,8 +31,6 @@ class TestDriveSceneTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     // The whole game's content: tracks, cars, the HUD and the result screen.
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();

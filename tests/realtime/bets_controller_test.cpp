@@ -66,8 +66,7 @@ class BetsControllerTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/realtime", root_ / "realtime",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("realtime");
     settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     settings_->Profile()->Thrift()->SetFunds(1000);

@@ -18,6 +18,7 @@
 #include "render/graphics_controller.h"
 #include "render/render_layers.h"
 #include "render/weather/rain_controller.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ using RaceGraphicsRainTest = PrefsTest;
 
 TEST_F(RaceGraphicsRainTest, AWetTrackGetsItsRainWhereItsTemplatePutsItAtEveryLevel) {
   Runtime runtime;
-  const char* source = std::getenv("STREVO_SOURCE_DIR");
-  Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+  Resources::SetRoot(testing_support::AssetsDir());
   RenderLayers::DefineAll();
   // A track's day and night scenes share the track's one rain.
   for (const char* scene : {"RaceAmsterdamDay", "RaceAmsterdamNight"}) {

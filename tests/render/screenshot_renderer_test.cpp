@@ -26,6 +26,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -192,8 +193,7 @@ namespace {
 
 // A share picture of the default car, kept beside the build for a look.
 TEST_F(ScreenshotRendererTest, ACarIsSharedAsItIsSeen) {
-  const char* env_dir = std::getenv("STREVO_SOURCE_DIR");
-  Resources::SetRoot(std::string(env_dir ? env_dir : STREVO_SOURCE_DIR) + "/assets");
+  Resources::SetRoot(testing_support::AssetsDir());
   Resources::ClearCache();
   CarContent::Install();
   RenderTexture::SetScreen(0, 640, 360);

@@ -33,10 +33,7 @@ class DoubleRaceRewardTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(root_ / "data" / "cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
+    CopyGameFolder("rewards");
     DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
     // An offer service whose ad provider is ready (the desktop's ads framework never is).
     DependencyInjector::ReplaceComponent<VideoOffersManager>(New<VideoOffersManager>());

@@ -29,10 +29,7 @@ class BuySlotPopupTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(root_ / "data" / "cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
+    CopyGameFolder("shop");
     settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     client_ = shop_testing::RecordingClient::Install();

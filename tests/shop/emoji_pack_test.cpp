@@ -73,8 +73,7 @@ class EmojiPackTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     UiScreensTest::SetUp();
     namespace fs = std::filesystem;
-    fs::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
-             fs::copy_options::recursive);
+    CopyGameFolder("shop");
     fs::copy_file(ui::testing::SourceDir() + "/assets/Emojis.yaml", root_ / "Emojis.yaml");
     settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
@@ -135,8 +134,7 @@ TEST_F(EmojiPackTest, TheTileShowsThePacksFacesPlayingAndItsPrice) {
 // A pack sold for gold shows its gold price on a button it stands out from, in the shop's
 // strip and on the profile's emojis page alike.
 TEST_F(EmojiPackTest, AGoldPriceReadsOnItsOfferButton) {
-  std::filesystem::copy(ui::testing::SourceDir() + "/assets/profile", root_ / "profile",
-                        std::filesystem::copy_options::recursive);
+  CopyGameFolder("profile");
   for (const char* name :
        {"shop/Products/Element-ProductTile-EmojiPack", "profile/Element-EmojiPack"}) {
     SCOPED_TRACE(name);
@@ -234,8 +232,7 @@ TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
 // paid for the pack a second time.
 TEST_F(EmojiPackTest, ABoughtPacksOfferNeverComesBackBetweenTheRewardsThatFollow) {
   namespace fs = std::filesystem;
-  fs::copy(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards",
-           fs::copy_options::recursive);
+  CopyGameFolder("rewards");
   auto* screen = Ui().OpenOverlay<PurchasingEmojiPackScreen>();
   ASSERT_TRUE(screen);
   screen->Init(PackGood(false), {});

@@ -40,8 +40,7 @@ class NotEnoughScreensTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     UiScreensTest::SetUp();
     for (const char* folder : {"shop", "rewards"}) {
-      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
-                            std::filesystem::copy_options::recursive);
+      CopyGameFolder(folder);
     }
     settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));

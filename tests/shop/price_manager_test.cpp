@@ -43,11 +43,8 @@ class PriceManagerTest : public ui::testing::UiScreensTest {
     UiScreensTest::SetUp();
     // Copied: the screens' index names files by where they are listed.
     for (const char* folder : {"shop", "rewards"}) {
-      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
-                            std::filesystem::copy_options::recursive);
+      CopyGameFolder(folder);
     }
-    std::filesystem::create_directories(root_ / "data" / "cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
     settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     Hold(200, 50);

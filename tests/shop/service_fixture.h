@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "player/local_state_fixture.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -23,26 +24,17 @@
 
 namespace shop_testing {
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public player_testing::LocalStateTest {
  protected:
   void SetUp() override {
-    runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    char pattern[] = "/tmp/strevo-shop-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    std::filesystem::create_directories(folder_ / "cache");
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    settings_ = DependencyInjector::Resolve<Settings>();
-    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    LocalStateTest::SetUp();
+    UseProfile(3);
     client_ = RecordingClient::Install();
   }
   void TearDown() override {
     // Recorded requests hold callbacks that may keep the client alive: they go first.
     if (client_) client_->sent.clear();
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    LocalStateTest::TearDown();
   }
   const Ptr<wire::Profile>& Record() const { return settings_->Profile()->Thrift(); }
   void Hold(int32_t funds, int32_t premium) {
@@ -55,9 +47,6 @@ class ServiceTest : public ::testing::Test {
     return {{Keep{client_}, [&n](A...) { ++n; }}};
   }
 
-  Runtime runtime_;
-  std::filesystem::path folder_;
-  Ptr<Settings> settings_;
   Ptr<RecordingClient> client_;
 };
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "../career/offline_lobby_fixture.h"
@@ -27,6 +26,7 @@
 #include "shop/goods/starter_pack_screen.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/contrast.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/ui_format.h"
 #include "wire/Car.h"
@@ -56,6 +56,7 @@
 namespace {
 
 using Place = wire::GoodPopupPlacement;
+using ui::testing::Contrast;
 
 class SpecialOfferScreensTest : public career_testing::OfflineLobbyTest {
  protected:
@@ -453,20 +454,6 @@ TEST_F(SpecialOfferScreensTest, TheCogsOfferSellsForTheCurrentCarsClassOnlyWhile
     if (top && top != offer && top->Shown()) top->CloseScreen();
     return closed == 2 && !Ui().GetScreen<CogsSeasonOfferScreen>();
   }));
-}
-
-// The contrast of two colours (0xRRGGBBAA) as a reader sees it: 1 for the same, 21 for black on
-// white.
-double Contrast(uint32_t a, uint32_t b) {
-  auto lum = [](uint32_t c) {
-    auto ch = [](uint32_t v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
-  };
-  const double x = lum(a), y = lum(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 // The cogs offer's caption and sentence read on every season's background: against the ground

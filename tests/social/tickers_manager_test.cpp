@@ -54,8 +54,6 @@ class TickersTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Ui();
     tickers = DependencyInjector::Resolve<TickersManager>();
     banner = Ui().GetTicker();

@@ -12,13 +12,9 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_world_fixture.h"
+#include "support/source_dir.h"
 
 namespace testing_support {
-
-inline std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
 
 class GameAssetsWorldTest : public offline_testing::OfflineWorldTest {
  protected:

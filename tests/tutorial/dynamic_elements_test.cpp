@@ -18,6 +18,7 @@
 #include "lobby/lobby_tile.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_screens_fixture.h"
 #include "offline/races/offline_game_event_manager.h"
 #include "platform/preference_store.h"
 #include "player/player_cars.h"
@@ -51,23 +52,11 @@
 
 namespace {
 
-class DynamicElementsTest : public ui::testing::UiScreensTest {
+class DynamicElementsTest : public offline_testing::OfflineScreensTest {
  protected:
   void SetUp() override {
-    UiScreensTest::SetUp();
-    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
+    OfflineScreensTest::SetUp();
     dispatcher_ = DependencyInjector::Resolve<ApplicationEventDispatcher>();
-  }
-  void TearDown() override {
-    UiScreensTest::TearDown();
-    SceneInitializer::OfflineModeEntered = false;
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    PlayerPrefs::Use(nullptr);
   }
 
   LobbyScreen* OpenLobby() {

@@ -30,8 +30,6 @@ class TutorialTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
     std::filesystem::create_directories(root_ / "GameplaySettings/Tutorial/off");
     std::filesystem::create_directories(root_ / "GameplaySettings/Tutorial/on");

@@ -18,8 +18,6 @@ class SessionTakeoverTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/firstrun/Screen-Welcome.yaml",
                                root_ / "test/Screen-Welcome.yaml");
     handler_ = DependencyInjector::Resolve<ErrorHandler>();

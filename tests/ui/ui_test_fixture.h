@@ -88,6 +88,13 @@ class UiScreensTest : public ::testing::Test {
     DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
   }
 
+  // Copies the game's assets folder `folder` into the test's assets. Copied, not linked:
+  // listing a linked folder would name its screens by their real place.
+  void CopyGameFolder(const std::string& folder) {
+    std::filesystem::copy(SourceDir() + "/assets/" + folder, root_ / folder,
+                          std::filesystem::copy_options::recursive);
+  }
+
   void TearDown() override {
     if (ui_) ui_->ClearOnlyForTests();
     ui_ = nullptr;

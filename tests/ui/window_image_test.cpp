@@ -51,8 +51,6 @@ class WindowImageTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     DependencyInjector::ClearCache();
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Write(
         "test/Screen-Overlay.yaml",
         "components:\n"

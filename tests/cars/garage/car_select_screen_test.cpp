@@ -58,8 +58,7 @@ class CarSelectScreenTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     UiScreensTest::SetUp();
     for (const char* folder : {"garage", "firstrun", "race"}) {
-      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
-                            std::filesystem::copy_options::recursive);
+      CopyGameFolder(folder);
     }
     Upgrades::UpgradeResult::ClearCache();
     client_ = shop_testing::RecordingClient::Install();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
+#include "ui/contrast.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
@@ -30,18 +30,7 @@
 
 namespace {
 
-// The contrast of two colours as a reader sees it: 1 for the same, 21 for black on white.
-double Contrast(uint32_t a, uint32_t b) {
-  auto lum = [](uint32_t c) {
-    auto ch = [](uint32_t v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
-  };
-  const double x = lum(a), y = lum(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
+using ui::testing::Contrast;
 
 TEST(CarNameRuleTest, LengthAndCharactersAreCheckedInThatOrder) {
   struct Case {
@@ -71,8 +60,7 @@ class RenameCarScreenTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     UiScreensTest::SetUp();
     for (const char* folder : {"garage", "firstrun"}) {
-      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
-                            std::filesystem::copy_options::recursive);
+      CopyGameFolder(folder);
     }
     Ui();
     auto record = New<wire::Car>();

@@ -12,13 +12,11 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_software_raster.h"
+#include "support/source_dir.h"
 
 namespace ui::testing {
 
-inline std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
+using testing_support::SourceDir;
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

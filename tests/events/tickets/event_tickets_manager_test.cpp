@@ -10,6 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
+#include "player/local_state_fixture.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -27,24 +28,13 @@ namespace {
 
 using wire::EventType;
 
-class EventTicketsTest : public ::testing::Test {
+class EventTicketsTest : public player_testing::LocalStateTest {
  protected:
   void SetUp() override {
-    runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    char pattern[] = "/tmp/strevo-tickets-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    settings_ = DependencyInjector::Resolve<Settings>();
-    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    LocalStateTest::SetUp();
+    UseProfile(3);
     tickets_ = DependencyInjector::Resolve<EventTicketsManager>();
     now_ = settings_->CurrentServerTimestamp();
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   Ptr<wire::EventTicketConfig> Configure(bool energy) {
     auto config = New<wire::EventTicketConfig>();
@@ -71,9 +61,6 @@ class EventTicketsTest : public ::testing::Test {
     return ticket;
   }
 
-  Runtime runtime_;
-  std::filesystem::path folder_;
-  Ptr<Settings> settings_;
   Ptr<EventTicketsManager> tickets_;
   int64_t now_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world_fixture.h"
 #include "platform/data_folders.h"
 #include "player/settings_loader.h"
 #include "upgrades/garage_fixture.h"
@@ -208,25 +209,7 @@ TEST_F(OfflineCarUpgradesTest, GearboxTuningSavesTheRevLimiterFinalDriveAndGears
 
 // The offline world as the game enters it: its stock car carries the standard upgrade record
 // and a potential, so that an upgrade raises the car's rank.
-class OfflineGarageEntryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/strevo-offline-garage-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Upgrades::UpgradeResult::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  std::filesystem::path folder_;
-};
+class OfflineGarageEntryTest : public offline_testing::OfflineWorldTest {};
 
 TEST_F(OfflineGarageEntryTest, StandardUpgradesRaiseTheRank) {
   auto manager = DependencyInjector::Resolve<CarUpgradesManager>();

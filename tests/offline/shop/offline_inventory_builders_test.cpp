@@ -6,6 +6,7 @@
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_world_fixture.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
@@ -25,31 +26,14 @@
 
 namespace {
 
-class OfflineInventoryTest : public ::testing::Test {
+class OfflineInventoryTest : public offline_testing::OfflineWorldTest {
  protected:
   void SetUp() override {
     runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    char pattern[] = "/tmp/strevo-offline-inventory-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    std::filesystem::create_directories(folder_ / "cache");
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    DependencyInjector::ClearCache();
-    manager_ = DependencyInjector::Resolve<OfflineModeManager>();
-    manager_->EnableOfflineMode(std::nullopt, {});
-    settings_ = DependencyInjector::Resolve<Settings>();
-    car_ = settings_->Profile()->PlayerCars->CurrentCar();
+    OfflineWorldTest::SetUp();
   }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  wire::CustomizationVariant Variant() const override { return {}; }
   Runtime runtime_;
-  std::filesystem::path folder_;
-  Ptr<OfflineModeManager> manager_;
-  Ptr<Settings> settings_;
-  Ptr<PlayerCar> car_;
 };
 
 TEST_F(OfflineInventoryTest, TheStartingStorageHoldsTwentyFourItemsWithConsecutiveIds) {

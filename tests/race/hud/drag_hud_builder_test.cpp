@@ -35,8 +35,7 @@ class DragHudBuilderTest : public ui::testing::UiScreensTest {
     UiScreensTest::SetUp();
     Options::ResetForTests();
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "preferences.json"));
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("race");
     std::filesystem::create_directories(root_ / "HUD");
     std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/HUD/DragHud.yaml",
                                root_ / "HUD" / "DragHud.yaml");

@@ -60,10 +60,7 @@ class RaceResultScreenControllerTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     DependencyInjector::ClearCache();
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("race");
     Ui();
     settings = DependencyInjector::Resolve<Settings>();
     profile = New<Profile>(settings.get(), 7, "hash");
@@ -846,8 +843,7 @@ TEST_F(RaceResultScreenControllerTest, TheOlderRewardsScreenOffersTheVideoFromTh
 TEST_F(RaceResultScreenControllerTest, TheUpgradesButtonRemindsOfTheDoubleRewardVideoFirst) {
   DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<VideoOffersManager>());
-  std::filesystem::copy(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards",
-                        std::filesystem::copy_options::recursive);
+  CopyGameFolder("rewards");
   OfferDoubleRewardVideo(true);
   profile->Career = New<wire::Career>();
   profile->Career->SetCurrentStageNr(4);

@@ -61,10 +61,7 @@ class RaceRewardsViewTest : public ui::testing::UiScreensTest {
     // decide these cases.
     DependencyInjector::ClearCache();
     UiScreensTest::SetUp();
-    std::filesystem::create_directories(root_ / "data/cache");
-    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
-                          std::filesystem::copy_options::recursive);
+    CopyGameFolder("race");
     Ui();
     settings = DependencyInjector::Resolve<Settings>();
     profile = New<Profile>(settings.get(), 7, "hash");

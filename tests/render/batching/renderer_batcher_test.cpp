@@ -31,6 +31,7 @@
 #include "render/batching/car_detail_level.h"
 #include "render/batching/renderer_batcher.h"
 #include "render/graphics_controller.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -250,8 +251,7 @@ struct DrawingRenderer {
 
 // A generated race car: its body draws in far fewer pieces once batched.
 TEST_F(BatcherTest, ARaceCarIsBatchedWhenItsCustomizationIsApplied) {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+  Resources::SetRoot(testing_support::AssetsDir());
   Resources::ClearCache();
   std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "batcher_data";
   platform::SetCurrentFolders({data, data / "cache"});
@@ -295,8 +295,7 @@ TEST_F(BatcherTest, ARaceCarIsBatchedWhenItsCustomizationIsApplied) {
 // Races build their cars asynchronously: the body is batched once that customization is applied
 // too, and the car refuses a further one.
 TEST_F(BatcherTest, ARaceCarBuiltAsynchronouslyIsBatchedToo) {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+  Resources::SetRoot(testing_support::AssetsDir());
   Resources::ClearCache();
   std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "batcher_data";
   platform::SetCurrentFolders({data, data / "cache"});
@@ -322,8 +321,7 @@ TEST_F(BatcherTest, ARaceCarBuiltAsynchronouslyIsBatchedToo) {
 // Above Low a race car draws its body with the cheaper model while it is small in the picture,
 // with a gap between the two shares, and never in a scene that set no shares (a garage).
 TEST_F(BatcherTest, ARaceCarSmallInThePictureDrawsItsCheaperBody) {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+  Resources::SetRoot(testing_support::AssetsDir());
   Resources::ClearCache();
   std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "batcher_data";
   platform::SetCurrentFolders({data, data / "cache"});

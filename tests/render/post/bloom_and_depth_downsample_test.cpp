@@ -26,10 +26,12 @@
 #include "engine/runtime/scene_object.h"
 #include "render/post/post_processor.h"
 #include "render/post/post_processor_renderers.h"
+#include "render/post/post_processor_scene.h"
+#include "support/source_dir.h"
 
 namespace {
 
-class BloomAndDepthDownsampleTest : public PrefsTest {
+class BloomAndDepthDownsampleTest : public PostProcessorSceneTest {
  protected:
   void SetUp() override {
     PrefsTest::SetUp();
@@ -38,30 +40,15 @@ class BloomAndDepthDownsampleTest : public PrefsTest {
     ASSERT_NE(context, nullptr) << error;
     context->MakeCurrent();
     Gpu::Device().Start(true);
-    Resources::SetRoot(Assets());
-    runtime.SetVirtualClock(true, 1'000'000);
-    RenderTexture::SetScreen(0, 320, 180);
-    root = SceneObject::Create("Scene");
-    main = SceneObject::Create("Main", root.get())->AddComponent<Camera>().get();
-    auto quad = SceneObject::Create("Quad", root.get());
-    quad->SetActive(false);
-    quadCamera = quad->AddComponent<Camera>().get();
-    pp = SceneObject::Create("PostProcessor", root.get())->AddComponent<PostProcessor>().get();
+    MakeScene(320, 180);
   }
   void TearDown() override {
     if (root) Destroy(root.get());
     Shader::ForgetAll();  // shaders read from elsewhere must not outlive the test
     RenderTexture::SetActive(nullptr);
     RenderTexture::ClearPool();
-    RenderTexture::SetScreen(0, 0, 0);
-    DependencyInjector::ClearCache();
+    PostProcessorSceneTest::TearDown();
     Gpu::Device().Start(false);
-    PrefsTest::TearDown();
-  }
-
-  static std::string Assets() {
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    return std::string(source ? source : STREVO_SOURCE_DIR) + "/assets";
   }
 
   // Fills the camera picture with noise of every colour and blur weight, some of it bright.
@@ -78,12 +65,6 @@ class BloomAndDepthDownsampleTest : public PrefsTest {
     noise->Apply(false, false);
     Graphics::Blit(noise.get(), &camera, nullptr, 0);
   }
-
-  Runtime runtime;
-  Ptr<SceneObject> root;
-  Camera* main = nullptr;
-  Camera* quadCamera = nullptr;
-  PostProcessor* pp = nullptr;
 };
 
 // Each of the four pictures of `a` matches that of `b` within one step per channel, and is
@@ -164,7 +145,7 @@ TEST_F(BloomAndDepthDownsampleTest, ShadersWithoutTheTwoOutputPassDrawAPassEachW
   const std::filesystem::path older = std::filesystem::path(::testing::TempDir()) / "older";
   std::filesystem::create_directories(older / "shaders/Postprocess");
   for (const char* name : {"Downsample_4x2", "Downsample_2x2_Simple"}) {
-    std::ifstream in(Assets() + "/shaders/Postprocess/" + name + ".shader");
+    std::ifstream in(testing_support::AssetsDir() + "/shaders/Postprocess/" + name + ".shader");
     std::stringstream text;
     text << in.rdbuf();
     const std::string source = text.str();
@@ -179,7 +160,7 @@ TEST_F(BloomAndDepthDownsampleTest, ShadersWithoutTheTwoOutputPassDrawAPassEachW
   });
   auto older_downsampler = SceneDownsampler::Create(*pp, camera, false);
   LogSink::RemoveObserver(id);
-  Resources::SetRoot(Assets());
+  Resources::SetRoot(testing_support::AssetsDir());
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("\"Postprocess/Downsample_4x2\" has no pass \"ColorAndBright\""),
             std::string::npos)

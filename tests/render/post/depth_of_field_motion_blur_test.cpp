@@ -24,6 +24,7 @@
 #include "render/post/motion_blur_renderer.h"
 #include "render/post/post_processor.h"
 #include "render/post/post_processor_car.h"
+#include "render/post/post_processor_scene.h"
 
 namespace {
 
@@ -104,27 +105,11 @@ struct Car : IPostProcessorCar {
   glm::vec3 Position() const override { return {5, 0, 0}; }
 };
 
-class BlurChainTest : public PrefsTest {
+class BlurChainTest : public PostProcessorSceneTest {
  protected:
   void SetUp() override {
-    PrefsTest::SetUp();
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
-    runtime.SetVirtualClock(true, 1'000'000);
-    RenderTexture::SetScreen(0, 1280, 720);
-    root = SceneObject::Create("Scene");
-    main = SceneObject::Create("Main", root.get())->AddComponent<Camera>().get();
+    PostProcessorSceneTest::SetUp();
     main->GameObject()->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-    auto quad = SceneObject::Create("Quad", root.get());
-    quad->SetActive(false);
-    quadCamera = quad->AddComponent<Camera>().get();
-    pp = SceneObject::Create("PostProcessor", root.get())->AddComponent<PostProcessor>().get();
-  }
-  void TearDown() override {
-    Destroy(root.get());
-    RenderTexture::SetScreen(0, 0, 0);
-    DependencyInjector::ClearCache();
-    PrefsTest::TearDown();
   }
   bool BlurredThisFrame() {
     for (const Ptr<Material>& m : pp->Materials())
@@ -136,11 +121,6 @@ class BlurChainTest : public PrefsTest {
     Options::SetQualityLevelIndex(ultra ? 3 : 1);
     pp->Activate(main, quadCamera, &car, ultra);
   }
-  Runtime runtime;
-  Ptr<SceneObject> root;
-  Camera* main = nullptr;
-  Camera* quadCamera = nullptr;
-  PostProcessor* pp = nullptr;
   Car car;
 };
 

@@ -19,41 +19,23 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "render/post/post_processor.h"
+#include "render/post/post_processor_scene.h"
 #include "render/post/render_maths.h"
 
 namespace {
 
 using C = GpuVisibilityChecker;
 
-class GpuVisibilityCheckerTest : public PrefsTest {
+class GpuVisibilityCheckerTest : public PostProcessorSceneTest {
  protected:
-  void SetUp() override {
-    PrefsTest::SetUp();
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
-    runtime.SetVirtualClock(true, 1'000'000);
-    RenderTexture::SetScreen(0, 1280, 720);
-    root = SceneObject::Create("Scene");
-    camera = SceneObject::Create("Main", root.get())->AddComponent<Camera>().get();
-    quad = SceneObject::Create("Quad", root.get())->AddComponent<Camera>().get();
-    pp = SceneObject::Create("PostProcessor", root.get())->AddComponent<PostProcessor>().get();
-  }
   void TearDown() override {
     for (int& id : taken) C::FreeVisibilityID(id);
-    Destroy(root.get());
-    RenderTexture::SetScreen(0, 0, 0);
-    DependencyInjector::ClearCache();
-    PrefsTest::TearDown();
+    PostProcessorSceneTest::TearDown();
   }
   int Take() {
     taken.push_back(C::AllocateVisibilityID());
     return taken.back();
   }
-  Runtime runtime;
-  Ptr<SceneObject> root;
-  Camera* camera = nullptr;
-  Camera* quad = nullptr;
-  PostProcessor* pp = nullptr;
   std::vector<int> taken;
 };
 
@@ -94,27 +76,27 @@ TEST(PixelToPixelTest, TransformsCombineAndApply) {
 }
 
 TEST_F(GpuVisibilityCheckerTest, ProjectionPutsThePointInPixelsAndBehindTheCameraOffScreen) {
-  camera->GameObject()->SetPosition({0, 0, 0});
+  main->GameObject()->SetPosition({0, 0, 0});
   C c;
-  c.Activate(pp, camera);
-  glm::vec3 world = camera->GameObject()->Position() + camera->GameObject()->Forward() * 10.0f;
+  c.Activate(pp, main);
+  glm::vec3 world = main->GameObject()->Position() + main->GameObject()->Forward() * 10.0f;
   glm::vec3 screen, viewport;
   c.FastTransform(screen, viewport, world);
-  glm::vec3 expected = camera->WorldToScreenPoint(world);
+  glm::vec3 expected = main->WorldToScreenPoint(world);
   EXPECT_NEAR(screen.x, expected.x, 0.01f);
   EXPECT_NEAR(screen.y, expected.y, 0.01f);
   EXPECT_NEAR(viewport.x, 0.5f, 1e-4f);
   EXPECT_NEAR(viewport.z, 10.0f, 1e-3f);
   EXPECT_LT(screen.z, 1.0f);
   EXPECT_GT(screen.z, -1.0f);
-  c.FastTransform(screen, viewport, camera->GameObject()->Forward() * -5.0f);
+  c.FastTransform(screen, viewport, main->GameObject()->Forward() * -5.0f);
   EXPECT_EQ(screen, glm::vec3(-100, -100, 0));
   EXPECT_EQ(viewport, glm::vec3(-100, -100, -1000));
 }
 
 TEST_F(GpuVisibilityCheckerTest, RequestsLastOneFrameAndRoundHalvesToEven) {
   C c;
-  c.Activate(pp, camera);
+  c.Activate(pp, main);
   const int id = Take();
   struct Case {
     float x, y, rx, ry;
@@ -135,7 +117,7 @@ TEST_F(GpuVisibilityCheckerTest, RequestsLastOneFrameAndRoundHalvesToEven) {
   d.width = 1280;
   d.height = 720;
   Ptr<RenderTexture> scene = New<RenderTexture>(d);
-  c.RenderVisibilityMeshes(scene.get(), camera, 0);
+  c.RenderVisibilityMeshes(scene.get(), main, 0);
   EXPECT_EQ(c.VisibilityCheckCount(), 0);
   for (const glm::vec3& corner : c.MarkerVertices().first(12)) EXPECT_EQ(corner, glm::vec3(0));
   EXPECT_EQ(c.MarkerMaterial()->GetVector(Snid::Get().VtxTransform),
@@ -161,7 +143,7 @@ TEST_F(GpuVisibilityCheckerTest, TimeFactorIsFrameTimeOverATenthOfTheTimeScale) 
 
 TEST_F(GpuVisibilityCheckerTest, ColourEntriesFollowTheirIdsAndUnusedOnesFallBackToTheStub) {
   C c;
-  c.Activate(pp, camera);
+  c.Activate(pp, main);
   // Texel centres, row by row.
   EXPECT_EQ(c.GetVisibilityIdTexcoord(0), glm::vec2(0.5f / 128, 0.5f / 8));
   EXPECT_EQ(c.GetVisibilityIdTexcoord(130), glm::vec2(2.5f / 128, 1.5f / 8));
@@ -202,13 +184,13 @@ TEST(GpuVisibilityPatternTest, MiddleRowsHoldBothCheckersAndTheRestIsClear) {
 }
 
 TEST_F(GpuVisibilityCheckerTest, ThePostProcessorOwnsOneCheckerAndQueuesItsMarkersBeforeTheScene) {
-  pp->Activate(camera, quad, nullptr, false);
+  pp->Activate(main, quadCamera, nullptr, false);
   GpuVisibilityChecker* c = pp->VisibilityChecker();
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->IsActive());
   glm::vec3 p(640, 360, 0.5f);
   c->RequestVisibilityCheck(p, 0);
-  camera->Render();
+  main->Render();
   EXPECT_EQ(c->VisibilityCheckCount(), 0);
   pp->Cleanup();
   EXPECT_FALSE(c->IsActive());

@@ -22,6 +22,7 @@
 #include "platform/temp_folder.h"
 #include "render/post/gpu_visibility_checker.h"
 #include "render/post/post_processor.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ class OffscreenFlaresTest : public render_testing::RenderTest {
     RenderTest::SetUp();
     Options::ResetForTests();
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(temp.path() / "prefs.json"));
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+    Resources::SetRoot(testing_support::AssetsDir());
     runtime.SetVirtualClock(true, 1'000'000);
     RenderTexture::SetScreen(0, 128, 72);
     root = SceneObject::Create("Scene");

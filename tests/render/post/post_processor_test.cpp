@@ -24,37 +24,12 @@
 #include "render/post/post_processor_car.h"
 #include "render/post/post_processor_debugger.h"
 #include "render/post/post_processor_renderers.h"
+#include "render/post/post_processor_scene.h"
 #include "render/render_textures_manager.h"
 
 namespace {
 
-class PostProcessorTest : public PrefsTest {
- protected:
-  void SetUp() override {
-    PrefsTest::SetUp();
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
-    runtime.SetVirtualClock(true, 1'000'000);
-    RenderTexture::SetScreen(0, 1280, 720);
-    root = SceneObject::Create("Scene");
-    main = SceneObject::Create("Main", root.get())->AddComponent<Camera>().get();
-    auto quad = SceneObject::Create("Quad", root.get());
-    quad->SetActive(false);
-    quadCamera = quad->AddComponent<Camera>().get();
-    pp = SceneObject::Create("PostProcessor", root.get())->AddComponent<PostProcessor>().get();
-  }
-  void TearDown() override {
-    Destroy(root.get());
-    RenderTexture::SetScreen(0, 0, 0);
-    DependencyInjector::ClearCache();
-    PrefsTest::TearDown();
-  }
-  Runtime runtime;
-  Ptr<SceneObject> root;
-  Camera* main = nullptr;
-  Camera* quadCamera = nullptr;
-  PostProcessor* pp = nullptr;
-};
+class PostProcessorTest : public PostProcessorSceneTest {};
 
 TEST_F(PostProcessorTest, BloomOnlyModeMakesItsPicturesOnTheFirstDrawnFrame) {
   Options::SetQualityLevelIndex(1);

@@ -27,6 +27,7 @@
 #include "platform/temp_folder.h"
 #include "render/reflection/planar_reflection.h"
 #include "render/render_layers.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ class PlanarReflectionTest : public PrefsTest {
  protected:
   void SetUp() override {
     PrefsTest::SetUp();
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+    Resources::SetRoot(testing_support::AssetsDir());
     runtime.SetVirtualClock(true, 1'000'000);
     RenderTexture::SetScreen(0, 1280, 720);
     root = SceneObject::Create("Scene");

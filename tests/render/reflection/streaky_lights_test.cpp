@@ -14,6 +14,7 @@
 #include "engine/runtime/scene_object.h"
 #include "render/reflection/streaky_lights.h"
 #include "render/reflection/streaky_lights_renderer.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ struct StreaksFixture : ::testing::Test {
   Camera* camera = nullptr;
 
   void SetUp() override {
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+    Resources::SetRoot(testing_support::AssetsDir());
     moving->dynamic = true;
     Ptr<SceneObject> c = SceneObject::Create("Camera", root.get());
     c->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // facing +x

@@ -16,6 +16,7 @@
 #include "engine/runtime/template.h"
 #include "render/post/post_processor.h"
 #include "render/weather/rain_controller.h"
+#include "support/source_dir.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ class RainTest : public PrefsTest {
  protected:
   void SetUp() override {
     PrefsTest::SetUp();
-    const char* source = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+    Resources::SetRoot(testing_support::AssetsDir());
     runtime.SetVirtualClock(true, 1'000'000);
     root = SceneObject::Create("Track");
     car = SceneObject::Create("Car", root.get()).get();

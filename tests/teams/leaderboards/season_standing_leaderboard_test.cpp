@@ -16,6 +16,7 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/side_panels.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_screens_fixture.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -35,24 +36,11 @@
 
 namespace {
 
-class SeasonStandingLeaderboardTest : public ui::testing::UiScreensTest {
+class SeasonStandingLeaderboardTest : public offline_testing::OfflineScreensTest {
  protected:
   void SetUp() override {
-    UiScreensTest::SetUp();
-    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
-    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
-    Resources::ClearCache();
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        std::nullopt, wire::CustomizationVariant::S);
-    SceneInitializer::OfflineModeEntered = true;
+    OfflineScreensTest::SetUp();
     SceneInitializer::AppStartInitialized = true;
-  }
-  void TearDown() override {
-    UiScreensTest::TearDown();
-    SceneInitializer::OfflineModeEntered = false;
-    SceneInitializer::AppStartInitialized = false;
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    PlayerPrefs::Use(nullptr);
   }
 
   // The season's top tile of the lobby opened on its seasons page; null without the page.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
@@ -26,6 +25,7 @@
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/contrast.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "wire/Price.h"
@@ -36,18 +36,7 @@
 
 namespace {
 
-// The contrast of two colours as a reader sees it: 1 for the same, 21 for black on white.
-double Contrast(uint32_t a, uint32_t b) {
-  auto lum = [](uint32_t c) {
-    auto ch = [](uint32_t v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
-  };
-  const double x = lum(a), y = lum(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
+using ui::testing::Contrast;
 
 class TeamBoostersScreenTest : public career_testing::OfflineLobbyTest {
  protected:

@@ -22,6 +22,7 @@
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/settings.h"
+#include "ui/contrast.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/text/localization.h"
@@ -63,18 +64,7 @@
 
 namespace {
 
-// The contrast of two colours as a reader sees it: 1 for the same, 21 for black on white.
-double Contrast(uint32_t a, uint32_t b) {
-  auto lum = [](uint32_t c) {
-    auto ch = [](uint32_t v) {
-      const double s = v / 255.0;
-      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * ch(c >> 24 & 0xFF) + 0.7152 * ch(c >> 16 & 0xFF) + 0.0722 * ch(c >> 8 & 0xFF);
-  };
-  const double x = lum(a), y = lum(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
+using ui::testing::Contrast;
 
 class CardsScreen : public ScreenController {
   REFLECTED;
