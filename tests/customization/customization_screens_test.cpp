@@ -1131,9 +1131,7 @@ TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
 TEST_F(CustomizationScreensTest, TheCartsBuyIsLimeForCashAndGoldForPremium) {
   OpenCustomization();
   auto session = DependencyInjector::Resolve<CustomizationManager>();
-  auto tint = New<wire::CustomizationColor>();
-  tint->SetColor(0x202020);
-  session->DoTint(tint);
+  Tint(*session);
   ASSERT_EQ(session->ActionsCount(), 1);
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
   VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>(10);
