@@ -2,6 +2,7 @@
 // the time table, the shift bar (with more shifts than markers), the record check and the way
 // on to the rewards or the race's after-race step.
 #include "race/results/race_result_screen_controller.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 
@@ -38,10 +39,12 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "wire/BonusAward.h"
+#include "wire/Car.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Platform.h"
+#include "wire/PlayerCar.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
 #include "wire/Prize.h"
@@ -567,6 +570,41 @@ TEST_F(RaceResultScreenControllerTest, PanelsShowTheCarsAndEachPortraitThatLoade
   screen->SetAvatars(nullptr, nullptr);
   EXPECT_EQ(me->avatar->Picture(), mine);
   EXPECT_EQ(them->avatar->Picture(), theirs);
+}
+
+// Each panel's car band carries its car's class badge before the name and its rank after it,
+// as the newer result's cards do; a racer without a car shows neither.
+TEST_F(RaceResultScreenControllerTest, EachBandShowsTheCarsClassAndRank) {
+  auto stock = New<wire::Car>();
+  stock->SetId(7);
+  stock->SetCls(wire::CarClass::MODERN_SPORTS);
+  auto cars = New<Cars>();
+  cars->AddCar(New<Cars::Car>(stock));
+  auto record = New<wire::PlayerCar>();
+  record->SetCarId(7);
+  player->PlayerCar = New<PlayerCar>(record, cars);
+  player->PlayerCar->SetCarRank(612);
+  player->Winner = true;
+  player->Time = 10.482f;
+  opponent->Time = 10.917f;
+  Fill();
+  RaceResultPlayerInfo* me = screen->resultMain->playerResultInfo.get();
+  RaceResultOpponentInfo* them = screen->resultMain->opponentResultInfo.get();
+  ASSERT_TRUE(me->carRank) << "the player's band has no car rank";
+  ASSERT_TRUE(me->carClass) << "the player's band has no class badge";
+  ASSERT_TRUE(them->carRank && them->carClass) << "the opponent's band lacks the rank or class";
+  EXPECT_EQ(me->carRank->Text(), "<sprite name=\"gear\">612");
+  EXPECT_TRUE(me->carRank->GameObject()->ActiveInHierarchy());
+  ASSERT_TRUE(me->carClass->ActiveInHierarchy());
+  EXPECT_EQ(me->carClass->Find("Label")->GetComponent<UiText>()->Text(), "B");
+  EXPECT_FALSE(them->carRank->GameObject()->ActiveSelf());
+  EXPECT_FALSE(them->carClass->ActiveSelf());
+  // Badge, name and rank stand apart along the band.
+  const ui::Rect badge = me->carClass->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect name = me->carName->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect rank = me->carRank->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(badge.x1, name.x0);
+  EXPECT_LE(name.x1, rank.x0);
 }
 
 // A racer with the VIP avatar frame shows its gold frame round the portrait; a hidden profile or
