@@ -81,7 +81,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesRaceList::FillRaces(int32_
     if (tile->IsDue() && screen_ && uiManager)
       CareerRaceLoader::Focus(*uiManager, *screen_, tile->button.get());
   }
-  sk->Align(list);
+  sk->Align(list, true);
   if (SceneObject* footerRoot = sk->FooterRoot.get()) {
     Ptr<SceneObject> o =
         Resources::LoadTemplate("Career/Element-CarSeries-RaceFooter")->Instantiate(footerRoot);
@@ -190,7 +190,7 @@ void CarSeriesStageList::Init(CarSeriesScreenSkeleton* skeleton, CarSeriesRaceLi
     tile->OnClicked += {this, &CarSeriesStageList::OnTileTapped};
     stageTiles_.push_back(tile);
   }
-  skeleton->Align(list);
+  skeleton->Align(list, false);
   skeleton->SnapContentToMin(list);
   if (!screen_ || !uiManager) return;
   for (const auto& t : stageTiles_) {

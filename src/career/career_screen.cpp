@@ -137,7 +137,7 @@ namespace {
 float ViewWidth(UiScrollRect* list);
 }  // namespace
 
-void CareerScreenSkeleton::Align(UiScrollRect* list) {
+void CareerScreenSkeleton::Align(UiScrollRect* list, bool endsReachMiddle) {
   SceneObject* root = ContentRoot(list);
   UiRect* content = RectOf(root);
   if (!content) return;
@@ -149,13 +149,16 @@ void CareerScreenSkeleton::Align(UiScrollRect* list) {
   }
   float gap = 0, padLeft = 0, padRight = 0;
   if (auto* layout = root->GetComponent<UiLayout>()) {
-    // The race list snaps its due race to its middle, the first and the boss race too: its ends
-    // reach past them by half the window less half a card.
-    if (list == RaceList.get() && !items.empty()) {
-      if (!raceListEnds_) raceListEnds_ = glm::vec2(layout->padding.x, layout->padding.z);
+    // A list that snaps its due item to its middle, the first and the last too: its ends reach
+    // past them by half the window less half an item, and never less than the layout's own.
+    std::optional<glm::vec2>& ends = list == StageList.get() ? stageListEnds_ : raceListEnds_;
+    if (!ends) ends = glm::vec2(layout->padding.x, layout->padding.z);
+    layout->padding.x = ends->x;
+    layout->padding.z = ends->y;
+    if (endsReachMiddle && !items.empty()) {
       const float half = ViewWidth(list) / 2;
-      layout->padding.x = std::max(raceListEnds_->x, half - items.front()->size.x / 2);
-      layout->padding.z = std::max(raceListEnds_->y, half - items.back()->size.x / 2);
+      layout->padding.x = std::max(ends->x, half - items.front()->size.x / 2);
+      layout->padding.z = std::max(ends->y, half - items.back()->size.x / 2);
     }
     gap = layout->gap;
     padLeft = layout->padding.x;
@@ -883,7 +886,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::LoadContent() {
       tile->OnClicked += {this, &CareerScreen::OnStageTapped};
       stageTiles_.push_back(tile);
     }
-    sk->Align(list);
+    sk->Align(list, true);
     int32_t cur = career->CurrentStageNr();
     if (cur >= 0 && cur < static_cast<int32_t>(stageTiles_.size())) {
       sk->SnapToCenter(list, stageTiles_[static_cast<size_t>(cur)]->GameObject(), false);
@@ -977,7 +980,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
     UpdateControls(*controls, *boss, count - 1, c);
     raceTiles_.push_back(boss);
   }
-  sk->Align(list);
+  sk->Align(list, true);
   BuildFooter(s);
   if (session) session->InvalidateCareerCache();
   // The due race's button takes the keys and the pad; a stage with no race due (one ahead, or

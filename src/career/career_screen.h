@@ -82,9 +82,9 @@ class CareerScreenSkeleton : public Component {
   // The lists follow the control the keys stand on; a control the screen gave the keys where
   // it has placed the list itself is not followed, so that the list's own chain moves it.
   void KeepListsFor(SceneObject* focus) { lastFocus_ = focus; }
-  // Lays the list's content out now: its width follows its items. The race list reaches past
-  // its first and last races far enough for either to stand in its middle.
-  void Align(UiScrollRect* list);
+  // Lays the list's content out now: its width follows its items. A list whose ends reach the
+  // middle reaches past its first and last items far enough for either to stand in its middle.
+  void Align(UiScrollRect* list, bool endsReachMiddle);
   static SceneObject* ContentRoot(UiScrollRect* list);
   void ClearList(UiScrollRect* list);
 
@@ -145,9 +145,9 @@ class CareerScreenSkeleton : public Component {
   bool contentLoaded_ = false;
   bool isRacesListOpened_ = false;
   int32_t raceListChanges_ = 0;  // counts every opening and every hiding of a race list
-  // The race list's own side padding, left and right, as its layout gives it; none until the
-  // first fill.
-  std::optional<glm::vec2> raceListEnds_;
+  // Each list's own side padding, left and right, as its layout gives it; none until the list
+  // is first laid out.
+  std::optional<glm::vec2> stageListEnds_, raceListEnds_;
 
   struct Snap {
     Ref<UiScrollRect> list;

@@ -591,6 +591,48 @@ TEST_P(CareerScreenDueRaceTest, ByKeysTheDueStageOpensOnItsDueRace) {
 INSTANTIATE_TEST_SUITE_P(FirstMiddleAndBoss, CareerScreenDueRaceTest,
                          ::testing::Values(0, 1, 5, 9));
 
+// The career opens its stage list on the stage due, in the list's middle with the keys on it,
+// the first and the last stage too: the list reaches past its first and last tiles for either
+// to stand there.
+class CareerScreenDueStageTest : public CareerScreenTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(CareerScreenDueStageTest, TheStageListOpensWithTheDueStageInItsMiddle) {
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  auto& career = *DependencyInjector::Resolve<Settings>()->Profile()->Career;
+  auto& ahead = *career.UncompletedStages();
+  const int due = GetParam() < 0 ? career.StagesCount() - 1 : GetParam();
+  ASSERT_GT(due, -1);
+  ASSERT_GE(ahead.Count(), due);
+  for (int s = 0; s < due; ++s) {
+    career.SetCurrentStage(ahead[0]);
+    ahead.RemoveAt(0);
+  }
+  career.SetCurrentStageNr(due);
+  career.SetCurrentRaceNr(0);
+  auto* screen = Ui().Open<CareerScreen>();
+  ASSERT_TRUE(Until([&] {
+    return screen && screen->Shown() && !screen->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  const std::string name = "Element-Career-StageTile-" + std::to_string(due);
+  SceneObject* ringed = Ui().InputModule()->Selected();
+  ASSERT_NE(ringed, nullptr);
+  EXPECT_EQ(ringed->Name(), name);
+  Ui().Canvas()->Rebuild();
+  CareerScreenSkeleton* skeleton = screen->Skeleton();
+  const ui::Rect view = skeleton->StageList->GetComponent<UiRect>()->WorldRect();
+  SceneObject* tile = CareerScreenSkeleton::ContentRoot(skeleton->StageList.get())->Find(name);
+  ASSERT_NE(tile, nullptr);
+  const ui::Rect at = tile->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LT(std::abs(at.Center().x - view.Center().x), 40.0f)
+      << "the due stage stood " << at.Center().x - view.Center().x << " from the list's middle";
+}
+
+// -1: the last stage.
+INSTANTIATE_TEST_SUITE_P(FirstSecondAndLast, CareerScreenDueStageTest, ::testing::Values(0, 1, -1));
+
 // The boss race ends every stage's race list, however many lists the player opened before: by
 // keys, a look at the stage ahead and back, then the stage now due opens on its boss race due.
 TEST_F(CareerScreenTest, TheBossRaceEndsTheRaceListOpenedAfterAnother) {
