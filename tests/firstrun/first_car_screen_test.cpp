@@ -1,6 +1,6 @@
 // The first-car choice by keys, as a new player meets it: the ring starts on the button that
 // takes the car shown, Down leads to that car's tile, and the arrows walk the row of cars from
-// the one shown, whichever of them it is.
+// the one shown, whichever of them it is. Its panel gives each car's power rating.
 #include "firstrun/first_car_screen.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +8,14 @@
 #include <string>
 
 #include "career/offline_lobby_fixture.h"
+#include "cars/info/car_info.h"
 #include "cars/tiles/car_tiles.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "offline/garage/offline_garage_builders.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -108,6 +112,37 @@ TEST_F(FirstCarScreenKeysTest, DownFromTakeThisCarGoesToTheCarShownAndTheArrowsW
   Frames(5);
   Key(SDL_SCANCODE_UP, SDLK_UP);
   EXPECT_EQ(Selected(), take) << Name(Selected());
+}
+
+// The panel gives the power rating of each car shown, as a number at its head, inside the panel
+// and clear of the car's name and of its facts row.
+TEST_F(FirstCarScreenKeysTest, ThePanelGivesThePowerRatingOfEachCarShown) {
+  FirstCarScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  SceneObject* info = screen->carInfo->GameObject();
+  for (int shown : {0, 1, 2}) {
+    SCOPED_TRACE("car shown: tile " + std::to_string(shown));
+    Ptr<Cars::Car> car = screen->tileList->Tiles()[shown]->Car();
+    screen->SelectCar(screen->tileList->Tiles()[shown]->Car());
+    ASSERT_TRUE(Until([&] { return !screen->IsLoadingCar() && Ui().IsInputEnabled(); }));
+    Frames(3);
+    ASSERT_GT(car->PowerRating(), 0) << "the car has no rating to show";
+    SceneObject* rating = info->Find("Rating");
+    ASSERT_NE(rating, nullptr) << "the panel has no rating block";
+    EXPECT_TRUE(rating->ActiveInHierarchy());
+    auto* value = rating->Find("Value") ? rating->Find("Value")->GetComponent<UiText>() : nullptr;
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Text(), std::to_string(car->PowerRating()));
+    const ui::Rect box = rating->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect panel = info->GetComponent<UiRect>()->WorldRect();
+    EXPECT_TRUE(box.x0 >= panel.x0 && box.x1 <= panel.x1 && box.y0 >= panel.y0 &&
+                box.y1 <= panel.y1)
+        << "the rating stands outside the panel";
+    for (const char* other : {"Label-Model", "Label-Brand", "Specs"}) {
+      const ui::Rect near = info->Find(other)->GetComponent<UiRect>()->WorldRect();
+      EXPECT_TRUE(box.Intersect(near).Empty()) << "the rating covers " << other;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The first cars the test game server offers a new player, held against the career they start:
 // a career stage races the cars of its own class, so each car on offer must be one the first
-// stage lets race.
+// stage lets race, and each has the power rating the first-car panel shows.
 #include <gtest/gtest.h>
 
 #include "cars/car_class_level_extensions.h"
@@ -33,6 +33,8 @@ TEST_F(FirstCarsTest, EveryFirstCarOnOfferRacesTheFirstCareerStage) {
     ASSERT_TRUE(car) << "first car " << id << " is not in the catalogue";
     EXPECT_EQ(CarClassLevelExtensions::GetCarClassLevel(car->Tier(), car->Class()), stageClass)
         << car->Thrift()->Model() << " is offered as a first car but cannot race the first stage";
+    // The first-car panel shows a car's power rating only when it has one.
+    EXPECT_GT(car->PowerRating(), 0) << car->Thrift()->Model() << " has no power rating";
   }
 }
 

@@ -448,6 +448,13 @@ def opened_content(user):
     return {"CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"} | set(user.get("unlocked", []))
 
 
+def power_rating(entry):
+    """The power rating the dealer and the first-car panel show: the stock car's kilowatts per
+    tonne, from its shop power and weight (both in fixed point), as the offline dealer rates."""
+    power, weight = CAR_FIGURES[entry[0]][2:4]
+    return int(round(power * 1000 / weight))
+
+
 def displacement_of(entry):
     """The engine's displacement in cm3 (litres x 1000), from its name ("2.0 I4 Turbo")."""
     return int(round(float(entry[3].split()[0]) * 1000))
@@ -2373,8 +2380,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       engine=engine_type,
                       engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
                       shopStats=stats, details=details, active=True,
-                      displacement=displacement_of(entry), upgrades=self.upgrades_wire(car_id),
-                      priceId=car_id, **flags)
+                      powerRating=power_rating(entry), displacement=displacement_of(entry),
+                      upgrades=self.upgrades_wire(car_id), priceId=car_id, **flags)
 
     def upgrades_wire(self, car_id=None):
         """The catalogue car's upgrade record: what each unit of each category may raise, and

@@ -237,6 +237,9 @@ Ptr<Cars::Car> OfflineGarageBuilders::CreateStockCar(const OfflineStockCarOption
     stats->SetWeight(static_cast<int32_t>(std::lround(kg * 1000)));
     stats->SetGrip(
         static_cast<int32_t>(std::lround(stock->GetValue(wire::UpgradeAttribute::GRIP) * 1000)));
+    // The power rating the dealer and the first-car panel show: the stock car's kilowatts per
+    // tonne, as the test server rates its catalogue.
+    if (kw > 0 && kg > 0) record->SetPowerRating(static_cast<int32_t>(std::lround(kw / kg * 1000)));
     const CarCalculator::StandingStartTimes run =
         CarCalculator::RunStandingStart(*New<Cars::Car>(record));
     if (kw > 0 && kg > 0 && run.quarterMile > 0) {
