@@ -695,8 +695,9 @@ void TextLayout::Emit(const TextStyle& style, float size, float box_w, float box
         q.corner[2] = {x + dx + pw, y0 + h};
         q.corner[3] = {x + dx, y0 + h};
         q.picture = styled_.picture_of[item.cluster];
-        q.color = ScaleAlpha(span.has_color ? span.color : 0xFFFFFFFF,
-                             span.alpha * static_cast<float>(style.color & 0xFF) / 255.0f);
+        const float label_alpha = static_cast<float>(style.color & 0xFF) / 255.0f;
+        q.color = span.has_color ? ScaleAlpha(span.color, span.alpha * label_alpha) : color;
+        q.tagged = span.has_color;
         out.pictures.push_back(q);
       } else if (item.face) {
         const GlyphEntry& e = atlas.Get(*item.face, item.glyph);

@@ -72,7 +72,11 @@ struct GlyphQuad {
 struct PictureQuad {
   glm::vec2 corner[4];
   uint32_t picture = 0;  // index into TextMesh::pictures
+  // The colour of the words around the picture: its colour tag's, else the label's. A one-colour
+  // icon is drawn in it, in the same ink as its words; a picture with colours of its own keeps
+  // them and takes only its alpha, unless a colour tag around it names the colour.
   uint32_t color = 0xFFFFFFFF;
+  bool tagged = false;  // a colour tag gave `color`
 };
 
 struct RuleQuad {  // underline and strike-through

@@ -411,11 +411,12 @@ const UiPictureEntry& UiPictureAtlas::Find(std::string_view name, float pixel_he
   auto draw_later = [&](std::vector<uint8_t> bytes) -> const UiPictureEntry& {
     drawing_.insert(key);
     worker_->Post({key, std::move(bytes), bucket, generation_});
-    return cache_.emplace(key, UiPictureEntry{}).first->second;
+    return cache_.emplace(key, UiPictureEntry{.icon = vector_icon}).first->second;
   };
 
   UiPictureEntry entry;
   if (auto svg = own_svg_.find(name); svg != own_svg_.end()) {
+    entry.icon = true;
     if (worker_ && !wait) return draw_later({svg->second.begin(), svg->second.end()});
     Rasterise(svg->second, false, bucket, entry);
   } else if (text::FontFace* icons = fonts_.IconFace(); icons && icons->GlyphByName(name) != 0) {
@@ -431,6 +432,7 @@ const UiPictureEntry& UiPictureAtlas::Find(std::string_view name, float pixel_he
     entry.box = {g.width / em, g.height / em};
     entry.range = static_cast<float>(text::GlyphAtlas::kSpread) / em;
     entry.aspect = 1;
+    entry.icon = true;
     key = std::string(name);
   } else if (reader_) {
     if (worker_ && !wait) {

@@ -38,6 +38,9 @@ struct UiPictureEntry {
   glm::vec2 box{1, 1};       // glyph bitmap size in ems (Glyph)
   float range = 0;           // distance range in ems (Glyph)
   float aspect = 1;          // width over height of the picture
+  // One colour, drawn white to take the colour of what shows it: the icon font's glyphs and
+  // the theme's own icons. Other pictures have colours of their own.
+  bool icon = false;
 };
 
 struct UiPicturePage {

@@ -139,16 +139,19 @@ void UiText::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
     const std::string& name = mesh_.picture_names[p.picture];
     float h = p.corner[3].y - p.corner[0].y;
     const UiPictureEntry& e = res->Pictures().Get(name, h * b.PixelScale());
+    // An icon is drawn in its words' ink (a price's coin in ink on a bright button, in gold on a
+    // dark ground); a picture with colours of its own takes only the words' alpha, or a tag's.
+    const uint32_t tint = e.icon || p.tagged ? p.color : 0xFFFFFF00u | (p.color & 0xFFu);
     if (e.kind == UiPictureEntry::Kind::Image) {
       glm::vec2 c[4];
       for (int k = 0; k < 4; ++k) c[k] = origin + p.corner[k];
-      b.Picture(c, e.uv0, e.uv1, e.page, p.color);
+      b.Picture(c, e.uv0, e.uv1, e.page, tint);
     } else if (e.kind == UiPictureEntry::Kind::Glyph) {
       ui::Rect box{origin.x + p.corner[0].x + e.offset.x * h,
                    origin.y + p.corner[0].y + e.offset.y * h, 0, 0};
       box.x1 = box.x0 + e.box.x * h;
       box.y1 = box.y0 + e.box.y * h;
-      b.GlyphBox(box, e.uv0, e.uv1, e.page, e.range * h, p.color);
+      b.GlyphBox(box, e.uv0, e.uv1, e.page, e.range * h, tint);
     }
   }
   if (strike > 0 && !mesh_.lines.empty()) {

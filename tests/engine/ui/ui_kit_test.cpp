@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <string>
+#include <vector>
+
 #include "engine/input/input.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
@@ -10,6 +14,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -286,6 +291,84 @@ TEST_F(UiKitTest, AVideoButtonShowsThePlaySignOfItsStyle) {
     f_->runtime().Frame();
     EXPECT_EQ(icon->GetComponent<UiPicture>()->Picture(), c.shown);
     EXPECT_EQ(icon->ActiveSelf(), *c.shown != 0);
+  }
+}
+
+// The colour an icon inside a label is drawn in: of the pixels in the box of the label's first
+// picture, the one farthest from the ground at the box's corner. `scale` is the canvas's.
+glm::vec4 DrawnIconColour(const Image& img, const UiText& label, float scale) {
+  const UiRect& rect = *label.GameObject()->GetComponent<UiRect>();
+  const Rect box = rect.WorldRect();
+  // The label's own units to the canvas's: the showcase is drawn smaller than it is laid out.
+  const float k = box.Width() / rect.LocalRect().Width();
+  const text::PictureQuad& p = label.Mesh().pictures.at(0);
+  const int x0 = static_cast<int>((box.x0 + p.corner[0].x * k) * scale);
+  const int y0 = static_cast<int>((box.y0 + p.corner[0].y * k) * scale);
+  const int x1 = static_cast<int>((box.x0 + p.corner[2].x * k) * scale);
+  const int y1 = static_cast<int>((box.y0 + p.corner[2].y * k) * scale);
+  const glm::vec4 ground = Unpack(img.At(x0, y0));
+  glm::vec4 farthest = ground;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      glm::vec4 c = Unpack(img.At(x, y));
+      if (glm::length(glm::vec3(c - ground)) > glm::length(glm::vec3(farthest - ground)))
+        farthest = c;
+    }
+  }
+  return farthest;
+}
+
+// An icon inside a label is drawn in the label's colour, as the look draws every price: in ink
+// on the bright premium button, dimmed on the disabled one, white, gold, red or orange on a dark
+// ground as its amount is. A colour tag around an icon still gives it its own colour, and a
+// picture with colours of its own keeps them in a label of any colour.
+TEST_F(UiKitTest, AnIconInALabelIsDrawnInTheLabelsInk) {
+  Build({1280, 720});
+  // Two ink labels on a plate of their own, over the showcase's tiles: a gold icon in an ice
+  // colour tag, and a red picture made at run time.
+  std::vector<uint32_t> red(16 * 16, 0xE01010FF);
+  f_->resources().Pictures().SetRuntimePicture("red", 16, 16, red);
+  Ptr<SceneObject> ground =
+      f_->Element("Ground", nullptr, Anchor::top_left, {1260, 420}, {600, 80});
+  ground->AddComponent<UiPlate>()->fill = "plate";
+  UiColor ink;
+  ASSERT_TRUE(UiColor::Parse("ink", ink));
+  auto add_label = [&](const char* name, float x, std::string text) {
+    Ptr<SceneObject> o = f_->Element(name, ground.get(), Anchor::top_left, {x, 12}, {240, 56});
+    Ptr<UiText> t = o->AddComponent<UiText>();
+    t->SetType("heading");
+    t->SetText(std::move(text));
+    t->SetColor(ink);
+    return t.get();
+  };
+  UiText* tagged = add_label("Tagged", 20, "<color=#55DFFF><sprite name=gold></color> 5");
+  UiText* own = add_label("Own", 320, "<sprite name=" + UiPictureAtlas::RuntimeName("red") + "> 5");
+  f_->runtime().Frame();
+  const Image img = f_->Render();
+  const float s = f_->canvas().Scale();
+
+  struct Case {
+    const char* what;
+    const UiText* label;
+    const char* colour;
+  } cases[] = {
+      {"premium button", Find("Buttons/Buy/Label")->GetComponent<UiText>(), "ink"},
+      {"disabled premium button", Find("Buttons/BuyDisabled/Label")->GetComponent<UiText>(), "dim"},
+      {"cash", Find("Prices/Cash/Label")->GetComponent<UiText>(), "white"},
+      {"gold", Find("Prices/Gold/Label")->GetComponent<UiText>(), "gold"},
+      {"unaffordable", Find("Prices/Unaffordable/Label")->GetComponent<UiText>(), "loss"},
+      {"rank", Find("Prices/Rank/Label")->GetComponent<UiText>(), "rank"},
+      {"colour tag", tagged, "ice"},
+      {"picture of its own colours", own, "#E01010"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiColor want;
+    ASSERT_TRUE(UiColor::Parse(c.colour, want));
+    const glm::vec4 w = Unpack(want.rgba);
+    const glm::vec4 got = DrawnIconColour(img, *c.label, s);
+    EXPECT_NEAR(got.x, w.x, 0.08f);
+    EXPECT_NEAR(got.y, w.y, 0.08f);
+    EXPECT_NEAR(got.z, w.z, 0.08f);
   }
 }
 
