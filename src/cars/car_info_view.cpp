@@ -110,7 +110,8 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank, const std::vector<C
       accelerationSeconds ? *accelerationSeconds : CarInformation::AccelerationSeconds(car, time60);
   SetLabel(accelerationLabel,
            TimeText(static_cast<int32_t>(std::lround(seconds * 1000)), "{0:0.00}{1}"));
-  SetLabel(rankLabel, Format("{0}{1}", "<sprite name=\"gear\">", rank));
+  // The gear in the rank shade of its own, deeper than the figure's.
+  SetLabel(rankLabel, Format("{0}{1}", "<color=#F65C01><sprite name=\"gear\"></color>", rank));
   if (!units) return;
   for (const CarInfoUnit& unit : *units) {
     switch (unit.attribute) {

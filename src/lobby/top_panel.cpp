@@ -152,8 +152,9 @@ void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
     ClassBadges::Show(*badge, car->Class(), car->Tier());
     badge->SetActive(true);
   }
+  // The gear stands a deeper orange than the rank figure beside it.
   if (UiText* rank = carRankLabel.get())
-    rank->SetText("<sprite name=gear> " + std::to_string(car->CarRank()));
+    rank->SetText("<color=#F65C01><sprite name=gear></color> " + std::to_string(car->CarRank()));
   if (UiText* brand = carBrandLabel.get()) {
     // The catalogue's brand name, or the name of its brand number (the offline cars carry only
     // the number).

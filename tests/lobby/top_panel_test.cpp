@@ -9,6 +9,7 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -261,6 +262,61 @@ TEST_F(TopPanelTest, TheBrandLineNamesTheCarsBrandFromItsNameOrItsNumber) {
     EXPECT_EQ(bar->carBrandLabel->Text(), upper) << id;
   }
   EXPECT_FALSE(Localize("brand_2").empty());
+}
+
+// The rank figure is drawn in the rank's orange and its gear a deeper orange, as the look draws
+// the bar: of the pixels in the gear's box and in the figure's, the one farthest from the ground.
+TEST_F(TopPanelTest, TheRankGearStandsADeeperOrangeThanTheRankFigure) {
+  Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar->carRankLabel);
+  auto record = New<wire::PlayerCar>();
+  record->SetName("Night Owl");
+  auto data = New<wire::PlayerCarData>();
+  data->SetPlayerCar(record);
+  auto car = New<PlayerCar>(data, New<Cars>());
+  car->SetCarRank(612);
+  bar->UpdateCarInfo(car);
+  Frames(30);
+  const ui::Image img = Render();
+  const UiText& label = *bar->carRankLabel;
+  ASSERT_FALSE(label.Mesh().pictures.empty());
+  const UiRect& rect = *label.GameObject()->GetComponent<UiRect>();
+  const ui::Rect box = rect.WorldRect();
+  const float k = box.Width() / rect.LocalRect().Width();
+  const float s = Ui().Canvas()->Scale();
+  const text::PictureQuad& gear = label.Mesh().pictures.front();
+  auto farthest = [&](float x0, float x1) {
+    const int y0 = static_cast<int>((box.y0 + gear.corner[0].y * k) * s);
+    const int y1 = static_cast<int>((box.y0 + gear.corner[2].y * k) * s);
+    const int a = static_cast<int>((box.x0 + x0 * k) * s);
+    const int b = static_cast<int>((box.x0 + x1 * k) * s);
+    const glm::vec4 ground = ui::Unpack(img.At(a, y0));
+    glm::vec4 best = ground;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = a; x <= b; ++x) {
+        const glm::vec4 c = ui::Unpack(img.At(x, y));
+        if (glm::length(glm::vec3(c - ground)) > glm::length(glm::vec3(best - ground))) best = c;
+      }
+    }
+    return best;
+  };
+  const float h = gear.corner[2].y - gear.corner[0].y;
+  struct Case {
+    const char* what;
+    glm::vec4 got;
+    const char* colour;
+  } cases[] = {{"gear", farthest(gear.corner[0].x, gear.corner[2].x), "rank_icon"},
+               {"figure", farthest(gear.corner[2].x + h * 0.3f, gear.corner[2].x + h * 2), "rank"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiColor want;
+    ASSERT_TRUE(UiColor::Parse(c.colour, want));
+    const glm::vec4 w = ui::Unpack(want.rgba);
+    EXPECT_NEAR(c.got.x, w.x, 0.08f);
+    EXPECT_NEAR(c.got.y, w.y, 0.08f);
+    EXPECT_NEAR(c.got.z, w.z, 0.08f);
+  }
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST_F(PotentialRankOnlineTest, AnInstalledPartRaisesTheRankTheServerKeepsForThe
   auto* top = Ui().GetTopPanel<TopPanel>();
   ASSERT_NE(top, nullptr);
   Frames(10);
-  EXPECT_EQ(top->carRankLabel->Text(), "<sprite name=gear> " + std::to_string(car->CarRank()));
+  EXPECT_EQ(top->carRankLabel->Text(),
+            "<color=#F65C01><sprite name=gear></color> " + std::to_string(car->CarRank()));
 }
 
 }  // namespace

@@ -516,7 +516,7 @@ TEST_F(ScreenStackTest, TheTopBarShowsTheCurrentCarAndFollowsASwitch) {
   car->SetCarRank(612);
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(car);
   EXPECT_EQ(bar->carNameLabel->Text(), "Night Owl");
-  EXPECT_EQ(bar->carRankLabel->Text(), "<sprite name=gear> 612");
+  EXPECT_EQ(bar->carRankLabel->Text(), "<color=#F65C01><sprite name=gear></color> 612");
   EXPECT_TRUE(bar->carClassBadge->ActiveSelf());
   // None leaves the bar as it was.
   bar->UpdateCarInfo(nullptr);
