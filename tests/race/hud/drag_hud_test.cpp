@@ -12,6 +12,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
@@ -534,4 +535,27 @@ TEST_F(DragHudTest, TheOptimalWindowNeedsShiftPointsPastTheLaunch) {
   hud->StartRace(7);
   Frame({});
   EXPECT_TRUE(window->ActiveSelf());
+}
+
+// The lamp over the speed lights in the colour of the grade the needle stands in: red past the
+// window, yellow a window below it, green inside it, and dark below that.
+TEST_F(DragHudTest, TheGradeLampLightsInEachGradesOwnColour) {
+  hud->SetRevLimiter(7700, 7700, 900, false);
+  hud->SetGearsCount(6);
+  hud->StartRace(7);
+  hud->SetOptimalRpm(7600, 333.333f);
+  const glm::vec2 lamp = CentreOf("Tachometer/Lamp");
+  const struct {
+    float rpm;
+    uint32_t colour;
+  } cases[] = {{7650, 0xFF0000FF}, {7100, 0xFFEB04FF}, {7480, 0x00FF00FF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rpm);
+    hud->SetRpm(c.rpm);
+    Frame({});
+    ui::Image image = fixture->Render();
+    const glm::vec4 seen = ui::Unpack(image.At(static_cast<int>(lamp.x), static_cast<int>(lamp.y)));
+    const glm::vec4 want = ui::Unpack(c.colour);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], want[i], 0.08f) << "channel " << i;
+  }
 }
