@@ -249,6 +249,66 @@ TEST_F(RaceResultScreenControllerTest, EachMarksTickStandsWhereItsShiftWasMade) 
   }
 }
 
+// The ticks that show where each shift and nitro shot was made, and the strip of how long the
+// shot burned, run through no mark's time or grade and no distance's name, in a race's bar and
+// in a test drive's two.
+TEST_F(RaceResultScreenControllerTest, NoTickOrNitroStripCrossesAWord) {
+  for (bool testDrive : {false, true}) {
+    SCOPED_TRACE(testDrive ? "test drive" : "race");
+    player->SwitchDataList->clear();
+    opponent->SwitchDataList->clear();
+    opponent->IsTestDrive = testDrive;
+    Shifts(*player, 5, true);
+    Shifts(*opponent, 5, true);
+    for (FullStatistics* stats : {static_cast<FullStatistics*>(player.get()), opponent.get()}) {
+      for (const Ptr<SwitchData>& s : *stats->SwitchDataList) {
+        s->Time = 1.7f;
+        if (s->Type == SwitchType::NITRO) s->LengthPercents = 0.45f;
+      }
+    }
+    Fill();
+    Ui().Canvas()->Rebuild();
+    std::vector<std::pair<std::string, ui::Rect>> words, ticks;
+    auto visible = [](SceneObject* o) { return o && o->ActiveInHierarchy(); };
+    auto rectOf = [](SceneObject* o) { return o->GetComponent<UiRect>()->WorldRect(); };
+    std::vector<RaceStatsShiftInfo*> marks;
+    for (const auto* list : {&shifts->playerShiftGears, &shifts->raceDrivePlayerShiftGears,
+                             &shifts->raceDriveOpponentShiftGears})
+      for (const Ref<RaceStatsShiftInfo>& m : *list) marks.push_back(m.get());
+    for (RaceStatsShiftInfo* m :
+         {shifts->playerShiftNitro.get(), shifts->raceDrivePlayerShiftNitro.get(),
+          shifts->raceDriveOpponentShiftNitro.get()})
+      marks.push_back(m);
+    for (RaceStatsShiftInfo* m : marks) {
+      if (!m || !visible(m->GameObject())) continue;
+      const std::string name =
+          m->GameObject()->Parent()->Parent()->Name() + " " + std::to_string(m->Number());
+      for (const char* word : {"InfoLine/Time", "InfoLine/Time/Grade"}) {
+        SceneObject* o = m->GameObject()->Find(word);
+        if (visible(o)) words.push_back({name + " " + word, rectOf(o)});
+      }
+      for (const char* tick : {"Anchor", "Anchor/Duration"}) {
+        SceneObject* o = m->GameObject()->Find(tick);
+        if (visible(o)) ticks.push_back({name + " " + tick, rectOf(o)});
+      }
+    }
+    for (RaceStatsDistanceMarks* marksRow :
+         {shifts->raceStatsDistanceMarks.get(), shifts->raceDriverStatsDistanceMarks.get()}) {
+      if (!marksRow || !visible(marksRow->GameObject())) continue;
+      for (const Ptr<SceneObject>& mark : marksRow->GameObject()->Children()) {
+        SceneObject* label = mark->Find("Label");
+        if (visible(mark.get()) && visible(label))
+          words.push_back({mark->Name(), rectOf(label).Inset(60, 6, 60, 6)});
+      }
+    }
+    ASSERT_FALSE(words.empty());
+    ASSERT_FALSE(ticks.empty());
+    for (const auto& [tick, t] : ticks)
+      for (const auto& [word, w] : words)
+        EXPECT_TRUE(t.Intersect(w).Empty()) << tick << " crosses " << word;
+  }
+}
+
 // The nitro mark draws how long the shot burned: a strip from its tick along the bar, as long
 // as the shot's share of the bar.
 TEST_F(RaceResultScreenControllerTest, TheNitroMarkDrawsHowLongTheShotBurned) {
