@@ -7,25 +7,13 @@
 #include "race/hud/drag_hud.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "race/results/race_statistics.h"
-#include "race_scene_fixture.h"
+#include "real_car_test_drive.h"
 #include "wire/CarCustomBuild.h"
 
 namespace {
 
-class PedalLaunchTest : public race::testing::RaceSceneTest {
+class PedalLaunchTest : public race::testing::RealCarTestDriveTest {
  protected:
-  void TearDown() override {
-    RaceShopTestDrive::CustomPlayerCar = nullptr;
-    RaceSceneTest::TearDown();
-  }
-  RaceShopTestDrive* Load() {
-    OfflineTestCarManager::TestPlayerCar car{{.assetName = "strevo_falke_rs"}};
-    RaceShopTestDrive::CustomPlayerCar =
-        DependencyInjector::Resolve<OfflineTestCarManager>()->CreateOfflinePlayerCar(car);
-    RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
-    EXPECT_TRUE(race && UntilInControl(race));
-    return race;
-  }
   // The pedal pressed or let go by the mouse, at its middle on the screen.
   void Pedal(DragRace* race, bool down) {
     SceneObject* hud = race->GetDragHud() ? race->GetDragHud()->GameObject() : nullptr;
@@ -41,7 +29,7 @@ class PedalLaunchTest : public race::testing::RaceSceneTest {
 };
 
 TEST_F(PedalLaunchTest, AHeldPedalClimbsThroughTheLaunchWindowAtAPaceToCatch) {
-  RaceShopTestDrive* race = Load();
+  RaceShopTestDrive* race = LoadTestDrive();
   ASSERT_NE(race, nullptr);
   Pedal(race, true);
   // Held, the needle stays a good part of a second in the window on its way to the limiter.
@@ -68,7 +56,7 @@ TEST_F(PedalLaunchTest, TheMouseAndTheKeyBringTheCarToTheLightAtTheSameRevs) {
   };
   auto drive = [&](bool byMouse) {
     Launch launch;
-    RaceShopTestDrive* race = Load();
+    RaceShopTestDrive* race = LoadTestDrive();
     if (!race) return launch;
     auto press = [&](bool down) {
       if (byMouse)

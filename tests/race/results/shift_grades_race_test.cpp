@@ -7,30 +7,14 @@
 #include <functional>
 #include <vector>
 
-#include "../race_scene_fixture.h"
-#include "offline/garage/offline_test_car_manager.h"
+#include "../real_car_test_drive.h"
 #include "race/hud/drag_hud.h"
-#include "race/modes/race_shop_test_drive.h"
 #include "race/results/race_statistics.h"
-#include "wire/CarCustomBuild.h"
 
 namespace {
 
-class ShiftGradesRaceTest : public race::testing::RaceSceneTest {
+class ShiftGradesRaceTest : public race::testing::RealCarTestDriveTest {
  protected:
-  void TearDown() override {
-    RaceShopTestDrive::CustomPlayerCar = nullptr;
-    RaceSceneTest::TearDown();
-  }
-  RaceShopTestDrive* Load() {
-    OfflineTestCarManager::TestPlayerCar car{{.assetName = "strevo_falke_rs"}};
-    RaceShopTestDrive::CustomPlayerCar =
-        DependencyInjector::Resolve<OfflineTestCarManager>()->CreateOfflinePlayerCar(car);
-    RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
-    EXPECT_TRUE(race && UntilInControl(race));
-    return race;
-  }
-
   // W held from the countdown on; Space whenever `shiftNow` says so, until the car finishes.
   // Returns the grade the HUD's lamp showed at each shift.
   std::vector<Grade> Drive(RaceShopTestDrive* race, const std::function<bool()>& shiftNow) {
@@ -61,7 +45,7 @@ class ShiftGradesRaceTest : public race::testing::RaceSceneTest {
 };
 
 TEST_F(ShiftGradesRaceTest, ShiftsMadeOnThePerfectLampAreGradedPerfectOnTheBar) {
-  RaceShopTestDrive* race = Load();
+  RaceShopTestDrive* race = LoadTestDrive();
   ASSERT_NE(race, nullptr);
   DragHud* hud = race->GetDragHud();
   ASSERT_NE(hud, nullptr);
