@@ -63,4 +63,30 @@ TEST_F(ShiftGradesRaceTest, ShiftsMadeOnThePerfectLampAreGradedPerfectOnTheBar) 
   EXPECT_EQ(recorded, seen);
 }
 
+// A key let go in the frame it went down in (a quick tap at a low frame rate) still shifts, and
+// shifts once.
+TEST_F(ShiftGradesRaceTest, ATapInsideOneFrameShiftsOnce) {
+  RaceShopTestDrive* race = LoadTestDrive();
+  ASSERT_NE(race, nullptr);
+  DragPlayerController* c = race->PlayerController.get();
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  int taps = 0;
+  for (int frame = 0; frame < 60 * 60 && !c->IsEnded() && taps < 3; ++frame) {
+    RacingCar* car = race->PlayerRaceCar();
+    auto& physics = car->Physics();
+    if (!c->RaceStarted || car->Speed() < 20 || physics.Shifting() ||
+        physics.Gear() >= physics.NumGears() || physics.EngineRpm() < 6000) {
+      Frame();
+      continue;
+    }
+    const int gear = physics.Gear();
+    Frame({Key(SDL_SCANCODE_SPACE, SDLK_SPACE, true), Key(SDL_SCANCODE_SPACE, SDLK_SPACE, false)});
+    for (int i = 0; i < 120 && (physics.Shifting() || physics.Gear() == gear); ++i) Frame();
+    ++taps;
+    EXPECT_EQ(physics.Gear(), gear + 1) << "tap " << taps;
+  }
+  EXPECT_EQ(taps, 3);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+}
+
 }  // namespace
