@@ -929,6 +929,36 @@ TEST_F(CustomizationScreensTest, TheCustomPaintOpensOnTheUnderglowAndItsListSwit
   EXPECT_TRUE(paint->materialPanel->ActiveSelf());
 }
 
+// The generated body wears its hood, doors, roof, trunk, bumpers and mirrors as panels of their
+// own paint within one model: the custom paint offers each panel the car shows, its button in
+// the part list, and not only the whole car and the kit's spoiler.
+TEST_F(CustomizationScreensTest, TheCustomPaintOffersEveryPanelTheBodyShows) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  ASSERT_TRUE(ShownScreen<VMCustomPaint>());
+  Frames(10);
+  auto* paint = Ui().GetScreen<VMCustomPaint>();
+  CarGeometry* geometry = paint->CurrentCar()->Geometry.get();
+  ASSERT_NE(geometry, nullptr);
+  const struct {
+    wire::CarPart part;
+    const char* button;
+  } panels[] = {{wire::CarPart::DOORS, "Button-02-Doors"},
+                {wire::CarPart::HOOD, "Button-03-Hood"},
+                {wire::CarPart::FRONT_BUMPER, "Button-04-FrontBumper"},
+                {wire::CarPart::REAR_BUMPER, "Button-05-RearBumper"},
+                {wire::CarPart::TRUNK, "Button-07-Trunk"},
+                {wire::CarPart::MIRRORS, "Button-08-Mirrors"},
+                {wire::CarPart::TOP, "Button-09-Roof"}};
+  for (const auto& panel : panels) {
+    ASSERT_NE(geometry->GetPartMaterial(panel.part), nullptr) << panel.button;
+    EXPECT_TRUE(geometry->IsPaintablePart(panel.part)) << panel.button;
+    SceneObject* button = paint->GameObject()->FindDeep(panel.button);
+    ASSERT_NE(button, nullptr) << panel.button;
+    EXPECT_TRUE(button->ActiveInHierarchy()) << panel.button << " is not offered";
+  }
+}
+
 // By keys, Right from each button of the part list goes on to the picker's hue, and a press of
 // Right there moves the hue and repaints the car: the car view's button no longer takes the
 // keys past the colour.

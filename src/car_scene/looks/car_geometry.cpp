@@ -93,7 +93,7 @@ void CarBodyComponents::AddMeshRenderers(SceneObject* root) {
   for (MeshRenderer* r : renderers) {
     std::vector<Ptr<Material>> materials = r->Materials();
     Ptr<Material> shared = materials.empty() ? nullptr : materials.front();
-    meshRenderers_.push_back({r, shared});
+    meshRenderers_.push_back({r, shared, materials});
     for (const Ptr<Material>& m : materials) {
       if (!m) continue;
       if (CarGeometry::IsCarPaint(m.get())) {
@@ -276,12 +276,13 @@ bool CarGeometry::IsPaintablePart(wire::CarPart part) const {
   if (part == wire::CarPart::FRONT_WHEELS || part == wire::CarPart::REAR_WHEELS) return false;
   Material* m = GetPartMaterial(part);
   if (!m) return false;
+  // A part's paint may be any sub-mesh of a renderer, not only its first: the generated body
+  // carries its hood, doors, roof and the rest as panels of one model.
   for (const auto& cache : MeshRenderers()) {
     MeshRenderer* r = cache.meshRenderer.get();
-    if (cache.sharedMaterial.get() == m && r && r->GameObject() &&
-        r->GameObject()->ActiveInHierarchy()) {
-      return true;
-    }
+    if (!r || !r->GameObject() || !r->GameObject()->ActiveInHierarchy()) continue;
+    for (const Ptr<Material>& own : cache.materials)
+      if (own.get() == m) return true;
   }
   return false;
 }

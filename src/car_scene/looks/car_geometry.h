@@ -44,6 +44,9 @@ class CarBodyComponents : public Object {
   struct MeshRendererCache {
     Ref<MeshRenderer> meshRenderer;
     Ptr<Material> sharedMaterial;
+    // Every material the renderer had when collected, the shared one first: a generated body
+    // draws several parts' paint as sub-meshes of one renderer.
+    std::vector<Ptr<Material>> materials;
   };
   static constexpr int kPartCount = 12;
 
