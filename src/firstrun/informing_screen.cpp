@@ -3,6 +3,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "ui/screens/one_way_popup_keys.h"
 #include "ui/text/localization.h"
 
 REFLECT(MessagePopup, Component, FIELD(header), FIELD(label));
@@ -50,7 +51,10 @@ void InformingScreen::Init(const std::string& header, const std::string& message
 }
 
 void InformingScreen::OnShow() {
-  if (UiButton* b = messagePopup->GetContinueButton()) UpdateGamepadSelected(b);
+  if (UiButton* b = messagePopup->GetContinueButton()) {
+    UpdateGamepadSelected(b);
+    one_way_popup_keys::RingOnOpen(uiManager.get(), b->GameObject());
+  }
 }
 
 void InformingScreen::OnContinue() {

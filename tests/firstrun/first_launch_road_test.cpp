@@ -48,6 +48,7 @@
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
@@ -283,9 +284,12 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   EXPECT_EQ(Child(unlocked, "Popup/Label-Header")->GetComponent<UiText>()->Text(),
             Localize("TutorialLoadingHeader_2"));
   EXPECT_TRUE(Await([&] { return !bar->GameObject()->ActiveSelf(); }));
-  // Keys only from here to the car: a first Return shows the continue button, the next presses
-  // it.
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  // Keys only from here to the car: the popup opens with its continue button ringed, though
+  // the race's keys chose nothing, so the first Return presses it.
+  ASSERT_TRUE(Await([&] {
+    CanvasInputModule* input = Ui().InputModule();
+    return input && input->Selected() == Child(unlocked, "Popup/Button-Continue");
+  })) << "the popup opened with nothing ringed";
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
 
   auto* choice = AwaitShown<FirstCarScreen>();
@@ -430,6 +434,35 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_FALSE(failures.empty());
   for (const auto& line : failures)
     EXPECT_TRUE(line.starts_with("platform::SocketError: ")) << line;
+}
+
+// A player who quits before choosing the first car (here while the tutorial race loads) owns
+// no car; started again, the game brings them to the first-car choice, not to a lobby where
+// they could not race.
+TEST_F(FirstLaunchRoadTest, APlayerWhoLeftBeforeTheFirstCarIsOfferedItAgain) {
+  auto* policy = AwaitShown<PrivacyPolicyScreen>();
+  ASSERT_NE(policy, nullptr);
+  Press(Child(policy, "Panel/Btn-Accept"));
+  auto login = DependencyInjector::Resolve<LoginManager>();
+  ASSERT_TRUE(Await([&] { return login->IsPlayerCreated(); }));
+  ASSERT_TRUE(Saves()->Profile());
+  const int64_t id = Saves()->Profile()->Id();
+
+  Quit();
+  Launch();
+  auto* choice = AwaitShown<FirstCarScreen>();
+  ASSERT_NE(choice, nullptr) << "the player without a car was not offered one";
+  EXPECT_FALSE(Ui().DoesScreenExist<LobbyScreen>());
+  ASSERT_TRUE(Saves()->Profile());
+  EXPECT_EQ(Saves()->Profile()->Id(), id);
+  ASSERT_TRUE(Await([&] { return choice->FirstLoadDone() && choice->CurrentCar; }));
+  // The choice made now is kept, and the lobby follows.
+  ASSERT_TRUE(Await([&] { return !choice->IsLoadingCar() && Ui().IsInputEnabled(); }));
+  const int32_t chosen = choice->CurrentCar->Id();
+  Press(Child(choice, "Info/Button-ChooseCar"));
+  ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
+  ASSERT_TRUE(Await([&] { return Saves()->Profile()->PlayerCars->CurrentCar() != nullptr; }));
+  EXPECT_EQ(Saves()->Profile()->PlayerCars->CurrentCar()->CarId(), chosen);
 }
 
 }  // namespace

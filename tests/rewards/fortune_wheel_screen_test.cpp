@@ -206,13 +206,18 @@ TEST_F(FortuneWheelScreenTest, APressOnSpinLandsOnTheServersSlotThenShowsThePriz
   // Slot 5 sits under the pointer: five turns less its own place.
   auto* rotor = screen->spinPlanimator->GameObject()->GetComponent<FortuneWheelRotor>();
   EXPECT_NEAR(rotor->Angle(), 1800 - 5 * 45, 0.5);
-  popup->ClaimRewards();
+  // Spun by the mouse, the popup still opens with its claim button ringed: one Return takes
+  // the prize.
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Ui().InputModule()->Selected(), popup->_claimRewardsButton.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && !screen->spinPlanimator->Playing(); }));
   EXPECT_NEAR(screen->spinPlanimator->GameObject()->GetComponent<UiRect>()->rotation, 0, 0.01);
   EXPECT_TRUE(screen->premiumSpinBtn->ActiveSelf());
 }
 
-// By keys only: Return spins, Return takes the prize from its popup, and once the wheel has
+// By keys only: Return spins, one Return takes the prize from its popup, and once the wheel has
 // turned back the keys are on the spin button again, so the next Return spins once more.
 TEST_F(FortuneWheelScreenTest, ByKeysTheSpinButtonHasTheKeysAgainAfterThePrize) {
   wheel->award = New<wire::PrizeAwardResult>();
@@ -232,8 +237,8 @@ TEST_F(FortuneWheelScreenTest, ByKeysTheSpinButtonHasTheKeysAgainAfterThePrize) 
            Ui().IsInputEnabled();
   }));
   Frames(10);
-  // The first key lands on the popup's claim button, the second presses it.
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  // The popup opens with its claim button ringed: the first Return presses it.
+  EXPECT_EQ(Ui().InputModule()->Selected(), popup->_claimRewardsButton.get());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] {
     return !Ui().GetScreen<MultiRewardPopupScreen>() && Ui().IsInputEnabled() &&

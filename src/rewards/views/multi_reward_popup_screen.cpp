@@ -16,6 +16,7 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/reward_views.h"
+#include "ui/screens/one_way_popup_keys.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/InventoryItem.h"
 #include "wire/PrizePrizeBox.h"
@@ -47,6 +48,15 @@ void MultiRewardPopupScreen::Init(const std::string& header, const std::string& 
     return;
   }
   InitRewards(rewards);
+  // Claiming is the one way on: the popup opens with the keys on it.
+  auto ringClaim = [this] {
+    one_way_popup_keys::RingOnOpen(uiManager.get(), _claimRewardsButton.get());
+  };
+  if (Shown()) {
+    ringClaim();
+  } else {
+    OnShown += {this, ringClaim};
+  }
 }
 
 void MultiRewardPopupScreen::InitText(const std::string& header, const std::string& body) {
