@@ -327,6 +327,63 @@ TEST_F(UndergroundScreensTest, EachColourCountsOnceForEveryBlueprintAndCardOfThe
   EXPECT_FALSE(Active(o, "Prize/Rewards/Consumable"));
 }
 
+// Each colour's picture is drawn in its own rarity: white, blue, yellow and black sheets the
+// player tells apart, where one blue "+N" blueprint stood for all four.
+TEST_F(UndergroundScreensTest, EachColourOfTheStagesPayIsDrawnInItsOwnRarity) {
+  auto prizes = New<List<Ptr<wire::Prize>>>();
+  auto stage = New<wire::Prize>();
+  auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+  for (int32_t points : {0, 1, 2, 3}) {
+    auto blueprint = New<wire::UpgradeBlueprint>();
+    blueprint->SetPlusPoints(points);
+    blueprints->Add(blueprint);
+  }
+  stage->SetBlueprints(blueprints);
+  prizes->Add(stage);
+  Event()->Thrift()->SetRacePrizes(prizes);
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  Frames(30);
+  const ui::Image frame = Render();
+  const float scale = Ui().Canvas()->Scale();
+  struct Mean {
+    float r = 0, g = 0, b = 0;
+  };
+  auto meanOf = [&](const char* path) {
+    const ui::Rect r = RectOf(screen->GameObject()->Find(path));
+    Mean m;
+    int n = 0;
+    // The sheet's middle, inside its border.
+    for (int y = static_cast<int>((r.y0 + 0.3f * (r.y1 - r.y0)) * scale);
+         y < static_cast<int>((r.y0 + 0.7f * (r.y1 - r.y0)) * scale); ++y)
+      for (int x = static_cast<int>((r.x0 + 0.2f * (r.x1 - r.x0)) * scale);
+           x < static_cast<int>((r.x0 + 0.8f * (r.x1 - r.x0)) * scale); ++x) {
+        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+        const uint32_t p = frame.At(x, y);
+        m.r += static_cast<float>(p >> 24);
+        m.g += static_cast<float>((p >> 16) & 0xFF);
+        m.b += static_cast<float>((p >> 8) & 0xFF);
+        ++n;
+      }
+    EXPECT_GT(n, 0) << path;
+    if (n) m = {m.r / n, m.g / n, m.b / n};
+    return m;
+  };
+  for (const char* path :
+       {"Prize/Rewards/White", "Prize/Rewards/Blue", "Prize/Rewards/Yellow", "Prize/Rewards/Black"})
+    ASSERT_TRUE(Active(screen->GameObject(), path));
+  const Mean white = meanOf("Prize/Rewards/White/Picture");
+  const Mean blue = meanOf("Prize/Rewards/Blue/Picture");
+  const Mean yellow = meanOf("Prize/Rewards/Yellow/Picture");
+  const Mean black = meanOf("Prize/Rewards/Black/Picture");
+  EXPECT_GT(white.b, 150) << "the white sheet is not light";
+  EXPECT_GT(white.r, 150) << "the white sheet is not light";
+  EXPECT_GT(blue.b, blue.r + 60) << "the blue sheet is not blue";
+  EXPECT_GT(yellow.r, yellow.b + 80) << "the yellow sheet is not yellow";
+  EXPECT_GT(yellow.g, yellow.b + 80) << "the yellow sheet is not yellow";
+  EXPECT_LT(black.r + black.g + black.b, 200) << "the black sheet is not dark";
+}
+
 TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePickedBoosters) {
   Player()->Thrift()->SetFunds(20000);
   const int32_t funds = Player()->Funds();
