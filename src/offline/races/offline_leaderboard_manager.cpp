@@ -41,8 +41,8 @@ int32_t CurrentStockCarId(const Settings& settings) {
   return car ? car->CarId() : 0;
 }
 
-// Bots of the given ranks, each with a new id and the time the leaderboard events' rivals race
-// against.
+// Bots of the given ranks, each with a new id, a country (the one a bot of that rank has on the
+// car introduction's board) and the time the leaderboard events' rivals race against.
 Ptr<List<Ptr<wire::LeaderboardEntry>>> BotEntries(OfflineWorld& ids, int32_t firstRank,
                                                   int32_t lastRank) {
   auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
@@ -50,6 +50,7 @@ Ptr<List<Ptr<wire::LeaderboardEntry>>> BotEntries(OfflineWorld& ids, int32_t fir
     auto entry = New<wire::LeaderboardEntry>();
     entry->SetRank(rank);
     entry->SetName("Bot_" + std::to_string(rank));
+    entry->SetCountryId(1 + rank % 20);
     entry->SetUserId(ids.NextId());
     entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
     entries->Add(entry);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "../event_lobby_fixture.h"
 #include "platform/data_folders.h"
@@ -217,6 +218,10 @@ class LeaderboardScreensTest : public events::testing::EventLobbyTest {
     pages_->top->SetPlayer(Entry(playerRank, 60000, me - playerRank));
     pages_->near = Page(nearFrom, nearFrom + 6, me, playerRank);
     DependencyInjector::ReplaceComponent<LeaderboardManager>(pages_);
+    return OpenWeeklyBoard();
+  }
+  // The board opened from the briefing's button, once its rows have loaded.
+  LeaderboardWeeklyScreen* OpenWeeklyBoard() {
     auto* briefing = OpenWeeklyBriefing();
     if (!briefing) return nullptr;
     Click(briefing->_leaderboardButton->GameObject());
@@ -367,12 +372,9 @@ TEST_F(LeaderboardScreensTest, AFailedLoadClosesTheBoardAndLeavesTheBriefing) {
 }
 
 TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscape) {
-  auto* briefing = OpenWeeklyBriefing();
-  ASSERT_TRUE(briefing);
-  Click(briefing->_leaderboardButton->GameObject());
-  auto* board = UntilShown<LeaderboardWeeklyScreen>();
+  auto* board = OpenWeeklyBoard();
   ASSERT_TRUE(board);
-  ASSERT_TRUE(Until([&] { return !board->Loading(); }));
+  ASSERT_FALSE(board->Loading());
   ASSERT_EQ(board->ElementsCount(), 100);
   const auto& rows = board->Elements();
   // The podium's markers take their designed colours; the rest none.
@@ -446,15 +448,29 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardIsWalkedByKeysAndLeftByEscap
   EXPECT_FALSE(Ui().GetScreen<LeaderboardWeeklyScreen>());
 }
 
+// The offline weekly board's racers each stand beside their country's flag, as on the
+// car-introduction board, where every bot showed the globe of no country.
+TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardsRacersShowTheirCountrysFlags) {
+  auto* board = OpenWeeklyBoard();
+  ASSERT_TRUE(board);
+  ASSERT_FALSE(board->Loading());
+  ASSERT_GE(board->ElementsCount(), 10);
+  std::set<std::string> flags;
+  for (int i = 0; i < 10; ++i) {
+    const std::string& picture = board->Elements()[i]->flag->Picture();
+    EXPECT_EQ(picture.rfind("sprites/Flags/country_", 0), 0u) << picture;
+    EXPECT_NE(picture, "sprites/Flags/country_0") << "place " << i + 1;
+    flags.insert(picture);
+  }
+  EXPECT_GT(flags.size(), 5u);
+}
+
 // The prizes' strip shows the chosen range's card alone: the next range's card does not peek in
 // at the strip's edge, at the first range nor after another is chosen.
 TEST_F(LeaderboardScreensTest, ThePrizesStripShowsTheChosenRangesCardAlone) {
-  auto* briefing = OpenWeeklyBriefing();
-  ASSERT_TRUE(briefing);
-  Click(briefing->_leaderboardButton->GameObject());
-  auto* board = UntilShown<LeaderboardWeeklyScreen>();
+  auto* board = OpenWeeklyBoard();
   ASSERT_TRUE(board);
-  ASSERT_TRUE(Until([&] { return !board->Loading(); }));
+  ASSERT_FALSE(board->Loading());
   Click(board->_prizesButton->GameObject());
   LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
   ASSERT_TRUE(prizes->IsOpen());
