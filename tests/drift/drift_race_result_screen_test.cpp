@@ -109,8 +109,8 @@ TEST_F(DriftRaceResultScreenTest, EachPanelShowsItsCarsBandScoreFlagAndFrame) {
   EXPECT_EQ(me->score->Text(), "\u00AC1234");
   EXPECT_EQ(them->score->Text(), "\u00AC980");
   EXPECT_EQ(me->carName->Text(), "Model 7");
-  EXPECT_EQ(me->carRank->Text(), "<sprite name=\"gear\">612");
-  EXPECT_EQ(them->carRank->Text(), "<sprite name=\"gear\">598");
+  EXPECT_EQ(me->carRank->Text(), "<color=#F65C01><sprite name=\"gear\"></color>612");
+  EXPECT_EQ(them->carRank->Text(), "<color=#F65C01><sprite name=\"gear\"></color>598");
   ASSERT_TRUE(Active(me->carClass.get()) && Active(them->carClass.get()));
   EXPECT_EQ(me->carClass->Find("Label")->GetComponent<UiText>()->Text(), "B");
   EXPECT_EQ(me->carName->Color(), UiColor(0xFFFFFFFF));

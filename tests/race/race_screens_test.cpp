@@ -388,7 +388,7 @@ TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
   RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
   RaceResultOpponentInfo* them = screen->raceResultPlayersView->opponentResultInfo.get();
   EXPECT_EQ(me->teamName->Text(), "Dusk Union");
-  EXPECT_EQ(me->carRank->Text(), "<sprite name=\"gear\">612");
+  EXPECT_EQ(me->carRank->Text(), "<color=#F65C01><sprite name=\"gear\"></color>612");
   EXPECT_TRUE(me->carRank->GameObject()->ActiveSelf());
   ASSERT_TRUE(me->carClass->ActiveSelf());
   EXPECT_EQ(me->carClass->Find("Label")->GetComponent<UiText>()->Text(), "B");

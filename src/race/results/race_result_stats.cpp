@@ -574,7 +574,10 @@ void ShowCountryFlag(UiPicture* flag, const FullStatistics& stats) {
 void ShowCarRankAndClass(UiText* rank, SceneObject* badge, const PlayerCar* car) {
   if (rank) {
     rank->GameObject()->SetActive(car != nullptr);
-    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
+    // The gear in the deeper orange of its own, beside the figure in the rank's orange.
+    if (car)
+      rank->SetText("<color=#F65C01>" + std::string(UiFormat::CPR_ICON_SDF) + "</color>" +
+                    std::to_string(car->CarRank()));
   }
   if (badge) {
     badge->SetActive(car != nullptr);

@@ -653,7 +653,7 @@ TEST_F(RaceResultScreenControllerTest, EachBandShowsTheCarsClassAndRank) {
   ASSERT_TRUE(me->carRank) << "the player's band has no car rank";
   ASSERT_TRUE(me->carClass) << "the player's band has no class badge";
   ASSERT_TRUE(them->carRank && them->carClass) << "the opponent's band lacks the rank or class";
-  EXPECT_EQ(me->carRank->Text(), "<sprite name=\"gear\">612");
+  EXPECT_EQ(me->carRank->Text(), "<color=#F65C01><sprite name=\"gear\"></color>612");
   EXPECT_TRUE(me->carRank->GameObject()->ActiveInHierarchy());
   ASSERT_TRUE(me->carClass->ActiveInHierarchy());
   EXPECT_EQ(me->carClass->Find("Label")->GetComponent<UiText>()->Text(), "B");
