@@ -14,6 +14,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -209,6 +210,12 @@ void CarSelectInfo::ChangeCurrentCarName(const std::string& text) {
       car, text, {{this, [this, car] {
                      if (UiInputField* input = carNameInput.get(); input && playerCar_ == car)
                        input->SetText(car->VisualName());
+                     // The top bar names the current car; no other screen opening is needed
+                     // for it to take the new name.
+                     const Ptr<Profile>& profile = settings ? settings->Profile() : nullptr;
+                     if (uiManager && profile && profile->PlayerCars &&
+                         profile->PlayerCars->CurrentCar() == car)
+                       if (TopPanel* bar = uiManager->GetTopPanel()) bar->UpdateCarInfo(car);
                      OnCarNameChanged.Fire();
                    }}});
 }

@@ -422,9 +422,15 @@ Ptr<wire::UpgradeAttributes> OfflineGarageBuilders::CreateUpgradeAttributes(
     wire::UpgradeCategory category) {
   auto a = New<wire::UpgradeAttributes>();
   a->SetDefaultSchema(Upgrades::Schema_A);
+  // Every offline sale pays the default price (id 1). A blueprint with plus points is priced by
+  // its colour in the blueprint map; a plain one, like a fitted part, by the sale map's white key.
   auto sale = New<Map<wire::UpgradeBlueprintType, int32_t>>();
-  sale->Set(wire::UpgradeBlueprintType::WHITE, 1);
+  for (int32_t colour : BaseTypesExtensions::DeclaredValues<wire::UpgradeBlueprintType>())
+    sale->Set(static_cast<wire::UpgradeBlueprintType>(colour), 1);
   a->SetBlueprintSalePriceMap(sale);
+  auto plainSale = New<Map<wire::UpgradeBlueprintType, int32_t>>();
+  plainSale->Set(wire::UpgradeBlueprintType::WHITE, 1);
+  a->SetSalePriceMap(plainSale);
   for (const UnitGains& row : kUnitGains) {
     if (row.category != category) continue;
     if (row.power) a->SetPower(row.power);

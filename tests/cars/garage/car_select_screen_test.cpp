@@ -26,6 +26,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/restrictions/event_restrictions.h"
+#include "lobby/top_panel.h"
+#include "offline/garage/offline_car_purchase_manager.h"
 #include "player/catalogue/upgrades.h"
 #include "player/new_items.h"
 #include "player/player_cars.h"
@@ -170,6 +172,37 @@ TEST_F(CarSelectScreenTest, ATileFillsThePanelAndItsButtonSendsTheChoice) {
 // By keys alone: the first arrow shows the keys on the current car's tile, the arrows walk the
 // list, Return fills the panel with the car walked to, and its button by Return makes it the
 // current car.
+// A name the garage takes for the current car is the top bar's name of it at once, not from the
+// next screen on.
+TEST_F(CarSelectScreenTest, ARenamedCurrentCarIsNamedSoInTheTopBarAtOnce) {
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
+  CarSelectScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->carNameLabel);
+  const Ptr<PlayerCar> current = Cars().CurrentCar();
+  ASSERT_TRUE(current);
+  EXPECT_EQ(bar->carNameLabel->Text(), current->VisualName());
+  UiInputField* field = screen->carInfo->carNameInput.get();
+  ASSERT_TRUE(field && field->GameObject()->ActiveInHierarchy());
+  Click(field->GameObject());
+  Frames(2);
+  Frame({Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true)});
+  Tap(SDL_SCANCODE_A, SDLK_a);
+  Frame({Key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false)});
+  for (const char* c = "Red One"; *c; ++c) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = *c;
+    Frame({typed});
+  }
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(current->VisualName(), "Red One");
+  EXPECT_EQ(field->Text(), "Red One");
+  EXPECT_EQ(bar->carNameLabel->Text(), "Red One");
+}
+
 TEST_F(CarSelectScreenTest, TheKeysStartOnTheCurrentCarAndChooseAnotherByReturn) {
   CarSelectScreen* screen = Open();
   ASSERT_TRUE(screen);

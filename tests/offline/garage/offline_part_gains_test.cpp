@@ -18,10 +18,12 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/codec.h"
@@ -110,6 +112,26 @@ TEST_F(OfflinePartGainsTest, EachStandardPartChangesWhatItsSchemaGivesAndRacesIt
     }
     Fit(g.category, UpgradeUnit::UNIT_1, 0, 0);
   }
+}
+
+// The manage screen's SELL asks a plain blueprint's price of the sale map and a starred one's of
+// the blueprint map: offline, each pays the default price, never nothing.
+TEST_F(OfflinePartGainsTest, EveryBlueprintSellsToTheSystemForTheDefaultPrice) {
+  auto catalogue = PlayerCarUpgrades::StockCarOf(*Car());
+  ASSERT_TRUE(catalogue);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  for (UpgradeCategory category : {UpgradeCategory::ENGINE, UpgradeCategory::NITRO})
+    for (int32_t plus = 0; plus <= 3; ++plus) {
+      wire::UpgradeBlueprint bp;
+      bp.SetCategory(category);
+      bp.SetUnit(UpgradeUnit::UNIT_1);
+      bp.SetPlusPoints(plus);
+      auto price = plus < 1 ? Upgrade::GetUpgradeSalePrice(*settings, *catalogue, plus, category,
+                                                           UpgradeUnit::UNIT_1)
+                            : Upgrade::GetBlueprintSalePrice(*settings, *catalogue, bp);
+      ASSERT_TRUE(price);
+      EXPECT_EQ(price->Amount(), 1) << wire::EnumName(category) << " plus " << plus;
+    }
 }
 
 }  // namespace
