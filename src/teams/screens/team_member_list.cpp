@@ -65,6 +65,14 @@ Routine SettleAtTop(Ref<UiScrollRect> scroll) {
   if (scroll->vertical) scroll->SetEnabled(scroll->Range().y > 0);
 }
 
+// The display face draws "|" as a hairline, grey beside its bold figures; the label face draws
+// it as broad as they are, leaning with them.
+std::string WithBroadBar(std::string text) {
+  const size_t bar = text.find(" | ");
+  if (bar != std::string::npos) text.replace(bar + 1, 1, "<font=\"label\">|</font>");
+  return text;
+}
+
 }  // namespace
 
 namespace TeamMemberList {
@@ -178,7 +186,7 @@ void TeamMembersItemSubcontroller::RefreshView(bool userIsTeamLeader, int32_t wi
   TeamViews::SetActive(memberRetiredIconRoot.get(), retired);
   TeamViews::SetActive(memberWinLossLabel ? memberWinLossLabel->GameObject() : nullptr, !retired);
   if (UiText* label = memberWinLossLabel.get()) {
-    label->SetText(TeamMemberList::GetWinLossText(info));
+    label->SetText(WithBroadBar(TeamMemberList::GetWinLossText(info)));
     label->SetColor(TeamMemberList::GetWinLossTextColor(info, winsThreshold));
   }
   TeamViews::ShowClassLevel(memberCarClassLevelSprite.get(),

@@ -3,6 +3,7 @@
 // chat button opens the chat; a team name or line with markup is shown as typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "career/offline_lobby_fixture.h"
@@ -663,6 +664,55 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
 // rows inside the window and no further than the first and the last; a drag lets go without
 // opening a card, a click opens the clicked team's; and the keys, walking down to the last
 // team, keep the team they are on whole inside the window.
+// The bar between a member's wins and losses is drawn as broad as the figures' strokes, in
+// their white: a hairline reads grey beside them.
+TEST_F(TeamScreensTest, TheBarBetweenWinsAndLossesIsAsBroadAsTheFigures) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = WaitShown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  TeamMembersItemSubcontroller* line = nullptr;
+  ASSERT_TRUE(Until([&] {
+    for (auto* l : info->membersContent->GetComponentsInChildren<TeamMembersItemSubcontroller>())
+      if (l->GameObject()->ActiveInHierarchy() && l->memberWinLossLabel &&
+          l->memberWinLossLabel->GameObject()->ActiveInHierarchy())
+        line = l;
+    return line != nullptr;
+  }));
+  Frames(30);
+  const ui::Image picture = Render();
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect box = line->memberWinLossLabel->GameObject()->GetComponent<UiRect>()->WorldRect();
+  // "-- | --": rows through the dashes hold many white pixels, rows above and below them only
+  // the bar's.
+  std::vector<int> whiteInRow;
+  for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y) {
+    int white = 0;
+    for (int x = static_cast<int>(box.x0 * scale); x < static_cast<int>(box.x1 * scale); ++x) {
+      const uint32_t p = picture.At(x, y);
+      if (((p >> 24) & 0xFF) > 200 && ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200) ++white;
+    }
+    whiteInRow.push_back(white);
+  }
+  const int most = *std::max_element(whiteInRow.begin(), whiteInRow.end());
+  ASSERT_GT(most, 0) << "no white figures drawn";
+  int dashRows = 0, barRows = 0, barWidth = 0;
+  for (int white : whiteInRow) {
+    if (white >= most / 2) {
+      ++dashRows;
+    } else if (white > 0) {
+      ++barRows;
+      barWidth = std::max(barWidth, white);
+    }
+  }
+  ASSERT_GT(dashRows, 0);
+  EXPECT_GT(barRows, dashRows) << "the bar stands taller than the dashes";
+  // A dash is as thick as the figures' strokes; the bar is as broad.
+  EXPECT_GE(barWidth * 4, dashRows * 3)
+      << "bar " << barWidth << " px, dashes " << dashRows << " px thick";
+}
+
 TEST_F(TeamScreensTest, TheTeamsListScrollsByWheelDragAndKeysAndAClickOpensTheTeamClicked) {
   SearchTeamController* search = OpenSearch();
   ASSERT_NE(search, nullptr);
