@@ -14,11 +14,12 @@ Every member of a registered team holds the team tournament on each car that sui
 (the car sync's events), with TEAM_RACES races a day against the rivals of TEAM_RIVALS, racers
 of other teams (RIVAL_TEAMS): a race
 prepare (RACE_PREPARE) offers them with the races already run and what each race pays (a win's
-team points, in its signed race cache), a race start (RACE_START) the
+prize and team points, in its signed race cache), a race start (RACE_START) the
 next rival's recorded run of the time "tournament time MILLIS" set (default
 TEAM_OPPONENT_MILLIS), and a race end (RACE_END) judges the player's time against it: a win
-brings TEAM_POINTS_WIN team points, a loss TEAM_POINTS_LOSS, both counted in the team's
-standing of the event (TEAM_EVENTS_LEADERBOARD). After the last race of the day the event is
+brings TEAM_RACE_FUNDS (and the team level's passive bonus on them, `team_money`) and
+TEAM_POINTS_WIN team points, a loss TEAM_POINTS_LOSS and no money, the points counted in the
+team's standing of the event (TEAM_EVENTS_LEADERBOARD). After the last race of the day the event is
 completed. "tournament register TEAM EVENT" registers another team as its members would,
 for one of TEAM_EVENTS only; "tournament raced USER RESULTS" runs the player's races of the day on another device, each W of
 RESULTS a win and each L a loss.
@@ -62,6 +63,8 @@ TEAM_RACES = 10
 TEAM_WINS_THRESHOLD = 4
 TEAM_POINTS_WIN = 25
 TEAM_POINTS_LOSS = 5
+# The prize of a won race, before the team's passive bonus.
+TEAM_RACE_FUNDS = 150
 TEAM_OPPONENT_MILLIS = 13500
 # The rivals of a day, in race order: name and catalogue car.
 # The day's rivals: each a racer of another team, in a catalogue car.
@@ -395,10 +398,17 @@ class TeamEventOperations:
         _, key, _ = self.team_event_of(run["event"])
         standing = self.state.team_events.setdefault(key, {})
         standing[team_id] = standing.get(team_id, 0) + points
+        funds = TEAM_RACE_FUNDS if win else 0
+        team_fields, team_money = self.team_money(user_id, funds) if win else ({}, 0)
+        if win:
+            user = self.state.users[user_id]
+            self.give(user, funds=funds + team_money)
+            self.changed(user)
         self.events_changed()
         self.state.save()
         return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
-                      awards=r.make("RaceAwards", teamPoints=points),
+                      awards=r.make("RaceAwards", teamPoints=points, originalFunds=funds,
+                                    totalFunds=funds + team_money, **team_fields),
                       profile=self.profile_of(user_id),
                       syncDetails=self.sync_details(user_id, car))
 

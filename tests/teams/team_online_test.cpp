@@ -26,6 +26,10 @@
 #include "wire/EventType.h"
 #include "wire/Opponent.h"
 #include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceEndResponse.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
@@ -376,6 +380,56 @@ TEST(TeamOnlineTest, ARunningDaysStandingsHoldTheRegisteredTeamsBeforeTheyScore)
       for (const auto& entry : *event->Teams())
         if (entry && entry->Team()) names.push_back(entry->Team()->Name());
   EXPECT_EQ(names, std::vector<std::string>{"Harbour Owls"});
+}
+
+// A tournament race pays what the rival cards promise: a win brings the race's prize, which
+// the answer's profile holds, a loss brings no money.
+TEST(TeamOnlineTest, AWonTournamentRacePaysItsPrizeAndALostOneNothing) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device player{server, dir.path};
+  Ptr<PlayerCar> car = RegisteredForTheDay(server, player, owner);
+  ASSERT_TRUE(car);
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  bool synced = false;
+  events->LoadEventsForCurrentCar({{Keep{owner}, [&] { synced = true; }}});
+  ASSERT_TRUE(player.Pump([&] { return synced; }));
+  Ptr<GameEvent> day = car->FindEventByType(wire::EventType::TEAM_TOURNAMENT);
+  ASSERT_TRUE(day);
+  // One race of the day in `millis` (the rival's run takes 13.5 s); its end answer.
+  auto race = [&](int32_t millis) -> Ptr<wire::RaceEndResponse> {
+    bool prepared = false, started = false, ended = false, refused = false;
+    events->GameEventPrepare(car, day->Id(), {{Keep{owner}, [&] { prepared = true; }}},
+                             {{Keep{owner}, [&](std::exception_ptr) { refused = true; }}});
+    if (!player.Pump([&] { return prepared || refused; }) || refused) return nullptr;
+    Ptr<GameEvent> event = car->GetGameEvent(day->Id());
+    events->StartRace(event, {{Keep{owner}, [&] { started = true; }}},
+                      {{Keep{owner}, [&] { refused = true; }}});
+    if (!player.Pump([&] { return started || refused; }) || refused) return nullptr;
+    auto details = New<wire::RaceDetails>();
+    details->SetRaceTime(millis);
+    events->EndRace(event, details, {{Keep{owner}, [&] { ended = true; }}},
+                    {{Keep{owner}, [&] { refused = true; }}});
+    if (!player.Pump([&] { return ended || refused; }) || refused) return nullptr;
+    return event->RaceEndResponse();
+  };
+  Ptr<wire::RaceEndResponse> lost = race(20000);
+  ASSERT_TRUE(lost && lost->Awards() && lost->Profile());
+  EXPECT_FALSE(lost->Win());
+  EXPECT_EQ(lost->Awards()->OriginalFunds(), 0);
+  EXPECT_EQ(lost->Awards()->TotalFunds(), 0);
+  const int32_t before = lost->Profile()->Funds();
+
+  Ptr<wire::RaceEndResponse> won = race(11000);
+  ASSERT_TRUE(won && won->Awards() && won->Profile());
+  EXPECT_TRUE(won->Win());
+  EXPECT_GT(won->Awards()->OriginalFunds(), 0) << "a won race paid no prize";
+  // The team's level adds its passive share, none at a new team's rating, and says so.
+  EXPECT_TRUE(won->Awards()->HasBonusFundsTeam());
+  EXPECT_EQ(won->Awards()->TotalFunds(),
+            won->Awards()->OriginalFunds() + won->Awards()->BonusFundsTeam());
+  EXPECT_EQ(won->Profile()->Funds(), before + won->Awards()->TotalFunds());
 }
 
 }  // namespace

@@ -536,7 +536,9 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
       Tint(teamBonusCount, kWhite);
       RecordRowCash(teamBonusRoot.get(), awards->BonusFundsTeam());
     } else if (InTeam(settings_)) {
-      Write(teamBonusCount, "0");
+      // The team paid nothing this time: no cash, marked as every other row's amount is.
+      Write(teamBonusCount, CashAmount(0));
+      Tint(teamBonusCount, kWhite);
     } else {
       int percent = 0;
       if (TeamBonusEstimate(percent)) {

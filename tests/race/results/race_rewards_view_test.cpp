@@ -272,6 +272,23 @@ TEST_F(RaceRewardsViewTest, TheTeamEstimateShowsOnlyWhenATeamWouldHaveAddedSomet
       << view->teamBonusCount->Text();
 }
 
+// A member of a team whose win brought no team bonus reads no cash on the team row, with the
+// cash mark every other row carries, on either kind of award.
+TEST_F(RaceRewardsViewTest, AMembersWinWithoutATeamBonusShowsNoCashWithItsMark) {
+  UnlockTeam();
+  SetBronzeOnePassiveBonus(10);
+  profile->Thrift()->SetTeamId(5);
+  auto stats = New<FullPlayerStatistics>();
+  stats->Winner = true;
+  stats->Awards = New<wire::RaceAwards>();
+  stats->Awards->SetOriginalFunds(150);
+  stats->Awards->SetTotalFunds(150);
+  view->SetDeprecatedPrizes(*stats, true, 0);
+  EXPECT_TRUE(Active(view->teamBonusRoot));
+  EXPECT_EQ(view->teamBonusCount->Text(), Cash(0));
+  EXPECT_EQ(view->TotalFunds(), 150);
+}
+
 // The estimate is the team's whole percentage of the prize, rounded up only when it has a
 // fraction: 7 % of 100 is 7 (as a binary fraction 0.07 x 100 lies just above 7), and a share
 // above 100 % adds its whole part above the prize to the total in both the row and the sum.
