@@ -19,6 +19,8 @@
 #include "realtime/modes/rtm_select_screen.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_screen.h"
+#include "teams/screens/team_logo_library.h"
+#include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/widgets/timer.h"
 #include "wire/Opponent.h"
@@ -33,6 +35,11 @@
 #include "wire/RealtimeRace.h"
 #include "wire/SimpleRealtimeBetResponse.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamStyle.h"
+#include "wire/TeamType.h"
 
 namespace {
 
@@ -166,6 +173,16 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   const int64_t rival = Saves()->Profile()->Id();
   const std::string rivalName = Saves()->Profile()->Username();
   const int32_t rivalCar = Saves()->Cars()->Item(3)->Id();
+  // The rival races for a team: the match names it, as the result's card shows it.
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinCarPotentialRank(0);
+  Ptr<wire::Team> founded;
+  auto founder = New<Object>();
+  DependencyInjector::Resolve<TeamsManager>()->CreateTeam(
+      Saves()->Profile().get(), "Harbour Owls", "", wire::TeamType::OPEN, wire::TeamStyle::FUN,
+      restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
+      {{Keep{founder}, [&](Ptr<wire::Team> team) { founded = team; }}});
+  ASSERT_TRUE(Await([&] { return founded != nullptr; }));
   Quit();
   StartPlayer(1, true);
   ASSERT_FALSE(HasFatalFailure());
@@ -201,6 +218,7 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   ASSERT_TRUE(opponent && opponent->OpponentCar());
   EXPECT_EQ(opponent->OpponentCar()->CarId(), rivalCar);
   EXPECT_EQ(opponent->Opponent()->Name(), rivalName);
+  EXPECT_EQ(OpponentGameWrapper(opponent).OpponentTeamName, "Harbour Owls");
   EXPECT_FALSE(Match()->Race()->Host()) << "the rival searched first and hosts";
 
   // The rival's game is gone before the bets: their turn is the first, and once it is past its

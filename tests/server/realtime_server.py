@@ -305,9 +305,9 @@ class RealtimeOperations:
         return {} if held == event.lastModified else {"driftRealtime": event}
 
     def opponent_game(self, kind, user):
-        """The other player as the search shows them: their name and the car they race, the
-        current car of their garage with its installed upgrades and gearbox (a player without
-        a car yet shows the catalogue's first car)."""
+        """The other player as the search shows them: their name, their team and the car they
+        race, the current car of their garage with its installed upgrades and gearbox (a player
+        without a car yet shows the catalogue's first car)."""
         r = self.server_.records
         owner = self.state.users.get(user, {})
         cars = owner.get("cars", [])
@@ -315,7 +315,12 @@ class RealtimeOperations:
         car = self.catalogue_car(own["carId"] if own else OPPONENT_CAR, 1)
         details = (self.race_details(own) if own else None) or car.details
         name = owner.get("account", {}).get("username", "player%d" % user)
-        opponent = r.make("Opponent", id=user, name=name, racerRating=1000)
+        # A member of a team races under its name, as the result's card shows it.
+        team_id = self.team_of(user)
+        team = self.state.teams[team_id] if team_id is not None else None
+        in_team = {"teamId": team_id, "teamName": team["name"],
+                   **({"teamLogo": team["logo"]} if team.get("logo") else {})} if team else {}
+        opponent = r.make("Opponent", id=user, name=name, racerRating=1000, **in_team)
         opponent_car = r.make("OpponentCar", carId=car.id, name=car.model, details=details,
                               playerCarId=own["id"] if own else 0)
         if kind == "drag":
