@@ -205,7 +205,10 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   Frames(120);
   EXPECT_EQ(Sent(kSearch), left) << "the search went on behind the closed screen";
 
-  // The rival searches now: the match names them and the car of their garage.
+  // The rival searches now: the match names them and the car of their garage. Its turns last
+  // what the server sets, which the statuses carry.
+  EXPECT_FALSE(server_->Control("bet_turn 0")["ok"]);
+  ASSERT_TRUE(server_->Control("bet_turn 20")["ok"]);
   ASSERT_TRUE(server_->Control("rival " + std::to_string(rival))["ok"]);
   RTMSelectScreen* select = Ui().GetScreen<RTMSelectScreen>();
   ASSERT_TRUE(select);
@@ -237,6 +240,7 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   };
   ASSERT_TRUE(ask());
   EXPECT_EQ(status->State(), wire::RealtimeBetState::OPPONENT_TURN);
+  EXPECT_EQ(status->TimeoutDuration(), 20);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   while (status && status->State() == wire::RealtimeBetState::OPPONENT_TURN &&
          std::chrono::steady_clock::now() < until) {

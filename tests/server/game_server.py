@@ -86,6 +86,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                player who searches there is paired with them, and is shown
                                their name and their current car; a player whose game stops
                                asking leaves the queue within WAITING_SECONDS
+    bet_turn SECONDS           each turn of a live bet exchange matched from now on lasts
+                               SECONDS (1 to 600; default BET_TURN_SECONDS)
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
@@ -3783,6 +3785,13 @@ class Control(socketserver.StreamRequestHandler):
                         reply = {"ok": False, "error": "no such player or mode"}
                     else:
                         realtime_server.wait_as_rival(st, kind, int(rest[0]))
+                elif cmd == "bet_turn":
+                    # "bet_turn SECONDS": the length of each turn of the next bet exchanges.
+                    seconds = int(rest[0]) if rest and rest[0].isdigit() else 0
+                    if not 1 <= seconds <= 600:
+                        reply = {"ok": False, "error": "a turn lasts 1 to 600 seconds"}
+                    else:
+                        realtime_server.set_bet_turn(st, seconds)
                 elif cmd == "quit":
                     game.stop()
                 else:

@@ -162,8 +162,9 @@ class RecordPairs:
 
 
 class Match:
-    def __init__(self, kind, token, host, guest):
+    def __init__(self, kind, token, host, guest, turn_seconds=BET_TURN_SECONDS):
         self.kind = kind
+        self.turn_seconds = turn_seconds  # the length of each turn of its bet exchange
         self.token = token
         self.players = [host, guest]
         self.fetched = set()          # players whose search has had the match
@@ -177,7 +178,7 @@ class Match:
         self.acted = set()
         self.raises = 0
         self.folded = None
-        self.turn_ends = time.time() + BET_TURN_SECONDS
+        self.turn_ends = time.time() + turn_seconds
         self.charged = False          # the stakes went into the bank (or a fold paid them)
         self.paid = set()             # players whose race result paid their share of the bank
         self.void = False             # a player never started the race: every stake went back
@@ -193,6 +194,11 @@ def matches_of(st):
         st.realtime = {"waiting": {}, "matches": {}, "current": {}, "leagues": {},
                        "league_start": int(time.time()) - 3600}
     return st.realtime
+
+
+def set_bet_turn(st, seconds):
+    """Each turn of the bet exchanges of the matches made from now on lasts `seconds`."""
+    matches_of(st)["bet_turn"] = seconds
 
 
 def wait_as_rival(st, kind, user):
@@ -381,7 +387,7 @@ class RealtimeOperations:
                 # given up its search and is nobody's opponent any more.
                 if waiting is not None and waiting != user and now - asked <= WAITING_SECONDS:
                     token = os.urandom(TOKEN_BYTES).hex()
-                    m = Match(kind, token, waiting, user)
+                    m = Match(kind, token, waiting, user, rt.get("bet_turn", BET_TURN_SECONDS))
                     rt["matches"][token] = m
                     rt["current"][(kind, waiting)] = token
                     rt["current"][(kind, user)] = token
@@ -460,7 +466,7 @@ class RealtimeOperations:
         due = m.stake[other] - m.stake[user]
         calls = {"betCall": cash(due)} if due > 0 else {}
         return r.make("RealtimeBetStatus", state=state, timeout=int(m.turn_ends),
-                      timeoutDuration=BET_TURN_SECONDS, bank=cash(bank),
+                      timeoutDuration=m.turn_seconds, bank=cash(bank),
                       bankFee=cash(bank // 10), playerTotalBet=cash(m.stake[user]),
                       playerLastBet=cash(m.stake[user]), opponentTotalBet=cash(m.stake[other]),
                       opponentLastBet=cash(m.stake[other]), betRaise=cash(RAISE),
@@ -499,7 +505,7 @@ class RealtimeOperations:
                                   betStatus=self.bet_status(m, user))
                 m.acted.add(user)
                 m.turn = other
-                m.turn_ends = time.time() + BET_TURN_SECONDS
+                m.turn_ends = time.time() + m.turn_seconds
                 self.settle_stakes(m)
             return r.make("SimpleRealtimeBetResponse", betStatus=self.bet_status(m, user),
                           profile=self.profile_of(user))
@@ -517,7 +523,7 @@ class RealtimeOperations:
             m.stake[late] = m.stake[other]
             m.acted.add(late)
             m.turn = other
-            m.turn_ends = time.time() + BET_TURN_SECONDS
+            m.turn_ends = time.time() + m.turn_seconds
         self.settle_stakes(m)
 
     def pay_funds(self, user, funds):
