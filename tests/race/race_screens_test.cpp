@@ -43,6 +43,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
+#include "stock_player_car.h"
 #include "ui/animation/tweens.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
@@ -344,19 +345,11 @@ TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
   ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen);
-  auto stock = New<wire::Car>();
-  stock->SetId(7);
-  stock->SetCls(wire::CarClass::MODERN_SPORTS);
-  auto cars = New<Cars>();
-  cars->AddCar(New<Cars::Car>(stock));
-  auto record = New<wire::PlayerCar>();
-  record->SetCarId(7);
   auto stats = New<FullPlayerStatistics>();
   stats->Time = 10.482f;
   stats->Winner = true;
   stats->TeamName = "Dusk Union";
-  stats->PlayerCar = New<PlayerCar>(record, cars);
-  stats->PlayerCar->SetCarRank(612);
+  stats->PlayerCar = StockPlayerCar(7, wire::CarClass::MODERN_SPORTS, 612);
   // Six items won, three of them one stack: one row counts them all, instead of a row each.
   auto award = New<wire::PrizeAwardResult>();
   award->SetCollectedPrize(New<wire::Prize>());

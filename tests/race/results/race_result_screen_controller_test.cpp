@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../stock_player_car.h"
 #include "engine/ui/ui_graphic.h"
 #include "race/rules/distance_utils.h"
 
@@ -635,15 +636,7 @@ TEST_F(RaceResultScreenControllerTest, PanelsShowTheCarsAndEachPortraitThatLoade
 // Each panel's car band carries its car's class badge before the name and its rank after it,
 // as the newer result's cards do; a racer without a car shows neither.
 TEST_F(RaceResultScreenControllerTest, EachBandShowsTheCarsClassAndRank) {
-  auto stock = New<wire::Car>();
-  stock->SetId(7);
-  stock->SetCls(wire::CarClass::MODERN_SPORTS);
-  auto cars = New<Cars>();
-  cars->AddCar(New<Cars::Car>(stock));
-  auto record = New<wire::PlayerCar>();
-  record->SetCarId(7);
-  player->PlayerCar = New<PlayerCar>(record, cars);
-  player->PlayerCar->SetCarRank(612);
+  player->PlayerCar = race_testing::StockPlayerCar(7, wire::CarClass::MODERN_SPORTS, 612);
   player->Winner = true;
   player->Time = 10.482f;
   opponent->Time = 10.917f;
