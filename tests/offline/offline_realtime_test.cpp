@@ -184,6 +184,9 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   EXPECT_EQ(end->Result()->Awards()->Bet()->Cash(), -180);
   EXPECT_EQ(end->Result()->Awards()->Bet()->Gold(), 0);
   EXPECT_FALSE(end->Result()->Awards()->BetBankFee());
+  // The result's total is what the wallet moved by since before the bets: the lost stake.
+  EXPECT_EQ(end->Result()->Awards()->TotalFunds(), -180);
+  EXPECT_EQ(end->Result()->Awards()->OriginalFunds(), 0);
   EXPECT_EQ(profile->Funds(), 320);
   EXPECT_EQ(profile->PremiumFunds(), 10);
 }

@@ -350,6 +350,10 @@ void OfflineDragRealtimeGameManager::Settle(
   } else {
     awards->SetBet(Bet(-stake->Cash(), -stake->Gold()));
   }
+  // The total is the cash the wallet moved by since before the bets, as the result's rows add
+  // up: nothing for a win or a draw, the lost stake for a loss.
+  awards->SetOriginalFunds(0);
+  awards->SetTotalFunds(backCash - stake->Cash());
   result.SetAwards(awards);
   const Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
   if (!profile) return;

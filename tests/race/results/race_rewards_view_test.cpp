@@ -442,6 +442,9 @@ TEST_F(RaceRewardsViewTest, TheRealTimeStakeShowsItsCaptionCashAndGold) {
   EXPECT_TRUE(Active(view->rtmPrizeRoot));
   EXPECT_EQ(view->rtmBetPrizeLabel->Text(), "Stake lost");
   EXPECT_EQ(view->GetRowCash(view->rtmPrizeRoot.get()), -50);
+  // The total is the award's own, the lost stake with it.
+  EXPECT_EQ(view->TotalFunds(), -50);
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(-50));
   EXPECT_TRUE(view->totalGoldCount->GameObject()->ActiveSelf());
   // Without a bet the stake row goes.
   stats->Awards = New<wire::RaceAwards>();
