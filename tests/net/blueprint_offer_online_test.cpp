@@ -62,25 +62,6 @@ class BlueprintOfferOnlineTest : public net::testing::OnlineScreensTest {
     screen->Init(offer);
     return Await([&] { return screen->Shown() && Ui().IsInputEnabled(); }) ? screen : nullptr;
   }
-  // The engine's install screen from the garage's categories, settled; null when it never came.
-  UpgradesScreenController* OpenEngine() {
-    UpgradeCategoriesScreen::LoadInGarage();
-    UpgradeCategoriesScreen* categories = nullptr;
-    if (!Await([&] {
-          categories = Ui().GetScreen<UpgradeCategoriesScreen>();
-          return categories && categories->Shown() && Ui().IsInputEnabled() &&
-                 !Ui().IsLoadingShown();
-        }))
-      return nullptr;
-    Press(categories->GameObject()->Find("Categories/ENGINE"));
-    UpgradesScreenController* screen = nullptr;
-    Await([&] {
-      screen = Ui().GetScreen<UpgradesScreenController>();
-      return screen && screen->Shown() && Ui().ActiveScreen() == screen && !screen->Busy() &&
-             Ui().IsInputEnabled();
-    });
-    return screen;
-  }
   // A new player with a first car, 100 premium funds and the deals on, in the lobby.
   void NewPlayerWithDeals() {
     Register();

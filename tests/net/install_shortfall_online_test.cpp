@@ -22,24 +22,6 @@ namespace {
 
 class InstallShortfallOnlineTest : public net::testing::OnlineScreensTest {
  protected:
-  UpgradesScreenController* OpenEngine() {
-    UpgradeCategoriesScreen::LoadInGarage();
-    UpgradeCategoriesScreen* categories = nullptr;
-    if (!Await([&] {
-          categories = Ui().GetScreen<UpgradeCategoriesScreen>();
-          return categories && categories->Shown() && Ui().IsInputEnabled() &&
-                 !Ui().IsLoadingShown();
-        }))
-      return nullptr;
-    Press(categories->GameObject()->Find("Categories/ENGINE"));
-    UpgradesScreenController* screen = nullptr;
-    Await([&] {
-      screen = Ui().GetScreen<UpgradesScreenController>();
-      return screen && screen->Shown() && Ui().ActiveScreen() == screen && !screen->Busy() &&
-             Ui().IsInputEnabled();
-    });
-    return screen;
-  }
   // The popup that offers the shortfall, shown and taking input, or null.
   NotEnoughFundsAndConsumablesScreen* Offer() {
     NotEnoughFundsAndConsumablesScreen* popup = nullptr;

@@ -35,6 +35,8 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/scene_name.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
 #include "wire/NetworkConfig.h"
@@ -59,6 +61,26 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
     // The deployment names the server just stopped: later tests must not find it set.
     platform::SetCurrentDeployment(std::nullopt);
     UiScreensTest::TearDown();
+  }
+
+  // The engine's install screen from the garage's categories, settled; null when it never came.
+  UpgradesScreenController* OpenEngine() {
+    UpgradeCategoriesScreen::LoadInGarage();
+    UpgradeCategoriesScreen* categories = nullptr;
+    if (!Await([&] {
+          categories = Ui().GetScreen<UpgradeCategoriesScreen>();
+          return categories && categories->Shown() && Ui().IsInputEnabled() &&
+                 !Ui().IsLoadingShown();
+        }))
+      return nullptr;
+    Press(categories->GameObject()->Find("Categories/ENGINE"));
+    UpgradesScreenController* screen = nullptr;
+    Await([&] {
+      screen = Ui().GetScreen<UpgradesScreenController>();
+      return screen && screen->Shown() && Ui().ActiveScreen() == screen && !screen->Busy() &&
+             Ui().IsInputEnabled();
+    });
+    return screen;
   }
 
   // A new install: an empty data folder, the server's deployment, the first scene. With
