@@ -10,10 +10,14 @@
 //
 // A delegate is an immutable list of handlers in subscription order; subscribing makes a new
 // list, so a handler may subscribe, unsubscribe or fire the same delegate while it runs
-// without affecting the call in progress. Fire skips, with a warning, a handler whose owner
-// was freed or destroyed; an exception of a handler reaches the caller of Fire.
+// without affecting the call in progress. Fire skips a handler whose owner was freed or
+// destroyed: with a warning while it is still subscribed (its owner went without
+// unsubscribing), silently when it was unsubscribed during the call (a screen that an earlier
+// handler closed, and that let go of the event as it closed). An exception of a handler
+// reaches the caller of Fire.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -44,6 +48,8 @@ struct Keep {
 namespace detail {
 // Writes the warning about a skipped handler.
 void WarnSkippedHandler(bool owner_destroyed, const char* where, const Object* owner);
+// A new handler's id, never 0.
+uint64_t NextHandlerId() noexcept;
 std::string TypeNameOf(const Object* owner);
 }  // namespace detail
 
@@ -111,7 +117,8 @@ class Delegate<R(A...)> {
     }
 
     Handler(const Handler& o)
-        : call_(o.call_),
+        : id_(o.id_),
+          call_(o.call_),
           weak_(o.weak_),
           keep_(o.keep_),
           where_(o.where_),
@@ -120,13 +127,15 @@ class Delegate<R(A...)> {
       if (weak_) weak_->Retain();
     }
     Handler(Handler&& o) noexcept
-        : call_(std::move(o.call_)),
+        : id_(o.id_),
+          call_(std::move(o.call_)),
           weak_(std::exchange(o.weak_, nullptr)),
           keep_(std::move(o.keep_)),
           where_(o.where_),
           method_id_{o.method_id_[0], o.method_id_[1]},
           has_owner_(o.has_owner_) {}
     Handler& operator=(Handler o) noexcept {
+      std::swap(id_, o.id_);
       std::swap(call_, o.call_);
       std::swap(weak_, o.weak_);
       std::swap(keep_, o.keep_);
@@ -153,6 +162,8 @@ class Delegate<R(A...)> {
              std::memcmp(method_id_, o.method_id_, sizeof(method_id_)) == 0 &&
              (method_id_[0] | method_id_[1]) != 0;
     }
+    // The subscription this handler is, shared by its copies in later lists.
+    uint64_t Id() const noexcept { return id_; }
     R Call(A... args) const { return call_(LiveOwner(), std::forward<A>(args)...); }
     // Logs why Fire passes this handler by.
     void WarnSkipped() const {
@@ -169,6 +180,7 @@ class Delegate<R(A...)> {
     }
     void SetOwner(const Object* owner) { SetOwner(const_cast<Object*>(owner)); }
 
+    uint64_t id_ = detail::NextHandlerId();
     std::function<R(Object*, A...)> call_;
     detail::WeakBlock* weak_ = nullptr;
     Ptr<Object> keep_;
@@ -222,7 +234,7 @@ class Delegate<R(A...)> {
     if constexpr (std::is_void_v<R>) {
       for (const Handler& h : *snapshot) {
         if (!h.IsSafe()) {
-          h.WarnSkipped();
+          WarnIfStillSubscribed(h);
           continue;
         }
         h.Call(args...);
@@ -231,7 +243,7 @@ class Delegate<R(A...)> {
       R result{};
       for (const Handler& h : *snapshot) {
         if (!h.IsSafe()) {
-          h.WarnSkipped();
+          WarnIfStillSubscribed(h);
           continue;
         }
         result = h.Call(args...);
@@ -260,6 +272,17 @@ class Delegate<R(A...)> {
  private:
   static R Default() {
     if constexpr (!std::is_void_v<R>) return R{};
+  }
+  // A skipped handler that is still in the current list is one whose owner went without
+  // unsubscribing; one that a handler before it unsubscribed is no fault.
+  void WarnIfStillSubscribed(const Handler& h) const {
+    if (!list_) return;
+    for (const Handler& current : *list_) {
+      if (current.Id() == h.Id()) {
+        h.WarnSkipped();
+        return;
+      }
+    }
   }
   std::shared_ptr<const std::vector<Handler>> list_;
 };

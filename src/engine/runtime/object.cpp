@@ -1,5 +1,7 @@
 #include "engine/runtime/object.h"
 
+#include <atomic>
+
 #include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/log_sink.h"
@@ -66,6 +68,11 @@ void AfterNew(Object* object) {
 
 std::string TypeNameOf(const Object* owner) {
   return owner ? std::string(owner->Type().FullName()) : std::string("<freed>");
+}
+
+uint64_t NextHandlerId() noexcept {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void WarnSkippedHandler(bool had_owner, const char* where, const Object* owner) {

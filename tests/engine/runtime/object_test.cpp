@@ -140,6 +140,32 @@ TEST(Delegate, SnapshotAndRemovalDuringFire) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "a"}));
 }
 
+// A listener that unsubscribes as it goes (a screen closed by an earlier handler of the same
+// event) did nothing wrong: it is passed by without a word. One that went while still
+// subscribed is the misuse the warning is for.
+TEST(Delegate, AHandlerUnsubscribedAndGoneDuringFireIsSkippedWithoutAWarning) {
+  std::vector<std::string> calls;
+  auto a = New<Listener>(&calls, "a");
+  auto b = New<Listener>(&calls, "b");
+  auto c = New<Listener>(&calls, "c");
+  auto closer = New<Listener>(&calls, "closer");
+  Event<int> ev;
+  ev += {closer.get(), [&](int) {
+           calls.push_back("closer");
+           ev.RemoveOwner(b.get());
+           b = nullptr;
+           c = nullptr;
+         }};
+  ev += {b.get(), &Listener::On};
+  ev += {c.get(), &Listener::On};
+  ev += {a.get(), &Listener::On};
+  LogCapture log;
+  ev.Fire(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"closer", "a"}));
+  ASSERT_EQ(log.lines.size(), 1u) << "only the handler left subscribed is warned about";
+  EXPECT_NE(log.lines[0].second.find("Delegate target was destroyed"), std::string::npos);
+}
+
 TEST(Delegate, ResultIsTheLastCalledHandlers) {
   Func<bool()> f;
   EXPECT_FALSE(f.Fire());
