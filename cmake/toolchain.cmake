@@ -8,9 +8,16 @@ find_program(CCACHE ccache)
 if(CCACHE)
   # base_dir makes paths relative so that two checkouts share hits.
   get_filename_component(STREVO_CCACHE_BASE "${CMAKE_SOURCE_DIR}/.." ABSOLUTE)
+  # A header's time stamps are left out of the check only for a build on precompiled headers,
+  # whose freshly written header would otherwise never be cached. Without that check a header
+  # saved while a compile reads it stores the object built on the old text under the new
+  # text's hash, and every later build of that text gets the stale object.
+  set(sloppiness pch_defines,time_macros)
+  if(NOT DEFINED STREVO_PCH OR STREVO_PCH)
+    string(APPEND sloppiness ,include_file_mtime,include_file_ctime)
+  endif()
   list(APPEND launcher /usr/bin/env CCACHE_BASEDIR=${STREVO_CCACHE_BASE}
-       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-       CCACHE_NOHASHDIR=1 ${CCACHE})
+       CCACHE_SLOPPINESS=${sloppiness} CCACHE_NOHASHDIR=1 ${CCACHE})
 endif()
 set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
