@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/device/system_tools.h"
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
@@ -372,6 +373,34 @@ TEST_F(FortuneWheelScreenTest, AnUnknownCarOrTypeShowsAPlainPrizeWithItsAmount) 
   }
   EXPECT_EQ(TextOf(screen->premiumRewards[0]->countOrModel), "1");
   EXPECT_EQ(TextOf(screen->premiumRewards[1]->countOrModel), "4");
+}
+
+// The coin and the crown carry the look's gold themselves: tinted gold again they would read
+// as the rank's orange beside the gold amount.
+TEST_F(FortuneWheelScreenTest, GoldAndVipSlotsDrawTheirPicturesInTheirOwnGold) {
+  auto gold = New<wire::Prize>();
+  gold->SetPremiumFunds(10);
+  auto vip = New<wire::Prize>();
+  vip->SetVipPoints(50);
+  (*config->PrizesForPremium())[0] = SlotOf(gold);
+  (*config->PrizesForPremium())[1] = SlotOf(vip);
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  auto slot = [&](int32_t index) -> FortuneWheelRewardController* {
+    for (const auto& view : screen->premiumRewards)
+      if (view->SlotIndex() == index) return view.get();
+    return nullptr;
+  };
+  for (int32_t i : {0, 1}) {
+    ASSERT_NE(slot(i), nullptr) << i;
+    EXPECT_EQ(static_cast<uint32_t>(slot(i)->image->Color()), 0xFFFFFFFFu) << i;
+  }
+  EXPECT_NE(slot(0)->image->picture.find("Reward-Gold"), std::string::npos);
+  EXPECT_EQ(TextOf(slot(0)->moneyOrBrand), Format(UiFormat::PRICE_FORMAT, 10));
+  EXPECT_EQ(static_cast<uint32_t>(slot(0)->moneyOrBrand->Color()),
+            static_cast<uint32_t>(UiFormat::GOLD_COLOR));
+  EXPECT_NE(slot(1)->image->picture.find("Vip_small"), std::string::npos);
+  EXPECT_EQ(TextOf(slot(1)->countOrModel), "50");
 }
 
 TEST_F(FortuneWheelScreenTest, WithoutAWheelTheScreenClosesOnceShown) {

@@ -229,6 +229,18 @@ TEST_F(RewardViewsTest, APrizeWithoutItemsMakesNoViewAndOnlyActiveCardsPlayTheir
 
 // Season points are written with the font's point mark: both cards must draw it as the star
 // picture, never as the bare character (a season's prize strip showed "\u00AA1").
+// The crown picture is drawn in the look's gold: a gold tint over it would darken it to the
+// rank's orange.
+TEST_F(RewardViewsTest, VipPointsDrawTheCrownInItsOwnGold) {
+  auto points = New<PrizeViewWrappers::PrizeVipPoints>();
+  points->Amount = 50;
+  MiniRewardController* mini = Mini(points);
+  ASSERT_NE(mini, nullptr);
+  EXPECT_NE(mini->image->picture.find("Vip_small"), std::string::npos) << mini->image->picture;
+  EXPECT_EQ(static_cast<uint32_t>(mini->image->Color()), 0xFFFFFFFFu);
+  EXPECT_EQ(Text(mini->countOrModel), "50");
+}
+
 TEST_F(RewardViewsTest, SeasonPointsDrawTheStarMarkOnTheBigAndTheSmallCard) {
   Ui().Init();
   SceneObject* canvas = Ui().Canvas()->GameObject();

@@ -132,8 +132,10 @@ void FortuneWheelRewardController::SetFunds(const W::PrizeFunds& funds) {
 }
 
 void FortuneWheelRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
+  // The coin is drawn in the gold it would be tinted with; a tint over it darkens it to the
+  // rank's orange.
   Draw(image, MainSprite("Reward-Gold"));
-  image->SetColor(UiFormat::GOLD_COLOR);
+  image->SetColor(UiColor{0xFFFFFFFF});
   Show(moneyOrBrand, true);
   moneyOrBrand->SetColor(UiFormat::GOLD_COLOR);
   Write(moneyOrBrand, Format(UiFormat::PRICE_FORMAT, funds.Amount));
@@ -195,7 +197,7 @@ void FortuneWheelRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
 
 void FortuneWheelRewardController::SetVipPoints(const W::PrizeVipPoints& points) {
   Draw(image, MainSprite("Vip_small"));
-  image->SetColor(UiColor{0xF9C02BFF});
+  image->SetColor(UiColor{0xFFFFFFFF});  // the crown carries its gold, as the coin does
   Show(moneyOrBrand, false);
   Show(countOrModel, true);
   Write(countOrModel, std::to_string(points.Amount));

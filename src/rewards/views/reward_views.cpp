@@ -480,7 +480,9 @@ void MiniRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
 void MiniRewardController::SetVipPoints(const W::PrizeVipPoints& points) {
   if (UIAssetManager* assets = uiAssetManager.get())
     Draw(image, assets->LoadSpriteFromAtlas("Vip_small", "Main"));
-  image->SetColor(UiColor{0xF9C02BFF});
+  // The crown is drawn in the VIP gold itself; tinted with it again it would read as the
+  // rank's orange.
+  image->SetColor(UiColor{0xFFFFFFFF});
   Write(countOrModel, std::to_string(points.Amount));
 }
 
