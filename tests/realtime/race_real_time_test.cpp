@@ -636,8 +636,9 @@ TEST_F(RaceRealTimeTest, ABetRaceLeftAfterItsStartLosesItsStakeAndTheNextBetStak
 }
 
 // A bet race settled offline names what it did with the stake, as the rewards show it: a win
-// pays the offline award, a dead heat gives the own stake back and names it as returned, a loss
-// names the stake lost. The wallet ends where the named stake leaves it.
+// pays the bank less the bank's tenth, named as the bot's stake won and the fee taken off it, a
+// dead heat gives the own stake back and names it as returned, a loss names the stake lost. The
+// wallet ends where the named stake and fee leave it, and the total says by how much.
 TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
   auto offline = New<OfflineDragRealtimeGameManager>();
   DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
@@ -646,11 +647,11 @@ TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
   const struct {
     const char* name;
     int raceMillis;
-    int betCash, betGold, funds, gold;
+    int betCash, betGold, feeCash, total, funds, gold;
   } cases[] = {
-      {"won", 9000, 0, 100, 1000, 300},
-      {"dead heat", 10000, 60, 0, 1000, 200},
-      {"lost", 11000, -60, 0, 940, 200},
+      {"won", 9000, 60, 0, -12, 48, 1048, 200},
+      {"dead heat", 10000, 60, 0, 0, 0, 1000, 200},
+      {"lost", 11000, -60, 0, 0, -60, 940, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -678,6 +679,10 @@ TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
     EXPECT_EQ(result.Draw(), std::string(c.name) == "dead heat");
     EXPECT_EQ(result.Awards()->Bet()->Cash(), c.betCash);
     EXPECT_EQ(result.Awards()->Bet()->Gold(), c.betGold);
+    const Ptr<wire::RealtimeBet>& fee = result.Awards()->BetBankFee();
+    EXPECT_EQ(fee ? fee->Cash() : 0, c.feeCash);
+    EXPECT_EQ(fee ? fee->Gold() : 0, 0);
+    EXPECT_EQ(result.Awards()->TotalFunds(), c.total);
     EXPECT_EQ(profile->Funds(), c.funds);
     EXPECT_EQ(profile->PremiumFunds(), c.gold);
   }
@@ -686,8 +691,8 @@ TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
 // A bot match as the player meets it offline: the recorded rival crossing the line first ends
 // nothing, the player's own run finishes and is compared with the rival's, the result screen
 // shows both times and names only speeds the run reached. Without a bet exchange nothing is
-// staked: the win pays the offline award of 100 gold, the loss takes nothing.
-TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndPaysTheWinnersAward) {
+// staked: the bank is empty, so the win pays nothing and the loss takes nothing.
+TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndMovesNoMoneyWithoutAStake) {
   Options::SetIsMetric(true);
   auto offline = New<OfflineDragRealtimeGameManager>();
   DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
@@ -741,9 +746,10 @@ TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndPaysTheWinnersAward) {
     EXPECT_EQ(player.Winner, d.won) << player.Time << " s against " << rival.Time << " s";
     EXPECT_EQ(player.Winner, player.Time < rival.Time);
     ASSERT_TRUE(player.Awards && player.Awards->Bet());
-    EXPECT_EQ(player.Awards->Bet()->Gold(), d.won ? 100 : 0);
+    EXPECT_EQ(player.Awards->Bet()->Gold(), 0);
     EXPECT_EQ(player.Awards->Bet()->Cash(), 0);
-    EXPECT_EQ(profile->PremiumFunds(), d.won ? 100 : 0);
+    EXPECT_EQ(profile->PremiumFunds(), 0);
+    EXPECT_EQ(profile->Funds(), funds);
 
     ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
     RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
@@ -780,7 +786,7 @@ TEST_F(RaceRealTimeTest, ABotMatchIsDecidedByBothRunsAndPaysTheWinnersAward) {
     screen->OnContinue();
     ASSERT_TRUE(UntilLobby());
   }
-  EXPECT_EQ(profile->PremiumFunds(), 100);
+  EXPECT_EQ(profile->PremiumFunds(), 0);
   EXPECT_EQ(profile->Funds(), funds);
 }
 

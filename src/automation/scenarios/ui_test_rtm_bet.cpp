@@ -1105,9 +1105,13 @@ Routine UITestRTMBet::RaceToNewSearch(Ptr<wire::RealtimeBet> stake, int funds, i
   const std::string rivalTime = cards->opponentResultInfo->FormatTime(
       static_cast<float>(std::lround(measured * 1000)) / 1000.0f);
   co_await AssertLabel(ScenePath(cards->opponentResultInfo->time->GameObject()), rivalTime);
-  // The payout: a win gives the stake back and 100 gold, a draw the stake, a loss nothing.
-  const int cashAfter = won || draw ? funds : funds - stake->Cash();
-  const int goldAfter = won    ? premiumFunds + 100
+  // The payout: a win gives the bank (both stakes) less the bank's tenth, a draw the stake, a
+  // loss nothing.
+  const int feeCash = 2 * stake->Cash() / 10, feeGold = 2 * stake->Gold() / 10;
+  const int cashAfter = won    ? funds + stake->Cash() - feeCash
+                        : draw ? funds
+                               : funds - stake->Cash();
+  const int goldAfter = won    ? premiumFunds + stake->Gold() - feeGold
                         : draw ? premiumFunds
                                : premiumFunds - stake->Gold();
   Check(record.Funds() == cashAfter,
@@ -1124,12 +1128,11 @@ Routine UITestRTMBet::RaceToNewSearch(Ptr<wire::RealtimeBet> stake, int funds, i
                                 : draw ? "labelProRtmRRStakeDeadHeat"
                                        : "labelProRtmRRStakeLose"));
   co_await AssertLabel(ScenePath(rewards->rtmBetPrizeCashCount->GameObject()),
-                       Signed(false, won || draw ? 0 : -stake->Cash()));
+                       Signed(false, won || draw ? stake->Cash() : -stake->Cash()));
   co_await AssertLabel(ScenePath(rewards->rtmBetPrizeGoldCount->GameObject()),
-                       Signed(true, won    ? 100
-                                    : draw ? 0
-                                           : -stake->Gold()));
-  // The gold total is what the race did to the player's gold: the stake won, returned or lost.
+                       Signed(true, won || draw ? stake->Gold() : -stake->Gold()));
+  // The gold total is what the race did to the player's gold: the stake won less the fee,
+  // returned or lost.
   Check(rewards->totalGoldCount != nullptr, "the result shows the gold total");
   co_await AssertLabel(ScenePath(rewards->totalGoldCount->GameObject()),
                        Signed(true, goldAfter - premiumFunds));

@@ -94,6 +94,11 @@ Ptr<wire::RealtimeBet> Bet(int cash, int gold) {
   return bet;
 }
 
+// The bank keeps a tenth of what is in it, as the live game's does: the winner has the rest.
+int BankFee(int bank) {
+  return std::max(0, bank) / 10;
+}
+
 Ptr<wire::LeagueLevelRating> Rating(int rating) {
   auto r = wire::LeagueLevelRating::Initial();
   r->SetRating(rating);
@@ -209,11 +214,12 @@ void OfflineDragRealtimeGameManager::Exchange(wire::RealtimeBetRequestType type)
   BetPreset next;
   next.raise = Bet(EXCHANGE_STEP, 0);
   next.entryFee = Bet(100, 0);
-  next.bankFee = Bet(0, 0);
   const auto turn = [&](int player, int opponent) {
-    next.bank = Bet(player + opponent, 0);
+    const int bank = player + opponent;
+    next.bank = Bet(bank, 0);
     next.playerTotal = Bet(player, 0);
-    next.prize = Bet(player + opponent, 0);
+    next.bankFee = Bet(BankFee(bank), 0);
+    next.prize = Bet(bank - BankFee(bank), 0);
   };
   if (!status && type == Type::CALL) {
     next.state = State::START_RACE;  // the race for the opening stake, called at once
@@ -328,9 +334,10 @@ Ptr<wire::SimpleRealtimeBetResponse> OfflineDragRealtimeGameManager::StakeOrRefu
   return answer;
 }
 
-// The bet race's outcome, as the offline world settles it: a winner has the stake back and the
-// offline award of 100 gold, of which the bank kept a fee of 100 gold; a draw gives the stake
-// back; a lost run, a stalled or blown engine among them, loses the stake.
+// The bet race's outcome, as the offline world settles it. Both called, so the bot's stake is
+// the player's: a winner has the bank (both stakes) less the bank's fee, named as the bot's stake
+// won and the fee taken off it; a draw gives the stake back; a lost run, a stalled or blown
+// engine among them, loses the stake.
 void OfflineDragRealtimeGameManager::Settle(
     wire::SimpleRealtimeResult& result, const Ptr<wire::SimpleRealtimeRaceEndResponse>& response) {
   const Ptr<wire::RealtimeBet> stake = stake_ ? stake_ : Bet(0, 0);
@@ -338,10 +345,11 @@ void OfflineDragRealtimeGameManager::Settle(
   auto awards = New<wire::RaceAwards>();
   int backCash = 0, backGold = 0;
   if (result.Win()) {
-    awards->SetBet(Bet(0, 100));
-    awards->SetBetBankFee(Bet(0, 100));
-    backCash = stake->Cash();
-    backGold = stake->Gold() + 100;
+    const int feeCash = BankFee(2 * stake->Cash()), feeGold = BankFee(2 * stake->Gold());
+    awards->SetBet(Bet(stake->Cash(), stake->Gold()));
+    if (feeCash || feeGold) awards->SetBetBankFee(Bet(-feeCash, -feeGold));
+    backCash = 2 * stake->Cash() - feeCash;
+    backGold = 2 * stake->Gold() - feeGold;
   } else if (result.Draw()) {
     // The own stake, named as the one returned: the wallet is where it was before the bets.
     awards->SetBet(Bet(stake->Cash(), stake->Gold()));
@@ -351,7 +359,7 @@ void OfflineDragRealtimeGameManager::Settle(
     awards->SetBet(Bet(-stake->Cash(), -stake->Gold()));
   }
   // The total is the cash the wallet moved by since before the bets, as the result's rows add
-  // up: nothing for a win or a draw, the lost stake for a loss.
+  // up: the stake won less the fee, nothing for a draw, the lost stake for a loss.
   awards->SetOriginalFunds(0);
   awards->SetTotalFunds(backCash - stake->Cash());
   result.SetAwards(awards);

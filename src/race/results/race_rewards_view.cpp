@@ -569,11 +569,12 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     Show(rtmPrizeRoot, false);
     return;
   }
-  // The gold total is what the race did to the player's gold, the stake's outcome alone: the
-  // bank's fee is its own row and was never the player's, so it is not added to it. A stake
-  // returned in a dead heat did nothing to it.
+  // The gold total is what the race did to the player's gold: the stake's outcome with the
+  // bank's fee taken off it. A stake returned in a dead heat did nothing to it.
   const bool returned = !won && stats.Draw;
-  SdfTextExtensions::SetGold(*totalGoldCount, returned ? 0 : bet->Gold());
+  const Ptr<wire::RealtimeBet>& fee = awards->BetBankFee();
+  const int64_t gold = int64_t{bet->Gold()} + (fee ? Deduction(fee->Gold()) : 0);
+  SdfTextExtensions::SetGold(*totalGoldCount, returned ? 0 : Saturated(gold));
   Show(rtmPrizeRoot, true);
   const char* key = won          ? "labelProRtmRRStakeWin"
                     : stats.Draw ? "labelProRtmRRStakeDeadHeat"

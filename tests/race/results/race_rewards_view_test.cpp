@@ -452,6 +452,36 @@ TEST_F(RaceRewardsViewTest, TheRealTimeStakeShowsItsCaptionCashAndGold) {
   EXPECT_FALSE(Active(view->rtmPrizeRoot));
 }
 
+// A won gold stake's total is the stake won with the bank's fee taken off it, as the wallet got
+// it; a fee the record gives without its minus sign still comes off.
+TEST_F(RaceRewardsViewTest, AWonGoldStakeTotalsTheStakeLessTheBanksFee) {
+  const struct {
+    int stakeGold, feeGold, total;
+  } cases[] = {{100, -20, 80}, {100, 20, 80}, {100, 0, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feeGold);
+    auto stats = New<FullPlayerStatistics>();
+    stats->Winner = true;
+    stats->Awards = New<wire::RaceAwards>();
+    stats->Awards->SetOriginalFunds(0);
+    stats->Awards->SetTotalFunds(0);
+    auto bet = New<wire::RealtimeBet>();
+    bet->SetGold(c.stakeGold);
+    stats->Awards->SetBet(bet);
+    if (c.feeGold) {
+      auto fee = New<wire::RealtimeBet>();
+      fee->SetGold(c.feeGold);
+      stats->Awards->SetBetBankFee(fee);
+    }
+    view->Init(settings.get(), wire::EventType::REALTIME_BET);
+    view->InitRTMInfo(stats->Awards);
+    view->SetDeprecatedPrizes(*stats, true, 0);
+    EXPECT_EQ(view->rtmBetPrizeLabel->Text(), "Stake won");
+    EXPECT_EQ(view->totalGoldCount->Text(),
+              std::string("  ") + UiFormat::GOLD_ICON_SDF + " " + std::to_string(c.total));
+  }
+}
+
 // A total beyond what single precision holds exactly still ends on its own figure.
 TEST_F(RaceRewardsViewTest, TheEntranceEndsOnALargeTotalToTheUnit) {
   view->SetPrizes(*Won(20000001, New<wire::BonusAward>()), true, 0);
