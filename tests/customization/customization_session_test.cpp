@@ -180,6 +180,42 @@ TEST_F(SessionTest, EditsRecordPricedActionsOnlyWhenTheyChangeSomething) {
   EXPECT_EQ(session_->ActionsCount(), 3);
 }
 
+// The rims' colour is priced by the colour the look stores and the server compares: a change
+// within one step in 255, or of the alpha the look does not keep, paints nothing and costs
+// nothing; a step paints the rims for their colour's price.
+TEST_F(SessionTest, ARimColourIsPricedByTheColourTheLookStores) {
+  const glm::vec4 worn{0.5f, 0.25f, 0.75f, 1};
+  auto start = New<wire::Customization>();
+  auto rims = New<wire::Rims>();
+  rims->SetRimsId(kRim);
+  rims->SetColor(BaseTypesExtensions::ColorToInt(worn));
+  start->SetRims(rims);
+  car_->Thrift()->SetCustomization(start);
+  StartSession();
+  const glm::vec4 stored = BaseTypesExtensions::IntToColor(rims->Color());
+  const struct {
+    const char* name;
+    glm::vec4 color;
+    int price;  // -1: no action
+  } cases[] = {
+      {"the worn colour", stored, -1},
+      {"red within a step", stored + glm::vec4(0.4f / 255, 0, 0, 0), -1},
+      {"blue within a step", stored + glm::vec4(0, 0, 0.9f / 255, 0), -1},
+      {"another alpha", glm::vec4(glm::vec3(stored), 0.5f), -1},
+      {"red a step up", stored + glm::vec4(1.0f / 255, 0, 0, 0), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_->DoCustomRims(kRim, c.color, false);
+    if (c.price < 0) {
+      EXPECT_EQ(session_->ActionsCount(), 0);
+    } else {
+      ASSERT_EQ(session_->ActionsCount(), 1);
+      EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), c.price);
+    }
+  }
+}
+
 // A catalogue without an underglow price id reads it as 0: the underglow is offered exactly
 // when the car-entity price list holds a price under that id.
 TEST_F(SessionTest, AnAbsentUnderglowPriceIdIsPriceZero) {

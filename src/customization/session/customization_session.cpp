@@ -511,7 +511,10 @@ void CustomizationManager::DoCustomRims(std::optional<int32_t> rimId,
   if (start && start->HasColor()) startColor = BaseTypesExtensions::IntToColor(start->Color());
   bool colorDiffers = color.has_value() != startColor.has_value();
   if (color && startColor) {
-    glm::vec4 d = *color - *startColor;
+    // The colour as the look keeps it, in whole steps of 255 and without alpha: the server
+    // prices the change it stores, so a nudge within one step paints nothing.
+    glm::vec4 kept = BaseTypesExtensions::IntToColor(BaseTypesExtensions::ColorToInt(*color));
+    glm::vec4 d = kept - *startColor;
     colorDiffers = glm::dot(d, d) >= 9.99999944e-11f;
   }
   bool profileDiffers = lowProfile != (start && start->LowProfile());
