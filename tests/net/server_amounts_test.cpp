@@ -12,6 +12,7 @@
 
 #include "automation/wait_conditions.h"
 #include "cars/dealer/car_shop_screen.h"
+#include "cars/garage/rename_car_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
@@ -222,6 +223,45 @@ TEST_F(ServerAmountsTest, ADealerCarPricedAtNothingIsNotForSale) {
   EXPECT_EQ(Sent(static_cast<int>(wire::Operation::PURCHASE_CAR)), sentBefore);
   EXPECT_EQ(Player()["cars"], before["cars"]);
   EXPECT_EQ(Player()["funds"], before["funds"]);
+}
+
+// The price the dealer shows is the price the purchase takes: a car the server prices at 100
+// reads 100 on its buy button, and buying it takes 100 from the wallet.
+TEST_F(ServerAmountsTest, ADealerCarIsBoughtForThePriceItsButtonShows) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
+  ASSERT_TRUE(TakeFirstCar());
+  server_->Control("amount car 100");
+  server_->Control("bump config");
+  ASSERT_TRUE(SyncNow());
+  Ui().LoadScene(SceneName::Shop);
+  CarShopScreen* dealer = nullptr;
+  ASSERT_TRUE(Await([&] {
+    dealer = Ui().GetScreen<CarShopScreen>();
+    return dealer && dealer->Shown() && Ui().ActiveScreen() == dealer && !dealer->IsLoadingCar() &&
+           dealer->SelectedCar() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+  }));
+  SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
+  ASSERT_NE(buy, nullptr);
+  SceneObject* label = buy->Find("PriceRow/Price");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<UiText>()->Text(), "100");
+  const int cars = Player()["cars"].get<int>();
+  const int funds = Player()["funds"].get<int>();
+  Press(buy);
+  RenameCarScreen* naming = nullptr;
+  ASSERT_TRUE(Await([&] {
+    naming = Ui().GetScreen<RenameCarScreen>();
+    return naming && naming->Shown() && Ui().IsInputEnabled();
+  }));
+  Press(naming->_confirm->GameObject());
+  ASSERT_TRUE(Await([&] { return Player()["cars"].get<int>() == cars + 1; }))
+      << "the server refused the price the dealer showed";
+  EXPECT_EQ(Player()["funds"].get<int>(), funds - 100);
+  EXPECT_TRUE(Await([&] { return Saves()->Profile()->Funds() == funds - 100; }))
+      << "the wallet reads " << Saves()->Profile()->Funds();
 }
 
 // One shop good priced too wide for its field made the whole lobby sync unreadable: the player

@@ -46,9 +46,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     clear                      no more faults
     amount WHAT VALUE          the server sends VALUE (any integer, even one too wide for its
                                field) as the wheel's spin cost, the first VIP offer's gold, a
-                               race pass tier skip's price, the cash pack's price or every market
-                               lot's price (WHAT: wheel, vip, pass, good, lot); "amount goods N"
-                               adds N more goods to the shop's tab
+                               race pass tier skip's price, the cash pack's price, every market
+                               lot's price or every dealer car's funds, which a purchase then
+                               takes (WHAT: wheel, vip, pass, good, lot, car; the car's reaches
+                               the game with the next configuration, "bump config");
+                               "amount goods N" adds N more goods to the shop's tab
     wheel on|off               off: the fortune wheel's configuration names no prizes, as a server
                                that has withdrawn the wheel sends it (a new version of it, which
                                the game's next sync brings); on, the default: its prizes again
@@ -2248,7 +2250,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             # Each catalogue car is priced under its own id (its priceId), at the dealer's price;
             # the new parts' price and what the game pays for parts stand beside them.
             with self.state.lock:
-                car_price = self.state.amounts.get("car", DEALER_CAR_PRICE)
+                car_price = self.dealer_car_price()
             fields["carPriceList"] = {car_id: r.make("Price", amount=car_price)
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
@@ -2351,12 +2353,18 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return [(i, max(1, i - len(NEW_PLAYER_CARS) + 1))
                 for i in range(1, len(NEW_PLAYER_CARS) + v)]
 
+    def dealer_car_price(self):
+        """The funds every dealer car costs: the "amount car" control's, else DEALER_CAR_PRICE.
+        The price list shows it and a purchase takes it, so the two never disagree."""
+        with self.state.lock:
+            return self.state.amounts.get("car", DEALER_CAR_PRICE)
+
     def ml_discount_price(self, car_id):
         """The funds the car costs under a running personal discount, or None."""
         ml = self.state.ml_discount
         if ml is None or ml["car"] != car_id or time.time() >= ml["ends"]:
             return None
-        return DEALER_CAR_PRICE * (100 - ml["percent"]) // 100
+        return self.dealer_car_price() * (100 - ml["percent"]) // 100
 
     def catalogue_car(self, car_id, version):
         r = self.server_.records
@@ -2474,7 +2482,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 # while it runs.
                 cost = self.ml_discount_price(req.carId)
                 if cost is None:
-                    cost = DEALER_CAR_PRICE
+                    cost = self.dealer_car_price()
                 price = req.purchasePrice
                 if (funds < cost or price is None or
                         (price.amount or 0) != cost or price.premiumAmount):
