@@ -4,6 +4,8 @@
 // of view, keys that walk the rows with the list following, and back to the briefing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
@@ -495,6 +498,51 @@ TEST_F(LeaderboardScreensTest, ThePrizesStripShowsTheChosenRangesCardAlone) {
           << " in the strip " << strip.x0 << ".." << strip.x1;
     }
   }
+}
+
+// The prize cards of a range stand upright side by side, as the look keeps item cards: each
+// card's plate and its dark band stand straight, and a card's drawn edges stay clear of its
+// neighbour's, where the leaning cards overlapped by about a tenth of their width.
+TEST_F(LeaderboardScreensTest, ThePrizeCardsOfARangeStandUprightWithoutOverlapping) {
+  auto* board = OpenWeeklyBoard();
+  ASSERT_TRUE(board);
+  ASSERT_FALSE(board->Loading());
+  Click(board->_prizesButton->GameObject());
+  LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
+  ASSERT_TRUE(prizes->IsOpen());
+  UiRect* panel = prizes->GameObject()->Find("Panel")->GetComponent<UiRect>();
+  ASSERT_TRUE(Until([&] { return panel->Alpha() == 1 && panel->ScaleX() == 1; }));
+  Frames(30);
+  const auto& ranges = prizes->Ranges();
+  ASSERT_FALSE(ranges.empty());
+  SceneObject* rewards = ranges[0].second->_rewardParent.get();
+  ASSERT_TRUE(rewards);
+  std::vector<ui::Rect> drawn;
+  for (const Ptr<SceneObject>& view : rewards->Children()) {
+    if (!view->ActiveSelf()) continue;
+    SceneObject* card = view->Find("Card");
+    ASSERT_TRUE(card) << view->Name();
+    const UiPlate* plate = card->GetComponent<UiPlate>();
+    ASSERT_TRUE(plate);
+    EXPECT_EQ(plate->lean, 0) << view->Name() << "'s card leans";
+    for (const char* band : {"Car/Info", "Items/Band", "Currency/Band"}) {
+      SceneObject* b = card->Find(band);
+      ASSERT_TRUE(b) << band;
+      EXPECT_EQ(b->GetComponent<UiPlate>()->lean, 0) << band << " leans";
+    }
+    // A leaning plate's corners stand out of its rectangle by half its height times the slant.
+    ui::Rect r = card->GetComponent<UiRect>()->WorldRect();
+    const float out = r.Height() / 2 * std::tan(plate->lean * 3.14159265f / 180);
+    r.x0 -= out;
+    r.x1 += out;
+    drawn.push_back(r);
+  }
+  ASSERT_GE(drawn.size(), 2u) << "the first range pays one item";
+  std::sort(drawn.begin(), drawn.end(),
+            [](const ui::Rect& a, const ui::Rect& b) { return a.x0 < b.x0; });
+  for (size_t i = 1; i < drawn.size(); ++i)
+    EXPECT_LE(drawn[i - 1].x1, drawn[i].x0)
+        << "card " << i << " overlaps the card before it by " << drawn[i - 1].x1 - drawn[i].x0;
 }
 
 TEST_F(LeaderboardScreensTest, WhenTheWeekRunsOutTheBoardReloadsTheEventsAndCloses) {
