@@ -638,6 +638,10 @@ void RandomRumbleResultScreen::SendSmile(const std::string& name) {
   smilePressedTime_ = static_cast<float>(Time::time());
   currentSmileType_ = type;
   if (RumblePlayerResultElement* own = playerElement_.get()) own->SetSmile(type, false);
+  // The copy pinned over the list stands for the row while the row is scrolled away: the
+  // emoticon shows where the player sees their row.
+  for (RumblePlayerResultElement* pinned : {playerTopElement.get(), playerBottomElement.get()})
+    if (pinned && pinned->GameObject()->ActiveSelf()) pinned->SetSmile(type, false);
 }
 
 void RandomRumbleResultScreen::ContinueToRumble() {

@@ -829,6 +829,28 @@ TEST_F(RumbleScreensTest, ThePinnedCopyOfThePlayersRowShowsItsPrizeAsTheRowDoes)
   EXPECT_EQ(amounts(*pinned), amounts(*own));
 }
 
+// An emoticon chosen while the player's row is scrolled away shows on the copy pinned over the
+// list, where the player sees their row, as it shows on the row itself while that is in view.
+TEST_F(RumbleScreensTest, AnEmoticonShowsOnThePinnedCopyOfThePlayersRow) {
+  auto* screen = OpenCompletedResult(9);
+  ASSERT_TRUE(screen);
+  RumblePlayerResultElement* pinned = screen->playerTopElement.get();
+  for (int i = 0; i < 6 && !pinned->GameObject()->ActiveSelf(); ++i) {
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(2);
+  }
+  for (int i = 0; i < 14 && !pinned->GameObject()->ActiveSelf(); ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(2);
+  }
+  ASSERT_TRUE(pinned->GameObject()->ActiveSelf()) << "the player's row never left the view";
+  ASSERT_FALSE(pinned->smileRoot->ActiveSelf());
+  Click(screen->GameObject()->Find("Leaderboard/ProgressQuest/Smiles/Angry"));
+  Frames(2);
+  EXPECT_TRUE(pinned->smileRoot->ActiveInHierarchy()) << "the pinned copy shows no emoticon";
+  EXPECT_NE(pinned->smile->Picture().find("Angry"), std::string::npos) << pinned->smile->Picture();
+}
+
 }  // namespace
 
 // While a copy of the player's row is pinned over the list's top, the rows scrolled under it
