@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "../../career/offline_lobby_fixture.h"
 #include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
@@ -532,6 +535,37 @@ TEST_F(UndergroundScreensTest, AReplacedRivalsCardGoesAndComesBackAndThePickedOn
   EXPECT_FLOAT_EQ(alpha(replaced), 1) << "the new rival's card is back";
   EXPECT_FLOAT_EQ(keptLeast, 1) << "a kept card moved";
   EXPECT_EQ(Text(replaced->GameObject(), "Name"), "Fresh Rival");
+}
+
+// A booster that a rival's car carries is lit on his card in the kind's own colours, the ones
+// the picked rival's panel shows it in, where the lime tint drew nitro green and power olive.
+TEST_F(UndergroundScreensTest, ARivalsCarriedBoostersAreLitInTheColoursThePanelShowsThem) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Frames(20);
+  auto* panel = rivals->_selectedOpponentView->boosters.get();
+  ASSERT_TRUE(panel);
+  int lit = 0;
+  for (const Ref<UndergroundOpponent>& card : rivals->OpponentViews()) {
+    Click(card->GameObject());
+    Frames(20);
+    std::map<wire::CarBooster, UiColor> shown;
+    for (const Ptr<SceneObject>& o : panel->_opponentBoosterParent->Children())
+      if (auto* icon = o->ActiveSelf() ? o->GetComponent<UndergroundBooster>() : nullptr)
+        shown[icon->CarBooster()] = icon->_icon->Color();
+    const auto& carried = card->BoosterTypes();
+    for (const std::string& path : card->boosterPaths) {
+      SceneObject* o = card->GameObject()->Find(path);
+      auto* icon = o ? o->GetComponent<UndergroundBooster>() : nullptr;
+      ASSERT_TRUE(icon) << path;
+      if (std::find(carried.begin(), carried.end(), icon->CarBooster()) == carried.end()) continue;
+      ++lit;
+      ASSERT_TRUE(shown.count(icon->CarBooster())) << wire::EnumName(icon->CarBooster());
+      EXPECT_EQ(icon->_icon->Color(), shown[icon->CarBooster()])
+          << card->Model()->Name << "'s " << wire::EnumName(icon->CarBooster());
+    }
+  }
+  EXPECT_GT(lit, 0) << "no rival carries a booster";
 }
 
 TEST_F(UndergroundScreensTest, PickedBoostersStayPickedWhenAnotherRivalIsChosen) {
