@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/ui/ui_canvas.h"
@@ -381,13 +382,19 @@ TEST_F(ProfileScreenTest, KeysAloneReachTheLanguagePageAndApplyOnlyANewLanguage)
   Options::SetLanguage(Language::English);
 }
 
+// Opened on a tab, the screen shows that tab's page with its toggle on, and the keys stand on that
+// tab (they stood on the first).
 TEST_F(ProfileScreenTest, OpenedOnTheLanguageTabTheFifthToggleIsOn) {
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);  // a player on the keys
+  Frames(3);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
   ProfileScreen* screen = ProfileScreen::Open(ProfileScreen::StartingTab::LanguageSelection);
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(Settled(), screen);
   EXPECT_EQ(screen->CurrentPage(), 4);
   EXPECT_TRUE(screen->tabs[4]->IsOn());
   EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-Language"));
+  EXPECT_EQ(Ui().InputModule()->Selected(), screen->tabs[4]->GameObject());
 }
 
 TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToTheNameEdit) {
@@ -708,6 +715,51 @@ TEST_F(ProfileScreenTest, TheEmojisTabPutsABoughtPackInUse) {
   ASSERT_TRUE(Settled());
   EXPECT_EQ(profile()->CrossSessionData->CurrentEmojiPack(), EmojisPage::FreePack);
   EXPECT_EQ(use(free), "In use");
+}
+
+// What lies on an emoji pack's leaning card follows its leaning sides: the dark band at its foot
+// stays inside the card, where it stood out beyond the right side, and no face touches a side.
+TEST_F(ProfileScreenTest, AnEmojiPacksBandAndFacesLieInsideItsLeaningCard) {
+  profile()->Thrift()->SetPurchasedEmojiPacks(New<List<wire::EmojiPackType>>());
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Emojis"));
+  ASSERT_TRUE(Settled());
+  auto* emojis = Find(screen, "ContentMask/Pages/Page-Emojis")->GetComponent<EmojisPage>();
+  ASSERT_NE(emojis, nullptr);
+  ASSERT_EQ(emojis->Packs().size(), 1u) << "the free pack alone, with the page beside it";
+  SceneObject* card = emojis->Packs()[0]->GameObject();
+  const ui::Rect box = card->GetComponent<UiRect>()->WorldRect();
+  const float lean = card->GetComponent<UiPlate>()->lean * 3.14159265f / 180;
+  const float middle = (box.y0 + box.y1) / 2;
+  // The card's sides: the top leans right.
+  auto left = [&](float y) { return box.x0 + std::tan(lean) * (middle - y); };
+  auto right = [&](float y) { return box.x1 + std::tan(lean) * (middle - y); };
+
+  // Beside the card's foot, past its shadow, the page shows as it does further out.
+  Frames(2);
+  const ui::Image img = Render();
+  const float s = Ui().Canvas()->Scale();
+  const float foot = box.y1 - 70;
+  auto at = [&](float x) { return img.At(static_cast<int>(x * s), static_cast<int>(foot * s)); };
+  const uint32_t beside = at(right(foot) + 30), page = at(right(foot) + 150);
+  int apart = 0;
+  for (int shift : {24, 16, 8})
+    apart = std::max(apart, std::abs(static_cast<int>((beside >> shift) & 0xFF) -
+                                     static_cast<int>((page >> shift) & 0xFF)));
+  EXPECT_LE(apart, 6) << std::hex << "beside the foot " << beside << ", the page " << page;
+
+  // Every face keeps clear of both leaning sides.
+  for (const char* face :
+       {"Emoji-Fun", "Emoji-Tired", "Emoji-Mockery", "Emoji-Angry", "Emoji-Sad"}) {
+    SceneObject* o = card->Find(std::string("Emojis/") + face);
+    ASSERT_NE(o, nullptr) << face;
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 c = r.Center();
+    const float radius = (r.x1 - r.x0) / 2;
+    EXPECT_GE((c.x - left(c.y)) * std::cos(lean) - radius, 12) << face << " by the left side";
+    EXPECT_GE((right(c.y) - c.x) * std::cos(lean) - radius, 12) << face << " by the right side";
+  }
 }
 
 // The pack on sale opens its offer over the profile: the profile stays drawn behind the offer's
