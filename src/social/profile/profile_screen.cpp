@@ -57,7 +57,11 @@ void ProfileScreen::Init(StartingTab tab) {
     pages->Init(index);
   }
   if (index >= 0 && static_cast<size_t>(index) < tabs.size()) {
-    if (UiToggle* toggle = tabs[static_cast<size_t>(index)].get()) toggle->SetIsOnSilently(true);
+    if (UiToggle* toggle = tabs[static_cast<size_t>(index)].get()) {
+      toggle->SetIsOnSilently(true);
+      // The keys start on the tab shown.
+      SelectedItem = toggle->GameObject();
+    }
   }
 }
 
