@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../shop/recording_client.h"
+#include "../ui/sentence_case.h"
 #include "../ui/ui_test_fixture.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -83,6 +84,8 @@ TEST_F(PrivacyScreensTest, OnlyTheExactWordOfTheCurrentLanguageSendsTheDeletion)
     Click(screen->acceptButton.get());
     Frames(2);
     EXPECT_TRUE(hint->ActiveSelf()) << wrong;
+    // The hint is a sentence, set as one.
+    EXPECT_EQ(ui::testing::SentencesInCapitals(*screen->GameObject()), std::vector<std::string>());
     // The input stays as typed.
     EXPECT_EQ(screen->confirmInput->GetComponent<UiInputField>()->Text(), wrong);
   }
