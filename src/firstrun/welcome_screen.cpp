@@ -35,11 +35,11 @@
 #include "wire/CarClassLevel.h"
 
 REFLECT(WelcomeScreen, ScreenController, FIELD(cameraDistance), FIELD(cameraPolarAngle),
-        FIELD(cameraFieldOfView), FIELD(playersOnlineLabel), FIELD(newPlayerButton),
-        FIELD(signInButton), FIELD(startGameButton), FIELD(facebookButton), FIELD(googleButton),
-        FIELD(appleIdButton), FIELD(huaweiButton), FIELD(serverSelection), METHOD(NewPlayer),
-        METHOD(LoginExistingAccount), METHOD(LoginFacebook), METHOD(LoginGooglePlus),
-        METHOD(LoginAppleId), METHOD(LoginHuaweiId), METHOD(StartGame));
+        FIELD(cameraFieldOfView), FIELD(cameraFovCenter), FIELD(playersOnlineLabel),
+        FIELD(newPlayerButton), FIELD(signInButton), FIELD(startGameButton), FIELD(facebookButton),
+        FIELD(googleButton), FIELD(appleIdButton), FIELD(huaweiButton), FIELD(serverSelection),
+        METHOD(NewPlayer), METHOD(LoginExistingAccount), METHOD(LoginFacebook),
+        METHOD(LoginGooglePlus), METHOD(LoginAppleId), METHOD(LoginHuaweiId), METHOD(StartGame));
 template const TypeInfo& ScreenType<WelcomeScreen>();
 REFLECT(SignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
         FIELD(startGameButton), FIELD(restorePasswordButton), FIELD(serverSelection),
@@ -77,7 +77,7 @@ void WelcomeScreen::PointCamera() {
                      ->GetGarageEnvironment<AbstractGarageEnvironment>();
   if (!garage) return;
   if (GarageCameraMover* mover = garage->cameraMover.get()) {
-    mover->SetDesired(cameraDistance, cameraPolarAngle, cameraFieldOfView, mover->desiredFovCenter);
+    mover->SetDesired(cameraDistance, cameraPolarAngle, cameraFieldOfView, cameraFovCenter);
   }
 }
 

@@ -7,6 +7,8 @@
 // The screens only check input, hold the loading overlay and react to the login manager's
 // callbacks; every sign-in ends in a call of the login manager.
 
+#include <glm/vec2.hpp>
+
 #include "engine/runtime/routine.h"
 #include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
@@ -35,10 +37,12 @@ class WelcomeScreen : public ScreenController {
   Inject<HuaweiLoginHelper> huaweiLoginHelper{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
 
-  // Where the garage camera looks while the screen is up.
+  // Where the garage camera looks while the screen is up: the car stands at `cameraFovCenter`
+  // of the view (a share of its width and height), clear of the screen's panel.
   float cameraDistance = 6;
   float cameraPolarAngle = 6;
   float cameraFieldOfView = 50;
+  glm::vec2 cameraFovCenter{0.31f, 0.5f};
 
   // Set from the template.
   Ref<UiText> playersOnlineLabel;

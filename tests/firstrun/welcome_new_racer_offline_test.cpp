@@ -1,10 +1,16 @@
 // Offline, a new racer started from the welcome screen (the account page's new profile) goes on
 // to choose a first car, as a new player does online; before, the welcome screen stayed with
-// every button dead.
+// every button dead. The welcome screen shows the player's car beside its panel.
 #include <gtest/gtest.h>
 
 #include "../career/offline_lobby_fixture.h"
+#include "car_scene/garage/garage_camera_mover.h"
+#include "car_scene/garage/garage_environment.h"
+#include "core/injector.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "social/profile/profile_screen.h"
@@ -24,17 +30,21 @@ class WelcomeNewRacerOfflineTest : public career_testing::OfflineLobbyTest {
     }));
     return screen;
   }
+  // The account page's new profile, pressed.
+  WelcomeScreen* OpenWelcome() {
+    ProfileScreen::Open(ProfileScreen::StartingTab::ProfileEditSwitch);
+    ProfileScreen* profile = Taking<ProfileScreen>();
+    if (!profile) return nullptr;
+    Frames(10);
+    SceneObject* add = profile->GameObject()->FindDeep("Element-AddProfile");
+    if (!add) return nullptr;
+    Click(add);
+    return Taking<WelcomeScreen>();
+  }
 };
 
 TEST_F(WelcomeNewRacerOfflineTest, ANewRacerGoesOnToChooseAFirstCar) {
-  ProfileScreen::Open(ProfileScreen::StartingTab::ProfileEditSwitch);
-  ProfileScreen* profile = Taking<ProfileScreen>();
-  ASSERT_NE(profile, nullptr);
-  Frames(10);
-  SceneObject* add = profile->GameObject()->FindDeep("Element-AddProfile");
-  ASSERT_NE(add, nullptr);
-  Click(add);
-  WelcomeScreen* welcome = Taking<WelcomeScreen>();
+  WelcomeScreen* welcome = OpenWelcome();
   ASSERT_NE(welcome, nullptr);
   Frames(10);
   SceneObject* newRacer = welcome->GameObject()->FindDeep("Button-NewPlayer");
@@ -43,6 +53,45 @@ TEST_F(WelcomeNewRacerOfflineTest, ANewRacerGoesOnToChooseAFirstCar) {
   EXPECT_NE(Taking<FirstCarScreen>(), nullptr)
       << "on top: " << (Ui().ActiveScreen() ? Ui().ActiveScreen()->Type().Name() : "nothing");
   EXPECT_FALSE(Ui().DoesScreenExist<WelcomeScreen>());
+}
+
+// Once the garage camera has settled where the welcome screen points it, the player's car stands
+// in the open beside the screen's panel; it stood half behind it.
+TEST_F(WelcomeNewRacerOfflineTest, TheGarageCarStandsBesideThePanel) {
+  WelcomeScreen* welcome = OpenWelcome();
+  ASSERT_NE(welcome, nullptr);
+  Frames(240);
+  auto* garage = DependencyInjector::Resolve<EnvironmentManager>()
+                     ->GetGarageEnvironment<AbstractGarageEnvironment>();
+  ASSERT_NE(garage, nullptr);
+  GarageCameraMover* mover = garage->cameraMover.get();
+  ASSERT_NE(mover, nullptr);
+  Camera* camera =
+      mover->mainCamera ? mover->mainCamera.get() : mover->GameObject()->GetComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  const float car = camera->WorldToViewportPoint(mover->poi).x;
+  SceneObject* panel = welcome->GameObject()->Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+  const float width = Ui().Canvas()->ScreenPixels().x / Ui().Canvas()->Scale();
+  const float from = box.x0 / width, to = box.x1 / width;
+  EXPECT_TRUE(car < from - 0.1f || car > to + 0.1f)
+      << "the car's middle at " << car << " of the width, the panel from " << from << " to " << to;
+}
+
+// The panel's three buttons stand one under another with even gaps; the sign-in button nearly
+// touched the new racer's.
+TEST_F(WelcomeNewRacerOfflineTest, ThePanelsButtonsStandEvenlyApart) {
+  WelcomeScreen* welcome = OpenWelcome();
+  ASSERT_NE(welcome, nullptr);
+  Frames(2);
+  auto box = [](const Ref<SceneObject>& o) { return o->GetComponent<UiRect>()->WorldRect(); };
+  const ui::Rect first = box(welcome->newPlayerButton), second = box(welcome->signInButton),
+                 third = box(welcome->startGameButton);
+  const float upper = second.y0 - first.y1, lower = third.y0 - second.y1;
+  EXPECT_GE(upper, 16) << "between new racer and sign in";
+  EXPECT_NEAR(upper, lower, 2) << "between new racer and sign in " << upper
+                               << ", between sign in and the lobby " << lower;
 }
 
 }  // namespace
