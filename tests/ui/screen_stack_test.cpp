@@ -611,6 +611,37 @@ TEST_F(ScreenStackTest, OpenAndCloseCyclesLeaveNothingBehind) {
   EXPECT_EQ(Ui().InputLockCount(), 0u);
 }
 
+// A screen that waits for the screen it opened to close, and goes before it (the stack closed at
+// once, or both closed in one frame), takes its wait with it: the other screen's close calls
+// nothing of it and warns of no listener left behind by a screen that went.
+TEST_F(ScreenStackTest, AScreenThatGoesBeforeTheOneItWaitsForLeavesNoListenerBehind) {
+  for (bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce ? "the stack closed at once" : "both closed in one frame");
+    AlphaScreen* a = Shown<AlphaScreen>();
+    BetaScreen* b = Shown<BetaScreen>();
+    int called = 0;
+    b->OnClosed += {a, [&called] { ++called; }};
+    b->OnHidden += {a, [&called] { ++called; }};
+    std::vector<std::string> warnings;
+    int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+    if (atOnce) {
+      Ui().CloseAllScreens();
+    } else {
+      a->CloseScreen();
+      b->CloseScreen();
+    }
+    EXPECT_TRUE(Until([&] {
+      return !Ui().DoesScreenExist<AlphaScreen>() && !Ui().DoesScreenExist<BetaScreen>();
+    }));
+    Frames(20);
+    LogSink::RemoveObserver(observer);
+    EXPECT_EQ(called, 0);
+    for (const std::string& w : warnings) ADD_FAILURE() << w;
+  }
+}
+
 // --- Input locks ---
 
 TEST_F(ScreenStackTest, InputComesBackWithTheLastLockAndExtraUnlocksAreReported) {

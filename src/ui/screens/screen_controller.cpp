@@ -37,7 +37,30 @@ void ScreenController::FireOnce(Event<>& event) {
 
 // --- Creation and start ---
 
+namespace {
+// Every screen made and not yet destroyed, on or off the stack (one closing is off it).
+std::vector<Ref<ScreenController>>& LiveScreens() {
+  static std::vector<Ref<ScreenController>> screens;
+  return screens;
+}
+
+// A screen that waits for a screen it opened (its close, most often) can be destroyed first,
+// when the stack is closed at once or both close in one frame. Its handlers on the other screens'
+// steps could no longer run; they go with it, so that the other screen's step skips nothing.
+void LetGoOfOtherScreens(const ScreenController* gone) {
+  std::erase_if(LiveScreens(),
+                [gone](const Ref<ScreenController>& r) { return !r || r.get() == gone; });
+  for (const Ref<ScreenController>& ref : LiveScreens()) {
+    ScreenController* s = ref.get();
+    for (Event<>* e : {&s->OnStarted, &s->OnShown, &s->OnShowWrong, &s->OnHidden, &s->OnClosed,
+                       &s->OnBack, &s->OnDestroyed})
+      e->RemoveOwner(gone);
+  }
+}
+}  // namespace
+
 void ScreenController::Awake() {
+  LiveScreens().emplace_back(this);
   CreationStep();
 }
 
@@ -74,6 +97,7 @@ void ScreenController::SampleStart() {
 
 void ScreenController::OnDestroy() {
   UnlockInput();
+  LetGoOfOtherScreens(this);
   OnDestroyed.Fire();
 }
 
