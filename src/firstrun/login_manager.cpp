@@ -29,6 +29,7 @@
 #include "player/credential_seal.h"
 #include "player/cross_session_data.h"
 #include "player/notification_manager.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -578,7 +579,11 @@ void LoginManager::FinishLoginChain(bool isNewUser, Callback<> onDone) {
 
 void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
   onDone.Fire();
-  if (isNewUser) {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  // A player without a car cannot race: one who left before choosing the first car (quit on
+  // its screen or in the tutorial race) is brought back to that choice, not to the lobby.
+  const bool ownsNoCar = profile && (!profile->PlayerCars || profile->PlayerCars->Count() == 0);
+  if (isNewUser || ownsNoCar) {
     LoadCarShowroom();
     return;
   }
@@ -586,7 +591,6 @@ void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
   if (DependencyInjector::Resolve<DeepLinkManager>()->ExecuteAndClearPooledLinks()) return;
   // With the configuration's SkipCareerLobby, until the second career race is completed, a
   // lobby sync leads straight into the current career race.
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
   if (!profile || !config || !config->SkipCareerLobby() ||
       RacesHelper::IsSecondCareerRaceCompleted(*profile) || !lobbyRequests) {

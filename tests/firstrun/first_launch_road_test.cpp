@@ -436,4 +436,33 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
     EXPECT_TRUE(line.starts_with("platform::SocketError: ")) << line;
 }
 
+// A player who quits before choosing the first car (here while the tutorial race loads) owns
+// no car; started again, the game brings them to the first-car choice, not to a lobby where
+// they could not race.
+TEST_F(FirstLaunchRoadTest, APlayerWhoLeftBeforeTheFirstCarIsOfferedItAgain) {
+  auto* policy = AwaitShown<PrivacyPolicyScreen>();
+  ASSERT_NE(policy, nullptr);
+  Press(Child(policy, "Panel/Btn-Accept"));
+  auto login = DependencyInjector::Resolve<LoginManager>();
+  ASSERT_TRUE(Await([&] { return login->IsPlayerCreated(); }));
+  ASSERT_TRUE(Saves()->Profile());
+  const int64_t id = Saves()->Profile()->Id();
+
+  Quit();
+  Launch();
+  auto* choice = AwaitShown<FirstCarScreen>();
+  ASSERT_NE(choice, nullptr) << "the player without a car was not offered one";
+  EXPECT_FALSE(Ui().DoesScreenExist<LobbyScreen>());
+  ASSERT_TRUE(Saves()->Profile());
+  EXPECT_EQ(Saves()->Profile()->Id(), id);
+  ASSERT_TRUE(Await([&] { return choice->FirstLoadDone() && choice->CurrentCar; }));
+  // The choice made now is kept, and the lobby follows.
+  ASSERT_TRUE(Await([&] { return !choice->IsLoadingCar() && Ui().IsInputEnabled(); }));
+  const int32_t chosen = choice->CurrentCar->Id();
+  Press(Child(choice, "Info/Button-ChooseCar"));
+  ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
+  ASSERT_TRUE(Await([&] { return Saves()->Profile()->PlayerCars->CurrentCar() != nullptr; }));
+  EXPECT_EQ(Saves()->Profile()->PlayerCars->CurrentCar()->CarId(), chosen);
+}
+
 }  // namespace

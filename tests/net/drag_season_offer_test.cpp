@@ -36,6 +36,7 @@ TEST_F(DragSeasonOfferTest, TheLobbyBringsTheRunningDragStageAndItsCogsOffer) {
   Register();
   ASSERT_FALSE(HasFatalFailure());
   LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
   server_->Control("drag_season on");
   // The next start of the game: its lobby sync brings the season and the goods.
   Quit();

@@ -27,6 +27,7 @@ TEST_F(InvestOfferHolderTest, TheLobbysGoodsPopupsLeaveTheInvestOfferOutForItsHo
   Register();
   ASSERT_FALSE(HasFatalFailure());
   LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
   const int32_t id = Saves()->Profile()->Id();
   server_->Control("offers on");
   server_->Control(fmt::format("invest {} 1", id));

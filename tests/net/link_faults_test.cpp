@@ -478,6 +478,7 @@ TEST_F(LinkFaultsTest, AStartPastTheLobbyWhoseLobbySyncIsRefusedLeadsToTheLobby)
                         Case{"straight into the career race", "", true, 0}}) {
     SCOPED_TRACE(c.name);
     Register();
+    ASSERT_TRUE(TakeFirstCar());
     if (!Saves()->Profile()->Career) Saves()->Profile()->Career = New<wire::Career>();
     Saves()->Profile()->Career->SetCurrentStageNr(c.stageNr);
     Saves()->Config()->SetSkipCareerLobby(c.skipCareerLobby);

@@ -107,6 +107,7 @@ TEST_F(LobbyKeysAfterRaceTest, AtTheStartOnASlowLineTheLobbyStaysUnderTheOverlay
   Register();
   ASSERT_FALSE(HasFatalFailure());
   LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
   Quit();
   server_->Control("fault delay 1.5 4");
   Launch(true);

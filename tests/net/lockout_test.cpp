@@ -96,6 +96,7 @@ TEST_F(LockoutTest, AnAnswerWhoseProfileNamesAnotherPlayerIsRefusedAndTheAccount
 
 TEST_F(LockoutTest, BackToTheLobbyAfterAnotherDeviceTookTheAccountOverLogsInAgain) {
   Register();
+  ASSERT_TRUE(TakeFirstCar());
   const int64_t id = Saves()->Profile()->Id();
   server_->Control(fmt::format("takeover {}", id));
   EXPECT_FALSE(SyncNow(5));

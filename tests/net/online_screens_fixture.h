@@ -104,7 +104,8 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
     Saves()->Config()->GetThriftData()->SetNetwork(network);
   }
   // A new install, registered through the privacy policy, past its lobby sync and idle in the
-  // lobby once its popups are done.
+  // lobby once its popups are done. Its player owns no car until `TakeFirstCar`: started again
+  // without one, the game offers the first car instead of the lobby.
   void Register() {
     Launch();
     PrivacyPolicyScreen* policy = nullptr;
