@@ -269,7 +269,18 @@ void WelcomeScreen::StartGame() {
     loginManager->LoginActiveProfile();
     return;
   }
+  if (OwnsNoCar()) return;
   uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
+}
+
+// A player who left before taking the first car cannot race: the first-car choice comes instead
+// of a lobby whose car screens would all fail.
+bool WelcomeScreen::OwnsNoCar() {
+  auto profile = settings->Profile();
+  if (!profile || (profile->PlayerCars && profile->PlayerCars->Count() > 0)) return false;
+  busy_ = true;
+  loginManager->LoadCarShowroom();
+  return true;
 }
 
 void WelcomeScreen::OnBackPressed() {
@@ -280,6 +291,7 @@ void WelcomeScreen::OnBackPressed() {
     loginManager->LoginActiveProfile();
     return;
   }
+  if (OwnsNoCar()) return;
   // Back in the lobby, the account tab opens over it.
   uiManager->LoadScene<LobbyScreen>(
       SceneName::Lobby, Callback<LobbyScreen*>{[](LobbyScreen*) {

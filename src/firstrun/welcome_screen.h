@@ -84,6 +84,8 @@ class WelcomeScreen : public ScreenController {
   void OnNewPlayerLoadingViewShown();
   void TryShowPlayerCar();
   void PointCamera();
+  // Whether the active player owns no car; then the first-car choice is loaded.
+  bool OwnsNoCar();
   // Back from another application: a social sign-in that has not answered a second later is
   // given up.
   [[nodiscard]] Routine CheckState();
