@@ -764,7 +764,10 @@ void UpgradesScreenController::InventoryClosed(int32_t boughtItemId) {
     header.SelectUnitSilent(std::nullopt);
     row.SetSelectionSilent(boughtItemId, true);
     ItemSelected();
-  } else if (row.SelectedUpgradeSubcontroller()) {
+  } else if (UpgradeItemSubcontroller* kept = row.SelectedUpgradeSubcontroller()) {
+    // The rebuilt row keeps the index but not the frame: the entry whose panel shows is framed
+    // again, as the player left it.
+    row.SelectElement(kept, true);
     ItemSelected();
   } else {
     header.SelectUnitSilent(marketReturnUnit_);

@@ -1026,6 +1026,37 @@ TEST_F(InstallScreenTest, TheMarketButtonOpensTheCategorysLotsAloneAndBackRestor
   EXPECT_EQ(Ui().GetScreen<UpgradesScreenController>(), s);
 }
 
+// Back from the market without a purchase, the entry whose panel shows is framed again.
+TEST_F(InstallScreenTest, BackFromTheMarketThePickedEntryKeepsItsFrame) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  SceneObject* picked = FirstStage(s);
+  ASSERT_NE(picked, nullptr);
+  ClickEntry(picked);
+  auto* entry = picked->GetComponent<UpgradeItemSubcontroller>();
+  ASSERT_EQ(s->upgradesListSubcontroller->SelectedUpgradeSubcontroller(), entry);
+  ASSERT_TRUE(entry->selectionWidget->ActiveSelf());
+  // Entries are pooled: what this one shows is read now, before the row is built again.
+  const UpgradeUnit unit = entry->DataModel->Unit;
+  const int32_t index = s->upgradesListSubcontroller->SelectedIndex();
+  Click(s->openMarketButton->GameObject());
+  ASSERT_TRUE(Until([&] {
+    VMInventory* inventory = Ui().GetScreen<VMInventory>();
+    return inventory && inventory->Shown() && Ui().IsInputEnabled();
+  })) << "the market has no engine lot to open on";
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<VMInventory>() && s->Shown() && Ui().IsInputEnabled(); }));
+  UpgradeItemSubcontroller* shown = s->upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(s->upgradesListSubcontroller->SelectedIndex(), index);
+  EXPECT_EQ(shown->DataModel->Unit, unit);
+  EXPECT_TRUE(shown->selectionWidget->ActiveSelf()) << "the entry the panel shows has no frame";
+  for (const auto& other : s->upgradesListSubcontroller->Entries())
+    if (other.get() != shown) EXPECT_FALSE(other->selectionWidget->ActiveSelf());
+}
+
 }  // namespace
 
 namespace {
