@@ -11,6 +11,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -126,6 +127,14 @@ void ButtonHighlighter::Place() {
   if (!self || !item) return;
   // Both rectangles are in the same canvas: the frame's parent holds it by its top left.
   ui::Rect world = item->WorldRect();
+  // A slider's knob stands half past either end of its track: the ring goes round it too.
+  if (SceneObject* o = item->GameObject(); o && o->GetComponent<UiSlider>())
+    if (SceneObject* knob = o->Find("Knob"); knob && knob->ActiveInHierarchy())
+      if (auto* k = knob->GetComponent<UiRect>()) {
+        const ui::Rect r = k->WorldRect();
+        world = {std::min(world.x0, r.x0), std::min(world.y0, r.y0), std::max(world.x1, r.x1),
+                 std::max(world.y1, r.y1)};
+      }
   UiRect* parent = self->ParentRect();
   glm::vec2 origin{0};
   if (parent) origin = {parent->WorldRect().x0, parent->WorldRect().y0};

@@ -56,7 +56,8 @@ class ButtonHighlighterTest : public ui::testing::UiScreensTest {
           "      UiRect: {anchor: top, pos: [0, 560], size: [600, 80]}\n"
           "      UiPlate: {fill: control, radius: 6}\n"
           "      UiSlider: {}\n"
-          "      GamepadSlider: {}\n");
+          "      GamepadSlider: {}\n"
+          "  - {name: Kit-Slider, use: ui/kit/slider, anchor: top, pos: [0, 760]}\n");
     screen_ = Ui().Open<HighlightScreen>();
     ASSERT_TRUE(Until([&] { return screen_->Shown(); }));
     frame_ = Ui().InputModule()->buttonHighlighter.get();
@@ -116,6 +117,28 @@ TEST_F(ButtonHighlighterTest, TheFrameFollowsTheChoiceWithThePadButtonThatPresse
   EXPECT_EQ(disabled_, 1);
   Frames(3);
   EXPECT_EQ(disabled_, 1);
+}
+
+// A slider's knob stands half past its track at either end: the ring goes round the knob too.
+TEST_F(ButtonHighlighterTest, TheRingOfASliderTakesInItsKnobAtEitherEnd) {
+  SceneObject* object = screen_->GameObject()->Find("Kit-Slider");
+  ASSERT_NE(object, nullptr);
+  auto* slider = object->GetComponent<UiSlider>();
+  SceneObject* knob = object->Find("Knob");
+  ASSERT_TRUE(slider && knob);
+  UsePad();
+  for (float value : {slider->min, slider->max}) {
+    slider->SetValue(value);
+    Ui().InputModule()->SetSelected(object);
+    Frame();
+    ASSERT_TRUE(frame_->GameObject()->ActiveInHierarchy());
+    const ui::Rect ring = FrameRect();
+    const ui::Rect k = knob->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(ring.x0, k.x0 + 0.5f) << "at " << value;
+    EXPECT_GE(ring.x1, k.x1 - 0.5f) << "at " << value;
+    EXPECT_LE(ring.y0, k.y0 + 0.5f) << "at " << value;
+    EXPECT_GE(ring.y1, k.y1 - 0.5f) << "at " << value;
+  }
 }
 
 TEST_F(ButtonHighlighterTest, HighlightingNothingHidesAtTheLateUpdateAndTurningNavigationOffHides) {
