@@ -514,12 +514,16 @@ void CanvasInputModule::Navigate(Input& in) {
     SetSelected(screenChoice);
     sel = Selected();
   }
-  // A chosen slider takes left and right itself: they step its value instead of leaving it.
-  if (auto* slider = moved && sel ? sel->GetComponent<UiSlider>() : nullptr;
-      slider && slider->Interactable() && std::abs(nav.x) > std::abs(nav.y)) {
+  // A chosen slider takes left and right itself: they step its value instead of leaving it. A
+  // row chosen as a whole, a toggle that holds a value's slider, hands them on to that slider,
+  // so that the keys stay on the row rather than step into the slider beside its name.
+  UiSlider* slider = moved && sel ? sel->GetComponent<UiSlider>() : nullptr;
+  if (!slider && moved && sel && sel->GetComponent<UiToggle>())
+    slider = sel->GetComponentInChildren<UiSlider>();
+  if (slider && slider->Interactable() && std::abs(nav.x) > std::abs(nav.y)) {
     UiPointer p;
     p.move = nav;
-    UiEventSystem::Send(sel, UiEventKind::Move, p);
+    UiEventSystem::Send(slider->GameObject(), UiEventKind::Move, p);
     return;
   }
   if (moved && sel) {

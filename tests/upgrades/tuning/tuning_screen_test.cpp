@@ -287,6 +287,33 @@ TEST_F(TuningScreenTest, KeysAloneMoveASliderAndBackLeavesWithoutSavingWhenAsked
   if (after && carTuning) EXPECT_TRUE(after->Equals(*carTuning));
 }
 
+// The keys stand on a value's row, whichever way they came: right and left step its slider
+// from there, and up and down go on to the next row, never into the slider beside them.
+TEST_F(TuningScreenTest, KeysOnAValuesRowStepItsSliderAndWalkRowToRow) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  SceneObject* row = Slider(s, "Element-Slider-FinalDrive");
+  ASSERT_NE(row, nullptr);
+  const int32_t before = Tuning().CurrentGearbox()->FinalDrive();
+  Ui().Canvas()->Rebuild();
+  Ui().InputModule()->SetSelected(row);
+  Frames(2);
+  auto framed = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Path() : std::string("nothing");
+  };
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), row) << "right went to " << framed();
+  EXPECT_GT(Tuning().CurrentGearbox()->FinalDrive(), before);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), row) << "left went to " << framed();
+  EXPECT_LT(Tuning().CurrentGearbox()->FinalDrive(), before);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), Slider(s, "Element-Slider-Gear-0"))
+      << "down went to " << framed();
+}
+
 // Asked by keys whether to keep the changes, the ring stands on yes at once: a Return carried
 // from the sliders saves the gearbox instead of throwing the edit away.
 TEST_F(TuningScreenTest, KeysLeavingWithChangesStartTheQuestionOnYesWhichSaves) {
