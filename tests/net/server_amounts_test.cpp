@@ -54,6 +54,28 @@ class ServerAmountsTest : public net::testing::OnlineScreensTest {
       Await([&] { return Ui().ActiveScreen() != top && Ui().IsInputEnabled(); }, 10);
     }
   }
+  // A registered player with his free first car and money to spend, at the dealer once the
+  // server prices every car at `funds`; null when the dealer does not come up.
+  CarShopScreen* DealerWithCarsAt(int funds) {
+    Register();
+    if (HasFatalFailure()) return nullptr;
+    LobbyOnTop();
+    server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
+    // The first car, free, as every new player takes it; the dealer then shows the others.
+    if (!TakeFirstCar()) return nullptr;
+    server_->Control(fmt::format("amount car {}", funds));
+    server_->Control("bump config");
+    if (!SyncNow()) return nullptr;
+    Ui().LoadScene(SceneName::Shop);
+    CarShopScreen* dealer = nullptr;
+    const bool shown = Await([&] {
+      dealer = Ui().GetScreen<CarShopScreen>();
+      return dealer && dealer->Shown() && Ui().ActiveScreen() == dealer &&
+             !dealer->IsLoadingCar() && dealer->SelectedCar() && Ui().IsInputEnabled() &&
+             !Ui().IsLoadingShown();
+    });
+    return shown ? dealer : nullptr;
+  }
   // The message of the alert that comes, closed by its button; empty when none comes.
   std::string AlertText() { return ReadAndCloseAlert(); }
   // The price button of a good in the shop, or null.
@@ -191,22 +213,8 @@ TEST_F(ServerAmountsTest, AnAmountBelowOneIsNotForSaleWhereverItIsShownAndAPress
 // No dealer car is given away: a car the server prices at nothing, in funds and in premium funds,
 // reads "Not for sale" on its buy button, which takes no press, and the dealer sends nothing.
 TEST_F(ServerAmountsTest, ADealerCarPricedAtNothingIsNotForSale) {
-  Register();
-  ASSERT_FALSE(HasFatalFailure());
-  LobbyOnTop();
-  server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
-  // The first car, free, as every new player takes it; the dealer then shows the others.
-  ASSERT_TRUE(TakeFirstCar());
-  server_->Control("amount car 0");
-  server_->Control("bump config");
-  ASSERT_TRUE(SyncNow());
-  Ui().LoadScene(SceneName::Shop);
-  CarShopScreen* dealer = nullptr;
-  ASSERT_TRUE(Await([&] {
-    dealer = Ui().GetScreen<CarShopScreen>();
-    return dealer && dealer->Shown() && Ui().ActiveScreen() == dealer && !dealer->IsLoadingCar() &&
-           dealer->SelectedCar() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
-  }));
+  CarShopScreen* dealer = DealerWithCarsAt(0);
+  ASSERT_NE(dealer, nullptr);
   SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
   ASSERT_NE(buy, nullptr);
   EXPECT_TRUE(buy->ActiveInHierarchy()) << "the button stays, to say why nothing is sold";
@@ -228,21 +236,8 @@ TEST_F(ServerAmountsTest, ADealerCarPricedAtNothingIsNotForSale) {
 // The price the dealer shows is the price the purchase takes: a car the server prices at 100
 // reads 100 on its buy button, and buying it takes 100 from the wallet.
 TEST_F(ServerAmountsTest, ADealerCarIsBoughtForThePriceItsButtonShows) {
-  Register();
-  ASSERT_FALSE(HasFatalFailure());
-  LobbyOnTop();
-  server_->Control(fmt::format("grant {} 400 3000", Saves()->Profile()->Id()));
-  ASSERT_TRUE(TakeFirstCar());
-  server_->Control("amount car 100");
-  server_->Control("bump config");
-  ASSERT_TRUE(SyncNow());
-  Ui().LoadScene(SceneName::Shop);
-  CarShopScreen* dealer = nullptr;
-  ASSERT_TRUE(Await([&] {
-    dealer = Ui().GetScreen<CarShopScreen>();
-    return dealer && dealer->Shown() && Ui().ActiveScreen() == dealer && !dealer->IsLoadingCar() &&
-           dealer->SelectedCar() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
-  }));
+  CarShopScreen* dealer = DealerWithCarsAt(100);
+  ASSERT_NE(dealer, nullptr);
   SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
   ASSERT_NE(buy, nullptr);
   SceneObject* label = buy->Find("PriceRow/Price");
