@@ -129,6 +129,14 @@ class ProfileScreenTest : public career_testing::OfflineLobbyTest {
     Click(target);
     return Settled();
   }
+  // The profile opened from the lobby's garage page, on its emojis tab; null when it is not shown.
+  EmojisPage* OpenEmojis() {
+    ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+    if (!screen) return nullptr;
+    Press(Find(screen, "menu/Button-Emojis"));
+    if (!Settled() || !Shown(screen, "ContentMask/Pages/Page-Emojis")) return nullptr;
+    return Find(screen, "ContentMask/Pages/Page-Emojis")->GetComponent<EmojisPage>();
+  }
   // A press as a player makes it, a moment after the last one.
   void Press(SceneObject* o) {
     Frames(30);
@@ -721,11 +729,7 @@ TEST_F(ProfileScreenTest, TheEmojisTabPutsABoughtPackInUse) {
 // stays inside the card, where it stood out beyond the right side, and no face touches a side.
 TEST_F(ProfileScreenTest, AnEmojiPacksBandAndFacesLieInsideItsLeaningCard) {
   profile()->Thrift()->SetPurchasedEmojiPacks(New<List<wire::EmojiPackType>>());
-  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
-  ASSERT_NE(screen, nullptr);
-  Press(Find(screen, "menu/Button-Emojis"));
-  ASSERT_TRUE(Settled());
-  auto* emojis = Find(screen, "ContentMask/Pages/Page-Emojis")->GetComponent<EmojisPage>();
+  EmojisPage* emojis = OpenEmojis();
   ASSERT_NE(emojis, nullptr);
   ASSERT_EQ(emojis->Packs().size(), 1u) << "the free pack alone, with the page beside it";
   SceneObject* card = emojis->Packs()[0]->GameObject();
@@ -787,12 +791,9 @@ TEST_F(ProfileScreenTest, ThePacksOfferLiesOverTheProfileWithThePacksOwnFaces) {
   goods->SetGoods(list);
   DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
 
-  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
-  ASSERT_NE(screen, nullptr);
-  Press(Find(screen, "menu/Button-Emojis"));
-  ASSERT_TRUE(Settled());
-  auto* emojis = Find(screen, "ContentMask/Pages/Page-Emojis")->GetComponent<EmojisPage>();
+  EmojisPage* emojis = OpenEmojis();
   ASSERT_NE(emojis, nullptr);
+  ProfileScreen* screen = Ui().GetScreen<ProfileScreen>();
   ASSERT_EQ(emojis->Packs().size(), 2u);
   SceneObject* shop = emojis->Packs()[1]->GameObject();
   Press(shop->Find("Offer"));
