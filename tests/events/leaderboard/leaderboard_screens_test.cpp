@@ -232,6 +232,16 @@ class LeaderboardScreensTest : public events::testing::EventLobbyTest {
     if (board) Until([&] { return !board->Loading(); });
     return board;
   }
+  // The weekly board's prizes panel opened by mouse, once its opening clip has run.
+  LeaderboardWeeklyPrizes* OpenWeeklyPrizes() {
+    auto* board = OpenWeeklyBoard();
+    if (!board || board->Loading()) return nullptr;
+    Click(board->_prizesButton->GameObject());
+    LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
+    if (!prizes || !prizes->IsOpen()) return nullptr;
+    UiRect* panel = prizes->GameObject()->Find("Panel")->GetComponent<UiRect>();
+    return Until([&] { return panel->Alpha() == 1 && panel->ScaleX() == 1; }) ? prizes : nullptr;
+  }
   static std::vector<std::string> Ranks(const CommonLeaderboardScreen& board) {
     std::vector<std::string> ranks;
     for (const Ref<Element>& row : board.Elements()) ranks.push_back(row->rankLabel->Text());
@@ -471,14 +481,8 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardsRacersShowTheirCountrysFlag
 // The prizes' strip shows the chosen range's card alone: the next range's card does not peek in
 // at the strip's edge, at the first range nor after another is chosen.
 TEST_F(LeaderboardScreensTest, ThePrizesStripShowsTheChosenRangesCardAlone) {
-  auto* board = OpenWeeklyBoard();
-  ASSERT_TRUE(board);
-  ASSERT_FALSE(board->Loading());
-  Click(board->_prizesButton->GameObject());
-  LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
-  ASSERT_TRUE(prizes->IsOpen());
-  UiRect* panel = prizes->GameObject()->Find("Panel")->GetComponent<UiRect>();
-  ASSERT_TRUE(Until([&] { return panel->Alpha() == 1 && panel->ScaleX() == 1; }));
+  LeaderboardWeeklyPrizes* prizes = OpenWeeklyPrizes();
+  ASSERT_TRUE(prizes);
   const auto& ranges = prizes->Ranges();
   ASSERT_EQ(ranges.size(), 3u);
   const ui::Rect strip =
@@ -504,14 +508,8 @@ TEST_F(LeaderboardScreensTest, ThePrizesStripShowsTheChosenRangesCardAlone) {
 // card's plate and its dark band stand straight, and a card's drawn edges stay clear of its
 // neighbour's, where the leaning cards overlapped by about a tenth of their width.
 TEST_F(LeaderboardScreensTest, ThePrizeCardsOfARangeStandUprightWithoutOverlapping) {
-  auto* board = OpenWeeklyBoard();
-  ASSERT_TRUE(board);
-  ASSERT_FALSE(board->Loading());
-  Click(board->_prizesButton->GameObject());
-  LeaderboardWeeklyPrizes* prizes = board->_weeklyPrizes.get();
-  ASSERT_TRUE(prizes->IsOpen());
-  UiRect* panel = prizes->GameObject()->Find("Panel")->GetComponent<UiRect>();
-  ASSERT_TRUE(Until([&] { return panel->Alpha() == 1 && panel->ScaleX() == 1; }));
+  LeaderboardWeeklyPrizes* prizes = OpenWeeklyPrizes();
+  ASSERT_TRUE(prizes);
   Frames(30);
   const auto& ranges = prizes->Ranges();
   ASSERT_FALSE(ranges.empty());
