@@ -19,6 +19,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/login_manager.h"
 #include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
@@ -112,6 +113,8 @@ void VMCustomizationBase::OnStart() {
     Initialize();
     return;
   }
+  // Without a car there is nothing to style: the hub leads to the first-car choice.
+  if (!ProfileCurrentCar()) return;
   env->ShowPlayerCar(ProfileCurrentCar(), {{this, [this] { Initialize(); }}});
 }
 
@@ -190,7 +193,13 @@ void VMCustomizationMain::OnEnable() {
   }
   ResetCarView();
   Ptr<PlayerCar> current = ProfileCurrentCar();
-  if (current && current == env->CurrentPlayerCar()) {
+  if (!current) {
+    // A player who left before taking the first car reaches the hub only through a lobby that
+    // every player is sent to (a lost sync): the first car comes first.
+    DependencyInjector::Resolve<LoginManager>()->LoadCarShowroom();
+    return;
+  }
+  if (current == env->CurrentPlayerCar()) {
     OnCarLoaded(false);
     customizationManager->DeletePaintActionsOfUnpaintableParts();
     return;
