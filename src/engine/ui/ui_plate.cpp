@@ -10,9 +10,9 @@
 
 REFLECT(UiPlate, UiGraphic, FIELD(fill), FIELD(horizontal), FIELD(lean), FIELD(radius),
         FIELD(border), FIELD(border_color), FIELD(glow), FIELD(glow_blur), FIELD(glow_opacity),
-        FIELD(shadow), FIELD(overlay), FIELD(tail), FIELD(ring), FIELD(ring_color),
-        FIELD(ring_glow), FIELD(ring_width), FIELD(ring_outset), FIELD(inset), FIELD(fill_amount),
-        FIELD(shares_edge), PROPERTY(FillAmount));
+        FIELD(shadow), FIELD(overlay), FIELD(tail), FIELD(edge), FIELD(edge_color), FIELD(ring),
+        FIELD(ring_color), FIELD(ring_glow), FIELD(ring_width), FIELD(ring_outset), FIELD(inset),
+        FIELD(fill_amount), FIELD(shares_edge), PROPERTY(FillAmount));
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
@@ -163,6 +163,16 @@ void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
     o.stops = 1;
     o.fill[0] = overlay;
     b.Shape(o);
+  }
+  if (edge > 0 && (edge_color.rgba & 0xFF) > 0) {
+    // Along the left side, leaning with it: the bar shares the plate's height, so the lean
+    // about the middle moves both alike.
+    ui::ShapeSpec bar;
+    bar.box = {box.x0, box.y0, std::min(box.x1, box.x0 + edge), box.y1};
+    bar.radius = std::min(radius, edge / 2);
+    bar.lean = t;
+    bar.fill[0] = tinted(edge_color);
+    b.Shape(bar);
   }
   if ((tail.rgba & 0xFF) > 0) {
     // Two bars of the plate's height, leaning with it, after its right edge.

@@ -24,7 +24,9 @@ class UiPlate : public UiGraphic {
   bool shadow = false;
   UiColor overlay{0};  // a wash over the fill (pressed, hover)
   UiColor tail{0};     // the twin stripe after the right edge; transparent: none
-  bool ring = false;   // the focus ring
+  float edge = 0;      // a bar of this width along the left side, inside (the player's own row)
+  UiColor edge_color{0};
+  bool ring = false;  // the focus ring
   UiColor ring_color{0xFFFFFFFF};
   UiColor ring_glow{0x55DFFFFF};
   float ring_width = 5;

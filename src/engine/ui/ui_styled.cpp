@@ -117,6 +117,13 @@ void UiStyled::ApplyNode(const DataNode& n) {
       UiColor c;
       if (UiColor::Parse(b->items[1].scalar, c)) plate->border_color = c;
     }
+    plate->edge = 0;
+    plate->edge_color = 0;
+    if (const DataNode* e = n.Find("edge"); e && e->IsList() && e->items.size() == 2) {
+      plate->edge = Number(&e->items[0], 0);
+      UiColor c;
+      if (UiColor::Parse(e->items[1].scalar, c)) plate->edge_color = c;
+    }
     plate->glow = 0;
     if (const DataNode* g = n.Find("glow"); g && !IsNone(g)) {
       UiColor c;

@@ -7,8 +7,10 @@
 
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -19,6 +21,7 @@
 #include "teams/leaderboards/team_leaderboard_filters_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_logo_views.h"
+#include "teams/teams_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -72,6 +75,28 @@ class TeamLeaderboardScreenTest : public career_testing::OfflineLobbyTest {
     return false;
   }
   static Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  // The offline player joins the team `id`, as its card's join button does.
+  void Join(int32_t id) {
+    auto offline = DependencyInjector::Resolve<TeamsManager>();
+    bool joined = false;
+    Ptr<Object> owner = New<Object>();
+    offline->TeamJoin(Player().get(), id, nullptr,
+                      {{owner, [&](Ptr<wire::Team>) { joined = true; }}}, {});
+    ASSERT_TRUE(Until([&] { return joined && Player()->HasTeam(); }));
+  }
+  // The lime pixels down a row's left side, where the look marks the player's own row.
+  int LimeDownTheLeftSide(const ui::Image& picture, const TeamLeaderboardItemSubcontroller* row) {
+    const float scale = Ui().Canvas()->Scale();
+    const ui::Rect box = row->GameObject()->GetComponent<UiRect>()->WorldRect();
+    int lime = 0;
+    for (int y = static_cast<int>(box.y0 * scale); y < static_cast<int>(box.y1 * scale); ++y) {
+      for (int x = static_cast<int>((box.x0 - 16) * scale); x < (box.x0 + 40) * scale; ++x) {
+        const uint32_t p = picture.At(x, y);
+        if (((p >> 24) & 0xFF) > 170 && ((p >> 16) & 0xFF) > 220 && ((p >> 8) & 0xFF) < 110) ++lime;
+      }
+    }
+    return lime;
+  }
 };
 
 }  // namespace
@@ -213,12 +238,7 @@ TEST_F(TeamLeaderboardScreenTest, TheFilterNarrowsByRankAndClassAndBackClearsIt)
 }
 
 TEST_F(TeamLeaderboardScreenTest, APlayersOwnTeamHasItsOwnRowAndTheKeysOpenIt) {
-  auto offline = DependencyInjector::Resolve<TeamsManager>();
-  bool joined = false;
-  Ptr<Object> owner = New<Object>();
-  offline->TeamJoin(Player().get(), 4, nullptr, {{owner, [&](Ptr<wire::Team>) { joined = true; }}},
-                    {});
-  ASSERT_TRUE(Until([&] { return joined && Player()->HasTeam(); }));
+  Join(4);
   TeamLeaderboardController* teams = Open();
   ASSERT_NE(teams, nullptr);
   ASSERT_TRUE(teams->playerTeamItemRoot->ActiveSelf());
@@ -241,6 +261,27 @@ TEST_F(TeamLeaderboardScreenTest, APlayersOwnTeamHasItsOwnRowAndTheKeysOpenIt) {
   EXPECT_EQ(info->Team()->Id(), 4);
   Escape();
   EXPECT_EQ(WaitShown<TeamLeaderboardController>(), teams);
+}
+
+// The look's lime edge marks the player's own row alone: the ranked teams above it, the
+// player's team among them, are plain rows.
+TEST_F(TeamLeaderboardScreenTest, OnlyThePlayersOwnRowHasTheLimeEdge) {
+  Join(1);
+  TeamLeaderboardController* teams = Open();
+  ASSERT_NE(teams, nullptr);
+  ASSERT_TRUE(teams->playerTeamItemRoot->ActiveSelf());
+  Frames(30);
+  const ui::Image picture = Render();
+  EXPECT_GT(LimeDownTheLeftSide(picture, teams->playerTeamItemSubcontroller.get()), 200);
+  const ui::Rect list = teams->teamsWithPlayerTeamRoot->GetComponent<UiRect>()->ClipWorldRect();
+  int seen = 0;
+  for (auto* row : teams->Rows()) {
+    const ui::Rect box = row->GameObject()->GetComponent<UiRect>()->WorldRect();
+    if (box.y0 < list.y0 || box.y1 > list.y1) continue;
+    ++seen;
+    EXPECT_EQ(LimeDownTheLeftSide(picture, row), 0) << row->nameLabel->Text();
+  }
+  EXPECT_GE(seen, 3);
 }
 
 TEST_F(TeamLeaderboardScreenTest, ATeamWithoutALogoShowsTheDefaultLogoInItsRow) {
