@@ -24,6 +24,7 @@
 #include "social/short_profile_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/sentence_case.h"
 #include "ui/text/localization.h"
 #include "wire/Price.h"
 #include "wire/Team.h"
@@ -183,6 +184,7 @@ TEST_F(TeamChatScreenTest, AnEmptyChatSaysNobodyHasWrittenYet) {
   SceneObject* empty = chat->emptyGO.get();
   ASSERT_TRUE(empty->ActiveInHierarchy());
   EXPECT_EQ(empty->Find("Label")->GetComponent<UiText>()->Text(), Localize("labelTeamChatEmpty"));
+  EXPECT_EQ(ui::testing::SentencesInCapitals(*empty), std::vector<std::string>{});
   const ui::Rect box = empty->Parent()->GetComponent<UiRect>()->WorldRect();
   const ui::Rect sign = empty->GetComponent<UiRect>()->WorldRect();
   EXPECT_NEAR(sign.Center().y, box.Center().y, 1);

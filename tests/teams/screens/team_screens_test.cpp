@@ -38,6 +38,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
+#include "ui/sentence_case.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "wire/CarClassLevel.h"
@@ -1064,6 +1065,32 @@ TEST_F(TeamScreensTest, AMemberIsToldWhatBoostersAreForAndARefusedLeaveKeepsTheC
   EXPECT_FALSE(info->loadingRoot->ActiveInHierarchy());
   EXPECT_TRUE(leave->ActiveInHierarchy());
   EXPECT_TRUE(Ui().GetScreen<TeamInfoController>());
+}
+
+// The look sets no sentence in capitals: each team screen a member walks through, with the
+// texts it holds hidden for its other states (an empty list, a locked kind), reads in sentence
+// case wherever it speaks in sentences.
+TEST_F(TeamScreensTest, NoTeamScreenSetsASentenceInCapitals) {
+  using ui::testing::SentencesInCapitals;
+  const std::vector<std::string> none;
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(SentencesInCapitals(*search->GameObject()), none);
+  Click(search->Rows().front()->GameObject());
+  auto* info = WaitShown<TeamInfoController>();
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  Click(info->guestJoinButton->GameObject());
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Member; }));
+  EXPECT_EQ(SentencesInCapitals(*info->GameObject()), none);
+  for (const char* button : {"Button-Chat", "Button-Boosters"}) {
+    Click(info->GameObject()->Find(std::string("Buttons/Buttons-Member/") + button));
+    ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != info && Ui().IsInputEnabled(); }))
+        << button;
+    Frames(10);
+    EXPECT_EQ(SentencesInCapitals(*Ui().ActiveScreen()->GameObject()), none) << button;
+    Escape();
+    ASSERT_EQ(WaitShown<TeamInfoController>(), info) << button;
+  }
 }
 
 // By keys the leave alert takes the keys at once, and on Escape they come back to LEAVE.
