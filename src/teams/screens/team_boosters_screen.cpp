@@ -78,18 +78,11 @@ std::vector<Item*> ItemsOf(SceneObject* content) {
   return items;
 }
 
-// The team's booster points are a currency of their own: every amount of them on this screen
-// carries the same mark in front, as cash and gold carry theirs on the shop's buttons.
-constexpr const char* BOOSTER_POINTS_MARK = "<sprite name=\"star\"> ";
-
-std::string PointsText(int32_t points) {
-  return BOOSTER_POINTS_MARK + std::to_string(points);
-}
-
 // A kind that no variant offers keeps the placeholder's price, the highest integer: it has no
 // price to show.
 std::string PriceText(int32_t price) {
-  return price == std::numeric_limits<int32_t>::max() ? std::string() : PointsText(price);
+  return price == std::numeric_limits<int32_t>::max() ? std::string()
+                                                      : TeamViews::BoosterPointsText(price);
 }
 
 }  // namespace
@@ -306,7 +299,8 @@ void TeamBoostersController::RefreshSelectedPanel() {
   if (button) button->SetExplainsWhenDisabled(!lockMessage_.empty());
   TeamViews::SetText(activateTeamBoosterButtonPriceLabel.get(), PriceText(b->BonusPointsPrice()));
   TeamViews::SetActive(teamBoosterPointsRoot.get(), !b->Locked());
-  TeamViews::SetText(teamBoosterPointsLabel.get(), PointsText(team_->BonusPoints()));
+  TeamViews::SetText(teamBoosterPointsLabel.get(),
+                     TeamViews::BoosterPointsText(team_->BonusPoints()));
   if (UiPicture* icon = selectedTeamBoosterIconSprite.get())
     icon->SetPicture(KindText("TeamBoosterIcon_", *b));
   TeamViews::SetActive(selectedTeamBoosterLockIconRoot.get(), b->Locked());

@@ -267,7 +267,8 @@ void TeamInfoController::FillView() {
   TeamViews::SetActive(boostersHelpRoot.get(), member && !leader);
   TeamViews::SetActive(boostersHelpLeaderRoot.get(), member && leader);
   if (member) {
-    TeamViews::SetText(teamBoosterPointsLabel.get(), std::to_string(team.BonusPoints()));
+    TeamViews::SetText(teamBoosterPointsLabel.get(),
+                       TeamViews::BoosterPointsText(team.BonusPoints()));
     FillMemberButtons();
   } else {
     FillGuestButtons();

@@ -19,6 +19,10 @@ void SetText(UiText* label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
+std::string BoosterPointsText(int32_t points) {
+  return "<sprite name=\"star\"> " + std::to_string(points);
+}
+
 std::string PlainText(const std::string& text, size_t maxCodePoints) {
   std::u32string chars = wire::text_categories::Decode(text);
   std::u32string out;

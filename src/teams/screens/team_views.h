@@ -3,6 +3,7 @@
 // there, the class level of a joining requirement as class badges, and the text of a team or
 // chat line made safe to show (markup of the canvas and of the toolkit is shown as typed).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,5 +38,8 @@ void ShowClassTiers(SceneObject* row, const std::vector<Ptr<wire::CarClassTier>>
 std::optional<std::string> TypedDescription(const UiInputField* input, TickersManager& tickers);
 // The text made plain: what SetPlainText shows.
 std::string PlainText(const std::string& text, size_t maxCodePoints);
+// An amount of the team's booster points, a currency of their own: it carries their mark in
+// front wherever it shows, as cash and gold carry theirs.
+std::string BoosterPointsText(int32_t points);
 
 }  // namespace TeamViews

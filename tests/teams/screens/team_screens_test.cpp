@@ -1051,6 +1051,10 @@ TEST_F(TeamScreensTest, AMemberIsToldWhatBoostersAreForAndARefusedLeaveKeepsTheC
   const bool leader = info->Mode() == TeamInfoController::ViewMode::Leader;
   EXPECT_EQ(info->boostersHelpRoot->ActiveInHierarchy(), !leader);
   EXPECT_EQ(info->boostersHelpLeaderRoot->ActiveInHierarchy(), leader);
+  // The points are an amount of a currency of their own: drawn with its mark in front.
+  Frames(2);
+  EXPECT_EQ(info->teamBoosterPointsLabel->Mesh().pictures.size(), 1u)
+      << info->teamBoosterPointsLabel->Text();
   const TeamInfoController::ViewMode mode = info->Mode();
 
   SceneObject* leave = info->GameObject()->Find(leader ? "Buttons/Buttons-Leader/Button-LeaveTeam"
