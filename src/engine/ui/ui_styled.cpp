@@ -25,6 +25,16 @@ float Number(const DataNode* n, float fallback) {
   return v;
 }
 
+// A theme's "[width, colour]" (a border, the own row's edge): none reads as 0 and clear.
+void WidthAndColor(const DataNode* n, float& width, UiColor& color) {
+  width = 0;
+  color = 0;
+  if (!n || !n->IsList() || n->items.size() != 2) return;
+  width = Number(&n->items[0], 0);
+  UiColor c;
+  if (UiColor::Parse(n->items[1].scalar, c)) color = c;
+}
+
 bool IsNone(const DataNode* n) {
   return n && n->IsScalar() && n->scalar == "none";
 }
@@ -110,20 +120,8 @@ void UiStyled::ApplyNode(const DataNode& n) {
       radius = Number(r->Find("control"), 0);
     }
     plate->radius = radius;
-    plate->border = 0;
-    plate->border_color = 0;
-    if (const DataNode* b = n.Find("border"); b && b->IsList() && b->items.size() == 2) {
-      plate->border = Number(&b->items[0], 0);
-      UiColor c;
-      if (UiColor::Parse(b->items[1].scalar, c)) plate->border_color = c;
-    }
-    plate->edge = 0;
-    plate->edge_color = 0;
-    if (const DataNode* e = n.Find("edge"); e && e->IsList() && e->items.size() == 2) {
-      plate->edge = Number(&e->items[0], 0);
-      UiColor c;
-      if (UiColor::Parse(e->items[1].scalar, c)) plate->edge_color = c;
-    }
+    WidthAndColor(n.Find("border"), plate->border, plate->border_color);
+    WidthAndColor(n.Find("edge"), plate->edge, plate->edge_color);
     plate->glow = 0;
     if (const DataNode* g = n.Find("glow"); g && !IsNone(g)) {
       UiColor c;
