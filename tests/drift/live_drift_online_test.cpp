@@ -233,7 +233,11 @@ TEST_F(LiveDriftOnlineTest, TheLobbySyncBringsTheDriftEventOnlyOnceTheLiveRacesO
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(Event(), nullptr) << "a player whose live races are closed holds the drift event";
   EXPECT_EQ(Sent(kDriftStatus), 0);
-  EXPECT_EQ(DependencyInjector::Resolve<DriftManager>()->RaceConfig(), nullptr);
+  // The drift races' rules and scenes come to every player: the drift school races with them
+  // long before the live races open.
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  EXPECT_TRUE(drift->RaceConfig()) << "a new player's sync brought no drift configuration";
+  EXPECT_TRUE(drift->GetScene(wire::RaceTrack::DockDay));
 
   ASSERT_TRUE(server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
                                " EVENT_GROUP_REALTIME")["ok"]);
@@ -249,9 +253,9 @@ TEST_F(LiveDriftOnlineTest, TheLobbySyncBringsTheDriftEventOnlyOnceTheLiveRacesO
   EXPECT_GT(event->EntryFee()->Cash(), 0);
   ASSERT_TRUE(event->ActiveLeague());
   EXPECT_FALSE(event->ActiveLeague()->HasScore()) << "a league not raced yet has no score";
-  // The drift races' rules and scenes come with it, without which no drift race can start.
-  auto drift = DependencyInjector::Resolve<DriftManager>();
-  EXPECT_TRUE(drift->RaceConfig()) << "the sync brought no drift configuration";
+  // The drift races' rules and scenes are still held, without which no drift race can start.
+  drift = DependencyInjector::Resolve<DriftManager>();
+  EXPECT_TRUE(drift->RaceConfig()) << "the drift configuration went with the new sync";
   EXPECT_TRUE(drift->GetScene(wire::RaceTrack::DockDay));
 
   // The next sync sends the version the game holds: the server sends the event again only

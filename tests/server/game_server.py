@@ -2272,7 +2272,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE,
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
             fields["pricelist"].items.update(self.styling_pricelist(r))
-        fields.update(self.drift_config_fields(req, opened_content(self.state.users.get(user, {}))))
+        fields.update(self.drift_config_fields(req))
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod

@@ -640,14 +640,12 @@ class OfferOperations:
         return r.make("SeasonRaceEndResponse", profile=self.profile_of(user_id),
                       raceResult=result, **fields)
 
-    def drift_config_fields(self, req, opened=()):
-        """The drift races' configuration for a sync that holds another version of it, while
-        a drift season runs or once the player's progress (`opened`, the content open to them)
-        opened the live drift races: the scoring rules, and DockDay's scene as the game builds
-        it, rings and start points included."""
-        live = {"EVENT_GROUP_REALTIME", "DRIFT_REALTIME"} & set(opened)
-        if not (self.state.drift_season or live) or (
-                req.driftConfigVersion or 0) == DRIFT_CONFIG_VERSION:
+    def drift_config_fields(self, req):
+        """The drift races' configuration for a sync that holds another version of it: the
+        scoring rules, and DockDay's scene as the game builds it, rings and start points
+        included. Every player is sent it, since the drift school races with it long before a
+        season or the live races open."""
+        if (req.driftConfigVersion or 0) == DRIFT_CONFIG_VERSION:
             return {}
         r = self.server_.records
         scene = r.decode("DriftScene", DRIFT_SCENES["DockDay"])
