@@ -1739,6 +1739,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields["teamJoinTime"] = user["team_joined"]
         if user.get("emoji_packs"):
             fields["purchasedEmojiPacks"] = user["emoji_packs"]
+        if user.get("tally"):
+            # Each player car's career races: run and won.
+            fields["playerCarWinRatios"] = {
+                int(car_id): r.make("WinRatio", totalRaces=total, wonRaces=won)
+                for car_id, (total, won) in user["tally"].items()}
         if user.get("hidden"):
             fields["hiddenProfile"] = True
         if user.get("mails"):
@@ -2138,6 +2143,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           opponentCar=opponent_car, eventType=0, raceDetails=run)
         token = os.urandom(8).hex()
         self.state.users[user_id]["careerToken"] = token
+        # The player car the race is counted for in the profile's tally of races run and won;
+        # a race in a rented car counts for none of the player's cars.
+        self.state.users[user_id].pop("careerCar", None)
+        if req.rentCarId is None:
+            self.state.users[user_id]["careerCar"] = car["id"]
         state = r.make("CareerState", token=token, playerCarDetails=details,
                        opponentGame=opponent, timeCreatedInMillis=int(time.time() * 1000))
         return r.make("CareerRaceStartResponse", state=state, repairCost=0,
@@ -2161,6 +2171,14 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         result = r.make("RaceResult", win=win, verifiedRaceTime=millis)
         stage_nr, race_nr = self.career_position(user)
         won_cars = []
+        car_id = user.pop("careerCar", None)
+        if car_id is not None:
+            # Keys as text, as the state file keeps them.
+            tally = user.setdefault("tally", {}).setdefault(str(car_id), [0, 0])
+            tally[0] += 1
+            tally[1] += 1 if win else 0
+            if not win:
+                self.changed(user)
         if win:
             stage = self.career(stage_nr, race_nr).currentStage
             funds = stage.races[race_nr].award.funds or 0

@@ -54,6 +54,7 @@
 #include "wire/RentCarsRequest.h"
 #include "wire/RentCarsResponse.h"
 #include "wire/Tier.h"
+#include "wire/WinRatio.h"
 
 using namespace net_testing;
 
@@ -248,6 +249,7 @@ TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrAR
     bool win;
   };
   int32_t raceNr = 0;
+  int32_t ownRaces = 0, ownWins = 0;
   for (Case c : {Case{false, 16000, false}, Case{false, 12000, true}, Case{true, 16000, false},
                  Case{true, 12000, true}}) {
     SCOPED_TRACE(::testing::Message() << "rented " << c.rented << ", " << c.millis << " ms");
@@ -277,6 +279,20 @@ TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrAR
       ASSERT_TRUE(end->RaceResult()->Awards());
       EXPECT_EQ(end->RaceResult()->Awards()->TotalFunds(), award);
     }
+    // The profile counts the races of the player's own car, run and won (the profile page's
+    // RACES WON sums the wins); a rented car's race counts for none of them.
+    if (!c.rented) {
+      ++ownRaces;
+      ownWins += c.win ? 1 : 0;
+    }
+    const Ptr<::Profile>& profile = device.settings()->Profile();
+    const int64_t carId = profile->PlayerCars->CurrentCar()->Id();
+    const auto& ratios = profile->CarWinRatio();
+    ASSERT_TRUE(ratios) << "the profile holds no tally of races";
+    const Ptr<wire::WinRatio> ratio = ratios->Get(carId, nullptr);
+    ASSERT_TRUE(ratio) << "no tally for the player's car";
+    EXPECT_EQ(ratio->TotalRaces(), ownRaces);
+    EXPECT_EQ(ratio->WonRaces(), ownWins);
   }
 }
 
