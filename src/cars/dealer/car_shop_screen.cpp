@@ -394,9 +394,12 @@ void CarShopScreen::BuyCarForPremium() {
 }
 
 void CarShopScreen::OpenGarage() {
-  auto load = [this] { uiManager->LoadScene(SceneName::Garage); };
-  if (Loading* loading = uiManager->GetLoading()) {
-    loading->ShowDefault({{this, load}});
+  // The load belongs to the screen manager, not to this screen: the player asked for the garage,
+  // and a dealer closed while the overlay fades in must not leave them on the overlay.
+  Ptr<UIManager> ui = uiManager.ptr();
+  auto load = [ui] { ui->LoadScene(SceneName::Garage); };
+  if (Loading* loading = ui->GetLoading()) {
+    loading->ShowDefault({{Keep{ui}, load}});
   } else {
     load();
   }

@@ -1495,3 +1495,17 @@ TEST_F(CarShopScreenTest, RightFromTheGarageButtonReachesEachBuyButtonInTurnAndL
 }
 
 }  // namespace
+
+// The garage button's loading overlay loads the garage once it is up, also when the dealer went
+// before that (the player's back as the overlay fades in, or the stack closed at once): the
+// player is never left on the overlay with no scene coming.
+TEST_F(CarShopScreenTest, TheGarageButtonLoadsTheGarageEvenWhenTheDealerGoesWhileTheOverlayComes) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  SceneObject* garage = dealer->garageButton.get();
+  ASSERT_TRUE(garage && garage->ActiveInHierarchy());
+  Click(garage);
+  dealer->CloseScreenImmediate();
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Garage"; }))
+      << "the dealer's going dropped the garage load";
+}
