@@ -24,7 +24,7 @@
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"
 
-REFLECT(ProfileAchievementSubcontroller, Component, FIELD(leftButton), FIELD(rightButton),
+REFLECT(ProfileAchievementSubcontroller, UiEventHandler, FIELD(leftButton), FIELD(rightButton),
         FIELD(selectionFrame), FIELD(lockIcon), FIELD(completeMark), FIELD(cupImage),
         FIELD(pointsLabel), FIELD(nameLabel), FIELD(descriptionLabel), FIELD(progressLabel),
         FIELD(progressBar), METHOD(ScrollLeft), METHOD(ScrollRight));
@@ -106,6 +106,15 @@ void ProfileAchievementSubcontroller::UpdateSelection() {
   Show(selectionFrame, selected);
   if (selected) TakeNavigationFocus();
   ShowAchievement();
+}
+
+void ProfileAchievementSubcontroller::OnEvent(UiEventKind kind, UiPointer&) {
+  if (kind != UiEventKind::Select || !list_ || IsSelected()) return;
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || !input->KeysInUse()) return;
+  auto* behaviour = GameObject()->GetComponent<UListItemBehaviour>();
+  UListItem* item = behaviour ? behaviour->Item() : nullptr;
+  if (item && item->Selectable) list_->SelectByIndex(item->Index);
 }
 
 void ProfileAchievementSubcontroller::TakeNavigationFocus() {

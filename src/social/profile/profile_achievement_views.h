@@ -12,6 +12,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "engine/ui/ui_events.h"
 #include "social/profile/profile_achievements_controller.h"
 #include "wire/wire_fwd.h"
 
@@ -24,7 +25,7 @@ class UiPlate;
 class UiText;
 class UniversalList;
 
-class ProfileAchievementSubcontroller : public Component {
+class ProfileAchievementSubcontroller : public UiEventHandler {
   REFLECTED;
 
  public:
@@ -47,6 +48,10 @@ class ProfileAchievementSubcontroller : public Component {
   int SelectedAchievementIndex() const { return index_; }
   const ProfileAchievementsController::Group& Achievements() const { return group_; }
   bool IsCompleted(const ProfileAchievementData& data) const;
+
+  // The keys' ring landing on the row chooses it, so the frame and the ring stand together.
+  bool Handles(UiEventKind kind) const override { return kind == UiEventKind::Select; }
+  void OnEvent(UiEventKind kind, UiPointer& pointer) override;
 
  protected:
   void Awake() override;

@@ -238,9 +238,24 @@ TEST_F(ProfileAchievementsTest, TheSelectedGroupTakesTheKeysFocus) {
   Frames(30);
   ASSERT_EQ(screen->Elements().size(), 3u);
   auto row = [&](size_t k) { return screen->Elements()[k]->GameObject(); };
+  auto framed = [&](size_t k) {
+    return row(k)->GetComponent<ProfileAchievementSubcontroller>()->selectionFrame->ActiveSelf();
+  };
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(5);
   EXPECT_EQ(Ui().InputModule()->Selected(), row(1)) << "down from the first group";
+  // The frame goes where the ring goes: one row is chosen, and its arrows are the keys' way on.
+  EXPECT_EQ(screen->Selected(), screen->Elements()[1]);
+  EXPECT_TRUE(framed(1));
+  EXPECT_FALSE(framed(0));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), row(1)->Find("Button-ScrollRight"))
+      << "right from the group steps to its next achievement's arrow";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(screen->Elements()[1]->SelectedAchievementIndex(), 1);
+  EXPECT_TRUE(framed(1));
 
   Click(row(2)->Find("Sprite-MainCont"));
   Frames(30);
