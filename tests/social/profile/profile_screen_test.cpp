@@ -241,6 +241,29 @@ TEST_F(ProfileScreenTest, EveryTabShowsItsPageAndOnlyThat) {
   }
 }
 
+// The privacy page's button follows its text, as its next line, not far below it.
+TEST_F(ProfileScreenTest, ThePrivacyPagesButtonStandsUnderItsText) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Privacy"));
+  ASSERT_TRUE(Settled());
+  const std::string page = "ContentMask/Pages/Page-Policy/";
+  Ui().Canvas()->Rebuild();
+  auto* text = Find(screen, page + "Text")->GetComponent<UiText>();
+  ASSERT_FALSE(text->Text().empty());
+  auto* rect = text->GameObject()->GetComponent<UiRect>();
+  const ui::Rect box = rect->WorldRect();
+  const ui::Rect button =
+      Find(screen, page + "Button-OpenPolicy")->GetComponent<UiRect>()->WorldRect();
+  // The page's own units, in which the text is laid out.
+  const float scale = (box.x1 - box.x0) / (rect->LocalRect().x1 - rect->LocalRect().x0);
+  const float written = text->Measure(rect->LocalRect().x1 - rect->LocalRect().x0).y;
+  const float gap = std::abs(button.y0 - box.y0) / scale - written;
+  EXPECT_GE(gap, 16) << "the button touches the text";
+  EXPECT_LE(gap, 48) << "the button stands far below the text";
+  EXPECT_NEAR(button.x0, box.x0, 2 * scale) << "the button lines up with the text";
+}
+
 // Tabs pressed one after another while the pages still slide end on the last one's page.
 TEST_F(ProfileScreenTest, TabsPressedDuringTheSlideEndOnTheLastTabsPage) {
   ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
