@@ -513,7 +513,7 @@ TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
 }
 
 // Everything leans at the one slant or stands upright: a plate of the garage, lobby, profile,
-// rewards, adverts and first-run screens that leans at some other angle is a second slant.
+// rewards, adverts, first-run and events screens that leans at some other angle is a second slant.
 TEST_F(EveryTemplateTest, TheirPlatesLeanAtTheOneSlantOrStandUpright) {
   const float lean = ui_->Theme().Lean();
   auto holder = SceneObject::Create("Templates");
@@ -522,7 +522,8 @@ TEST_F(EveryTemplateTest, TheirPlatesLeanAtTheOneSlantOrStandUpright) {
   for (const std::string& path : TemplatePaths(SourceDir() + "/assets")) {
     const bool ours = path.starts_with("garage/") || path.starts_with("lobby/") ||
                       path.starts_with("profile/") || path.starts_with("rewards/") ||
-                      path.starts_with("ads/") || path.starts_with("firstrun/");
+                      path.starts_with("ads/") || path.starts_with("firstrun/") ||
+                      path.starts_with("events/");
     if (!ours) continue;
     Ptr<SceneObject> built = Resources::LoadTemplate(path)->Instantiate(holder.get());
     ASSERT_TRUE(built) << path;
