@@ -32,8 +32,8 @@
 REFLECT(RandomRumbleGroupElement, Component, FIELD(background), FIELD(rewardSplatImage),
         FIELD(headerImage), FIELD(groupName), FIELD(entryFee), FIELD(maxReward),
         FIELD(rumbleReward), FIELD(eventLeftTimerRoot), FIELD(lockPanel), FIELD(eventLeftTimer),
-        FIELD(lockTimer), FIELD(backgroundColors), FIELD(unavailableHeaderColor),
-        METHOD(JoinRumbleGroup));
+        FIELD(lockTimer), FIELD(backgroundSprites), FIELD(backgroundColors),
+        FIELD(unavailableHeaderColor), METHOD(JoinRumbleGroup));
 REFLECT(RandomRumbleScreen, PlanimatedScreen, FIELD(groupsRoot), FIELD(emptyLabel));
 
 // --- card ---
@@ -89,8 +89,11 @@ void RandomRumbleGroupElement::Init(const Ptr<wire::Rumble>& rumble,
     UIExtensions::ShowSingleCurrency(*top, RandomRumbleScreen::TopPrize(*rumble),
                                      premium ? wire::CurrencyType::GOLD : wire::CurrencyType::CASH);
   }
+  if (!backgroundSprites.empty()) {
+    if (UiPlate* ground = background.get())
+      ground->SetFill(backgroundSprites[std::min(backgroundIndex_, backgroundSprites.size() - 1)]);
+  }
   if (!backgroundColors.empty()) {
-    if (UiPlate* ground = background.get()) ground->SetFill(backgroundColors[backgroundIndex_]);
     if (UiPlate* splat = rewardSplatImage.get()) splat->SetFill(backgroundColors[backgroundIndex_]);
   }
   if (RumbleRewards* pool = rumbleReward.get())
@@ -99,7 +102,8 @@ void RandomRumbleGroupElement::Init(const Ptr<wire::Rumble>& rumble,
 
 void RandomRumbleGroupElement::InitLockState(bool available, int64_t startTime) {
   if (UiPlate* header = headerImage.get())
-    header->SetFill(available ? std::string("volt") : unavailableHeaderColor);
+    header->SetFill(available && !backgroundColors.empty() ? backgroundColors[backgroundIndex_]
+                                                           : unavailableHeaderColor);
   if (SceneObject* lock = lockPanel.get()) lock->SetActive(!available);
   if (Timer* timer = lockTimer.get()) {
     if (available || startTime <= 0) {

@@ -39,8 +39,10 @@ class RandomRumbleGroupElement : public Component {
   Ref<RumbleRewards> rumbleReward;
   Ref<SceneObject> eventLeftTimerRoot, lockPanel;
   Ref<Timer> eventLeftTimer, lockTimer;
-  // One fill per rumble id (from 1), the last one for the rest.
-  std::vector<std::string> backgroundColors{"plate", "plate_hi"};
+  // One entry per rumble id (from 1), the last one for the rest: the ground's fill, and the
+  // colour of the header and of the prize pool's splat.
+  std::vector<std::string> backgroundSprites{"plate", "plate_hi"};
+  std::vector<std::string> backgroundColors{"event", "race"};
   std::string unavailableHeaderColor = "dim";
 
   void Init(const Ptr<wire::Rumble>& rumble, const Ptr<wire::Rumble>& previousRumbleGroup,

@@ -225,6 +225,54 @@ TEST_F(RumbleScreensTest, TheGroupCardsLieWhollyInsideTheList) {
   EXPECT_GT(plates, 2);
 }
 
+// Each open group's header takes its rumble's own colour, the one its prize pool's splat
+// shows, so that the two cards read apart; a locked group's header greys.
+TEST_F(RumbleScreensTest, EachOpenGroupsHeaderTakesItsRumblesOwnColour) {
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  std::vector<std::string> fills;
+  for (const auto& card : list->Groups()) {
+    ASSERT_TRUE(card->IsEventAvailable());
+    const std::string fill = card->headerImage->fill;
+    EXPECT_EQ(fill, card->rewardSplatImage->fill) << card->groupName->Text();
+    EXPECT_NE(std::ranges::find(card->backgroundColors, fill), card->backgroundColors.end())
+        << card->groupName->Text() << " header " << fill;
+    fills.push_back(fill);
+  }
+  EXPECT_NE(fills[0], fills[1]);
+  RandomRumbleGroupElement* card = list->Groups()[0].get();
+  (*rumbles_->CurrentRumbleSet()->Rumbles())[0]->SetStartTime(static_cast<int32_t>(
+      DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() + 600));
+  card->Init((*rumbles_->CurrentRumbleSet()->Rumbles())[0], nullptr, 86400, {});
+  EXPECT_FALSE(card->IsEventAvailable());
+  EXPECT_EQ(card->headerImage->fill, card->unavailableHeaderColor);
+}
+
+// A group card's header and every line it writes lie inside the card's leaning outline, so
+// that the focus ring drawn around the card runs outside all of them.
+TEST_F(RumbleScreensTest, TheGroupCardsHeaderAndLinesLieInsideItsLeaningOutline) {
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  Frames(2);
+  for (const auto& card : list->Groups()) {
+    const UiPlate& outline = *card->GetComponent<UiPlate>();
+    const ui::Rect box = card->GetComponent<UiRect>()->WorldRect();
+    const UiPlate& header = *card->headerImage;
+    const ui::Rect h = header.GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float shift = std::tan(header.lean * 3.14159265f / 180) * h.Height() / 2;
+    for (glm::vec2 corner : {glm::vec2{h.x0 + shift, h.y0}, glm::vec2{h.x1 + shift, h.y0},
+                             glm::vec2{h.x0 - shift, h.y1}, glm::vec2{h.x1 - shift, h.y1}}) {
+      EXPECT_TRUE(ui::testing::InsideLeaning(box, outline.lean, corner, 1))
+          << card->groupName->Text() << ": the header's corner " << corner.x << "," << corner.y;
+    }
+    for (UiText* text : card->GameObject()->GetComponentsInChildren<UiText>(false)) {
+      if (text->Text().empty()) continue;
+      EXPECT_EQ(ui::testing::GlyphCornersOff(*text, outline), 0)
+          << card->groupName->Text() << ": " << text->GameObject()->Path();
+    }
+  }
+}
+
 // The group list writes its tagline and rules as sentences, not in capitals. Each prize slot
 // shows its place whole across its top, a small space clear of its leaning borders, and the
 // place's reward tile beneath it at the tile's own size, so that the amount reads at the
