@@ -302,7 +302,8 @@ TEST_F(DriftRealtimeRaceTest, TheRewardsRefuseANewSearchThePlayerCannotPayFor) {
 // The rewards of a live drift race name what the race did with the stake: the stake won with the
 // bank's fee off it, the own stake returned in a dead heat (which moves nothing as the total
 // counts up), the own stake lost. The fee reads and counts as a deduction whichever sign the
-// record gives it, and the gold total is the stake's gold alone, none for a stake returned.
+// record gives it, and the gold total is the stake's gold less the fee's, none for a stake
+// returned.
 TEST_F(DriftRealtimeRaceTest, TheRewardsShowTheStakeWonReturnedOrLostAndTheFeeOffIt) {
   auto* rewards = Ui().Open<RaceRewardsScreenController>();
   ASSERT_TRUE(rewards && rewards->rewardsView);
@@ -314,7 +315,7 @@ TEST_F(DriftRealtimeRaceTest, TheRewardsShowTheStakeWonReturnedOrLostAndTheFeeOf
     int rowCash, goldTotal;
   } cases[] = {
       {true, false, 100, 0, -20, 0, 80, "Stake won", 100, 0},
-      {true, false, 100, 100, 20, 100, 80, "Stake won", 100, 100},
+      {true, false, 100, 100, 20, 20, 80, "Stake won", 100, 80},
       {false, true, 100, 0, 0, 0, 0, "Stake returned", 0, 0},
       {false, true, 60, 60, 0, 0, 0, "Stake returned", 0, 0},
       {false, false, -100, -10, 0, 0, -100, "Stake lost", -100, -10},
