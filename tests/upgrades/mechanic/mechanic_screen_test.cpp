@@ -21,6 +21,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
@@ -1164,6 +1165,12 @@ TEST_F(MechanicScreenTest, WithTwoCarsAndTheRacerAwayInOneTheTradeIsLockedAndSay
   UiButton* trade =
       screen->GameObject()->Find("Content/Main/Works/Button-TradeCar")->GetComponent<UiButton>();
   EXPECT_FALSE(trade->Interactable());
+  // The locked work looks locked beside the work that can be taken.
+  auto* create = screen->GameObject()->Find("Content/Main/Works/Button-CreateNew");
+  EXPECT_NE(trade->GameObject()->GetComponent<UiPlate>()->fill,
+            create->GetComponent<UiPlate>()->fill);
+  EXPECT_NE(trade->GameObject()->Find("Label")->GetComponent<UiText>()->Color().rgba,
+            create->Find("Label")->GetComponent<UiText>()->Color().rgba);
   Click(trade->GameObject());
   Frames(10);
   EXPECT_EQ(screen->TradeCar(), nullptr);
