@@ -12,10 +12,13 @@
 #include "drift/drift_realtime_managers.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "net/opponent_game_wrapper.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_world_fixture.h"
 #include "offline/races/offline_drift_manager.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "offline/races/offline_realtime_builders.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "offline/teams/offline_teams_manager.h"
@@ -43,6 +46,7 @@
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
+#include "wire/EventType.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -67,6 +71,7 @@
 #include "wire/SimpleRealtimeRaceStartResponse.h"
 #include "wire/SimpleRealtimeResult.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/Team.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamMemberRestriction.h"
@@ -122,7 +127,7 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   ASSERT_TRUE(offline);
   // A player who cannot pay a raise and the bot's answer to it is not offered one: the raise
   // request changes nothing, and the race is for the opening stake alone.
-  profile->SetFunds(179);
+  profile->SetFunds(219);
   profile->SetPremiumFunds(10);
   offline->NewExchange();
   EXPECT_EQ(ask(Type::STATUS), State::PLAYER_TURN);
@@ -136,34 +141,34 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   offline->LeftRace();
   // A new player's exchange is in cash, never in gold he lacks: the first turn offers the cash
   // raise and the race; the raise is met by the bot's, so the panel shows a call of 60 cash;
-  // the call starts the race and takes the player's 180 cash, once.
+  // the call starts the race and takes the player's 220 cash, once.
   profile->SetFunds(500);
   offline->NewExchange();
   EXPECT_EQ(ask(Type::STATUS), State::PLAYER_TURN);
   EXPECT_EQ(bet->BetStatus()->BetRaiseStateCash(), wire::RealtimeBetRaiseState::RAISE_POSSIBLE);
   EXPECT_FALSE(bet->BetStatus()->HasBetCall());
-  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 120);
+  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 200);
   EXPECT_EQ(bet->BetStatus()->BetRaise()->Cash(), 60);
   EXPECT_EQ(bet->BetStatus()->BetRaise()->Gold(), 0);
   EXPECT_EQ(ask(Type::RAISE_CASH), State::PLAYER_TURN_OPPONENT_RAISED);
   ASSERT_TRUE(bet->BetStatus()->BetCall());
   EXPECT_EQ(bet->BetStatus()->BetCall()->Cash(), 60);
   EXPECT_EQ(bet->BetStatus()->BetCall()->Gold(), 0);
-  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 300);
-  EXPECT_EQ(bet->BetStatus()->PlayerTotalBet()->Cash(), 120);
+  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 380);
+  EXPECT_EQ(bet->BetStatus()->PlayerTotalBet()->Cash(), 160);
   EXPECT_EQ(bet->BetStatus()->BetRaiseStateCash(),
             wire::RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY);
   EXPECT_GT(bet->BetStatus()->Timeout(),
             DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp());
   EXPECT_EQ(profile->Funds(), 500);
   EXPECT_EQ(ask(Type::CALL), State::START_RACE);
-  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 360);
+  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 440);
   EXPECT_FALSE(bet->BetStatus()->HasBetCall());
   EXPECT_EQ(bet->BetStatus()->TimeoutDuration(), 12);
-  EXPECT_EQ(profile->Funds(), 320);
+  EXPECT_EQ(profile->Funds(), 280);
   EXPECT_EQ(profile->PremiumFunds(), 10);
   ask(Type::CALL);
-  EXPECT_EQ(profile->Funds(), 320);
+  EXPECT_EQ(profile->Funds(), 280);
 
   int started = 0;
   game->SendStartRequest({{game.get(), [&](auto) { ++started; }}}, {});
@@ -181,14 +186,55 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
   EXPECT_TRUE(end->Result()->RaceDetails());  // the bot's recorded run
   // No run of the player's is no win: the stake is lost and nothing is paid.
   ASSERT_TRUE(end->Result()->Awards() && end->Result()->Awards()->Bet());
-  EXPECT_EQ(end->Result()->Awards()->Bet()->Cash(), -180);
+  EXPECT_EQ(end->Result()->Awards()->Bet()->Cash(), -220);
   EXPECT_EQ(end->Result()->Awards()->Bet()->Gold(), 0);
   EXPECT_FALSE(end->Result()->Awards()->BetBankFee());
   // The result's total is what the wallet moved by since before the bets: the lost stake.
-  EXPECT_EQ(end->Result()->Awards()->TotalFunds(), -180);
+  EXPECT_EQ(end->Result()->Awards()->TotalFunds(), -220);
   EXPECT_EQ(end->Result()->Awards()->OriginalFunds(), 0);
-  EXPECT_EQ(profile->Funds(), 320);
+  EXPECT_EQ(profile->Funds(), 280);
   EXPECT_EQ(profile->PremiumFunds(), 10);
+}
+
+// The price the live race names is the price it takes: the drag card's entry fee is the stake
+// each side opens the exchange with, the race called at once takes exactly that from the wallet,
+// and the new search the panel and the result offer costs the same.
+TEST_F(OfflineRealtimeTest, ALiveRaceTakesTheEntryFeeItsCardShows) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  auto model = New<GameEventModel>();
+  model->EventType = wire::EventType::REALTIME_BET;
+  events->PrepareGameEvent(model, {});
+  ASSERT_TRUE(events->RealtimeBetResponse() && events->RealtimeBetResponse()->BetEntryFee());
+  const int fee = events->RealtimeBetResponse()->BetEntryFee()->Cash();
+  ASSERT_GT(fee, 0);
+  auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+  auto* offline = dynamic_cast<OfflineDragRealtimeGameManager*>(game.get());
+  ASSERT_TRUE(offline);
+  const Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->SetFunds(1000);
+  Ptr<wire::SimpleRealtimeBetResponse> bet;
+  auto ask = [&](wire::RealtimeBetRequestType type) {
+    bet = nullptr;
+    game->SendBetRequest(type, "",
+                         {{game.get(), [&](Ptr<wire::SimpleRealtimeBetResponse> r) { bet = r; }}});
+    return bet ? bet->BetStatus() : nullptr;
+  };
+  offline->NewExchange();
+  Ptr<wire::RealtimeBetStatus> status = ask(wire::RealtimeBetRequestType::STATUS);
+  ASSERT_TRUE(status && status->PlayerTotalBet() && status->PlayerEntryFee() && status->Bank());
+  EXPECT_EQ(status->PlayerTotalBet()->Cash(), fee);
+  EXPECT_EQ(status->Bank()->Cash(), 2 * fee);
+  EXPECT_EQ(status->PlayerEntryFee()->Cash(), fee);
+  status = ask(wire::RealtimeBetRequestType::CALL);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->State(), wire::RealtimeBetState::START_RACE);
+  EXPECT_EQ(profile->Funds(), 1000 - fee);
+  Ptr<wire::SimpleRealtimeRaceEndResponse> end;
+  game->SendRaceEndRequest(
+      nullptr, false, {{game.get(), [&](Ptr<wire::SimpleRealtimeRaceEndResponse> r) { end = r; }}},
+      {}, false);
+  ASSERT_TRUE(end && end->Result() && end->Result()->BetNewEntryFee());
+  EXPECT_EQ(end->Result()->BetNewEntryFee()->Cash(), fee);
 }
 
 // A bet that ends in a fold moves its money once: the player's fold on a raised turn is answered

@@ -609,7 +609,7 @@ TEST_F(RaceRealTimeTest, ABetRaceLeftAfterItsStartLosesItsStakeAndTheNextBetStak
   };
   ASSERT_NE(bet(), nullptr);
   ASSERT_NE(offline->Stake(), nullptr);
-  EXPECT_EQ(profile->Funds(), 940);
+  EXPECT_EQ(profile->Funds(), 900);
   EXPECT_EQ(profile->PremiumFunds(), 200);
 
   offline->SearchOpponent();
@@ -626,12 +626,12 @@ TEST_F(RaceRealTimeTest, ABetRaceLeftAfterItsStartLosesItsStakeAndTheNextBetStak
   Escape();  // the alert's only button
   ASSERT_TRUE(UntilLobby());
   EXPECT_EQ(offline->Stake(), nullptr);
-  EXPECT_EQ(profile->Funds(), 940);
+  EXPECT_EQ(profile->Funds(), 900);
   EXPECT_EQ(profile->PremiumFunds(), 200);
 
   ASSERT_NE(bet(), nullptr);
   ASSERT_NE(offline->Stake(), nullptr);
-  EXPECT_EQ(profile->Funds(), 880);
+  EXPECT_EQ(profile->Funds(), 800);
   EXPECT_EQ(profile->PremiumFunds(), 200);
 }
 
@@ -649,9 +649,9 @@ TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
     int raceMillis;
     int betCash, betGold, feeCash, total, funds, gold;
   } cases[] = {
-      {"won", 9000, 60, 0, -12, 48, 1048, 200},
-      {"dead heat", 10000, 60, 0, 0, 0, 1000, 200},
-      {"lost", 11000, -60, 0, 0, -60, 940, 200},
+      {"won", 9000, 100, 0, -20, 80, 1080, 200},
+      {"dead heat", 10000, 100, 0, 0, 0, 1000, 200},
+      {"lost", 11000, -100, 0, 0, -100, 900, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -660,7 +660,7 @@ TEST_F(RaceRealTimeTest, AnOfflineBetRaceNamesTheStakeItPaidReturnedOrTook) {
     offline->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
                             {{Keep{owner}, [](Ptr<wire::SimpleRealtimeBetResponse>) {}}});
     ASSERT_NE(offline->Stake(), nullptr);
-    ASSERT_EQ(offline->Stake()->Cash(), 60);
+    ASSERT_EQ(offline->Stake()->Cash(), 100);
     ASSERT_EQ(offline->Stake()->Gold(), 0);
     offline->SearchOpponent();
     offline->GotOpponent(offline->SearchResponse);

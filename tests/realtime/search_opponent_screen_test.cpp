@@ -140,9 +140,9 @@ class HeldSearchTest : public SearchOpponentScreenTest {
 };
 
 TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRace) {
-  // The offline match stakes its opening 60 cash when the race starts.
+  // The offline match stakes its opening stake, the entry fee, when the race starts.
   if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile())
-    profile->SetFunds(std::max(profile->Funds(), 60));
+    profile->SetFunds(std::max(profile->Funds(), OfflineDragRealtimeGameManager::EXCHANGE_STAKE));
   SearchOpponentScreen* screen = OpenSearch();
   ASSERT_NE(screen, nullptr);
   // The race's scene load closes the screen: it is read through a reference that knows.

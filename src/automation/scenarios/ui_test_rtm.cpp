@@ -82,9 +82,10 @@ Routine UITestRTM::RaceWithDisconnectedOpponentCanBeCompleted() {
 }
 
 Routine UITestRTM::SearchFindsARecordedRivalAndTheRaceReplaysIt() {
-  // The offline match stakes its default bet, 60 cash and 60 gold, when the race starts.
+  // The offline match stakes its opening stake in cash when the race starts (a preset bet, 60
+  // cash and 60 gold by default, where one stands).
   if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile()) {
-    profile->SetFunds(std::max(profile->Funds(), 60));
+    profile->SetFunds(std::max(profile->Funds(), OfflineDragRealtimeGameManager::EXCHANGE_STAKE));
     profile->SetPremiumFunds(std::max(profile->PremiumFunds(), 60));
   }
   if (auto* search = uiManager->Open<SearchOpponentScreen>()) search->Init(false);

@@ -11,6 +11,7 @@
 #include "offline/offline_world.h"
 #include "offline/races/offline_race_builders.h"
 #include "offline/races/offline_race_result.h"
+#include "offline/races/offline_realtime_managers.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "offline/teams/offline_team_builders.h"
 #include "player/catalogue/cars.h"
@@ -546,7 +547,7 @@ void OfflineGameEventManager::SetRealtimeBetResponse(const Ptr<wire::RealtimeLea
   response->SetNextDistanceTime(
       static_cast<int32_t>(settings->CurrentServerTimestamp() + SecondsToLeagueHourEnd()));
   auto fee = New<wire::RealtimeBet>();
-  fee->SetCash(100);
+  fee->SetCash(OfflineDragRealtimeGameManager::ENTRY_FEE);
   response->SetBetEntryFee(fee);
   if (active) response->SetActiveLeague(active);
   if (completed) response->SetCompletedLeague(completed);

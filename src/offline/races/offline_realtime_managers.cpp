@@ -213,7 +213,7 @@ void OfflineDragRealtimeGameManager::Exchange(wire::RealtimeBetRequestType type)
   const int funds = profile ? profile->Funds() : 0;
   BetPreset next;
   next.raise = Bet(EXCHANGE_STEP, 0);
-  next.entryFee = Bet(100, 0);
+  next.entryFee = Bet(ENTRY_FEE, 0);
   const auto turn = [&](int player, int opponent) {
     const int bank = player + opponent;
     next.bank = Bet(bank, 0);
@@ -406,7 +406,7 @@ void OfflineDragRealtimeGameManager::SendRaceEndRequest(
     run->SetRaceTime(static_cast<int32_t>(std::lround(rivalSeconds * 1000)));
     result->SetOpponentRaceDetails(run);
   }
-  result->SetBetNewEntryFee(Bet(100, 0));
+  result->SetBetNewEntryFee(Bet(ENTRY_FEE, 0));
   auto response = New<wire::SimpleRealtimeRaceEndResponse>();
   response->SetResult(result);
   Settle(*result, response);

@@ -49,9 +49,13 @@ class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
   // race stakes its own.
   void LeftRace() override;
 
+  // The price of a live race in cash, as the drag card, the panel's new search and the result's
+  // new race name it.
+  static constexpr int ENTRY_FEE = 100;
   // Without a preset the bot runs a short exchange in cash (Exchange): both open with
-  // EXCHANGE_STAKE, a raise and the bot's answer to it are EXCHANGE_STEP each.
-  static constexpr int EXCHANGE_STAKE = 60;
+  // EXCHANGE_STAKE, the entry fee the race was started for; a raise and the bot's answer to it
+  // are EXCHANGE_STEP each.
+  static constexpr int EXCHANGE_STAKE = ENTRY_FEE;
   static constexpr int EXCHANGE_STEP = 60;
 
   // A preset bet answer: bets not given are the default bet (60 cash, 60 gold); the call is absent
