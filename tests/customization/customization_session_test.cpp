@@ -216,6 +216,44 @@ TEST_F(SessionTest, ARimColourIsPricedByTheColourTheLookStores) {
   }
 }
 
+// A part's custom paint is priced by the colour the look stores, as the rims' is: in the worn
+// finish, a colour within one step in 255 of the worn one, or another alpha only, paints nothing
+// and costs nothing; a step paints the part for its paint's price.
+TEST_F(SessionTest, APaintColourIsPricedByTheColourTheLookStores) {
+  const glm::vec4 worn{0.5f, 0.25f, 0.75f, 1};
+  auto hood = New<wire::CarPartInfo>();
+  hood->SetColor(BaseTypesExtensions::ColorToInt(worn));
+  hood->SetFinishType(PaintFinishType::MATTE);
+  auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+  parts->Set(CarPart::HOOD, hood);
+  auto start = New<wire::Customization>();
+  start->SetParts(parts);
+  car_->Thrift()->SetCustomization(start);
+  StartSession();
+  const glm::vec4 stored = BaseTypesExtensions::IntToColor(hood->Color());
+  const struct {
+    const char* name;
+    glm::vec4 color;
+    int price;  // -1: no action
+  } cases[] = {
+      {"the worn colour", stored, -1},
+      {"red within a step", stored + glm::vec4(0.4f / 255, 0, 0, 0), -1},
+      {"blue within a step", stored + glm::vec4(0, 0, 0.9f / 255, 0), -1},
+      {"another alpha", glm::vec4(glm::vec3(stored), 0.5f), -1},
+      {"red a step up", stored + glm::vec4(1.0f / 255, 0, 0, 0), 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_->DoCustomPaint(CarPart::HOOD, c.color, PaintFinishType::MATTE);
+    if (c.price < 0) {
+      EXPECT_EQ(session_->ActionsCount(), 0);
+    } else {
+      ASSERT_EQ(session_->ActionsCount(), 1);
+      EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), c.price);
+    }
+  }
+}
+
 // A catalogue without an underglow price id reads it as 0: the underglow is offered exactly
 // when the car-entity price list holds a price under that id.
 TEST_F(SessionTest, AnAbsentUnderglowPriceIdIsPriceZero) {

@@ -309,7 +309,10 @@ void CustomizationManager::DoCustomPaint(CarPart part, const glm::vec4& color,
   if (Ptr<PartInfo> current = GetCurrentPaint(part);
       current && current->FinishType() && current->FinishType() == finish) {
     std::optional<glm::vec4> has = current->Color();
-    if (!has || CompareColors(*has, color)) return;
+    // The colour as the look keeps it, in whole steps of 255 and without alpha: the server
+    // prices the change it stores, so a nudge within one step paints nothing.
+    const glm::vec4 kept = BaseTypesExtensions::IntToColor(BaseTypesExtensions::ColorToInt(color));
+    if (!has || CompareColors(*has, kept)) return;
   }
   if (part == CarPart::ALL) {
     ClearAllCustomPaints();
