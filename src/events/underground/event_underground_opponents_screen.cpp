@@ -56,7 +56,7 @@ REFLECT(EventUndergroundStageSettings, Object, FIELD(NotPassedColor), FIELD(Pass
 REFLECT(EventUndergroundStage, Component, FIELD(stageImage), FIELD(rewardImage), FIELD(cashLabel));
 REFLECT(UndergroundOpponent, Component, FIELD(opponentView),
         reflect::Field<Self, &Self::boosterPaths>("boosters"), OPTIONAL(animator), FIELD(showState),
-        FIELD(hideState), FIELD(selectButton), METHOD(Select));
+        FIELD(hideState), FIELD(selectButton), OPTIONAL(selectedMark), METHOD(Select));
 REFLECT(UndergroundSelectedOpponentView, Component, FIELD(playerView), FIELD(opponentView),
         FIELD(boosters), OPTIONAL(animator), FIELD(showState));
 REFLECT(EventUndergroundOpponentsScreen, EventBriefingBaseV2, FIELD(_selectedOpponentView),
@@ -183,6 +183,10 @@ void UndergroundOpponent::Init(const Ptr<GameEventOpponentModel>& model,
 
 GameEventOpponentModel* UndergroundOpponent::Model() const {
   return model_.get();
+}
+
+void UndergroundOpponent::SetSelected(bool selected) {
+  if (SceneObject* mark = selectedMark.get()) mark->SetActive(selected);
 }
 
 void UndergroundOpponent::Show() {
@@ -357,6 +361,8 @@ void EventUndergroundOpponentsScreen::SetOpponent(size_t index) {
 void EventUndergroundOpponentsScreen::SelectOpponent(UndergroundOpponent* opponent) {
   if (!opponent) return;
   _lastSelectedOpponent = opponent;
+  for (const Ref<UndergroundOpponent>& card : OpponentViews())
+    if (card) card->SetSelected(card.get() == opponent);
   // The panel of the picked rival stands where the hint to pick one was.
   if (SceneObject* hint = GameObject()->Find("Hint")) hint->SetActive(false);
   if (settings) _selectedOpponentView->UpdateView(*settings, *opponent);

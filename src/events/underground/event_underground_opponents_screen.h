@@ -82,6 +82,7 @@ class UndergroundOpponent : public Component, public IUndergroundOpponentReadOnl
   Ref<Planimator> animator;
   std::string showState = "show", hideState = "hide";
   Ref<UiButton> selectButton;
+  Ref<SceneObject> selectedMark;  // shown while the card's rival is the picked one
   Event<UndergroundOpponent*> Selected;
 
   void Init(const Ptr<GameEventOpponentModel>& model, std::vector<wire::CarBooster> boosters,
@@ -89,6 +90,7 @@ class UndergroundOpponent : public Component, public IUndergroundOpponentReadOnl
   void Show();
   void Hide(Callback<> onHidden);
   void Select() { Selected.Fire(this); }
+  void SetSelected(bool selected);
 
   GameEventOpponentModel* Model() const override;
   const std::vector<wire::CarBooster>& BoosterTypes() const override { return boosters_; }

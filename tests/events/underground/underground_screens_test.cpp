@@ -15,6 +15,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -590,6 +591,40 @@ TEST_F(UndergroundScreensTest, PickedBoostersStayPickedWhenAnotherRivalIsChosen)
   Click(buttons[0]->GameObject());
   EXPECT_FALSE(buttons[0]->_frame->ActiveSelf());
   EXPECT_TRUE(panel->ActivatedPlayerBoosters().empty());
+}
+
+// The picked rival's card stands out from the others with the look's white frame and tick,
+// and the mark moves with the pick, by mouse and by keys.
+TEST_F(UndergroundScreensTest, ThePickedRivalsCardAloneShowsItIsPicked) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Frames(20);
+  const auto cards = rivals->OpponentViews();
+  ASSERT_EQ(cards.size(), 4u);
+  auto marked = [&] {
+    std::vector<int> shown;
+    for (size_t i = 0; i < cards.size(); ++i) {
+      SceneObject* mark = cards[i]->GameObject()->Find("Chosen");
+      const UiPlate* plate = mark ? mark->GetComponent<UiPlate>() : nullptr;
+      if (mark && mark->ActiveInHierarchy() && plate && plate->border > 0 && mark->Find("Tick") &&
+          mark->Find("Tick")->ActiveInHierarchy())
+        shown.push_back(static_cast<int>(i));
+    }
+    return shown;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{}) << "a card is marked before any pick";
+  Click(cards[2]->GameObject());
+  EXPECT_EQ(marked(), std::vector<int>{2});
+  Frames(20);
+  Ui().InputModule()->SetSelected(cards[2]->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(3);
+  ASSERT_EQ(Ui().InputModule()->Selected(), cards[1]->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  ASSERT_EQ(rivals->LastSelectedOpponent(), cards[1].get());
+  EXPECT_EQ(marked(), std::vector<int>{1});
 }
 
 TEST_F(UndergroundScreensTest, WithoutTheFeeTheNotEnoughFundsPopupOpensAndNothingIsPaid) {
