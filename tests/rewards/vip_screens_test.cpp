@@ -25,6 +25,7 @@
 #include "rewards/vip/vip_status_popup_screen.h"
 #include "shop/premium/product_list_popup_screen.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/layout/enclosed_scroll.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
@@ -447,3 +448,30 @@ TEST_F(VipScreensTest, TheNewLevelPopupStepsOnTheFirstReturnOrSpaceWithoutTheKey
 }
 
 }  // namespace
+
+// A level's three bonus rows all stand inside the page's bonus list, none cut off at its foot.
+TEST_F(VipScreensTest, ThreeBonusRowsFitWholeInThePagesBonusList) {
+  Player(1, 0, false);
+  auto bonuses = New<List<Ptr<wire::VipBonus>>>();
+  for (const char* text : {"InApp Bonus", "Additional Race Consumables", "Special Avatar Frame"}) {
+    auto bonus = New<wire::VipBonus>();
+    bonus->SetType(wire::VipBonusType::MARKET_SLOT);
+    bonus->SetDescription(Text(text));
+    bonuses->Add(bonus);
+  }
+  vip->GetVipLevelConfig(1)->SetBonuses(bonuses);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  VipLevelInfoElement* page = screen->CurrentPage();
+  ASSERT_NE(page, nullptr);
+  Frames(2);
+  SceneObject* rows = page->descriptionGO->Parent();
+  ASSERT_EQ(rows->Children().size(), 4u) << "the hidden template and three rows";
+  const ui::Rect list =
+      page->descriptionEnclosedScroll->GameObject()->GetComponent<UiRect>()->WorldRect();
+  for (size_t i = 1; i < rows->Children().size(); ++i) {
+    const ui::Rect row = rows->Children()[i]->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(row.y0, list.y0 - 0.5f) << i;
+    EXPECT_LE(row.y1, list.y1 + 0.5f) << i;
+  }
+}
