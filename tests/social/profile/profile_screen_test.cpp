@@ -262,6 +262,12 @@ TEST_F(ProfileScreenTest, ThePrivacyPagesButtonStandsUnderItsText) {
   EXPECT_GE(gap, 16) << "the button touches the text";
   EXPECT_LE(gap, 48) << "the button stands far below the text";
   EXPECT_NEAR(button.x0, box.x0, 2 * scale) << "the button lines up with the text";
+  // By the keys, Right from the page's tab reaches its button.
+  Ui().InputModule()->SetSelected(Find(screen, "menu/Button-Privacy"));
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  EXPECT_EQ(Ui().InputModule()->Selected(), Find(screen, page + "Button-OpenPolicy"));
 }
 
 // Tabs pressed one after another while the pages still slide end on the last one's page.
