@@ -257,4 +257,27 @@ TEST_F(UnlockedContentPopupsTest, PlayingAnEventWhoseSyncIsRefusedGoesOnToTheLob
             0);
 }
 
+// The gearbox tuning popup's title takes two lines; they stand clear above its TUNING badge,
+// and the badge clear above the text under it.
+TEST_F(UnlockedContentPopupsTest, TheTuningPopupsTwoLineTitleStandsClearOfItsBadge) {
+  Lock({U::GEARBOX_TUNING});
+  UpdateUnlocking({U::GEARBOX_TUNING});
+  Unlocked().ProcessUnlocksAndShowPopups({});
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  Frames(2);
+  auto rect = [&](const char* path) {
+    return popup->GameObject()->Find(path)->GetComponent<UiRect>()->WorldRect();
+  };
+  const ui::Rect title = rect("Panel/Title"), badge = rect("Panel/Badge"),
+                 info = rect("Panel/Info");
+  ASSERT_TRUE(popup->GameObject()->Find("Panel/Badge")->ActiveSelf());
+  // A gap of a tenth of the badge's height at least, whatever the window's scale.
+  const float gap = badge.Height() / 10;
+  EXPECT_LE(title.y1 + gap, badge.y0)
+      << "title ends at " << title.y1 << ", badge starts at " << badge.y0;
+  EXPECT_LE(badge.y1 + gap, info.y0)
+      << "badge ends at " << badge.y1 << ", text starts at " << info.y0;
+}
+
 }  // namespace

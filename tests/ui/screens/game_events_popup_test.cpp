@@ -126,26 +126,4 @@ TEST_F(GameEventsPopupTest, UpgradeBadgeKeysSpriteAndColour) {
   }
 }
 
-// The gearbox tuning popup's title takes two lines; they stand clear above the badge, and the
-// badge clear above the text under it.
-TEST_F(GameEventsPopupTest, ATwoLineTitleStandsClearOfTheBadgeBelowIt) {
-  EventsPopupConfig config;
-  config.Title = Localize("labelUpgTutor1");
-  config.Character = CharacterType::Girl;
-  config.ActionButtonText = Localize("buttonLabelTune");
-  config.CancelButtonText = Localize("btnLabelLater");
-  config.IsTuningPopup = true;
-  Open(config);
-  Frames(2);
-  auto rect = [&](const char* path) { return Find(path)->GetComponent<UiRect>()->WorldRect(); };
-  const ui::Rect title = rect("Panel/Title"), badge = rect("Panel/Badge"),
-                 info = rect("Panel/Info");
-  // A gap of a tenth of the badge's height at least, whatever the window's scale.
-  const float gap = badge.Height() / 10;
-  EXPECT_LE(title.y1 + gap, badge.y0)
-      << "title ends at " << title.y1 << ", badge starts at " << badge.y0;
-  EXPECT_LE(badge.y1 + gap, info.y0)
-      << "badge ends at " << badge.y1 << ", text starts at " << info.y0;
-}
-
 }  // namespace
