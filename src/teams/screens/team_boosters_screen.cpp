@@ -11,6 +11,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "net/answer_lost.h"
 #include "net/async_client.h"
@@ -85,6 +86,14 @@ std::string PriceText(int32_t price) {
                                                       : TeamViews::BoosterPointsText(price);
 }
 
+// A chosen row stands on the theme's white plate of a selection, its text in ink; the others
+// keep their style's plate.
+void ShowChosen(Component* item, bool chosen) {
+  SceneObject* o = item->GameObject();
+  if (UiStyled* styled = o ? o->GetComponent<UiStyled>() : nullptr)
+    styled->SetRestState(chosen ? "selected" : "");
+}
+
 }  // namespace
 
 // --- TeamBoostersItemSubcontroller ---
@@ -132,6 +141,19 @@ bool TeamBoostersItemSubcontroller::Selected() const {
 
 void TeamBoostersItemSubcontroller::SetSelected(bool selected) {
   TeamViews::SetActive(selectionRoot.get(), selected);
+  ShowChosen(this, selected);
+  // The style tints the name and the icon; the state line below them reads in ink on the
+  // white plate as well, and in its own paler colour on the dark one.
+  if (UiText* state = availabilityLabel.get()) {
+    UiColor ink;
+    if (selected && UiColor::Parse("ink", ink)) {
+      if (!availabilityOwnColor_) availabilityOwnColor_ = state->Color();
+      state->SetColor(ink);
+    } else if (!selected && availabilityOwnColor_) {
+      state->SetColor(*availabilityOwnColor_);
+      availabilityOwnColor_.reset();
+    }
+  }
 }
 
 void TeamBoostersItemSubcontroller::RefreshAvailability() {
@@ -171,6 +193,7 @@ bool TeamBoosterVariantsItemSubcontroller::Selected() const {
 
 void TeamBoosterVariantsItemSubcontroller::SetSelected(bool selected) {
   TeamViews::SetActive(selectionRoot.get(), selected);
+  ShowChosen(this, selected);
 }
 
 // --- TeamBoostersController ---

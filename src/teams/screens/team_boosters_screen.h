@@ -11,10 +11,12 @@
 // on in configuration order. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/injector.h"
+#include "engine/ui/ui_color.h"
 #include "ui/screens/view_model_abstract.h"
 #include "wire/wire_fwd.h"
 
@@ -75,6 +77,8 @@ class TeamBoostersItemSubcontroller : public Component {
   Ptr<wire::TeamBonus> booster_;
   Settings* settings_ = nullptr;
   float availabilityRefreshTime_ = 0;
+  // The state line's own colour while the chosen row shows it in ink.
+  std::optional<UiColor> availabilityOwnColor_;
 };
 
 class TeamBoosterVariantsItemSubcontroller : public Component {

@@ -68,8 +68,8 @@ void TeamChatMessage::Init(const Ptr<TeamChatEntry>& entry, bool me, bool leader
                        !system && entry->HiddenProfile() && !me && !iAmLeader);
   TeamViews::SetActive(iconSystem.get(), system);
   if (UiPlate* plate = backgroundImage.get()) {
-    // Grey for the server's lines, blue for the players'; the player's own a little brighter.
-    plate->SetColor(system ? UiColor(0x80808040) : me ? UiColor(0x1E6F9AA0) : UiColor(0x054F7373));
+    // Grey for the server's lines, one blue for every player's, the player's own too.
+    plate->SetColor(system ? UiColor(0x80808040) : UiColor(0x054F7373));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -202,6 +203,52 @@ TEST_F(TeamBoostersScreenTest, ThePanelFollowsTheKeysThroughTheKinds) {
   EXPECT_EQ(screen->SelectedKind(), kinds[0]);
   EXPECT_EQ(screen->SelectedVariant(), variant);
   EXPECT_TRUE(variant->selectionRoot->ActiveSelf());
+}
+
+// The chosen kind and the chosen variant stand on the look's white plate of a selection, in ink
+// that reads on it, where the other kinds keep the row's dark plate; lime, which means go and
+// the player's own, marks neither.
+TEST_F(TeamBoostersScreenTest, TheChosenKindAndVariantStandOnTheWhitePlate) {
+  auto* screen = OpenByKeysAsMember(5);
+  ASSERT_NE(screen, nullptr);
+  const std::vector<TeamBoostersItemSubcontroller*> kinds = screen->Kinds();
+  ASSERT_GE(kinds.size(), 2u);
+  ASSERT_EQ(screen->Variants().size(), 1u);
+  auto fill = [](Component* c) { return c->GameObject()->GetComponent<UiPlate>()->fill; };
+  auto noLime = [](Component* c) {
+    for (UiPlate* p : c->GameObject()->GetComponentsInChildren<UiPlate>(true))
+      if (p->fill == "volt") return false;
+    return true;
+  };
+  const uint32_t white = 0xFFFFFFFF;
+  for (int step = 0; step < 2; ++step) {
+    TeamBoostersItemSubcontroller* chosen = kinds[step];
+    TeamBoostersItemSubcontroller* other = kinds[1 - step];
+    ASSERT_EQ(screen->SelectedKind(), chosen);
+    Frames(2);
+    EXPECT_EQ(fill(chosen), "selected") << step;
+    EXPECT_NE(fill(other), "selected") << step;
+    EXPECT_TRUE(noLime(chosen)) << step;
+    EXPECT_GE(Contrast(chosen->nameLabel->Color(), white), 4.5) << step;
+    EXPECT_GE(Contrast(chosen->availabilityLabel->Color(), white), 4.5) << step;
+    EXPECT_GE(Contrast(chosen->iconSprite->Color(), white), 4.5) << step;
+    // The kind that lost the choice reads light on its dark plate again.
+    EXPECT_LT(Contrast(other->nameLabel->Color(), white), 1.5) << step;
+    if (step == 0) {
+      TeamBoosterVariantsItemSubcontroller* variant = screen->Variants()[0];
+      EXPECT_EQ(fill(variant), "selected");
+      EXPECT_TRUE(noLime(variant));
+      EXPECT_GE(Contrast(variant->descriptionLabel->Color(), white), 4.5);
+      Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+      Frames(2);
+    }
+  }
+  // Chosen by a click, the kind under the resting pointer keeps the white plate its ink needs.
+  Click(kinds[0]->GameObject());
+  Frames(2);
+  ASSERT_EQ(screen->SelectedKind(), kinds[0]);
+  EXPECT_EQ(fill(kinds[0]), "selected");
+  EXPECT_NE(fill(kinds[1]), "selected");
 }
 
 // Right from a kind goes into its panel beside the list, to the panel's nearest control (the

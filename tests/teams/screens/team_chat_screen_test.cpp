@@ -401,6 +401,9 @@ TEST_F(TeamChatScreenTest, AHidingMembersLineIsMarkedAndItsPortraitOpensNothing)
   EXPECT_TRUE(hidden->iconUserHiddenProfile->ActiveInHierarchy());
   EXPECT_FALSE(own->iconUserHiddenProfile->ActiveInHierarchy());
   EXPECT_FALSE(hidden->iconSystem->ActiveInHierarchy());
+  // Every player's line, the player's own too, takes the one tint of a player's line.
+  EXPECT_EQ(own->backgroundImage->Color(), UiColor(0x054F7373));
+  EXPECT_EQ(hidden->backgroundImage->Color(), UiColor(0x054F7373));
 
   auto tickers = DependencyInjector::Resolve<TickersManager>();
   auto ticked = [&] {
