@@ -676,6 +676,14 @@ void BetResultController::OnCloseBtn() {
   OnResume.Fire();
 }
 
+bool BetResultController::OnBackPressed() {
+  if (!Shown() || !IsLeaveConfirmation()) return false;
+  UiButton* close = ButtonOf(CloseBtn.get());
+  if (!close || !close->Interactable() || !CloseBtn->ActiveInHierarchy()) return false;
+  OnCloseBtn();
+  return true;
+}
+
 void BetResultController::OnLobbyBtn() {
   if (IsLeaveConfirmation()) OnConfirmFold.Fire();
   Hide();

@@ -64,6 +64,9 @@ class BetResultController : public Component {
   bool Shown() const;
 
   void OnCloseBtn();
+  // The back key while the popup is up: the leave confirmation, while its stay button takes
+  // presses, is left as that button leaves it. Says whether the key was taken.
+  bool OnBackPressed();
   void OnLobbyBtn();
   void OnNewSearchBtn();
   void OnNewSearchLockedBtn();

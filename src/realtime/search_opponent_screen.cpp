@@ -266,6 +266,11 @@ void SearchOpponentScreen::OnLoadRace() {
 }
 
 void SearchOpponentScreen::OnBackPressed() {
+  // The leave confirmation over the bets takes the key first: it stays in the exchange.
+  if (BetsController* bets = betsController.get())
+    if (BetResultController* popup = bets->betResultController.get();
+        popup && popup->OnBackPressed())
+      return;
   CloseScreen();
 }
 

@@ -462,4 +462,32 @@ TEST_F(HeldSearchTest, ByKeysTheFirstReturnTakesTheBetsAndANewRivalAfterAFold) {
   EXPECT_EQ(frame->CurrentItem(), raceButton());
 }
 
+// The back key on the leave confirmation keeps the player in the exchange, as its stay button
+// does, rather than closing the whole screen behind the rival's back.
+TEST_F(HeldSearchTest, BackOnTheLeaveConfirmationStaysInTheExchange) {
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  search->Find(Rival());
+  search->LinkUp();
+  ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
+  Frames(60);
+  BetsController* bets = screen->betsController.get();
+  BetResultController* popup = bets->betResultController.get();
+  Ptr<wire::RealtimeBetStatus> raised = RivalFolded();
+  raised->SetState(wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  raised->SetPlayerTotalBet(raised->Bank());
+  raised->SetTimeoutDuration(30);
+  raised->SetTimeout(
+      static_cast<int32_t>(DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() + 30));
+  popup->Show(raised);
+  Frames(30);
+  ASSERT_TRUE(popup->Shown());
+  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  Frames(30);
+  EXPECT_FALSE(popup->Shown()) << "the confirmation stayed up";
+  EXPECT_TRUE(Ui().DoesScreenExist<SearchOpponentScreen>()) << "the back key left the exchange";
+  EXPECT_TRUE(bets->timerContent->ActiveSelf());
+}
+
 }  // namespace
