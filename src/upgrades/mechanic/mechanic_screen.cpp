@@ -152,6 +152,7 @@ Routine MechanicScreen::LoadTradeCar() {
     trade->OnStateOver += {this, &MechanicScreen::OnTradeCarOver};
   }
   co_await ShowState("TradeCar");
+  if (MechanicScreenTradeCar* trade = tradeCar_.get()) trade->RingFirstCar();
 }
 
 Routine MechanicScreen::RunTransition(std::string state) {

@@ -86,6 +86,15 @@ void MechanicScreenTradeCar::Init(MechanicScreenStatusBar* statusBar) {
   ShowReward();
 }
 
+void MechanicScreenTradeCar::RingFirstCar() {
+  if (!tilesRoot) return;
+  std::vector<UiSelectable*> toggles;
+  for (const Ptr<SceneObject>& child : tilesRoot->Children())
+    if (CarTile* tile = child ? child->GetComponent<CarTile>() : nullptr)
+      if (UiToggle* t = tile->Toggle()) toggles.push_back(t);
+  MechanicScreenControlPanel::SelectFirst(uiManager.ptr().get(), toggles, false);
+}
+
 void MechanicScreenTradeCar::OnToggle(const Ptr<PlayerCar>& car, bool on) {
   if (!on) return;
   selectedCar_ = car;

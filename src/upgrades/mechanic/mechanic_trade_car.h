@@ -60,6 +60,9 @@ class MechanicScreenTradeCar : public Component {
   };
 
   void Init(MechanicScreenStatusBar* statusBar);
+  // Once the state has slid in: a player on the keys gets the ring on the first car's tile,
+  // without picking it.
+  void RingFirstCar();
   void OnTradeCarClick();
   TestSubjects UITest() const;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "cars/garage/car_select_tile.h"
 #include "core/settings/options.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -1492,6 +1493,40 @@ TEST_F(MechanicScreenTest, TheKeysKeepARingWhenTheVideoGoesAndBackFromATrade) {
   ASSERT_NE(Selected(), nullptr) << "no ring back on the welcome page";
   EXPECT_EQ(Selected(), welcome->createNewBtn->GameObject()) << Selected()->Path();
   EXPECT_EQ(welcome->createNewBtn->GetComponent<UiStyled>()->State(), "focus");
+}
+
+// Opened by the keys, the trade starts with the ring on the oldest car's tile, nothing picked
+// yet: the next Return picks that car and asks what trading it gives.
+TEST_F(MechanicScreenTest, TheKeysOpenATradeOnTheFirstCar) {
+  Player()->PlayerCars->Add(
+      DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>()));
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Frames(10);
+  auto* welcome = screen->GameObject()->GetComponentInChildren<MechanicScreenWelcomeState>();
+  SceneObject* tradeWork = welcome->tradeCarBtn->GameObject();
+  ASSERT_TRUE(welcome->tradeCarBtn->Interactable());
+  Ui().InputModule()->SetSelected(welcome->createNewBtn->GameObject());
+  Frames(2);
+  for (int i = 0; i < 3 && Selected() != tradeWork; ++i) {
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(2);
+  }
+  ASSERT_EQ(Selected(), tradeWork) << (Selected() ? Selected()->Path() : std::string("nothing"));
+  Enter(screen);
+  MechanicScreenTradeCar* trade = screen->TradeCar();
+  ASSERT_NE(trade, nullptr);
+  SceneObject* list = trade->UITest().CarListRoot;
+  ASSERT_GE(list->ChildCount(), 2);
+  UiToggle* first = list->Children().front()->GetComponent<CarTile>()->Toggle();
+  ASSERT_NE(Selected(), nullptr) << "no tile carries the ring";
+  EXPECT_EQ(Selected(), first->GameObject()) << Selected()->Path();
+  EXPECT_FALSE(first->IsOn());
+  EXPECT_FALSE(trade->UITest().TradeButton->Interactable());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return trade->ShownFunds() > 0; }));
+  EXPECT_TRUE(first->IsOn());
+  EXPECT_TRUE(trade->UITest().TradeButton->Interactable());
 }
 
 // A locked work says why when pressed, by the keys as by the mouse: they reach the dimmed trade
