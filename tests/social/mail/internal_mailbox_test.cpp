@@ -305,6 +305,45 @@ TEST_F(InternalMailboxTest, AClaimPaysOpensTheRewardsAndTakesTheMailOffTheList) 
   EXPECT_EQ(Label(screen, "Selected/Content/Header"), "Mail 1") << "the next newest is read";
 }
 
+// The reward cards of a mail, and the same cards in the popup its claim opens, stand upright
+// as item cards do, each within its own width, so that no card's corner reaches into the next.
+TEST_F(InternalMailboxTest, TheRewardCardsOfAMailAndOfItsClaimStandUprightApart) {
+  auto mails = MakeMails({{2, Type::REWARD, 200}});
+  (*mails)[0]->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(750), CashPrize(20)}));
+  GiveMails(mails);
+  InternalMailboxScreen* screen = OpenByMouse();
+  ASSERT_NE(screen, nullptr);
+  auto uprightApart = [&](SceneObject* root, const char* where) {
+    Frames(60);
+    std::vector<ui::Rect> drawn;
+    for (BigRewardController* card : root->GetComponentsInChildren<BigRewardController>()) {
+      SceneObject* plate = card->GameObject()->Find("Card");
+      ASSERT_TRUE(plate) << where;
+      const float lean = plate->GetComponent<UiPlate>()->lean;
+      EXPECT_EQ(lean, 0) << where << ": a card leans";
+      for (const char* band : {"Car/Info", "Items/Band", "Currency/Band"})
+        EXPECT_EQ(plate->Find(band)->GetComponent<UiPlate>()->lean, 0) << where << ": " << band;
+      ui::Rect r = plate->GetComponent<UiRect>()->WorldRect();
+      const float out = r.Height() / 2 * std::tan(lean * 3.14159265f / 180);
+      r.x0 -= out;
+      r.x1 += out;
+      drawn.push_back(r);
+    }
+    ASSERT_EQ(drawn.size(), 2u) << where;
+    std::ranges::sort(drawn, {}, &ui::Rect::x0);
+    EXPECT_LE(drawn[0].x1, drawn[1].x0)
+        << where << ": the cards overlap by " << drawn[0].x1 - drawn[1].x0;
+  };
+  uprightApart(Find(screen, "Selected/Content/Rewards"), "the mail");
+  Press(Find(screen, "Selected/Content/Buttons/Button-Claim"));
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown();
+  }));
+  uprightApart(popup->GameObject(), "the claim");
+}
+
 // Two reward cards stand side by side with a clear gap: nothing of the second, its shadow
 // included, darkens the first along its leaning right edge.
 TEST_F(InternalMailboxTest, TwoRewardCardsLeaveEachOtherClear) {
