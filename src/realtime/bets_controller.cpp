@@ -578,6 +578,24 @@ void BetsController::OnRaiseGoldLockedBtn() {
   ShowLockedRaiseTicker(true);
 }
 
+bool BetsController::OnBackPressed() {
+  if (!betStatus_) return false;
+  switch (betStatus_->State()) {
+    case RealtimeBetState::PLAYER_TURN:
+    case RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED:
+    case RealtimeBetState::OPPONENT_TURN:
+      break;
+    default:
+      return false;
+  }
+  if (BetResultController* popup = betResultController.get(); popup && popup->Shown()) {
+    popup->OnBackPressed();
+    return true;
+  }
+  if (FoldBtn && FoldBtn->ActiveInHierarchy()) OnFoldPressed();
+  return true;
+}
+
 void BetsController::OnFoldPressed() {
   Pressed(FoldBtn, this, &BetsController::OnFoldBtn, &BetsController::OnFoldLockedBtn);
 }

@@ -128,6 +128,10 @@ class BetsController : public Component {
   void OnFoldPressed();
   void OnRaiseCashPressed();
   void OnRaiseGoldPressed();
+  // The back key while a turn is on: the leave button's press (the leave confirmation, or why
+  // there is nothing to leave yet), or the confirmation's stay when it is up, since leaving the
+  // screen would walk out on a stake in the bank. Says whether the key was taken.
+  bool OnBackPressed();
 
   bool IsPlayerTurn() const;
   // The player's turn as the timer shows it.

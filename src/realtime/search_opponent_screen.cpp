@@ -266,11 +266,8 @@ void SearchOpponentScreen::OnLoadRace() {
 }
 
 void SearchOpponentScreen::OnBackPressed() {
-  // The leave confirmation over the bets takes the key first: it stays in the exchange.
-  if (BetsController* bets = betsController.get())
-    if (BetResultController* popup = bets->betResultController.get();
-        popup && popup->OnBackPressed())
-      return;
+  // While a turn of the bets is on, the key is theirs: the screen stays.
+  if (BetsController* bets = betsController.get(); bets && bets->OnBackPressed()) return;
   CloseScreen();
 }
 

@@ -462,9 +462,9 @@ TEST_F(HeldSearchTest, ByKeysTheFirstReturnTakesTheBetsAndANewRivalAfterAFold) {
   EXPECT_EQ(frame->CurrentItem(), raceButton());
 }
 
-// The back key on the leave confirmation keeps the player in the exchange, as its stay button
-// does, rather than closing the whole screen behind the rival's back.
-TEST_F(HeldSearchTest, BackOnTheLeaveConfirmationStaysInTheExchange) {
+// While a turn of the bets is on, the back key is no way out behind the rival's back with a stake
+// in the bank: on the bets it is the leave button, on the leave confirmation its stay button.
+TEST_F(HeldSearchTest, BackDuringTheBetsIsTheLeaveButtonAndOnItsConfirmationStay) {
   SearchOpponentScreen* screen = OpenSearch();
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(Until([&] { return screen->Shown(); }));
@@ -472,6 +472,9 @@ TEST_F(HeldSearchTest, BackOnTheLeaveConfirmationStaysInTheExchange) {
   search->LinkUp();
   ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
   Frames(60);
+  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  Frames(30);
+  ASSERT_TRUE(Ui().DoesScreenExist<SearchOpponentScreen>()) << "the back key left the bets";
   BetsController* bets = screen->betsController.get();
   BetResultController* popup = bets->betResultController.get();
   Ptr<wire::RealtimeBetStatus> raised = RivalFolded();
