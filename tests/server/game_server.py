@@ -452,6 +452,13 @@ def opened_content(user):
     return {"CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"} | set(user.get("unlocked", []))
 
 
+def car_win_ratios(r, user):
+    """Each player car's career races, run and won, as the profile and the public card hold
+    them."""
+    return {int(car_id): r.make("WinRatio", totalRaces=total, wonRaces=won)
+            for car_id, (total, won) in user.get("tally", {}).items()}
+
+
 def power_rating(entry):
     """The power rating the dealer and the first-car panel show: the stock car's kilowatts per
     tonne, from its shop power and weight (both in fixed point), as the offline dealer rates."""
@@ -1740,10 +1747,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if user.get("emoji_packs"):
             fields["purchasedEmojiPacks"] = user["emoji_packs"]
         if user.get("tally"):
-            # Each player car's career races: run and won.
-            fields["playerCarWinRatios"] = {
-                int(car_id): r.make("WinRatio", totalRaces=total, wonRaces=won)
-                for car_id, (total, won) in user["tally"].items()}
+            fields["playerCarWinRatios"] = car_win_ratios(r, user)
         if user.get("hidden"):
             fields["hiddenProfile"] = True
         if user.get("mails"):
@@ -3170,6 +3174,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                           "playerCarLikes": {}}
                 if "created" in user:
                     fields["timeCreated"] = user["created"]
+                if user.get("tally"):
+                    fields["playerCarWinRatios"] = car_win_ratios(r, user)
+                # The level the player's own profile holds; a player who never earned VIP points
+                # holds the first.
+                fields["vipLevel"] = user.get("vip_level", 1)
                 fields.update(achievement_operations.short_profile_fields(r, user, CAR_BRANDS))
                 team = None
                 if user.get("team"):

@@ -37,6 +37,8 @@
 #include "wire/Config.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
+#include "wire/GetShortProfileRequest.h"
+#include "wire/GetShortProfileResponse.h"
 #include "wire/Operation.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -53,7 +55,9 @@
 #include "wire/RentCar.h"
 #include "wire/RentCarsRequest.h"
 #include "wire/RentCarsResponse.h"
+#include "wire/ShortProfile.h"
 #include "wire/Tier.h"
+#include "wire/Vip.h"
 #include "wire/WinRatio.h"
 
 using namespace net_testing;
@@ -294,6 +298,27 @@ TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrAR
     EXPECT_EQ(ratio->TotalRaces(), ownRaces);
     EXPECT_EQ(ratio->WonRaces(), ownWins);
   }
+  // Another racer who opens the player's card sees the same tally and the player's VIP level.
+  auto ask = New<wire::GetShortProfileRequest>();
+  ask->SetUserId(device.settings()->Profile()->Id());
+  Ptr<wire::GetShortProfileResponse> card;
+  device.client()->Send<wire::GetShortProfileResponse>(
+      wire::Operation::GET_SHORT_PROFILE, ask,
+      {{Keep{owner}, [&](Ptr<wire::GetShortProfileResponse> r) { card = r; }}}, Callback<Failure>{},
+      false, true);
+  ASSERT_TRUE(device.Pump([&] { return card != nullptr; }));
+  ASSERT_TRUE(card->Profile());
+  const int64_t carId = device.settings()->Profile()->PlayerCars->CurrentCar()->Id();
+  const auto& ratios = card->Profile()->PlayerCarWinRatios();
+  ASSERT_TRUE(ratios) << "the card holds no tally of races";
+  const Ptr<wire::WinRatio> ratio = ratios->Get(carId, nullptr);
+  ASSERT_TRUE(ratio) << "no tally for the player's car";
+  EXPECT_EQ(ratio->TotalRaces(), ownRaces);
+  EXPECT_EQ(ratio->WonRaces(), ownWins);
+  const Ptr<wire::Vip>& vip = device.settings()->Profile()->Vip();
+  ASSERT_TRUE(vip);
+  ASSERT_TRUE(card->Profile()->HasVipLevel());
+  EXPECT_EQ(card->Profile()->VipLevel(), vip->Level());
 }
 
 // A stage whose award holds a car, as a live server's career road gives one: winning the
