@@ -152,6 +152,14 @@ class InternalMailboxTest : public career_testing::OfflineLobbyTest {
     Click(button->GameObject());
     return Settled();
   }
+  // The mailbox opened by mouse on one mail that pays two amounts of cash.
+  InternalMailboxScreen* OpenMailOfTwoRewards() {
+    auto mails = MakeMails({{2, Type::REWARD, 200}});
+    (*mails)[0]->SetRewards(
+        New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(750), CashPrize(20)}));
+    GiveMails(mails);
+    return OpenByMouse();
+  }
   InternalMailboxScreen* Settled() {
     InternalMailboxScreen* screen = nullptr;
     EXPECT_TRUE(Until([&] {
@@ -308,10 +316,7 @@ TEST_F(InternalMailboxTest, AClaimPaysOpensTheRewardsAndTakesTheMailOffTheList) 
 // The reward cards of a mail, and the same cards in the popup its claim opens, stand upright
 // as item cards do, each within its own width, so that no card's corner reaches into the next.
 TEST_F(InternalMailboxTest, TheRewardCardsOfAMailAndOfItsClaimStandUprightApart) {
-  auto mails = MakeMails({{2, Type::REWARD, 200}});
-  (*mails)[0]->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(750), CashPrize(20)}));
-  GiveMails(mails);
-  InternalMailboxScreen* screen = OpenByMouse();
+  InternalMailboxScreen* screen = OpenMailOfTwoRewards();
   ASSERT_NE(screen, nullptr);
   auto uprightApart = [&](SceneObject* root, const char* where) {
     Frames(60);
@@ -347,10 +352,7 @@ TEST_F(InternalMailboxTest, TheRewardCardsOfAMailAndOfItsClaimStandUprightApart)
 // Two reward cards stand side by side with a clear gap: nothing of the second, its shadow
 // included, darkens the first along its leaning right edge.
 TEST_F(InternalMailboxTest, TwoRewardCardsLeaveEachOtherClear) {
-  auto mails = MakeMails({{2, Type::REWARD, 200}});
-  (*mails)[0]->SetRewards(New<List<Ptr<wire::Prize>>>(std::vector{CashPrize(750), CashPrize(20)}));
-  GiveMails(mails);
-  InternalMailboxScreen* screen = OpenByMouse();
+  InternalMailboxScreen* screen = OpenMailOfTwoRewards();
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(RewardCards(screen), 2);
   Frames(60);
