@@ -24,6 +24,7 @@
 #include "tutorial/tutorial_stages_settings.h"
 #include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_nitro_check.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/CompleteTutorialRequest.h"
@@ -212,7 +213,7 @@ void TutorialsManager::HandleTutorialElements(const TutorialElementsAnswer& elem
   tutorialView_->ShowTutorialElements(usable, header, record);
 }
 
-void TutorialsManager::OnTutorialElementInteracted(TutorialElement*) {
+void TutorialsManager::OnTutorialElementInteracted(TutorialElement* element) {
   if (!tutorialFlow_->IsTutorialActive()) return;
   const TT type = tutorialFlow_->TutorialType();
   const int32_t stage = tutorialFlow_->CurrentStage();
@@ -227,10 +228,23 @@ void TutorialsManager::OnTutorialElementInteracted(TutorialElement*) {
     if (record->StateType() == TutorialStageType::Pause) {
       tutorialFlow_->PauseTutorial();
       if (tutorialView_) tutorialView_->UnlockInput();
+      KeepTheRingOn(element);
       return;
     }
   }
   HandleCurrentStage();
+}
+
+// The framed control let go of clears the keys' ring with the restriction. A player on the keys
+// whom the pause hands the screen back finds the ring where it stood, on the control just
+// pressed, rather than nowhere until an arrow key.
+void TutorialsManager::KeepTheRingOn(TutorialElement* element) {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* pressed = element ? element->GameObject() : nullptr;
+  if (!input || !input->KeysInUse() || input->Selected() || !pressed ||
+      !pressed->ActiveInHierarchy() || !input->IsRaycastable(pressed))
+    return;
+  input->SetSelected(pressed);
 }
 
 bool TutorialsManager::IsTutorialActive() const {

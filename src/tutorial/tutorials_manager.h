@@ -102,6 +102,7 @@ class TutorialsManager : public Object {
   void OnActiveScreenGotten(SceneObject* screen);
   void HandleTutorialElements(const TutorialElementsAnswer& elements);
   void OnTutorialElementInteracted(TutorialElement* element);
+  void KeepTheRingOn(TutorialElement* element);
   void OnSceneUnloading(Scene* scene);
   void Detach();
 

@@ -13,6 +13,7 @@
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
 #include "tutorial_fixture.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/CompleteTutorialRequest.h"
 #include "wire/CompleteTutorialResponse.h"
 
@@ -154,6 +155,33 @@ TEST_F(TutorialsManagerTest, StagesAdvanceOnTheFramedControlPauseAndContinueToTh
 
 // A message placed over the framed control (here the bottom of the screen, where the lobby's
 // page buttons are) moves to the other side of the middle, and the control takes the press.
+// By keys, the ring goes from framed control to framed control, and a pause stage leaves it on
+// the control just pressed, so that Return presses it again and the arrows move on from it.
+TEST_F(TutorialsManagerTest, ByKeysThePauseStageLeavesTheRingOnTheControlJustPressed) {
+  TutorialsManager& m = Manager();
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING));
+  ASSERT_TRUE(Until([&] { return Framed(a_); }));
+  CanvasInputModule* input = Ui().InputModule();
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  ASSERT_EQ(input->Selected(), a_);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(aClicks_, 1);
+  ASSERT_TRUE(Until([&] { return Framed(b_); }));
+  EXPECT_EQ(input->Selected(), b_);
+
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(bClicks_, 1);
+  ASSERT_TRUE(m.IsPaused());
+  Frames(2);
+  EXPECT_EQ(input->Selected(), b_) << "the ring stands nowhere after the pause";
+  if (ButtonHighlighter* frame = input->buttonHighlighter.get())
+    EXPECT_EQ(frame->CurrentItem(), b_);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(bClicks_, 2);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(input->Selected(), a_);
+}
+
 TEST_F(TutorialsManagerTest, AMessageNeverHidesTheFramedControl) {
   WriteSettings("INSTALL_BLUEPRINT", R"(stages:
   - {stage: 0, hasMessage: true, messageLocalizationKey: buttonContinue, messageSize: [0, 390, 1100, 0]}

@@ -425,6 +425,8 @@ void CanvasInputModule::Navigate(Input& in) {
   }
   if (select && keysOfTheRace && keysOfTheRace(in)) select = false;
   if (!restrictedTargets_.empty()) {
+    // A tutorial's framed controls reached by the keys are driving the UI by keys as well.
+    if (select || nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f) keysInUse_ = true;
     RestrictedNavigate(nav, select);
     return;
   }
