@@ -117,6 +117,15 @@ class HeldSearchTest : public SearchOpponentScreenTest {
   bool BetsStarted(SearchOpponentScreen* screen) {
     return screen->betsController->BetStatus() != nullptr;
   }
+  // The search screen with the recorded rival found and linked, once the bets have begun; null
+  // when they do not.
+  SearchOpponentScreen* OpenToTheBets() {
+    SearchOpponentScreen* screen = OpenSearch();
+    if (!screen || !Until([&] { return screen->Shown(); })) return nullptr;
+    search->Find(Rival());
+    search->LinkUp();
+    return Until([&] { return BetsStarted(screen); }) ? screen : nullptr;
+  }
   // The bets' end when the rival folds: a bank of 300 cash, 270 of it the player's prize after
   // the fee, with no entry fee of the player's.
   static Ptr<wire::RealtimeBetStatus> RivalFolded() {
@@ -324,12 +333,8 @@ TEST_F(HeldSearchTest, AFoundRivalWaitsForItsLinkBeforeTheMatchIsAnnounced) {
 // cards, as the first search shows them: the last rival's name, car and marks are not left on
 // a card while nobody is found yet.
 TEST_F(HeldSearchTest, ANewRivalSearchesWithBlankCards) {
-  SearchOpponentScreen* screen = OpenSearch();
+  SearchOpponentScreen* screen = OpenToTheBets();
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
-  search->Find(Rival());
-  search->LinkUp();
-  ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
   SearchOpponentRacer* cards[] = {screen->player.get(), screen->opponent.get()};
   for (SearchOpponentRacer* card : cards) ASSERT_FALSE(TextOf(card->CarName.get()).empty());
 
@@ -465,12 +470,8 @@ TEST_F(HeldSearchTest, ByKeysTheFirstReturnTakesTheBetsAndANewRivalAfterAFold) {
 // While a turn of the bets is on, the back key is no way out behind the rival's back with a stake
 // in the bank: on the bets it is the leave button, on the leave confirmation its stay button.
 TEST_F(HeldSearchTest, BackDuringTheBetsIsTheLeaveButtonAndOnItsConfirmationStay) {
-  SearchOpponentScreen* screen = OpenSearch();
+  SearchOpponentScreen* screen = OpenToTheBets();
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
-  search->Find(Rival());
-  search->LinkUp();
-  ASSERT_TRUE(Until([&] { return BetsStarted(screen); }));
   Frames(60);
   Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
   Frames(30);
