@@ -11,6 +11,7 @@
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "events/clan/event_club_info_popup_screen.h"
 #include "events/game_event_model.h"
@@ -19,6 +20,7 @@
 #include "lobby/lobby_screen.h"
 #include "player/profile/game_event.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/drawn_glyphs.h"
 #include "upgrades/crew/promoter_controller.h"
 
 namespace {
@@ -72,6 +74,24 @@ TEST_F(EventClubTournamentScreenTest, FromTheTileTheRivalAndRaceShowAndTheStandi
   Frames(30);
   Click(screen->_closeButton->GameObject());
   EXPECT_TRUE(Gone<EventClubTournamentScreen>());
+}
+
+// The standings' title starts inside the dialog's leaning left edge, clear of it, in the white
+// of the other dialogs' titles: lime is the close button's alone.
+TEST_F(EventClubTournamentScreenTest, TheStandingsTitleLiesInsideTheDialogsLeaningEdge) {
+  ASSERT_TRUE(Ui().Open<EventClubTournamentScreen>());
+  EventClubTournamentScreen* screen = WaitShown<EventClubTournamentScreen>();
+  ASSERT_TRUE(screen);
+  Frames(30);
+  Click(screen->_openStandingButton->GameObject());
+  auto* popup = WaitShown<EventClubInfoPopupScreen>();
+  ASSERT_TRUE(popup);
+  Frames(30);
+  SceneObject* dialog = popup->GameObject()->Find("Dialog");
+  const UiText* title = dialog->Find("Title")->GetComponent<UiText>();
+  ASSERT_FALSE(title->Text().empty());
+  EXPECT_EQ(ui::testing::GlyphCornersOff(*title, *dialog->GetComponent<UiPlate>(), 12), 0);
+  EXPECT_EQ(title->Color(), UiColor{0xFFFFFFFF});
 }
 
 TEST_F(EventClubTournamentScreenTest, ByKeysTheStandingsOpenAndCloseAndEscapeLeaves) {
