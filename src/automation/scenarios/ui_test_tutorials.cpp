@@ -15,6 +15,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "events/underground/event_underground_car_screen.h"
 #include "lobby/lobby_screen.h"
+#include "offline/races/offline_realtime_managers.h"
 #include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -259,7 +260,10 @@ Routine UITestTutorials::RealtimeBet() {
   co_await PressFramedAtStage(4, "call-and-race");
   co_await WaitFor(New<Predicate>("the call starts the race for the stake in cash", [] {
     const auto profile = DependencyInjector::Resolve<Settings>()->Profile();
-    return profile->Funds() == 1'000'000 - 180 && profile->PremiumFunds() == 0;
+    // The opening stake, the player's raise and his call of the bot's raise.
+    constexpr int paid = OfflineDragRealtimeGameManager::EXCHANGE_STAKE +
+                         2 * OfflineDragRealtimeGameManager::EXCHANGE_STEP;
+    return profile->Funds() == 1'000'000 - paid && profile->PremiumFunds() == 0;
   }));
   Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<NotEnoughPremiumScreen>(),
         "the call asks for no gold");
