@@ -42,7 +42,8 @@ TEST(TestServerCarsTest, EachCatalogueCarDrivesAsTheGamesOwnCarContent) {
   const std::string path = ui::testing::SourceDir() + "/tests/server/car_details.json";
   auto cars = platform::ParseJson(ui::testing::ReadFile(path));
   ASSERT_TRUE(cars && cars->is_object()) << path;
-  // The three cars a new player chooses from, and the two that `bump cars` adds.
+  // The three cars a new player chooses from, the achievement level's car, and the one that
+  // `bump cars` adds.
   for (const char* asset : {"golf_gti", "subaru_brz", "alfa_gt_v6", "bmw_m4", "subaru_sti_2011"}) {
     SCOPED_TRACE(asset);
     const CarContent::CarEntry* entry = CarContent::FindCar(asset);

@@ -56,7 +56,7 @@ TEST(ClientTest, RegistrationThenSyncThenLobbySync) {
   EXPECT_GE(id, 1000);
   EXPECT_EQ(settings->Profile()->PasswordHash().size(), 20u);
   EXPECT_EQ(settings->Profile()->Version(), 1);
-  EXPECT_EQ(settings->Cars()->Count(), 3);
+  EXPECT_EQ(settings->Cars()->Count(), 4);
   EXPECT_EQ(settings->UsersOnline, 42);
   auto config = settings->Config();
   EXPECT_EQ(config->Version(), 1);
@@ -93,8 +93,9 @@ TEST(ClientTest, RestartResumesTheSessionAndSyncsOnlyWhatChanged) {
     DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
                                                        nullptr);
     ASSERT_TRUE(device.Pump([&] { return synced; }));
-    // The first catalogue holds the three cars new players choose from; the bump added one.
-    EXPECT_EQ(settings->Cars()->Count(), 4);
+    // The first catalogue holds the three cars new players choose from and the car an
+    // achievement level unlocks; the bump added one.
+    EXPECT_EQ(settings->Cars()->Count(), 5);
     EXPECT_EQ(settings->Cars()->Version, 2);
   }
   auto stats = server.Control("stats");
@@ -118,7 +119,7 @@ TEST(ClientTest, AnAnswerOverTwoFramesIsReadAndOneThatIsNoRecordIsANetworkFailur
   bool synced = false;
   players->Sync({{Keep{owner}, [&] { synced = true; }}}, nullptr);
   ASSERT_TRUE(device.Pump([&] { return synced; }));
-  EXPECT_EQ(device.settings()->Cars()->Count(), 4);
+  EXPECT_EQ(device.settings()->Cars()->Count(), 5);
 
   for (const char* fault : {"garbage", "bad_pack"}) {
     server.Control(std::string("fault ") + fault);

@@ -85,14 +85,15 @@ TEST_F(DealerDiscountTest, TheCarsTheServerListsOutOfStockWaitBehindTheDealersLa
   };
   filter->Reset();
   Ptr<FilteredCars> cars = filter->GetFilteredCars();
-  EXPECT_EQ(ids(cars->OutOfStockCars), std::vector<int32_t>{2});
+  // The car the second achievement level unlocks is for no sale yet and waits there too.
+  EXPECT_EQ(ids(cars->OutOfStockCars), (std::vector<int32_t>{2, 4}));
   EXPECT_EQ(ids(cars->InStockCars), (std::vector<int32_t>{1, 3}));
 
   ASSERT_TRUE(server_->Control("out_of_stock off")["ok"].get<bool>());
   ASSERT_TRUE(SyncNow());
   filter->Reset();
   cars = filter->GetFilteredCars();
-  EXPECT_TRUE(cars->OutOfStockCars.empty());
+  EXPECT_EQ(ids(cars->OutOfStockCars), std::vector<int32_t>{4});
   EXPECT_EQ(ids(cars->InStockCars), (std::vector<int32_t>{1, 2, 3}));
 }
 

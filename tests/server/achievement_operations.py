@@ -46,6 +46,9 @@ LEVELS = [
     (3, 16, {"unlockDecals": {4}}),
     (4, 20, {"premiumFunds": 50}),
 ]
+# The cars a level unlocks: the catalogue holds them from its first version, so that the
+# level's row names its car and the dealer shows it locked until the level is reached.
+LEVEL_CARS = {car for _, _, reward in LEVELS for car in reward.get("unlockCars", ())}
 
 
 def config_record(r):
@@ -94,6 +97,16 @@ def level_for(points):
         if points >= needed:
             reached = level
     return reached
+
+
+def locked_cars(user, brands):
+    """The level cars the player's achievement points do not yet unlock."""
+    progress = progress_of(user, brands)
+    points = sum(points_of(slot) for slot, p in progress.items()
+                 if p >= MAX_PROGRESS.get(slot[0], 1))
+    reached = level_for(points)
+    return {car for level, _, reward in LEVELS if level > reached
+            for car in reward.get("unlockCars", ())}
 
 
 def settle(user, brands):

@@ -415,7 +415,8 @@ SESSION_ID_LENGTH = 16
 # and type, class, tier, 0-60 mph and quarter-mile times in ms (those of `car_figures.json`
 # below take their place)), with the physics details of its asset.
 # The game draws and simulates these assets. The first three are the new players' choice and
-# stand in the first version of the catalogue; `bump cars` raises its version and adds the next.
+# stand in the first version of the catalogue, beside the car an achievement level unlocks;
+# `bump cars` raises its version and adds the next.
 # The new players' cars are street compact sports cars, class D, the class of the career's first
 # stage, which they race first.
 CATALOGUE = {
@@ -2370,10 +2371,25 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 for weight, kind, amount in CRATE_DROPS]
 
     def catalogue(self):
-        """(car id, version) of every car of the current catalogue version."""
+        """(car id, version) of every car of the current catalogue version; the cars the
+        achievement levels unlock stand in it from the first version."""
         v = self.state.versions["cars"]
-        return [(i, max(1, i - len(NEW_PLAYER_CARS) + 1))
-                for i in range(1, len(NEW_PLAYER_CARS) + v)]
+        level_cars = achievement_operations.LEVEL_CARS
+        cars = {i: 1 for i in NEW_PLAYER_CARS}
+        cars.update((i, 1) for i in level_cars)
+        # Each version past the first adds the next car the catalogue does not hold yet.
+        i = len(NEW_PLAYER_CARS)
+        for version in range(2, v + 1):
+            i += 1
+            while i in cars:
+                i += 1
+            cars[i] = version
+        # The car being introduced comes again with the version its introduction raised, so
+        # that a game holding it already takes its introduction's look.
+        intro = self.state.car_intro
+        if intro is not None and intro["car"] in cars:
+            cars[intro["car"]] = max(cars[intro["car"]], v)
+        return sorted(cars.items())
 
     def dealer_car_price(self):
         """The funds every dealer car costs: the "amount car" control's, else DEALER_CAR_PRICE.
@@ -2497,6 +2513,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             # A new player's first car is one of the new players' cars and free; every later car
             # costs the dealer's price in funds.
             if not user["cars"] and req.carId not in NEW_PLAYER_CARS:
+                return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
+            # A car an achievement level unlocks is not for sale before that level.
+            if req.carId in achievement_operations.locked_cars(user, CAR_BRANDS):
                 return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
             if user["cars"]:
                 funds = funds_of(st, user)[0]

@@ -212,9 +212,10 @@ TEST_F(CareerRaceOnlineTest, AnOfferedRentCarRacesOnceInPlaceOfThePlayersCar) {
   EXPECT_TRUE(AskRentCars().empty());
   server.Control("rent_cars on");
   std::vector<Ptr<wire::RentCar>> offered = AskRentCars();
-  // The catalogue's cars the player does not own (the first car is catalogue car 1), each with
-  // the good that sells it.
-  ASSERT_EQ(offered.size(), 2u);
+  // The catalogue's cars the player does not own (the first car is catalogue car 1, and the
+  // catalogue holds the achievement level's car 4 beside the new players' three), each with the
+  // good that sells it.
+  ASSERT_EQ(offered.size(), 3u);
   for (const Ptr<wire::RentCar>& car : offered) {
     ASSERT_TRUE(car->OpponentCar() && car->OpponentCar()->Details());
     EXPECT_NE(car->OpponentCar()->CarId(), 1);

@@ -84,6 +84,12 @@ TEST_F(ProfileAchievementsOnlineTest, TheServersAchievementsFillThePageAndANewOn
   // Of the last level's 20 points the player holds the first car's 1 and the Lumo's 1.
   EXPECT_EQ(Text(page->totalProgressLabel), "10%");
   EXPECT_EQ(page->levelsList->Count(), 4);
+  // The second level unlocks a car of the server's catalogue, and its row names it.
+  Frames(2);
+  auto levels = page->levelsList->GameObject()
+                    ->GetComponentsInChildren<ProfileAchievementLevelSubcontroller>();
+  ASSERT_GE(levels.size(), 2u);
+  EXPECT_EQ(Text(levels[1]->descriptionLabel), "Ostwerk M Coupe");
   ProfileAchievementSubcontroller* garage = Row(page, Localize("CAR_FIRST_IN_GARAGE-name"));
   ASSERT_NE(garage, nullptr);
   EXPECT_TRUE(garage->completeMark->ActiveSelf());
