@@ -10,6 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "teams/screens/team_popups.h"
 #include "ui/screens/ui_manager.h"
@@ -95,3 +96,34 @@ TEST_F(TeamPopupsTest, ShortOfPremiumFundsThePayButtonOffersMoreAndThePopupStays
 }
 
 }  // namespace
+
+// The titles of the rules popup, the join invitation and the reward popup (a finished league's
+// among them) are set in white, as a screen's title is: lime is kept for the one button that
+// goes on.
+TEST_F(TeamPopupsTest, APopupsTitleIsWhiteAndLimeIsLeftToItsButton) {
+  UiColor white, volt;
+  ASSERT_TRUE(UiColor::Parse("white", white));
+  ASSERT_TRUE(UiColor::Parse("volt", volt));
+  auto* rules = Ui().Open<BigMessagePopupController>();
+  ASSERT_NE(rules, nullptr);
+  rules->Init("labelRulesofEventss", "labelTeamEventRules1", "buttonLabelOk", {});
+  ASSERT_TRUE(Until([&] { return rules->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(rules->title->Color(), white);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<BigMessagePopupController>(); }));
+
+  auto* join = Ui().Open<JoinTeamPopupController>();
+  ASSERT_NE(join, nullptr);
+  ASSERT_TRUE(Until([&] { return join->Shown() && Ui().IsInputEnabled(); }));
+  SceneObject* title = join->GameObject()->Find("Dialog/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<UiText>()->Color(), white);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<JoinTeamPopupController>(); }));
+
+  auto* rewards = Ui().Open<MultiRewardPopupScreen>();
+  ASSERT_NE(rewards, nullptr);
+  ASSERT_TRUE(rewards->headerText);
+  EXPECT_EQ(rewards->headerText->Color(), white);
+  EXPECT_NE(rewards->headerText->Color(), volt);
+}
