@@ -859,6 +859,27 @@ void VMInventory::OfferChosenRowToKeys() {
   input->SetSelected(row->GameObject());
 }
 
+void VMInventory::BringKeysBackToChosenRow() {
+  // The keys that pressed an entry or a sale lost it to the question or the popup: once the
+  // list has made its rows again they come back to its chosen row, rather than standing on
+  // nothing or on the tab they were put on while the list was loading.
+  StartRoutine(Wait(0.1f, {{this, [this] {
+                              CanvasInputModule* input =
+                                  uiManager ? uiManager->InputModule() : nullptr;
+                              InventoryItemListElement* row =
+                                  list ? RowOf(list->SelectedIndex()) : nullptr;
+                              if (!input || !input->KeysInUse() || !Shown() || !row) return;
+                              SceneObject* at = input->Selected();
+                              bool here = false;
+                              for (SceneObject* o = at; o && !here; o = o->Parent())
+                                here = o == GameObject();
+                              // Keys on another screen's control stay there.
+                              if (at && at->ActiveInHierarchy() && !here) return;
+                              SelectedItem = row->GameObject();
+                              input->SetSelected(row->GameObject());
+                            }}}));
+}
+
 void VMInventory::KeepKeysOnAControl() {
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   if (!input || !input->KeysInUse() || !Shown()) return;
@@ -1228,6 +1249,7 @@ void VMInventory::StorageSellItem() {
              }
              RefreshStorageList(selectedRow);
              ShowInfo();
+             BringKeysBackToChosenRow();
            };
            if (Shown())
              after();
@@ -1252,6 +1274,7 @@ void VMInventory::StorageSellItem() {
                        SetLoading(false);
                        RefreshStorageList(selected);
                        ShowInfo();
+                       BringKeysBackToChosenRow();
                      };
                      auto sold = [this, item, done] {
                        if (const Ptr<::Profile>& profile = settings->Profile())
@@ -1326,24 +1349,7 @@ void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
       RefreshSaleList();
     else
       RefreshStorageList(0);
-    // The keys that pressed the entry lost it to the question or the popup: once the list has
-    // made its rows again they come back to its chosen row, rather than standing on nothing or
-    // on the tab they were put on while the list was loading.
-    StartRoutine(Wait(0.1f, {{this, [this] {
-                                CanvasInputModule* input =
-                                    uiManager ? uiManager->InputModule() : nullptr;
-                                InventoryItemListElement* row =
-                                    list ? RowOf(list->SelectedIndex()) : nullptr;
-                                if (!input || !input->KeysInUse() || !Shown() || !row) return;
-                                SceneObject* at = input->Selected();
-                                bool here = false;
-                                for (SceneObject* o = at; o && !here; o = o->Parent())
-                                  here = o == GameObject();
-                                // Keys on another screen's control stay there.
-                                if (at && at->ActiveInHierarchy() && !here) return;
-                                SelectedItem = row->GameObject();
-                                input->SetSelected(row->GameObject());
-                              }}}));
+    BringKeysBackToChosenRow();
   };
   const int32_t premium = profile ? profile->PremiumFunds() : 0;
   if (premium < cost) {

@@ -196,6 +196,9 @@ class VMInventory : public DeprecatedViewModelAbstract {
   // Once the control the keys stood on has gone with the panel (the buy button of the last lot
   // bought), they go on to the chosen row, else the panel's new lots, else the tab shown.
   void KeepKeysOnAControl();
+  // Once a list made again after a popup has its rows, keys still on this screen go back to its
+  // chosen row.
+  void BringKeysBackToChosenRow();
   void ShowItemCard(const InventoryItemModel& model);
   void BuySlot(const Ptr<InventoryItemModel>& model);
   bool IsMarketUnlocked() const;

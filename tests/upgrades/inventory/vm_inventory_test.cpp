@@ -2605,6 +2605,60 @@ TEST_F(VMInventoryTest, OpenedByKeysTheRingStandsOnTheListsChosenRow) {
   }
 }
 
+// Sold by the keys: the sell view opens with the ring on SELL NOW, Return sells, and back in the
+// storage the ring stands on the list's chosen row, the item after the one sold.
+TEST_F(VMInventoryTest, SoldByKeysTheRingGoesOnToTheNextRow) {
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  std::vector<int32_t> ids;
+  for (auto unit :
+       {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2, wire::UpgradeUnit::UNIT_3}) {
+    auto blueprint = DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+        carId, wire::UpgradeCategory::ENGINE, unit, 1);
+    items->Add(blueprint);
+    ids.push_back(blueprint->Id());
+  }
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  ASSERT_NE(screen->SelectedItemModel(), nullptr);
+  const int32_t sold = screen->SelectedItemModel()->Id();
+  Ui().InputModule()->SetSelected(Find(screen, "Info/Actions/Button-Sell"));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  VMStorageSell* sell = nullptr;
+  ASSERT_TRUE(Until([&] {
+    sell = Ui().GetScreen<VMStorageSell>();
+    return sell && sell->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  auto ring = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Path() : std::string("nothing");
+  };
+  EXPECT_EQ(Ui().InputModule()->Selected(), sell->GameObject()->Find("Dialog/Buttons/Button-Sell"))
+      << "the ring is on " << ring();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMStorageSell>(); }));
+  EXPECT_EQ(ThePlayer()->GetInventoryItem(sold), nullptr) << "nothing was sold";
+  screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return !screen->Loading() && screen->list->Count() >= 2; }));
+  Frames(30);
+  InventoryItemListElement* row = screen->RowOf(screen->list->SelectedIndex());
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(screen->SelectedItemModel(), nullptr);
+  EXPECT_NE(screen->SelectedItemModel()->Id(), sold);
+  EXPECT_EQ(Ui().InputModule()->Selected(), row->GameObject()) << "the ring is on " << ring();
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMInventory>(); }));
+  Frames(30);
+}
+
 // A free slot is only a placeholder: walking down the storage by keys, the ring passes over the
 // free slots from the last item onto the buy-slot entry.
 TEST_F(VMInventoryTest, TheKeysPassOverTheStoragesFreeSlots) {
