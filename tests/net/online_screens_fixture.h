@@ -13,9 +13,11 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "cars/car_purchase_manager.h"
+#include "cars/garage/rename_car_screen.h"
 #include "core/device/server_utils.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/player_manager.h"
@@ -243,6 +245,20 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
   // The player's record as the server holds it.
   nlohmann::json Player() {
     return server_->Control("player " + std::to_string(Saves()->Profile()->Id()));
+  }
+  // Presses a dealer's buy button and keeps the name the naming screen offers: whether the
+  // server then holds one car more.
+  bool BuyAndNameCar(SceneObject* buy) {
+    const int cars = Player()["cars"].get<int>();
+    Press(buy);
+    RenameCarScreen* naming = nullptr;
+    if (!Await([&] {
+          naming = Ui().GetScreen<RenameCarScreen>();
+          return naming && naming->Shown() && Ui().IsInputEnabled();
+        }))
+      return false;
+    Press(naming->_confirm->GameObject());
+    return Await([&] { return Player()["cars"].get<int>() == cars + 1; });
   }
 
   std::unique_ptr<TestServer> server_;

@@ -99,17 +99,9 @@ TEST_F(SavesAcrossRestartTest, TheDealerSellsAtItsPriceAfterARestartWhateverGame
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(control->Interactable());
     // Bought at the dealer's price.
-    const int cars = Player()["cars"].get<int>();
     const int funds = Player()["funds"].get<int>();
-    Press(buy);
     // The car is named first; it keeps its model's name.
-    RenameCarScreen* naming = nullptr;
-    ASSERT_TRUE(Await([&] {
-      naming = Ui().GetScreen<RenameCarScreen>();
-      return naming && naming->Shown() && Ui().IsInputEnabled();
-    }));
-    Press(naming->_confirm->GameObject());
-    ASSERT_TRUE(Await([&] { return Player()["cars"].get<int>() == cars + 1; }));
+    ASSERT_TRUE(BuyAndNameCar(buy));
     EXPECT_EQ(Player()["funds"].get<int>(), funds - 500);
     Quit();
   }

@@ -243,17 +243,8 @@ TEST_F(ServerAmountsTest, ADealerCarIsBoughtForThePriceItsButtonShows) {
   SceneObject* label = buy->Find("PriceRow/Price");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->GetComponent<UiText>()->Text(), "100");
-  const int cars = Player()["cars"].get<int>();
   const int funds = Player()["funds"].get<int>();
-  Press(buy);
-  RenameCarScreen* naming = nullptr;
-  ASSERT_TRUE(Await([&] {
-    naming = Ui().GetScreen<RenameCarScreen>();
-    return naming && naming->Shown() && Ui().IsInputEnabled();
-  }));
-  Press(naming->_confirm->GameObject());
-  ASSERT_TRUE(Await([&] { return Player()["cars"].get<int>() == cars + 1; }))
-      << "the server refused the price the dealer showed";
+  ASSERT_TRUE(BuyAndNameCar(buy)) << "the server refused the price the dealer showed";
   EXPECT_EQ(Player()["funds"].get<int>(), funds - 100);
   EXPECT_TRUE(Await([&] { return Saves()->Profile()->Funds() == funds - 100; }))
       << "the wallet reads " << Saves()->Profile()->Funds();
