@@ -83,16 +83,23 @@ class CareerRaceOnlineTest : public ::testing::Test {
     return answer ? answer->State() : nullptr;
   }
 
+  // The server's answer to `request`; null when none came.
+  template <class Response, class Request>
+  Ptr<Response> Ask(wire::Operation op, const Ptr<Request>& request) {
+    Ptr<Response> answer;
+    device.client()->Send<Response>(op, request,
+                                    {{Keep{owner}, [&](Ptr<Response> r) { answer = r; }}},
+                                    Callback<Failure>{}, false, true);
+    EXPECT_TRUE(device.Pump([&] { return answer != nullptr; }));
+    return answer;
+  }
+
   // The cars the server offers to rent before a career race.
   std::vector<Ptr<wire::RentCar>> AskRentCars() {
     auto request = New<wire::RentCarsRequest>();
     request->SetEventType(wire::EventType::CAREER);
-    Ptr<wire::RentCarsResponse> answer;
-    device.client()->Send<wire::RentCarsResponse>(
-        wire::Operation::RENT_CARS, request,
-        {{Keep{owner}, [&](Ptr<wire::RentCarsResponse> r) { answer = r; }}}, Callback<Failure>{},
-        false, true);
-    EXPECT_TRUE(device.Pump([&] { return answer != nullptr; }));
+    Ptr<wire::RentCarsResponse> answer =
+        Ask<wire::RentCarsResponse>(wire::Operation::RENT_CARS, request);
     std::vector<Ptr<wire::RentCar>> cars;
     if (answer && answer->RentCars())
       for (const Ptr<wire::RentCar>& car : *answer->RentCars()) cars.push_back(car);
@@ -302,13 +309,9 @@ TEST_F(CareerRaceOnlineTest, AWonRacePaysItsAwardAndMovesTheCareerOnInTheOwnOrAR
   // Another racer who opens the player's card sees the same tally and the player's VIP level.
   auto ask = New<wire::GetShortProfileRequest>();
   ask->SetUserId(device.settings()->Profile()->Id());
-  Ptr<wire::GetShortProfileResponse> card;
-  device.client()->Send<wire::GetShortProfileResponse>(
-      wire::Operation::GET_SHORT_PROFILE, ask,
-      {{Keep{owner}, [&](Ptr<wire::GetShortProfileResponse> r) { card = r; }}}, Callback<Failure>{},
-      false, true);
-  ASSERT_TRUE(device.Pump([&] { return card != nullptr; }));
-  ASSERT_TRUE(card->Profile());
+  Ptr<wire::GetShortProfileResponse> card =
+      Ask<wire::GetShortProfileResponse>(wire::Operation::GET_SHORT_PROFILE, ask);
+  ASSERT_TRUE(card && card->Profile());
   const int64_t carId = device.settings()->Profile()->PlayerCars->CurrentCar()->Id();
   const auto& ratios = card->Profile()->PlayerCarWinRatios();
   ASSERT_TRUE(ratios) << "the card holds no tally of races";
