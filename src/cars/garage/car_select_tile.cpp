@@ -60,6 +60,11 @@ Ptr<Profile> ActiveProfile(Settings* settings) {
   return settings ? settings->Profile() : nullptr;
 }
 
+void MakeCurrent(Settings* settings, const Ptr<PlayerCar>& car) {
+  Ptr<Profile> profile = ActiveProfile(settings);
+  if (profile && profile->PlayerCars && car) profile->PlayerCars->SetCurrentCar(car);
+}
+
 }  // namespace
 
 // --- CarTile ---
@@ -324,14 +329,9 @@ void CarSelectTile::Update() {
   wasOn_ = on;
 }
 
-void CarSelectTile::MakeCurrent(const Ptr<::PlayerCar>& car) {
-  Ptr<Profile> profile = ActiveProfile(settings.get());
-  if (profile && profile->PlayerCars && car) profile->PlayerCars->SetCurrentCar(car);
-}
-
 void CarSelectTile::OnSelectCurrentCar() {
   if (!content_ || !content_->PlayerCar) return;
-  MakeCurrent(content_->PlayerCar);
+  MakeCurrent(settings.get(), content_->PlayerCar);
   UpdateCurrentCarMark();
   if (content_->OnSelected) {
     content_->OnSelected.Fire();
@@ -349,7 +349,7 @@ void CarSelectTile::OnRepairEngine() {
                            {{this,
                              [this, content] {
                                if (!content->PlayerCar->EngineBlown())
-                                 MakeCurrent(content->PlayerCar);
+                                 MakeCurrent(settings.get(), content->PlayerCar);
                                if (content->OnSelected) content->OnSelected.Fire();
                              }}},
                            {{this,
@@ -363,14 +363,16 @@ void CarSelectTile::OnRepairEngine() {
 void CarSelectTile::OnRacer() {
   if (!content_ || !content_->PlayerCar || !crewManager || !uiManager) return;
   Ref<ScreenController> pressedOn = uiManager->ActiveScreen();
-  Ptr<TileContent> content = content_;
-  crewManager->FinishRacer({{this, [this, content, pressedOn] {
-                               if (crewManager &&
-                                   crewManager->CrewRacerActiveCarId() != content->PlayerCar->Id())
-                                 MakeCurrent(content->PlayerCar);
-                               if (ScreenController* screen = pressedOn.get())
-                                 screen->CloseScreen();
-                             }}});
+  Ptr<PlayerCar> car = content_->PlayerCar;
+  // The racer's answer may come after this tile went (the list closed, or opened anew): the car
+  // he gave back is still made current, so the answer is held by the services it needs.
+  Ptr<CrewManager> crew = crewManager.get();
+  Ptr<Settings> store = settings.get();
+  crew->FinishRacer({{Keep{crew}, [crew, store, car, pressedOn] {
+                        if (crew->CrewRacerActiveCarId() != car->Id())
+                          MakeCurrent(store.get(), car);
+                        if (ScreenController* screen = pressedOn.get()) screen->CloseScreen();
+                      }}});
 }
 
 void CarSelectTile::OnUpgradeCar() {

@@ -119,7 +119,6 @@ class CarSelectTile : public Component {
   void InitPlayerCar();
   void InitMissingCar();
   void SetAction(Action action, const std::string& textKey, const std::string& look);
-  void MakeCurrent(const Ptr<::PlayerCar>& car);
 
   std::vector<Ref<SceneObject>> disableForMissing_;
   Ptr<TileContent> content_;

@@ -2,7 +2,8 @@
 // by brand with the dealer's missing cars and the collection counts, a tile fills the panel,
 // its button sends the car choice, a refused choice puts the current car back and keeps the
 // screen open, and a repaired car becomes the current one even when its tile shows another car
-// by the time the answer comes.
+// by the time the answer comes, and a car fetched back from the crew racer becomes current though
+// its tile went before the racer answered.
 #include "cars/garage/car_select_screen.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,12 @@
 #include "ui/widgets/snap_extensions.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "wire/Car.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerResponse.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
+#include "wire/CrewSpeciality.h"
 #include "wire/EngineRepairResponse.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
@@ -425,6 +432,49 @@ TEST_F(CarSelectScreenTest, ARepairMakesThePressedCarCurrentEvenWhenItsTileShows
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
   Frames(10);
   EXPECT_EQ(Cars().CurrentCar()->Id(), 48);
+}
+
+// The racer's answer may come after the list's tiles went, the screen closed and opened again
+// meanwhile: the car he gave back still becomes the current car.
+TEST_F(CarSelectScreenTest, ACarFetchedFromTheRacerBecomesCurrentThoughItsTileWentBeforeTheAnswer) {
+  auto crew = New<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>>();
+  auto racer = New<wire::CrewMember>();
+  racer->SetSpeciality(wire::CrewSpeciality::RACER);
+  crew->Set(wire::CrewSpeciality::RACER, racer);
+  settings_->Profile()->Thrift()->SetCrew(crew);
+  auto work = New<wire::CrewRacerWork>();
+  work->SetPlayerCarId(48);
+  work->SetWorkTimeInSeconds(60);
+  auto details = New<wire::CrewRacer>();
+  details->SetCurrentWorkType(wire::CrewRacerWorkType::RACE_ONE);
+  details->SetWorks(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>());
+  details->Works()->Set(wire::CrewRacerWorkType::RACE_ONE, work);
+  racer->SetRacerDetails(details);
+  racer->SetLastUseTime(static_cast<int32_t>(settings_->CurrentServerTimestamp()) - 120);
+  ASSERT_NE(Cars().CurrentCar()->Id(), 48);
+
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  ASSERT_EQ(tile->Find("Selector/Button/Text")->GetComponent<UiText>()->Text(),
+            Localize("labelReturnCar"));
+  Click(tile);
+  Frames(30);
+  Click(tile->Find("Selector"));
+  ASSERT_EQ(client_->Count(wire::Operation::CREW_RACER_USE), 1u);
+  screen->CloseScreen();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<CarSelectScreen>(); }));
+  Frames(5);
+  CarSelectScreen* again = Open();
+  ASSERT_TRUE(again);
+
+  // The server's answer takes the car back from the racer.
+  details->SetWorks(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>());
+  client_->Answer(New<wire::CrewRacerResponse>());
+  Frames(10);
+  EXPECT_EQ(Cars().CurrentCar()->Id(), 48) << "the car the racer gave back is not current";
+  // The screen pressed on is gone; the one opened since stays.
+  EXPECT_EQ(Ui().GetScreen<CarSelectScreen>(), again);
 }
 
 // A tile's repair, upgrade or return button is a control like its choose button: red is the
