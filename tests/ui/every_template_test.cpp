@@ -25,6 +25,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
 #include "support/game_assets_world.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
@@ -544,3 +545,52 @@ TEST_F(EveryTemplateTest, TheirPlatesLeanAtTheOneSlantOrStandUpright) {
 }
 
 }  // namespace
+
+// A title is white, as a screen's title is: lime means go, the winner and the player, so it is
+// left to the one button that goes on and to the marks below. A big lime text elsewhere reads as
+// a second main action.
+TEST_F(EveryTemplateTest, TheirTitlesAreWhiteAndLimeBigTextMarksTheWinnerOrTheStart) {
+  // Template, and the object under it whose big text is lime by right.
+  const std::set<std::pair<std::string, std::string>> kept = {
+      {"race/result_card", "Badge/Label"},                       // the winner's mark
+      {"race/View-RaceResultScreen", "Badge/Win/Label"},         // the winner's mark
+      {"race/Screen-RaceResult", "Face/Badge/Label"},            // the winner's mark
+      {"teams/View-TeamRaceResult", "Banner/Win/Label"},         // the winning team's mark
+      {"race/View-WinRaceScreen", "Label"},                      // "you win"
+      {"drift/View-DriftRaceResultScreen", "Badge/Win/Label"},   // the finisher's mark
+      {"drift/View-DriftRaceResultScreen", "Badge/Win/Winner"},  // the winner's mark
+      {"HUD/DragHud", "Countdown/Label"},                        // the countdown and its GO
+      {"HUD/DriftHud", "Trick/Label"},                           // a drift trick scored
+      {"ui/loading/Loading-RTM", "Versus/Label"},                // the start of a live race
+      {"realtime/Screen-SearchOpponent", "Versus/Label"},        // the start of a live race
+      {"rewards/Screen-DoubleRewardPopup", "/Arrow"},            // the arrow to the doubled prize
+  };
+  UiColor volt;
+  ASSERT_TRUE(UiColor::Parse("volt", volt));
+  auto holder = SceneObject::Create("Templates");
+  holder->SetActive(false);
+  std::vector<std::string> faults;
+  for (const std::string& path : TemplatePaths(SourceDir() + "/assets")) {
+    Ptr<SceneObject> built = Resources::LoadTemplate(path)->Instantiate(holder.get());
+    ASSERT_TRUE(built) << path;
+    std::vector<UiText*> texts = built->GetComponentsInChildren<UiText>(true);
+    if (UiText* own = built->GetComponent<UiText>()) texts.push_back(own);
+    const std::string root = built->Path() + "/";
+    for (const UiText* text : texts) {
+      if (text->type != "title" && text->type != "giant" && text->type != "hero") continue;
+      if (text->Color() != volt) continue;
+      std::string where = text->GameObject()->Path();
+      if (where.starts_with(root)) where = where.substr(root.size());
+      bool is_kept = false;
+      for (const auto& [file, suffix] : kept) {
+        is_kept |= file == path && where.ends_with(suffix);
+      }
+      if (!is_kept) faults.push_back(path + ": " + where + " is a lime " + text->type);
+    }
+    Destroy(built.get());
+    runtime.Frame();
+  }
+  std::string report;
+  for (const std::string& f : faults) report += f + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " lime titles:\n" << report;
+}
