@@ -627,6 +627,52 @@ TEST_F(UndergroundScreensTest, ThePickedRivalsCardAloneShowsItIsPicked) {
   EXPECT_EQ(marked(), std::vector<int>{1});
 }
 
+// The keys' ring round the picked card and its glow leave the card's tick as it reads without
+// them: the tick is drawn the same whether the card was picked by mouse or carries the ring.
+TEST_F(UndergroundScreensTest, ThePickedRivalsTickStaysReadableUnderTheKeysRing) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Frames(20);
+  const auto cards = rivals->OpponentViews();
+  ASSERT_EQ(cards.size(), 4u);
+  Click(cards[1]->GameObject());
+  Frames(20);
+  SceneObject* tick = cards[1]->GameObject()->Find("Chosen/Tick");
+  ASSERT_TRUE(tick && tick->ActiveInHierarchy());
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect r = RectOf(tick);
+  auto drawn = [&] {
+    const ui::Image frame = Render();
+    std::vector<uint32_t> pixels;
+    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
+      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x)
+        pixels.push_back(x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.At(x, y)
+                                                                                 : 0);
+    return pixels;
+  };
+  const std::vector<uint32_t> bare = drawn();
+  Ui().InputModule()->SetSelected(cards[0]->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(10);
+  ASSERT_EQ(Ui().InputModule()->Selected(), cards[1]->GameObject());
+  const std::vector<uint32_t> ringed = drawn();
+  ASSERT_EQ(bare.size(), ringed.size());
+  ASSERT_FALSE(bare.empty());
+  int changed = 0;
+  for (size_t i = 0; i < bare.size(); ++i) {
+    for (int shift : {24, 16, 8}) {
+      const int a = static_cast<int>((bare[i] >> shift) & 0xFF);
+      const int b = static_cast<int>((ringed[i] >> shift) & 0xFF);
+      if (std::abs(a - b) > 24) {
+        ++changed;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(changed, 0) << "of " << bare.size() << " pixels of the tick";
+}
+
 TEST_F(UndergroundScreensTest, WithoutTheFeeTheNotEnoughFundsPopupOpensAndNothingIsPaid) {
   Player()->Thrift()->SetFunds(100);
   auto* screen = OpenFromTile();
