@@ -28,6 +28,7 @@
 #include "wire/OpponentGame.h"
 #include "wire/PriceCurrency.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/RealtimeBet.h"
 #include "wire/RealtimeBetRaiseState.h"
 #include "wire/RealtimeBetRequestType.h"
 #include "wire/RealtimeBetState.h"
@@ -257,6 +258,69 @@ TEST_F(LiveRaceOnlineTest, TheRivalFoundIsTheOneStillSearchingInTheCarTheyRace) 
   EXPECT_FALSE(status->HasBetCall());
   EXPECT_FALSE(status->HasBetRaiseStateGold());
   EXPECT_EQ(status->BetRaiseStateCash(), wire::RealtimeBetRaiseState::RAISE_POSSIBLE);
+}
+
+// The raises the server offers: a raise needs the player's stake to reach the rival's and one
+// raise more, in both wallets; the exchange allows two raises in all, past which the rival can
+// go no higher, which the bets word as a rival who cannot answer a raise ("Your rival raised
+// and can go no higher"). A player who holds plenty is never told that they lack the money.
+TEST_F(LiveRaceOnlineTest, TheServerSaysWhyARaiseIsLocked) {
+  StartPlayer(3, true);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string rival = std::to_string(Saves()->Profile()->Id());
+  Quit();
+  StartPlayer(1, true);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string player = std::to_string(Saves()->Profile()->Id());
+  LobbyTile* tile = OpenLiveBetTile();
+  ASSERT_TRUE(tile && Await([&] { return !tile->IsLocked(); }, 10));
+  // The rival hosts and calls, and answers the player's raise with one of their own.
+  ASSERT_TRUE(server_->Control("bet_turn 120")["ok"]);
+  EXPECT_FALSE(server_->Control("rival_bets " + rival + " shout")["ok"]);
+  ASSERT_TRUE(server_->Control("rival_bets " + rival + " call raise")["ok"]);
+  ASSERT_TRUE(server_->Control("rival " + rival)["ok"]);
+  ASSERT_TRUE(SearchFromTile(tile));
+  ASSERT_TRUE(Await([&] { return Match() != nullptr; }, 20)) << "no match with the rival";
+  const std::string token = Match()->Race()->Token();
+  auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+  auto owner = New<Object>();
+  Ptr<wire::RealtimeBetStatus> status;
+  auto ask = [&](wire::RealtimeBetRequestType type) {
+    status = nullptr;
+    game->SendBetRequest(type, token, {{Keep{owner}, [&](Ptr<wire::SimpleRealtimeBetResponse> r) {
+                                          status = r ? r->BetStatus() : nullptr;
+                                        }}});
+    return Await([&] { return status != nullptr; }, 10);
+  };
+  ASSERT_TRUE(ask(wire::RealtimeBetRequestType::STATUS));
+  ASSERT_EQ(status->State(), wire::RealtimeBetState::PLAYER_TURN) << "the rival did not call";
+
+  // Who can pay the first raise (200 in all).
+  struct Case {
+    int playerFunds, rivalFunds;
+    wire::RealtimeBetRaiseState raise;
+  };
+  for (const Case& c : {Case{199, 1000, wire::RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY},
+                        Case{1000, 199, wire::RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY},
+                        Case{200, 200, wire::RealtimeBetRaiseState::RAISE_POSSIBLE}}) {
+    SCOPED_TRACE(std::to_string(c.playerFunds) + " against " + std::to_string(c.rivalFunds));
+    ASSERT_TRUE(server_->Control("funds " + player + " " + std::to_string(c.playerFunds))["ok"]);
+    ASSERT_TRUE(server_->Control("funds " + rival + " " + std::to_string(c.rivalFunds))["ok"]);
+    ASSERT_TRUE(ask(wire::RealtimeBetRequestType::STATUS));
+    EXPECT_EQ(status->BetRaiseStateCash(), c.raise);
+  }
+  ASSERT_TRUE(server_->Control("funds " + player + " 1001")["ok"]);
+  ASSERT_TRUE(server_->Control("funds " + rival + " 1001")["ok"]);
+
+  // The player raises; the rival's raise is the second and the last.
+  ASSERT_TRUE(ask(wire::RealtimeBetRequestType::RAISE_CASH));
+  ASSERT_TRUE(ask(wire::RealtimeBetRequestType::STATUS));
+  ASSERT_EQ(status->State(), wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  EXPECT_EQ(status->BetCall()->Cash(), 100);
+  EXPECT_EQ(status->BetRaiseStateCash(), wire::RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY)
+      << "a player holding 1,001 would read that they cannot pay";
+  ASSERT_TRUE(ask(wire::RealtimeBetRequestType::CALL));
+  EXPECT_EQ(status->State(), wire::RealtimeBetState::START_RACE);
 }
 
 // Played by keys: down from the tile above reaches the open live bet tile, and Return opens the

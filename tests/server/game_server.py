@@ -90,6 +90,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                asking leaves the queue within WAITING_SECONDS
     bet_turn SECONDS           each turn of a live bet exchange matched from now on lasts
                                SECONDS (1 to 600; default BET_TURN_SECONDS)
+    rival_bets USER ANSWER...  the player's game answers its next live bet turns with these
+                               (call, raise or fold), one a turn, as soon as each turn comes
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
@@ -3846,6 +3848,14 @@ class Control(socketserver.StreamRequestHandler):
                         reply = {"ok": False, "error": "a turn lasts 1 to 600 seconds"}
                     else:
                         realtime_server.set_bet_turn(st, seconds)
+                elif cmd == "rival_bets":
+                    # "rival_bets USER ANSWER...": the player's next bet turns, played for them.
+                    answers = [realtime_server.BET_ANSWERS.get(a) for a in rest[1:]]
+                    if (not rest or not rest[0].isdigit() or int(rest[0]) not in st.users or
+                            not answers or None in answers):
+                        reply = {"ok": False, "error": "no such player, or not call/raise/fold"}
+                    else:
+                        realtime_server.plan_bets(st, int(rest[0]), answers)
                 elif cmd == "quit":
                     game.stop()
                 else:

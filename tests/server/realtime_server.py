@@ -8,7 +8,9 @@ track and, for drift, the start points of `drift_points.json` (the game's own tr
 which a client test holds them to) and the race's rings: every bonus point of the track's scene
 (`drift_scenes.json`), each worth `DRIFT_RING_SCORE` points, as the game's offline races give them. The bet exchange is one round: the host acts first; a call
 of an equal stake, or of a raise, starts the race; a fold ends the match. The stakes are
-cash: a status names a call only while one is due, and offers raises in cash alone. A turn left
+cash: a status names a call only while one is due, and offers raises in cash alone, each while
+both wallets hold the stake it makes and fewer than `RAISE_LIMIT` were made (past them the rival
+"has no money" to go higher, as a game words a rival who cannot answer a raise). A turn left
 unanswered past its end is decided for its player (their game gone or left), as a game decides
 a turn that runs out: a fold when a call is due, else a call. A match's result is
 given once both runs are in, at once when the sender says the link was lost, or when the other
@@ -92,9 +94,10 @@ INVALID_EVENT_STATE = 10
 OPPONENT_NOT_EXISTS = 37
 # Bet request types and states, as the interface files number them.
 BET_STATUS, BET_CALL, BET_RAISE_CASH, BET_FOLD, BET_RAISE_GOLD = range(5)
+BET_ANSWERS = {"call": BET_CALL, "raise": BET_RAISE_CASH, "fold": BET_FOLD}
 PLAYER_TURN, PLAYER_TURN_OPPONENT_RAISED, OPPONENT_TURN, PLAYER_FOLDED, OPPONENT_FOLDED, \
     START_RACE = range(6)
-RAISE_POSSIBLE, PLAYER_HAS_NO_MONEY = 1, 2
+RAISE_POSSIBLE, PLAYER_HAS_NO_MONEY, OPPONENT_HAS_NO_MONEY = 1, 2, 3
 EVENT_REALTIME_BET = 41
 EVENT_DRIFT_REALTIME = 47
 # The live events every car carries once the player's progress opens the live races, as the car
@@ -107,6 +110,7 @@ DRIFT_TRACK = 8  # DockDay
 DRIFT_RACE_SECONDS = 20
 ENTRY_FEE = 100
 RAISE = 100
+RAISE_LIMIT = 2
 BET_TURN_SECONDS = 15
 # Seconds past a turn's end before the server acts for the player: their own game acts at the
 # end itself, so this only decides a turn whose game is gone.
@@ -191,7 +195,7 @@ def matches_of(st):
     """The real-time side of the server's state: the queue of each mode, the matches, each
     player's current match and their league standings."""
     if not hasattr(st, "realtime"):
-        st.realtime = {"waiting": {}, "matches": {}, "current": {}, "leagues": {},
+        st.realtime = {"waiting": {}, "matches": {}, "current": {}, "leagues": {}, "plans": {},
                        "league_start": int(time.time()) - 3600}
     return st.realtime
 
@@ -199,6 +203,13 @@ def matches_of(st):
 def set_bet_turn(st, seconds):
     """Each turn of the bet exchanges of the matches made from now on lasts `seconds`."""
     matches_of(st)["bet_turn"] = seconds
+
+
+def plan_bets(st, user, answers):
+    """`user`'s game answers its next bet turns with `answers` (`BET_CALL`, `BET_RAISE_CASH`,
+    `BET_FOLD`), one a turn: the server plays each once that turn has come and the other
+    player asks (the caller holds the state's lock)."""
+    matches_of(st)["plans"][user] = list(answers)
 
 
 def wait_as_rival(st, kind, user):
@@ -471,8 +482,21 @@ class RealtimeOperations:
                       playerLastBet=cash(m.stake[user]), opponentTotalBet=cash(m.stake[other]),
                       opponentLastBet=cash(m.stake[other]), betRaise=cash(RAISE),
                       prize=cash(bank - bank // 10), playerEntryFee=cash(ENTRY_FEE),
-                      betRaiseStateCash=RAISE_POSSIBLE if m.raises < 2 else PLAYER_HAS_NO_MONEY,
-                      **calls)
+                      betRaiseStateCash=self.raise_state(m, user), **calls)
+
+    def raise_state(self, m, user):
+        """Whether `user` may raise in cash now. A raise makes the player's stake the other's
+        and one more raise, which both wallets must hold, the other's to answer it. The
+        exchange allows `RAISE_LIMIT` raises in all: past them the rival can go no higher,
+        which the game words as it words a rival who cannot pay one."""
+        if m.raises >= RAISE_LIMIT:
+            return OPPONENT_HAS_NO_MONEY
+        needed = m.stake[m.other(user)] + RAISE
+        if self.wallet_of(self.state.users.get(user, {}))[0] < needed:
+            return PLAYER_HAS_NO_MONEY
+        if self.wallet_of(self.state.users.get(m.other(user), {}))[0] < needed:
+            return OPPONENT_HAS_NO_MONEY
+        return RAISE_POSSIBLE
 
     def bet(self, kind, name, req):
         refused = self.require_session("SimpleRealtimeBet")
@@ -486,29 +510,46 @@ class RealtimeOperations:
                 return r.make("SimpleRealtimeBetResponse", error=OPPONENT_NOT_EXISTS)
             kind_of = req.type or BET_STATUS
             self.expire_turn(m)
+            self.play_plans(m)
             other = m.other(user)
             settled = m.folded is not None or (len(m.acted) == 2 and m.stake[user] == m.stake[other])
             if kind_of != BET_STATUS:
                 if settled or m.turn != user:
                     return r.make("SimpleRealtimeBetResponse", error=TECHNICAL_ERROR,
                                   betStatus=self.bet_status(m, user))
-                if kind_of == BET_FOLD:
-                    m.folded = user
-                elif kind_of == BET_CALL:
-                    m.stake[user] = m.stake[other]
-                elif kind_of == BET_RAISE_CASH and m.raises < 2:
-                    m.stake[user] = m.stake[other] + RAISE
-                    m.raises += 1
-                    m.acted.discard(other)  # the other must answer the raise
-                else:
+                elif not self.act(m, user, kind_of):
                     return r.make("SimpleRealtimeBetResponse", error=TECHNICAL_ERROR,
                                   betStatus=self.bet_status(m, user))
-                m.acted.add(user)
-                m.turn = other
-                m.turn_ends = time.time() + m.turn_seconds
-                self.settle_stakes(m)
             return r.make("SimpleRealtimeBetResponse", betStatus=self.bet_status(m, user),
                           profile=self.profile_of(user))
+
+    def act(self, m, user, kind_of):
+        """`user` answers their turn of `m` with a call, a raise or a fold; False when the
+        answer is not one the status offered (a raise that was not possible)."""
+        other = m.other(user)
+        if kind_of == BET_FOLD:
+            m.folded = user
+        elif kind_of == BET_CALL:
+            m.stake[user] = m.stake[other]
+        elif kind_of == BET_RAISE_CASH and self.raise_state(m, user) == RAISE_POSSIBLE:
+            m.stake[user] = m.stake[other] + RAISE
+            m.raises += 1
+            m.acted.discard(other)  # the other must answer the raise
+        else:
+            return False
+        m.acted.add(user)
+        m.turn = other
+        m.turn_ends = time.time() + m.turn_seconds
+        self.settle_stakes(m)
+        return True
+
+    def play_plans(self, m):
+        """Plays the planned answers (`plan_bets`) of the player whose turn it is."""
+        plans = self.matches()["plans"]
+        while (m.folded is None and plans.get(m.turn) and
+               not (len(m.acted) == 2 and len(set(m.stake.values())) == 1)):
+            if not self.act(m, m.turn, plans[m.turn].pop(0)):
+                plans[m.turn].clear()
 
     def expire_turn(self, m):
         """The server keeps the turns' time: a turn left unanswered for TURN_GRACE_SECONDS past
