@@ -372,6 +372,32 @@ TEST_F(CareerTilesTest, AStageTilesPictureStaysInsideItsLeaningPlate) {
   Destroy(o.get());
 }
 
+// The stage's caption and number start inside the tile's leaning left edge by the tile's pad,
+// each where the edge stands at its own foot, where the caption touched the edge.
+TEST_F(CareerTilesTest, AStageTilesNumberStartsInsideItsLeaningEdge) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerStageTile>();
+  ASSERT_NE(tile, nullptr);
+  tile->Init(0);
+  Frames(2);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect card = o->GetComponent<UiRect>()->WorldRect();
+  const float scale = card.Width() / o->GetComponent<UiRect>()->LocalRect().Width();
+  const float lean = std::tan(12.0f * 3.14159265f / 180.0f);
+  for (const char* path : {"Number/Caption", "Number/Value"}) {
+    SCOPED_TRACE(path);
+    SceneObject* text = o->Find(path);
+    ASSERT_NE(text, nullptr);
+    const ui::Rect r = text->GetComponent<UiRect>()->WorldRect();
+    const float edge = card.x0 + lean * (card.Center().y - r.y1);
+    EXPECT_GE((r.x0 - edge) / scale, 24.0f) << "starts " << (r.x0 - edge) / scale
+                                            << " units inside the edge";
+  }
+  Destroy(o.get());
+}
+
 // The boss race of a stage still ahead shows its lock as every race ahead does: drawn over the
 // boss's portrait, which stands in the same corner, not hidden under it.
 TEST_F(CareerTilesTest, ABossRaceStillAheadShowsItsLockOverThePortrait) {
