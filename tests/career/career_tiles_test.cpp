@@ -392,8 +392,8 @@ TEST_F(CareerTilesTest, AStageTilesNumberStartsInsideItsLeaningEdge) {
     ASSERT_NE(text, nullptr);
     const ui::Rect r = text->GetComponent<UiRect>()->WorldRect();
     const float edge = card.x0 + lean * (card.Center().y - r.y1);
-    EXPECT_GE((r.x0 - edge) / scale, 24.0f) << "starts " << (r.x0 - edge) / scale
-                                            << " units inside the edge";
+    EXPECT_GE((r.x0 - edge) / scale, 24.0f)
+        << "starts " << (r.x0 - edge) / scale << " units inside the edge";
   }
   Destroy(o.get());
 }
