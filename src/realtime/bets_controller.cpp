@@ -154,7 +154,11 @@ void BetsController::Awake() {
                                            isFoldConfirmed_ = true;
                                            Send(RealtimeBetRequestType::FOLD);
                                          }};
-  betResultController->OnResume += {this, [this] { SetShown(timerContent.get(), true); }};
+  betResultController->OnResume += {this, [this] {
+                                      SetShown(timerContent.get(), true);
+                                      // Staying, the keys go back to the leave button that asked.
+                                      OfferKeysChoice(uiManager.get(), FoldBtn.get(), nullptr);
+                                    }};
   betResultController->OnRematch += {this, [this] {
                                        auto done = [this] {
                                          Trigger(hideTrigger);

@@ -492,6 +492,21 @@ TEST_F(HeldSearchTest, BackDuringTheBetsIsTheLeaveButtonAndOnItsConfirmationStay
   EXPECT_FALSE(popup->Shown()) << "the confirmation stayed up";
   EXPECT_TRUE(Ui().DoesScreenExist<SearchOpponentScreen>()) << "the back key left the exchange";
   EXPECT_TRUE(bets->timerContent->ActiveSelf());
+  // The keys stand on the leave button that asked, ringed, whether STAY came by back or Return.
+  CanvasInputModule* input = Ui().InputModule();
+  auto ringed = [&] {
+    SceneObject* o = input->Selected();
+    return o ? o->Name() : std::string("nothing");
+  };
+  EXPECT_EQ(input->Selected(), bets->FoldBtn.get()) << "after back the keys stood on " << ringed();
+  popup->Show(raised);
+  Frames(30);
+  ASSERT_EQ(input->Selected(), popup->CloseBtn.get()) << ringed();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_FALSE(popup->Shown());
+  EXPECT_EQ(input->Selected(), bets->FoldBtn.get()) << "after STAY the keys stood on " << ringed();
+  EXPECT_EQ(input->buttonHighlighter->CurrentItem(), bets->FoldBtn.get());
 }
 
 }  // namespace
