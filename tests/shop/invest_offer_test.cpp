@@ -33,6 +33,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/button_highlighter.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/GoodPopPlaceConfig.h"
@@ -264,6 +265,13 @@ TEST_F(InvestOfferTest, KeysPickAReadyStageAndGoUpFromTheStripToItsClaim) {
       Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   }
   ASSERT_EQ(input->Selected(), second);
+  // The ring leans with the tile it goes round.
+  Frames(2);
+  const UiPlate* ring = input->buttonHighlighter ? input->buttonHighlighter->frame.get() : nullptr;
+  const UiPlate* ground = second->Find("Ground")->GetComponent<UiPlate>();
+  ASSERT_TRUE(ring && ground);
+  EXPECT_EQ(ring->lean, ground->lean);
+  EXPECT_EQ(ring->radius, ground->radius);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(15);
   ASSERT_EQ(screen->stages->SelectedStage(), 1);
