@@ -241,6 +241,42 @@ TEST_F(ProfileScreenTest, EveryTabShowsItsPageAndOnlyThat) {
   }
 }
 
+// By the keys, Right from each tab leads into the tab's own page, wherever its first control
+// stands; from a page with nothing to press the keys stay on the tab.
+TEST_F(ProfileScreenTest, RightFromEachTabGoesIntoItsPage) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::pair<const char*, const char*> tabs[] = {
+      {"menu/Button-Profile", "Page-Profile"},         {"menu/Button-Edit", "Page-EditSwitch"},
+      {"menu/Button-Setting", "Page-Setting"},         {"menu/Button-Credits", ""},
+      {"menu/Button-Language", "Page-Language"},       {"menu/Button-Privacy", "Page-Policy"},
+      {"menu/Button-ControlHelp", "Page-ControlHelp"}, {"menu/Button-Emojis", "Page-Emojis"},
+  };
+  for (const auto& [tab, page] : tabs) {
+    SCOPED_TRACE(tab);
+    SceneObject* from = Find(screen, tab);
+    if (!from->ActiveInHierarchy()) continue;  // the controls help is for a pad alone
+    Ui().InputModule()->SetSelected(from);
+    Frames(2);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Settled());
+    Ui().InputModule()->SetSelected(from);
+    Frames(2);
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    SceneObject* at = Ui().InputModule()->Selected();
+    const std::string where = at ? at->Path() : "nothing";
+    if (!*page) {
+      EXPECT_EQ(at, from) << "the keys went to " << where;
+      continue;
+    }
+    bool inPage = false;
+    for (SceneObject* o = at; o; o = o->Parent())
+      inPage = inPage || o == Find(screen, std::string("ContentMask/Pages/") + page);
+    EXPECT_TRUE(inPage) << "the keys went to " << where;
+  }
+}
+
 // The privacy page's button follows its text, as its next line, not far below it.
 TEST_F(ProfileScreenTest, ThePrivacyPagesButtonStandsUnderItsText) {
   ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
