@@ -381,3 +381,39 @@ TEST_F(ShopScrollScreenTest, ABoughtRacePassGoodCelebratesWithThePassTileWithout
 }
 
 }  // namespace
+
+namespace {
+
+// By the keys, Up from every tab reaches the top bar, however far to the left of its plus the tab
+// stands, and Down from there comes back to the shop, as often as the player goes up and down.
+TEST_F(ShopScrollScreenTest, UpFromEveryTabReachesTheTopBarAndDownComesBack) {
+  ShopScrollScreen* shop = Open(ShopScrollScreen::CategoryType::Prizebox);
+  ASSERT_NE(shop, nullptr);
+  Frames(60);
+  CanvasInputModule* input = Ui().InputModule();
+  auto within = [&](const char* path) {
+    SceneObject* root = Ui().Root()->Find(path);
+    for (SceneObject* o = input->Selected(); o; o = o->Parent())
+      if (o == root) return true;
+    return false;
+  };
+  auto at = [&] { return input->Selected() ? input->Selected()->Path() : std::string("nothing"); };
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  for (auto type :
+       {ShopScrollScreen::CategoryType::Prizebox, ShopScrollScreen::CategoryType::Special,
+        ShopScrollScreen::CategoryType::Prizebox}) {
+    SceneObject* tab = Tab(*shop, type);
+    ASSERT_TRUE(tab && tab->ActiveInHierarchy());
+    SCOPED_TRACE(tab->Name());
+    input->SetSelected(tab);
+    Frames(3);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(3);
+    EXPECT_TRUE(within("Canvas/TopPanel")) << "up went to " << at();
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(3);
+    EXPECT_TRUE(within("Canvas/Content/Screens/Screen-ShopScroll")) << "down went to " << at();
+  }
+}
+
+}  // namespace
