@@ -19,6 +19,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/keys_reach_top_bar.h"
+#include "ui/canvas/keys_see_choice_first.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/screen_controller.h"
@@ -587,12 +588,17 @@ void CanvasInputModule::Navigate(Input& in) {
     return own || keysScreen ? own : FirstReachable();
   };
   if (moved && !Selected()) SetSelected(firstOnScreen());
-  // Return with nothing chosen yet (a keyboard, no pad) shows the screen's default choice;
-  // the next Return presses it.
+  // Return with nothing chosen yet (a keyboard, no pad, or a popup the mouse opened) shows the
+  // screen's default choice and the next Return presses it: a canvas control is pressed only once
+  // chosen. A popup of the toolkit presses its own choice at once, as its navigation does with no
+  // ring in sight, unless its choice cannot be taken back and is to be seen first.
   if (select && !sel) {
     if (SceneObject* first = screenChoice ? screenChoice : firstOnScreen()) {
       SetSelected(first);
-      return;
+      const bool pressNow =
+          first == screenChoice && !alertShown && dynamic_cast<ToolkitScreenController*>(active) &&
+          ScreenBelowInSight::Marks(active) && !active->GetComponent<KeysSeeChoiceFirst>();
+      if (!pressNow) return;
     }
   }
   sel = Selected();

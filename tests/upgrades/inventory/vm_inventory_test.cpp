@@ -2947,6 +2947,49 @@ TEST_F(VMInventoryTest, TheAuctionViewsKeysStartOnThePutHoweverItWasOpened) {
   }
 }
 
+// A popup of the toolkit opened by the mouse, with no ring in sight, takes the first Return as
+// its own choice: the storage's filter applies and closes. The sale, which cannot be taken back,
+// only rings SELL NOW at the first Return.
+TEST_F(VMInventoryTest, TheFirstReturnOnAPopupOpenedByTheMousePressesItsChoice) {
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  Click(Ui().GetTopPanel()->customButton->GameObject());
+  FilterStorageController* filter = nullptr;
+  ASSERT_TRUE(Until([&] {
+    filter = Ui().GetScreen<FilterStorageController>();
+    return filter && filter->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<FilterStorageController>(); }))
+      << "the first Return only rang "
+      << (Ui().InputModule()->Selected() ? Ui().InputModule()->Selected()->Name() : "nothing");
+
+  const int32_t carId = ThePlayer()->PlayerCars->CurrentCar()->CarId();
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      carId, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 2));
+  Market()->RefreshProfileItems();
+  screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  Click(Find(screen, "Info/Actions/Button-Sell"));
+  VMStorageSell* sell = nullptr;
+  ASSERT_TRUE(Until([&] {
+    sell = Ui().GetScreen<VMStorageSell>();
+    return sell && sell->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(10);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<VMStorageSell>(), sell) << "the first Return sold the item";
+  EXPECT_EQ(items->size(), 1u);
+  EXPECT_EQ(Ui().InputModule()->Selected(), sell->GameObject()->Find("Dialog/Buttons/Button-Sell"));
+}
+
 // Up from the list's first row goes back to the chosen section above it, the way the keys came
 // down, on the market and in the storage; from the rows below it, to the row above.
 TEST_F(VMInventoryTest, UpFromTheFirstRowGoesToTheChosenSection) {
