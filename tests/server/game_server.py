@@ -21,7 +21,8 @@ special race set of `special_race_set_operations.py` (its rivals raced one after
 weekly leaderboard event of `weekly_event_operations.py` and its board, the car introduction
 of `car_intro_operations.py` (its event and its presentation), the styling of
 `customization_operations.py` (custom paint, underglow, decals and body kit priced, a car's new
-look bought and kept, a car renamed), the players'
+look bought and kept, a car renamed), the crew mechanic of `mechanic_operations.py` (new
+blueprints, improved blueprints, cars taken in trade, its rest and the end of it), the players'
 achievements and their levels (`achievement_operations.py`) and completed tutorials
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
@@ -66,6 +67,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                player is taken over
     network SECONDS            the configuration's connect, read and write time-outs (a new
                                configuration; default 10)
+    mechanic_rest SECONDS      how long each later work of the crew mechanic rests it
+                               (`mechanic_operations.py`; default REST_SECONDS, 0: no rest)
+    mechanic_colour N          the mechanic's later random blueprints have N plus points (1 to
+                               3; 0, the default: drawn at random)
     storage_slots N            every player's free storage slots (a new configuration; default
                                20): with as many parts stored, a lot comes with a slot bought
     ml_discount CAR PERCENT [SECONDS]
@@ -106,7 +111,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                cards control's cards still stored, parts and cards sold to the
                                game, engines repaired, gifts claimed, races run in a
                                rented car and rent cars bought, styling purchases and the
-                               funds they took, stored blueprints installed
+                               funds they took, stored blueprints installed, the crew
+                               mechanic's works, its rest left, the cars traded and the
+                               stored blueprints it made
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     funds USER FUNDS           the player holds exactly FUNDS funds (0 or more), as spending on
                                another device would leave them: with fewer than a part's price,
@@ -337,6 +344,7 @@ import weekly_event_operations  # noqa: E402
 import car_intro_operations  # noqa: E402
 import achievement_operations  # noqa: E402
 import reward_operations  # noqa: E402
+import mechanic_operations  # noqa: E402
 import rumble_operations  # noqa: E402
 from operation_steps import player_operation  # noqa: E402
 
@@ -498,7 +506,7 @@ FUNDS_PER_PREMIUM = 10
 HIDE_PROFILE_PRICE_ID = 2207
 UNHIDE_PROFILE_PRICE_ID = 2208
 PROFILE_VISIBILITY_PRICES = {HIDE_PROFILE_PRICE_ID: 7, UNHIDE_PROFILE_PRICE_ID: 3}
-PRICELIST_VERSION = 3
+PRICELIST_VERSION = 4
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
 CAREER_STAGES = 3
@@ -677,6 +685,9 @@ def upgrades_record():
         record[category] = {"share": upgrade_attributes(category),
                             **{u: upgrade_attributes(category) for u in units}}
     return record
+
+
+mechanic_operations.use_upgrades(upgrades_record(), CATEGORIES, UNITS, upgrade_attributes)
 
 
 class InvalidUpgrade(Exception):
@@ -1370,7 +1381,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
               team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
               car_intro_operations.CarIntroOperations,
-              customization_operations.CustomizationOperations, socketserver.BaseRequestHandler):
+              customization_operations.CustomizationOperations,
+              mechanic_operations.MechanicOperations, socketserver.BaseRequestHandler):
     def setup(self):
         self.server_ = self.server.game
         self.state = self.server_.state
@@ -1765,6 +1777,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if user:
             fields.update(self.reward_profile_fields(user))
             fields.update(self.market_profile_fields(user))
+            fields.update(self.mechanic_profile_fields(user))
             fields.update(self.offer_profile_fields(user))
             fields.update(self.ticket_profile_fields(user))
         # Every player holds the street licence of the compact sports class (that of the new
@@ -1791,7 +1804,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     def profile_version(self, user_id):
         user = self.state.users.get(user_id, {})
+        # A car traded away leaves the count of cars but still moves the version on.
         return (self.state.versions["profile"] + len(user.get("cars", [])) +
+                2 * len(user.get("traded_car_ids", [])) +
                 bin(user.get("tutorials", 0)).count("1") + user.get("edits", 0) +
                 user.get("selections", 0) - user.get("hidden_profile", 0))
 
@@ -1825,8 +1840,13 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             items.append(item)
         changes = sum(c.get("changes", 0) for c in cars)
         hidden = self.state.users.get(user_id, {}).get("hidden_cars", 0)
+        traded = self.state.users.get(user_id, {}).get("traded_car_ids", [])
+        # The cars traded away are named as removed, so that a garage that still holds one
+        # drops it.
+        extra = {"removedItems": list(traded)} if traded else {}
         return r.make("PlayerCars",
-                      version=self.state.versions["playercars"] + len(cars) + changes - hidden,
+                      version=(self.state.versions["playercars"] + len(cars) + changes - hidden +
+                               2 * len(traded)), **extra,
                       items=items)
 
     def put_upgrades(self, item, car):
@@ -2257,6 +2277,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       achievementLevels=achievement_operations.level_records(r),
                                       **market_operations.config_fields(
                                           r, self.state.storage_slots),
+                                      **mechanic_operations.config_fields(r),
                                       carClassTier=self.class_tier_config(r),
                                       notification=self.car_intro_notifications(),
                                       suspensionTuningConfig=self.suspension_tuning_config(r),
@@ -2295,6 +2316,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     market_operations.SLOT_PRICE_ID: market_operations.SLOT_PRICE,
                     TEAM_JOIN_COOLDOWN_PRICE_ID: TEAM_JOIN_COOLDOWN_PRICE,
                     market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE,
+                    mechanic_operations.REST_HOUR_PRICE_ID: mechanic_operations.REST_HOUR_PRICE,
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
             fields["pricelist"].items.update(self.styling_pricelist(r))
         fields.update(self.drift_config_fields(req))
@@ -3279,7 +3301,8 @@ class GameServer:
                   **market_operations.OPERATIONS, **offer_operations.OPERATIONS,
                   **ticket_operations.OPERATIONS, **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
                   **weekly_event_operations.OPERATIONS, **rumble_operations.OPERATIONS,
-                  **car_intro_operations.OPERATIONS, **customization_operations.OPERATIONS}
+                  **car_intro_operations.OPERATIONS, **customization_operations.OPERATIONS,
+                  **mechanic_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -3495,6 +3518,13 @@ class Control(socketserver.StreamRequestHandler):
                     # "network SECONDS": the configuration's connect, read and write time-outs.
                     st.network_timeout = int(rest[0])
                     st.versions["config"] += 1
+                elif cmd == "mechanic_rest":
+                    # "mechanic_rest SECONDS": how long each later work rests the mechanic.
+                    st.mechanic_rest = max(0, int(rest[0]))
+                elif cmd == "mechanic_colour":
+                    # "mechanic_colour N": the plus points of the mechanic's later random
+                    # blueprints (0: drawn at random).
+                    st.mechanic_colour = int(rest[0]) if 0 <= int(rest[0]) <= 3 else 0
                 elif cmd == "storage_slots":
                     # "storage_slots N": every player's free storage slots (a new configuration).
                     st.storage_slots = int(rest[0])
@@ -3791,6 +3821,11 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "player":
                     user = st.users[int(rest[0])]
                     reply["spins"] = user.get("spins", 0)
+                    reply["mechanicWorks"] = user.get("mechanic_works", 0)
+                    reply["mechanicRestLeft"] = mechanic_operations.rest_left(user)
+                    reply["carsTraded"] = len(user.get("traded_car_ids", []))
+                    reply["madeBlueprints"] = [
+                        entry[:5] for entry in user.get("made_blueprints", []) if not entry[5]]
                     reply["vipLevel"] = user.get("vip_level", 1)
                     reply["vipPoints"] = user.get("vip_points", 0)
                     reply["vipEnds"] = user.get("vip_ends", 0)

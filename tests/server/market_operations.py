@@ -25,6 +25,9 @@ A stored part sold to the game leaves the storage for the funds its colour is wo
 Once the unlock control has opened the suspension tuning for a player, the storage also holds a
 free lock kit of each car the player owns, unmarketable, as the suspension tutorial's gift.
 
+The crew mechanic's blueprints (`mechanic_operations.py`) take storage slots, sell and install
+as the lots' blueprints do, and wait as pending items while the storage is full.
+
 The cards control gives a player upgrade cards, as the crew mechanic's work and other players'
 sales would: the storage holds a reroll of each of its three kinds (MODIFY_1 to MODIFY_3, one
 to three stars) and an improver of each of its two (UPGRADE_1 and UPGRADE_2) for the player's
@@ -242,7 +245,7 @@ class MarketOperations:
         return (self.state.storage_slots + user.get("slots_bought", 0) -
                 len(user.get("stored", [])) - len(self.suspension_gift_cars(user)) -
                 len(user.get("cards", [])) - self.box_slots_taken(user) -
-                len(user.get("offer_blueprints", [])))
+                len(user.get("offer_blueprints", [])) - self.made_blueprints_stored(user))
 
     def market_profile_fields(self, user):
         """What the profile holds of the market: the bought blueprints and the open market."""
@@ -262,8 +265,9 @@ class MarketOperations:
                                 unmarketable=True, suspensionTuningUpgrade=kit))
         items.extend(self.box_inventory_items(user))
         items.extend(self.offer_blueprint_items(user))
+        made, pending = self.made_blueprint_items(user)
+        items.extend(made)
         fields = {"inventoryItems": items}
-        pending = []
         for item_id, lot_id in user.get("pending", []):
             waiting = self.lot_record(lot_id, user).inventoryItem
             waiting.id = item_id
@@ -284,6 +288,7 @@ class MarketOperations:
         """Takes the stored blueprint ITEM_ID out of the storage, whichever way it came in."""
         user["stored"] = [entry for entry in user.get("stored", []) if entry[0] != item_id]
         user["offer_blueprints"] = [i for i in user.get("offer_blueprints", []) if i != item_id]
+        user["made_blueprints"] = [e for e in user.get("made_blueprints", []) if e[0] != item_id]
         boxed = []
         for entry in user.get("box_items", []):
             if entry[0] != item_id:
@@ -348,15 +353,18 @@ class MarketOperations:
         user = self.state.users[user_id]
         stored = {item_id: lot_id for item_id, lot_id in user.get("stored", [])}
         cards = {item_id: kind for item_id, kind, _ in user.get("cards", [])}
+        made = {entry[0]: entry[4] for entry in user.get("made_blueprints", []) if not entry[5]}
         ids = [item.id for item in req.items or [] if item is not None]
         price = req.salePrice
         if (not ids or len(set(ids)) != len(ids) or
-                any(i not in stored and i not in cards for i in ids)):
+                any(i not in stored and i not in cards and i not in made for i in ids)):
             return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
 
         def worth(item_id):
             if item_id in cards:
                 return card_sale_funds(cards[item_id])
+            if item_id in made:
+                return part_sale_funds(made[item_id])
             lot = next((l for l in user.get("card_lots", []) if l[0] == stored[item_id]), None)
             if lot:
                 return card_sale_funds(lot[1])
@@ -372,6 +380,7 @@ class MarketOperations:
             return r.make("InventorySaleResponse", error=TECHNICAL_ERROR)
         user["stored"] = [entry for entry in user.get("stored", []) if entry[0] not in ids]
         user["cards"] = [entry for entry in user.get("cards", []) if entry[0] not in ids]
+        user["made_blueprints"] = [e for e in user.get("made_blueprints", []) if e[0] not in ids]
         self.give(user, funds=funds)
         user["parts_sold"] = user.get("parts_sold", 0) + len(ids)
         self.changed(user)
@@ -391,5 +400,6 @@ class MarketOperations:
                 if entry[0] in wanted and self.storage_free(user) > 0:
                     user["pending"].remove(entry)
                     user.setdefault("stored", []).append(entry)
+            self.store_made_pending(user, wanted, self.storage_free(user))
             return {}
         return self.change_player("InventoryPurchaseSlot", buy)

@@ -1,0 +1,227 @@
+// The crew mechanic against the test game server, through the real screens: the random
+// blueprint's draw lands on the blueprint the server made and stored, the work sends the
+// mechanic to rest until the player pays to end it, an upgrade card raises that blueprint's
+// colour, and a car traded leaves the garage for the reward the screen named.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "online_screens_fixture.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "ui/layout/flip_page.h"
+#include "ui/screens/alert.h"
+#include "upgrades/cards/blueprint_big.h"
+#include "upgrades/cards/upgrade_option_tiles.h"
+#include "upgrades/mechanic/mechanic_control_panel.h"
+#include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_screen.h"
+#include "upgrades/mechanic/mechanic_trade_car.h"
+#include "upgrades/model/mechanic_manager.h"
+#include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
+#include "wire/CrewMechanicResetCooldownResponse.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+
+namespace {
+
+class MechanicOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  // A new player with the first car and the mechanic open.
+  void Start() {
+    Register();
+    ASSERT_FALSE(HasFatalFailure());
+    LobbyOnTop();
+    ASSERT_TRUE(TakeFirstCar());
+    server_->Control(fmt::format("unlock {} CREW_MECHANIC UPGRADE", Id()));
+    ASSERT_TRUE(SyncNow());
+  }
+  int64_t Id() { return Saves()->Profile()->Id(); }
+
+  MechanicScreen* Open() {
+    MechanicScreen::Launch();
+    MechanicScreen* screen = nullptr;
+    EXPECT_TRUE(Await([&] {
+      screen = Ui().GetScreen<MechanicScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled() && !screen->Busy();
+    }));
+    return screen;
+  }
+  SceneObject* Work(MechanicScreen* screen, const char* name) {
+    return screen->GameObject()->Find(std::string("Content/Main/Works/") + name);
+  }
+  bool Claimable(MechanicScreen* screen) {
+    SceneObject* claim = screen->GameObject()->FindDeep("Button-Claim");
+    return claim && claim->ActiveInHierarchy() && Ui().IsInputEnabled();
+  }
+  // The stored blueprint the server holds under ID, as the profile has it.
+  Ptr<wire::InventoryItem> Stored(int32_t id) {
+    const auto& items = Saves()->Profile()->Thrift()->InventoryItems();
+    for (const auto& item : items ? *items : List<Ptr<wire::InventoryItem>>{})
+      if (item && item->Id() == id) return item;
+    return nullptr;
+  }
+  // A random blueprint made on the welcome page's NEW BLUEPRINT, claimed: the server's entry
+  // [id, car, category, unit, plus points].
+  nlohmann::json CreateRandom(MechanicScreen* screen) {
+    Press(Work(screen, "Button-CreateNew"));
+    EXPECT_TRUE(Await([&] {
+      return screen->ControlPanel() && screen->CreateBlueprint() && Ui().IsInputEnabled() &&
+             !screen->Busy() && !screen->CreateBlueprint()->FlipPage()->Animating;
+    }));
+    SceneObject* random = screen->ControlPanel()->GameObject()->FindDeep("Button-CreateRandom");
+    EXPECT_TRUE(random && random->ActiveInHierarchy()) << "the server offers the random blueprint";
+    if (!random) return {};
+    Press(random);
+    EXPECT_TRUE(Await([&] { return Claimable(screen); }, 60)) << "the draw ends on Claim";
+    const nlohmann::json made = Player()["madeBlueprints"];
+    EXPECT_EQ(made.size(), 1u);
+    return made.empty() ? nlohmann::json{} : made.back();
+  }
+};
+
+TEST_F(MechanicOnlineTest, TheRandomDrawLandsOnTheBlueprintTheServerStoredAndTheMechanicRests) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  const nlohmann::json made = CreateRandom(screen);
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(made[1], Saves()->Profile()->PlayerCars->CurrentCar()->CarId());
+  const int plusPoints = made[4].get<int>();
+  EXPECT_GE(plusPoints, 1);
+  EXPECT_LE(plusPoints, 3);
+
+  // The card shows the server's blueprint: its colour's stars and its category.
+  BlueprintBig* card = screen->ControlPanel()->Blueprint();
+  ASSERT_NE(card, nullptr);
+  int stars = 0;
+  for (const auto& star : card->starsRoot->Children()) stars += star->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(stars, plusPoints);
+  const auto category = static_cast<wire::UpgradeCategory>(made[2].get<int>());
+  EXPECT_EQ(card->categoryName->Text(), UpgradeCategoryTile::Title(category));
+  Ptr<wire::InventoryItem> stored = Stored(made[0].get<int>());
+  ASSERT_NE(stored, nullptr) << "the new blueprint is in the player's storage";
+  EXPECT_EQ(static_cast<int>(stored->UpgradeBlueprint()->Unit()), made[3].get<int>());
+
+  // The work sends the mechanic to rest, on the server and on the screen.
+  EXPECT_GT(Player()["mechanicRestLeft"].get<int>(), 0);
+  auto mechanic = DependencyInjector::Resolve<MechanicManager>();
+  EXPECT_TRUE(Await([&] { return mechanic->InCooldown(); }));
+  Press(screen->GameObject()->FindDeep("Button-Claim"));
+  ASSERT_TRUE(Await([&] { return !screen->CreateBlueprint() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  EXPECT_FALSE(Work(screen, "Button-CreateNew")->GetComponent<UiButton>()->interactable)
+      << "a resting mechanic takes no work";
+  EXPECT_EQ(Player()["mechanicWorks"].get<int>(), 1);
+}
+
+TEST_F(MechanicOnlineTest, EndingTheRestCostsItsHoursAndAnUpgradeCardRaisesTheBlueprint) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  server_->Control(fmt::format("grant {} 100", Id()));
+  server_->Control("mechanic_colour 1");
+  ASSERT_TRUE(SyncNow());
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  nlohmann::json made = CreateRandom(screen);
+  ASSERT_FALSE(made.empty());
+  Press(screen->GameObject()->FindDeep("Button-Claim"));
+  ASSERT_TRUE(Await([&] { return !screen->CreateBlueprint() && Ui().IsInputEnabled(); }));
+
+  // Two hours of rest at five premium funds an hour.
+  const int premium = Player()["premiumFunds"].get<int>();
+  auto mechanic = DependencyInjector::Resolve<MechanicManager>();
+  ASSERT_EQ(mechanic->ResetCooldownPrice()->PremiumAmount(), 10);
+  bool ended = false;
+  auto owner = New<Object>();
+  mechanic->ResetCooldown(
+      mechanic->ResetCooldownPrice(),
+      {{Keep{owner}, [&](Ptr<wire::CrewMechanicResetCooldownResponse>) { ended = true; }}}, {});
+  ASSERT_TRUE(Await([&] { return ended; }));
+  EXPECT_EQ(Player()["premiumFunds"].get<int>(), premium - 10);
+  EXPECT_EQ(Player()["mechanicRestLeft"].get<int>(), 0);
+  EXPECT_TRUE(Await([&] { return !mechanic->InCooldown(); }));
+
+  // The cards control stores upgrade cards of the current car; a blue blueprint takes the
+  // first kind.
+  server_->Control(fmt::format("cards {}", Id()));
+  ASSERT_TRUE(SyncNow());
+  const int plusPoints = made[4].get<int>();
+  ASSERT_EQ(plusPoints, 1);
+  Ptr<wire::InventoryItem> blueprint = Stored(made[0].get<int>());
+  ASSERT_NE(blueprint, nullptr);
+  Ptr<wire::InventoryItem> card;
+  const auto& items = Saves()->Profile()->Thrift()->InventoryItems();
+  const auto wanted = wire::UpgradeBlueprintImproverType::UPGRADE_1;
+  for (const auto& item : *items)
+    if (item && item->UpgradeBlueprintImprover() &&
+        item->UpgradeBlueprintImprover()->Type() == wanted)
+      card = item;
+  ASSERT_NE(card, nullptr);
+  Ptr<wire::InventoryItem> upgraded;
+  mechanic->ModifyOrUpgradeBlueprint(
+      blueprint, card, Saves()->Profile()->PlayerCars->CurrentCar(),
+      {{Keep{owner},
+        [&](Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse> r) {
+          upgraded = r->InventoryItem();
+        }}},
+      {});
+  ASSERT_TRUE(Await([&] { return upgraded != nullptr; }));
+  EXPECT_EQ(upgraded->UpgradeBlueprint()->PlusPoints(), plusPoints + 1);
+  EXPECT_EQ(upgraded->UpgradeBlueprint()->Unit(), blueprint->UpgradeBlueprint()->Unit());
+  EXPECT_EQ(Stored(made[0].get<int>()), nullptr) << "the old blueprint has left the storage";
+  EXPECT_NE(Stored(upgraded->Id()), nullptr);
+  const nlohmann::json after = Player();
+  EXPECT_EQ(after["mechanicWorks"].get<int>(), 2);
+  for (const auto& stored : after["storedCards"]) EXPECT_NE(stored, card->Id()) << "card spent";
+}
+
+TEST_F(MechanicOnlineTest, ACarTradedLeavesTheGarageForTheRewardTheScreenNamed) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TakeFirstCar(2)) << "a second car, at the dealer's price";
+  ASSERT_TRUE(SyncNow());
+  const Ptr<PlayerCar> traded = Saves()->Profile()->PlayerCars->GetCarById(
+      Saves()->Profile()->PlayerCars->CurrentCar()->Id());
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  Press(Work(screen, "Button-TradeCar"));
+  MechanicScreenTradeCar* trade = nullptr;
+  ASSERT_TRUE(Await([&] {
+    trade = screen->TradeCar();
+    return trade && !screen->Busy() && Ui().IsInputEnabled();
+  }));
+  const nlohmann::json before = Player();
+  ASSERT_EQ(before["cars"].get<int>(), 2);
+  Press(trade->UITest().CarListRoot->Find("Element-CarTile-" + std::to_string(traded->Id())));
+  ASSERT_TRUE(Await([&] { return trade->ShownFunds() > 0; })) << "the server names the reward";
+  EXPECT_EQ(trade->ShownFunds(), 250);
+  Press(trade->UITest().TradeButton->GameObject());
+  Alert* confirm = nullptr;
+  ASSERT_TRUE(Await([&] { return (confirm = ShownAlert()) && Ui().IsInputEnabled(); }));
+  Press(confirm->GameObject()->Find("Background/Buttons/Button-OK"));
+  ASSERT_TRUE(Await([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }))
+      << "the reward is shown";
+  const nlohmann::json after = Player();
+  EXPECT_EQ(after["cars"].get<int>(), 1);
+  EXPECT_EQ(after["carsTraded"].get<int>(), 1);
+  EXPECT_EQ(after["funds"].get<int>(), before["funds"].get<int>() + 250);
+  ASSERT_EQ(after["madeBlueprints"].size(), 1u);
+  EXPECT_EQ(after["madeBlueprints"][0][4], 1) << "the trade's blueprint has one plus point";
+  EXPECT_TRUE(Await([&] {
+    return !Saves()->Profile()->PlayerCars->GetCarById(traded->Id()) &&
+           Saves()->Profile()->Funds() == after["funds"].get<int>();
+  })) << "the garage and the wallet follow the server: car "
+      << (Saves()->Profile()->PlayerCars->GetCarById(traded->Id()) != nullptr) << ", funds "
+      << Saves()->Profile()->Funds() << " against " << after["funds"].get<int>();
+}
+
+}  // namespace
