@@ -138,6 +138,9 @@ class CustomizationManager : public Object {
 
   // Queries.
   Ptr<CarCustomizationData::CarPartInfo> GetCurrentPaint(wire::CarPart part) const;
+  // Whether the part wore this colour, as the look keeps it, in this finish at the start.
+  bool WearsAtStart(wire::CarPart part, const glm::vec4& color,
+                    std::optional<wire::PaintFinishType> finish) const;
   Ptr<CarCustomizationData::CarPartInfo> CreateStockPaintInfo(
       const CarCustomizationData& data) const;
   Ptr<wire::Price> GetCustomPaintPrice(wire::CarPart part,

@@ -14,6 +14,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/extensions/object_extensions.h"
 #include "core/input/gamepad_input.h"
 #include "core/settings/options.h"
@@ -62,6 +63,7 @@
 #include "ui/widgets/ticker.h"
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"
+#include "wire/CarPartInfo.h"
 #include "wire/Config.h"
 #include "wire/Customization.h"
 #include "wire/CustomizationAsset.h"
@@ -988,6 +990,47 @@ TEST_F(CustomizationScreensTest, ByKeysRightFromThePartListGoesToTheColour) {
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Frames(5);
   EXPECT_EQ(session->ActionsCount(), before + 1) << "the hue moved by keys paints the car";
+}
+
+// A part painted one colour by the keys and then back to the colour it wears leaves nothing in
+// the cart: the look the car keeps is the one it had, so there is nothing to pay for.
+TEST_F(CustomizationScreensTest, PaintedByKeysAndBackToTheWornColourThePartCostsNothing) {
+  const glm::vec4 worn{0.2f, 0.4f, 0.8f, 1};
+  auto hood = New<wire::CarPartInfo>();
+  hood->SetColor(BaseTypesExtensions::ColorToInt(worn));
+  hood->SetFinishType(wire::PaintFinishType::GLOSS);
+  auto parts = New<Map<wire::CarPart, Ptr<wire::CarPartInfo>>>();
+  parts->Set(wire::CarPart::HOOD, hood);
+  auto look = New<wire::Customization>();
+  look->SetParts(parts);
+  DependencyInjector::Resolve<Settings>()
+      ->Profile()
+      ->PlayerCars->CurrentCar()
+      ->Thrift()
+      ->SetCustomization(look);
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  Press("Button-03-Hood");
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "HOOD");
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetSelected(paint->details->Find("Button-03-Hood"));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  ASSERT_EQ(input->Selected(), paint->colorPicker->brightnessSlider->sliderHue->GameObject());
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  ASSERT_EQ(session->ActionsCount(), 0);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  ASSERT_EQ(session->ActionsCount(), 1) << "another hue paints the hood, for its price";
+  EXPECT_GT(session->GetTotalActionsPrice(false)->PremiumAmount() +
+                session->GetTotalActionsPrice(false)->Amount(),
+            0);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(5);
+  EXPECT_EQ(session->ActionsCount(), 0) << "back to the worn colour, the cart is empty";
+  EXPECT_FALSE(session->HaveActions());
 }
 
 // Reached by keys, the custom paint rings the mode it opens on (the underglow) and, back on it

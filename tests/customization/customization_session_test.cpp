@@ -180,76 +180,60 @@ TEST_F(SessionTest, EditsRecordPricedActionsOnlyWhenTheyChangeSomething) {
   EXPECT_EQ(session_->ActionsCount(), 3);
 }
 
-// The rims' colour is priced by the colour the look stores and the server compares: a change
-// within one step in 255, or of the alpha the look does not keep, paints nothing and costs
-// nothing; a step paints the rims for their colour's price.
-TEST_F(SessionTest, ARimColourIsPricedByTheColourTheLookStores) {
+// The rims' colour and a part's custom paint are priced by the colour the look stores and the
+// server compares: a change within one step in 255, or of the alpha the look does not keep,
+// paints nothing and costs nothing; a step paints for the colour's price; and back to the worn
+// colour, the cart holds nothing again.
+TEST_F(SessionTest, RimAndPaintColoursArePricedByTheColourTheLookStores) {
   const glm::vec4 worn{0.5f, 0.25f, 0.75f, 1};
   auto start = New<wire::Customization>();
   auto rims = New<wire::Rims>();
   rims->SetRimsId(kRim);
   rims->SetColor(BaseTypesExtensions::ColorToInt(worn));
   start->SetRims(rims);
-  car_->Thrift()->SetCustomization(start);
-  StartSession();
-  const glm::vec4 stored = BaseTypesExtensions::IntToColor(rims->Color());
-  const struct {
-    const char* name;
-    glm::vec4 color;
-    int price;  // -1: no action
-  } cases[] = {
-      {"the worn colour", stored, -1},
-      {"red within a step", stored + glm::vec4(0.4f / 255, 0, 0, 0), -1},
-      {"blue within a step", stored + glm::vec4(0, 0, 0.9f / 255, 0), -1},
-      {"another alpha", glm::vec4(glm::vec3(stored), 0.5f), -1},
-      {"red a step up", stored + glm::vec4(1.0f / 255, 0, 0, 0), 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    session_->DoCustomRims(kRim, c.color, false);
-    if (c.price < 0) {
-      EXPECT_EQ(session_->ActionsCount(), 0);
-    } else {
-      ASSERT_EQ(session_->ActionsCount(), 1);
-      EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), c.price);
-    }
-  }
-}
-
-// A part's custom paint is priced by the colour the look stores, as the rims' is: in the worn
-// finish, a colour within one step in 255 of the worn one, or another alpha only, paints nothing
-// and costs nothing; a step paints the part for its paint's price.
-TEST_F(SessionTest, APaintColourIsPricedByTheColourTheLookStores) {
-  const glm::vec4 worn{0.5f, 0.25f, 0.75f, 1};
   auto hood = New<wire::CarPartInfo>();
   hood->SetColor(BaseTypesExtensions::ColorToInt(worn));
   hood->SetFinishType(PaintFinishType::MATTE);
   auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
   parts->Set(CarPart::HOOD, hood);
-  auto start = New<wire::Customization>();
   start->SetParts(parts);
   car_->Thrift()->SetCustomization(start);
   StartSession();
-  const glm::vec4 stored = BaseTypesExtensions::IntToColor(hood->Color());
+  const glm::vec4 stored = BaseTypesExtensions::IntToColor(rims->Color());
+  const struct {
+    const char* name;
+    std::function<void(const glm::vec4&)> paint;
+    int price;  // of a step
+  } edits[] = {
+      {"rims", [&](const glm::vec4& c) { session_->DoCustomRims(kRim, c, false); }, 3},
+      {"hood",
+       [&](const glm::vec4& c) {
+         session_->DoCustomPaint(CarPart::HOOD, c, PaintFinishType::MATTE);
+       },
+       5},
+  };
   const struct {
     const char* name;
     glm::vec4 color;
-    int price;  // -1: no action
+    bool charged;
   } cases[] = {
-      {"the worn colour", stored, -1},
-      {"red within a step", stored + glm::vec4(0.4f / 255, 0, 0, 0), -1},
-      {"blue within a step", stored + glm::vec4(0, 0, 0.9f / 255, 0), -1},
-      {"another alpha", glm::vec4(glm::vec3(stored), 0.5f), -1},
-      {"red a step up", stored + glm::vec4(1.0f / 255, 0, 0, 0), 5},
+      {"the worn colour", stored, false},
+      {"red within a step", stored + glm::vec4(0.4f / 255, 0, 0, 0), false},
+      {"blue within a step", stored + glm::vec4(0, 0, 0.9f / 255, 0), false},
+      {"another alpha", glm::vec4(glm::vec3(stored), 0.5f), false},
+      {"red a step up", stored + glm::vec4(1.0f / 255, 0, 0, 0), true},
+      {"back to the worn colour", stored, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    session_->DoCustomPaint(CarPart::HOOD, c.color, PaintFinishType::MATTE);
-    if (c.price < 0) {
-      EXPECT_EQ(session_->ActionsCount(), 0);
-    } else {
-      ASSERT_EQ(session_->ActionsCount(), 1);
-      EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), c.price);
+  for (const auto& edit : edits) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(edit.name) + ": " + c.name);
+      edit.paint(c.color);
+      if (!c.charged) {
+        EXPECT_EQ(session_->ActionsCount(), 0);
+      } else {
+        ASSERT_EQ(session_->ActionsCount(), 1);
+        EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), edit.price);
+      }
     }
   }
 }

@@ -320,11 +320,22 @@ void CustomizationManager::DoCustomPaint(CarPart part, const glm::vec4& color,
   } else {
     RemoveCustomPaintActions(part);
   }
-  AddAction(New<CustomPaintAction>(GetCustomPaintPrice(part, finish), part, color));
+  // Back to the paint the part wore at the start, the car keeps the look it had: the server
+  // prices nothing for it, so the cart holds nothing for it either.
+  if (part == CarPart::ALL || !WearsAtStart(part, color, finish))
+    AddAction(New<CustomPaintAction>(GetCustomPaintPrice(part, finish), part, color));
   DataCurrent->Paint(part, finish, color);
   if (CarCustomizationApplierEditable* applier = Applier()) {
     applier->ApplyCustomPaint(part, *DataCurrent);
   }
+}
+
+bool CustomizationManager::WearsAtStart(CarPart part, const glm::vec4& color,
+                                        std::optional<wire::PaintFinishType> finish) const {
+  Ptr<PartInfo> worn = dataOnStart_ ? dataOnStart_->GetCustomPaintInfo(part) : nullptr;
+  if (!worn || !worn->Color() || worn->FinishType() != finish) return false;
+  const glm::vec4 kept = BaseTypesExtensions::IntToColor(BaseTypesExtensions::ColorToInt(color));
+  return CompareColors(*worn->Color(), kept);
 }
 
 void CustomizationManager::ResetColor(CarPart part) {
