@@ -329,4 +329,28 @@ TEST_F(ScreensLookTest, ScreenTopBarTickerAlertAndTips) {
   Save(Render(), "loading_tips");
 }
 
+// The loading tip's picture draws the shift window as the race's tachometer draws it, in the
+// perfect grade's green that the tip's words name, not in the lime of the go button.
+TEST_F(ScreensLookTest, TheShiftTipsWindowIsTheTachometersGreen) {
+  Ui().GetLoading()->ShowLoadingTips();
+  Frames(30);
+  SceneObject* tips = Ui().GetLoading()->CustomScreen();
+  ASSERT_NE(tips, nullptr);
+  SceneObject* picture = tips->Find("Picture");
+  ASSERT_NE(picture, nullptr);
+  const ui::Image img = Render();
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect r = picture->GetComponent<UiRect>()->WorldRect();
+  int green = 0, lime = 0;
+  for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
+    for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x) {
+      if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+      const glm::vec4 c = ui::Unpack(img.At(x, y));
+      if (c.y > 0.85f && c.x < 0.2f && c.z < 0.2f) ++green;
+      if (c.y > 0.85f && c.x > 0.7f && c.z < 0.4f) ++lime;
+    }
+  EXPECT_GT(green, 200) << "no green window";
+  EXPECT_EQ(lime, 0) << "lime pixels in the picture";
+}
+
 }  // namespace
