@@ -94,6 +94,20 @@ void ShowChosen(Component* item, bool chosen) {
     styled->SetRestState(chosen ? "selected" : "");
 }
 
+// A chosen row's graphic that its style does not tint turns ink on the white plate, and gets
+// its own colour back when the row loses the choice.
+void InkWhileChosen(UiGraphic* graphic, bool chosen, std::optional<UiColor>& own) {
+  if (!graphic) return;
+  UiColor ink;
+  if (chosen && UiColor::Parse("ink", ink)) {
+    if (!own) own = graphic->Color();
+    graphic->SetColor(ink);
+  } else if (!chosen && own) {
+    graphic->SetColor(*own);
+    own.reset();
+  }
+}
+
 }  // namespace
 
 // --- TeamBoostersItemSubcontroller ---
@@ -142,18 +156,11 @@ bool TeamBoostersItemSubcontroller::Selected() const {
 void TeamBoostersItemSubcontroller::SetSelected(bool selected) {
   TeamViews::SetActive(selectionRoot.get(), selected);
   ShowChosen(this, selected);
-  // The style tints the name and the icon; the state line below them reads in ink on the
-  // white plate as well, and in its own paler colour on the dark one.
-  if (UiText* state = availabilityLabel.get()) {
-    UiColor ink;
-    if (selected && UiColor::Parse("ink", ink)) {
-      if (!availabilityOwnColor_) availabilityOwnColor_ = state->Color();
-      state->SetColor(ink);
-    } else if (!selected && availabilityOwnColor_) {
-      state->SetColor(*availabilityOwnColor_);
-      availabilityOwnColor_.reset();
-    }
-  }
+  // The style tints the name and the icon; the state line below them and a locked kind's lock
+  // read in ink on the white plate as well, and in their own paler colours on the dark one.
+  InkWhileChosen(availabilityLabel.get(), selected, availabilityOwnColor_);
+  InkWhileChosen(lockIconRoot ? lockIconRoot->GetComponent<UiPicture>() : nullptr, selected,
+                 lockOwnColor_);
 }
 
 void TeamBoostersItemSubcontroller::RefreshAvailability() {

@@ -77,8 +77,8 @@ class TeamBoostersItemSubcontroller : public Component {
   Ptr<wire::TeamBonus> booster_;
   Settings* settings_ = nullptr;
   float availabilityRefreshTime_ = 0;
-  // The state line's own colour while the chosen row shows it in ink.
-  std::optional<UiColor> availabilityOwnColor_;
+  // The own colours of the state line and the lock while the chosen row shows them in ink.
+  std::optional<UiColor> availabilityOwnColor_, lockOwnColor_;
 };
 
 class TeamBoosterVariantsItemSubcontroller : public Component {

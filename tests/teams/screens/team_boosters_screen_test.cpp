@@ -232,6 +232,17 @@ TEST_F(TeamBoostersScreenTest, TheChosenKindAndVariantStandOnTheWhitePlate) {
     EXPECT_GE(Contrast(chosen->nameLabel->Color(), white), 4.5) << step;
     EXPECT_GE(Contrast(chosen->availabilityLabel->Color(), white), 4.5) << step;
     EXPECT_GE(Contrast(chosen->iconSprite->Color(), white), 4.5) << step;
+    // A locked kind's lock reads on the white plate as the name beside it does, and takes its
+    // own paler colour again on the dark plate.
+    auto lock = [](TeamBoostersItemSubcontroller* k) {
+      return k->lockIconRoot->GetComponent<UiPicture>();
+    };
+    if (chosen->Booster()->Locked()) {
+      EXPECT_GE(Contrast(lock(chosen)->Color(), white), 4.5) << step;
+    }
+    if (other->Booster()->Locked()) {
+      EXPECT_LT(Contrast(lock(other)->Color(), white), 3.5) << step;
+    }
     // The kind that lost the choice reads light on its dark plate again.
     EXPECT_LT(Contrast(other->nameLabel->Color(), white), 1.5) << step;
     if (step == 0) {
@@ -249,6 +260,7 @@ TEST_F(TeamBoostersScreenTest, TheChosenKindAndVariantStandOnTheWhitePlate) {
   ASSERT_EQ(screen->SelectedKind(), kinds[0]);
   EXPECT_EQ(fill(kinds[0]), "selected");
   EXPECT_NE(fill(kinds[1]), "selected");
+  EXPECT_LT(Contrast(kinds[1]->lockIconRoot->GetComponent<UiPicture>()->Color(), white), 3.5);
 }
 
 // Right from a kind goes into its panel beside the list, to the panel's nearest control (the
