@@ -225,6 +225,49 @@ TEST_F(RaceResultScreenControllerTest, EachMarksTimeStandsOnALineAsLongAsItsNumb
   EXPECT_NEAR(figure().y1, line().y0, 0.01f) << "the time stands over the line";
 }
 
+// The shift bar's plate holds every mark's time and grade, however many marks hang under the
+// bar, and stands apart from the plates above it and from the way on below, which keeps the
+// screen's bottom margin; the table of times ends inside its own plate.
+TEST_F(RaceResultScreenControllerTest,
+       TheShiftBarHoldsItsTimesAndStandsClearOfThePlatesAndTheWayOn) {
+  constexpr float kGap = 16;
+  struct Case {
+    const char* name;
+    int gears;
+    bool nitro;
+  };
+  for (const Case& c : {Case{"a six-speed race with nitro", 5, true},
+                        Case{"every mark the bar has, and nitro", 9, true}}) {
+    SCOPED_TRACE(c.name);
+    player->SwitchDataList = New<List<Ptr<SwitchData>>>();
+    Shifts(*player, c.gears, c.nitro);
+    Fill();
+    Ui().Canvas()->Rebuild();
+    auto rect = [&](const char* path) {
+      SceneObject* o = screenObject->Find(path);
+      return o ? o->GetComponent<UiRect>()->WorldRect() : ui::Rect{};
+    };
+    const ui::Rect bar = rect("Shifts");
+    for (const char* above : {"Times", "Opponent"})
+      EXPECT_GE(bar.y0 - rect(above).y1, kGap) << "the shift bar meets " << above;
+    const ui::Rect way = rect("Footer/Label-BtnContinue");
+    EXPECT_GE(way.y0 - bar.y1, kGap) << "the shift bar meets the continue button";
+    EXPECT_GE(screenObject->GetComponent<UiRect>()->WorldRect().y1 - way.y1, 32)
+        << "the continue button is off the screen's bottom margin";
+    std::vector<RaceStatsShiftInfo*> marks;
+    for (auto& g : shifts->playerShiftGears)
+      if (g->HasData()) marks.push_back(g.get());
+    if (shifts->playerShiftNitro->HasData()) marks.push_back(shifts->playerShiftNitro.get());
+    ASSERT_EQ(marks.size(), static_cast<size_t>(c.gears + 1 + c.nitro));
+    for (RaceStatsShiftInfo* m : marks)
+      EXPECT_LE(m->gradeLabel->GameObject()->GetComponent<UiRect>()->WorldRect().y1, bar.y1 - 4)
+          << "mark " << m->Number() << "'s grade hangs out of the bar's plate";
+    const ui::Rect times = rect("Times");
+    EXPECT_LE(rect("Times/Table/Split3").y1, times.y1 - kGap)
+        << "the last time sits on the table's edge";
+  }
+}
+
 // However the marks are spread to keep their numbers apart, each one's tick stands on the bar
 // where its shift or nitro shot was made.
 TEST_F(RaceResultScreenControllerTest, EachMarksTickStandsWhereItsShiftWasMade) {
