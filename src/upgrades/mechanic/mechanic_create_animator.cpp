@@ -99,7 +99,9 @@ Routine MechanicScreenCreateBlueprintAnimator::Draw() {
     OnDestroy();
     co_return;
   }
-  // The state's own handlers must not react to the draw.
+  // The state's own handlers must not react to the draw. Each choice takes the draw's light,
+  // even a colour the player holds no wild card of: a choice the player may not pick draws
+  // dimmed, and the input stays locked until the draw ends.
   std::vector<UiToggle*> colours = screen->WildCards();
   std::vector<UiToggle*> categories, units;
   for (const auto& tile : screen->Categories())
@@ -111,6 +113,7 @@ Routine MechanicScreenCreateBlueprintAnimator::Draw() {
       if (t) {
         t->SetIsOnSilently(false);
         t->changed.Clear();
+        t->SetInteractable(true);
       }
   screen->HideWildCardCounters();
   screen->UpdateUnitsIcons(bp->Category(), bp->PlusPoints());

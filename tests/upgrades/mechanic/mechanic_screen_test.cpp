@@ -423,6 +423,7 @@ TEST_F(MechanicScreenTest, TheRandomDrawLandsOnTheDrawnBlueprintPageByPageWithTh
   std::vector<std::string> steps;
   std::vector<std::string> landed;
   int lockedFrames = 0;
+  int unlit = 0;
   auto claimable = [&] {
     SceneObject* claim = screen->GameObject()->FindDeep("Button-Claim");
     return claim && claim->ActiveInHierarchy();
@@ -441,7 +442,13 @@ TEST_F(MechanicScreenTest, TheRandomDrawLandsOnTheDrawnBlueprintPageByPageWithTh
     ASSERT_LE(onIn(units).size(), 1u) << "frame " << i;
     if (landed.empty() && stars() == 3 && onIn(colours) == std::vector<std::string>{"Black"})
       landed.push_back("colour");
+    // What the draw lights, the player sees lit, though no wild card lets the player pick it.
+    for (SceneObject* root : {colours, categories, units})
+      for (const auto& child : root->Children())
+        if (auto* t = child->GetComponent<UiToggle>(); t && t->IsOn())
+          unlit += child->GetComponent<UiStyled>()->State() != "checked" ? 1 : 0;
   }
+  EXPECT_EQ(unlit, 0) << "frames where a lit choice of the draw looked unlit";
   EXPECT_GT(lockedFrames, 120) << "the draw takes well over two seconds with the keys locked";
   EXPECT_EQ(onIn(colours), std::vector<std::string>{"Black"});
   EXPECT_EQ(onIn(categories), std::vector<std::string>{"Category-NITRO"});
