@@ -39,6 +39,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
@@ -478,7 +479,10 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
 
 // The pause's actions stand down their column at one width, whatever their labels: a short
 // "Resume" as wide as "Leave to the lobby", their sides in line.
-TEST_F(DriftRaceTest, ThePausesActionsStandAtOneWidthDownTheirColumn) {
+// The pause's actions and its control rows are stacked plates: each column keeps one width and
+// shares the panel's slanted edge, every row moving left along the lean as it goes down, so the
+// lowest rows stay inside the leaning panel; a setting's value is written in the values' ice.
+TEST_F(DriftRaceTest, ThePausesColumnsShareThePanelsSlantedEdgeAtOneWidth) {
   RecordedDriftTestRace* race = nullptr;
   Ui().LoadRace(
       "RaceDockDay", RecordedDriftTestRace::StaticType(),
@@ -488,15 +492,39 @@ TEST_F(DriftRaceTest, ThePausesActionsStandAtOneWidthDownTheirColumn) {
   Click(race->Hud()->pauseBtn.get());
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
   Frames(2);
-  SceneObject* actions = Ui().GetScreen<DriftPauseScreen>()->GameObject()->Find("Panel/Actions");
-  ASSERT_TRUE(actions);
-  std::vector<ui::Rect> shown;
-  for (const auto& child : actions->Children())
-    if (child->ActiveInHierarchy()) shown.push_back(child->GetComponent<UiRect>()->WorldRect());
-  ASSERT_GE(shown.size(), 3u);
-  for (const ui::Rect& r : shown) {
-    EXPECT_NEAR(r.x0, shown.front().x0, 1);
-    EXPECT_NEAR(r.x1, shown.front().x1, 1);
+  SceneObject* pause = Ui().GetScreen<DriftPauseScreen>()->GameObject();
+  SceneObject* panel = pause->Find("Panel");
+  ASSERT_TRUE(panel);
+  const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+  const float scale = box.Width() / panel->GetComponent<UiRect>()->LocalRect().Width();
+  const float lean = std::tan(12.0f * 3.14159265f / 180.0f);
+  for (const char* column : {"Panel/Actions", "Panel/Controls"}) {
+    SCOPED_TRACE(column);
+    SceneObject* stack = pause->Find(column);
+    ASSERT_TRUE(stack);
+    std::vector<ui::Rect> shown;
+    for (const auto& child : stack->Children())
+      if (child->ActiveInHierarchy() && child->GetComponent<UiPlate>())
+        shown.push_back(child->GetComponent<UiRect>()->WorldRect());
+    ASSERT_GE(shown.size(), 3u);
+    for (const ui::Rect& r : shown) {
+      EXPECT_NEAR(r.Width(), shown.front().Width(), 1);
+      EXPECT_NEAR(r.Center().x,
+                  shown.front().Center().x - lean * (r.Center().y - shown.front().Center().y),
+                  1.5f);
+      // The row's lower right corner, leaning with it, against the panel's right edge there.
+      const float corner = r.x1 - lean * r.Height() / 2;
+      const float edge = box.x1 + lean * (box.Center().y - r.y1);
+      EXPECT_LE(corner, edge - 24 * scale)
+          << "ends " << (corner - edge) / scale << " units from the panel's edge";
+    }
+  }
+  UiColor ice;
+  ASSERT_TRUE(UiColor::Parse("ice", ice));
+  for (const char* row : {"TractionControl", "Sensitivity", "Gravity", "AccelUp", "AccelDown"}) {
+    SceneObject* value = pause->Find(std::string("Panel/Controls/") + row + "/Value");
+    ASSERT_TRUE(value) << row;
+    EXPECT_EQ(value->GetComponent<UiText>()->Color(), ice) << row;
   }
 }
 
