@@ -70,6 +70,9 @@ void WelcomeScreen::OnAwake() {
 void WelcomeScreen::OnClose() {
   eventDispatcher->OnResume.RemoveOwner(this);
   UnlockInputLock();
+  // A social sign-in of this screen that has not answered is given up with it: its callbacks
+  // go with the screen, and nothing else would turn pause events back on.
+  if (socialSignInPending_) EndSocialSignIn();
 }
 
 void WelcomeScreen::PointCamera() {
@@ -210,6 +213,7 @@ void WelcomeScreen::Login(SignInProcedure procedure) {
 void WelcomeScreen::LoginToSocial(SignInProcedure procedure) {
   // The sign-in leaves for another application: coming back must not suspend and resume.
   eventDispatcher->OnPauseDisabled = true;
+  socialSignInPending_ = true;
   WithLoadingTips({{this, [this, procedure] {
                       (loginManager.get()->*procedure)(
                           {{this, [this](bool isNew) { OnLoggedIn(isNew); }}},
@@ -223,7 +227,7 @@ void WelcomeScreen::OnLoginSuccessed(bool newProfile) {
 }
 
 void WelcomeScreen::OnLoggedIn(bool newProfile) {
-  eventDispatcher->OnPauseDisabled = false;
+  EndSocialSignIn();
   loginManager->LoadCurrentScene(newProfile, nullptr);
 }
 
@@ -234,9 +238,14 @@ void WelcomeScreen::OnLoginFailed() {
 }
 
 void WelcomeScreen::OnFacebookLoginFailure() {
-  eventDispatcher->OnPauseDisabled = false;
+  EndSocialSignIn();
   if (Loading* loading = uiManager->IsInitialized() ? uiManager->GetLoading() : nullptr)
     loading->Hide();
+}
+
+void WelcomeScreen::EndSocialSignIn() {
+  socialSignInPending_ = false;
+  eventDispatcher->OnPauseDisabled = false;
 }
 
 void WelcomeScreen::UnlockInputLock() {
@@ -246,7 +255,7 @@ void WelcomeScreen::UnlockInputLock() {
 Routine WelcomeScreen::CheckState() {
   co_await Seconds{1};
   if (!eventDispatcher->OnPauseDisabled) co_return;
-  eventDispatcher->OnPauseDisabled = false;
+  EndSocialSignIn();
   if (Loading* loading = uiManager->IsInitialized() ? uiManager->GetLoading() : nullptr)
     loading->Hide();
 }

@@ -75,6 +75,8 @@ class WelcomeScreen : public ScreenController {
   void OnLoggedIn(bool newProfile);
   void OnLoginFailed();
   void OnFacebookLoginFailure();
+  // The social sign-in is over (answered, given up, or left with the screen): pause events on.
+  void EndSocialSignIn();
   void UnlockInputLock();
   void WithLoadingTips(Callback<> then);
   // Asks whether to start anew or to play as the profile bound to the signed-in platform
@@ -90,6 +92,7 @@ class WelcomeScreen : public ScreenController {
   // given up.
   [[nodiscard]] Routine CheckState();
   bool busy_ = false;
+  bool socialSignInPending_ = false;  // from LoginToSocial until its answer or its end
   HeldInputLock inputLock_;
 };
 

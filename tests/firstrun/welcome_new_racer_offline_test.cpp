@@ -6,6 +6,7 @@
 #include "../career/offline_lobby_fixture.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/scene_object.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/welcome_screen.h"
+#include "lobby/lobby_screen.h"
 #include "social/profile/profile_screen.h"
 #include "ui/screens/ui_manager.h"
 
@@ -92,6 +94,24 @@ TEST_F(WelcomeNewRacerOfflineTest, ThePanelsButtonsStandEvenlyApart) {
   EXPECT_GE(upper, 16) << "between new racer and sign in";
   EXPECT_NEAR(upper, lower, 2) << "between new racer and sign in " << upper
                                << ", between sign in and the lobby " << lower;
+}
+
+// A player who presses the social network's sign-in and at once goes back to the lobby, before
+// the loading overlay is up, leaves no sign-in behind: the game hears its suspends and resumes
+// again (they stayed off for the rest of the session, and with them every re-sync on coming back).
+TEST_F(WelcomeNewRacerOfflineTest, LeavingBeforeTheSocialSignInStartsTurnsPauseEventsBackOn) {
+  WelcomeScreen* welcome = OpenWelcome();
+  ASSERT_NE(welcome, nullptr);
+  SceneObject* facebook = welcome->facebookButton.get();
+  ASSERT_TRUE(facebook && facebook->ActiveInHierarchy());
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  Click(facebook);
+  EXPECT_TRUE(dispatcher->OnPauseDisabled);
+  Escape();
+  ASSERT_NE(Taking<LobbyScreen>(), nullptr);
+  EXPECT_FALSE(Ui().DoesScreenExist<WelcomeScreen>());
+  Frames(120);
+  EXPECT_FALSE(dispatcher->OnPauseDisabled) << "pause events stay off after the welcome screen";
 }
 
 }  // namespace
