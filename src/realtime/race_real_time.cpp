@@ -307,9 +307,6 @@ void RaceRealTime::StartUserInteraction() {
   TwoCarRace::StartUserInteraction();
   if (DragHud* h = hud.get()) {
     h->OnSmile += {this, &RaceRealTime::OnPlayerSmile};
-    if (InRaceEmojis* strip = h->InGameEmojis()) {
-      OnOpponentSmileUsed += {strip, &InRaceEmojis::OnOpponentSmileUsed};
-    }
     // An opponent already gone (left during the bets, or the link down when the race came up)
     // keeps the notice that they left: waiting for them would tell the player otherwise.
     if (!BotRace() && !opponentDisconnected) h->SetWaitingForOpponent(true);
@@ -397,8 +394,13 @@ void RaceRealTime::FixedUpdate() {
   if (SkipUpdate()) return;
   if (tick_ == RaceStartTick && raceState < State::Started) {
     raceState = State::Started;
+    // The HUD's emoji strip may come up after the player has the controls: it takes the
+    // opponent's emojis from the start, the first moment it may show them.
     if (DragHud* h = hud.get()) {
-      if (InRaceEmojis* strip = h->InGameEmojis()) strip->SetRaceStarted(true);
+      if (InRaceEmojis* strip = h->InGameEmojis()) {
+        strip->SetRaceStarted(true);
+        OnOpponentSmileUsed += {strip, &InRaceEmojis::OnOpponentSmileUsed};
+      }
     }
   }
   if (raceState >= State::Started) {

@@ -43,6 +43,8 @@
 #include "race/results/race_statistics.h"
 #include "realtime/network_connector.h"
 #include "realtime/realtime_game_manager.h"
+#include "social/emojis/emoji_animation.h"
+#include "social/emojis/in_race_emojis.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/Opponent.h"
@@ -458,6 +460,25 @@ TEST_F(RaceRealTimeTest, ALiveOpponentIsRacedFromItsPacketsAndBadOnesChangeNothi
   ASSERT_NE(manager->sentDetails, nullptr);
   EXPECT_FALSE(manager->sentDetails->Dnf());
   EXPECT_TRUE(race->PlayerStatistics->Winner);
+}
+
+// A live rival's emoji shows over its car and on its path beside the HUD's strip, as the
+// player's own shows on the player's path.
+TEST_F(RaceRealTimeTest, ALiveRivalsEmojiShowsOnItsPathAndOverItsCar) {
+  LiveMatch();
+  ConnectPeer();
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  peerDriving = true;
+  ASSERT_TRUE(Step([&] { return race->raceState == State::Started; }, 1200));
+  InRaceEmojis* strip = race->GetDragHud()->InGameEmojis();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(strip->OpponentView(), nullptr);
+  peerSmile = SmileType::Fun;
+  SmileController* smile = race->enemySmile.get();
+  ASSERT_NE(smile, nullptr);
+  EXPECT_TRUE(Step([&] { return smile->SmileShown(); }, 300)) << "over the rival's car";
+  EXPECT_TRUE(Step([&] { return strip->OpponentView()->Shown(); }, 60)) << "on the rival's path";
 }
 
 // The opponent goes away in mid-race, saying goodbye or killed without a word: the HUD says so,
