@@ -228,6 +228,37 @@ TEST_F(BetsControllerTest, TheFirstTurnsStatusLineFollowsBothRaiseStates) {
   }
 }
 
+// After the rival's raise the line and a press on the locked raise say whose money falls
+// short; a rival who can go no higher (as the server names its last allowed raise) is not
+// worded as the player's want of money.
+TEST_F(BetsControllerTest, ARaisedTurnSaysWhoCannotRaiseAgain) {
+  using S = RealtimeBetRaiseState;
+  struct Case {
+    S cash;
+    const char* line;
+    const char* ticker;  // of a press on the raise, when it is locked
+  } cases[] = {
+      {S::OPPONENT_HAS_NO_MONEY, "labelProRTMStatusRivNoMoney", "labelProRtmWarnNoMoney4Rise"},
+      {S::PLAYER_HAS_NO_MONEY, "labelProRTMStatusNoMoney", "labelProRTMrnomoneyriseTicker"},
+      {S::RAISE_POSSIBLE, "labelProRTMStatusBetFull", nullptr},
+  };
+  bets_->StartBetsProcess("t", false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto raised = Status(RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+    raised->SetBetCall(Bet(100, 0));
+    raised->SetBetRaiseStateCash(c.cash);
+    Answer(raised);
+    EXPECT_EQ(Text(bets_->Status), Localize(c.line));
+    EXPECT_EQ(Pressable(bets_->RaiseCashBtn), c.ticker == nullptr);
+    if (c.ticker) {
+      Press(bets_->RaiseCashBtn.get());
+      EXPECT_TRUE(Ticked(c.ticker));
+    }
+    bets_->OnCallAndRaceBtn();  // the next answer
+  }
+}
+
 TEST_F(BetsControllerTest, TheTurnsTimeOutActsOnceCallingOrFoldingByWhatIsDue) {
   for (bool callDue : {false, true}) {
     SCOPED_TRACE(callDue);
