@@ -348,17 +348,21 @@ void LobbyPage::ArrangeSublayouts() {
     // Stacked plates share one slanted edge: each lower tile moves left along the lean.
     float shear = it->vertical ? kLean * (along - (rects.empty() ? 0 : rects.back()->Size().y)) : 0;
     float cursor = 0;
+    // A column is as wide as its tiles reach: a narrow tile on top, moved furthest right,
+    // need not reach as far as the column's widest tile would there.
+    float reach = 0;
     for (UiRect* r : rects) {
       r->SetAnchor(Anchor::top_left);
       if (it->vertical) {
         r->SetPos({it->leftPadding + shear - kLean * cursor, cursor});
+        reach = std::max(reach, shear - kLean * cursor + r->Size().x);
         cursor += r->Size().y + it->spacing;
       } else {
         r->SetPos({it->leftPadding + cursor, 0});
         cursor += r->Size().x + it->spacing;
       }
     }
-    glm::vec2 size = it->vertical ? glm::vec2(across + shear + it->leftPadding, along)
+    glm::vec2 size = it->vertical ? glm::vec2(reach + it->leftPadding, along)
                                   : glm::vec2(along + it->leftPadding, across);
     if (auto* rect = o->GetComponent<UiRect>()) rect->SetSize(size);
   }

@@ -440,6 +440,18 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
         std::pair{"Tile-ShopScrollMainScreen", "Tile-ShopScrollScreen"},
         std::pair{"Tile-DriftTutorial2", "Tile-PremiumScreen"}})
     EXPECT_GE(boxOf(lower).y0 - boxOf(upper).y1, 20) << upper << " over " << lower;
+  // The columns are as wide as their tiles reach, so the page's leaning tiles stay on the
+  // screen with room at both sides.
+  const ui::Rect screen = lobby->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float lean = std::tan(12.0f * 3.14159265f / 180.0f);
+  for (const char* name :
+       {"Tile-DriftTutorial1", "Tile-DriftTutorial2", "Tile-DriftTutorial3",
+        "Tile-ShopScrollMainScreen", "Tile-ShopScrollScreen", "Tile-PremiumScreen"}) {
+    const ui::Rect r = boxOf(name);
+    const float overhang = lean * r.Height() / 2;
+    EXPECT_GE(r.x0 - overhang - screen.x0, 24) << name;
+    EXPECT_GE(screen.x1 - r.x1 - overhang, 24) << name;
+  }
   Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_EQ(Ui().ActiveScreen(), lobby);
