@@ -78,6 +78,7 @@
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/Tuple4Q.h"
+#include "wire/UnixTimeInterval.h"
 #include "wire/serialization.h"
 
 extern char** environ;
@@ -401,6 +402,19 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("fee", own.Awards && own.Awards->BetBankFee() ? own.Awards->BetBankFee()->Cash() : 0);
     Note("stake_total", own.Awards ? own.Awards->TotalFunds() : 0);
     Note("funds_after", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
+    if (mode_ == "drag-league-runs") {
+      // The league runs its time: the race counted in it, and it goes on to the end it gave.
+      Ptr<wire::RealtimeLeague> now = League(*game, false);
+      Note("league_runs",
+           now && now->Id() == active->Id() && now->Score() == own.RTMLeagueRatingAfter &&
+                   now->ActiveInterval() && active->ActiveInterval() &&
+                   now->ActiveInterval()->Ends() == active->ActiveInterval()->Ends() &&
+                   !League(*game, true)
+               ? 1
+               : 0);
+      Note("done", 1);
+      return;
+    }
     LobbyLeaguePrize(active->Id());
     if (HasFatalFailure()) return;
     // Paid, the league gives way to the next: a new one runs, not yet raced, and no finished
@@ -602,6 +616,8 @@ class RealtimeMatchProcessesTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-match-XXXXXX";
     dir_ = mkdtemp(pattern);
     server_ = std::make_unique<TestServer>(TestServer::Options{.records = true});
+    // Most of these tests follow a league to its end and its prize: one race ends it.
+    server_->Control("league_races 1");
     SharedClock::Create(dir_ / "clock");
   }
   void TearDown() override {
@@ -631,7 +647,7 @@ class RealtimeMatchProcessesTest : public ::testing::Test {
 
 // Both see one match and one result: the winner of one is the loser of the other, and each
 // shows the other's run as the other ran it.
-// The test server's league is one race long: the race completed it with the points of its
+// The test server's league is cut to one race long: the race completed it with the points of its
 // outcome (a win 30, a draw 20, a loss 10), which reach the upper division (20 and more) or not,
 // and the lobby sync after a drag race, or the claim after a drift race, paid that division's
 // prize (1000 or 300) with the changed profile.
@@ -720,6 +736,22 @@ TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResu
     const std::string rings = std::to_string(scene->BonusPoints()->size());
     EXPECT_EQ(a.at("rings"), rings);
     EXPECT_EQ(b.at("rings"), rings);
+  }
+}
+
+// A league runs its day, however soon a player races in it: the race counts in the league,
+// which stays active to the end it gave, with no prize yet and no finished league to show.
+TEST_F(RealtimeMatchProcessesTest, ARaceCountsInALeagueThatRunsOnToItsEnd) {
+  server_->Control("league_races time");
+  auto [a, b] = Race("drag-league-runs");
+  ASSERT_EQ(a.count("done") + b.count("done"), 2u);
+  for (const Report* r : {&a, &b}) {
+    const bool win = r->at("winner") == "1";
+    const bool draw = !win && r->at("own_ms") == r->at("opponent_ms");
+    EXPECT_EQ(r->at("league_active"), "1");
+    EXPECT_EQ(r->at("league_after"), win ? "30" : draw ? "20" : "10");
+    EXPECT_EQ(r->at("league_completed"), "0") << "one race finished a league of a day";
+    EXPECT_EQ(r->at("league_runs"), "1");
   }
 }
 

@@ -97,6 +97,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                SECONDS (1 to 600; default BET_TURN_SECONDS)
     rival_bets USER ANSWER...  the player's game answers its next live bet turns with these
                                (call, raise or fold), one a turn, as soon as each turn comes
+    league_races N|time        the live drag and drift leagues complete with each player's Nth
+                               race in them (1 to 100), their time ending with it; time, the
+                               default: only when their LEAGUE_SECONDS are up
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
@@ -3891,6 +3894,15 @@ class Control(socketserver.StreamRequestHandler):
                         reply = {"ok": False, "error": "no such player, or not call/raise/fold"}
                     else:
                         realtime_server.plan_bets(st, int(rest[0]), answers)
+                elif cmd == "league_races":
+                    # "league_races N|time": when the live leagues complete.
+                    races = int(rest[0]) if rest and rest[0].isdigit() else 0
+                    if rest == ["time"]:
+                        realtime_server.set_league_races(st, None)
+                    elif not 1 <= races <= 100:
+                        reply = {"ok": False, "error": "a league lasts 1 to 100 races, or its time"}
+                    else:
+                        realtime_server.set_league_races(st, races)
                 elif cmd == "quit":
                     game.stop()
                 else:

@@ -30,11 +30,15 @@ run: it is void, and every stake goes back, once, when the other's result is giv
 player of it searches again. That result is a dead heat that counts in no league, and it does
 not wait for the run of a player who never started.
 
-Each mode runs one personal league, so short that one match completes it (`LEAGUE_RACES`): a
-result adds the run's points to the player's league score (`LEAGUE_POINTS`) and says when that
-completed the league. The status answer carries the league as active, or as completed once it
-is; its prize (the division the score reached) is paid once: by the next lobby sync, among its
-events awards, or to a claim of that league's id, whichever comes first. A claim of another
+Each mode runs one personal league of LEAGUE_SECONDS, as a live server's: a result adds the
+run's points to the player's league score (`LEAGUE_POINTS`), and the league completes when its
+time is up. A test that needs a finished league sooner cuts the leagues short with the control
+"league_races N" (`set_league_races`): a league then completes with each player's Nth race in
+it, and its time ends with that race, so that no card counts down a finished league's hours; the
+result of that race says it completed the league. The status answer carries the league as
+active, or as completed once it is; its prize (the division the score reached) is paid once:
+by the next lobby sync, among its events awards, or to a claim of that league's id, whichever
+comes first. A claim of another
 league, of one not yet completed or of one already paid is refused. Once paid, the league
 renews, as a live server's next league follows the last: the player's next status answer
 carries a new active league (the next number in its id, running from the payment on) with a
@@ -125,7 +129,6 @@ LEAGUE_IDS = {"drag": "league-drag-{}", "drift": "league-drift-{}"}  # by the le
 LEAGUE_NAMES = {"drag": "leagueDrag,,Sprint League", "drift": "leagueDrift,,Slide League"}
 LEAGUE_PLACES = [(0, "divisionRookie,,Rookie", 300), (20, "divisionPro,,Pro", 1000)]
 LEAGUE_POINTS = {"win": 30, "draw": 20, "lose": 10}
-LEAGUE_RACES = 1
 LEAGUE_SECONDS = 86400
 TOKEN_BYTES = 12
 # Seconds a searching player stays in the queue after their last search request.
@@ -196,8 +199,14 @@ def matches_of(st):
     player's current match and their league standings."""
     if not hasattr(st, "realtime"):
         st.realtime = {"waiting": {}, "matches": {}, "current": {}, "leagues": {}, "plans": {},
-                       "league_start": int(time.time()) - 3600}
+                       "league_start": int(time.time()) - 3600, "league_races": None}
     return st.realtime
+
+
+def set_league_races(st, races):
+    """The live leagues complete with each player's `races`th race in them (None: only when
+    their time is up)."""
+    matches_of(st)["league_races"] = races
 
 
 def set_bet_turn(st, seconds):
@@ -228,13 +237,21 @@ class RealtimeOperations:
         """The player's place in the league of `kind`: its number and start, score, races run,
         whether it was paid. A paid league gives way to the next, which starts now."""
         leagues = self.matches()["leagues"]
-        st = leagues.setdefault((kind, user), {"number": 1,
-                                               "start": self.matches()["league_start"],
-                                               "score": 0, "races": 0, "paid": False})
-        if st["paid"]:
-            st = leagues[(kind, user)] = {"number": st["number"] + 1, "start": int(time.time()),
-                                          "score": 0, "races": 0, "paid": False}
+        start = self.matches()["league_start"]
+        st = leagues.setdefault((kind, user), {"number": 1, "start": start,
+                                               "ends": start + LEAGUE_SECONDS, "score": 0,
+                                               "races": 0, "paid": False})
+        # A league paid, or over without a race of the player's, gives way to the next.
+        if st["paid"] or (not st["races"] and st["ends"] <= time.time()):
+            now = int(time.time())
+            st = leagues[(kind, user)] = {"number": st["number"] + 1, "start": now,
+                                          "ends": now + LEAGUE_SECONDS, "score": 0, "races": 0,
+                                          "paid": False}
         return st
+
+    def completed(self, kind, user):
+        """Whether the player's league of `kind` is over: its time is up."""
+        return self.standing(kind, user)["ends"] <= time.time()
 
     def league_id(self, kind, user):
         return LEAGUE_IDS[kind].format(self.standing(kind, user)["number"])
@@ -257,8 +274,7 @@ class RealtimeOperations:
                   for low, name, funds in LEAGUE_PLACES]
         fields = dict(id=LEAGUE_IDS[kind].format(st["number"]),
                       localizedName=text(LEAGUE_NAMES[kind]), places=places, participants=2,
-                      activeInterval=r.make("UnixTimeInterval", starts=starts,
-                                            ends=starts + LEAGUE_SECONDS))
+                      activeInterval=r.make("UnixTimeInterval", starts=starts, ends=st["ends"]))
         if st["races"]:
             fields.update(score=st["score"], place=self.division(st["score"]))
         return r.make("RealtimeLeague", **fields)
@@ -269,10 +285,11 @@ class RealtimeOperations:
         st = self.standing(kind, user)
         before = st["score"]
         fields = {}
-        if st["races"] < LEAGUE_RACES:
+        if not self.completed(kind, user):
             st["score"] += LEAGUE_POINTS["draw" if draw else "win" if win else "lose"]
             st["races"] += 1
-            if st["races"] == LEAGUE_RACES:
+            if st["races"] == self.matches()["league_races"]:
+                st["ends"] = int(time.time())
                 fields["leagueCompleted"] = True
         fields.update(leagueScoreBefore=before, leagueScoreNow=st["score"])
         return fields
@@ -302,10 +319,10 @@ class RealtimeOperations:
         whenever the league's state does."""
         r = self.server_.records
         standing = self.standing("drift", user)
-        done = standing["races"] >= LEAGUE_RACES
+        done = self.completed("drift", user)
         league = self.league_record("drift", user)
         leagues = {"completedLeague" if done else "activeLeague": league}
-        stamp = self.matches()["league_start"] * 1000 + standing["races"] + 1
+        stamp = self.matches()["league_start"] * 1000 + 2 * standing["races"] + done + 1
         return r.make("DriftRealtime", eventId=REALTIME_EVENT_IDS[EVENT_DRIFT_REALTIME],
                       lastModified=stamp, entryFee=r.make("RealtimeBet", cash=ENTRY_FEE, gold=0),
                       playersOnline=online, **leagues)
@@ -433,7 +450,7 @@ class RealtimeOperations:
         with self.state.lock:
             user = self.session["user"]
             league = self.league_record(kind, user)
-            done = self.standing(kind, user)["races"] >= LEAGUE_RACES
+            done = self.completed(kind, user)
         leagues = {"completedLeague" if done else "activeLeague": league}
         if kind == "drag":
             # The distance of the hour: the quarter mile every hour, the next from the next
@@ -711,7 +728,7 @@ class RealtimeOperations:
         """Pays the prize of the completed league of `kind` once; its funds, or None when there
         is nothing to pay."""
         st = self.standing(kind, user)
-        if st["races"] < LEAGUE_RACES or st["paid"]:
+        if not self.completed(kind, user) or st["paid"]:
             return None
         st["paid"] = True
         funds = LEAGUE_PLACES[self.division(st["score"])][2]
