@@ -2523,6 +2523,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             r.make("EventTypeInfo", unlockableContent=group, eventType=event_type)
             for group, types in groups.items() if names.get(group) not in opened
             for event_type in types]
+        with self.state.lock:
+            final = self.league_final_stats(self.session["user"])
+        if final is not None:
+            fields["leagueLeaderboardStats"] = final
         details = r.make("ChallengeEventSyncDetails", version=version, **fields)
         return r.make("ChallengeEventSyncResponse", syncDetails=details)
 

@@ -14,7 +14,12 @@ short-term (league) board, as a race on another device would. "short_term league
 runs the league leaderboard event beside it on every car (running, or completed), in the silver
 league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks the same rivals with the
 league's transfer threshold, and the players by the times they raced in the league: each event
-keeps its own. "short_term completed" ends the short-term week early for everyone: the event
+keeps its own. Once the league event is completed, every car's event sync brings a player who
+raced in it the league's final standing (`leagueLeaderboardStats`): the place on its board, the
+prize of that place's range, and the league of the next week: the first PROMOTION_PLACES rise to
+the league above, a place below TRANSFER_THRESHOLD drops to the one below, the others stay. The
+first such sync pays the prize into the player's funds, once.
+"short_term completed" ends the short-term week early for everyone: the event
 stands COMPLETED with its board as it is, and takes no more races. "short_term restrict CAR..."
 lets only those catalogue cars race the weekly events (the short-term one and the league one
 beside it): each names them as its car model restriction, and a car of another model gets the
@@ -46,6 +51,9 @@ EVENT_COMPLETED = 3
 LEAGUE = 2
 LEAGUE_GROUP = 3
 TRANSFER_THRESHOLD = 10
+PROMOTION_PLACES = 3
+# The leagues next to the group's: the one above (GOLD) and the one below (BRONZE).
+LEAGUE_ABOVE, LEAGUE_BELOW = 3, 1
 EVENT_STARTED = 2
 # RestrictionErrorCode.INVALID_CAR_MODEL: the car is not one of the models the event admits.
 INVALID_CAR_MODEL = 3
@@ -226,6 +234,38 @@ class WeeklyEventOperations:
             times[user_id] = millis
             self.state.short_term_version += 1
         return 0 < millis < rival_millis
+
+    def league_final_stats(self, user_id):
+        """The completed league event's final standing of a player who raced in it, as its
+        event sync brings it; None while the league runs or for a player with no time in it."""
+        week = self.state.short_term
+        if (week is None or week.get("league") != "completed" or
+                user_id not in self.weekly_times(LEAGUE_EVENT_ID)):
+            return None
+        r = self.server_.records
+        rank = next(place for place, entry in enumerate(self.short_term_board(LEAGUE_EVENT_ID), 1)
+                    if entry[0] == user_id)
+        prizes = [r.make("PlacePrize", place=place, color=color,
+                         prize=r.make("Prize", funds=funds))
+                  for place, color, funds in PLACE_PRIZES]
+        won = next((funds for place, _, funds in PLACE_PRIZES if rank <= place), 0)
+        special = r.make("Prize", funds=won) if won else r.make("Prize")
+        paid = week.setdefault("league_paid", [])
+        if user_id not in paid:
+            paid.append(user_id)
+            record = self.state.users.setdefault(user_id, {})
+            wallet = record.setdefault("wallet", {})
+            wallet["funds"] = wallet.get("funds", 0) + won
+            record["edits"] = record.get("edits", 0) + 1
+            self.state.save()
+        league = (LEAGUE_ABOVE if rank <= PROMOTION_PLACES else
+                  LEAGUE_BELOW if rank > TRANSFER_THRESHOLD else LEAGUE)
+        group = r.make("LeaderboardEventGroup", league=LEAGUE, countryGroup=1,
+                       groupNumber=LEAGUE_GROUP)
+        return r.make("LeagueLeaderboardStats", eventId=LEAGUE_EVENT_ID, rank=rank,
+                      specialPrize=special, placePrizes=prizes,
+                      eventLocalizedName=r.make("Variant", value_string="LEAGUE_LEADERBOARD"),
+                      leaderboardEventGroup=group, nextEventLeague=league)
 
     @staticmethod
     def short_term_control(state, words):

@@ -3,7 +3,8 @@
 // the short-term event beside it, and the race's end puts the player's time on the league's own
 // board, which the short-term event does not share; the week, its boards and the league's stage
 // stay when the server starts again from its state file; a week that ended, and one that admits
-// other cars only, take no race from the car.
+// other cars only, take no race from the car; a finished league tells each of its racers their
+// place, prize and next league.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,10 @@
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeaderboardEventLeague.h"
+#include "wire/LeagueLeaderboardStats.h"
+#include "wire/Prize.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RestrictionErrorCode.h"
@@ -123,6 +128,54 @@ TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnT
   prepared = PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
   ASSERT_TRUE(league);
   EXPECT_TRUE(prepared.failed);
+}
+
+// A finished league week tells each player who raced in it where they ended: the place, the
+// prize of its range, and the league of the next week (up from the top three, down from below
+// the transfer threshold); the prize is paid once, however often the sync brings the standing.
+TEST(LeagueRaceOnlineTest, AFinishedLeagueBringsThePlayerTheirPlacePrizeAndNextLeague) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device device{server, dir.path};
+  Register(device);
+  Ptr<PlayerCar> car = TakeFirstCar(device, owner);
+  ASSERT_TRUE(car);
+  const std::string user = std::to_string(device.settings()->Profile()->Id());
+  for (const std::string command :
+       {"short_term on 12", "short_term league", "short_term league completed"})
+    ASSERT_TRUE(server.Control(command)["ok"].get<bool>()) << command;
+  const int fundsBefore = server.Control("player " + user)["funds"].get<int>();
+  struct Case {
+    int millis, rank;
+    wire::LeaderboardEventLeague next;
+    int prize;
+  };
+  // The rivals run 12480, 12653, 12826 ... ms; the group is the silver league's.
+  const Case cases[] = {{12400, 1, wire::LeaderboardEventLeague::GOLD, 5000},
+                        {12700, 3, wire::LeaderboardEventLeague::GOLD, 2500},
+                        {13000, 5, wire::LeaderboardEventLeague::SILVER, 1000},
+                        {20000, 13, wire::LeaderboardEventLeague::BRONZE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.millis);
+    ASSERT_TRUE(
+        server.Control("short_term time " + user + " " + std::to_string(c.millis) + " league")["ok"]
+            .get<bool>());
+    Ptr<GameEvent> league;
+    PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
+    const Ptr<wire::LeagueLeaderboardStats>& stats =
+        device.settings()->Profile()->LeagueLeaderboardStats;
+    ASSERT_TRUE(stats) << "the sync brought no final standing";
+    EXPECT_EQ(stats->Rank(), c.rank);
+    EXPECT_EQ(stats->NextEventLeague(), c.next);
+    ASSERT_TRUE(stats->LeaderboardEventGroup());
+    EXPECT_EQ(stats->LeaderboardEventGroup()->League(), wire::LeaderboardEventLeague::SILVER);
+    ASSERT_TRUE(stats->SpecialPrize());
+    EXPECT_EQ(stats->SpecialPrize()->Funds(), c.prize);
+    EXPECT_EQ(stats->WonSomething(), c.prize > 0);
+  }
+  // The first standing's prize, once.
+  EXPECT_EQ(server.Control("player " + user)["funds"].get<int>() - fundsBefore, 5000);
 }
 
 // The briefing's finished and restricted views come from the server's event: a week ended early
