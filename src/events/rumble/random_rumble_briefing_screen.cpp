@@ -56,9 +56,10 @@ REFLECT(RumblePlayerElement, Component, FIELD(playerName), FIELD(vipFrame), FIEL
 REFLECT(RandomRumbleBriefingScreen, PlanimatedScreen, FIELD(playersLimits),
         FIELD(currentNumOfPlayers), FIELD(entryFee), FIELD(pagesCounter), FIELD(title),
         FIELD(radialTimer), FIELD(rumbleRewards), FIELD(questProgressBar),
-        FIELD(leaderboardPageRoot), FIELD(nextPageButtonGO), FIELD(slotsPerPage), METHOD(NextPage),
-        METHOD(RequestLeaveRumble), METHOD(SendSmileFun), METHOD(SendSmileTired),
-        METHOD(SendSmileMockery), METHOD(SendSmileAngry), METHOD(SendSmileSad));
+        FIELD(leaderboardPageRoot), FIELD(nextPageButtonGO), FIELD(headerSprite),
+        FIELD(headerSrites), FIELD(slotsPerPage), METHOD(NextPage), METHOD(RequestLeaveRumble),
+        METHOD(SendSmileFun), METHOD(SendSmileTired), METHOD(SendSmileMockery),
+        METHOD(SendSmileAngry), METHOD(SendSmileSad));
 
 // --- slot ---
 
@@ -222,6 +223,10 @@ void RandomRumbleBriefingScreen::Init(const Ptr<wire::RumbleEnterResponse>& resp
                              rumble_->MaxParticipants()));
   if (UiText* t = title.get())
     t->SetText(LocalizationExtensions::ParseServerLocalization(rumble_->LocalizedName()));
+  if (UiPlate* header = headerSprite.get(); header && !headerSrites.empty()) {
+    const int32_t last = static_cast<int32_t>(headerSrites.size()) - 1;
+    header->SetFill(headerSrites[static_cast<size_t>(std::clamp(rumble_->Id() - 1, 0, last))]);
+  }
   const Ptr<wire::RumbleStatus> status = response ? response->Status() : nullptr;
   const Ptr<wire::RumbleLeaderboard> board = status ? status->Leaderboard() : nullptr;
   if (RumbleRewards* pool = rumbleRewards.get())

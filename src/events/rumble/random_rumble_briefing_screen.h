@@ -86,6 +86,10 @@ class RandomRumbleBriefingScreen : public PlanimatedScreen {
   Ref<RumbleRewards> rumbleRewards;
   Ref<RumbleQuestProgressBarController> questProgressBar;
   Ref<SceneObject> leaderboardPageRoot, nextPageButtonGO;
+  // The header's picture, and the picture of each rumble by its id (the first for id 1): the
+  // fills the group list's cards wear, so that the room shows whose rumble it is.
+  Ref<UiPlate> headerSprite;
+  std::vector<std::string> headerSrites{"event", "race"};
   // Slots on one page, in two columns.
   int32_t slotsPerPage = 8;
 

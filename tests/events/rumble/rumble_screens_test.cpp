@@ -226,7 +226,7 @@ TEST_F(RumbleScreensTest, TheGroupCardsLieWhollyInsideTheList) {
 }
 
 // Each open group's header takes its rumble's own colour, the one its prize pool's splat
-// shows, so that the two cards read apart; a locked group's header greys.
+// shows washed thin, so that the two cards read apart; a locked group's header greys.
 TEST_F(RumbleScreensTest, EachOpenGroupsHeaderTakesItsRumblesOwnColour) {
   auto* list = OpenGroups();
   ASSERT_TRUE(list);
@@ -235,6 +235,8 @@ TEST_F(RumbleScreensTest, EachOpenGroupsHeaderTakesItsRumblesOwnColour) {
     ASSERT_TRUE(card->IsEventAvailable());
     const std::string fill = card->headerImage->fill;
     EXPECT_EQ(fill, card->rewardSplatImage->fill) << card->groupName->Text();
+    // The splat behind the place tiles wears that colour washed thin, under the tiles' figures.
+    EXPECT_LT(card->rewardSplatImage->color.rgba & 0xFFu, 0x80u) << "the splat is drawn solid";
     EXPECT_NE(std::ranges::find(card->backgroundColors, fill), card->backgroundColors.end())
         << card->groupName->Text() << " header " << fill;
     fills.push_back(fill);
@@ -388,6 +390,34 @@ TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_TRUE(UntilShown<RandomRumbleScreen>());
+}
+
+// Each rumble's waiting room wears the header its card wears in the group list, so the two
+// rooms read apart as their cards do, and each names its rumble on it.
+TEST_F(RumbleScreensTest, EachWaitingRoomWearsItsCardsHeader) {
+  std::vector<std::string> fills;
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    RandomRumbleGroupElement* card = list->Groups()[i].get();
+    const std::string header = card->headerImage->fill;
+    Click(card->GameObject());
+    auto* room = UntilShown<RandomRumbleBriefingScreen>();
+    ASSERT_TRUE(room);
+    SceneObject* picture = room->GameObject()->Find("HeaderPicture");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(room->headerSprite);
+    EXPECT_EQ(room->headerSprite->GameObject(), picture);
+    EXPECT_EQ(room->headerSprite->fill, header) << card->groupName->Text();
+    fills.push_back(room->headerSprite->fill);
+    EXPECT_EQ(room->title->Text(), card->groupName->Text());
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
+    list = UntilShown<RandomRumbleScreen>();
+    ASSERT_TRUE(list);
+  }
+  EXPECT_NE(fills[0], fills[1]);
 }
 
 // A group card pressed by Return opens the waiting room with the ring already on one of its
