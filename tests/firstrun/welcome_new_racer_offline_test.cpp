@@ -58,7 +58,8 @@ TEST_F(WelcomeNewRacerOfflineTest, ANewRacerGoesOnToChooseAFirstCar) {
 }
 
 // Once the garage camera has settled where the welcome screen points it, the player's car stands
-// in the open beside the screen's panel; it stood half behind it.
+// in the open beside the screen's panel (it stood half behind it), and beside the sign-in form
+// that the panel's SIGN IN opens (which stood over the car's back half).
 TEST_F(WelcomeNewRacerOfflineTest, TheGarageCarStandsBesideThePanel) {
   WelcomeScreen* welcome = OpenWelcome();
   ASSERT_NE(welcome, nullptr);
@@ -71,14 +72,23 @@ TEST_F(WelcomeNewRacerOfflineTest, TheGarageCarStandsBesideThePanel) {
   Camera* camera =
       mover->mainCamera ? mover->mainCamera.get() : mover->GameObject()->GetComponent<Camera>();
   ASSERT_NE(camera, nullptr);
-  const float car = camera->WorldToViewportPoint(mover->poi).x;
-  SceneObject* panel = welcome->GameObject()->Find("Panel");
-  ASSERT_NE(panel, nullptr);
-  const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
-  const float width = Ui().Canvas()->ScreenPixels().x / Ui().Canvas()->Scale();
-  const float from = box.x0 / width, to = box.x1 / width;
-  EXPECT_TRUE(car < from - 0.1f || car > to + 0.1f)
-      << "the car's middle at " << car << " of the width, the panel from " << from << " to " << to;
+  auto expectBeside = [&](ScreenController* screen) {
+    const float car = camera->WorldToViewportPoint(mover->poi).x;
+    SceneObject* panel = screen->GameObject()->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+    const float width = Ui().Canvas()->ScreenPixels().x / Ui().Canvas()->Scale();
+    const float from = box.x0 / width, to = box.x1 / width;
+    EXPECT_TRUE(car < from - 0.1f || car > to + 0.1f)
+        << screen->Type().Name() << ": the car's middle at " << car << " of the width, the panel"
+        << " from " << from << " to " << to;
+  };
+  expectBeside(welcome);
+  Click(welcome->signInButton.get());
+  SignInScreen* form = Taking<SignInScreen>();
+  ASSERT_NE(form, nullptr);
+  Frames(60);
+  expectBeside(form);
 }
 
 // The panel's three buttons stand one under another with even gaps; the sign-in button nearly
