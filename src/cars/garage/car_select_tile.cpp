@@ -343,16 +343,19 @@ void CarSelectTile::OnSelectCurrentCar() {
 void CarSelectTile::OnRepairEngine() {
   if (!content_ || !content_->PlayerCar || !uiManager) return;
   // A pooled tile may show another car by the time the answer comes: the pressed car counts.
+  // The tile itself may have gone with its screen under the choice, so the answer is held by
+  // what it needs, not by the tile.
   Ref<ScreenController> pressedOn = uiManager->ActiveScreen();
   Ptr<TileContent> content = content_;
+  Ptr<Settings> store = settings.get();
   RepairChoiceScreen::Open(*uiManager,
-                           {{this,
-                             [this, content] {
+                           {{Keep{content},
+                             [content, store] {
                                if (!content->PlayerCar->EngineBlown())
-                                 MakeCurrent(settings.get(), content->PlayerCar);
+                                 MakeCurrent(store.get(), content->PlayerCar);
                                if (content->OnSelected) content->OnSelected.Fire();
                              }}},
-                           {{this,
+                           {{Keep{content},
                              [pressedOn] {
                                if (ScreenController* screen = pressedOn.get())
                                  screen->CloseScreen();

@@ -434,6 +434,32 @@ TEST_F(CarSelectScreenTest, ARepairMakesThePressedCarCurrentEvenWhenItsTileShows
   EXPECT_EQ(Cars().CurrentCar()->Id(), 48);
 }
 
+// The repair's answer may come after the car select screen went under the choice: the repaired
+// car still becomes the current car.
+TEST_F(CarSelectScreenTest, ARepairedCarBecomesCurrentThoughTheCarSelectWentUnderTheChoice) {
+  Cars().GetCarById(48)->SetEngineBlown(true);
+  ASSERT_NE(Cars().CurrentCar()->Id(), 48);
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  Click(tile);
+  Frames(30);
+  Click(tile->Find("Selector"));
+  auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+  ASSERT_TRUE(repair);
+  Until([&] { return repair->Shown(); });
+  screen->CloseScreen();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<CarSelectScreen>(); }));
+  Frames(5);
+  Click(repair->GameObject()->Find("LowMenu/Button"));
+  ASSERT_EQ(client_->Count(wire::Operation::ENGINE_REPAIR), 1u);
+  Cars().GetCarById(48)->SetEngineBlown(false);
+  client_->Answer(New<wire::EngineRepairResponse>());
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  Frames(10);
+  EXPECT_EQ(Cars().CurrentCar()->Id(), 48) << "the repaired car is not current";
+}
+
 // The racer's answer may come after the list's tiles went, the screen closed and opened again
 // meanwhile: the car he gave back still becomes the current car.
 TEST_F(CarSelectScreenTest, ACarFetchedFromTheRacerBecomesCurrentThoughItsTileWentBeforeTheAnswer) {
