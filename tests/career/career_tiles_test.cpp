@@ -344,8 +344,10 @@ TEST_F(CareerTilesTest, TheBossTileOfAStageThatPaysACarShowsThatCarInsteadOfItsR
 }
 
 // A stage tile's picture stands inside the tile's leaning plate at all four corners, rather than
-// poking out past its leaning right edge at the bottom.
-TEST_F(CareerTilesTest, AStageTilesPictureStaysInsideItsLeaningPlate) {
+// poking out past its leaning right edge at the bottom; its caption and number start inside the
+// leaning left edge by the tile's pad, each where the edge stands at its own foot, where the
+// caption touched the edge.
+TEST_F(CareerTilesTest, AStageTilesPictureAndNumberStayInsideItsLeaningPlate) {
   auto* lobby = Ui().GetScreen<LobbyScreen>();
   Ptr<SceneObject> o =
       Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(lobby->GameObject());
@@ -369,31 +371,14 @@ TEST_F(CareerTilesTest, AStageTilesPictureStaysInsideItsLeaningPlate) {
     EXPECT_TRUE(plate->Hit(*rect, at)) << "the picture's corner " << corner.x - world.x0 << ", "
                                        << corner.y - world.y0 << " lies outside the tile";
   }
-  Destroy(o.get());
-}
-
-// The stage's caption and number start inside the tile's leaning left edge by the tile's pad,
-// each where the edge stands at its own foot, where the caption touched the edge.
-TEST_F(CareerTilesTest, AStageTilesNumberStartsInsideItsLeaningEdge) {
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
-  Ptr<SceneObject> o =
-      Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(lobby->GameObject());
-  auto* tile = o->GetComponent<CareerStageTile>();
-  ASSERT_NE(tile, nullptr);
-  tile->Init(0);
-  Frames(2);
-  Ui().Canvas()->Rebuild();
-  const ui::Rect card = o->GetComponent<UiRect>()->WorldRect();
-  const float scale = card.Width() / o->GetComponent<UiRect>()->LocalRect().Width();
   const float lean = std::tan(12.0f * 3.14159265f / 180.0f);
   for (const char* path : {"Number/Caption", "Number/Value"}) {
-    SCOPED_TRACE(path);
     SceneObject* text = o->Find(path);
-    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text, nullptr) << path;
     const ui::Rect r = text->GetComponent<UiRect>()->WorldRect();
-    const float edge = card.x0 + lean * (card.Center().y - r.y1);
-    EXPECT_GE((r.x0 - edge) / scale, 24.0f)
-        << "starts " << (r.x0 - edge) / scale << " units inside the edge";
+    const float edge = world.x0 + lean * (world.Center().y - r.y1);
+    EXPECT_GE((r.x0 - edge) * sx, 24.0f)
+        << path << " starts " << (r.x0 - edge) * sx << " units inside the edge";
   }
   Destroy(o.get());
 }
