@@ -592,6 +592,36 @@ TEST_F(LobbyScreenTest, KeysAloneOpenTheStorePageAndTheFocusStaysInSight) {
   EXPECT_TRUE(focusShown(on)) << input->Selected()->Name();
 }
 
+// Up from each of the store page's lower tiles is the tile right above it, not the top bar's
+// car plate further up, whose centre lies more in line with a tile under a wide one.
+TEST_F(LobbyScreenTest, UpFromTheStoresLowerTilesIsTheTileAbove) {
+  LobbyScreen* lobby = OpenLobby(1);
+  Frames(15);
+  CanvasInputModule* input = Ui().InputModule();
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  input->SetSelected(lobby->storePageButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  Glide();
+  ASSERT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Store);
+  SceneObject* page = lobby->GameObject()->Find("Pages/Page-Store");
+  ASSERT_NE(page, nullptr);
+  const std::pair<const char*, const char*> cases[] = {{"Tile-CarDealer", "Tile-Offers"},
+                                                       {"Tile-FortuneWheel", "Tile-Shop"},
+                                                       {"Tile-FreeGift", "Tile-Shop"},
+                                                       {"Tile-DailyGift", "Tile-RacePass"}};
+  for (const auto& [from, to] : cases) {
+    SCOPED_TRACE(from);
+    SceneObject* tile = page->FindDeep(from);
+    ASSERT_NE(tile, nullptr);
+    input->SetSelected(tile);
+    Frames(2);
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    SceneObject* at = input->Selected();
+    EXPECT_EQ(at, page->FindDeep(to)) << "up went to " << (at ? at->Path() : "nothing");
+  }
+}
+
 TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   LobbyScreen* lobby = OpenLobby(1);
   Frames(15);

@@ -222,6 +222,9 @@ UiSelectable* Nearest(const UiSelectable& self, bool horizontal, glm::vec2 d,
     // Nor what lies more beside than beyond, edge to edge: left from a small tile beside a big
     // one is the big one, not a small button just below and a little nearer by the centres.
     if (!group && gap_across > std::max(0.0f, gap_along)) continue;
+    // Of the controls straight ahead, the one met first: up from a tile under a wide tile is that
+    // tile, not a plate further up whose centre happens to lie more in line.
+    if (gap_across <= 0) score = std::max(0.0f, gap_along) + across;
     if (score < best_score) {
       best_score = score;
       best = s;
