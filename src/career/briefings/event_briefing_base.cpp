@@ -240,6 +240,13 @@ bool EventBriefingBase::PassesRaceEntryChecks() {
   }
   if (!EventModel->IsRaceable) return false;
   Ptr<wire::ShortOpponentCar> opponent = GameEvent ? GameEvent->GetOpponentCar() : nullptr;
+  if (!opponent && GameEvent && !EventModel->IsFake && !GameEvent->IsRacePrepareResponseValid()) {
+    // The rivals went with an answer that aged past its five minutes, or was dropped, while
+    // the briefing stood open: that is the lost synchronisation, said as such, and the
+    // briefing fetches fresh rivals once the player has read it.
+    ReportPrepareLost();
+    return false;
+  }
   if (!opponent || !settings->Cars()->Item(opponent->CarId())) {
     Log::Warning("GameEvent opponent car is invalid. shortOpponentCar [" +
                  (opponent ? opponent->ToString() : std::string()) + "]\n" +
@@ -258,6 +265,19 @@ bool EventBriefingBase::PassesRaceEntryChecks() {
     return false;
   }
   return true;
+}
+
+void EventBriefingBase::ReportPrepareLost() {
+  Alert* alert = uiManager->GetAlert();
+  if (!alert) {
+    RequestPrepare();
+    return;
+  }
+  alert->Message("SYNCHRONIZATION_LOST", "buttonLabelOk");
+  // The close's handlers run once, and go with it.
+  alert->OnClosed += {this, [this] {
+                        if (GameObject()->ActiveInHierarchy()) RequestPrepare();
+                      }};
 }
 
 void EventBriefingBase::ProcessRace() {

@@ -81,6 +81,9 @@ class EventBriefingBase : public PlanimatedScreen {
   // A press of the race button after a failed preparation asks again; the press goes on once
   // the event is prepared.
   void RetryPrepare();
+  // The answer the rivals came with is gone: the alert says the synchronisation was lost, and
+  // once it closes the event is prepared again.
+  void ReportPrepareLost();
 
  private:
   // A preparation was asked for and came back without an answer to race with.

@@ -12,6 +12,7 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -547,10 +548,8 @@ TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
 
 namespace {
 
-// An event whose answers were dropped while its briefing was open (a full sync, the five
-// minutes of the prepare answer running out) never starts a race: with no rival to race the
-// press goes back to the lobby, and past the question about a missing car the race says that
-// the synchronisation was lost.
+// An event whose answers were dropped while its briefing was open (a full sync) never starts a
+// race: past the question about a missing car the race says that the synchronisation was lost.
 TEST_F(EventBriefingTest, AnEventWhoseAnswersWentStaleWhileOpenNeverStartsARace) {
   EventBriefingTrainingController* briefing = OpenBriefing();
   ASSERT_TRUE(briefing->GameEvent);
@@ -569,13 +568,55 @@ TEST_F(EventBriefingTest, AnEventWhoseAnswersWentStaleWhileOpenNeverStartsARace)
   EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
   alert->Positive();
   ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
-  // With no rival at all, the press leaves for the lobby.
-  briefing->buttonRace->Press();
+  EXPECT_FALSE(RaceInScene());
+}
+
+// A briefing left open past the five minutes of its prepare answer has no rival left to race.
+// RACE says so ("SYNCHRONIZATION_LOST") instead of leaving for the lobby without a word; OK
+// fetches fresh rivals, and the next RACE races.
+TEST_F(EventBriefingTest, ABriefingLeftOpenPastItsAnswersFiveMinutesSaysSoAndPreparesAgain) {
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  ASSERT_TRUE(briefing->GameEvent && briefing->GameEvent->GetOpponentCar());
+  SceneObject* race = briefing->GameObject()->Find("Footer/Button-Race");
+  ASSERT_NE(race, nullptr);
+  Runtime::Current()->SetVirtualClock(true, Time::NowUnixMs() + 12 * 60'000);
+  Frames(2);
+  ASSERT_FALSE(briefing->GameEvent->IsRacePrepareResponseValid());
+  Click(race);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] {
+    return alert->Shown() && alert->message->Text() == Localize("SYNCHRONIZATION_LOST");
+  })) << "the press left the briefing without a word";
+  EXPECT_EQ(Ui().CurrentSceneName(), "Lobby");
+  EXPECT_EQ(Ui().GetScreen<EventBriefingTrainingController>(), briefing);
+  EXPECT_FALSE(Ui().IsLoadingShown());
+  // OK, by the back key, which presses the alert's only button: the briefing prepares again
+  // and its rivals are fresh.
+  Frames(30);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !alert->Shown(); })) << "OK left the alert up";
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(Until([&] { return briefing->RaceButtonEnabled(); }));
+  EXPECT_TRUE(briefing->GameEvent && briefing->GameEvent->IsRacePrepareResponseValid());
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
+  Frames(15);
+  Click(race);
+  EXPECT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
+}
+
+// A fresh answer whose rival drives a car the catalogue does not know leaves for the lobby.
+TEST_F(EventBriefingTest, ARivalInACarTheCatalogueLacksSendsThePlayerToTheLobby) {
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  auto opponent = briefing->GameEvent ? briefing->GameEvent->GetOpponentCar() : nullptr;
+  ASSERT_TRUE(opponent);
+  opponent->SetCarId(-12345);
+  Click(briefing->GameObject()->Find("Footer/Button-Race"));
   ASSERT_TRUE(Until([&] {
     auto* lobby = Ui().GetScreen<LobbyScreen>();
     return lobby && lobby->Shown() && !Ui().GetScreen<EventBriefingTrainingController>();
   }));
   EXPECT_FALSE(RaceInScene());
+  EXPECT_FALSE(Ui().GetAlert()->Shown());
 }
 
 // A service that answers a preparation the way the server's refusal does: the request goes out
