@@ -273,6 +273,7 @@ class CarIntroOperations:
         # A finished race puts the player on the board by their best time.
         if millis > 0 and not req.disqualified:
             progress["best"] = min(progress.get("best") or millis, millis)
+        self.count_race(self.state.users[user_id], car["id"], win)
         funds = self.car_intro_win_funds(progress["race"]) if win else 0
         if win:
             progress["race"] += 1

@@ -469,8 +469,7 @@ def opened_content(user):
 
 
 def car_win_ratios(r, user):
-    """Each player car's career races, run and won, as the profile and the public card hold
-    them."""
+    """Each player car's races, run and won, as the profile and the public card hold them."""
     return {int(car_id): r.make("WinRatio", totalRaces=total, wonRaces=won)
             for car_id, (total, won) in user.get("tally", {}).items()}
 
@@ -2205,12 +2204,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         won_cars = []
         car_id = user.pop("careerCar", None)
         if car_id is not None:
-            # Keys as text, as the state file keeps them.
-            tally = user.setdefault("tally", {}).setdefault(str(car_id), [0, 0])
-            tally[0] += 1
-            tally[1] += 1 if win else 0
-            if not win:
-                self.changed(user)
+            self.count_race(user, car_id, win)
         if win:
             stage = self.career(stage_nr, race_nr).currentStage
             funds = stage.races[race_nr].award.funds or 0
@@ -2229,6 +2223,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         fields = {"playerCars": self.player_cars_of(user_id)} if won_cars else {}
         return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
                       raceResult=result, career=self.career(stage_nr, race_nr), **fields)
+
+    def count_race(self, user, car_id, win):
+        """Counts a finished race of the player car `car_id` in the tally that the profile's
+        RACES WON sums: every race the player ran in their own car, whatever its kind."""
+        # Keys as text, as the state file keeps them.
+        tally = user.setdefault("tally", {}).setdefault(str(car_id), [0, 0])
+        tally[0] += 1
+        tally[1] += 1 if win else 0
+        self.changed(user)
 
     def park_car(self, user, car_id):
         """Puts a new car of catalogue car `car_id` in the player's garage; its player car id."""

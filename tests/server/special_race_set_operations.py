@@ -149,6 +149,7 @@ class SpecialRaceSetOperations:
         rival_millis = SET_RIVALS[run["won"]][2]
         win = bool(req.cheatWin) or (0 < millis < rival_millis and not req.disqualified)
         user = self.state.users[user_id]
+        self.count_race(user, car["id"], win)
         funds = SET_WIN_FUNDS if win else 0
         team_fields, team_money = self.team_money(user_id, funds) if win else ({}, 0)
         if win:

@@ -381,6 +381,7 @@ class TeamEventOperations:
         if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
             win = self.short_term_end(req.eventId, user_id,
                                       0 if req.disqualified else millis, run["rival"])
+            self.count_race(self.state.users[user_id], car["id"], win)
             # The board moved: the next prepare names the player's new place and rival.
             return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
                           awards=r.make("RaceAwards"), profile=self.profile_of(user_id),
@@ -392,6 +393,7 @@ class TeamEventOperations:
         win = bool(req.cheatWin) or (0 < millis < self.state.tournament["millis"] and
                                      not req.disqualified)
         points = TEAM_POINTS_WIN if win else TEAM_POINTS_LOSS
+        self.count_race(self.state.users[user_id], car["id"], win)
         run["results"].append(win)
         run["points"] += points
         team_id = self.team_of(user_id)

@@ -43,6 +43,7 @@
 #include "wire/TeamMemberRestriction.h"
 #include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
+#include "wire/WinRatio.h"
 
 using namespace net_testing;
 
@@ -430,6 +431,13 @@ TEST(TeamOnlineTest, AWonTournamentRacePaysItsPrizeAndALostOneNothing) {
   EXPECT_EQ(won->Awards()->TotalFunds(),
             won->Awards()->OriginalFunds() + won->Awards()->BonusFundsTeam());
   EXPECT_EQ(won->Profile()->Funds(), before + won->Awards()->TotalFunds());
+  // Both races count in the car's tally, whose wins the profile page's RACES WON sums.
+  const auto& ratios = player.settings()->Profile()->CarWinRatio();
+  ASSERT_TRUE(ratios) << "the profile holds no tally of races";
+  const Ptr<wire::WinRatio> ratio = ratios->Get(car->Id(), nullptr);
+  ASSERT_TRUE(ratio) << "no tally for the tournament's car";
+  EXPECT_EQ(ratio->TotalRaces(), 2);
+  EXPECT_EQ(ratio->WonRaces(), 1);
 }
 
 }  // namespace
