@@ -118,6 +118,15 @@ TEST_F(TeamPopupsTest, APopupsTitleIsWhiteAndLimeIsLeftToItsButton) {
   SceneObject* title = join->GameObject()->Find("Dialog/Title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->GetComponent<UiText>()->Color(), white);
+  // The message wraps without leaving its last word alone on a line.
+  Frames(2);
+  auto* message = join->GameObject()->Find("Dialog/Message")->GetComponent<UiText>();
+  const auto& lines = message->Mesh().lines;
+  ASSERT_FALSE(lines.empty());
+  const std::string last = message->Text().substr(lines.back().first_char,
+                                                  lines.back().end_char - lines.back().first_char);
+  EXPECT_NE(last.find(' ', last.find_first_not_of(' ')), std::string::npos)
+      << "the last line holds one word: \"" << last << "\"";
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<JoinTeamPopupController>(); }));
 
