@@ -21,8 +21,10 @@
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/model/mechanic_manager.h"
+#include "wire/CrewMechanicGetPossibleModifyBlueprintResponse.h"
 #include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
 #include "wire/CrewMechanicResetCooldownResponse.h"
+#include "wire/CrewMechanicSetPossibleModifyBlueprintResponse.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -66,6 +68,27 @@ class MechanicOnlineTest : public net::testing::OnlineScreensTest {
     const auto& items = Saves()->Profile()->Thrift()->InventoryItems();
     for (const auto& item : items ? *items : List<Ptr<wire::InventoryItem>>{})
       if (item && item->Id() == id) return item;
+    return nullptr;
+  }
+  // Ends the mechanic's rest at the price it names; whether the server took it.
+  bool EndRest() {
+    auto mechanic = DependencyInjector::Resolve<MechanicManager>();
+    bool ended = false;
+    auto owner = New<Object>();
+    mechanic->ResetCooldown(
+        mechanic->ResetCooldownPrice(),
+        {{Keep{owner}, [&](Ptr<wire::CrewMechanicResetCooldownResponse>) { ended = true; }}}, {});
+    return Await([&] { return ended && !mechanic->InCooldown(); });
+  }
+  // The stored card of TYPE for the current car, or null.
+  Ptr<wire::InventoryItem> Card(wire::UpgradeBlueprintImproverType type) {
+    const int32_t car = Saves()->Profile()->PlayerCars->CurrentCar()->CarId();
+    const auto& items = Saves()->Profile()->Thrift()->InventoryItems();
+    for (const auto& item : items ? *items : List<Ptr<wire::InventoryItem>>{})
+      if (item && item->UpgradeBlueprintImprover() &&
+          item->UpgradeBlueprintImprover()->Type() == type &&
+          item->UpgradeBlueprintImprover()->CarId() == car)
+        return item;
     return nullptr;
   }
   // A random blueprint made on the welcome page's NEW BLUEPRINT, claimed: the server's entry
@@ -123,7 +146,7 @@ TEST_F(MechanicOnlineTest, TheRandomDrawLandsOnTheBlueprintTheServerStoredAndThe
   EXPECT_EQ(Player()["mechanicWorks"].get<int>(), 1);
 }
 
-TEST_F(MechanicOnlineTest, EndingTheRestCostsItsHoursAndAnUpgradeCardRaisesTheBlueprint) {
+TEST_F(MechanicOnlineTest, EndingTheRestCostsItsHoursAndTheCardsRaiseAndRedrawTheBlueprint) {
   Start();
   ASSERT_FALSE(HasFatalFailure());
   server_->Control(fmt::format("grant {} 100", Id()));
@@ -140,15 +163,10 @@ TEST_F(MechanicOnlineTest, EndingTheRestCostsItsHoursAndAnUpgradeCardRaisesTheBl
   const int premium = Player()["premiumFunds"].get<int>();
   auto mechanic = DependencyInjector::Resolve<MechanicManager>();
   ASSERT_EQ(mechanic->ResetCooldownPrice()->PremiumAmount(), 10);
-  bool ended = false;
-  auto owner = New<Object>();
-  mechanic->ResetCooldown(
-      mechanic->ResetCooldownPrice(),
-      {{Keep{owner}, [&](Ptr<wire::CrewMechanicResetCooldownResponse>) { ended = true; }}}, {});
-  ASSERT_TRUE(Await([&] { return ended; }));
+  ASSERT_TRUE(EndRest());
   EXPECT_EQ(Player()["premiumFunds"].get<int>(), premium - 10);
   EXPECT_EQ(Player()["mechanicRestLeft"].get<int>(), 0);
-  EXPECT_TRUE(Await([&] { return !mechanic->InCooldown(); }));
+  auto owner = New<Object>();
 
   // The cards control stores upgrade cards of the current car; a blue blueprint takes the
   // first kind.
@@ -158,13 +176,7 @@ TEST_F(MechanicOnlineTest, EndingTheRestCostsItsHoursAndAnUpgradeCardRaisesTheBl
   ASSERT_EQ(plusPoints, 1);
   Ptr<wire::InventoryItem> blueprint = Stored(made[0].get<int>());
   ASSERT_NE(blueprint, nullptr);
-  Ptr<wire::InventoryItem> card;
-  const auto& items = Saves()->Profile()->Thrift()->InventoryItems();
-  const auto wanted = wire::UpgradeBlueprintImproverType::UPGRADE_1;
-  for (const auto& item : *items)
-    if (item && item->UpgradeBlueprintImprover() &&
-        item->UpgradeBlueprintImprover()->Type() == wanted)
-      card = item;
+  Ptr<wire::InventoryItem> card = Card(wire::UpgradeBlueprintImproverType::UPGRADE_1);
   ASSERT_NE(card, nullptr);
   Ptr<wire::InventoryItem> upgraded;
   mechanic->ModifyOrUpgradeBlueprint(
@@ -182,6 +194,36 @@ TEST_F(MechanicOnlineTest, EndingTheRestCostsItsHoursAndAnUpgradeCardRaisesTheBl
   const nlohmann::json after = Player();
   EXPECT_EQ(after["mechanicWorks"].get<int>(), 2);
   for (const auto& stored : after["storedCards"]) EXPECT_NE(stored, card->Id()) << "card spent";
+
+  // A two-star redraw card proposes another part of the same colour; kept, it takes the
+  // blueprint's place and the card is spent.
+  ASSERT_TRUE(EndRest());
+  Ptr<wire::InventoryItem> redraw = Card(wire::UpgradeBlueprintImproverType::MODIFY_2);
+  ASSERT_NE(redraw, nullptr);
+  Ptr<wire::InventoryItem> proposal;
+  mechanic->GetPossibleUpgradeBlueprint(
+      Stored(upgraded->Id()), redraw, Saves()->Profile()->PlayerCars->CurrentCar(),
+      {{Keep{owner},
+        [&](Ptr<wire::CrewMechanicGetPossibleModifyBlueprintResponse> r) {
+          proposal = r->InventoryItem();
+        }}},
+      {});
+  ASSERT_TRUE(Await([&] { return proposal != nullptr; }));
+  EXPECT_EQ(proposal->UpgradeBlueprint()->PlusPoints(), 2);
+  EXPECT_NE(Stored(upgraded->Id()), nullptr) << "a proposal changes nothing yet";
+  bool kept = false;
+  mechanic->SetPossibleUpgradeBlueprint(
+      Stored(upgraded->Id()), proposal, redraw, Saves()->Profile()->PlayerCars->CurrentCar(),
+      {{Keep{owner},
+        [&](Ptr<wire::CrewMechanicSetPossibleModifyBlueprintResponse>) { kept = true; }}},
+      {});
+  ASSERT_TRUE(Await([&] { return kept; }));
+  EXPECT_EQ(Stored(upgraded->Id()), nullptr);
+  ASSERT_NE(Stored(proposal->Id()), nullptr);
+  EXPECT_EQ(Stored(proposal->Id())->UpgradeBlueprint()->Unit(),
+            proposal->UpgradeBlueprint()->Unit());
+  EXPECT_EQ(Player()["mechanicWorks"].get<int>(), 3);
+  EXPECT_EQ(Stored(redraw->Id()), nullptr) << "the redraw card is spent";
 }
 
 TEST_F(MechanicOnlineTest, ACarTradedLeavesTheGarageForTheRewardTheScreenNamed) {

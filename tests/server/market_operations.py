@@ -289,6 +289,11 @@ class MarketOperations:
         user["stored"] = [entry for entry in user.get("stored", []) if entry[0] != item_id]
         user["offer_blueprints"] = [i for i in user.get("offer_blueprints", []) if i != item_id]
         user["made_blueprints"] = [e for e in user.get("made_blueprints", []) if e[0] != item_id]
+        MarketOperations.take_one_box_item(user, item_id)
+
+    @staticmethod
+    def take_one_box_item(user, item_id):
+        """Takes one of the box items held under ITEM_ID; the entry goes with its last one."""
         boxed = []
         for entry in user.get("box_items", []):
             if entry[0] != item_id:

@@ -151,12 +151,17 @@ class MechanicOperations:
         """Every (category, unit) that a catalogue car's upgrades have."""
         return UPGRADES["places"]
 
-    def add_made_blueprint(self, user, car_id, category, unit, plus_points):
-        """A new blueprint into the storage, or pending while it is full; its item."""
+    def new_item_id(self):
         next_item = self.state.__dict__.setdefault("next_item", [90001])
-        item_id = next_item[0]
         next_item[0] += 1
-        waits = self.storage_free(user) <= 0
+        return next_item[0] - 1
+
+    def add_made_blueprint(self, user, car_id, category, unit, plus_points, in_place=False,
+                           item_id=None):
+        """A new blueprint into the storage, or pending while it is full (never when it takes
+        the slot of the one it replaces, IN_PLACE); its item and whether it waits."""
+        item_id = item_id or self.new_item_id()
+        waits = not in_place and self.storage_free(user) <= 0
         user.setdefault("made_blueprints", []).append(
             [item_id, car_id, category, unit, plus_points, waits])
         stored, pending = self.made_blueprint_items(user)
@@ -185,16 +190,9 @@ class MechanicOperations:
                 return "UPGRADE_1", entry[2]
         return None
 
-    @staticmethod
-    def spend_card(user, item_id):
+    def spend_card(self, user, item_id):
         user["cards"] = [entry for entry in user.get("cards", []) if entry[0] != item_id]
-        kept = []
-        for entry in user.get("box_items", []):
-            if entry[0] != item_id:
-                kept.append(entry)
-            elif entry[3] > 1:
-                kept.append([entry[0], entry[1], entry[2], entry[3] - 1])
-        user["box_items"] = kept
+        self.take_one_box_item(user, item_id)
 
     def card_fits(self, user, card_id, blueprint, kinds):
         """Whether the card ITEM_ID is one of KINDS (the card, its universal twin) for the
@@ -238,12 +236,15 @@ class MechanicOperations:
         return r.make("CrewMechanicCreateBlueprintResponse", profile=self.profile_of(user_id),
                       **lists)
 
-    def improvable(self, user, req):
+    def improvable(self, user, req, cards):
         """The stored blueprint a modify or upgrade request names, on a car the player owns,
-        while the mechanic may work and the request names no price (none is charged)."""
+        while the mechanic may work, the request names no price (none is charged) and its card
+        is of CARDS (by the blueprint's plus points)."""
         owned = any(c["id"] == req.playerCarId for c in user.get("cars", []))
         blueprint = self.stored_blueprint(user, req.blueprintId)
-        if not owned or blueprint is None or not self.mechanic_ready(user) or req.price:
+        if (not owned or blueprint is None or not self.mechanic_ready(user) or req.price or
+                not self.card_fits(user, req.blueprintImproverId, blueprint,
+                                   cards.get(blueprint.plusPoints or 0))):
             return None
         return blueprint
 
@@ -251,44 +252,28 @@ class MechanicOperations:
     def on_CrewMechanicModifyOrUpgradeBlueprint(self, req, user_id):
         r = self.server_.records
         user = self.state.users[user_id]
-        blueprint = self.improvable(user, req)
-        if blueprint is None or not self.card_fits(
-                user, req.blueprintImproverId, blueprint,
-                UPGRADE_CARDS.get(blueprint.plusPoints or 0)):
+        blueprint = self.improvable(user, req, UPGRADE_CARDS)
+        if blueprint is None:
             return r.make("CrewMechanicModifyOrUpgradeBlueprintResponse", error=TECHNICAL_ERROR)
         self.spend_card(user, req.blueprintImproverId)
         self.take_stored_blueprint(user, req.blueprintId)
-        item, _ = self.add_made_blueprint_in_place(user, blueprint, blueprint.category,
-                                                   blueprint.unit, blueprint.plusPoints + 1)
+        item, _ = self.add_made_blueprint(user, blueprint.carId, blueprint.category,
+                                          blueprint.unit, blueprint.plusPoints + 1, in_place=True)
         self.send_to_rest(user)
         return r.make("CrewMechanicModifyOrUpgradeBlueprintResponse",
                       profile=self.profile_of(user_id), inventoryItem=item)
-
-    def add_made_blueprint_in_place(self, user, old, category, unit, plus_points):
-        """A blueprint that takes the storage slot of the one it replaces: never pending."""
-        next_item = self.state.__dict__.setdefault("next_item", [90001])
-        item_id = next_item[0]
-        next_item[0] += 1
-        user.setdefault("made_blueprints", []).append(
-            [item_id, old.carId, category, unit, plus_points, False])
-        stored, _ = self.made_blueprint_items(user)
-        return next(i for i in stored if i.id == item_id), False
 
     @player_operation
     def on_CrewMechanicGetPossibleModifyBlueprint(self, req, user_id):
         r = self.server_.records
         user = self.state.users[user_id]
-        blueprint = self.improvable(user, req)
-        if blueprint is None or not self.card_fits(
-                user, req.blueprintImproverId, blueprint,
-                REDRAW_CARDS.get(blueprint.plusPoints or 0)):
+        blueprint = self.improvable(user, req, REDRAW_CARDS)
+        if blueprint is None:
             return r.make("CrewMechanicGetPossibleModifyBlueprintResponse",
                           error=TECHNICAL_ERROR)
         places = [p for p in self.car_places() if p != (blueprint.category, blueprint.unit)]
         category, unit = random.choice(places)
-        next_item = self.state.__dict__.setdefault("next_item", [90001])
-        proposal_id = next_item[0]
-        next_item[0] += 1
+        proposal_id = self.new_item_id()
         user["redraw_proposal"] = [proposal_id, req.blueprintId, req.blueprintImproverId,
                                    blueprint.carId, category, unit, blueprint.plusPoints]
         self.changed(user)
@@ -316,14 +301,12 @@ class MechanicOperations:
             return r.make("CrewMechanicSetPossibleModifyBlueprintResponse", error=TECHNICAL_ERROR)
         self.spend_card(user, req.blueprintImproverId)
         self.take_stored_blueprint(user, old_id)
-        user.setdefault("made_blueprints", []).append(
-            [proposal[0], blueprint.carId, proposal[4], proposal[5], proposal[6], False])
+        item, _ = self.add_made_blueprint(user, blueprint.carId, *proposal[4:7], in_place=True,
+                                          item_id=proposal[0])
         user["redraw_proposal"] = None
         self.send_to_rest(user)
-        stored, _ = self.made_blueprint_items(user)
         return r.make("CrewMechanicSetPossibleModifyBlueprintResponse",
-                      profile=self.profile_of(user_id),
-                      inventoryItem=next(i for i in stored if i.id == proposal[0]))
+                      profile=self.profile_of(user_id), inventoryItem=item)
 
     def tradable(self, user, player_car_id):
         cars = user.get("cars", [])
