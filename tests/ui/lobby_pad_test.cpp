@@ -27,6 +27,7 @@
 #include "realtime/modes/rtm_event_element.h"
 #include "realtime/modes/rtm_leaderboard_screen.h"
 #include "realtime/modes/rtm_select_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "social/profile/profile_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
@@ -375,6 +376,35 @@ TEST_F(LobbyPadTest, UpFromTheGarageTabAndLeftStayOnTheGaragePage) {
   EXPECT_TRUE(onThePage(left) && left != up) << "Left went to " << name();
   EXPECT_EQ(Lobby().ActivePage(), LobbyScreen::GaragePageIndex);
   EXPECT_TRUE(left && Ui().InputModule()->IsRaycastable(left)) << name() << " is out of sight";
+}
+
+// On the store page the pad's stick goes up from the lucky wheel to the shop tile above it, A
+// opens the shop, and B brings the ring back to that tile.
+TEST_F(LobbyPadTest, ThePadGoesUpFromTheLuckyWheelToTheShopAndBackToIt) {
+  ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
+  PressWithA(Lobby().storePageButton->GameObject());
+  ASSERT_TRUE(Until([&] {
+    return Lobby().ActivePage() == LobbyScreen::StorePageIndex && Ui().IsInputEnabled();
+  }));
+  Frames(60);
+  SceneObject* page = Lobby().GameObject()->FindDeep("Page-Store");
+  ASSERT_NE(page, nullptr);
+  SceneObject* shop = page->FindDeep("Tile-Shop");
+  auto name = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Path() : std::string("<none>");
+  };
+  Ui().InputModule()->SetSelected(page->FindDeep("Tile-FortuneWheel"));
+  Frames(3);
+  pad_->Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  Frames(3);
+  ASSERT_EQ(Ui().InputModule()->Selected(), shop) << "up went to " << name();
+  pad_->Press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_NE(Opened<ShopScrollMainScreen>(), nullptr);
+  ASSERT_TRUE(ClosedByB<ShopScrollMainScreen>());
+  ASSERT_TRUE(Until([&] { return Ready(&Lobby()); }));
+  Frames(20);
+  EXPECT_EQ(Ui().InputModule()->Selected(), shop) << "back on " << name();
 }
 
 }  // namespace
