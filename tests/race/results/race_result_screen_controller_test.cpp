@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../stock_player_car.h"
 #include "engine/ui/ui_graphic.h"
 #include "race/rules/distance_utils.h"
@@ -266,6 +268,48 @@ TEST_F(RaceResultScreenControllerTest,
     EXPECT_LE(rect("Times/Table/Split3").y1, times.y1 - kGap)
         << "the last time sits on the table's edge";
   }
+
+  // The table's rows run along their plate's slanted sides: every corner of every row, and the
+  // longest value there is (a rival's top speed to three decimals), stands well inside them, on
+  // the result and on its MORE INFO popup alike.
+  opponent->TopSpeed = 105.054f;
+  player->TopSpeed = 152.66f;
+  Fill();
+  Ptr<SceneObject> popup = Resources::LoadTemplate("race/View-TemporaryRaceResultScreen")
+                               ->Instantiate(Ui().Canvas()->GameObject());
+  Ui().Canvas()->Rebuild();
+  for (SceneObject* times : {screenObject->Find("Times"), popup->Find("Panel/Times")}) {
+    ASSERT_TRUE(times);
+    SCOPED_TRACE(times == screenObject->Find("Times") ? "the result" : "MORE INFO");
+    const ui::Rect plate = times->GetComponent<UiRect>()->WorldRect();
+    const float slope = std::tan(times->GetComponent<UiPlate>()->lean * 3.14159265f / 180.0f);
+    // The plate's sides at a height: the top leans right about the plate's middle.
+    const float middle = (plate.y0 + plate.y1) / 2;
+    auto left = [&](float y) { return plate.x0 + slope * (middle - y); };
+    auto right = [&](float y) { return plate.x1 + slope * (middle - y); };
+    SceneObject* table = times->Find("Table");
+    ASSERT_TRUE(table);
+    for (int i = 0; i < table->ChildCount(); ++i) {
+      SceneObject* row = table->Child(i);
+      if (!row->ActiveSelf()) continue;
+      SCOPED_TRACE(row->Name());
+      const ui::Rect r = row->GetComponent<UiRect>()->WorldRect();
+      const float over = slope * r.Height() / 2;
+      EXPECT_GE(right(r.y1) - (r.x1 - over), kGap) << "the row's lower right runs off the plate";
+      EXPECT_GE(right(r.y0) - (r.x1 + over), kGap) << "the row's upper right runs off the plate";
+      EXPECT_GE((r.x0 - over) - left(r.y1), kGap) << "the row's lower left runs off the plate";
+      EXPECT_GE((r.x0 + over) - left(r.y0), kGap) << "the row's upper left runs off the plate";
+    }
+    auto* speed = times->Find("Table/TopSpeed/Opponent")->GetComponent<UiText>();
+    if (times == screenObject->Find("Times")) EXPECT_EQ(speed->Text(), "105.054 km/h");
+    speed->SetText("105.054 km/h");
+    Ui().Canvas()->Rebuild();
+    const ui::Rect box = speed->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float drawn = speed->Measure(10000).x;
+    EXPECT_LE(drawn, box.Width()) << "the rival's top speed is wider than its place";
+    EXPECT_GE(right(box.y1) - box.x1, kGap + 8) << "the rival's top speed runs to the edge";
+  }
+  DestroyImmediate(popup.get());
 }
 
 // However the marks are spread to keep their numbers apart, each one's tick stands on the bar
