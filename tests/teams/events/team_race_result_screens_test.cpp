@@ -112,6 +112,11 @@ TEST_F(TeamRaceResultTest, TheRaceResultShowsTheDaysPinsAndPointsAndHomeLeavesBy
   EXPECT_TRUE(result->stageBLockedRect->ActiveSelf());
   EXPECT_FALSE(result->stageBUnlockedRect->ActiveSelf());
   EXPECT_EQ(Text(result->earnedTeamPointsLabel), "3");
+  // The figure is this race's points, not the event's total that the day result and the
+  // tournament's card name "Team points": its caption says so.
+  auto* caption = result->GameObject()->Find("Points/Caption")->GetComponent<UiText>();
+  EXPECT_EQ(caption->Text(), Localize("labelTeamPointsEarned"));
+  EXPECT_NE(caption->Text(), Localize("labelTeamPoints"));
   EXPECT_FALSE(Text(result->teamEventStatusLabel).empty());
 
   const auto& pins = result->Pins();
