@@ -37,7 +37,8 @@
 #include "wire/Surface.h"
 
 REFLECT(RequirementCarParameter, Component, FIELD(_validColor), FIELD(_invalidColor),
-        FIELD(_header), OPTIONAL(_value), OPTIONAL(_classParent), FIELD(_classIconTemplate));
+        FIELD(_header), OPTIONAL(_mark), FIELD(_validMark), FIELD(_invalidMark), OPTIONAL(_value),
+        OPTIONAL(_classParent), FIELD(_classIconTemplate));
 REFLECT(AvailableWeeklyTournament, Component, FIELD(_availablePanel), FIELD(_opponentCarTexture),
         FIELD(_opponentTimeTitleLabel), FIELD(_opponentTimeLabel), FIELD(_yourBestTimeLabel),
         FIELD(_yourRankLabel));
@@ -93,6 +94,10 @@ void RequirementCarParameter::SetValue(const std::string& text, bool valid) {
 
 void RequirementCarParameter::UpdateValidState(bool valid) {
   _header->SetColor(valid ? _validColor : _invalidColor);
+  if (UiPicture* mark = _mark.get()) {
+    mark->SetPicture(valid ? _validMark : _invalidMark);
+    mark->SetColor(valid ? _validColor : _invalidColor);
+  }
 }
 
 void RequirementCarParameter::ClearClasses() {

@@ -35,6 +35,10 @@ class RequirementCarParameter : public Component {
  public:
   UiColor _validColor{0x00FF00FF}, _invalidColor{0xFF0000FF};
   Ref<UiText> _header;
+  // The sign beside the caption, so that a passed or failed line reads without its colour: a
+  // tick or a cross, in the caption's colour; optional.
+  Ref<UiPicture> _mark;
+  std::string _validMark = "check-circle", _invalidMark = "close-circle";
   Ref<UiText> _value;             // brand, model or rating text; optional for the class line
   Ref<SceneObject> _classParent;  // where the class badges go; optional
   std::string _classIconTemplate = "ui/kit/class_badge";

@@ -18,6 +18,7 @@
 #include "engine/text/text_layout.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
@@ -127,6 +128,39 @@ TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithThei
   // Back by the close button returns to the lobby.
   Click(screen->_closeButton->GameObject());
   EXPECT_TRUE(UntilBackInLobby());
+}
+
+// The requirements of an event the car may not enter say which ones it fails by a sign, not by
+// the caption's colour alone: a cross on each failed line, a tick on each passed one.
+TEST_F(EventWeeklyTournamentTest, EachRequirementLineSignsWhetherTheCarPassesIt) {
+  ASSERT_TRUE(OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD));
+  auto* screen = UntilShown<EventWeeklyTournamentScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] { return !screen->loadingGO->ActiveSelf(); }));
+  auto* model = dynamic_cast<GameShortTermEventModel*>(screen->EventModel.get());
+  ASSERT_NE(model, nullptr);
+  ASSERT_TRUE(model->EventRestrictions);
+  EventRestrictions& restrictions = *model->EventRestrictions;
+  restrictions.CarBrandPassed = false;
+  restrictions.CarModelPassed = false;
+  restrictions.CarClassPassed = true;
+  restrictions.CarCPRPassed = true;
+  model->IsRaceable = false;
+  screen->InitBriefing();
+  Frame({});
+  UnavailableWeeklyTournament& view = *screen->_unavailableState;
+  const std::pair<RequirementCarParameter*, bool> lines[] = {{view._brandParameter.get(), false},
+                                                             {view._modelParameter.get(), false},
+                                                             {view._classParameter.get(), true},
+                                                             {view._cprParameter.get(), true}};
+  for (const auto& [line, passed] : lines) {
+    ASSERT_NE(line, nullptr);
+    SCOPED_TRACE(line->_header->Text());
+    ASSERT_TRUE(line->_mark) << "the line has no sign";
+    EXPECT_TRUE(line->_mark->GameObject()->ActiveInHierarchy());
+    EXPECT_EQ(line->_mark->picture, passed ? line->_validMark : line->_invalidMark);
+    EXPECT_NE(line->_validMark, line->_invalidMark);
+  }
 }
 
 // A car the event does not admit hides RACE: the keys still reach every button the briefing
