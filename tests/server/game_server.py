@@ -3243,9 +3243,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 return r.make("GetShortProfileResponse", profile=r.make("ShortProfile", **fields),
                               team=team)
             name = next((t["name"] for t in st.board_times if t["user"] == req.userId), None)
+            country = 0
             if name is None and st.short_term is not None:
                 name = next((e[1] for e in self.short_term_board() if e[0] == req.userId), None)
-            country = 0
+                if name is not None:
+                    country = self.weekly_country(req.userId)
             if name is None and rumble_operations.rival_card(req.userId) is not None:
                 name, country = rumble_operations.rival_card(req.userId)
             if name is None:

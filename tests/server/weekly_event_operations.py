@@ -3,8 +3,8 @@
 "short_term on [RACERS]" runs the event on every car of every player: the car sync lists it,
 started, over a quarter mile, with its place prizes (PLACE_PRIZES) and the time its week ends,
 WEEK_SECONDS after it was switched on. Its board (SHORT_TERM_LEADERBOARD) ranks RACERS rivals
-(default 12) and the players who hold a time on it by time, fastest first, the place counted
-from 1; an answer names the entries from the offset asked for, the player's own entry and how
+(default 12, each racing for a country) and the players who hold a time on it by time, fastest
+first, the place counted from 1; an answer names the entries from the offset asked for, the player's own entry and how
 many stand on the board. A race of the event (RACE_PREPARE, RACE_START, RACE_END of
 `team_event_operations.py`), and of the running league event the same way, is against the
 recorded run of the racer just ahead of the player's best time on that event's board; its end
@@ -62,6 +62,8 @@ WEEK_SECONDS = 7 * 24 * 3600
 # The rivals' times: the fastest, and how much slower each next one is.
 RIVAL_FIRST_MILLIS = 12480
 RIVAL_STEP_MILLIS = 173
+# The rivals race for the first countries of the country list, in turn.
+RIVAL_COUNTRIES = 5
 # The place prizes: up to which place, its colour (0xBBGGRR) and the funds it pays.
 PLACE_PRIZES = [(1, 0x00B5F8, 5000), (3, 0xDEDEDE, 2500), (10, 0x447FD1, 1000)]
 
@@ -84,10 +86,18 @@ class WeeklyEventOperations:
         """The players' best times on the event's board, by user id."""
         return self.state.short_term.setdefault(WEEKLY_TIMES[event_id], {})
 
+    def weekly_country(self, user_id):
+        """The country a racer of the weekly boards races for: a player's own, and one of the
+        first countries in turn for the made-up rivals (ids -1, -2 ...)."""
+        if user_id < 0:
+            return 1 + (-1 - user_id) % RIVAL_COUNTRIES
+        return self.state.users.get(user_id, {}).get("account", {}).get("countryId", 0)
+
     def short_term_entry(self, place, entry):
         user_id, name, car_id, millis = entry
         return self.server_.records.make("LeaderboardEntry", rank=place, name=name, carId=car_id,
-                                         timeInMillis=millis, userId=user_id, countryId=0,
+                                         timeInMillis=millis, userId=user_id,
+                                         countryId=self.weekly_country(user_id),
                                          hiddenProfile=False)
 
     def short_term_refusals(self, car):

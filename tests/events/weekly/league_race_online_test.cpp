@@ -101,6 +101,8 @@ TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnT
   EXPECT_EQ(answer->ShortOpponentGames()->Games()->size(), 1u);
   ASSERT_TRUE(answer->OpponentLeaderboardEntry());
   EXPECT_EQ(answer->OpponentLeaderboardEntry()->Name(), "Weekly Racer 12");
+  // Each racer on the board races for a country, whose flag the board shows.
+  EXPECT_GT(answer->OpponentLeaderboardEntry()->CountryId(), 0);
 
   // The race against that rival, lost in 20 s: its end has the prepare asked again, which puts
   // the player on the board behind every rival.
