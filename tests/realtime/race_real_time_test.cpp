@@ -4,6 +4,7 @@
 #include "realtime/race_real_time.h"
 #include "core/settings/options.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
@@ -27,6 +28,7 @@
 
 #include "../race/race_scene_fixture.h"
 #include "car_scene/car_realtime_opponent.h"
+#include "car_scene/looks/car_geometry.h"
 #include "engine/runtime/runtime.h"
 #include "firstrun/informing_screen.h"
 #include "lobby/lobby_screen.h"
@@ -356,16 +358,31 @@ TEST_F(RaceRealTimeTest, TheRivalsEmojiIsDrawnAboveItsCar) {
                          [](uint32_t p) { return (p & 0xFF) != 0; });
   };
   EXPECT_GT(drawnPixels(), 500);
-  // It stands above the rival's car as the race camera sees it.
+  // It stands above the rival's car as the race camera sees it, also while the camera draws
+  // into the post-processing chain's smaller picture instead of the screen.
   Camera* camera = Camera::Main();
   ASSERT_NE(camera, nullptr);
-  auto* rival = dynamic_cast<Component*>(&race->RaceCarOpponent->Owner());
+  RenderTextureDescriptor d;
+  d.width = canvas->ScreenPixels().x * 3 / 4;
+  d.height = canvas->ScreenPixels().y * 3 / 4;
+  camera->targetTexture = New<RenderTexture>(d);
+  Frame();
+  canvas->Rebuild();
+  auto* rival = dynamic_cast<CarBase*>(&race->RaceCarOpponent->Owner());
   ASSERT_NE(rival, nullptr);
-  const glm::vec3 car = camera->WorldToScreenPoint(rival->GameObject()->Position());
+  ASSERT_TRUE(rival->Geometry);
+  const CarBounds& body = rival->Geometry->Bounds;
+  const glm::vec3 roof = camera->WorldToViewportPoint(
+      rival->Geometry->GameObject()->TransformPoint(body.centre + glm::vec3(0, body.extents.y, 0)));
   const ui::Rect at = picture->GameObject()->GetComponent<UiRect>()->WorldRect();
   const float scale = canvas->Scale();
-  EXPECT_NEAR(at.Center().x, car.x / scale, 120);
-  EXPECT_LT(at.Center().y, (canvas->ScreenPixels().y - car.y) / scale);
+  const glm::vec2 screen(canvas->ScreenPixels());
+  EXPECT_NEAR(at.Center().x, roof.x * screen.x / scale, 60);
+  EXPECT_LT(at.Center().y + at.Height() / 2, (1 - roof.y) * screen.y / scale)
+      << "not over the roof";
+  EXPECT_GT(at.Center().y + at.Height() / 2, (1 - roof.y) * screen.y / scale - 240)
+      << "far above the roof";
+  camera->targetTexture = nullptr;
   Step([&] { return !smile->SmileShown(); }, 60 * 5);
   EXPECT_EQ(drawnPixels(), 0);
 }

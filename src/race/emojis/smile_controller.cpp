@@ -43,20 +43,22 @@ void SmileController::AttachTo(CarGeometry* car) {
 
 void SmileController::LateUpdate() {
   // The picture is drawn on the emojis' canvas, standing on the point above the car as the
-  // race camera sees it; a car behind the camera shows none.
+  // race camera sees it; a car behind the camera shows none. The camera's own pixels are those
+  // of the picture it draws into, which the post-processing chain makes smaller than the
+  // screen, so the point is taken as a fraction of its view, which covers the whole screen.
   bool inView = false;
   SceneObject* car = car_.get();
   UiRect* rect = GetComponent<UiRect>();
   UiCanvas* canvas = rect ? rect->Canvas() : nullptr;
   Camera* camera = Camera::Main();
   if (car && canvas && camera && canvas->Scale() > 0) {
-    const glm::vec3 s = camera->WorldToScreenPoint(car->TransformPoint(origin_));
-    inView = s.z > 0;
+    const glm::vec3 v = camera->WorldToViewportPoint(car->TransformPoint(origin_));
+    inView = v.z > 0;
     if (inView) {
-      // Screen points count from the bottom left in pixels, the canvas from the top left.
+      // The view counts from the bottom left, the canvas from the top left.
       const float scale = canvas->Scale();
-      const glm::vec2 foot(s.x / scale,
-                           (static_cast<float>(canvas->ScreenPixels().y) - s.y) / scale);
+      const glm::vec2 screen(canvas->ScreenPixels());
+      const glm::vec2 foot(v.x * screen.x / scale, (1 - v.y) * screen.y / scale);
       const ui::Rect now = rect->WorldRect();
       const glm::vec2 centre(foot.x, foot.y - now.Height() / 2);
       rect->SetPos(rect->pos + (centre - now.Center()));
