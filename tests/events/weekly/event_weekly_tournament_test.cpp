@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -74,6 +75,21 @@ class EventWeeklyTournamentTest : public events::testing::EventLobbyTest {
     }
     return !drawn.empty();
   }
+  // The short-term briefing opened from its tile for a car the event does not admit, with its
+  // restrictions set by `restrict` before the briefing draws them; null when it did not open.
+  EventWeeklyTournamentScreen* OpenRestricted(
+      const std::function<void(EventRestrictions&)>& restrict = {}) {
+    if (!OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD)) return nullptr;
+    auto* screen = UntilShown<EventWeeklyTournamentScreen>();
+    if (!screen || !Until([&] { return !screen->loadingGO->ActiveSelf(); })) return nullptr;
+    auto* model = dynamic_cast<GameShortTermEventModel*>(screen->EventModel.get());
+    if (!model || !model->EventRestrictions) return nullptr;
+    if (restrict) restrict(*model->EventRestrictions);
+    model->IsRaceable = false;
+    screen->InitBriefing();
+    Frame({});
+    return screen;
+  }
 };
 
 // The countdown and the rival's time stand in capitals, and their units as the texts give
@@ -133,21 +149,13 @@ TEST_F(EventWeeklyTournamentTest, TheTileOpensTheStandingAndTheStandingsWithThei
 // The requirements of an event the car may not enter say which ones it fails by a sign, not by
 // the caption's colour alone: a cross on each failed line, a tick on each passed one.
 TEST_F(EventWeeklyTournamentTest, EachRequirementLineSignsWhetherTheCarPassesIt) {
-  ASSERT_TRUE(OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD));
-  auto* screen = UntilShown<EventWeeklyTournamentScreen>();
+  auto* screen = OpenRestricted([](EventRestrictions& restrictions) {
+    restrictions.CarBrandPassed = false;
+    restrictions.CarModelPassed = false;
+    restrictions.CarClassPassed = true;
+    restrictions.CarCPRPassed = true;
+  });
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(Until([&] { return !screen->loadingGO->ActiveSelf(); }));
-  auto* model = dynamic_cast<GameShortTermEventModel*>(screen->EventModel.get());
-  ASSERT_NE(model, nullptr);
-  ASSERT_TRUE(model->EventRestrictions);
-  EventRestrictions& restrictions = *model->EventRestrictions;
-  restrictions.CarBrandPassed = false;
-  restrictions.CarModelPassed = false;
-  restrictions.CarClassPassed = true;
-  restrictions.CarCPRPassed = true;
-  model->IsRaceable = false;
-  screen->InitBriefing();
-  Frame({});
   UnavailableWeeklyTournament& view = *screen->_unavailableState;
   const std::pair<RequirementCarParameter*, bool> lines[] = {{view._brandParameter.get(), false},
                                                              {view._modelParameter.get(), false},
@@ -166,16 +174,8 @@ TEST_F(EventWeeklyTournamentTest, EachRequirementLineSignsWhetherTheCarPassesIt)
 // A car the event does not admit hides RACE: the keys still reach every button the briefing
 // shows, also after they went up to the top bar, and come back from it.
 TEST_F(EventWeeklyTournamentTest, WithRaceHiddenTheKeysReachEveryButtonAndComeBackFromTheTopBar) {
-  ASSERT_TRUE(OpenTile(wire::EventType::SHORT_TERM_LEADERBOARD));
-  auto* screen = UntilShown<EventWeeklyTournamentScreen>();
+  auto* screen = OpenRestricted();
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(Until([&] { return !screen->loadingGO->ActiveSelf(); }));
-  auto* model = dynamic_cast<GameShortTermEventModel*>(screen->EventModel.get());
-  ASSERT_NE(model, nullptr);
-  ASSERT_TRUE(model->EventRestrictions);
-  model->IsRaceable = false;
-  screen->InitBriefing();
-  Frame({});
   ASSERT_FALSE(screen->buttonRace->GameObject()->ActiveInHierarchy());
   SceneObject* dealer = screen->_unavailableState->_carDealerButton->GameObject();
   SceneObject* board = screen->_leaderboardButton->GameObject();

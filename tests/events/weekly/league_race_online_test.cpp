@@ -78,16 +78,30 @@ bool Race(Device& device, const Ptr<GameEvent>& event, int32_t millis) {
   return device.Pump([&] { return ended || refused; }) && ended;
 }
 
-TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnTheBoard) {
+// A new player with their first car, and the weekly events of 12 rivals with the league event
+// beside them.
+struct LeagueWeek {
   TestServer server{{.records = true}};
   TempDir dir;
   Ptr<Object> owner = New<Object>();
   Device device{server, dir.path};
-  Register(device);
-  Ptr<PlayerCar> car = TakeFirstCar(device, owner);
-  ASSERT_TRUE(car);
-  server.Control("short_term on 12");
-  server.Control("short_term league");
+  Ptr<PlayerCar> car;
+
+  // Whether the player and the week are there.
+  bool Start() {
+    Register(device);
+    car = TakeFirstCar(device, owner);
+    return car && server.Control("short_term on 12")["ok"].get<bool>() &&
+           server.Control("short_term league")["ok"].get<bool>();
+  }
+};
+
+TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnTheBoard) {
+  LeagueWeek setup;
+  ASSERT_TRUE(setup.Start());
+  TestServer& server = setup.server;
+  Device& device = setup.device;
+  Ptr<PlayerCar> car = setup.car;
 
   Ptr<GameEvent> league;
   Prepared prepared = PrepareOnCar(device, car, wire::EventType::LEAGUE_LEADERBOARD, league);
@@ -136,17 +150,13 @@ TEST(LeagueRaceOnlineTest, ARunningLeagueEventIsRacedAndItsEndPlacesThePlayerOnT
 // prize of its range, and the league of the next week (up from the top three, down from below
 // the transfer threshold); the prize is paid once, however often the sync brings the standing.
 TEST(LeagueRaceOnlineTest, AFinishedLeagueBringsThePlayerTheirPlacePrizeAndNextLeague) {
-  TestServer server{{.records = true}};
-  TempDir dir;
-  Ptr<Object> owner = New<Object>();
-  Device device{server, dir.path};
-  Register(device);
-  Ptr<PlayerCar> car = TakeFirstCar(device, owner);
-  ASSERT_TRUE(car);
+  LeagueWeek setup;
+  ASSERT_TRUE(setup.Start());
+  TestServer& server = setup.server;
+  Device& device = setup.device;
+  Ptr<PlayerCar> car = setup.car;
   const std::string user = std::to_string(device.settings()->Profile()->Id());
-  for (const std::string command :
-       {"short_term on 12", "short_term league", "short_term league completed"})
-    ASSERT_TRUE(server.Control(command)["ok"].get<bool>()) << command;
+  ASSERT_TRUE(server.Control("short_term league completed")["ok"].get<bool>());
   const int fundsBefore = server.Control("player " + user)["funds"].get<int>();
   struct Case {
     int millis, rank;
