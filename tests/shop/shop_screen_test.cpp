@@ -13,6 +13,7 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "cars/garage/car_select_screen.h"
+#include "core/device/system_tools.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
@@ -33,6 +34,7 @@
 #include "rewards/crates/crate_views.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/video_offers_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
@@ -41,6 +43,7 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/not_enough/not_enough_popup.h"
@@ -79,6 +82,7 @@
 #include "wire/GoodShopTile.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/PrizeBox.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
@@ -87,6 +91,8 @@
 #include "wire/PurchaseProducts.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/UniqueGoodType.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
 #include "wire/codec.h"
@@ -1553,3 +1559,70 @@ TEST_F(ShopScreenTest, TheKeysRingOnTheStripsControlsIsNeverCutByItsEdges) {
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen(type); }));
   }
 }
+
+namespace {
+
+// Videos as on a phone, whose server answer comes when the test gives it: the advert has played
+// and the player has the input back while the reward's confirmation is still on its way.
+class LateAnsweredVideos : public VideoOffersManager {
+ public:
+  bool IsSupported() override { return true; }
+  bool Waiting() const { return static_cast<bool>(onSuccess_); }
+  void Answer(const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+    SuccessCallback success = onSuccess_;
+    Reset(true);
+    success.Fire(response);
+  }
+
+ protected:
+  void ActivateInternal() override { Reset(false); }
+};
+
+// A good bought by watching videos whose answer comes after the player has left the shop: the
+// popup still says what the videos paid, and the good's tab still keeps its video time.
+TEST_F(ShopScreenTest, AVideosRewardIsShownWhenItsAnswerComesAfterTheShopWasLeft) {
+  auto videos = New<LateAnsweredVideos>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(videos);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto purchaseVideo = New<wire::VideoOfferTypeConfig>();
+  purchaseVideo->SetActive(true);
+  settings->Config()->VideoOfferConfig()->TypeConfigs()->Set(wire::VideoOfferType::PURCHASE,
+                                                             purchaseVideo);
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  for (const auto& good : *goods->Goods())
+    if (good->Id() == "offline_cash_small") good->Price()->SetAdViewTimes(3);
+  shopManager->UpdateGoods(goods);
+  const std::string tab = shopManager->TryFindCategoryByGood("offline_cash_small")->Name();
+  ASSERT_EQ(ShopScrollNotifyUtility::GetLastTimeAdView(*settings, tab), 0);
+
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Buy(*shop, "offline_cash_small");
+  ASSERT_TRUE(videos->Waiting()) << "the good's only button is its video";
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }));
+  Frames(2);
+
+  auto paid = New<wire::Prize>();
+  paid->SetFunds(5000);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(paid);
+  auto answer = New<wire::VideoOfferOrderConfirmResponse>();
+  answer->SetAward(award);
+  videos->Answer(answer);
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  })) << "the videos' reward was not shown";
+  EXPECT_EQ(popup->headerText->Text(), Localize("fortuneWheelRewardHeader") + " ");
+  ASSERT_TRUE(popup->RewardsList());
+  EXPECT_EQ(popup->RewardsList()->Count(), 1);
+  EXPECT_GT(ShopScrollNotifyUtility::GetLastTimeAdView(*settings, tab), 0);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+}
+
+}  // namespace

@@ -362,26 +362,35 @@ void PurchaseGoodPriceView::PurchaseWithAd() {
     if (auto car = profile->PlayerCars->CurrentCar()) details.stockCarId = car->CarId();
   details.purchaseGood = purchaseGood_;
   const std::string goodId = purchaseGood_->Id();
+  // The answer may come after the view went (the player left the shop, or its strip was built
+  // again): what the video paid is still shown and the tab's view time still kept; only this
+  // view's own events need the view.
+  Ref<PurchaseGoodPriceView> view(this);
+  Ptr<UIManager> ui = uiManager.ptr();
+  Ptr<Settings> playerState = settings.ptr();
+  Ptr<ShopScrollManager> shop = shopScrollManager.ptr();
   videos.Activate(
       wire::VideoOfferType::PURCHASE,
-      {{this,
-        [this, goodId](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
-          Ptr<wire::PurchaseGood> fresh = shopScrollManager->TryFindGood(goodId);
+      {{Keep{shop},
+        [view, ui, playerState, shop,
+         goodId](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+          Ptr<wire::PurchaseGood> fresh = shop->TryFindGood(goodId);
           const bool startedOver = fresh && fresh->AdTimesViewed() == 0 && fresh->Price() &&
                                    fresh->Price()->AdViewTimes() > 0;
-          if (startedOver && uiManager && !uiManager->GetScreen<MultiRewardPopupScreen>() &&
-              response && response->Award()) {
-            if (auto* popup = uiManager->Open<MultiRewardPopupScreen>())
+          if (startedOver && ui && !ui->GetScreen<MultiRewardPopupScreen>() && response &&
+              response->Award()) {
+            if (auto* popup = ui->Open<MultiRewardPopupScreen>())
               popup->Init(
                   Localize("fortuneWheelRewardHeader") + " ", "",
                   PrizeExtention::ToRewardPrizes(response->Award()->CollectedPrize(), nullptr),
                   false);
           }
-          if (settings)
-            ShopScrollNotifyUtility::UpdateLastTimeAdViewByGood(*settings, *shopScrollManager,
-                                                                goodId);
-          PurchaseSuccess.Fire();
-          RebuildRequested.Fire();
+          if (playerState)
+            ShopScrollNotifyUtility::UpdateLastTimeAdViewByGood(*playerState, *shop, goodId);
+          if (PurchaseGoodPriceView* still = view.get()) {
+            still->PurchaseSuccess.Fire();
+            still->RebuildRequested.Fire();
+          }
         }}},
       details, {{this, [this] { PurchaseFailed.Fire(); }}});
 }
