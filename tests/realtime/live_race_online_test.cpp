@@ -309,8 +309,8 @@ TEST_F(LiveRaceOnlineTest, TheServerSaysWhyARaiseIsLocked) {
     ASSERT_TRUE(ask(wire::RealtimeBetRequestType::STATUS));
     EXPECT_EQ(status->BetRaiseStateCash(), c.raise);
   }
-  ASSERT_TRUE(server_->Control("funds " + player + " 1001")["ok"]);
-  ASSERT_TRUE(server_->Control("funds " + rival + " 1001")["ok"]);
+  ASSERT_TRUE(server_->Control("funds " + player + " 1000")["ok"]);
+  ASSERT_TRUE(server_->Control("funds " + rival + " 1000")["ok"]);
 
   // The player raises; the rival's raise is the second and the last.
   ASSERT_TRUE(ask(wire::RealtimeBetRequestType::RAISE_CASH));
@@ -318,7 +318,7 @@ TEST_F(LiveRaceOnlineTest, TheServerSaysWhyARaiseIsLocked) {
   ASSERT_EQ(status->State(), wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
   EXPECT_EQ(status->BetCall()->Cash(), 100);
   EXPECT_EQ(status->BetRaiseStateCash(), wire::RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY)
-      << "a player holding 1,001 would read that they cannot pay";
+      << "a new player holding 1,000 would read that they cannot pay";
   ASSERT_TRUE(ask(wire::RealtimeBetRequestType::CALL));
   EXPECT_EQ(status->State(), wire::RealtimeBetState::START_RACE);
 }

@@ -56,8 +56,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                that has withdrawn the wheel sends it (a new version of it, which
                                the game's next sync brings); on, the default: its prizes again
     bump SET                   raise the server's version of profile, cars, config, playercars
-                               (cars: one more car in the catalogue, which starts with the
-                               three cars a new player chooses from)
+                               (profile: a payout of one fund to every player; cars: one more
+                               car in the catalogue, which starts with the three cars a new
+                               player chooses from)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
     tutorials_played on|off    on: a player registered from now on has played every tutorial,
                                as the game's --tutorials-played makes its offline player (the
@@ -533,7 +534,8 @@ CAREER_OPPONENT_RUNS = {"golf_gti": (330, 105, 15003), "subaru_brz": (345, 115, 
 # The run of a car without one of its own: that of the first new player's car.
 CAREER_OPPONENT_DEFAULT_RUN = CAREER_OPPONENT_RUNS["golf_gti"]
 MAX_FRAME = 0x200000
-# The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
+# The shop's goods: id -> (premium price, funds given). A new player holds STARTING_FUNDS and
+# STARTING_PREMIUM.
 GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
 # An emoji pack for premium funds: in the catalogue as the unique emojis good (the profile's
 # emojis page offers it), though on no shop tab.
@@ -543,7 +545,7 @@ EMOJI_PACK_GOOD, EMOJI_PACK_PRICE, EMOJI_PACK_1 = "online_emoji_pack", 20, 0
 GOOD_NAMES = {"online_cash_pack": "online_cash_pack,shopGoodCashPack,Pocket of cash,Пачка денег",
               "online_cash_crate": "online_cash_crate,shopGoodCashCrate,Crate of cash,Ящик денег",
               EMOJI_PACK_GOOD: "online_emoji_pack,shopGoodEmojiPack,Emoji pack,Набор эмодзи"}
-STARTING_PREMIUM = 25
+STARTING_FUNDS, STARTING_PREMIUM = 1000, 25
 # The free crate: its funds, and the seconds before the next one.
 FREE_CRATE_FUNDS = 100
 FREE_CRATE_COOLDOWN = 86400
@@ -1352,9 +1354,10 @@ def career_stamp(stage_nr, race_nr):
 
 
 def funds_of(state, user):
-    """A player's funds and premium funds."""
+    """A player's funds and premium funds: what they started with, less what the server charged
+    them, plus what it credited them."""
     wallet = user.get("wallet", {})
-    return (1000 + state.versions["profile"] - user.get("spent", 0) + wallet.get("funds", 0),
+    return (STARTING_FUNDS - user.get("spent", 0) + wallet.get("funds", 0),
             STARTING_PREMIUM + wallet.get("premium", 0))
 
 
@@ -3498,6 +3501,11 @@ class Control(socketserver.StreamRequestHandler):
                         st.amount_edits += 1
                 elif cmd == "bump":
                     st.versions[rest[0]] += 1
+                    if rest[0] == "profile":
+                        # A payout that the game has not heard of: one fund to every player.
+                        for user in st.users.values():
+                            wallet = user.setdefault("wallet", {})
+                            wallet["funds"] = wallet.get("funds", 0) + 1
                 elif cmd == "bind":
                     # "bind facebookId fb-9": another player already owns that id.
                     user_id = st.next_user

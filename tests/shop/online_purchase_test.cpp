@@ -78,6 +78,9 @@ TEST(OnlinePurchaseTest, APurchaseSendsItsOperationsAndTheAnswersWalletAndCounts
   ASSERT_NE(pack, nullptr) << "the lobby sync brings the catalogue";
   EXPECT_EQ(pack->PurchasedTimes(), 0);
   const int32_t funds = shop.Player().Funds(), premium = shop.Player().PremiumFunds();
+  // A new player holds what the server opens every player with, and nothing more.
+  EXPECT_EQ(funds, 1000);
+  EXPECT_EQ(premium, 25);
   const size_t before = shop.RequestCount();
 
   int succeeded = 0, failed = 0;
@@ -90,6 +93,7 @@ TEST(OnlinePurchaseTest, APurchaseSendsItsOperationsAndTheAnswersWalletAndCounts
   // The server took 10 premium funds and gave 500 funds; the client holds its answer.
   EXPECT_EQ(shop.Player().PremiumFunds(), premium - 10);
   EXPECT_EQ(shop.Player().Funds(), funds + 500);
+  EXPECT_EQ(shop.server.Control("player " + std::to_string(shop.Player().Id()))["funds"], 1500);
   ASSERT_NE(shop.Good("online_cash_pack"), nullptr);
   EXPECT_EQ(shop.Good("online_cash_pack")->PurchasedTimes(), 1);
 }
