@@ -168,6 +168,37 @@ TEST_F(EmojiPackTest, AGoldPriceReadsOnItsOfferButton) {
   }
 }
 
+// On the purchase screen the price stands on the lime go button, where the look writes ink: its
+// gold mark and figure would not read there.
+TEST_F(EmojiPackTest, AGoldPriceOnThePurchaseScreensGoButtonIsInk) {
+  EmojiPackProductTile* tile = BuildTile(PackGood(false));
+  ASSERT_TRUE(tile);
+  Frames(2);
+  Click(tile->openOfferButtons.get());
+  PurchasingEmojiPackScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<PurchasingEmojiPackScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  tile->GameObject()->SetActive(false);  // the strip's stand-in lies over the screens
+  Frames(10);
+  UiText* price = screen->inAppPriceInfoView->priceText.get();
+  ASSERT_TRUE(price);
+  EXPECT_NE(price->Text().find("150"), std::string::npos);
+  const ui::Image image = Render();
+  const ui::Rect button = screen->purchaseButton->GetComponent<UiRect>()->WorldRect();
+  const float scale = Ui().Canvas()->Scale();
+  int gold = 0;
+  for (int y = static_cast<int>(button.y0 * scale); y < static_cast<int>(button.y1 * scale); ++y)
+    for (int x = static_cast<int>(button.x0 * scale); x < static_cast<int>(button.x1 * scale);
+         ++x) {
+      const uint32_t p = image.At(x, y);
+      const int r = p >> 24, g = (p >> 16) & 0xFF, b = (p >> 8) & 0xFF;
+      gold += r > 0xC0 && g > 0x90 && g < 0xD0 && b < 0x70;
+    }
+  EXPECT_LT(gold, 20) << "gold pixels on the go button";
+}
+
 TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
   EmojiPackProductTile* tile = BuildTile(PackGood(true));
   ASSERT_TRUE(tile);
