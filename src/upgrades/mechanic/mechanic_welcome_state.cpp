@@ -15,6 +15,8 @@
 #include "shop/funds/price_labels.h"
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
@@ -129,8 +131,9 @@ void MechanicScreenWelcomeState::UpdateWelcomeScreen(Callback<> onDone) {
   nextTimerUpd_ = 0;
   const char* state = cooldown ? "Cooldown" : "Main";
   if (Planimator* a = animator_.get(); a && a->GameObject()->ActiveInHierarchy()) {
-    a->Play(state, {{this, [this, cooldown, onDone] {
-                       RefreshButtons(!cooldown);
+    const bool backFromWork = static_cast<bool>(onDone);
+    a->Play(state, {{this, [this, cooldown, onDone, backFromWork] {
+                       RefreshButtons(!cooldown, backFromWork);
                        if (onDone) onDone.Fire();
                      }}});
   }
@@ -138,7 +141,7 @@ void MechanicScreenWelcomeState::UpdateWelcomeScreen(Callback<> onDone) {
     profile->CrossSessionData->SetMechanicScheduleIconNotification(cooldown);
 }
 
-void MechanicScreenWelcomeState::RefreshButtons(bool available) {
+void MechanicScreenWelcomeState::RefreshButtons(bool available, bool backFromWork) {
   createNewBtn->SetInteractable(available);
   manageBtn->SetInteractable(available && ManageAvailable());
   tradeCarBtn->SetInteractable(available && TradeCarAvailable());
@@ -148,6 +151,20 @@ void MechanicScreenWelcomeState::RefreshButtons(bool available) {
   manageBtn->SetExplainsWhenDisabled(available);
   tradeCarBtn->SetExplainsWhenDisabled(available);
   RefreshVideoButton(available);
+  if (backFromWork && !available) {
+    // The work just claimed put the mechanic to rest. The pad is handed END REST as ever, but
+    // the keys that pressed the claim are not: below the confirmation's threshold ending the
+    // rest pays at once, so a Return pressed twice would spend unasked. Their ring goes with
+    // the work's page, and the next arrow or Return shows it before anything is pressed.
+    if (ScreenController* screen = uiManager->ActiveScreen())
+      screen->UpdateGamepadSelected(cooldownBtn.get());
+    CanvasInputModule* input = uiManager->InputModule();
+    SceneObject* selected = input ? input->Selected() : nullptr;
+    SceneObject* o = selected;
+    while (o && o != GameObject()) o = o->Parent();
+    if (selected && !o) input->SetSelected(nullptr);
+    return;
+  }
   // Keys and the pad start on the first work the player can take, else on ending the rest.
   MechanicScreenControlPanel::SelectFirst(
       uiManager.ptr().get(),

@@ -76,7 +76,9 @@ class MechanicScreenWelcomeState : public Component {
   void OnDestroy() override;
 
  private:
-  void RefreshButtons(bool mechanicAvailable);
+  // `backFromWork`: the refresh that follows a work's page, which the mechanic screen asks for
+  // with a callback.
+  void RefreshButtons(bool mechanicAvailable, bool backFromWork);
   // Shows the video button while the mechanic rests and a video may be watched now.
   void RefreshVideoButton(bool mechanicAvailable);
   void OnResume();

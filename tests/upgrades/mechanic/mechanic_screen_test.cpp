@@ -369,12 +369,21 @@ TEST_F(MechanicScreenTest, KeysAloneMakeABlueprintFromAWildCardAndBackLeaves) {
   EXPECT_EQ(Blueprints(), 1);
   ASSERT_NE(Selected(), nullptr);
   EXPECT_EQ(Selected()->Name(), "Button-Claim");
+  Player()->SetPremiumFunds(205);
   Enter(screen);
   ASSERT_TRUE(Until([&] { return !screen->CreateBlueprint() && !screen->Busy(); }));
   // He rests now: the button that ends the rest says so beside its price in gold.
   SceneObject* reset = screen->GameObject()->FindDeep("Button-Reset");
   ASSERT_TRUE(Until([&] { return reset && reset->ActiveInHierarchy(); }));
   Frames(70);
+  // The claim leaves the keys on nothing that pays: a Return pressed twice by habit shows the
+  // ring and ends no rest, and only a Return on the ring it showed would.
+  EXPECT_NE(Selected(), reset);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(60);
+  EXPECT_TRUE(DependencyInjector::Resolve<MechanicManager>()->InCooldown());
+  EXPECT_EQ(Player()->PremiumFunds(), 205);
+  EXPECT_NE(Selected(), nullptr) << "the Return showed no ring";
   EXPECT_EQ(reset->Find("Label")->GetComponent<UiText>()->Text(),
             Localization::Get("buttonCrewMechanicEndRest"));
   ASSERT_TRUE(reset->Find("Price"));
