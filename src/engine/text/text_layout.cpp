@@ -53,6 +53,11 @@ bool IsDigit(char32_t c) {
   return c >= '0' && c <= '9';
 }
 
+// A letter or digit that a word goes on through.
+bool IsWordLetter(char32_t c) {
+  return IsDigit(c) || HasCase(c);
+}
+
 // The length of the unit text that starts at `at` and ends before a letter, or 0.
 size_t UnitAt(const std::u32string& chars, size_t at) {
   for (const std::u32string& unit : Units().units) {
@@ -305,6 +310,10 @@ void TextLayout::Shape(const TextStyle& style) {
       if (const size_t unit = UnitAt(chars, i)) keep_until = i + unit;
     }
     if (i < keep_until) continue;
+    // The count mark that begins a word before its number ("x2", "x0/3") is no letter either.
+    if (c == 'x' && i + 1 < chars.size() && IsDigit(chars[i + 1]) &&
+        (i == 0 || !IsWordLetter(chars[i - 1])))
+      continue;
     if (styled_.picture_of[i] == StyledText::kNoPicture) c = ToUpper(c);
   }
   uint32_t begin = 0;

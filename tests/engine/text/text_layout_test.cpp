@@ -216,9 +216,9 @@ TEST_F(TextLayoutTest, PicturesLeanAndCase) {
     EXPECT_EQ(upper.glyphs[i].uv0, mesh_.glyphs[i].uv0);
 }
 
-// A capitalising type writes a unit after its number as the language gives it, and every
-// other letter in capitals.
-TEST_F(TextLayoutTest, CapitalsLeaveTheUnitsAfterNumbersAsWritten) {
+// A capitalising type writes a unit after its number as the language gives it, and the count
+// mark before a number ("x2") as it is written, and every other letter in capitals.
+TEST_F(TextLayoutTest, CapitalsLeaveUnitsAfterNumbersAndCountMarksAsWritten) {
   SetUnitTexts({"s", "h", "m", "d", "km/h", "N·m"});
   struct Case {
     const char* source;
@@ -237,6 +237,12 @@ TEST_F(TextLayoutTest, CapitalsLeaveTheUnitsAfterNumbersAsWritten) {
       {"1  s", "1  S"},  // two blanks part a number from its unit
       {"h1 s", "H1 s"},
       {"race", "RACE"},
+      {"x0", "x0"},
+      {"kit x2", "KIT x2"},
+      {"x12/40", "x12/40"},
+      {"[e60000]x3[-]", "x3"},
+      {"max2 box", "MAX2 BOX"},  // an x within a word is a letter
+      {"x ray", "X RAY"},
   };
   TextStyle upper = Style("display", 38);
   upper.upper = true;
