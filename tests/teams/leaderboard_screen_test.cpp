@@ -13,6 +13,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
 #include "events/clan/event_club_info_popup_screen.h"
 #include "lobby/top_panel.h"
 #include "net/client_server_exception.h"
@@ -164,6 +165,14 @@ TEST_F(LeaderboardScreenTest, AFailedAnEmptyAndAPlayerlessBoardEachShowWhatTheyA
     Frames(2);
     EXPECT_EQ(board->EntryCount(), c.entries);
     EXPECT_EQ(board->emptyLabel->ActiveSelf(), c.emptySentence);
+    if (c.emptySentence) {
+      // A sentence, set as written: not in a capitalising type.
+      const UiText* sentence = board->emptyLabel->GetComponent<UiText>();
+      ASSERT_NE(sentence, nullptr);
+      const UiTypeStyle* type = resources_->Theme().Type(sentence->type);
+      ASSERT_NE(type, nullptr);
+      EXPECT_FALSE(type->upper && sentence->upper) << "in capitals: " << sentence->type;
+    }
     EXPECT_FALSE(board->playerEntryGO->ActiveSelf()) << "the last board's own row stayed";
     // Back to a board with the player before the next case; a press this soon after the last
     // release would be taken for a bounce.
