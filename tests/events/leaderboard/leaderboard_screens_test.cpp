@@ -478,6 +478,25 @@ TEST_F(LeaderboardScreensTest, TheOfflineWeeklyBoardsRacersShowTheirCountrysFlag
   EXPECT_GT(flags.size(), 5u);
 }
 
+// Each row's car name ends before its time and gap begin, so a long name never runs into the
+// gap to the leader.
+TEST_F(LeaderboardScreensTest, EachRowsCarNameEndsBeforeItsTimeBegins) {
+  auto* board = OpenWeeklyBoard();
+  ASSERT_TRUE(board);
+  ASSERT_FALSE(board->Loading());
+  ASSERT_GE(board->ElementsCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* row = board->Elements()[i]->GameObject();
+    SceneObject* car = row->Find("Car");
+    SceneObject* time = row->Find("Time");
+    ASSERT_TRUE(car && time);
+    const ui::Rect c = car->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect t = time->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(c.x1, t.x0) << "place " << i + 1 << ": the car name runs " << c.x1 - t.x0
+                          << " into the time";
+  }
+}
+
 // The prizes' strip shows the chosen range's card alone: the next range's card does not peek in
 // at the strip's edge, at the first range nor after another is chosen.
 TEST_F(LeaderboardScreensTest, ThePrizesStripShowsTheChosenRangesCardAlone) {
