@@ -243,6 +243,8 @@ TEST_F(MechanicOnlineTest, ACarTradedLeavesTheGarageForTheRewardTheScreenNamed) 
   }));
   const nlohmann::json before = Player();
   ASSERT_EQ(before["cars"].get<int>(), 2);
+  const int32_t points = Saves()->Profile()->Thrift()->AchievementPoints();
+  ASSERT_GT(points, 0) << "the first cars' makers count";
   Press(trade->UITest().CarListRoot->Find("Element-CarTile-" + std::to_string(traded->Id())));
   ASSERT_TRUE(Await([&] { return trade->ShownFunds() > 0; })) << "the server names the reward";
   EXPECT_EQ(trade->ShownFunds(), 250);
@@ -264,6 +266,9 @@ TEST_F(MechanicOnlineTest, ACarTradedLeavesTheGarageForTheRewardTheScreenNamed) 
   })) << "the garage and the wallet follow the server: car "
       << (Saves()->Profile()->PlayerCars->GetCarById(traded->Id()) != nullptr) << ", funds "
       << Saves()->Profile()->Funds() << " against " << after["funds"].get<int>();
+  // An achievement once earned stays: the traded car's maker was owned.
+  ASSERT_TRUE(SyncNow());
+  EXPECT_EQ(Saves()->Profile()->Thrift()->AchievementPoints(), points);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ The achievements on offer are those the game has texts for:
 - CAR_IN_GARAGE_3 and CAR_IN_GARAGE_5, whose progress is the number of cars in the garage;
 - TEAM_FIRST_JOIN, completed by founding or joining a first team.
 
+Progress never falls: an achievement earned stays earned when the car that earned it is sold or
+traded, as does the most progress made on one.
+
 The control command "achievement USER TYPE [VALUE] PROGRESS" sets one achievement's progress
 for the player as their races elsewhere would have (TYPE a name of the AchievementType
 enumeration, VALUE its parameter), above what the garage and the team give it.
@@ -83,6 +86,11 @@ def progress_of(user, brands):
         name, _, param = key.partition(":")
         slot = (name, int(param) if param else None)
         progress[slot] = max(progress.get(slot, 0), value)
+    best = user.setdefault("achievement_best", {})
+    for slot, p in progress.items():
+        key = slot[0] if slot[1] is None else "%s:%d" % slot
+        best[key] = max(best.get(key, 0), p)
+        progress[slot] = best[key]
     return {slot: min(p, MAX_PROGRESS.get(slot[0], 1)) for slot, p in progress.items()}
 
 
