@@ -418,6 +418,18 @@ void CarSelectListManager::RefreshCarName() {
   }
 }
 
+void CarSelectListManager::RefreshCar(const Ptr<PlayerCar>& car) {
+  if (!car) return;
+  for (CarSelectTile* tile : TilesInUse()) {
+    Ptr<CarSelectTile::TileContent> content = tile->Content();
+    if (content && content->PlayerCar == car) {
+      tile->Init(content);
+    } else if (content && content->PlayerCar) {
+      tile->UpdateCurrentCarMark();
+    }
+  }
+}
+
 SceneObject* CarSelectListManager::GetCarByClass(wire::CarClassLevel carClass) {
   for (CarSelectTile* tile : TilesInUse()) {
     const auto& car = tile->Content() ? tile->Content()->PlayerCar : nullptr;

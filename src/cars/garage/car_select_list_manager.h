@@ -113,6 +113,10 @@ class CarSelectListManager : public Component {
                         const std::vector<int32_t>& stockModelsAllowed,
                         Callback<> onCurrentCarSelected);
   void RefreshCarName();
+  // Every tile in use that shows `car` fills itself again, so that its marks and its action
+  // follow what became of the car (a repaired engine, made current); the others mark the
+  // current car anew.
+  void RefreshCar(const Ptr<PlayerCar>& car);
   // For the tutorial: the first tile in view whose car has the class level, or its button.
   SceneObject* GetCarByClass(wire::CarClassLevel carClass);
   SceneObject* GetCarSelectorByClass(wire::CarClassLevel carClass);

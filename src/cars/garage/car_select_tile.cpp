@@ -3,6 +3,7 @@
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_info_view.h"
+#include "cars/garage/car_select_list_manager.h"
 #include "core/device/system_tools.h"
 #include "core/input/gamepad_input.h"
 #include "engine/input/input.h"
@@ -345,14 +346,19 @@ void CarSelectTile::OnRepairEngine() {
   // A pooled tile may show another car by the time the answer comes: the pressed car counts.
   // The tile itself may have gone with its screen under the choice, so the answer is held by
   // what it needs, not by the tile.
+  // A repaired car's tiles then offer what a sound car's do, not the repair again.
   Ref<ScreenController> pressedOn = uiManager->ActiveScreen();
   Ptr<TileContent> content = content_;
   Ptr<Settings> store = settings.get();
+  Ref<CarSelectListManager> list = GameObject()->GetComponentInParent<CarSelectListManager>();
   RepairChoiceScreen::Open(*uiManager,
                            {{Keep{content},
-                             [content, store] {
-                               if (!content->PlayerCar->EngineBlown())
+                             [content, store, list] {
+                               if (!content->PlayerCar->EngineBlown()) {
                                  MakeCurrent(store.get(), content->PlayerCar);
+                                 if (CarSelectListManager* tiles = list.get())
+                                   tiles->RefreshCar(content->PlayerCar);
+                               }
                                if (content->OnSelected) content->OnSelected.Fire();
                              }}},
                            {{Keep{content},

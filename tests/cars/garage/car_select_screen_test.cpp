@@ -434,6 +434,39 @@ TEST_F(CarSelectScreenTest, ARepairMakesThePressedCarCurrentEvenWhenItsTileShows
   EXPECT_EQ(Cars().CurrentCar()->Id(), 48);
 }
 
+// Once repaired, the car's tile no longer offers the repair: pressing it again opens no second
+// repair choice for a sound engine.
+TEST_F(CarSelectScreenTest, ARepairedCarsTileOffersNoSecondRepair) {
+  Cars().GetCarById(48)->SetEngineBlown(true);
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  auto label = [&] { return tile->Find("Selector/Button/Text")->GetComponent<UiText>()->Text(); };
+  ASSERT_EQ(label(), Localize("labelEngineRepair"));
+  Click(tile);
+  Frames(30);
+  Click(tile->Find("Selector"));
+  auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+  ASSERT_TRUE(repair);
+  Until([&] { return repair->Shown(); });
+  Click(repair->GameObject()->Find("LowMenu/Button"));
+  Cars().GetCarById(48)->SetEngineBlown(false);
+  client_->Answer(New<wire::EngineRepairResponse>());
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  Frames(30);
+  ASSERT_EQ(Ui().GetScreen<CarSelectScreen>(), screen);
+  EXPECT_NE(label(), Localize("labelEngineRepair")) << "the repaired car still offers a repair";
+  // It is the current car now, and the car that was is marked so no more.
+  EXPECT_TRUE(tile->Find("canvasGroup/Status-Layer/Current")->ActiveSelf());
+  SceneObject* before = Tile(screen, "Korvane", 47);
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->Find("canvasGroup/Status-Layer/Current")->ActiveSelf());
+  Click(tile->Find("Selector"));
+  Frames(10);
+  EXPECT_FALSE(Ui().GetScreen<RepairChoiceScreen>()) << "a sound engine is offered a repair";
+  EXPECT_EQ(client_->Count(wire::Operation::ENGINE_REPAIR), 1u);
+}
+
 // The repair's answer may come after the car select screen went under the choice: the repaired
 // car still becomes the current car.
 TEST_F(CarSelectScreenTest, ARepairedCarBecomesCurrentThoughTheCarSelectWentUnderTheChoice) {
