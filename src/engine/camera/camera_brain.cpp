@@ -40,13 +40,14 @@ void CameraBrain::ManualUpdate() {
   VirtualCamera* best = Choose();
   VirtualCamera* previous = active_.get();
   if (best != previous) {
-    bool blend = previous && best && defaultBlend != CameraBlendStyle::Cut && defaultBlendTime > 0;
+    float time = best && best->blendIn >= 0 ? best->blendIn : defaultBlendTime;
+    bool blend = previous && best && defaultBlend != CameraBlendStyle::Cut && time > 0;
     from_ = blend ? Ref<VirtualCamera>(previous) : Ref<VirtualCamera>();
     fromPosition_ = position_;
     fromRotation_ = rotation_;
     fromFov_ = fov_;
     blendTime_ = 0;
-    blendDuration_ = blend ? defaultBlendTime : 0;
+    blendDuration_ = blend ? time : 0;
     active_ = Ref<VirtualCamera>(best);
     cameraActivated.Fire(best, previous);
   } else if (IsBlending()) {

@@ -14,7 +14,7 @@ REFLECT(CameraNoise, Component, FIELD(positionAmplitude), FIELD(rotationAmplitud
         FIELD(frequency), FIELD(amplitudeGain), FIELD(frequencyGain), FIELD(seed));
 REFLECT(VirtualCamera, Component, FIELD(priority), OPTIONAL(follow), OPTIONAL(lookAt),
         FIELD(followOffset), FIELD(lookAtOffset), FIELD(followDamping), FIELD(fieldOfView),
-        PROPERTY(Priority), METHOD(MoveToTopOfPrioritySubqueue));
+        FIELD(blendIn), PROPERTY(Priority), METHOD(MoveToTopOfPrioritySubqueue));
 
 namespace {
 

@@ -47,6 +47,9 @@ class VirtualCamera : public Component {
   glm::vec3 lookAtOffset{0};         // in the looked-at object's frame
   float followDamping = 0;           // seconds to close most of the gap; 0 keeps up at once
   float fieldOfView = 60;            // vertical, degrees
+  // Seconds the brain takes to blend to this camera from the one before; below 0 the brain's
+  // own blend, 0 a cut (for a camera whose way in would pass through what it films).
+  float blendIn = -1;
 
   int Priority() const { return priority; }
   void SetPriority(int value) { priority = value; }

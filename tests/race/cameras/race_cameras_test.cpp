@@ -1,9 +1,11 @@
 // The race's cameras in the night scene: the intro flies over before control, the trackside
 // cameras take over as the player's car drives through their volumes, and the nitro camera
 // takes over only once the start camera is left behind.
+#include <algorithm>
 #include <set>
 
 #include "../race_scene_fixture.h"
+#include "car_scene/racing_car.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "race/cameras/camera_rig_intro.h"
@@ -76,4 +78,41 @@ TEST_F(RaceCamerasTest, ClearingTheRaceForgetsAPhotoFinish) {
   race->Env()->ClearRaceScene();
   EXPECT_FALSE(race->Env()->IsPhotoFinish());
   EXPECT_FALSE(tracker->Force);
+}
+
+// The launch camera films the cars from the shoulder ahead of the line and hands the picture
+// over once the player's car has passed it: the picture never comes within 2 m of the car's
+// body while that camera is on, cutting in or blending away.
+TEST_F(RaceCamerasTest, TheLaunchCameraKeepsClearOfThePlayersCar) {
+  RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  DragCameraController* cameras = race->Env()->cameraController.get();
+  ASSERT_NE(cameras, nullptr);
+  CameraBrain* brain = cameras->cameraRigBrain.get();
+  ASSERT_NE(brain, nullptr);
+  SceneObject* launch = race->Env()->GameObject()->Find("Triggers/Launch/Camera");
+  ASSERT_TRUE(launch);
+  VirtualCamera* launchCamera = launch->GetComponent<VirtualCamera>();
+  ASSERT_TRUE(launchCamera);
+  float nearest = 1e9f;
+  bool filmed = false;
+  DriveByKeys(race, [&] {
+    bool live = brain->ActiveVirtualCamera() == launchCamera || brain->BlendFrom() == launchCamera;
+    RacingCar* car = race->Env()->PlayerCar.get();
+    auto* carObject = car ? dynamic_cast<SceneObject*>(&car->Owner()) : nullptr;
+    if (auto* c = car ? dynamic_cast<Component*>(&car->Owner()) : nullptr)
+      carObject = c->GameObject();
+    BoxCollider* box = carObject ? carObject->GetComponent<BoxCollider>() : nullptr;
+    if (live && box) {
+      filmed = true;
+      // The picture's distance to the car's box, in the car's own frame.
+      glm::vec3 local = carObject->InverseTransformPoint(brain->Position()) - box->center;
+      glm::vec3 d = glm::max(glm::abs(local) - box->size * 0.5f, glm::vec3(0));
+      nearest = std::min(nearest, glm::length(d));
+    }
+    return race->ResultShown();
+  });
+  EXPECT_TRUE(filmed);
+  EXPECT_GE(nearest, 2.0f) << "metres from the car's body to the launch camera's picture";
 }
