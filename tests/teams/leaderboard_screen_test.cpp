@@ -352,6 +352,21 @@ TEST_F(LeaderboardScreenTest, TheKeysWalkEveryRowAndTheListFollowsThem) {
   input->SetSelected(board->RowObjects().front().get());
   Frames(2);
   const ui::Rect view = board->listScroll->GameObject()->GetComponent<UiRect>()->WorldRect();
+  // The chosen row's ring, grown with the row, lies whole inside the list's cut.
+  auto expectRingWhole = [&](SceneObject* now, int place) {
+    const UiRect* rect = now->GetComponent<UiRect>();
+    const UiPlate* plate = now->GetComponent<UiPlate>();
+    ASSERT_TRUE(plate && plate->ring) << place;
+    const ui::Rect row = rect->WorldRect();
+    const ui::Rect& cut = rect->ClipRect();
+    const float reach = plate->ring_outset;
+    EXPECT_GE(row.x0 - reach, cut.x0) << place;
+    EXPECT_LE(row.x1 + reach, cut.x1) << place;
+    EXPECT_GE(row.y0 - reach, cut.y0) << place;
+    EXPECT_LE(row.y1 + reach, cut.y1) << place;
+  };
+  Ui().Canvas()->Rebuild();
+  expectRingWhole(input->Selected(), 1);
   for (int place = 2; place <= 30; ++place) {
     Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
     Frames(2);
@@ -362,6 +377,7 @@ TEST_F(LeaderboardScreenTest, TheKeysWalkEveryRowAndTheListFollowsThem) {
     const ui::Rect row = now->GetComponent<UiRect>()->WorldRect();
     EXPECT_GE(row.y0, view.y0 - 1) << place;
     EXPECT_LE(row.y1, view.y1 + 1) << place;
+    expectRingWhole(now, place);
   }
   // And back up to the top.
   for (int place = 29; place >= 1; --place) {

@@ -311,13 +311,19 @@ void VMLeaderboard::FollowKeys() {
   if (index == followed_) return;
   followed_ = index;
   const float view = viewRect->LocalRect().Height();
-  const float total = ROW_HEIGHT * static_cast<float>(entries_.size());
+  const float total = ListHeight();
   const float scrolled = -contentRect->Pos().y;
-  float top = ROW_HEIGHT * static_cast<float>(std::max(0, index - 1));
-  float bottom = ROW_HEIGHT * static_cast<float>(std::min<int>(index + 2, entries_.size()));
+  // The first and the last row take the pad with them, so that their ring shows whole.
+  auto edge = [&](int row) {
+    if (row <= 0) return 0.0f;
+    if (row >= static_cast<int>(entries_.size())) return total;
+    return LIST_PAD + ROW_HEIGHT * static_cast<float>(row);
+  };
+  float top = edge(index - 1);
+  float bottom = edge(index + 2);
   if (bottom - top > view) {
-    top = ROW_HEIGHT * static_cast<float>(index);
-    bottom = top + ROW_HEIGHT;
+    top = edge(index);
+    bottom = edge(index + 1);
   }
   float target = scrolled;
   if (top < scrolled) target = top;
@@ -332,6 +338,10 @@ void VMLeaderboard::FollowKeys() {
     input->SetSelected(rows_[slot].get());
 }
 
+float VMLeaderboard::ListHeight() const {
+  return entries_.empty() ? 0 : 2 * LIST_PAD + ROW_HEIGHT * static_cast<float>(entries_.size());
+}
+
 void VMLeaderboard::ShowRows(bool force) {
   SceneObject* content = listContent.get();
   SceneObject* view = listScroll ? listScroll->GameObject() : nullptr;
@@ -339,7 +349,7 @@ void VMLeaderboard::ShowRows(bool force) {
   UiRect* contentRect = content->GetComponent<UiRect>();
   UiRect* viewRect = view->GetComponent<UiRect>();
   if (!contentRect || !viewRect) return;
-  const float height = ROW_HEIGHT * static_cast<float>(entries_.size());
+  const float height = ListHeight();
   if (force || contentRect->Size().y != height)
     contentRect->SetSize({contentRect->Size().x, height});
   TeamViews::SetActive(emptyLabel.get(), loaded_ && entries_.empty());
@@ -351,7 +361,7 @@ void VMLeaderboard::ShowRows(bool force) {
     row->SetName("Row-" + std::to_string(rows_.size()));
     rows_.push_back(row);
   }
-  const float scrolled = std::max(0.0f, -contentRect->Pos().y);
+  const float scrolled = std::max(0.0f, -contentRect->Pos().y - LIST_PAD);
   const int first = std::max(0, static_cast<int>(scrolled / ROW_HEIGHT) - 1);
   if (!force && first == first_) return;
   first_ = first;
@@ -363,7 +373,7 @@ void VMLeaderboard::ShowRows(bool force) {
     row->SetActive(shown);
     if (!shown) continue;
     if (UiRect* rect = row->GetComponent<UiRect>())
-      rect->SetPos({0, ROW_HEIGHT * static_cast<float>(index)});
+      rect->SetPos({0, LIST_PAD + ROW_HEIGHT * static_cast<float>(index)});
     if (auto* element = row->GetComponent<VMLeaderboardElement>()) {
       const Ptr<wire::LeaderboardEntry>& entry = entries_[index];
       element->Init(entry, settings->Cars() ? settings->Cars()->Item(entry->CarId()) : nullptr);

@@ -92,6 +92,8 @@ class VMLeaderboard : public ToolkitScreenController {
 
  public:
   static constexpr float ROW_HEIGHT = 92;
+  // Room above the first row and below the last, where the chosen row's focus ring shows.
+  static constexpr float LIST_PAD = 14;
 
   Inject<::TeamsManager> teamsManager{this};
   Inject<::TickersManager> tickersManager{this};
@@ -146,6 +148,7 @@ class VMLeaderboard : public ToolkitScreenController {
   // Enabled while some team event board has teams; tells whether it is.
   bool UpdateStandingsButton(const Ptr<List<Ptr<wire::TeamEventLeaderboard>>>& boards);
   void ShowRows(bool force);
+  float ListHeight() const;  // the content's: the rows and the pad round them
   void FollowKeys();
   void OnLoadFailed();
   void MarkTabs();
