@@ -9,6 +9,8 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "lobby/lobby_screen.h"
 #include "player/config.h"
 #include "player/settings.h"
@@ -124,6 +126,58 @@ TEST_F(FreeGiftsKeysTest, DownFromTheCrossReachesTheNearestTileShown) {
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<FreeGiftScreen>(); }));
     Frames(20);
   }
+}
+
+// The keys' ring round the hub's gift button and its glow leave the middle of the button's "!"
+// mark as it reads without them. The button pulses, its gift hops and glints: the two pictures
+// are taken a whole number of all three rounds apart (1.2 s, 0.9 s and 1.8 s: 216 frames).
+TEST_F(FreeGiftsKeysTest, TheGiftButtonsMarkStaysReadableUnderTheKeysRing) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_TRUE(Until([&] { return lobby && lobby->Shown() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  SceneObject* hub = lobby->GameObject()->Find("Pages/Page-Home/Hub");
+  ASSERT_NE(hub, nullptr);
+  SceneObject* gift = hub->Find("Button-FreeGift");
+  SceneObject* mark = hub->Find("Button-FreeGift/Mark");
+  ASSERT_TRUE(gift && mark && mark->ActiveInHierarchy());
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(2);
+  auto drawn = [&] {
+    const ui::Image frame = Render();
+    const float scale = Ui().Canvas()->Scale();
+    // The mark's middle: its "!" on its fill, inside the corners its lean leaves clear.
+    const ui::Rect whole = mark->GetComponent<UiRect>()->WorldRect();
+    const float dx = whole.Width() / 4, dy = whole.Height() / 4;
+    const ui::Rect r{whole.x0 + dx, whole.y0 + dy, whole.x1 - dx, whole.y1 - dy};
+    std::vector<uint32_t> pixels;
+    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
+      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x)
+        pixels.push_back(x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.At(x, y)
+                                                                                 : 0);
+    return pixels;
+  };
+  const std::vector<uint32_t> bare = drawn();
+  // Left from the online events' button, whose own ring stood on the mark, is the gift button.
+  Ui().InputModule()->SetSelected(hub->Find("NavigationButtons/Button-4"));
+  Frames(2);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(212);
+  ASSERT_EQ(Ui().InputModule()->Selected(), gift);
+  const std::vector<uint32_t> ringed = drawn();
+  ASSERT_EQ(bare.size(), ringed.size());
+  ASSERT_FALSE(bare.empty());
+  int changed = 0;
+  for (size_t i = 0; i < bare.size(); ++i) {
+    for (int shift : {24, 16, 8}) {
+      const int a = static_cast<int>((bare[i] >> shift) & 0xFF);
+      const int b = static_cast<int>((ringed[i] >> shift) & 0xFF);
+      if (std::abs(a - b) > 24) {
+        ++changed;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(changed, 0) << "of " << bare.size() << " pixels of the mark";
 }
 
 }  // namespace
