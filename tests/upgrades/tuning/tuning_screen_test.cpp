@@ -189,6 +189,24 @@ TEST_F(TuningScreenTest, TheBasicLevelGivesTheFinalDriveAlone) {
   ASSERT_NE(s->SlidersPanel()->FinalDriveSlider(), nullptr);
 }
 
+// Opened by the mouse, the first Down of a player turning to the keys lands on the top value's
+// row, the final drive where it is the only one, and not on the footer below it; opened by the
+// keys, the ring stands on that row at once.
+TEST_F(TuningScreenTest, TheFirstDownOnTheOpenedScreenLandsOnTheTopValue) {
+  TuningScreen* s = OpenTuning({U::GEARBOX_TUNING});
+  ASSERT_NE(s, nullptr);
+  SceneObject* row = Slider(s, "Element-Slider-FinalDrive");
+  ASSERT_NE(row, nullptr);
+  Frames(30);
+  CanvasInputModule* input = Ui().InputModule();
+  EXPECT_EQ(input->Selected(), nullptr) << "a ring before any key";
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  SceneObject* framed = input->Selected();
+  ASSERT_NE(framed, nullptr) << "the first Down framed nothing";
+  EXPECT_TRUE(framed == row || framed->Parent() == row) << "Down went to " << framed->Path();
+}
+
 TEST_F(TuningScreenTest, ASliderDraggedPastItsEndStopsThereAndTheGraphsFollow) {
   TuningScreen* s = OpenTuning();
   ASSERT_NE(s, nullptr);

@@ -6,6 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
@@ -155,6 +156,7 @@ void TuningScreen::LoadMain(SceneObject* pageToDestroy, Callback<> whenFinished)
                                                                     ? panel->OverRevSlider()
                                                                     : panel->FinalDriveSlider();
                                      Focus(top ? top->Slider() : nullptr);
+                                     StartFromAboveTheList();
                                      UpdateGamepadSelected(panel->saveButton.get());
                                    }
                                  }}});
@@ -289,6 +291,17 @@ void TuningScreen::Focus(UiSelectable* first) {
   // start from the page's first control instead.
   TuningScreenSkeleton::KeysStartAt(*this, first);
   UpdateGamepadSelected(first);
+}
+
+void TuningScreen::StartFromAboveTheList() {
+  // The first arrow without a ring moves on from the screen's choice. For a player who came by
+  // the mouse that choice is the control above the list, the top bar's back arrow, so that the
+  // first Down lands on the top value rather than past it on the footer.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  if (!input || input->KeysInUse()) return;
+  SceneObject* bar = uiManager->Root() ? uiManager->Root()->Find("Canvas/TopPanel") : nullptr;
+  SceneObject* back = bar && bar->ActiveInHierarchy() ? bar->Find("Button-Back") : nullptr;
+  if (back && back->ActiveInHierarchy()) SelectedItem = back;
 }
 
 void TuningScreen::Close() {

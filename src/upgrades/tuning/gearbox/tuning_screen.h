@@ -74,6 +74,8 @@ class TuningScreen : public ScreenController {
   void Close();
   // The control a page's keys and pad start from.
   void Focus(UiSelectable* first);
+  // Makes the control above the sliders' list the screen's choice while the mouse is in use.
+  void StartFromAboveTheList();
 
   Ref<TuningScreenSkeleton> skeleton_;
   bool loadMain_ = false;
