@@ -127,6 +127,23 @@ class CarSelectScreenTest : public ui::testing::UiScreensTest {
     return p && p->ChildCount() > 0 ? p->Child(0) : nullptr;
   }
   PlayerCars& Cars() { return *settings_->Profile()->PlayerCars; }
+  // Chooses the tile and presses its repair button: the repair choice, once shown.
+  RepairChoiceScreen* PressRepair(SceneObject* tile) {
+    Click(tile);
+    Frames(30);
+    Click(tile->Find("Selector"));
+    auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+    if (repair) Until([&] { return repair->Shown(); });
+    return repair;
+  }
+  // Pays for the repair, which the server answers with player car `id` mended.
+  void RepairEngine(RepairChoiceScreen* repair, int64_t id) {
+    Click(repair->GameObject()->Find("LowMenu/Button"));
+    EXPECT_EQ(client_->Count(wire::Operation::ENGINE_REPAIR), 1u);
+    Cars().GetCarById(id)->SetEngineBlown(false);
+    client_->Answer(New<wire::EngineRepairResponse>());
+    EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  }
 
   Ptr<shop_testing::RecordingClient> client_;
   Ptr<Settings> settings_;
@@ -415,21 +432,13 @@ TEST_F(CarSelectScreenTest, ARepairMakesThePressedCarCurrentEvenWhenItsTileShows
   CarSelectScreen* screen = Open();
   SceneObject* tile = Tile(screen, "Korvane", 48);
   ASSERT_TRUE(tile);
-  Click(tile);
-  Frames(30);
-  Click(tile->Find("Selector"));
-  auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+  RepairChoiceScreen* repair = PressRepair(tile);
   ASSERT_TRUE(repair);
-  Until([&] { return repair->Shown(); });
   // The list is refilled while the choice is up: the pooled tile now holds the other brand's car.
   auto other = New<CarSelectTile::TileContent>();
   other->PlayerCar = Cars().GetCarById(49);
   tile->GetComponent<CarSelectTile>()->Init(other);
-  Click(repair->GameObject()->Find("LowMenu/Button"));
-  ASSERT_EQ(client_->Count(wire::Operation::ENGINE_REPAIR), 1u);
-  Cars().GetCarById(48)->SetEngineBlown(false);
-  client_->Answer(New<wire::EngineRepairResponse>());
-  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  RepairEngine(repair, 48);
   Frames(10);
   EXPECT_EQ(Cars().CurrentCar()->Id(), 48);
 }
@@ -443,16 +452,9 @@ TEST_F(CarSelectScreenTest, ARepairedCarsTileOffersNoSecondRepair) {
   ASSERT_TRUE(tile);
   auto label = [&] { return tile->Find("Selector/Button/Text")->GetComponent<UiText>()->Text(); };
   ASSERT_EQ(label(), Localize("labelEngineRepair"));
-  Click(tile);
-  Frames(30);
-  Click(tile->Find("Selector"));
-  auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+  RepairChoiceScreen* repair = PressRepair(tile);
   ASSERT_TRUE(repair);
-  Until([&] { return repair->Shown(); });
-  Click(repair->GameObject()->Find("LowMenu/Button"));
-  Cars().GetCarById(48)->SetEngineBlown(false);
-  client_->Answer(New<wire::EngineRepairResponse>());
-  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  RepairEngine(repair, 48);
   Frames(30);
   ASSERT_EQ(Ui().GetScreen<CarSelectScreen>(), screen);
   EXPECT_NE(label(), Localize("labelEngineRepair")) << "the repaired car still offers a repair";
@@ -475,20 +477,12 @@ TEST_F(CarSelectScreenTest, ARepairedCarBecomesCurrentThoughTheCarSelectWentUnde
   CarSelectScreen* screen = Open();
   SceneObject* tile = Tile(screen, "Korvane", 48);
   ASSERT_TRUE(tile);
-  Click(tile);
-  Frames(30);
-  Click(tile->Find("Selector"));
-  auto* repair = Ui().GetScreen<RepairChoiceScreen>();
+  RepairChoiceScreen* repair = PressRepair(tile);
   ASSERT_TRUE(repair);
-  Until([&] { return repair->Shown(); });
   screen->CloseScreen();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<CarSelectScreen>(); }));
   Frames(5);
-  Click(repair->GameObject()->Find("LowMenu/Button"));
-  ASSERT_EQ(client_->Count(wire::Operation::ENGINE_REPAIR), 1u);
-  Cars().GetCarById(48)->SetEngineBlown(false);
-  client_->Answer(New<wire::EngineRepairResponse>());
-  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  RepairEngine(repair, 48);
   Frames(10);
   EXPECT_EQ(Cars().CurrentCar()->Id(), 48) << "the repaired car is not current";
 }
