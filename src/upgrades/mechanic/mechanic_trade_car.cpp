@@ -73,6 +73,8 @@ void MechanicScreenTradeCar::Init(MechanicScreenStatusBar* statusBar) {
     tile->Init(car);
     tile->DisableStatusMarks();
     if (UiToggle* t = tile->Toggle()) {
+      // The trade stands far to the right below the row: Down from any car goes to it.
+      t->nav_down = tradeButton->GameObject();
       t->group = group;
       if (group) group->Register(t);
       t->changed += {this, [this, car](bool on) { OnToggle(car, on); }};
@@ -83,6 +85,7 @@ void MechanicScreenTradeCar::Init(MechanicScreenStatusBar* statusBar) {
     list->SnapToMinBound(0, SnapList::SelectType::SnapImmediate);
   }
   tradeButton->SetInteractable(false);
+  tradeButton->nav_up = nullptr;
   ShowReward();
 }
 
@@ -98,6 +101,10 @@ void MechanicScreenTradeCar::RingFirstCar() {
 void MechanicScreenTradeCar::OnToggle(const Ptr<PlayerCar>& car, bool on) {
   if (!on) return;
   selectedCar_ = car;
+  // Up from the trade comes back to the car it would trade.
+  for (const Ptr<SceneObject>& child : tilesRoot->Children())
+    if (CarTile* tile = child ? child->GetComponent<CarTile>() : nullptr)
+      if (UiToggle* t = tile->Toggle(); t && t->IsOn()) tradeButton->nav_up = t->GameObject();
   const Ptr<::Profile>& profile = settings->Profile();
   const int32_t count = profile && profile->PlayerCars ? profile->PlayerCars->Count() : 0;
   tradeButton->SetInteractable(count > 1);

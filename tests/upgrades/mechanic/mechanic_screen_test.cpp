@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -68,6 +70,7 @@
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "wire/Config.h"
+#include "wire/Consumable.h"
 #include "wire/CrewMechanicConfig.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
 #include "wire/CrewMechanicQueryCarDisassembleResponse.h"
@@ -170,12 +173,19 @@ class RefusingWildCards : public OfflineMarketManager {
 class TradingMechanic : public OfflineMechanicManager {
  public:
   int queries = 0;
+  int32_t funds = 1005, kits = 0;
   void QueryTradeCar(const Ptr<PlayerCar>&,
                      Callback<Ptr<wire::CrewMechanicQueryCarDisassembleResponse>> success,
                      FailureHandler) override {
     ++queries;
     auto answer = New<wire::CrewMechanicQueryCarDisassembleResponse>();
-    answer->SetDisassembleFunds(1005);
+    answer->SetDisassembleFunds(funds);
+    if (kits > 0) {
+      auto consumables = New<Map<wire::Consumable, int32_t>>();
+      consumables->Set(wire::Consumable::NITROUS_KIT, kits);
+      answer->SetDisassembleConsumablesCount(kits);
+      answer->SetDisassembleConsumables(consumables);
+    }
     success.Fire(answer);
   }
 };
@@ -1514,6 +1524,10 @@ TEST_F(MechanicScreenTest, TheKeysKeepARingWhenTheVideoGoesAndBackFromATrade) {
 // Opened by the keys, the trade starts with the ring on the oldest car's tile, nothing picked
 // yet: the next Return picks that car and asks what trading it gives.
 TEST_F(MechanicScreenTest, TheKeysOpenATradeOnTheFirstCar) {
+  auto mechanic = New<TradingMechanic>();
+  mechanic->funds = 250;
+  mechanic->kits = 2;
+  DependencyInjector::ReplaceComponent<MechanicManager>(mechanic);
   Player()->PlayerCars->Add(
       DependencyInjector::Resolve<OfflineGarageBuilders>()->CreatePlayerCar(Ptr<Cars::Car>()));
   MechanicScreen* screen = Open();
@@ -1543,6 +1557,40 @@ TEST_F(MechanicScreenTest, TheKeysOpenATradeOnTheFirstCar) {
   ASSERT_TRUE(Until([&] { return trade->ShownFunds() > 0; }));
   EXPECT_TRUE(first->IsOn());
   EXPECT_TRUE(trade->UITest().TradeButton->Interactable());
+
+  // The first tile leans and wears its ring whole within the list, which clips at its edges.
+  const ui::Rect view = list->Parent()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect tile = first->GameObject()->GetComponent<UiRect>()->WorldRect();
+  auto* plate = first->GameObject()->GetComponent<UiPlate>();
+  const float lean = std::tan(glm::radians(plate->lean)) * tile.Height() / 2;
+  const float ring = plate->RingLineReach() + UiPlate::kRingGlowReach;
+  EXPECT_LE(view.x0, tile.x0 - lean - ring) << "the list clips the first tile's left side";
+  EXPECT_LE(view.y0, tile.y0 - ring) << "the list clips the ring's top";
+  EXPECT_GE(view.y1, tile.y1 + ring) << "the list clips the ring's bottom";
+
+  // A count's band runs along its reward tile's leaning sides: drawn or not, the corner of
+  // its rectangle past the tile's side shows the same.
+  SceneObject* band = nullptr;
+  for (const auto& reward : trade->GameObject()->Find("Offer/Rewards")->Children())
+    if (SceneObject* b = reward->Find("Band"); b && b->ActiveInHierarchy()) band = b;
+  ASSERT_NE(band, nullptr) << "no reward shows a count";
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect b = band->GetComponent<UiRect>()->WorldRect();
+  const int cx = static_cast<int>((b.x1 - 3) * scale), cy = static_cast<int>((b.y1 - 3) * scale);
+  const uint32_t drawn = Render().At(cx, cy);
+  band->SetActive(false);
+  EXPECT_EQ(Render().At(cx, cy), drawn) << "the band stands out past its tile's side";
+  band->SetActive(true);
+
+  // Down from the cars reaches the trade, and up comes back to the car picked.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  EXPECT_EQ(Selected(), trade->UITest().TradeButton->GameObject())
+      << "Down went to " << (Selected() ? Selected()->Path() : std::string("nothing"));
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
+  EXPECT_EQ(Selected(), first->GameObject())
+      << "Up went to " << (Selected() ? Selected()->Path() : std::string("nothing"));
 }
 
 // A locked work says why when pressed, by the keys as by the mouse: they reach the dimmed trade
