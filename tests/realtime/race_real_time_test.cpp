@@ -387,6 +387,34 @@ TEST_F(RaceRealTimeTest, TheRivalsEmojiIsDrawnAboveItsCar) {
   EXPECT_EQ(drawnPixels(), 0);
 }
 
+// By keys alone the player sends an emoji: an arrow brings the focus to the strip's first face,
+// the next arrow walks along it and Return sends the face in focus, which stands over the car.
+TEST_F(RaceRealTimeTest, TheArrowsAndReturnSendAnEmojiFromTheStrip) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilCountdown(race));
+  ASSERT_TRUE(race->playerSmile);
+  ASSERT_TRUE(Step([&] { return race->raceState == State::Countdown; }));
+  ASSERT_TRUE(Ui().IsInputEnabled());
+  auto tap = [&](SDL_Scancode scancode, SDL_Keycode key) {
+    Frame({Key(scancode, key, true)});
+    Frame({Key(scancode, key, false)});
+    Frame();
+  };
+  tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_FALSE(race->playerSmile->SmileShown()) << "a walk along the strip sends nothing";
+  tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Step([&] { return race->playerSmile->SmileShown(); }, 10));
+  InRaceEmojis* strip = race->GetDragHud() ? race->GetDragHud()->InGameEmojis() : nullptr;
+  ASSERT_TRUE(strip && strip->emojis.size() > 1);
+  EXPECT_EQ(race->playerSmile->CurrentSmile(), strip->emojis[1]->smileType) << "the second face";
+}
+
 // The player's engine giving out in a bot match: once the car is at rest the stall is
 // reported, and after the stall delay the lost run's result screen opens and leads on.
 TEST_F(RaceRealTimeTest, AStalledEngineInABotMatchEndsOnTheResultScreen) {

@@ -37,6 +37,9 @@ glm::vec2 DragHudSmilesNavigation::PadDirection(const Input& in) {
   if (PadState(in, PadButton::DpadRight, false)) nav.x += 1;
   if (PadState(in, PadButton::DpadUp, false)) nav.y += 1;
   if (PadState(in, PadButton::DpadDown, false)) nav.y -= 1;
+  // On a keyboard the side arrows walk the strip; the up arrow is the race's accelerator.
+  if (in.GetKeyDown(Key::LeftArrow)) nav.x -= 1;
+  if (in.GetKeyDown(Key::RightArrow)) nav.x += 1;
   glm::vec2 stick{in.PadAxisValue(PadAxis::LeftX), -in.PadAxisValue(PadAxis::LeftY)};
   glm::vec2 step{std::abs(stick.x) > 0.5f ? (stick.x > 0 ? 1.0f : -1.0f) : 0.0f,
                  std::abs(stick.y) > 0.5f ? (stick.y > 0 ? 1.0f : -1.0f) : 0.0f};

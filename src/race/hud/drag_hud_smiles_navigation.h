@@ -1,8 +1,9 @@
 #pragma once
 
-// Pad navigation of the HUD's emoji strip: the first push of the pad's cross or left stick
-// focuses the strip's first button, later pushes move between its buttons, and the left-stick
-// button shows the focused emoji (A and the other face buttons stay with the race controls).
+// Pad and key navigation of the HUD's emoji strip: the first push of the pad's cross or left
+// stick, or of the left or right arrow key, focuses the strip's first button, later pushes move
+// between its buttons, and the left-stick button shows the focused emoji (A and the other face
+// buttons stay with the race controls, as the up arrow stays the accelerator).
 // While the UI's input module navigates the controls it moves the focus and presses with A and
 // Return; with its navigation off the strip moves the focus itself (a button's named
 // neighbour, else the nearest button of the strip that way) and Return presses too.
