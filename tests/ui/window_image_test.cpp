@@ -144,6 +144,32 @@ TEST_F(WindowImageTest, AHighlightTakesTheShapeOfWhatItFrames) {
   EXPECT_NEAR(spawned[1]->WorldRect().Width(), 214 + 2 * overhang, 0.01);
   EXPECT_NEAR(plateOf(spawned[1])->inset.x, overhang, 0.01);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_window_image_shapes.png");
+
+  // The dimming keeps to those shapes: a round control's box corners and a leaning card's
+  // corners beyond its slanted sides stay dim, what lies inside the shape is not dimmed.
+  const ui::Image img = Render();
+  const float scale = Ui().Canvas()->Scale();
+  auto at = [&](glm::vec2 p) {
+    return img.At(static_cast<int>(p.x * scale), static_cast<int>(p.y * scale));
+  };
+  const ui::Rect lean = spawned[1]->WorldRect();
+  const ui::Rect plainBox = spawned[2]->WorldRect();
+  const uint32_t dimmed = at({plainBox.x0 - 20, plainBox.y0 - 20});
+  const uint32_t open = at(plainBox.Center());
+  ASSERT_NE(dimmed, open);
+  struct Case {
+    const char* where;
+    glm::vec2 point;
+    uint32_t want;
+  } cases[] = {
+      {"round box's top left corner", {ring.x0 + 6, ring.y0 + 6}, dimmed},
+      {"round box's bottom right corner", {ring.x1 - 6, ring.y1 - 6}, dimmed},
+      {"leaning hole's top left", {lean.x0 + 4, lean.y0 + 10}, dimmed},
+      {"leaning hole's bottom right", {lean.x1 - 4, lean.y1 - 10}, dimmed},
+  };
+  for (const Case& c : cases) EXPECT_EQ(at(c.point), c.want) << c.where;
+  // The round hole's middle shows the control undimmed, as the plain hole shows its button.
+  EXPECT_NE(at(ring.Center()), at({ring.Center().x + 100, ring.Center().y}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -28,7 +29,95 @@ ui::Rect FromSize(float x, float y, float w, float h) {
   return {x, y, x + w, y + h};
 }
 
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+// The outline of a plate's shape in its rectangle's units, clockwise on screen from the bottom
+// right: the rounded box that leans, as the plate is drawn (its lean undone in a frame where
+// x is scaled by k).
+std::vector<glm::vec2> PlateOutline(const UiPlate& plate, const ui::Rect& rect) {
+  const ui::Rect box = rect.Inset(plate.inset.x, plate.inset.y, plate.inset.z, plate.inset.w);
+  const float t = std::tan(plate.lean * kDegrees);
+  const float k = 1 / std::sqrt(1 + t * t);
+  const float hx = box.Width() / 2 * k, hy = box.Height() / 2;
+  const float r = std::max(0.0f, std::min({plate.radius, hx, hy}));
+  const int per = r > 0 ? 16 : 0;
+  std::vector<glm::vec2> out;
+  for (int corner = 0; corner < 4; ++corner) {
+    const glm::vec2 sign{corner == 0 || corner == 3 ? 1.0f : -1.0f, corner < 2 ? 1.0f : -1.0f};
+    const glm::vec2 centre = glm::vec2{hx - r, hy - r} * sign;
+    for (int i = 0; i <= per; ++i) {
+      const float a = (static_cast<float>(corner) * 90.0f +
+                       (per ? 90.0f * static_cast<float>(i) / static_cast<float>(per) : 45.0f)) *
+                      kDegrees;
+      const glm::vec2 q = per ? centre + glm::vec2{std::cos(a), std::sin(a)} * r : centre;
+      out.push_back(box.Center() + glm::vec2{q.x / k - t * q.y, q.y});
+    }
+  }
+  return out;
+}
+
+float Cross(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+// How far along `d` from `c` the ray leaves the box.
+float ToBox(glm::vec2 c, glm::vec2 d, const ui::Rect& box) {
+  float s = std::numeric_limits<float>::max();
+  if (d.x > 0) s = std::min(s, (box.x1 - c.x) / d.x);
+  if (d.x < 0) s = std::min(s, (box.x0 - c.x) / d.x);
+  if (d.y > 0) s = std::min(s, (box.y1 - c.y) / d.y);
+  if (d.y < 0) s = std::min(s, (box.y0 - c.y) / d.y);
+  return s;
+}
+
+// How far along `d` from `c` the ray meets the closed outline, which holds `c`.
+float ToOutline(glm::vec2 c, glm::vec2 d, const std::vector<glm::vec2>& outline) {
+  float best = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const glm::vec2 a = outline[i], e = outline[(i + 1) % outline.size()] - a;
+    const float den = Cross(d, e);
+    if (std::abs(den) < 1e-9f) continue;
+    const float s = Cross(a - c, e) / den, u = Cross(a - c, d) / den;
+    if (s > 0 && u >= 0 && u <= 1) best = std::max(best, s);
+  }
+  return best;
+}
+
 }  // namespace
+
+void WindowImage::FillAroundShape(ui::UiMeshBuilder& builder, const std::vector<glm::vec2>& outline,
+                                  const ui::Rect& box) const {
+  if (outline.size() < 3) return;
+  glm::vec2 c{0};
+  for (glm::vec2 p : outline) c += p;
+  c /= static_cast<float>(outline.size());
+  // Every outline point and every corner of the box, by their angle round the middle, each with
+  // where its ray meets the outline and the box; the band between the two is dimmed.
+  struct Ray {
+    float angle;
+    glm::vec2 in, out;
+  };
+  std::vector<Ray> rays;
+  auto add = [&](glm::vec2 d, glm::vec2 in) {
+    rays.push_back({std::atan2(d.y, d.x), in, c + d * ToBox(c, d, box)});
+  };
+  for (glm::vec2 p : outline)
+    if (p != c) add(p - c, p);
+  for (glm::vec2 corner : {glm::vec2{box.x0, box.y0}, glm::vec2{box.x1, box.y0},
+                           glm::vec2{box.x1, box.y1}, glm::vec2{box.x0, box.y1}}) {
+    const glm::vec2 d = corner - c;
+    add(d, c + d * ToOutline(c, d, outline));
+  }
+  std::sort(rays.begin(), rays.end(), [](const Ray& a, const Ray& b) { return a.angle < b.angle; });
+  std::vector<glm::vec2> points;
+  for (size_t i = 0; i < rays.size(); ++i) {
+    const Ray& a = rays[i];
+    const Ray& b = rays[(i + 1) % rays.size()];
+    for (glm::vec2 p : {a.in, a.out, b.out, a.in, b.out, b.in}) points.push_back(p);
+  }
+  const std::vector<uint32_t> colours(points.size(), color.rgba);
+  builder.Triangles(points.data(), colours.data(), points.size());
+}
 
 void WindowImage::SetWindows(std::vector<Ref<UiRect>> windows) {
   windows_ = std::move(windows);
@@ -85,6 +174,21 @@ void WindowImage::Fill(ui::UiMeshBuilder& builder, const UiRect& rect) {
     } else {
       builder.Quad(corners, color);
     }
+  }
+  // A window round a round or leaning control is dimmed outside that control's shape too, up
+  // to its box: the shape of the frame the highlighter gave it.
+  for (const Ref<UiRect>& window : windows_) {
+    const UiPlate* frame = window ? window->GameObject()->GetComponent<UiPlate>() : nullptr;
+    if (!frame || (frame->radius <= 0 && frame->lean == 0)) continue;
+    ui::Rect box;
+    if (!LocalBox(rect, *window, box)) continue;
+    const ui::Rect own = window->LocalRect();
+    if (own.Width() <= 0 || own.Height() <= 0) continue;
+    std::vector<glm::vec2> outline = PlateOutline(*frame, own);
+    for (glm::vec2& p : outline)
+      p = {box.x0 + (p.x - own.x0) * box.Width() / own.Width(),
+           box.y0 + (p.y - own.y0) * box.Height() / own.Height()};
+    FillAroundShape(builder, outline, box);
   }
   if (debug) {
     const auto vertices = static_cast<int32_t>(shape_.size() * 4);

@@ -1,6 +1,7 @@
 // A dimming overlay with holes: WindowImage covers its rectangle except for a set of windows
 // (other rectangles of the canvas), drawn as the axis-aligned pieces left after cutting each
-// window out, and lets the pointer through the windows only. WindowImageHighlighter spawns one
+// window out, and lets the pointer through the windows only; a window whose frame is round or
+// leans is dimmed outside that shape too. WindowImageHighlighter spawns one
 // highlight from a template over each given rectangle and makes those the windows, so a
 // tutorial can darken the screen around the controls it points at; a highlight's frame takes
 // the shape of the plate that draws its rectangle (a ring round a round control, a leaning
@@ -39,6 +40,9 @@ class WindowImage : public UiGraphic {
  private:
   // A window's box in the image's units, or false when either has no place on a canvas yet.
   bool LocalBox(const UiRect& image, const UiRect& window, ui::Rect& out) const;
+  // Dims what lies between a closed convex outline and the box round it.
+  void FillAroundShape(ui::UiMeshBuilder& builder, const std::vector<glm::vec2>& outline,
+                       const ui::Rect& box) const;
 
   std::vector<Ref<UiRect>> windows_;
   std::vector<ui::Rect> shape_;
