@@ -303,6 +303,17 @@ TEST_F(LeaderboardPopupsTest, TheShortTermPresentationComesOnceThenTellsAPlayerW
   EXPECT_TRUE(Cross().ShortTermPresentationPopupShown());
   EXPECT_EQ(popup->titleText->Text(), Format(Localize("labelWEeventReady"), "Night Sprint"));
   EXPECT_FALSE(popup->HasCancelButton());
+  // Each feature line is a sentence of its own: none breaks off before the line that follows.
+  ASSERT_GE(popup->textLinePaths.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    SceneObject* slot = popup->GameObject()->Find(popup->textLinePaths[i]);
+    const UiText* line = slot ? slot->GetComponent<UiText>() : nullptr;
+    ASSERT_NE(line, nullptr) << i;
+    const std::string& text = line->Text();
+    ASSERT_FALSE(text.empty()) << i;
+    EXPECT_FALSE(text.ends_with(" and") || text.ends_with(" or") || text.ends_with(","))
+        << "the line stops mid-sentence: \"" << text << "\"";
+  }
   Click(Button(popup, "ActionButton"));
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<GameEventsPopupScreen>() == nullptr; }));
 
