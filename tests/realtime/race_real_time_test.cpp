@@ -231,6 +231,16 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
   }
 
   // The countdown of a real-time race starts without an accelerator press.
+  // A bot match of the offline game, loaded and waiting for its countdown.
+  RaceRealTime* LoadBotRace() {
+    auto offline = New<OfflineDragRealtimeGameManager>();
+    DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+    offline->SearchOpponent();
+    offline->GotOpponent(offline->SearchResponse);
+    RaceRealTime* race = LoadRace<RaceRealTime>();
+    return race && UntilCountdown(race) ? race : nullptr;
+  }
+
   bool UntilCountdown(RaceRealTime* race) {
     return Step([&] { return race->raceState >= State::Precountdown && race->PlayerRaceCar(); });
   }
@@ -331,13 +341,8 @@ TEST_F(RaceRealTimeTest, ABotRivalsBlownEngineLetsThePlayersFinishEndTheMatch) {
 // The recorded rival's emoji at its start is drawn, standing above its car on the emojis'
 // own canvas, and goes with its three seconds.
 TEST_F(RaceRealTimeTest, TheRivalsEmojiIsDrawnAboveItsCar) {
-  auto offline = New<OfflineDragRealtimeGameManager>();
-  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
-  offline->SearchOpponent();
-  offline->GotOpponent(offline->SearchResponse);
-  RaceRealTime* race = LoadRace<RaceRealTime>();
+  RaceRealTime* race = LoadBotRace();
   ASSERT_NE(race, nullptr);
-  ASSERT_TRUE(UntilCountdown(race));
   ASSERT_TRUE(race->enemySmile);
   SmileController* smile = race->enemySmile.get();
   DriveByKeys(race, [&] { return smile->SmileShown(); });
@@ -390,13 +395,8 @@ TEST_F(RaceRealTimeTest, TheRivalsEmojiIsDrawnAboveItsCar) {
 // By keys alone the player sends an emoji: an arrow brings the focus to the strip's first face,
 // the next arrow walks along it and Return sends the face in focus, which stands over the car.
 TEST_F(RaceRealTimeTest, TheArrowsAndReturnSendAnEmojiFromTheStrip) {
-  auto offline = New<OfflineDragRealtimeGameManager>();
-  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
-  offline->SearchOpponent();
-  offline->GotOpponent(offline->SearchResponse);
-  RaceRealTime* race = LoadRace<RaceRealTime>();
+  RaceRealTime* race = LoadBotRace();
   ASSERT_NE(race, nullptr);
-  ASSERT_TRUE(UntilCountdown(race));
   ASSERT_TRUE(race->playerSmile);
   ASSERT_TRUE(Step([&] { return race->raceState == State::Countdown; }));
   ASSERT_TRUE(Ui().IsInputEnabled());
