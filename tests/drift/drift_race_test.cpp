@@ -482,6 +482,7 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
 // The pause's actions and its control rows are stacked plates: each column keeps one width and
 // shares the panel's slanted edge, every row moving left along the lean as it goes down, so the
 // lowest rows stay inside the leaning panel; a setting's value is written in the values' ice.
+// The title has the twin stripe of the screen titles.
 TEST_F(DriftRaceTest, ThePausesColumnsShareThePanelsSlantedEdgeAtOneWidth) {
   RecordedDriftTestRace* race = nullptr;
   Ui().LoadRace(
@@ -526,6 +527,25 @@ TEST_F(DriftRaceTest, ThePausesColumnsShareThePanelsSlantedEdgeAtOneWidth) {
     ASSERT_TRUE(value) << row;
     EXPECT_EQ(value->GetComponent<UiText>()->Color(), ice) << row;
   }
+  // The steering and throttle choices write their names at one size, selected or not, short
+  // or long, and none of them is cut.
+  std::vector<std::pair<std::string, float>> sizes;
+  for (const char* row : {"Steering", "Throttle"})
+    for (const auto& tab :
+         pause->Find(std::string("Panel/Controls/") + row + "/Choices")->Children())
+      if (SceneObject* label = tab->Find("Label")) {
+        const text::TextMesh& mesh = label->GetComponent<UiText>()->Mesh();
+        sizes.emplace_back(tab->Name(), mesh.font_size);
+        EXPECT_FALSE(mesh.truncated) << tab->Name();
+      }
+  ASSERT_EQ(sizes.size(), 7u);
+  for (const auto& [name, size] : sizes)
+    EXPECT_FLOAT_EQ(size, sizes.front().second) << name << " against " << sizes.front().first;
+  // "PAUSED" is led by the screen titles' twin stripe.
+  SceneObject* stripe = pause->Find("Panel/Title/Stripe");
+  ASSERT_TRUE(stripe && stripe->ActiveInHierarchy());
+  EXPECT_LT(stripe->GetComponent<UiRect>()->WorldRect().x1,
+            pause->Find("Panel/Title/Label")->GetComponent<UiRect>()->WorldRect().x0);
 }
 
 // A pause that closes while the loading overlay covers the race (a scene change under way)
