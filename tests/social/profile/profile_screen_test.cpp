@@ -208,10 +208,19 @@ TEST_F(ProfileScreenTest, AReleaseBuildShowsNoDeveloperConsoleSwitch) {
 }
 #endif
 
+// The tabs stand down their column along their own lean, each one further left as it goes
+// down, as the leaning tabs' sides run.
 TEST_F(ProfileScreenTest, EveryTabShowsItsPageAndOnlyThat) {
   ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-Profile"));
+  {
+    const float lean = std::tan(12.0f * 3.14159265f / 180.0f);
+    const ui::Rect first = Find(screen, "menu/Button-Profile")->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect last = Find(screen, "menu/Button-Emojis")->GetComponent<UiRect>()->WorldRect();
+    EXPECT_NEAR(last.Center().x, first.Center().x - lean * (last.Center().y - first.Center().y),
+                1.5f);
+  }
   const std::pair<const char*, const char*> tabs[] = {
       {"menu/Button-Edit", "Page-EditSwitch"}, {"menu/Button-Setting", "Page-Setting"},
       {"menu/Button-Credits", "Page-Credits"}, {"menu/Button-Language", "Page-Language"},
