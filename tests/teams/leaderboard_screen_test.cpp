@@ -21,6 +21,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/short_profile_screen.h"
+#include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/leaderboard_filter_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
@@ -261,6 +263,49 @@ TEST_F(LeaderboardScreenTest,
   Frames(20);
   Click(club);
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<EventClubInfoPopupScreen>() != nullptr; }));
+}
+
+// A press on a racer's row opens that racer's short profile; a hidden racer's row tells that
+// the profile is hidden and opens nothing.
+TEST_F(LeaderboardScreenTest, ARowPressOpensTheRacersShortProfileUnlessItIsHidden) {
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  auto response = New<wire::LeaderboardResponse>();
+  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t i = 0; i < 2; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i);
+    entry->SetUserId(800100 + i);
+    entry->SetName("Racer " + std::to_string(i + 1));
+    entry->SetTimeInMillis(9000 + i);
+    entry->SetHiddenProfile(i == 1);
+    list->Add(entry);
+  }
+  response->SetLeaderboard(list);
+  board->OnLoaded(response);
+  Frames(2);
+
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto ticked = [&] {
+    const std::string message = Localize("labelTickerProfileHidden");
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == message) return true;
+    return false;
+  };
+  Click(board->RowObjects()[1].get());
+  Frames(5);
+  EXPECT_TRUE(ticked()) << "a hidden racer's row tells nothing";
+  EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
+
+  Click(board->RowObjects()[0].get());
+  ShortProfileScreen* card = nullptr;
+  EXPECT_TRUE(Until([&] {
+    card = Ui().GetScreen<ShortProfileScreen>();
+    return card && card->Shown();
+  })) << "a press on a racer's row opens no short profile";
+  if (card) EXPECT_EQ(card->ProfileId(), 800100);
 }
 
 // A racer who wears the VIP frame shows it round his avatar while the VIP programme runs; a
