@@ -24,6 +24,7 @@
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_world_point.h"
 #include "ui/canvas/window_image.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
@@ -70,16 +71,8 @@ void SceneObjectToRect::LateUpdate() {
   if (!object || !rect || !camera || !canvas || canvas->Scale() <= 0) return;
   Bounds bounds{object->Position(), glm::vec3(0.5f)};
   if (MeshRenderer* r = object->GetComponentInChildren<MeshRenderer>()) bounds = r->WorldBounds();
-  const float scale = canvas->Scale();
-  const glm::vec2 screen = canvas->ScreenPixels();
-  // Through the camera's viewport rather than its pixels: the race may be drawn into a smaller
-  // picture than the screen and scaled up. Viewport points count from the bottom left; the
-  // canvas from the top left in units.
-  const glm::vec4 view = camera->viewportRect;
   auto toCanvas = [&](const glm::vec3& world) {
-    const glm::vec3 v = camera->WorldToViewportPoint(world);
-    const glm::vec2 s{(view.x + v.x * view.z) * screen.x, (view.y + v.y * view.w) * screen.y};
-    return glm::vec2(s.x / scale, (screen.y - s.y) / scale);
+    return WorldToCanvas(*camera, *canvas, world).units;
   };
   ui::Rect want;
   if (staticSize) {

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_world_point.h"
 #include "social/emojis/emoji_animation.h"
 #include "ui/sprites/sprite_manager.h"
 
@@ -43,22 +44,17 @@ void SmileController::AttachTo(CarGeometry* car) {
 
 void SmileController::LateUpdate() {
   // The picture is drawn on the emojis' canvas, standing on the point above the car as the
-  // race camera sees it; a car behind the camera shows none. The camera's own pixels are those
-  // of the picture it draws into, which the post-processing chain makes smaller than the
-  // screen, so the point is taken as a fraction of its view, which covers the whole screen.
+  // race camera sees it; a car behind the camera shows none.
   bool inView = false;
   SceneObject* car = car_.get();
   UiRect* rect = GetComponent<UiRect>();
   UiCanvas* canvas = rect ? rect->Canvas() : nullptr;
   Camera* camera = Camera::Main();
   if (car && canvas && camera && canvas->Scale() > 0) {
-    const glm::vec3 v = camera->WorldToViewportPoint(car->TransformPoint(origin_));
-    inView = v.z > 0;
+    const CanvasPoint at = WorldToCanvas(*camera, *canvas, car->TransformPoint(origin_));
+    inView = at.inFront;
     if (inView) {
-      // The view counts from the bottom left, the canvas from the top left.
-      const float scale = canvas->Scale();
-      const glm::vec2 screen(canvas->ScreenPixels());
-      const glm::vec2 foot(v.x * screen.x / scale, (1 - v.y) * screen.y / scale);
+      const glm::vec2 foot = at.units;
       const ui::Rect now = rect->WorldRect();
       const glm::vec2 centre(foot.x, foot.y - now.Height() / 2);
       rect->SetPos(rect->pos + (centre - now.Center()));

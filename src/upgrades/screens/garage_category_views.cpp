@@ -16,6 +16,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_world_point.h"
 #include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -218,10 +219,7 @@ void UpgradeCategoryView::SetCircle() {
   Camera* camera = env ? env->mainCamera.get() : nullptr;
   UiCanvas* canvas = circle ? circle->Canvas() : nullptr;
   if (!circle || !camera || !canvas || canvas->Scale() <= 0) return;
-  // Screen points count from the bottom left in pixels, the canvas from the top left in units.
-  const glm::vec3 s = camera->WorldToScreenPoint(carPartPos_);
-  const float scale = canvas->Scale();
-  const glm::vec2 point{s.x / scale, (canvas->ScreenPixels().y - s.y) / scale};
+  const glm::vec2 point = WorldToCanvas(*camera, *canvas, carPartPos_).units;
   UiRect* parent = circle->ParentRect();
   const glm::vec2 origin =
       parent ? glm::vec2(parent->WorldRect().x0, parent->WorldRect().y0) : glm::vec2(0, 0);

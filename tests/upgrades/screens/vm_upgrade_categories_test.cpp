@@ -9,6 +9,8 @@
 #include "../model/installed_upgrades.h"
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_environment.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
@@ -108,6 +110,47 @@ TEST_F(VMUpgradeCategoriesTest, EveryCardStandsInItsPivotWithItsLockAndTheCarFac
                             : env->podium.get();
   ASSERT_NE(podium, nullptr);
   EXPECT_GT(std::abs(podium->LocalRotation().w), 0.999f);
+}
+
+TEST_F(VMUpgradeCategoriesTest, ACardsCircleStaysOnItsPartWhileTheCameraDrawsASmallerPicture) {
+  OpenOnly({U::UPGRADE, U::UPGRADE_ENGINE});
+  VMUpgradeCategories* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  AbstractGarageEnvironment* env = view->Environment();
+  ASSERT_TRUE(env && env->mainCamera);
+  Camera* camera = env->mainCamera.get();
+  UiCanvas* canvas = Ui().Canvas();
+  // Where each circle stands while the camera draws a picture of the screen's size.
+  auto drawInto = [&](int quarters) {
+    RenderTextureDescriptor d;
+    d.width = canvas->ScreenPixels().x * quarters / 4;
+    d.height = canvas->ScreenPixels().y * quarters / 4;
+    camera->targetTexture = New<RenderTexture>(d);
+  };
+  drawInto(4);
+  std::vector<glm::vec2> onScreen;
+  for (const char* name : VMUpgradeCategories::SlotNames()) {
+    UpgradeCategoryView* card = Card(view, name);
+    ASSERT_NE(card, nullptr) << name;
+    card->SetCircle();
+    canvas->Rebuild();
+    onScreen.push_back(card->targetCircle->WorldRect().Center());
+  }
+  // The post-processing chain has the camera draw into a picture smaller than the screen, which
+  // is then stretched over it: the parts stay where they were on the screen, and so must the
+  // circles.
+  drawInto(3);
+  size_t i = 0;
+  for (const char* name : VMUpgradeCategories::SlotNames()) {
+    UpgradeCategoryView* card = Card(view, name);
+    card->SetCircle();
+    canvas->Rebuild();
+    const glm::vec2 now = card->targetCircle->WorldRect().Center();
+    EXPECT_NEAR(now.x, onScreen[i].x, 2) << name;
+    EXPECT_NEAR(now.y, onScreen[i].y, 2) << name;
+    ++i;
+  }
+  camera->targetTexture = nullptr;
 }
 
 TEST_F(VMUpgradeCategoriesTest, DuringTheNitroHintTheTintLeavesTheNitroCardClearAndBackWaits) {
