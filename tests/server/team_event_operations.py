@@ -46,6 +46,7 @@ OPERATIONS = {OP_TEAM_EVENT_REGISTER: "TeamEventRegister",
 RECORD_NAMES = {}
 
 TECHNICAL_ERROR = 1
+INVALID_EVENT_STATE = 10
 TEAM_NOT_FOUND = 32
 
 TEAM_TOURNAMENT = 31
@@ -254,6 +255,13 @@ class TeamEventOperations:
         r = self.server_.records
         car = self.player_car(user_id, req.playerCarId)
         if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
+            if car is not None and self.weekly_event_over(req.eventId):
+                # As a live server answers a client that has not seen the week end: the
+                # event is no longer in a state to race, and the sync brings its new state.
+                sync = r.make("ChallengeEventSyncDetails",
+                              version=self.challenge_events_version(),
+                              updatedEvents=self.short_term_events(car))
+                return None, None, r.make(name, error=INVALID_EVENT_STATE, syncDetails=sync)
             if car is None or not self.weekly_event_races(req.eventId, car,
                                                          name == "RacePrepareResponse"):
                 return None, None, r.make(name, error=TECHNICAL_ERROR)

@@ -204,6 +204,16 @@ class WeeklyEventOperations:
             return not week.get("completed") and admitted
         return week.get("league") not in (None, "completed") and admitted
 
+    def weekly_event_over(self, event_id):
+        """Whether the running week's event has ended: the short-term event once the week is
+        completed, the league event once its league is."""
+        week = self.state.short_term
+        if week is None:
+            return False
+        if event_id == SHORT_TERM_EVENT_ID:
+            return bool(week.get("completed"))
+        return week.get("league") == "completed"
+
     def short_term_prepare(self, req, user_id):
         r = self.server_.records
         _, name, car_id, _ = self.short_term_rival(user_id, req.eventId)

@@ -14,6 +14,7 @@
 #include "core/injector.h"
 #include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
+#include "net/client_server_exception.h"
 #include "net/first_car.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
@@ -33,6 +34,7 @@
 #include "wire/Prize.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
+#include "wire/ResponseError.h"
 #include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGames.h"
 
@@ -232,6 +234,40 @@ TEST(LeagueRaceOnlineTest, AnEndedOrRestrictedWeekTakesNoRaceFromTheCar) {
   EXPECT_TRUE(week->RestrictionErrorCodes().empty());
   ASSERT_TRUE(prepared.done);
   EXPECT_TRUE(Race(device, car->GetGameEvent(week->Id()), 14000));
+}
+
+// A client that has not seen the league week end, as a briefing left open over the week's end,
+// asks to race it again: the server answers that the event is not running, and its answer
+// brings the event's new state, so the client's next look at the event finds it over.
+TEST(LeagueRaceOnlineTest, APrepareAfterTheWeekEndedIsRefusedAndBringsTheEventsNewState) {
+  LeagueWeek setup;
+  ASSERT_TRUE(setup.Start());
+  Ptr<GameEvent> league;
+  ASSERT_TRUE(
+      PrepareOnCar(setup.device, setup.car, wire::EventType::LEAGUE_LEADERBOARD, league).done);
+  ASSERT_TRUE(league);
+  const int32_t id = league->Id();
+  ASSERT_TRUE(setup.server.Control("short_term league completed")["ok"].get<bool>());
+
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  bool done = false;
+  std::exception_ptr failure;
+  events->GameEventPrepare(setup.car, id, {{Keep{setup.owner}, [&] { done = true; }}},
+                           {{Keep{setup.owner}, [&](std::exception_ptr e) { failure = e; }}});
+  ASSERT_TRUE(setup.device.Pump([&] { return done || failure; }));
+  EXPECT_FALSE(done);
+  ASSERT_TRUE(failure);
+  wire::ResponseError code = wire::ResponseError::TECHNICAL_ERROR;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    code = e.Error();
+  } catch (...) {
+  }
+  EXPECT_EQ(code, wire::ResponseError::INVALID_EVENT_STATE);
+  Ptr<GameEvent> now = setup.car->GetGameEvent(id);
+  ASSERT_TRUE(now) << "the answer took the league event off the car";
+  EXPECT_EQ(now->State(), wire::EventState::COMPLETED);
 }
 
 // A live server keeps its running week across its own restarts: after one, the time the player
