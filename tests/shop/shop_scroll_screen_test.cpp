@@ -416,4 +416,44 @@ TEST_F(ShopScrollScreenTest, UpFromEveryTabReachesTheTopBarAndDownComesBack) {
   }
 }
 
+// By the keys, Left and Right along the top bar stay in it: Left from its plus is the car plate
+// (the money plate between takes no keys), not a tab of the shop below, and Right comes back.
+TEST_F(ShopScrollScreenTest, LeftAndRightWalkAlongTheTopBar) {
+  // A class left to open shows the offers' tab, which moves the last tabs right, near the plus.
+  std::set<int32_t> open = Player().Locks().UnlockedContent();
+  open.erase(static_cast<int32_t>(wire::UnlockableContent::CAR_CLASS_R_EXOTIC));
+  Player().Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  for (auto type :
+       {ShopScrollScreen::CategoryType::Prizebox, ShopScrollScreen::CategoryType::Special}) {
+    ShopScrollScreen* shop = Open(type);
+    ASSERT_NE(shop, nullptr);
+    Frames(60);
+    CanvasInputModule* input = Ui().InputModule();
+    auto named = [&](const char* name) -> SceneObject* {
+      for (UiSelectable* c :
+           Ui().Root()->Find("Canvas/TopPanel")->GetComponentsInChildren<UiSelectable>())
+        if (c->GameObject()->Name() == name) return c->GameObject();
+      return nullptr;
+    };
+    auto at = [&] {
+      return input->Selected() ? input->Selected()->Path() : std::string("nothing");
+    };
+    SceneObject* plus = named("Button-PremiumShop");
+    SceneObject* plate = named("Button-CarInfo");
+    ASSERT_TRUE(plus && plate);
+    ASSERT_TRUE(Tab(*shop, ShopScrollScreen::CategoryType::Offers)->ActiveSelf());
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    input->SetSelected(plus);
+    Frames(3);
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(3);
+    EXPECT_EQ(input->Selected(), plate) << "left went to " << at();
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    EXPECT_EQ(input->Selected(), plus) << "right went to " << at();
+    Escape();
+    Frames(30);
+  }
+}
+
 }  // namespace

@@ -547,7 +547,19 @@ void CanvasInputModule::Navigate(Input& in) {
         }
         return false;
       };
-      UiSelectable* next = SelectableExtensions::FindNextSelectable(s, nav, reachable);
+      // The top bar is one row: left and right along it stay in it while it has a control that
+      // way, rather than drop to a control of the screen below that lies a little nearer (left
+      // from the plus, past the money plate, which takes no keys, is the car plate).
+      SceneObject* bar =
+          uiManager_ && uiManager_->Root() ? uiManager_->Root()->Find("Canvas/TopPanel") : nullptr;
+      UiSelectable* next = nullptr;
+      if (!linked && bar && Within(sel, bar) && std::abs(nav.x) > std::abs(nav.y)) {
+        auto alongTheBar = [&reachable, bar](SceneObject* o) {
+          return Within(o, bar) && reachable(o);
+        };
+        next = SelectableExtensions::FindNextSelectable(s, nav, alongTheBar);
+      }
+      if (!next) next = SelectableExtensions::FindNextSelectable(s, nav, reachable);
       // From a control the mouse pressed outside the screen now shown (the shared top bar's back,
       // which brought this screen up) an arrow that leads nowhere starts on the screen's choice.
       auto onScreen = [active](SceneObject* o) {
@@ -559,8 +571,6 @@ void CanvasInputModule::Navigate(Input& in) {
         next = screenChoice->GetComponent<UiSelectable>();
       // The screen's top row that its template marks leads up to the top bar.
       if (!next && active && !alertShown && !keysScreen && !ScreenBelowInSight::Marks(active)) {
-        SceneObject* bar =
-            uiManager_->Root() ? uiManager_->Root()->Find("Canvas/TopPanel") : nullptr;
         if (SceneObject* o = AcrossTheBar(sel, nav, bar, active->GameObject(), reachable))
           next = o->GetComponent<UiSelectable>();
       }
