@@ -219,6 +219,41 @@ TEST_F(AdQuestScreenTest, TodaysVideoPaysItsRewardThroughThePopupByMouseAndThenB
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AdQuestScreen>(); }));
 }
 
+// By the keys the quest keeps them, though the top bar stands over it: up from the video's
+// button is the cross, and from the cross only down leads on, to the Sunday prize below it and
+// from there back to the button.
+TEST_F(AdQuestScreenTest, TheArrowsStayOnTheQuest) {
+  Week(kWednesdayNoon, {1, 2});
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* watch = screen->mainButton->GameObject();
+  SceneObject* close = screen->GameObject()->Find("Panel/Close");
+  ASSERT_NE(close, nullptr);
+  auto at = [&] { return input->Selected() ? input->Selected()->Path() : std::string("nothing"); };
+  auto key = [&](SDL_Scancode code, SDL_Keycode sym) {
+    Tap(code, sym);
+    Frames(3);
+  };
+  input->SetSelected(watch);
+  Frames(3);
+  key(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(input->Selected(), close) << "up went to " << at();
+  for (auto [code, sym] : {std::pair{SDL_SCANCODE_UP, SDLK_UP},
+                           {SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                           {SDL_SCANCODE_LEFT, SDLK_LEFT}}) {
+    input->SetSelected(close);
+    Frames(3);
+    key(code, sym);
+    EXPECT_EQ(input->Selected(), close) << SDL_GetScancodeName(code) << " went to " << at();
+  }
+  key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(input->Selected(), screen->GameObject()->Find("Panel/Days/Day-7"))
+      << "down went to " << at();
+  key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(input->Selected(), watch) << "down went to " << at();
+}
+
 TEST_F(AdQuestScreenTest, TheSundayPrizeOpensOnlyAfterTheSixOtherDays) {
   Week(kSundayNoon, {1, 2, 3, 4, 5});
   EXPECT_EQ(Quest().Today(), AdQuestManager::Sunday);
