@@ -18,6 +18,7 @@
 #include "lobby/popups/popups_manager.h"
 #include "lobby/popups/rate_us_manager.h"
 #include "lobby/server_info_popup.h"
+#include "lobby/top_panel.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
@@ -118,6 +119,22 @@ bool ShowRewards(LobbyManager* owner, UIManager* ui, const std::string& header,
   return true;
 }
 
+// The cash and gold that the league prizes of a sync answer paid.
+std::pair<int64_t, int64_t> LeagueFunds(const Ptr<wire::EventsAwards>& awards) {
+  int64_t cash = 0, gold = 0;
+  if (!awards || !awards->LeaguesPrizes()) return {cash, gold};
+  for (const auto& [league, award] : *awards->LeaguesPrizes()) {
+    const PrizeExtention::RewardPrizes rewards = PrizeExtention::ToRewardPrizes(award, nullptr);
+    for (const Ptr<RewardPrize>& reward : rewards ? *rewards : List<Ptr<RewardPrize>>{}) {
+      Object* item = reward ? reward->PrizeItem.get() : nullptr;
+      if (auto* funds = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(item)) cash += funds->Amount;
+      if (auto* premium = dynamic_cast<PrizeViewWrappers::PrizePremiumFunds*>(item))
+        gold += premium->Amount;
+    }
+  }
+  return {cash, gold};
+}
+
 // The season's real prize is announced on its own screen, not in the season's popup.
 void DropRealPrize(const Ptr<wire::PrizeAwardResult>& award) {
   for (const Ptr<wire::Prize>& prize : {award->FullPrize(), award->CollectedPrize()}) {
@@ -161,6 +178,14 @@ void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {
 // Each step runs now; the chain goes on when the step calls back (at once when it has nothing
 // to show, or when its popup closes) and ends when the step drops its callback instead.
 Routine LobbyManager::PopupChain(Ptr<wire::LobbySyncResponse> a) {
+  // However the chain ends, a wallet still held for the answer's league prizes shows the profile's
+  // again: their popups, had they come, would have taken the hold over.
+  struct LetWalletGo {
+    Ref<UIManager> ui;
+    ~LetWalletGo() {
+      if (TopPanel* bar = ui ? ui->GetTopPanel() : nullptr) bar->ReleaseWallet(bar);
+    }
+  } letGo{uiManager.get()};
   // 1. The lobby's special offers, one after another; the placement drops the callback, which
   // ends the chain, while an earlier showing still holds offers.
   if (!popupPlacement_)
@@ -335,17 +360,7 @@ void LobbyManager::ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, 
 // The sync that brought the prizes has paid them already: the top bar's wallet leaves out
 // those not yet claimed, and each claim counts its own in.
 Routine LobbyManager::LeaguePrizes(Ptr<wire::EventsAwards> awards, Callback<> next) {
-  int64_t laterCash = 0, laterGold = 0;
-  for (const auto& [league, award] : *awards->LeaguesPrizes()) {
-    const PrizeExtention::RewardPrizes rewards = PrizeExtention::ToRewardPrizes(award, nullptr);
-    for (const Ptr<RewardPrize>& reward : rewards ? *rewards : List<Ptr<RewardPrize>>{}) {
-      Object* item = reward ? reward->PrizeItem.get() : nullptr;
-      if (auto* funds = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(item))
-        laterCash += funds->Amount;
-      if (auto* premium = dynamic_cast<PrizeViewWrappers::PrizePremiumFunds*>(item))
-        laterGold += premium->Amount;
-    }
-  }
+  auto [laterCash, laterGold] = LeagueFunds(awards);
   for (const auto& [league, award] : *awards->LeaguesPrizes()) {
     std::string name =
         league && league->LocalizedName()
@@ -362,6 +377,21 @@ Routine LobbyManager::LeaguePrizes(Ptr<wire::EventsAwards> awards, Callback<> ne
     co_await Closed(popup);
   }
   next.Fire();
+}
+
+void LobbyManager::HoldLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer) {
+  TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr;
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!bar || !profile) return;
+  const auto [cash, gold] = LeagueFunds(answer ? answer->EventsAwards() : nullptr);
+  // The bar holds for the answer itself: a league popup's hold replaces it, and the chain's end
+  // lets it go.
+  if (cash == 0 && gold == 0) {
+    bar->ReleaseWallet(bar);
+    return;
+  }
+  bar->HoldWallet(bar, std::max<int64_t>(0, profile->Funds() - cash),
+                  std::max<int64_t>(0, profile->PremiumFunds() - gold));
 }
 
 void LobbyManager::ShowSubscriptionRewards(const Ptr<wire::LobbySyncResponse>& answer,

@@ -52,6 +52,11 @@ class LobbyManager : public Object {
   void ShowSeasonRewardPopups(Callback<> next);
   void ShowGiftedCars(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next);
   void ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next);
+  // The sync that brings league prizes has paid them already, and its profile update reaches
+  // the top bar before its answer: from the answer's landing the bar keeps the wallet from before
+  // those prizes, until their popups count them in or the chain ends without them. An answer
+  // without league prizes lets such a hold go.
+  void HoldLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer);
   void ShowRealPrize(Callback<> next);
   // The pending candidates in order; at most one takes charge.
   void ShowSingleFromPendingsPopups(Callback<> next);

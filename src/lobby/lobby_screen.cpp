@@ -390,6 +390,7 @@ void LobbyScreen::SyncLobby() {
   lobbyRequestsManager->LobbySync({{this,
                                     [this](Ptr<wire::LobbySyncResponse> answer) {
                                       lastSync_ = answer;
+                                      if (lobbyManager) lobbyManager->HoldLeaguePrizes(answer);
                                       lobbySyncCompleted_ = true;
                                       InitLobby();
                                     }}},
@@ -650,6 +651,7 @@ void LobbyScreen::OnShow() {
         {{this,
           [this](Ptr<wire::LobbySyncResponse> answer) {
             lastSync_ = answer;
+            if (lobbyManager) lobbyManager->HoldLeaguePrizes(answer);
             // After a car switch the pages wait for that car's events.
             bool switched = carSwitched_;
             carSwitched_ = false;

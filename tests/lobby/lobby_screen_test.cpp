@@ -15,6 +15,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
 #include "lobby/event_tiles.h"
@@ -22,6 +23,7 @@
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_panel_fade.h"
 #include "lobby/lobby_requests_manager.h"
+#include "lobby/top_panel.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
@@ -29,6 +31,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/scroll_snap_rect.h"
@@ -37,9 +40,13 @@
 #include "ui/screens/scene_initializer.h"
 #include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
+#include "wire/EventsAwards.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/MLCarsDiscounts.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
+#include "wire/RealtimeLeague.h"
 #include "wire/SyncMLRequest.h"
 #include "wire/SyncMLResponse.h"
 
@@ -296,6 +303,60 @@ TEST_F(LobbyScreenTest, PagesAreInitialisedOnceBothAnswersAreIn) {
     Ui().ClearOnlyForTests();
     Frame();
   }
+}
+
+// The sync that brings a league's prize has paid it into the profile, whose update reaches the
+// top bar first; the bar keeps the wallet from before the prize from the moment the answer
+// lands, through the frames until the league's popup comes, and counts the prize in on CLAIM:
+// it never shows the prize, takes it away and gives it back.
+TEST_F(LobbyScreenTest, TheTopBarNeverShowsALeaguesPrizeBeforeItsPopupIsClaimed) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
+  requests_->answerAtOnce = events_->answerAtOnce = false;
+  LobbyScreen* lobby = OpenLobby(1);
+  ASSERT_EQ(requests_->pending.size(), 1u);
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel);
+  auto shown = [&] {
+    std::string digits;
+    for (char c : bar->fundsLabel->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? int64_t{-1} : std::stoll(digits);
+  };
+  Ptr<Profile> profile = settings->Profile();
+  profile->SetFunds(1000);
+  bar->UpdateProfileInfo(profile);
+  auto answer = New<wire::LobbySyncResponse>();
+  auto awards = New<wire::EventsAwards>();
+  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(600);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetFullPrize(prize);
+  award->SetCollectedPrize(prize);
+  prizes->Set(New<wire::RealtimeLeague>(), award);
+  awards->SetLeaguesPrizes(prizes);
+  answer->SetEventsAwards(awards);
+  // The answer's profile update comes before the answer itself.
+  profile->SetFunds(1600);
+  bar->UpdateProfileInfo(profile);
+  requests_->pending[0].Fire(answer);
+  events_->pending[0].Fire();
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    EXPECT_EQ(shown(), 1000) << "before the league's popup";
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(shown(), 1000);
+  Click(popup->_claimRewardsButton.get());
+  EXPECT_TRUE(Until([&] {
+    EXPECT_GE(shown(), 1000);
+    return shown() == 1600;
+  }));
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+  EXPECT_FALSE(bar->WalletHeld());
+  (void)lobby;
 }
 
 TEST_F(LobbyScreenTest, AfterACarSwitchTheNextShowingReloadsTheCarsEventsBeforeThePages) {
