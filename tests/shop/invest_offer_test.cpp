@@ -283,6 +283,33 @@ TEST_F(InvestOfferTest, KeysPickAReadyStageAndGoUpFromTheStripToItsClaim) {
   EXPECT_EQ(client->Last<wire::InvestOfferRequest>(wire::Operation::INVEST_OFFER)->PrizeIndex(), 1);
 }
 
+// An offer of three stages, whose strip ends left of the claim: down from the claim still goes
+// into the strip, to its nearest stage, and up from a ready stage picked there comes back.
+TEST_F(InvestOfferTest, DownFromTheClaimGoesIntoAShortStrip) {
+  auto prizes = Game().Config()->GetThriftData()->InvestOfferConfig()->Prizes();
+  while (prizes->Count() > 3) prizes->RemoveAt(prizes->Count() - 1);
+  ActiveInvestOfferScreen* screen = OpenStages();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->stages->Stages().size(), 3u);
+  auto* input = Ui().InputModule();
+  auto at = [&] { return input->Selected() ? input->Selected()->Path() : std::string("nothing"); };
+  input->SetSelected(screen->claimButton->GameObject());
+  Frames(3);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  SceneObject* now = input->Selected();
+  ASSERT_TRUE(now && now->Parent() == Tile(*screen, 1)->GameObject()->Parent())
+      << "down went to " << at();
+  // The stage nearest the claim, the third, is ready: picked, it is claimed from above.
+  EXPECT_EQ(now, Tile(*screen, 3)->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  ASSERT_TRUE(screen->claimButton->Interactable());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(3);
+  EXPECT_EQ(input->Selected(), screen->claimButton->GameObject()) << "up went to " << at();
+}
+
 // A claim whose answer was lost, and which the sync that judged it found taken, shows the stage
 // collected and its claim off, instead of offering a claim that the server refuses.
 TEST_F(InvestOfferTest, AClaimWhoseAnswerWasLostShowsTheStageAsTheServerHasIt) {
