@@ -40,6 +40,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "social/short_profile_screen.h"
+#include "social/ticker_told.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
@@ -281,15 +282,7 @@ TEST_F(DriftRealtimeRaceTest, TheRewardsRefuseANewSearchThePlayerCannotPayFor) {
   ASSERT_TRUE(rewards->rtmBetNewSearchCost);
   EXPECT_NE(rewards->rtmBetNewSearchCost->Text().find("100"), std::string::npos);
   Press(rewards->rtmNewSearchBtn.get());
-  auto tickers = DependencyInjector::Resolve<TickersManager>();
-  const auto ticked = [&] {
-    if (tickers->Displayer() &&
-        tickers->Displayer()->CurrentTicker().Message == Localize("labelNotEnoughFunds"))
-      return true;
-    for (const auto& t : tickers->Queue())
-      if (t.Message == Localize("labelNotEnoughFunds")) return true;
-    return false;
-  };
+  const auto ticked = [] { return TickerTold(Localize("labelNotEnoughFunds")); };
   EXPECT_TRUE(ticked());
   // Still on the rewards: no search began.
   EXPECT_TRUE(rewards->Shown());
@@ -420,12 +413,7 @@ TEST_F(DriftRealtimeRaceTest, AClickOnARacersPictureShowsItsShortProfileUnlessHi
   ASSERT_NE(picture, nullptr);
   Frames(30);
   Press(picture);
-  auto tickers = DependencyInjector::Resolve<TickersManager>();
-  bool ticked = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message ==
-                                            Localize("labelTickerProfileHidden");
-  for (const auto& t : tickers->Queue())
-    ticked |= t.Message == Localize("labelTickerProfileHidden");
-  EXPECT_TRUE(ticked);
+  EXPECT_TRUE(TickerTold(Localize("labelTickerProfileHidden")));
   EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
   opponent->HiddenProfile = false;
   Frames(30);
@@ -459,12 +447,7 @@ TEST_F(DriftRealtimeRaceTest, ADriftLeaderboardRowShowsTheRacerAndOpensItsProfil
   EXPECT_EQ(element->score->Text(), "18450");
   Frames(30);
   Press(row.get());
-  auto tickers = DependencyInjector::Resolve<TickersManager>();
-  bool ticked = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message ==
-                                            Localize("labelTickerProfileHidden");
-  for (const auto& t : tickers->Queue())
-    ticked |= t.Message == Localize("labelTickerProfileHidden");
-  EXPECT_TRUE(ticked);
+  EXPECT_TRUE(TickerTold(Localize("labelTickerProfileHidden")));
   EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
   // The player's own row does not open anything.
   entry->SetHiddenProfile(false);

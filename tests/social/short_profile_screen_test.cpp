@@ -19,6 +19,7 @@
 #include "player/settings_loader.h"
 #include "shop/recording_client.h"
 #include "social/short_profile_manager.h"
+#include "social/ticker_told.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/team_rank_data.h"
 #include "ui/screens/alert.h"
@@ -153,14 +154,7 @@ class ShortProfileScreenTest : public ui::testing::UiScreensTest {
   static std::string Text(const Ref<UiText>& label) { return label ? label->Text() : "<none>"; }
   static bool Active(const Ref<SceneObject>& object) { return object && object->ActiveSelf(); }
   Alert& Box() { return *Ui().GetAlert(); }
-  bool Ticked(const std::string& message) {
-    auto tickers = DependencyInjector::Resolve<TickersManager>();
-    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
-      return true;
-    for (const auto& t : tickers->Queue())
-      if (t.Message == message) return true;
-    return false;
-  }
+  bool Ticked(const std::string& message) { return TickerTold(message); }
 
   Ptr<Settings> settings_;
   Ptr<shop_testing::RecordingClient> client_;

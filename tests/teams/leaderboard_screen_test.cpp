@@ -22,7 +22,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/short_profile_screen.h"
-#include "social/tickers/tickers_manager.h"
+#include "social/ticker_told.h"
 #include "teams/leaderboards/leaderboard_filter_screen.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
@@ -285,18 +285,10 @@ TEST_F(LeaderboardScreenTest, ARowPressOpensTheRacersShortProfileUnlessItIsHidde
   board->OnLoaded(response);
   Frames(2);
 
-  auto tickers = DependencyInjector::Resolve<TickersManager>();
-  auto ticked = [&] {
-    const std::string message = Localize("labelTickerProfileHidden");
-    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
-      return true;
-    for (const auto& t : tickers->Queue())
-      if (t.Message == message) return true;
-    return false;
-  };
   Click(board->RowObjects()[1].get());
   Frames(5);
-  EXPECT_TRUE(ticked()) << "a hidden racer's row tells nothing";
+  EXPECT_TRUE(TickerTold(Localize("labelTickerProfileHidden")))
+      << "a hidden racer's row tells nothing";
   EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>(), nullptr);
 
   Click(board->RowObjects()[0].get());

@@ -16,6 +16,7 @@
 #include "offline/teams/offline_teams_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/ticker_told.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/leaderboard_screen.h"
 #include "teams/leaderboards/team_leaderboard_filters_screen.h"
@@ -65,15 +66,7 @@ class TeamLeaderboardScreenTest : public career_testing::OfflineLobbyTest {
     for (auto* row : teams->Rows()) names.push_back(row->nameLabel->Text());
     return names;
   }
-  static bool Ticked(const std::string& key) {
-    auto tickers = DependencyInjector::Resolve<TickersManager>();
-    const std::string message = Localize(key);
-    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
-      return true;
-    for (const auto& t : tickers->Queue())
-      if (t.Message == message) return true;
-    return false;
-  }
+  static bool Ticked(const std::string& key) { return TickerTold(Localize(key)); }
   static Ptr<Profile> Player() { return DependencyInjector::Resolve<Settings>()->Profile(); }
   // The offline player joins the team `id`, as its card's join button does.
   void Join(int32_t id) {

@@ -22,6 +22,7 @@
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
 #include "social/short_profile_screen.h"
+#include "social/ticker_told.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/sentence_case.h"
@@ -405,15 +406,7 @@ TEST_F(TeamChatScreenTest, AHidingMembersLineIsMarkedAndItsPortraitOpensNothing)
   EXPECT_EQ(own->backgroundImage->Color(), UiColor(0x054F7373));
   EXPECT_EQ(hidden->backgroundImage->Color(), UiColor(0x054F7373));
 
-  auto tickers = DependencyInjector::Resolve<TickersManager>();
-  auto ticked = [&] {
-    const std::string message = Localize("labelTickerProfileHidden");
-    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == message)
-      return true;
-    for (const auto& t : tickers->Queue())
-      if (t.Message == message) return true;
-    return false;
-  };
+  auto ticked = [] { return TickerTold(Localize("labelTickerProfileHidden")); };
   EXPECT_FALSE(ticked());
   Click(hidden->profileButtonGO.get());
   Drawn(5);

@@ -43,6 +43,7 @@
 #include "shop/market/market_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "social/short_profile_manager.h"
+#include "social/ticker_told.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/binding/value_contexts.h"
@@ -677,15 +678,7 @@ TEST_F(VMInventoryTest, ASellerWhoseCardCannotBeFetchedIsToldHidden) {
   ASSERT_TRUE(Until([&] { return Visible(seller); }));
   Frames(20);
   Click(seller);
-  auto tickers = DependencyInjector::Resolve<TickersManager>();
-  auto told = [&] {
-    bool ticked = tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message ==
-                                              Localize("labelTickerProfileHidden");
-    for (const auto& t : tickers->Queue())
-      ticked |= t.Message == Localize("labelTickerProfileHidden");
-    return ticked;
-  };
-  EXPECT_TRUE(Until(told));
+  EXPECT_TRUE(Until([] { return TickerTold(Localize("labelTickerProfileHidden")); }));
   EXPECT_EQ(profiles->asked, 1);
 }
 
