@@ -1,5 +1,7 @@
 #include "race/cameras/camera_rig_trigger.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/camera/virtual_camera.h"
@@ -103,13 +105,49 @@ void CameraRigColliderTrigger::Left() {
 
 namespace {
 
-// A box collider's extent in the world, for the upright, unrotated boxes of the strip.
-bool Extent(const BoxCollider& box, glm::vec3& lo, glm::vec3& hi) {
+// A box collider's footprint on the ground: the corners of its box, turned, scaled and placed as
+// its object is, seen from above (x, z).
+bool Footprint(const BoxCollider& box, std::array<glm::vec2, 8>& corners) {
   SceneObject* o = box.GameObject();
   if (!o) return false;
-  glm::vec3 c = o->Position() + box.center;
-  lo = c - box.size * 0.5f;
-  hi = c + box.size * 0.5f;
+  const glm::mat4& toWorld = o->LocalToWorld();
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 sign((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+    glm::vec3 p = glm::vec3(toWorld * glm::vec4(box.center + sign * box.size, 1));
+    corners[i] = {p.x, p.z};
+  }
+  return true;
+}
+
+// The box's own right and forward directions seen from above; a side seen end-on falls back to
+// the ground's axes.
+std::array<glm::vec2, 2> FootprintAxes(const BoxCollider& box) {
+  std::array<glm::vec2, 2> axes{glm::vec2(1, 0), glm::vec2(0, 1)};
+  const glm::vec3 sides[2] = {box.GameObject()->Right(), box.GameObject()->Forward()};
+  for (int i = 0; i < 2; ++i) {
+    glm::vec2 flat(sides[i].x, sides[i].z);
+    if (glm::length(flat) > 1e-4f) axes[i] = glm::normalize(flat);
+  }
+  return axes;
+}
+
+// Whether two footprints overlap: no side of either box separates them.
+bool FootprintsOverlap(const BoxCollider& a, const BoxCollider& b) {
+  std::array<glm::vec2, 8> ca, cb;
+  if (!Footprint(a, ca) || !Footprint(b, cb)) return false;
+  std::array<glm::vec2, 2> axesA = FootprintAxes(a), axesB = FootprintAxes(b);
+  for (const glm::vec2& axis : {axesA[0], axesA[1], axesB[0], axesB[1]}) {
+    float loA = 1e30f, hiA = -1e30f, loB = 1e30f, hiB = -1e30f;
+    for (const glm::vec2& p : ca) {
+      loA = std::min(loA, glm::dot(p, axis));
+      hiA = std::max(hiA, glm::dot(p, axis));
+    }
+    for (const glm::vec2& p : cb) {
+      loB = std::min(loB, glm::dot(p, axis));
+      hiB = std::max(hiB, glm::dot(p, axis));
+    }
+    if (hiA < loB || hiB < loA) return false;
+  }
   return true;
 }
 
@@ -134,9 +172,8 @@ std::optional<bool> CameraRigColliderTrigger::PlayerCarOverlaps(const BoxCollide
   BoxCollider* carBox = carObject && carObject->Tag() == CAR_COLLIDER_TAG
                             ? carObject->GetComponent<BoxCollider>()
                             : nullptr;
-  glm::vec3 a0, a1, b0, b1;
-  if (!carBox || !Extent(volume, a0, a1) || !Extent(*carBox, b0, b1)) return std::nullopt;
-  return a0.x <= b1.x && b0.x <= a1.x && a0.z <= b1.z && b0.z <= a1.z;
+  if (!carBox || !volume.GameObject()) return std::nullopt;
+  return FootprintsOverlap(volume, *carBox);
 }
 
 void CameraRigColliderTrigger::OnThirdCameraControllEnabled() {

@@ -60,8 +60,8 @@ class CameraRigColliderTrigger : public CameraRigTrigger, public CollisionReceiv
   void Update() override;
   void OnThirdCameraControllEnabled() override;
   void OnThirdCameraControllDisabled();
-  // Whether the player car's camera collider overlaps `volume` along the strip; none when the
-  // race has no player car with that collider.
+  // Whether the player car's camera collider, turned as the car is, overlaps `volume` seen from
+  // above; none when the race has no player car with that collider.
   static std::optional<bool> PlayerCarOverlaps(const BoxCollider& volume);
 
  protected:

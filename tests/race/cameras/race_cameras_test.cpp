@@ -2,6 +2,8 @@
 // cameras take over as the player's car drives through their volumes, and the nitro camera
 // takes over only once the start camera is left behind.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "../race_scene_fixture.h"
@@ -20,6 +22,14 @@
 namespace {
 
 class RaceCamerasTest : public race::testing::RaceSceneTest {};
+
+// The scene object that carries the player car's camera collider.
+SceneObject* PlayerCarObject(DragRace* race) {
+  RacingCar* car = race->Env()->PlayerCar.get();
+  if (!car) return nullptr;
+  if (auto* c = dynamic_cast<Component*>(&car->Owner())) return c->GameObject();
+  return dynamic_cast<SceneObject*>(&car->Owner());
+}
 
 TEST_F(RaceCamerasTest, TheIntroThenTheTracksideCamerasFilmTheRaceAndNitroWaitsForTheStartCamera) {
   RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
@@ -99,10 +109,7 @@ TEST_F(RaceCamerasTest, TheLaunchCameraKeepsClearOfThePlayersCar) {
   bool filmed = false;
   DriveByKeys(race, [&] {
     bool live = brain->ActiveVirtualCamera() == launchCamera || brain->BlendFrom() == launchCamera;
-    RacingCar* car = race->Env()->PlayerCar.get();
-    auto* carObject = car ? dynamic_cast<SceneObject*>(&car->Owner()) : nullptr;
-    if (auto* c = car ? dynamic_cast<Component*>(&car->Owner()) : nullptr)
-      carObject = c->GameObject();
+    SceneObject* carObject = PlayerCarObject(race);
     BoxCollider* box = carObject ? carObject->GetComponent<BoxCollider>() : nullptr;
     if (live && box) {
       filmed = true;
@@ -115,4 +122,48 @@ TEST_F(RaceCamerasTest, TheLaunchCameraKeepsClearOfThePlayersCar) {
   });
   EXPECT_TRUE(filmed);
   EXPECT_GE(nearest, 2.0f) << "metres from the car's body to the launch camera's picture";
+}
+
+// A trackside volume meets the player's car where the car's body is: its nose takes the camera
+// as it enters the volume and its tail keeps it until the whole car has left, whichever way the
+// car's box is turned in the world.
+TEST_F(RaceCamerasTest, ATracksideVolumeMeetsTheCarByItsNoseAndItsTail) {
+  RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  SceneObject* volumeObject = race->Env()->GameObject()->Find("Triggers/Trackside1");
+  ASSERT_TRUE(volumeObject);
+  BoxCollider* volume = volumeObject->GetComponent<BoxCollider>();
+  ASSERT_TRUE(volume);
+  SceneObject* carObject = PlayerCarObject(race);
+  ASSERT_TRUE(carObject);
+  BoxCollider* carBox = carObject->GetComponent<BoxCollider>();
+  ASSERT_TRUE(carBox);
+  // The car drives along the strip (+x) with its body's length along its own forward axis.
+  ASSERT_GT(std::abs(carObject->Forward().x), 0.99f);
+  float length = carBox->size.z;
+  ASSERT_GT(length, carBox->size.x);
+  float start = volumeObject->Position().x + volume->center.x - volume->size.x * 0.5f;
+  float end = start + volume->size.x;
+
+  struct Case {
+    const char* what;
+    float bodyCentreX;
+    bool meets;
+  };
+  const Case cases[] = {
+      {"nose 0.3 m short of the volume", start - length * 0.5f - 0.3f, false},
+      {"nose 0.3 m inside the volume", start - length * 0.5f + 0.3f, true},
+      {"tail 0.3 m inside the volume", end + length * 0.5f - 0.3f, true},
+      {"tail 0.3 m past the volume", end + length * 0.5f + 0.3f, false},
+  };
+  for (const Case& c : cases) {
+    glm::vec3 offset = carObject->TransformPoint(carBox->center) - carObject->Position();
+    glm::vec3 at = carObject->Position();
+    at.x = c.bodyCentreX - offset.x;
+    carObject->SetPosition(at);
+    std::optional<bool> meets = CameraRigColliderTrigger::PlayerCarOverlaps(*volume);
+    ASSERT_TRUE(meets.has_value()) << c.what;
+    EXPECT_EQ(*meets, c.meets) << c.what;
+  }
 }
