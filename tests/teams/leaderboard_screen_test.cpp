@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -86,6 +88,25 @@ class LeaderboardScreenTest : public career_testing::OfflineLobbyTest {
       return board && board->Shown() && Ui().IsInputEnabled() && !board->Loading();
     }));
     return board;
+  }
+  // A reply of `count` racers: "Racer 1" on, each at its rank with a time of 9000 ms and on,
+  // user ids from `firstUser` (none when 0); `shape` sets more of each entry, told its index.
+  static Ptr<wire::LeaderboardResponse> Racers(
+      int32_t count, int64_t firstUser = 0,
+      const std::function<void(wire::LeaderboardEntry&, int32_t)>& shape = {}) {
+    auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
+    for (int32_t i = 0; i < count; ++i) {
+      auto entry = New<wire::LeaderboardEntry>();
+      entry->SetRank(i);
+      if (firstUser) entry->SetUserId(firstUser + i);
+      entry->SetName("Racer " + std::to_string(i + 1));
+      entry->SetTimeInMillis(9000 + i);
+      if (shape) shape(*entry, i);
+      list->Add(entry);
+    }
+    auto response = New<wire::LeaderboardResponse>();
+    response->SetLeaderboard(list);
+    return response;
   }
   static std::string Text(SceneObject* row, const char* path) {
     SceneObject* o = row->Find(path);
@@ -217,19 +238,11 @@ TEST_F(LeaderboardScreenTest,
        ARowShowsTheClubAndItsOwnCountryFlagAndTheClubStandingsTellWhenTheyCannotOpen) {
   VMLeaderboard* board = Open();
   ASSERT_NE(board, nullptr);
-  auto response = New<wire::LeaderboardResponse>();
-  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t i = 0; i < 3; ++i) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(i);
-    entry->SetUserId(800000 + i);
-    entry->SetName("Racer " + std::to_string(i + 1));
-    entry->SetTimeInMillis(9000 + i);
-    if (i < 2) entry->SetCountryId(7);
-    if (i == 0) entry->SetClanId(3);
-    list->Add(entry);
-  }
-  response->SetLeaderboard(list);
+  auto response = Racers(3, 800000, [](wire::LeaderboardEntry& entry, int32_t i) {
+    if (i < 2) entry.SetCountryId(7);
+    if (i == 0) entry.SetClanId(3);
+  });
+  const auto& list = response->Leaderboard();
   board->OnLoaded(response);
   Frames(2);
   SceneObject* clubRow = board->RowObjects()[0].get();
@@ -270,19 +283,8 @@ TEST_F(LeaderboardScreenTest,
 TEST_F(LeaderboardScreenTest, ARowPressOpensTheRacersShortProfileUnlessItIsHidden) {
   VMLeaderboard* board = Open();
   ASSERT_NE(board, nullptr);
-  auto response = New<wire::LeaderboardResponse>();
-  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t i = 0; i < 2; ++i) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(i);
-    entry->SetUserId(800100 + i);
-    entry->SetName("Racer " + std::to_string(i + 1));
-    entry->SetTimeInMillis(9000 + i);
-    entry->SetHiddenProfile(i == 1);
-    list->Add(entry);
-  }
-  response->SetLeaderboard(list);
-  board->OnLoaded(response);
+  board->OnLoaded(Racers(
+      2, 800100, [](wire::LeaderboardEntry& entry, int32_t i) { entry.SetHiddenProfile(i == 1); }));
   Frames(2);
 
   Click(board->RowObjects()[1].get());
@@ -311,19 +313,10 @@ TEST_F(LeaderboardScreenTest, TheVipFrameShowsOnVisibleRacersWhoWearItWhileVipRu
   struct Case {
     bool hidden, framed, frameShown;
   } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
-  auto response = New<wire::LeaderboardResponse>();
-  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t i = 0; i < 3; ++i) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(i);
-    entry->SetUserId(700000 + i);
-    entry->SetName("Racer " + std::to_string(i + 1));
-    entry->SetTimeInMillis(9000 + i);
-    entry->SetHiddenProfile(cases[i].hidden);
-    entry->SetVipAvatarFrameActive(cases[i].framed);
-    list->Add(entry);
-  }
-  response->SetLeaderboard(list);
+  auto response = Racers(3, 700000, [&](wire::LeaderboardEntry& entry, int32_t i) {
+    entry.SetHiddenProfile(cases[i].hidden);
+    entry.SetVipAvatarFrameActive(cases[i].framed);
+  });
   board->OnLoaded(response);
   Frames(2);
   for (int i = 0; i < 3; ++i) {
@@ -343,17 +336,7 @@ TEST_F(LeaderboardScreenTest, TheVipFrameShowsOnVisibleRacersWhoWearItWhileVipRu
 TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {
   VMLeaderboard* board = Open();
   ASSERT_NE(board, nullptr);
-  auto response = New<wire::LeaderboardResponse>();
-  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t i = 0; i < 1000; ++i) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(i);
-    entry->SetName("Racer " + std::to_string(i + 1));
-    entry->SetTimeInMillis(9000 + i);
-    list->Add(entry);
-  }
-  response->SetLeaderboard(list);
-  board->OnLoaded(response);
+  board->OnLoaded(Racers(1000));
   Frames(2);
   EXPECT_EQ(board->EntryCount(), 1000);
   EXPECT_LT(board->RowObjects().size(), 20u);
@@ -373,17 +356,7 @@ TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {
 TEST_F(LeaderboardScreenTest, TheKeysWalkEveryRowAndTheListFollowsThem) {
   VMLeaderboard* board = Open();
   ASSERT_NE(board, nullptr);
-  auto response = New<wire::LeaderboardResponse>();
-  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
-  for (int32_t i = 0; i < 30; ++i) {
-    auto entry = New<wire::LeaderboardEntry>();
-    entry->SetRank(i);
-    entry->SetName("Racer " + std::to_string(i + 1));
-    entry->SetTimeInMillis(9000 + i);
-    list->Add(entry);
-  }
-  response->SetLeaderboard(list);
-  board->OnLoaded(response);
+  board->OnLoaded(Racers(30));
   Frames(2);
   auto* input = Ui().InputModule();
   input->SetSelected(board->RowObjects().front().get());
