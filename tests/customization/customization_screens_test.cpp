@@ -1175,7 +1175,8 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
 }
 
 // The cart button over the styling screens is lime: its total reads in ink like its caption,
-// in cash and in gold alike, and not in the currency's white or gold.
+// in cash and in gold alike, and not in the currency's white or gold. A total of both reads
+// both, since the purchase takes both.
 TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
   CustomizationMainScreen* overlay = OverlayWithATint();
   ASSERT_NE(overlay, nullptr);
@@ -1188,14 +1189,19 @@ TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
   ASSERT_EQ(session->ActionsCount(), 1);
   const struct {
     int32_t cash, gold;
-    const char* mark;
-  } prices[] = {{5, 0, "cash"}, {0, 30, "gold"}};
+    std::vector<std::string> shown, hidden;
+  } prices[] = {{5, 0, {"cash", "5"}, {"gold"}},
+                {0, 30, {"gold", "30"}, {"cash"}},
+                {5, 30, {"cash", "5", "gold", "30"}, {}}};
   for (const auto& price : prices) {
     session->Actions()[0]->Price->SetAmount(price.cash);
     session->Actions()[0]->Price->SetPremiumAmount(price.gold);
     overlay->DisplayTotalPrice();
-    EXPECT_NE(total->Text().find(price.mark), std::string::npos) << total->Text();
-    EXPECT_EQ(total->Color(), ink) << "the total in " << price.mark;
+    for (const std::string& part : price.shown)
+      EXPECT_NE(total->Text().find(part), std::string::npos) << total->Text();
+    for (const std::string& part : price.hidden)
+      EXPECT_EQ(total->Text().find(part), std::string::npos) << total->Text();
+    EXPECT_EQ(total->Color(), ink) << "the total " << total->Text();
   }
 }
 
@@ -1214,16 +1220,31 @@ TEST_F(CustomizationScreensTest, TheCartsBuyIsLimeForCashAndGoldForPremium) {
   const struct {
     int32_t cash, gold;
     const char *style, *mark;
-  } prices[] = {{45, 0, "button_go", "cash"}, {0, 30, "button_premium", "gold"}};
+  } prices[] = {{45, 0, "button_go", "cash"},
+                {0, 30, "button_premium", "gold"},
+                {45, 30, "button_premium", "cash"}};
   for (const auto& price : prices) {
     session->Actions()[0]->Price->SetAmount(price.cash);
     session->Actions()[0]->Price->SetPremiumAmount(price.gold);
     cart->UpdateCost();
     Frames(2);
     EXPECT_EQ(styled->Style(), price.style) << "a total in " << price.mark;
-    EXPECT_NE(cart->totalPriceCurrencyLabel->Text().find(price.mark), std::string::npos)
-        << cart->totalPriceCurrencyLabel->Text();
+    const std::string shown = cart->totalPriceCurrencyLabel->Text() + cart->totalPriceLabel->Text();
+    EXPECT_NE(shown.find(price.mark), std::string::npos) << shown;
+    // A total of both currencies reads both, since the purchase takes both.
+    for (int32_t amount : {price.cash, price.gold})
+      if (amount > 0) EXPECT_NE(shown.find(std::to_string(amount)), std::string::npos) << shown;
+    if (price.cash > 0 && price.gold > 0) EXPECT_NE(shown.find("gold"), std::string::npos) << shown;
   }
+  // The action's row in the list reads both currencies of its price as well.
+  SceneObject* row = UITest::FindUIElement("Item-0000");
+  ASSERT_NE(row, nullptr);
+  auto* item = row->GetComponentInChildren<CustomizationCartListItemSubcontroller>();
+  ASSERT_NE(item, nullptr);
+  item->Init(session->Actions()[0]);
+  const std::string text = item->priceLabel->Text();
+  for (const char* part : {"cash", "45", "gold", "30"})
+    EXPECT_NE(text.find(part), std::string::npos) << text;
 }
 
 // The body-kit mode by mouse: it opens on the first part the car has, Next fits the part's next

@@ -129,12 +129,19 @@ void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>
   SetActive(priceFreeGO.get(), forSale && premium == 0 && cash == 0);
   SetActive(priceGO.get(), !forSale || premium > 0 || cash > 0);
   if (UiText* label = priceLabel.get()) {
-    if (!forSale)
+    if (!forSale) {
       label->SetText(PriceLabels::NotForSale());
-    else
+    } else {
       UIExtensions::ShowSingleCurrency(
           *label, premium > 0 ? premium : cash,
           premium > 0 ? wire::CurrencyType::GOLD : wire::CurrencyType::CASH, true);
+      // An action priced in both currencies costs both: its cash stands before its gold.
+      if (premium > 0 && cash > 0) {
+        const std::string gold = label->Text();
+        UIExtensions::ShowSingleCurrency(*label, cash, wire::CurrencyType::CASH, true);
+        label->SetText(label->Text() + "  " + gold);
+      }
+    }
   }
   const RowLook look = LookOf(*action);
   actionNameLabel->SetText(Localize(look.key));
@@ -247,12 +254,17 @@ void VMCustomizationCart::UpdateCost() {
   if (!forSale) {
     if (UiText* mark = totalPriceCurrencyLabel.get()) mark->SetText("");
     if (UiText* number = totalPriceLabel.get()) number->SetText(PriceLabels::NotForSale());
-  } else if (total == 0 && price && price->Amount() > 0)
+  } else if (total == 0 && price && price->Amount() > 0) {
     ShowPrice(totalPriceCurrencyLabel.get(), totalPriceLabel.get(), price->Amount(),
               wire::CurrencyType::CASH);
-  else
+  } else {
     ShowPrice(totalPriceCurrencyLabel.get(), totalPriceLabel.get(), total,
               wire::CurrencyType::GOLD);
+    // A total of cash and gold is bought with both: the cash stands before the gold.
+    if (UiText* mark = totalPriceCurrencyLabel.get(); mark && price && price->Amount() > 0)
+      mark->SetText(std::string(UiFormat::CASH_ICON_SDF) + " " + Format("{0:0}", price->Amount()) +
+                    "  " + UiFormat::GOLD_ICON_SDF);
+  }
   const int32_t left = customizationManager->CouponsLeft();
   if (SceneObject* o = useCouponButton.get())
     if (auto* button = o->GetComponent<UiButton>())

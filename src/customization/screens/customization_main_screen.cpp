@@ -464,12 +464,19 @@ void CustomizationMainScreen::DisplayTotalPrice() {
     label->SetText(PriceLabels::NotForSale());
     return;
   }
-  // A total without gold is shown in the cash it costs.
+  // A total without gold is shown in the cash it costs, and one of cash and gold in both, as
+  // the purchase takes both.
   Ptr<wire::Price> total = customizationManager->GetTotalActionsPrice(true);
-  if (GetTotalPrice() == 0 && total && total->Amount() > 0)
-    UIExtensions::ShowSingleCurrency(*label, total->Amount(), wire::CurrencyType::CASH, true);
-  else
+  const int32_t cash = total ? total->Amount() : 0;
+  std::string cashPart;
+  if (cash > 0) {
+    UIExtensions::ShowSingleCurrency(*label, cash, wire::CurrencyType::CASH, true);
+    cashPart = label->Text();
+  }
+  if (GetTotalPrice() != 0 || cash <= 0) {
     UIExtensions::ShowSingleCurrency(*label, GetTotalPrice(), wire::CurrencyType::GOLD, true);
+    if (!cashPart.empty()) label->SetText(cashPart + "  " + label->Text());
+  }
   // The total stands on the lime cart button: in ink like its caption, never in the currency's
   // white or gold, which the lime washes out.
   UiColor ink;
