@@ -1622,6 +1622,42 @@ TEST_F(LobbyTilesTest, TheWalletCountsEachLeaguesPrizeInOnlyWhenItsPopupIsClaime
   EXPECT_EQ(shown(bar->premiumFundsLabel.get()), 55);
 }
 
+// A wallet held back for a sync's league prizes shows the profile's again when the popup chain
+// ends without their popups, or when a later sync brings none.
+TEST_F(LobbyTilesTest, AWalletHeldForLeaguePrizesIsLetGoWithoutTheirPopups) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  UseNotifications(S(), {});
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel);
+  auto withPrize = New<wire::LobbySyncResponse>();
+  auto awards = New<wire::EventsAwards>();
+  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(600);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetFullPrize(prize);
+  award->SetCollectedPrize(prize);
+  prizes->Set(New<wire::RealtimeLeague>(), award);
+  awards->SetLeaguesPrizes(prizes);
+  withPrize->SetEventsAwards(awards);
+  S().Profile()->SetFunds(1600);
+  for (bool chainEnds : {true, false}) {
+    SCOPED_TRACE(chainEnds);
+    manager->HoldLeaguePrizes(withPrize);
+    ASSERT_TRUE(bar->WalletHeld());
+    EXPECT_NE(bar->fundsLabel->Text().find("1,000"), std::string::npos) << bar->fundsLabel->Text();
+    if (chainEnds) {
+      const int before = manager->ChainsEnded();
+      manager->ShowPopups(New<wire::LobbySyncResponse>());
+      ASSERT_TRUE(Until([&] { return manager->ChainsEnded() > before; }));
+    } else {
+      manager->HoldLeaguePrizes(New<wire::LobbySyncResponse>());
+    }
+    EXPECT_FALSE(bar->WalletHeld());
+    EXPECT_NE(bar->fundsLabel->Text().find("1,600"), std::string::npos) << bar->fundsLabel->Text();
+  }
+}
+
 }  // namespace
 
 namespace {
