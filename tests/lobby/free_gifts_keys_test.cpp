@@ -17,6 +17,7 @@
 #include "rewards/gifts/free_gift_screens.h"
 #include "services/video_offers_manager.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/pixels.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
@@ -148,13 +149,8 @@ TEST_F(FreeGiftsKeysTest, TheGiftButtonsMarkStaysReadableUnderTheKeysRing) {
     // The mark's middle: its "!" on its fill, inside the corners its lean leaves clear.
     const ui::Rect whole = mark->GetComponent<UiRect>()->WorldRect();
     const float dx = whole.Width() / 4, dy = whole.Height() / 4;
-    const ui::Rect r{whole.x0 + dx, whole.y0 + dy, whole.x1 - dx, whole.y1 - dy};
-    std::vector<uint32_t> pixels;
-    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
-      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x)
-        pixels.push_back(x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.At(x, y)
-                                                                                 : 0);
-    return pixels;
+    return ui::testing::PixelsIn(
+        frame, {whole.x0 + dx, whole.y0 + dy, whole.x1 - dx, whole.y1 - dy}, scale);
   };
   const std::vector<uint32_t> bare = drawn();
   // Left from the online events' button, whose own ring stood on the mark, is the gift button.
@@ -166,18 +162,8 @@ TEST_F(FreeGiftsKeysTest, TheGiftButtonsMarkStaysReadableUnderTheKeysRing) {
   const std::vector<uint32_t> ringed = drawn();
   ASSERT_EQ(bare.size(), ringed.size());
   ASSERT_FALSE(bare.empty());
-  int changed = 0;
-  for (size_t i = 0; i < bare.size(); ++i) {
-    for (int shift : {24, 16, 8}) {
-      const int a = static_cast<int>((bare[i] >> shift) & 0xFF);
-      const int b = static_cast<int>((ringed[i] >> shift) & 0xFF);
-      if (std::abs(a - b) > 24) {
-        ++changed;
-        break;
-      }
-    }
-  }
-  EXPECT_EQ(changed, 0) << "of " << bare.size() << " pixels of the mark";
+  EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
+      << "of " << bare.size() << " pixels of the mark";
 }
 
 }  // namespace

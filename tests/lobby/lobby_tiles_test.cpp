@@ -82,6 +82,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/running_line.h"
 #include "ui/canvas/snap_list.h"
+#include "ui/pixels.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
@@ -334,17 +335,13 @@ TEST_F(LobbyTilesTest, TheUnlockedLockIsDrawnSwellingAndComesBackWhole) {
     const float scale = Ui().Canvas()->Scale();
     const glm::vec2 centre = glm::vec2(box.x0 + box.x1, box.y0 + box.y1) * 0.5f * scale;
     const float half = (box.x1 - box.x0) * scale;
-    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
     constexpr uint32_t kSoft = 0xBCC3EEFF;
     int count = 0;
     for (int y = std::max(0, int(centre.y - half));
          y < std::min(picture.height, int(centre.y + half)); ++y)
       for (int x = std::max(0, int(centre.x - half));
            x < std::min(picture.width, int(centre.x + half)); ++x) {
-        bool near = true;
-        for (int shift : {24, 16, 8})
-          near = near && std::abs(channel(picture.At(x, y), shift) - channel(kSoft, shift)) < 24;
-        count += near;
+        count += ui::testing::ChannelGap(picture.At(x, y), kSoft) < 24;
       }
     return count;
   };

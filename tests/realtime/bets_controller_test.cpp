@@ -28,6 +28,7 @@
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/pixels.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/input_lock.h"
 #include "ui/text/localization.h"
@@ -134,15 +135,10 @@ class BetsControllerTest : public ui::testing::UiScreensTest {
     if (!timerBox_) timerBox_ = bets_->timerContent->GetComponent<UiRect>()->WorldRect();
     const glm::vec2 from = glm::vec2(timerBox_->x0, timerBox_->y0) * canvas->Scale();
     const glm::vec2 to = glm::vec2(timerBox_->x1, timerBox_->y1) * canvas->Scale();
-    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
     int count = 0;
     for (int y = std::max(0, int(from.y)); y < std::min(picture.height, int(to.y)); ++y)
       for (int x = std::max(0, int(from.x)); x < std::min(picture.width, int(to.x)); ++x) {
-        const uint32_t p = picture.At(x, y);
-        bool near = true;
-        for (int shift : {24, 16, 8})
-          near = near && std::abs(channel(p, shift) - channel(rgba, shift)) < 24;
-        count += near;
+        count += ui::testing::ChannelGap(picture.At(x, y), rgba) < 24;
       }
     return count;
   }

@@ -36,6 +36,7 @@
 #include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/pixels.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "wire/Event.h"
@@ -641,15 +642,7 @@ TEST_F(UndergroundScreensTest, ThePickedRivalsTickStaysReadableUnderTheKeysRing)
   ASSERT_TRUE(tick && tick->ActiveInHierarchy());
   const float scale = Ui().Canvas()->Scale();
   const ui::Rect r = RectOf(tick);
-  auto drawn = [&] {
-    const ui::Image frame = Render();
-    std::vector<uint32_t> pixels;
-    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
-      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x)
-        pixels.push_back(x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.At(x, y)
-                                                                                 : 0);
-    return pixels;
-  };
+  auto drawn = [&] { return ui::testing::PixelsIn(Render(), r, scale); };
   const std::vector<uint32_t> bare = drawn();
   Ui().InputModule()->SetSelected(cards[0]->GameObject());
   Frames(2);
@@ -659,18 +652,8 @@ TEST_F(UndergroundScreensTest, ThePickedRivalsTickStaysReadableUnderTheKeysRing)
   const std::vector<uint32_t> ringed = drawn();
   ASSERT_EQ(bare.size(), ringed.size());
   ASSERT_FALSE(bare.empty());
-  int changed = 0;
-  for (size_t i = 0; i < bare.size(); ++i) {
-    for (int shift : {24, 16, 8}) {
-      const int a = static_cast<int>((bare[i] >> shift) & 0xFF);
-      const int b = static_cast<int>((ringed[i] >> shift) & 0xFF);
-      if (std::abs(a - b) > 24) {
-        ++changed;
-        break;
-      }
-    }
-  }
-  EXPECT_EQ(changed, 0) << "of " << bare.size() << " pixels of the tick";
+  EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
+      << "of " << bare.size() << " pixels of the tick";
 }
 
 TEST_F(UndergroundScreensTest, WithoutTheFeeTheNotEnoughFundsPopupOpensAndNothingIsPaid) {

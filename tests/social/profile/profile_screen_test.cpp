@@ -4,6 +4,7 @@
 // name's edit popup; by mouse and by keys.
 #include "social/profile/profile_screen.h"
 #include "social/profile/profile_item_controller.h"
+#include "ui/pixels.h"
 #include "ui/screens/loading.h"
 
 #include <SDL.h>
@@ -821,11 +822,8 @@ TEST_F(ProfileScreenTest, AnEmojiPacksBandAndFacesLieInsideItsLeaningCard) {
   const float foot = box.y1 - 70;
   auto at = [&](float x) { return img.At(static_cast<int>(x * s), static_cast<int>(foot * s)); };
   const uint32_t beside = at(right(foot) + 30), page = at(right(foot) + 150);
-  int apart = 0;
-  for (int shift : {24, 16, 8})
-    apart = std::max(apart, std::abs(static_cast<int>((beside >> shift) & 0xFF) -
-                                     static_cast<int>((page >> shift) & 0xFF)));
-  EXPECT_LE(apart, 6) << std::hex << "beside the foot " << beside << ", the page " << page;
+  EXPECT_LE(ui::testing::ChannelGap(beside, page), 6)
+      << std::hex << "beside the foot " << beside << ", the page " << page;
 
   // Every face keeps clear of both leaning sides.
   for (const char* face :

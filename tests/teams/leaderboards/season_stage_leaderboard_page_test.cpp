@@ -23,6 +23,7 @@
 #include "player/settings.h"
 #include "teams/leaderboards/season_stage_header_controller.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/pixels.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/planimator.h"
@@ -143,11 +144,8 @@ TEST_F(SeasonStageLeaderboardPageTest, TheNextLeaguesIconStandsOnTheLeaguesColou
             y = static_cast<int>((ground.y0 + ground.y1) / 2 * scale);
   ASSERT_TRUE(x >= 0 && y >= 0 && x < frame.width && y < frame.height);
   const uint32_t p = frame.At(x, y);
-  for (int shift : {24, 16, 8})
-    EXPECT_LE(std::abs(static_cast<int>((p >> shift) & 0xFF) -
-                       static_cast<int>((colour.rgba >> shift) & 0xFF)),
-              12)
-        << std::hex << p << " against " << colour.rgba;
+  EXPECT_LE(ui::testing::ChannelGap(p, colour.rgba), 12)
+      << std::hex << p << " against " << colour.rgba;
 }
 
 TEST_F(SeasonStageLeaderboardPageTest, ALeagueGroupStepsUpAndBackWithoutAskingTwice) {
