@@ -357,6 +357,67 @@ TEST_F(ProfileScreenTest, SwitchesAndListsStoreTheirOptionsAtOnce) {
   Options::SetIsSoundEnabled(true);
 }
 
+// The settings stand in two leaning columns: under the units and under the picture quality,
+// each row a step further left by the lean's slope, so that the stacked plates share one
+// slanted edge, as the tabs beside them do. Every plate, overhang included, stays inside the
+// page, the columns keep apart, and no row's caption is cut, at every screen shape.
+TEST_F(ProfileScreenTest, TheSettingsRowsStandDownTwoLeaningColumns) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
+  ASSERT_NE(screen, nullptr);
+  const std::string page = "ContentMask/Pages/Page-Setting/";
+  const float slope = std::tan(12.0f * 3.14159265f / 180.0f);
+  auto column = [&](const char* top, const char* rows) {
+    std::vector<SceneObject*> shown{Find(screen, page + top)};
+    for (const auto& row : Find(screen, page + rows)->Children())
+      if (row->ActiveInHierarchy()) shown.push_back(row.get());
+    return shown;
+  };
+  for (const glm::ivec2 size :
+       {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2340, 1080}}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    Ui().Canvas()->SetScreen({size.x, size.y});
+    input_->SetScreenSize(size.x, size.y);
+    Frames(3);
+    Ui().Canvas()->Rebuild();
+    const ui::Rect mask = Find(screen, "ContentMask")->GetComponent<UiRect>()->WorldRect();
+    const std::vector<SceneObject*> left = column("Lists/Units", "Left");
+    const std::vector<SceneObject*> right = column("Lists/Quality", "Right");
+    ASSERT_GE(left.size(), 3u);
+    ASSERT_GE(right.size(), 3u);
+    for (const auto* side : {&left, &right}) {
+      const ui::Rect top = side->front()->GetComponent<UiRect>()->WorldRect();
+      for (SceneObject* row : *side) {
+        SCOPED_TRACE(row->Name());
+        const ui::Rect r = row->GetComponent<UiRect>()->WorldRect();
+        const float scale = r.Height() / 96.0f;
+        EXPECT_NEAR(r.Center().x, top.Center().x - slope * (r.Center().y - top.Center().y),
+                    1.5f * scale);
+        const float overhang = slope / 2 * r.Height();
+        EXPECT_GE(r.x0 - overhang, mask.x0) << "the plate leaves the page on the left";
+        EXPECT_LE(r.x1 + overhang, mask.x1) << "the plate leaves the page on the right";
+        EXPECT_LE(r.y1, mask.y1) << "the plate leaves the page at the bottom";
+        // The caption is written whole, left of its switch or list.
+        SceneObject* label = row->Find("Label");
+        EXPECT_FALSE(label->GetComponent<UiText>()->Mesh().truncated);
+        for (const auto& control : row->Children())
+          if (control.get() != label)
+            EXPECT_LE(label->GetComponent<UiRect>()->WorldRect().x1,
+                      control->GetComponent<UiRect>()->WorldRect().x0)
+                << control->Name();
+      }
+    }
+    // Side by side, the rows keep a gap between their slanted edges.
+    for (size_t i = 0; i < std::min(left.size(), right.size()); ++i) {
+      const ui::Rect l = left[i]->GetComponent<UiRect>()->WorldRect();
+      const ui::Rect r = right[i]->GetComponent<UiRect>()->WorldRect();
+      EXPECT_GT(r.x0 - l.x1, slope * l.Height())
+          << left[i]->Name() << " runs into " << right[i]->Name();
+    }
+  }
+  Ui().Canvas()->SetScreen({1280, 720});
+  input_->SetScreenSize(1280, 720);
+}
+
 // A switch that the keys rest on wears the focus ring, off or on, as every other control does:
 // without it a player on the keys cannot tell which switch Return turns.
 TEST_F(ProfileScreenTest, TheSwitchTheKeysRestOnWearsTheFocusRingOffOrOn) {
