@@ -19,6 +19,7 @@
 #include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
 #include "lobby/event_tiles.h"
+#include "lobby/league_prizes_sync.h"
 #include "lobby/lobby_manager.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_panel_fade.h"
@@ -326,17 +327,7 @@ TEST_F(LobbyScreenTest, TheTopBarNeverShowsALeaguesPrizeBeforeItsPopupIsClaimed)
   Ptr<Profile> profile = settings->Profile();
   profile->SetFunds(1000);
   bar->UpdateProfileInfo(profile);
-  auto answer = New<wire::LobbySyncResponse>();
-  auto awards = New<wire::EventsAwards>();
-  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(600);
-  auto award = New<wire::PrizeAwardResult>();
-  award->SetFullPrize(prize);
-  award->SetCollectedPrize(prize);
-  prizes->Set(New<wire::RealtimeLeague>(), award);
-  awards->SetLeaguesPrizes(prizes);
-  answer->SetEventsAwards(awards);
+  auto answer = LeaguePrizesSync({{600}});
   // The answer's profile update comes before the answer itself.
   profile->SetFunds(1600);
   bar->UpdateProfileInfo(profile);

@@ -36,6 +36,7 @@
 #include "lobby/event_tiles.h"
 #include "lobby/feature_tiles.h"
 #include "lobby/info_popup_page_button.h"
+#include "lobby/league_prizes_sync.h"
 #include "lobby/lobby_manager.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
@@ -1498,21 +1499,7 @@ TEST_F(LobbyTilesTest, TeamTournamentResultsEndTheChainOnceAndClearTheirFlag) {
 TEST_F(LobbyTilesTest, ThreeLeaguesPrizesShowAsThreePopupsInARowAndThenTheChainEnds) {
   auto manager = DependencyInjector::Resolve<LobbyManager>();
   UseNotifications(S(), {});
-  auto answer = New<wire::LobbySyncResponse>();
-  auto awards = New<wire::EventsAwards>();
-  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
-  for (int funds : {100, 200, 300}) {
-    auto league = New<wire::RealtimeLeague>();
-    league->SetId(std::to_string(funds));
-    auto prize = New<wire::Prize>();
-    prize->SetFunds(funds);
-    auto award = New<wire::PrizeAwardResult>();
-    award->SetFullPrize(prize);
-    award->SetCollectedPrize(prize);
-    prizes->Set(league, award);
-  }
-  awards->SetLeaguesPrizes(prizes);
-  answer->SetEventsAwards(awards);
+  auto answer = LeaguePrizesSync({{100}, {200}, {300}});
   const int before = manager->ChainsEnded();
   manager->ShowPopups(answer);
   for (int funds : {100, 200, 300}) {
@@ -1549,26 +1536,8 @@ TEST_F(LobbyTilesTest, TheWalletCountsEachLeaguesPrizeInOnlyWhenItsPopupIsClaime
       if (c >= '0' && c <= '9') digits += c;
     return digits.empty() ? -1 : std::stoll(digits);
   };
-  struct League {
-    int funds, gold;
-  };
-  const std::vector<League> leagues{{100, 0}, {200, 5}, {300, 0}};
-  auto answer = New<wire::LobbySyncResponse>();
-  auto awards = New<wire::EventsAwards>();
-  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
-  for (const League& l : leagues) {
-    auto league = New<wire::RealtimeLeague>();
-    league->SetId(std::to_string(l.funds));
-    auto prize = New<wire::Prize>();
-    prize->SetFunds(l.funds);
-    if (l.gold) prize->SetPremiumFunds(l.gold);
-    auto award = New<wire::PrizeAwardResult>();
-    award->SetFullPrize(prize);
-    award->SetCollectedPrize(prize);
-    prizes->Set(league, award);
-  }
-  awards->SetLeaguesPrizes(prizes);
-  answer->SetEventsAwards(awards);
+  const std::vector<LeaguePrize> leagues{{100, 0}, {200, 5}, {300, 0}};
+  auto answer = LeaguePrizesSync(leagues);
   // 1,000 cash and 50 gold before the sync, which paid 600 and 5.
   S().Profile()->SetFunds(1600);
   S().Profile()->SetPremiumFunds(55);
@@ -1626,17 +1595,7 @@ TEST_F(LobbyTilesTest, AWalletHeldForLeaguePrizesIsLetGoWithoutTheirPopups) {
   UseNotifications(S(), {});
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_TRUE(bar && bar->fundsLabel);
-  auto withPrize = New<wire::LobbySyncResponse>();
-  auto awards = New<wire::EventsAwards>();
-  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
-  auto prize = New<wire::Prize>();
-  prize->SetFunds(600);
-  auto award = New<wire::PrizeAwardResult>();
-  award->SetFullPrize(prize);
-  award->SetCollectedPrize(prize);
-  prizes->Set(New<wire::RealtimeLeague>(), award);
-  awards->SetLeaguesPrizes(prizes);
-  withPrize->SetEventsAwards(awards);
+  auto withPrize = LeaguePrizesSync({{600}});
   S().Profile()->SetFunds(1600);
   for (bool chainEnds : {true, false}) {
     SCOPED_TRACE(chainEnds);
