@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -118,6 +119,17 @@ class ProfileScreenTest : public career_testing::OfflineLobbyTest {
              !screen->pages->Animating;
     }));
     return screen;
+  }
+  // The screen shapes a page must fit: the smallest, the reference and the widest.
+  static std::array<glm::ivec2, 3> ScreenShapes() {
+    return {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2340, 1080}};
+  }
+  // The canvas laid out again for a screen of `size`.
+  void ShowAt(glm::ivec2 size) {
+    Ui().Canvas()->SetScreen({size.x, size.y});
+    input_->SetScreenSize(size.x, size.y);
+    Frames(3);
+    Ui().Canvas()->Rebuild();
   }
   ProfileScreen* OpenFromGarageTile(const std::string& tile) {
     auto* lobby = Ui().GetScreen<LobbyScreen>();
@@ -372,13 +384,9 @@ TEST_F(ProfileScreenTest, TheSettingsRowsStandDownTwoLeaningColumns) {
       if (row->ActiveInHierarchy()) shown.push_back(row.get());
     return shown;
   };
-  for (const glm::ivec2 size :
-       {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2340, 1080}}) {
+  for (const glm::ivec2 size : ScreenShapes()) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-    Ui().Canvas()->SetScreen({size.x, size.y});
-    input_->SetScreenSize(size.x, size.y);
-    Frames(3);
-    Ui().Canvas()->Rebuild();
+    ShowAt(size);
     const ui::Rect mask = Find(screen, "ContentMask")->GetComponent<UiRect>()->WorldRect();
     const std::vector<SceneObject*> left = column("Lists/Units", "Left");
     const std::vector<SceneObject*> right = column("Lists/Quality", "Right");
@@ -414,8 +422,7 @@ TEST_F(ProfileScreenTest, TheSettingsRowsStandDownTwoLeaningColumns) {
           << left[i]->Name() << " runs into " << right[i]->Name();
     }
   }
-  Ui().Canvas()->SetScreen({1280, 720});
-  input_->SetScreenSize(1280, 720);
+  ShowAt(ScreenShapes().front());
 }
 
 // A switch that the keys rest on wears the focus ring, off or on, as every other control does:
@@ -1080,8 +1087,7 @@ TEST_F(ProfileScreenTest, TheControlsPageShowsItsHelpWhole) {
       }
     }
   }
-  Ui().Canvas()->SetScreen({1280, 720});
-  input_->SetScreenSize(1280, 720);
+  ShowAt(ScreenShapes().front());
 }
 
 // The account's fields and the profiles stored on the device stand side by side, apart by
@@ -1098,13 +1104,9 @@ TEST_F(ProfileScreenTest, TheAccountFieldsLeaveRoomForTheStoredProfiles) {
     return o ? o->GetComponent<UiRect>()->WorldRect() : ui::Rect{};
   };
   constexpr float kLean = 0.106f;  // a 12° plate overhangs by this much of its height
-  for (const glm::ivec2 size :
-       {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{2340, 1080}}) {
+  for (const glm::ivec2 size : ScreenShapes()) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-    Ui().Canvas()->SetScreen({size.x, size.y});
-    input_->SetScreenSize(size.x, size.y);
-    Frames(3);
-    Ui().Canvas()->Rebuild();
+    ShowAt(size);
     SceneObject* content = Find(screen, page + "SwitchProfile/Content");
     ASSERT_NE(content, nullptr);
     ASSERT_FALSE(content->Children().empty()) << "the entry that starts a new profile";
@@ -1118,8 +1120,7 @@ TEST_F(ProfileScreenTest, TheAccountFieldsLeaveRoomForTheStoredProfiles) {
       EXPECT_LT(rowRight, caption.x0) << row << " runs under the profiles' caption";
     }
   }
-  Ui().Canvas()->SetScreen({1280, 720});
-  input_->SetScreenSize(1280, 720);
+  ShowAt(ScreenShapes().front());
 }
 
 namespace {
