@@ -13,6 +13,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -164,13 +165,23 @@ void UndergroundPrizeCard::Open() {
   // The card turns before the request: an answer may come back at once.
   if (Planimator* turn = _planimator.get(); turn && turn->ContainsState(_openAnimation)) {
     turn->Play(_openAnimation, {{this, [this] {
-                                   if (clicked_) faceDown->SetActive(false);
+                                   if (clicked_) ShowFaceDown(false);
                                  }}});
   } else {
-    faceDown->SetActive(false);
+    ShowFaceDown(false);
   }
   events->OpenPrizeCardForItem(prizeCard_->Id(), {{this, &UndergroundPrizeCard::OnOpened}},
                                {{this, &UndergroundPrizeCard::OnRefused}});
+}
+
+void UndergroundPrizeCard::ShowFaceDown(bool down) {
+  faceDown->SetActive(down);
+  if (auto* plate = GameObject()->GetComponent<UiPlate>()) {
+    // A refusal may come before the turn ends, while the card still leans.
+    if (plate->lean != 0) faceDownLean_ = plate->lean;
+    plate->lean = down ? faceDownLean_ : 0;
+    plate->Changed();
+  }
 }
 
 void UndergroundPrizeCard::Unlock() {
@@ -189,7 +200,7 @@ void UndergroundPrizeCard::OnRefused() {
     turn->Stop();
     turn->Sample01(_openAnimation, 0);
   }
-  faceDown->SetActive(true);
+  ShowFaceDown(true);
   onFinished_.Fire();
 }
 

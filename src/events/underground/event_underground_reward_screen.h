@@ -95,6 +95,9 @@ class UndergroundPrizeCard : public Component {
  private:
   void Unlock();
   void OnRefused();
+  // Lays the card face down, leaning as its template draws it, or face up: the reward it
+  // became stands upright, and the card's own plate stands upright beneath it.
+  void ShowFaceDown(bool down);
 
   Ptr<wire::PrizeCard> prizeCard_;
   Callback<> onFinished_;
@@ -104,6 +107,7 @@ class UndergroundPrizeCard : public Component {
   bool clicked_ = false;
   bool finished_ = false;
   bool refused_ = false;
+  float faceDownLean_ = 0;
 };
 
 class EventUndergroundRewardScreen : public PlanimatedScreen {

@@ -3,6 +3,8 @@
 #include "events/underground/event_underground_reward_screen.h"
 
 #include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_manager.h"
@@ -12,6 +14,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "rewards/views/reward_views.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/Event.h"
@@ -106,6 +109,44 @@ TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLef
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// An opened card is the reward it became and nothing else: the reward stands upright, so the
+// card's leaning face-down frame must not show at its corners.
+TEST_F(UndergroundRewardScreenTest, AnOpenedCardShowsNoCornerOfItsLeaningFrame) {
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto cards = New<List<Ptr<wire::PrizeCard>>>();
+  auto card = New<wire::PrizeCard>();
+  card->SetId(31);
+  card->SetType(wire::PrizeCardType::BLUE_CARD);
+  cards->Add(card);
+  profile->Thrift()->SetPrizeCards(cards);
+
+  auto* screen = Ui().Open<EventUndergroundRewardScreen>();
+  ASSERT_TRUE(screen);
+  screen->Init(nullptr, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(screen->Cards().size(), 1u);
+  UndergroundPrizeCard* opened = screen->Cards()[0].get();
+  auto* frame = opened->GameObject()->GetComponent<UiPlate>();
+  ASSERT_TRUE(frame);
+  EXPECT_GT(frame->lean, 0.0f) << "the face-down card leans";
+  Click(opened->GameObject());
+  ASSERT_TRUE(Until([&] { return opened->Finished() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(Until([&] { return !opened->faceDown->ActiveSelf(); }));
+  Frames(30);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_underground_reward_alone.png");
+  // The upright reward covers the card's whole box, and the card's plate beneath it stands
+  // upright too, so that none of its corners reaches out beside the reward.
+  Ui().Canvas()->Rebuild();
+  auto views = opened->rewardRoot->GetComponentsInChildren<BigRewardController>();
+  ASSERT_EQ(views.size(), 1u);
+  const ui::Rect reward = views[0]->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect box = opened->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_TRUE(reward.x0 <= box.x0 && reward.y0 <= box.y0 && reward.x1 >= box.x1 &&
+              reward.y1 >= box.y1)
+      << "the reward leaves a strip of the card beside it";
+  EXPECT_EQ(frame->lean, 0.0f) << "the card's leaning frame shows at the reward's corners";
+}
+
 // The lobby's pending popups show the reward while the current car's challenge is assigned or
 // completed and prize cards are held; a challenge under way waits.
 TEST_F(UndergroundRewardScreenTest, TheLobbyOffersTheCardsOfAFinishedChallenge) {
@@ -163,6 +204,8 @@ TEST_F(UndergroundRewardScreenTest, ARefusedCardCanBeTriedAgainAndDoesNotShutThe
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
   EXPECT_FALSE(screen->Cards()[0]->Clicked()) << "the card may be opened again";
   EXPECT_TRUE(screen->Cards()[0]->faceDown->ActiveSelf());
+  EXPECT_GT(screen->Cards()[0]->GameObject()->GetComponent<UiPlate>()->lean, 0.0f)
+      << "the card lies face down, leaning as before";
   EXPECT_TRUE(screen->CanClose());
   EXPECT_TRUE(screen->_proceedButton->GetComponent<UiSelectable>()->Interactable());
   EXPECT_EQ(profile->UCPrizeCards()->Count(), 1) << "the card is still the player's";
