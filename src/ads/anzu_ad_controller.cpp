@@ -12,9 +12,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_world_point.h"
 #include "platform/services/activity.h"
 #include "services/analytics/analytics_manager.h"
 
@@ -202,12 +204,12 @@ bool AnzuClickable::PointerHitsSurface() const {
   if (!input || !camera || !world) return false;
   if (UiEventSystem* events = UiEventSystem::Current(); events && input->TouchCount() > 0) {
     glm::vec2 touch = input->Touches().front().position;
-    if (events->Hit({touch.x, float(camera->PixelHeight()) - touch.y})) return false;
+    if (events->Hit({touch.x, float(RenderTexture::ScreenHeight()) - touch.y})) return false;
   }
   Collider* collider = GetComponent<Collider>();
   if (!collider) return false;
   glm::vec3 origin, direction;
-  camera->ScreenPointToRay(input->MousePosition(), &origin, &direction);
+  ShownPointToRay(*camera, input->MousePosition(), &origin, &direction);
   RaycastHit hit;
   return world->Raycast(origin, direction, hit) && hit.collider == collider;
 }

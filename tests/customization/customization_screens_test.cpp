@@ -36,6 +36,7 @@
 #include "customization/session/customization_action.h"
 #include "customization/session/stock_paint_palette.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
@@ -363,6 +364,44 @@ TEST_F(CustomizationScreensTest, TheTopViewHasNoMirrorAndLeavingRestoresTheCamer
   ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   EXPECT_EQ(env->cameraMover->gyroPolarMin, 5);
   EXPECT_EQ(env->cameraMover->gyroPolarMax, 15);
+}
+
+// A decal dragged by the mouse moves as far whether the camera draws straight onto the screen or
+// into the post-processing chain's smaller picture, which is stretched over the screen.
+TEST_F(CustomizationScreensTest, ADraggedDecalMovesAsFarWhileTheCameraDrawsASmallerPicture) {
+  VMDecalsEditor* decals = OpenDecals();
+  ASSERT_TRUE(decals);
+  Press("Buttons/03-Button-Side-Right");
+  ASSERT_TRUE(OpenDecalPicker());
+  Press("Element-0000");
+  ASSERT_TRUE(decals->Context()->DecalEditingMode);
+  const Ptr<wire::DecalLayer> layer = decals->Context()->CurrentSelectedDecal->DecalLayer;
+  auto* env = DependencyInjector::Resolve<EnvironmentManager>()
+                  ->GetGarageEnvironment<CustomizationEnvironment>();
+  ASSERT_TRUE(env && env->mainCamera);
+  Camera& camera = *env->mainCamera;
+  const int screenWidth = RenderTexture::ScreenWidth(),
+            screenHeight = RenderTexture::ScreenHeight();
+  RenderTexture::SetScreen(0, 1280, 720);
+  // The layer's move for a drag of the mouse over the car, from the middle of the screen.
+  auto drag = [&] {
+    const glm::ivec2 before{layer->X(), layer->Y()};
+    const glm::vec2 from{640, 360}, to{740, 300};
+    Frame({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
+    for (int i = 1; i <= 4; ++i) Frame({Mouse(SDL_MOUSEMOTION, from + (to - from) * (i / 4.f))});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, to)});
+    Frames(5);
+    return glm::ivec2{layer->X(), layer->Y()} - before;
+  };
+  camera.targetTexture = nullptr;
+  const glm::ivec2 onScreen = drag();
+  camera.targetTexture = New<RenderTexture>(RenderTextureDescriptor{.width = 960, .height = 540});
+  const glm::ivec2 smaller = drag();
+  camera.targetTexture = nullptr;
+  RenderTexture::SetScreen(0, screenWidth, screenHeight);
+  ASSERT_GT(std::abs(onScreen.x), 20) << "the drag moves the decal";
+  EXPECT_NEAR(smaller.x, onScreen.x, 2) << "smaller " << smaller.y << ", on screen " << onScreen.y;
+  EXPECT_NEAR(smaller.y, onScreen.y, 2);
 }
 
 // A window that changes its size (or comes back) while a decal is placed finishes that decal as

@@ -21,6 +21,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_world_point.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CustomizationAsset.h"
@@ -381,8 +382,8 @@ void CurrentDecalEditor::PlacingStep() {
     if (camera) {
       const ProjectionPlane plane = customizationManager->GetProjectionPlane(CurrentSide());
       glm::vec3 o0, d0, o1, d1;
-      camera->ScreenPointToRay(glm::vec2(previous), &o0, &d0);
-      camera->ScreenPointToRay(glm::vec2(current), &o1, &d1);
+      ShownPointToRay(*camera, glm::vec2(previous), &o0, &d0);
+      ShownPointToRay(*camera, glm::vec2(current), &o1, &d1);
       const glm::vec2 p0 = plane.IntersectRay(o0, d0);
       const glm::vec2 p1 = plane.IntersectRay(o1, d1);
       if (std::isfinite(p0.x) && std::isfinite(p0.y) && std::isfinite(p1.x) &&

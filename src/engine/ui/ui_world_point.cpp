@@ -1,6 +1,7 @@
 #include "engine/ui/ui_world_point.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/ui_canvas.h"
 
 CanvasPoint WorldToCanvas(const Camera& camera, const UiCanvas& canvas, const glm::vec3& world) {
@@ -12,4 +13,21 @@ CanvasPoint WorldToCanvas(const Camera& camera, const UiCanvas& canvas, const gl
   const glm::vec2 pixel{(view.x + v.x * view.z) * screen.x,
                         (1 - (view.y + v.y * view.w)) * screen.y};
   return {pixel / scale, v.z > 0};
+}
+
+namespace {
+
+// A point of the screen as a point of the camera's target, in that target's pixels.
+glm::vec2 ShownToCameraPixel(const Camera& camera, const glm::vec2& shown) {
+  const int width = RenderTexture::ScreenWidth(), height = RenderTexture::ScreenHeight();
+  if (!camera.targetTexture || width <= 0 || height <= 0) return shown;
+  return {shown.x * static_cast<float>(camera.PixelWidth()) / static_cast<float>(width),
+          shown.y * static_cast<float>(camera.PixelHeight()) / static_cast<float>(height)};
+}
+
+}  // namespace
+
+void ShownPointToRay(const Camera& camera, const glm::vec2& shown, glm::vec3* origin,
+                     glm::vec3* direction) {
+  camera.ScreenPointToRay(ShownToCameraPixel(camera, shown), origin, direction);
 }

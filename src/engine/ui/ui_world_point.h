@@ -1,4 +1,5 @@
-// Where a point of the world stands on a canvas, as a camera sees it.
+// Where a point of the world stands on a canvas, as a camera sees it, and the other way: which
+// ray of the world a point of the screen stands for.
 //
 // A camera's pixels are those of the picture it draws into, which the post-processing chain
 // makes smaller than the screen and then stretches over it; so the point is taken as a fraction
@@ -17,3 +18,8 @@ struct CanvasPoint {
 };
 
 CanvasPoint WorldToCanvas(const Camera& camera, const UiCanvas& canvas, const glm::vec3& world);
+
+// The ray from the camera through a point of the screen the player sees (a pointer's, in the
+// screen's pixels from the bottom left): origin and unit direction.
+void ShownPointToRay(const Camera& camera, const glm::vec2& shown, glm::vec3* origin,
+                     glm::vec3* direction);
