@@ -69,23 +69,28 @@ void ButtonHighlighter::Highlight(SceneObject* item) {
   currentHighlightIcon_ = FindHighlightIcon(item);
   GameObject()->SetActive(true);
   // A styled control rings itself when focused; the frame then only carries the icon.
-  if (UiPlate* ring = frame.get()) {
-    ring->SetEnabled(!item->GetComponent<UiStyled>());
-    // The ring takes the shape of the control's own plate (a round button gets a round ring);
-    // a control without one gets the frame's own corners.
-    if (restRadius_ < 0) restRadius_ = ring->radius, restLean_ = ring->lean;
-    const UiPlate* shape = ShapeOf(*item);
-    const float radius = shape ? shape->radius : restRadius_;
-    const float lean = shape ? shape->lean : restLean_;
-    if (ring->radius != radius || ring->lean != lean) {
-      ring->radius = radius;
-      ring->lean = lean;
-      ring->Changed();
-    }
-  }
+  if (UiPlate* ring = frame.get()) ring->SetEnabled(!item->GetComponent<UiStyled>());
+  TakeShape();
   Place();
   SetHelpIcon();
   if (!navSound.empty()) AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + navSound));
+}
+
+// The ring takes the shape of the control's own plate (a round button gets a round ring); a
+// control without one gets the frame's own corners.
+void ButtonHighlighter::TakeShape() {
+  UiPlate* ring = frame.get();
+  SceneObject* item = currentItem_.get();
+  if (!ring || !item) return;
+  if (restRadius_ < 0) restRadius_ = ring->radius, restLean_ = ring->lean;
+  const UiPlate* shape = ShapeOf(*item);
+  const float radius = shape ? shape->radius : restRadius_;
+  const float lean = shape ? shape->lean : restLean_;
+  if (ring->radius != radius || ring->lean != lean) {
+    ring->radius = radius;
+    ring->lean = lean;
+    ring->Changed();
+  }
 }
 
 void ButtonHighlighter::Hide() {
@@ -117,6 +122,8 @@ void ButtonHighlighter::LateUpdate() {
       icon->GameObject()->SetActive(false);
     return;
   }
+  // The control may change its shape while chosen (a card turned over stands upright).
+  TakeShape();
   Place();
   SetHelpIcon();
 }

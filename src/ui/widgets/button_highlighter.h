@@ -54,6 +54,7 @@ class ButtonHighlighter : public Component {
   // its five bands' width, into which the glow draws closer.
   static constexpr float kLeastGlow = 12;
   void Place();
+  void TakeShape();
   void SetHelpIcon();
   bool ItemGone() const;
 

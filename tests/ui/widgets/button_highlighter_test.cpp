@@ -173,6 +173,33 @@ TEST_F(ButtonHighlighterTest, TheToolkitNavigationDrivesTheSameFrame) {
 // A control flush with an edge of the canvas (the top bar's back arrow) gets its whole ring: the
 // line is drawn inside the canvas on every side, pulled in over the control where the edge
 // leaves no room outside it.
+// A control that changes its shape while chosen (a card turned over stands upright) keeps a
+// ring of its new shape, not the one it had when the keys came to it.
+TEST_F(ButtonHighlighterTest, TheRingTakesTheNewShapeOfTheChosenControl) {
+  Write("test/Screen-Edge.yaml",
+        "components:\n  UiRect: {anchor: stretch}\n  EdgeScreen: {}\nchildren:\n"
+        "  - name: Card\n"
+        "    components:\n"
+        "      UiRect: {anchor: center, size: [300, 420]}\n"
+        "      UiPlate: {fill: plate_hi, lean: 12, radius: 10}\n"
+        "      UiButton: {}\n");
+  auto* edge = Ui().Open<EdgeScreen>();
+  ASSERT_TRUE(Until([&] { return edge->Shown(); }));
+  SceneObject* card = edge->GameObject()->Find("Card");
+  Ui().InputModule()->SetSelected(card);
+  Frames(2);
+  auto* ring = frame_->GetComponent<UiPlate>();
+  ASSERT_TRUE(ring->Enabled());
+  EXPECT_EQ(ring->lean, 12.0f);
+  auto* plate = card->GetComponent<UiPlate>();
+  plate->lean = 0;
+  plate->radius = 4;
+  plate->Changed();
+  Frames(2);
+  EXPECT_EQ(ring->lean, 0.0f) << "the ring still leans round an upright control";
+  EXPECT_EQ(ring->radius, 4.0f);
+}
+
 TEST_F(ButtonHighlighterTest, TheRingOfAControlAtTheCanvasEdgeIsDrawnWhole) {
   Write("test/Screen-Edge.yaml",
         "components:\n  UiRect: {anchor: stretch}\n  EdgeScreen: {}\nchildren:\n"
