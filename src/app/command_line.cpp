@@ -52,7 +52,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                  "start in the first scene and play against the server that FILE names")
       ->type_name("FILE");
   app.add_option("--scene", scene, "start in another scene, in offline mode")->type_name("NAME");
-  app.add_option("--test", test, "run scenarios; the exit status says whether all passed")
+  app.add_option("--test", test,
+                 "run the scenarios whose name contains FILTER, in any case (such as "
+                 "UITestTickers or UITestTickers.MessageTickerShown; all: every one); the exit "
+                 "status says whether all passed")
       ->type_name("FILTER");
   app.add_option("--runner", cl.runner, "which scenarios --test runs")
       ->check(CLI::IsMember({"ui", "physics", "performance"}));

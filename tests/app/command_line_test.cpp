@@ -86,6 +86,8 @@ TEST(CommandLine, HelpAndVersionExitCleanly) {
   EXPECT_TRUE(cl.exit_now);
   EXPECT_EQ(cl.exit_code, 0);
   EXPECT_NE(out.find("--deployment"), std::string::npos);
+  // The filter is a piece of the scenario's name, not a pattern: "*Name*" matches nothing.
+  EXPECT_NE(out.find("whose name contains FILTER"), std::string::npos) << out;
 }
 
 }  // namespace
