@@ -10,6 +10,7 @@
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
 #include "car_scene/looks/car_geometry.h"
+#include "cars/garage/garage_screen.h"
 #include "console/developer_console.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
@@ -1362,6 +1363,48 @@ TEST_F(CustomizationScreensTest, ARefusedPurchaseLeavesTheCartUsableAndSendsOnly
   Escape();
   EXPECT_TRUE(
       Until([&] { return !Ui().GetScreen<VMCustomizationCart>() && Ui().IsInputEnabled(); }));
+}
+
+// A bought styling leads the player back to where the paint shop was entered: the lobby from its
+// paint-shop tile, the garage from the garage's customize button.
+TEST_F(CustomizationScreensTest, ABoughtStylingReturnsToTheLobbyOrTheGarageItWasEnteredFrom) {
+  for (const bool fromGarage : {false, true}) {
+    SCOPED_TRACE(fromGarage ? "from the garage" : "from the lobby");
+    if (fromGarage) {
+      Press("NavigationButtons/Button-2");
+      Press("Tile-MyCars");
+      ASSERT_TRUE(Until([&] {
+        auto* garage = Ui().GetScreen<GarageScreen>();
+        return Ui().CurrentSceneName() == "Garage" && garage && garage->Shown() &&
+               Ui().IsInputEnabled();
+      }));
+      Press("Btn-Customize");
+      ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
+    } else {
+      OpenCustomization();
+    }
+    Tint(*DependencyInjector::Resolve<CustomizationManager>());
+    Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+    VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>();
+    ASSERT_NE(cart, nullptr);
+    SceneObject* buy = nullptr;
+    for (SceneObject* b : {cart->buttonBuyGO.get(), cart->buttonBuyFreeGO.get()})
+      if (b && b->ActiveInHierarchy()) buy = b;
+    ASSERT_NE(buy, nullptr);
+    Click(buy);
+    ASSERT_TRUE(Until([&] {
+      if (fromGarage) {
+        auto* garage = Ui().GetScreen<GarageScreen>();
+        return Ui().CurrentSceneName() == "Garage" && garage && garage->Shown() &&
+               Ui().IsInputEnabled();
+      }
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->Shown() && Ui().IsInputEnabled();
+    })) << Ui().CurrentSceneName();
+    EXPECT_FALSE(DependencyInjector::Resolve<CustomizationManager>()->IsActive())
+        << "the purchase ends the session";
+    EXPECT_FALSE(VMCustomizationMain::BackToGarage) << "the garage's return is spent";
+  }
 }
 
 // After a refused purchase the changes wait as the car's draft; "Discard all" then throws that
