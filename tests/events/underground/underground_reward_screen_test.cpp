@@ -42,7 +42,24 @@ class RefusingCards : public OfflineGameEventManager {
   }
 };
 
-using UndergroundRewardScreenTest = race::testing::OfflineRaceSceneTest;
+class UndergroundRewardScreenTest : public race::testing::OfflineRaceSceneTest {
+ protected:
+  // The screen as the lobby or the claim button opens it, with no stage prizes, for a player
+  // who holds the one card.
+  EventUndergroundRewardScreen* OpenWithOneCard(int32_t id, wire::PrizeCardType type) {
+    auto cards = New<List<Ptr<wire::PrizeCard>>>();
+    auto card = New<wire::PrizeCard>();
+    card->SetId(id);
+    card->SetType(type);
+    cards->Add(card);
+    DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetPrizeCards(cards);
+    auto* screen = Ui().Open<EventUndergroundRewardScreen>();
+    if (!screen) return nullptr;
+    screen->Init(nullptr, nullptr);
+    if (!Until([&] { return screen->Shown() && Ui().IsInputEnabled(); })) return nullptr;
+    return screen->Cards().size() == 1 ? screen : nullptr;
+  }
+};
 
 TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLeft) {
   auto profile = DependencyInjector::Resolve<Settings>()->Profile();
@@ -112,19 +129,8 @@ TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLef
 // An opened card is the reward it became and nothing else: the reward stands upright, so the
 // card's leaning face-down frame must not show at its corners.
 TEST_F(UndergroundRewardScreenTest, AnOpenedCardShowsNoCornerOfItsLeaningFrame) {
-  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
-  auto cards = New<List<Ptr<wire::PrizeCard>>>();
-  auto card = New<wire::PrizeCard>();
-  card->SetId(31);
-  card->SetType(wire::PrizeCardType::BLUE_CARD);
-  cards->Add(card);
-  profile->Thrift()->SetPrizeCards(cards);
-
-  auto* screen = Ui().Open<EventUndergroundRewardScreen>();
+  auto* screen = OpenWithOneCard(31, wire::PrizeCardType::BLUE_CARD);
   ASSERT_TRUE(screen);
-  screen->Init(nullptr, nullptr);
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
-  ASSERT_EQ(screen->Cards().size(), 1u);
   UndergroundPrizeCard* opened = screen->Cards()[0].get();
   auto* frame = opened->GameObject()->GetComponent<UiPlate>();
   ASSERT_TRUE(frame);
@@ -188,17 +194,8 @@ TEST_F(UndergroundRewardScreenTest, ARefusedCardCanBeTriedAgainAndDoesNotShutThe
   auto refusing = New<RefusingCards>();
   DependencyInjector::ReplaceComponent<GameEventManager>(refusing);
   auto profile = DependencyInjector::Resolve<Settings>()->Profile();
-  auto cards = New<List<Ptr<wire::PrizeCard>>>();
-  auto card = New<wire::PrizeCard>();
-  card->SetId(21);
-  cards->Add(card);
-  profile->Thrift()->SetPrizeCards(cards);
-
-  auto* screen = Ui().Open<EventUndergroundRewardScreen>();
+  auto* screen = OpenWithOneCard(21, wire::PrizeCardType::WHITE_CARD);
   ASSERT_TRUE(screen);
-  screen->Init(nullptr, nullptr);
-  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
-  ASSERT_EQ(screen->Cards().size(), 1u);
   EXPECT_FALSE(screen->CanClose());
   Click(screen->Cards()[0]->GameObject());
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
