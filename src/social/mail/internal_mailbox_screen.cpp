@@ -208,14 +208,19 @@ void InternalMailboxScreen::SelectMail(MailView* view) {
 
 void InternalMailboxScreen::LinkKeysToAction(MailView* view) {
   // Right from any mail reaches the action of the mail being read, and Left from that action
-  // comes back to it: by position alone the top bar lies nearer than the pane's foot.
+  // comes back to it: by position alone the top bar lies nearer than the pane's foot. Up from the
+  // action is the banner in view, which is wider than the plus above the action and so, centre
+  // to centre, further off; while no banner shows, Up searches as if none were named.
   SelectedMailView* pane = selectedMailView.get();
   if (!view || !pane) return;
+  SocialWidgets* widgets = socialWidgets.get();
+  UiRect* banners = widgets ? widgets->widgetsView.get() : nullptr;
   Ref<SceneObject> action;
   for (const Ref<UiButton>& button :
        {pane->goByDeeplinkButton, pane->claimRewardButton, pane->deleteMailButton}) {
     if (!button) continue;
     button->nav_left = view->GameObject();
+    if (banners) button->nav_up = banners->GameObject();
     if (button->GameObject()->ActiveSelf()) action = button->GameObject();
   }
   for (const Ref<MailView>& mail : mailViews_)

@@ -31,6 +31,7 @@
 #include "social/mail/selected_mail_view.h"
 #include "social/mail/social_widgets.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/scene_extensions.h"
 #include "ui/screens/screen_below_in_sight.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/button_highlighter.h"
@@ -670,4 +671,42 @@ TEST_F(InternalMailboxTest, ThePlayedMailboxShowsItsBannersAboveTheMailAndTurnsT
   ASSERT_TRUE(Until([&] { return widgets->CurrentPointer() == widgets->Pointers()[1].get(); }));
   Frames(2);
   EXPECT_EQ(centred(), widgets->Views()[1].get());
+}
+
+// The banners answer a press, so the keys reach them too: Up from the mail's claim lands on the
+// banner in view, and Down comes back into the mail by way of the banners' dots.
+TEST_F(InternalMailboxTest, TheKeysReachTheBannerInViewAndComeBack) {
+  DependencyInjector::Resolve<OfflineModeManager>()->StockPlayWorld();
+  Ui().GetTopPanel<TopPanel>()->UpdatePanel(Ui().GetScreen<LobbyScreen>());
+  Frames(2);
+  CanvasInputModule* input = Ui().InputModule();
+  input->SetSelected(MailButton()->GameObject());
+  Frames(30);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  InternalMailboxScreen* screen = Settled();
+  ASSERT_NE(screen, nullptr);
+  SocialWidgets* widgets = screen->socialWidgets.get();
+  ASSERT_GE(widgets->Views().size(), 2u);
+  SceneObject* claim = Find(screen, "Selected/Content/Buttons/Button-Claim");
+  ASSERT_TRUE(Shown(screen, "Selected/Content/Buttons/Button-Claim"));
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(2);
+  ASSERT_EQ(input->Selected(), claim);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(2);
+  SceneObject* landed = input->Selected();
+  const SceneObject* shown =
+      widgets->Views()[widgets->widgetsScroller->CurrentWidgetIndex()]->GameObject();
+  EXPECT_EQ(landed, shown) << "up went to "
+                           << (landed ? SceneExtensions::GetGameObjectPath(*landed) : "nothing");
+  // Down from the banner is one of its dots, and Down again is the mail's claim.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  SceneObject* dot = input->Selected();
+  ASSERT_NE(dot, nullptr);
+  EXPECT_NE(dot->GetComponent<WidgetPointer>(), nullptr)
+      << "down went to " << SceneExtensions::GetGameObjectPath(*dot);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  EXPECT_EQ(input->Selected(), claim);
 }
