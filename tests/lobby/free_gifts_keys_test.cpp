@@ -12,6 +12,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/top_panel.h"
 #include "player/config.h"
 #include "player/settings.h"
 #include "rewards/gifts/free_gift_screens.h"
@@ -164,6 +165,49 @@ TEST_F(FreeGiftsKeysTest, TheGiftButtonsMarkStaysReadableUnderTheKeysRing) {
   ASSERT_FALSE(bare.empty());
   EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
       << "of " << bare.size() << " pixels of the mark";
+}
+
+// The same for the top bar's "+": the keys' ring round it leaves the middle of its count badge
+// as it reads without the ring. The button's special-offer glow runs in rounds of 1.6 s: the two
+// pictures are taken two rounds (192 frames) apart.
+TEST_F(FreeGiftsKeysTest, TheShopButtonsCountStaysReadableUnderTheKeysRing) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_TRUE(Until([&] { return lobby && lobby->Shown() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  ASSERT_NE(Ui().GetTopPanel(), nullptr);
+  SceneObject* bar = Ui().GetTopPanel()->GameObject()->Find("MainPanel/Panel-BG");
+  ASSERT_NE(bar, nullptr);
+  SceneObject* shop = bar->Find("Button-PremiumShop");
+  SceneObject* count = bar->Find("Button-PremiumShop/Notification");
+  ASSERT_TRUE(shop && count);
+  ASSERT_TRUE(count->ActiveInHierarchy());
+  // The keys come to the "+" by Right along the bar, from its nearest control shown on the left.
+  SceneObject* from = Ui().GetTopPanel()->GameObject()->Find("MainPanel/Button-CarInfo");
+  for (const char* name : {"Button-Custom", "Button-Mail", "Button-Vip"})
+    if (SceneObject* o = bar->Find(name); o && o->ActiveInHierarchy()) from = o;
+  ASSERT_NE(from, nullptr);
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(2);
+  auto drawn = [&] {
+    const ui::Image frame = Render();
+    // The badge's middle: its count on its fill, inside the corners its lean leaves clear.
+    const ui::Rect whole = count->GetComponent<UiRect>()->WorldRect();
+    const float dx = whole.Width() / 4, dy = whole.Height() / 4;
+    return ui::testing::PixelsIn(frame,
+                                 {whole.x0 + dx, whole.y0 + dy, whole.x1 - dx, whole.y1 - dy},
+                                 Ui().Canvas()->Scale());
+  };
+  const std::vector<uint32_t> bare = drawn();
+  Ui().InputModule()->SetSelected(from);
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(188);
+  ASSERT_EQ(Ui().InputModule()->Selected(), shop);
+  const std::vector<uint32_t> ringed = drawn();
+  ASSERT_EQ(bare.size(), ringed.size());
+  ASSERT_FALSE(bare.empty());
+  EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
+      << "of " << bare.size() << " pixels of the count";
 }
 
 }  // namespace
