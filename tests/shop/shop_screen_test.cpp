@@ -1625,4 +1625,25 @@ TEST_F(ShopScreenTest, AVideosRewardIsShownWhenItsAnswerComesAfterTheShopWasLeft
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
 }
 
+// By the keys, Down from the free cash's button, under which the strip holds nothing, stays on
+// it, where it went sideways to the next tile's WATCH, beside it and a little lower; Right still
+// goes on to that WATCH.
+TEST_F(ShopScreenTest, DownFromTheFreeCashsButtonStaysOnItAndRightGoesOn) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* take = PriceButton(*Tile(*shop, "offline_free_daily_cash"));
+  ASSERT_NE(take, nullptr);
+  input->SetSelected(take);
+  Frames(3);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(3);
+  auto at = [&] { return input->Selected() ? input->Selected()->Path() : std::string("nothing"); };
+  EXPECT_EQ(input->Selected(), take) << "down went to " << at();
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(3);
+  EXPECT_NE(at().find("/Strip/Content/ShopScrollElementRewardForAd-"), std::string::npos)
+      << "right went to " << at();
+}
+
 }  // namespace

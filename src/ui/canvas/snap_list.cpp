@@ -485,11 +485,16 @@ bool LinkInOrder(UiRect* content, bool horizontal) {
       if (j >= controls.size()) continue;  // also catches i - 1 at 0
       UiSelectable* n = controls[j];
       const glm::vec2 there = CentreOf(n);
+      // Across the list a neighbour is linked only where it lies more that way than along:
+      // down from a strip's button is not the next tile's button beside it, a little lower.
+      const float dx = std::abs(there.x - at.x), dy = std::abs(there.y - at.y);
+      const bool sideways = horizontal || dx > dy;
+      const bool upright = !horizontal || dy >= dx;
       // Canvas y grows downward.
-      if (there.x < at.x) s->nav_left = n->GameObject();
-      if (there.x > at.x) s->nav_right = n->GameObject();
-      if (there.y > at.y) s->nav_down = n->GameObject();
-      if (there.y < at.y) s->nav_up = n->GameObject();
+      if (sideways && there.x < at.x) s->nav_left = n->GameObject();
+      if (sideways && there.x > at.x) s->nav_right = n->GameObject();
+      if (upright && there.y > at.y) s->nav_down = n->GameObject();
+      if (upright && there.y < at.y) s->nav_up = n->GameObject();
     }
   }
   for (size_t i = 0; i < tiles.size(); ++i) {
