@@ -14,6 +14,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
@@ -249,8 +250,17 @@ void UndergroundPrizeCard::InitReward() {
   }
   Ptr<RewardPrize> reward = PrizeExtention::ToRewardPrize(item);
   if (RewardsManager* rewards = rewardsManager.get(); rewards && reward && rewardRoot) {
-    if (auto* view = rewards->SpawnReward<BigRewardController>(reward, rewardRoot.get()))
+    if (auto* view = rewards->SpawnReward<BigRewardController>(reward, rewardRoot.get())) {
+      // The reward takes the card's own box, past the root's inset, so that opened cards keep
+      // the row's gap between them as the face-down ones do.
+      if (auto* r = view->GameObject()->GetComponent<UiRect>()) {
+        const UiRect* root = rewardRoot->GetComponent<UiRect>();
+        const glm::vec4 inset = root ? root->margin : glm::vec4(0);
+        r->SetAnchor(Anchor::stretch);
+        r->SetMargin(-inset);
+      }
       view->GameObject()->SetActive(true);
+    }
   }
   UIManager* ui = _uiManager.get();
   if ((pending || (reward && reward->IsPending)) && ui && ui->IsInitialized()) {

@@ -150,6 +150,9 @@ TEST_F(UndergroundRewardScreenTest, AnOpenedCardShowsNoCornerOfItsLeaningFrame) 
   EXPECT_TRUE(reward.x0 <= box.x0 && reward.y0 <= box.y0 && reward.x1 >= box.x1 &&
               reward.y1 >= box.y1)
       << "the reward leaves a strip of the card beside it";
+  // Nor does it reach beyond the card's box, so opened cards keep the row's gap between them.
+  EXPECT_NEAR(reward.x1 - reward.x0, box.x1 - box.x0, 0.5f) << "the reward is wider than its card";
+  EXPECT_NEAR(reward.y1 - reward.y0, box.y1 - box.y0, 0.5f) << "the reward is taller than its card";
   EXPECT_EQ(frame->lean, 0.0f) << "the card's leaning frame shows at the reward's corners";
 }
 
