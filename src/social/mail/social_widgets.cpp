@@ -9,7 +9,9 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_focus_look.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -60,6 +62,16 @@ bool WidgetsScroller::CanSwipe() const {
 
 void WidgetsScroller::Update() {
   if (!canAutoSwipe_ || !CanSwipe()) return;
+  // A banner the keys' ring stands on holds the strip, as a finger on it does: turning would
+  // carry the ring out of the strip with it.
+  const UiEventSystem* events = UiEventSystem::Current();
+  const SceneObject* chosen = events && UiFocusLook::Shown() ? events->Selected() : nullptr;
+  for (const Ref<SocialWidgetView>& view : views_) {
+    if (chosen && view && view->GameObject() == chosen) {
+      timer_ = 0;
+      return;
+    }
+  }
   Runtime* rt = Runtime::Current();
   timer_ += rt ? static_cast<float>(rt->DeltaTime()) : 0.f;
   if (timer_ >= timeToAutoSwipe) SwipeNext();

@@ -699,6 +699,14 @@ TEST_F(InternalMailboxTest, TheKeysReachTheBannerInViewAndComeBack) {
       widgets->Views()[widgets->widgetsScroller->CurrentWidgetIndex()]->GameObject();
   EXPECT_EQ(landed, shown) << "up went to "
                            << (landed ? SceneExtensions::GetGameObjectPath(*landed) : "nothing");
+  // While the ring stands on it the strip holds still, past its interval, so that the ring stays
+  // in view with the banner.
+  const int index = widgets->widgetsScroller->CurrentWidgetIndex();
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    Frames(1);
+    ASSERT_EQ(widgets->widgetsScroller->CurrentWidgetIndex(), index) << "frame " << frame;
+  }
+  EXPECT_EQ(input->Selected(), shown);
   // Down from the banner is one of its dots, and Down again is the mail's claim.
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   Frames(2);
