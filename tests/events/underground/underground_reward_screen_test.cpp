@@ -92,6 +92,9 @@ TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLef
   screen->Init(stages, nullptr);
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   EXPECT_NE(screen->_wonCashLabel->Text().find("500"), std::string::npos);
+  UiColor ice;  // the won cash is a value, written in the values' colour
+  ASSERT_TRUE(UiColor::Parse("ice", ice));
+  EXPECT_EQ(screen->_wonCashLabel->Color().rgba, ice.rgba);
   ASSERT_EQ(screen->Cards().size(), 2u);
   EXPECT_EQ(screen->rewardLayout->ChildCount(), 4);  // blueprint, improver, two cards
   EXPECT_FALSE(screen->CanClose());
