@@ -1073,6 +1073,71 @@ TEST_F(CustomizationScreensTest, PaintedByKeysAndBackToTheWornColourThePartCosts
   EXPECT_FALSE(session->HaveActions());
 }
 
+// A click where the hue's knob stands keeps the colour the part wears: the picker shows that
+// colour, and a press on its knob, as on the knob of any slider, moves nothing. A drag from it
+// that comes back to where it was pressed comes back to the worn colour too.
+TEST_F(CustomizationScreensTest, AClickOnTheHueKnobOfTheWornColourCostsNothing) {
+  // Brown: its hue, saturation and brightness do not give back its whole steps when they are
+  // turned into a colour and packed again, so the picker must give back the colour it was set to.
+  const int32_t worn = 0x040D32;
+  auto hood = New<wire::CarPartInfo>();
+  hood->SetColor(worn);
+  hood->SetFinishType(wire::PaintFinishType::GLOSS);
+  auto parts = New<Map<wire::CarPart, Ptr<wire::CarPartInfo>>>();
+  parts->Set(wire::CarPart::HOOD, hood);
+  auto look = New<wire::Customization>();
+  look->SetParts(parts);
+  DependencyInjector::Resolve<Settings>()
+      ->Profile()
+      ->PlayerCars->CurrentCar()
+      ->Thrift()
+      ->SetCustomization(look);
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  Press("Button-03-Hood");
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "HOOD");
+  Frames(3);
+  ColorPicker* picker = paint->colorPicker.get();
+  ASSERT_EQ(BaseTypesExtensions::ColorToInt(picker->Color()), worn) << "the picker shows the worn";
+  SceneObject* knob = picker->brightnessSlider->sliderHue->GameObject()->Find("Knob");
+  ASSERT_NE(knob, nullptr);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  ASSERT_EQ(session->ActionsCount(), 0);
+
+  Click(knob);
+  Frames(3);
+  EXPECT_EQ(BaseTypesExtensions::ColorToInt(picker->Color()), worn) << "a click on the knob";
+  EXPECT_EQ(session->ActionsCount(), 0) << "a click on the worn colour's knob charges nothing";
+
+  // Dragged away, the hood is painted another colour; dragged back to the press, it is the
+  // worn one again and the cart is empty.
+  const glm::vec2 at = CentreOf(knob);
+  Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+  Frame({Mouse(SDL_MOUSEMOTION, at + glm::vec2(60, 0))});
+  Frame({Mouse(SDL_MOUSEMOTION, at + glm::vec2(80, 0))});
+  Frames(2);
+  EXPECT_NE(BaseTypesExtensions::ColorToInt(picker->Color()), worn) << "dragged away";
+  EXPECT_EQ(session->ActionsCount(), 1) << "another hue paints the hood, for its price";
+  Frame({Mouse(SDL_MOUSEMOTION, at)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+  Frames(3);
+  EXPECT_EQ(BaseTypesExtensions::ColorToInt(picker->Color()), worn) << "dragged back";
+  EXPECT_EQ(session->ActionsCount(), 0) << "dragged back to the worn colour, the cart is empty";
+
+  // A click elsewhere on the track still picks the hue under the pointer.
+  SceneObject* hue = picker->brightnessSlider->sliderHue->GameObject();
+  const ui::Rect track = hue->GetComponent<UiRect>()->WorldRect();
+  const glm::vec2 far{(track.x0 + track.Width() * 0.75f) * Ui().Canvas()->Scale(),
+                      CentreOf(knob).y};
+  Frame({Mouse(SDL_MOUSEMOTION, far), Mouse(SDL_MOUSEBUTTONDOWN, far)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, far)});
+  Frames(3);
+  EXPECT_NEAR(picker->brightnessSlider->sliderHue->Normalized(), 0.75f, 0.01f);
+  EXPECT_EQ(session->ActionsCount(), 1) << "a click away from the knob paints the hood";
+}
+
 // Reached by keys, the custom paint rings the mode it opens on (the underglow) and, back on it
 // after another part was picked, that part.
 TEST_F(CustomizationScreensTest, ByKeysTheCustomPaintRingsTheSelectionItShows) {

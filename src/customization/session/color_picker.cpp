@@ -57,16 +57,31 @@ void ColorPicker::Awake() {
 
 glm::vec4 ColorPicker::Color() const {
   const ColorPickerSlider* sliders = brightnessSlider.get();
-  return sliders ? sliders->color.ToColor() : glm::vec4(1);
+  if (!sliders) return glm::vec4(1);
+  if (givenAt_) {
+    const HSBColor now = SliderValues();
+    if (now.h == givenAt_->h && now.s == givenAt_->s && now.b == givenAt_->b) return given_;
+  }
+  return sliders->color.ToColor();
+}
+
+HSBColor ColorPicker::SliderValues() const {
+  const ColorPickerSlider* sliders = brightnessSlider.get();
+  auto value = [](const Ref<UiSlider>& s) { return s ? s->Normalized() : 1.0f; };
+  return HSBColor(value(sliders->sliderHue), value(sliders->sliderSaturation),
+                  value(sliders->sliderBrightness), 1);
 }
 
 void ColorPicker::SetColor(const glm::vec4& rgba) {
   ColorPickerSlider* sliders = brightnessSlider.get();
   if (!sliders) return;
   const HSBColor hsb(rgba);
+  givenAt_.reset();
   if (UiSlider* s = sliders->sliderHue.get()) s->SetValue(hsb.h);
   if (UiSlider* s = sliders->sliderSaturation.get()) s->SetValue(hsb.s);
   if (UiSlider* s = sliders->sliderBrightness.get()) s->SetValue(hsb.b);
+  given_ = {rgba.r, rgba.g, rgba.b, 1};
+  givenAt_ = SliderValues();
 }
 
 void ColorPicker::EnableBrigtnessSlider() {

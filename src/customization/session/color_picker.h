@@ -11,6 +11,8 @@
 // player moved in that frame. Alpha is always 1. Main thread only.
 #pragma once
 
+#include <optional>
+
 #include <glm/vec4.hpp>
 
 #include "engine/render/mesh.h"  // render_maths.h needs it whole
@@ -42,6 +44,8 @@ class ColorPicker : public Component {
   Event<> OnChangedByUser;
   Event<> OnChange;
 
+  // While the sliders stand where `SetColor` put them, the colour it was given, whole: a
+  // colour turned into slider values and back need not pack to the same whole steps.
   glm::vec4 Color() const;
   // Sets hue, saturation and brightness in this order; each slider that moves reports a change.
   void SetColor(const glm::vec4& rgba);
@@ -55,7 +59,12 @@ class ColorPicker : public Component {
  private:
   void ChangeByUser();
   void Change();
+  // Hue, saturation and brightness as the sliders stand now; a missing slider counts as 1.
+  HSBColor SliderValues() const;
 
   // The sliders moved by the player since the last report: one report a frame, sent late.
   bool userChangePending_ = false;
+  // The colour given to `SetColor` and the slider values it made.
+  glm::vec4 given_{1};
+  std::optional<HSBColor> givenAt_;
 };

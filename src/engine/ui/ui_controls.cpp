@@ -230,6 +230,13 @@ void UiSlider::FromPointer(const UiPointer& p) {
   if (!self) return;
   ui::Rect r = self->WorldRect();
   glm::vec2 at = p.position / PixelScale(*this);
+  if (held_) {
+    // Back at the press, the value is the one the knob stood at, to the last bit.
+    const float moved = (p.position.x - p.press_position.x) / PixelScale(*this);
+    Set(moved == 0 || r.Width() <= 0 ? heldValue_ : heldValue_ + moved / r.Width() * (max - min),
+        true);
+    return;
+  }
   float t = r.Width() > 0 ? (at.x - r.x0) / r.Width() : 0;
   Set(min + std::clamp(t, 0.0f, 1.0f) * (max - min), true);
 }
@@ -244,7 +251,14 @@ void UiSlider::OnEvent(UiEventKind kind, UiPointer& p) {
     return;
   }
   switch (kind) {
-    case UiEventKind::PointerDown:
+    case UiEventKind::PointerDown: {
+      SceneObject* knob = GameObject() ? GameObject()->Find("Knob") : nullptr;
+      UiRect* k = knob && knob->ActiveInHierarchy() ? knob->GetComponent<UiRect>() : nullptr;
+      held_ = k && k->WorldRect().Contains(p.position / PixelScale(*this));
+      heldValue_ = value;
+      FromPointer(p);
+      break;
+    }
     case UiEventKind::Drag:
       FromPointer(p);
       break;

@@ -96,6 +96,11 @@ class UiSlider : public UiSelectable {
   void Set(float v, bool by_user);
   void FromPointer(const UiPointer& p);
   void PlaceParts();
+
+  // A press on the knob takes hold of it where it stands: the value stays, and a drag moves it
+  // by as much as the pointer moved since the press.
+  bool held_ = false;
+  float heldValue_ = 0;
 };
 
 // A viewport that scrolls its content by drag, wheel and momentum, and springs back past
