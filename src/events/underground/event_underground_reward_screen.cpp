@@ -130,6 +130,20 @@ const char* UndergroundPrizeCard::ColourOf(wire::PrizeCardType type) {
   return "white";
 }
 
+const char* UndergroundPrizeCard::RarityRimOf(wire::PrizeCardType type) {
+  switch (type) {
+    case wire::PrizeCardType::WHITE_CARD:
+      return "rarity_white_edge";
+    case wire::PrizeCardType::BLUE_CARD:
+      return "rarity_blue_edge";
+    case wire::PrizeCardType::YELLOW_CARD:
+      return "rarity_yellow_edge";
+    case wire::PrizeCardType::BLACK_CARD:
+      return "rarity_black_edge";
+  }
+  return "rarity_white_edge";
+}
+
 void UndergroundPrizeCard::Init(const Ptr<wire::PrizeCard>& card, Callback<> onFinished) {
   prizeCard_ = card;
   onFinished_ = std::move(onFinished);
@@ -140,6 +154,18 @@ void UndergroundPrizeCard::Init(const Ptr<wire::PrizeCard>& card, Callback<> onF
   if (UiPicture* p = image.get()) {
     UiColor colour;
     if (UiColor::Parse(card ? ColourOf(card->Type()) : "white", colour)) p->SetColor(colour);
+  }
+  // The plate beneath takes the rim of the card's rarity, which keeps the black card's dark
+  // picture apart from the dark plate.
+  if (UiPlate* plate = faceDown ? faceDown->GetComponent<UiPlate>() : nullptr) {
+    UiColor rim;
+    if (card && UiColor::Parse(RarityRimOf(card->Type()), rim)) {
+      plate->border = 3;
+      plate->border_color = rim;
+    } else {
+      plate->border = 0;
+    }
+    plate->Changed();
   }
 }
 

@@ -88,6 +88,8 @@ class UndergroundPrizeCard : public Component {
   // The server refused the last opening: the card lies face down again and holds nobody.
   bool Refused() const { return refused_; }
   static const char* ColourOf(wire::PrizeCardType type);
+  // The theme's rim colour of the rarity a card type stands for.
+  static const char* RarityRimOf(wire::PrizeCardType type);
 
  protected:
   void OnDestroy() override;

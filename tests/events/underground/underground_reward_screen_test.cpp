@@ -129,6 +129,20 @@ TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLef
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// A face-down card is rimmed in its rarity's edge colour, so that the black card's dark
+// picture still stands out from its plate.
+TEST_F(UndergroundRewardScreenTest, AFaceDownCardIsRimmedInItsRarityEdge) {
+  auto* screen = OpenWithOneCard(41, wire::PrizeCardType::BLACK_CARD);
+  ASSERT_TRUE(screen);
+  UndergroundPrizeCard* card = screen->Cards()[0].get();
+  auto* plate = card->faceDown->GetComponent<UiPlate>();
+  ASSERT_TRUE(plate);
+  UiColor edge;
+  ASSERT_TRUE(UiColor::Parse("rarity_black_edge", edge));
+  EXPECT_GT(plate->border, 0.0f) << "the face-down plate has no rim";
+  EXPECT_EQ(plate->border_color.rgba, edge.rgba);
+}
+
 // An opened card is the reward it became and nothing else: the reward stands upright, so the
 // card's leaning face-down frame must not show at its corners.
 TEST_F(UndergroundRewardScreenTest, AnOpenedCardShowsNoCornerOfItsLeaningFrame) {
