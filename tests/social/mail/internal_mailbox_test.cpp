@@ -153,6 +153,13 @@ class InternalMailboxTest : public career_testing::OfflineLobbyTest {
     Click(button->GameObject());
     return Settled();
   }
+  // The mailbox opened by Return on the top bar's mail button.
+  InternalMailboxScreen* OpenByKeys() {
+    Ui().InputModule()->SetSelected(MailButton()->GameObject());
+    Frames(30);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    return Settled();
+  }
   // The mailbox opened by mouse on one mail that pays two amounts of cash.
   InternalMailboxScreen* OpenMailOfTwoRewards() {
     auto mails = MakeMails({{2, Type::REWARD, 200}});
@@ -467,10 +474,7 @@ TEST_F(InternalMailboxTest, TheWheelOverTheListScrollsItToItsLastMail) {
 
 TEST_F(InternalMailboxTest, KeysAloneDeleteAMailAndLeave) {
   GiveMails(MakeMails({{1, Type::MESSAGE, 100}, {2, Type::MESSAGE, 200}}));
-  Ui().InputModule()->SetSelected(MailButton()->GameObject());
-  Frames(30);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  InternalMailboxScreen* screen = Settled();
+  InternalMailboxScreen* screen = OpenByKeys();
   ASSERT_NE(screen, nullptr);
   // Down to the older mail and Return: it is read, and the keys go on to its action.
   Ui().InputModule()->SetSelected(screen->MailViews()[0]->GameObject());
@@ -497,10 +501,7 @@ TEST_F(InternalMailboxTest, KeysAloneReachAndClaimTheMailBeingRead) {
   GiveMails(mails);
   const int32_t before = profile()->Funds();
   CanvasInputModule* input = Ui().InputModule();
-  input->SetSelected(MailButton()->GameObject());
-  Frames(30);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  InternalMailboxScreen* screen = Settled();
+  InternalMailboxScreen* screen = OpenByKeys();
   ASSERT_NE(screen, nullptr);
   // The keys are on the mail being read, not on the top bar's button that opened the box.
   EXPECT_EQ(input->Selected(), screen->MailViews()[0]->GameObject());
@@ -680,10 +681,7 @@ TEST_F(InternalMailboxTest, TheKeysReachTheBannerInViewAndComeBack) {
   Ui().GetTopPanel<TopPanel>()->UpdatePanel(Ui().GetScreen<LobbyScreen>());
   Frames(2);
   CanvasInputModule* input = Ui().InputModule();
-  input->SetSelected(MailButton()->GameObject());
-  Frames(30);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  InternalMailboxScreen* screen = Settled();
+  InternalMailboxScreen* screen = OpenByKeys();
   ASSERT_NE(screen, nullptr);
   SocialWidgets* widgets = screen->socialWidgets.get();
   ASSERT_GE(widgets->Views().size(), 2u);
