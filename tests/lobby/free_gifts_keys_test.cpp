@@ -51,6 +51,16 @@ class FreeGiftsKeysTest : public career_testing::OfflineLobbyTest {
     if (!o && !path.empty()) return "outside the popup: " + path;
     return path.empty() ? "(none)" : path;
   }
+  // The drawn middle of a small leaning mark or badge: what it shows on its fill, inside the
+  // corners its lean leaves clear.
+  std::vector<uint32_t> MiddleDrawn(SceneObject& mark) {
+    const ui::Image frame = Render();
+    const ui::Rect whole = mark.GetComponent<UiRect>()->WorldRect();
+    const float dx = whole.Width() / 4, dy = whole.Height() / 4;
+    return ui::testing::PixelsIn(frame,
+                                 {whole.x0 + dx, whole.y0 + dy, whole.x1 - dx, whole.y1 - dy},
+                                 Ui().Canvas()->Scale());
+  }
   void Key(SDL_Scancode code, SDL_Keycode sym) {
     Tap(code, sym);
     Frames(5);
@@ -144,15 +154,7 @@ TEST_F(FreeGiftsKeysTest, TheGiftButtonsMarkStaysReadableUnderTheKeysRing) {
   ASSERT_TRUE(gift && mark && mark->ActiveInHierarchy());
   Ui().InputModule()->SetSelected(nullptr);
   Frames(2);
-  auto drawn = [&] {
-    const ui::Image frame = Render();
-    const float scale = Ui().Canvas()->Scale();
-    // The mark's middle: its "!" on its fill, inside the corners its lean leaves clear.
-    const ui::Rect whole = mark->GetComponent<UiRect>()->WorldRect();
-    const float dx = whole.Width() / 4, dy = whole.Height() / 4;
-    return ui::testing::PixelsIn(
-        frame, {whole.x0 + dx, whole.y0 + dy, whole.x1 - dx, whole.y1 - dy}, scale);
-  };
+  auto drawn = [&] { return MiddleDrawn(*mark); };
   const std::vector<uint32_t> bare = drawn();
   // Left from the online events' button, whose own ring stood on the mark, is the gift button.
   Ui().InputModule()->SetSelected(hub->Find("NavigationButtons/Button-4"));
@@ -188,15 +190,7 @@ TEST_F(FreeGiftsKeysTest, TheShopButtonsCountStaysReadableUnderTheKeysRing) {
   ASSERT_NE(from, nullptr);
   Ui().InputModule()->SetSelected(nullptr);
   Frames(2);
-  auto drawn = [&] {
-    const ui::Image frame = Render();
-    // The badge's middle: its count on its fill, inside the corners its lean leaves clear.
-    const ui::Rect whole = count->GetComponent<UiRect>()->WorldRect();
-    const float dx = whole.Width() / 4, dy = whole.Height() / 4;
-    return ui::testing::PixelsIn(frame,
-                                 {whole.x0 + dx, whole.y0 + dy, whole.x1 - dx, whole.y1 - dy},
-                                 Ui().Canvas()->Scale());
-  };
+  auto drawn = [&] { return MiddleDrawn(*count); };
   const std::vector<uint32_t> bare = drawn();
   Ui().InputModule()->SetSelected(from);
   Frames(2);
