@@ -1032,12 +1032,10 @@ TEST_F(CustomizationScreensTest, ByKeysRightFromThePartListGoesToTheColour) {
   EXPECT_EQ(session->ActionsCount(), before + 1) << "the hue moved by keys paints the car";
 }
 
-// A part painted one colour by the keys and then back to the colour it wears leaves nothing in
-// the cart: the look the car keeps is the one it had, so there is nothing to pay for.
-TEST_F(CustomizationScreensTest, PaintedByKeysAndBackToTheWornColourThePartCostsNothing) {
-  const glm::vec4 worn{0.2f, 0.4f, 0.8f, 1};
+// The current car wears this packed colour on its hood, in gloss.
+void WearOnTheHood(int32_t color) {
   auto hood = New<wire::CarPartInfo>();
-  hood->SetColor(BaseTypesExtensions::ColorToInt(worn));
+  hood->SetColor(color);
   hood->SetFinishType(wire::PaintFinishType::GLOSS);
   auto parts = New<Map<wire::CarPart, Ptr<wire::CarPartInfo>>>();
   parts->Set(wire::CarPart::HOOD, hood);
@@ -1048,6 +1046,12 @@ TEST_F(CustomizationScreensTest, PaintedByKeysAndBackToTheWornColourThePartCosts
       ->PlayerCars->CurrentCar()
       ->Thrift()
       ->SetCustomization(look);
+}
+
+// A part painted one colour by the keys and then back to the colour it wears leaves nothing in
+// the cart: the look the car keeps is the one it had, so there is nothing to pay for.
+TEST_F(CustomizationScreensTest, PaintedByKeysAndBackToTheWornColourThePartCostsNothing) {
+  WearOnTheHood(BaseTypesExtensions::ColorToInt(glm::vec4{0.2f, 0.4f, 0.8f, 1}));
   OpenCustomization();
   Press("Button-02-CustomPaint");
   auto* paint = ShownScreen<VMCustomPaint>(10);
@@ -1080,18 +1084,7 @@ TEST_F(CustomizationScreensTest, AClickOnTheHueKnobOfTheWornColourCostsNothing) 
   // Brown: its hue, saturation and brightness do not give back its whole steps when they are
   // turned into a colour and packed again, so the picker must give back the colour it was set to.
   const int32_t worn = 0x040D32;
-  auto hood = New<wire::CarPartInfo>();
-  hood->SetColor(worn);
-  hood->SetFinishType(wire::PaintFinishType::GLOSS);
-  auto parts = New<Map<wire::CarPart, Ptr<wire::CarPartInfo>>>();
-  parts->Set(wire::CarPart::HOOD, hood);
-  auto look = New<wire::Customization>();
-  look->SetParts(parts);
-  DependencyInjector::Resolve<Settings>()
-      ->Profile()
-      ->PlayerCars->CurrentCar()
-      ->Thrift()
-      ->SetCustomization(look);
+  WearOnTheHood(worn);
   OpenCustomization();
   Press("Button-02-CustomPaint");
   auto* paint = ShownScreen<VMCustomPaint>(10);
