@@ -116,32 +116,36 @@ bool UndergroundPrizeCard::Locked() const {
   return !prizeCard_;
 }
 
-const char* UndergroundPrizeCard::ColourOf(wire::PrizeCardType type) {
+namespace {
+
+// A card type's picture colour and the theme's rim of the rarity it stands for.
+struct CardLook {
+  const char* colour;
+  const char* rim;
+};
+
+CardLook LookOf(wire::PrizeCardType type) {
   switch (type) {
     case wire::PrizeCardType::WHITE_CARD:
-      return "white";
+      return {"white", "rarity_white_edge"};
     case wire::PrizeCardType::BLUE_CARD:
-      return "ice";
+      return {"ice", "rarity_blue_edge"};
     case wire::PrizeCardType::YELLOW_CARD:
-      return "gold";
+      return {"gold", "rarity_yellow_edge"};
     case wire::PrizeCardType::BLACK_CARD:
-      return "ink";
+      return {"ink", "rarity_black_edge"};
   }
-  return "white";
+  return {"white", "rarity_white_edge"};
+}
+
+}  // namespace
+
+const char* UndergroundPrizeCard::ColourOf(wire::PrizeCardType type) {
+  return LookOf(type).colour;
 }
 
 const char* UndergroundPrizeCard::RarityRimOf(wire::PrizeCardType type) {
-  switch (type) {
-    case wire::PrizeCardType::WHITE_CARD:
-      return "rarity_white_edge";
-    case wire::PrizeCardType::BLUE_CARD:
-      return "rarity_blue_edge";
-    case wire::PrizeCardType::YELLOW_CARD:
-      return "rarity_yellow_edge";
-    case wire::PrizeCardType::BLACK_CARD:
-      return "rarity_black_edge";
-  }
-  return "rarity_white_edge";
+  return LookOf(type).rim;
 }
 
 void UndergroundPrizeCard::Init(const Ptr<wire::PrizeCard>& card, Callback<> onFinished) {
