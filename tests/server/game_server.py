@@ -18,6 +18,7 @@ with premium funds, a real prize), the rewards of
 the race pass's tier prizes and skip, prize boxes bought and opened, the free prize-box gift),
 the team tournament of `team_event_operations.py` (registering a team, its day's races), the
 special race set of `special_race_set_operations.py` (its rivals raced one after another), the
+underground challenge of `underground_operations.py` (its fee, five stages and prize cards), the
 weekly leaderboard event of `weekly_event_operations.py` and its board, the car introduction
 of `car_intro_operations.py` (its event and its presentation), the styling of
 `customization_operations.py` (custom paint, underglow, decals and body kit priced, a car's new
@@ -215,6 +216,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                server: each CONTENT is a name of the UnlockableContent
                                enumeration (EVENT_GROUP_LEAGUE_LEADERBOARD opens the season,
                                EVENT_GROUP_SPECIAL the special race set on every car,
+                               EVENT_GROUP_UNDERGROUND_REACTION the underground challenge,
                                SUSPENSION_TUNING the suspension tuning, EVENT_GROUP_REALTIME
                                the live drag and drift events on every car); the profile's
                                and the cars' event lists' versions rise, so the game's next
@@ -345,6 +347,7 @@ import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
 import customization_operations  # noqa: E402
 import special_race_set_operations  # noqa: E402
+import underground_operations  # noqa: E402
 import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
 import car_intro_operations  # noqa: E402
@@ -1384,6 +1387,7 @@ def team_operation(handler):
 class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperations,
               market_operations.MarketOperations, offer_operations.OfferOperations,
               ticket_operations.TicketOperations, rent_operations.RentOperations,
+              underground_operations.UndergroundOperations,
               special_race_set_operations.SpecialRaceSetOperations,
               team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
@@ -1787,6 +1791,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields.update(self.mechanic_profile_fields(user))
             fields.update(self.offer_profile_fields(user))
             fields.update(self.ticket_profile_fields(user))
+            self.underground_profile_fields(user, fields)
         # Every player holds the street licence of the compact sports class (that of the new
         # players' first cars), so the dealer sells them its cars, and the market is open with
         # the engine's blueprints that its lots are.
@@ -2330,6 +2335,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     mechanic_operations.REST_HOUR_PRICE_ID: mechanic_operations.REST_HOUR_PRICE,
                     KIT_PRICE_ID: KIT_PREMIUM}.items()})
             fields["pricelist"].items.update(self.styling_pricelist(r))
+            fields["pricelist"].items.update(underground_operations.booster_pricelist(r))
         fields.update(self.drift_config_fields(req))
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
@@ -2521,6 +2527,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                        self.short_term_events(car) +
                                        self.car_intro_events(car, self.session["user"]) +
                                        self.special_set_events(self.session["user"]) +
+                                       self.underground_events(self.session["user"]) +
                                        self.realtime_events(opened_content(user)))
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)
@@ -3319,7 +3326,7 @@ class GameServer:
                   **ticket_operations.OPERATIONS, **rent_operations.OPERATIONS, **team_event_operations.OPERATIONS,
                   **weekly_event_operations.OPERATIONS, **rumble_operations.OPERATIONS,
                   **car_intro_operations.OPERATIONS, **customization_operations.OPERATIONS,
-                  **mechanic_operations.OPERATIONS}
+                  **mechanic_operations.OPERATIONS, **underground_operations.OPERATIONS}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -3883,6 +3890,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["giftsClaimed"] = user.get("gifts_claimed", 0)
                     reply["visibilityChanges"] = user.get("visibility_changes", 0)
                     reply["funds"], reply["premiumFunds"] = funds_of(st, user)
+                    reply.update(underground_operations.player_fields(user))
                     reply["cars"] = len(user.get("cars", []))
                     reply["parts"] = sum(len(bought) for car in user.get("cars", [])
                                          for units in car.get("upgrades", {}).get("bought",
