@@ -3,6 +3,7 @@
 // pinned bit for bit whatever the frame rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -541,6 +542,25 @@ TEST_F(DriftRaceTest, ThePausesColumnsShareThePanelsSlantedEdgeAtOneWidth) {
   ASSERT_EQ(sizes.size(), 7u);
   for (const auto& [name, size] : sizes)
     EXPECT_FLOAT_EQ(size, sizes.front().second) << name << " against " << sizes.front().first;
+  // Their letters stand nearly as tall as their row's caption beside them, and no smaller than
+  // the smallest text.
+  auto capitals = [](SceneObject* label) {
+    float tallest = 0;
+    for (const text::GlyphQuad& g : label->GetComponent<UiText>()->Mesh().glyphs)
+      tallest = std::max(tallest, g.corner[3].y - g.corner[0].y);
+    return tallest;
+  };
+  for (const char* row : {"Steering", "Throttle"}) {
+    SceneObject* line = pause->Find(std::string("Panel/Controls/") + row);
+    const float caption = capitals(line->Find("Label"));
+    ASSERT_GT(caption, 0) << row;
+    for (const auto& tab : line->Find("Choices")->Children()) {
+      SceneObject* label = tab->Find("Label");
+      EXPECT_GE(label->GetComponent<UiText>()->Mesh().font_size, 24) << tab->Name();
+      EXPECT_GE(capitals(label), 0.85f * caption)
+          << row << "/" << tab->Name() << " stands " << capitals(label) << " beside " << caption;
+    }
+  }
   // "PAUSED" is led by the screen titles' twin stripe.
   SceneObject* stripe = pause->Find("Panel/Title/Stripe");
   ASSERT_TRUE(stripe && stripe->ActiveInHierarchy());
