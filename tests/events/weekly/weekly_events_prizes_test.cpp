@@ -26,6 +26,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "teams/leaderboards/weekly_events_leaderboard_screen.h"
+#include "ui/pixels.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
 #include "upgrades/cards/blueprint_cards.h"
@@ -469,6 +470,42 @@ TEST_F(WeeklyEventsPrizesTest, ThePrizesCardsDrawAtTheirSizeInsideThePanel) {
   hint->InitHint(Places({first, Place(3, 500)}));
   SCOPED_TRACE("hint");
   check(UntilPopup(), 2);
+}
+
+// The keys' ring round an arrow, glow and all, keeps off the rules line beneath it: the line's
+// pixels are the same with the ring on the arrow and on OK.
+TEST_F(WeeklyEventsPrizesTest, TheRingRoundAnArrowKeepsOffTheRulesBeneathIt) {
+  auto* popup = Ui().Open<WeeklyEventsPrizesController>();
+  ASSERT_TRUE(popup);
+  auto group = New<wire::LeaderboardEventGroup>();
+  group->SetLeague(wire::LeaderboardEventLeague::SILVER);
+  popup->InitHint(group, Places({Place(1, 900), Place(3, 500), Place(10, 100)}));
+  ASSERT_EQ(UntilPopup(), popup);
+  Press(popup->arrowRight.get());
+  ASSERT_EQ(Top(popup), "2-3");
+  auto selected = [] { return UiEventSystem::Current()->Selected(); };
+  UiText* rules = popup->rulesLabel.get();
+  ASSERT_TRUE(rules && !rules->Text().empty());
+  auto line = [&] {
+    Frames(30);
+    const ui::Rect box = rules->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 half =
+        rules->Mesh().size / 2.0f *
+        (box.Width() / rules->GameObject()->GetComponent<UiRect>()->LocalRect().Width());
+    const ui::Rect ink{box.Center().x - half.x, box.Center().y - half.y, box.Center().x + half.x,
+                       box.Center().y + half.y};
+    return ui::testing::PixelsIn(Render(), ink, Ui().Canvas()->Scale());
+  };
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_EQ(selected(), At(popup, "Panel/Button-Claim"));
+  const auto clear = line();
+  for (SceneObject* arrow : {popup->arrowRight.get(), popup->arrowLeft.get()}) {
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    if (selected() != arrow) Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    ASSERT_EQ(selected(), arrow);
+    EXPECT_EQ(ui::testing::PixelsChanged(clear, line(), 8), 0) << arrow->Name();
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  }
 }
 
 // The picture follows the chosen range: the top line takes its colour and the frame marks its
