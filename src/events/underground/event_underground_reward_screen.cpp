@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "cars/purchase_slots_screen.h"
 #include "core/extensions/object_extensions.h"
 #include "core/log.h"
@@ -329,8 +331,14 @@ void EventUndergroundRewardScreen::OnStart() {
   canCloseEvent_ = !prizeCards_ || prizeCards_->Count() == 0;
   SetProceedInteractable(false);
   if (profile) wonCash_ = profile->UCPrize;
-  if (UiText* cash = _wonCashLabel.get())
-    cash->SetText(Format("{0} {1}{2:0}", Localize(MoneyWonLabel), "~", wonCash_));
+  if (UiText* cash = _wonCashLabel.get()) {
+    // The figure is the hero in the label's own colour; its caption stands smaller, in white.
+    UiColor white{0xFFFFFFFF};
+    UiColor::Parse("white", white);
+    const std::string caption = fmt::format("<size=55%><color=#{:08X}>{}</color></size>",
+                                            white.rgba, Localize(MoneyWonLabel));
+    cash->SetText(Format("{0} {1}{2:0}", caption, "~", wonCash_));
+  }
   BuildRewards();
   TutorialsManager* tutorials = tutorialsManager.get();
   if (tutorials && !tutorials->IsTutorialCompleted(wire::TutorialType::UNDERGROUND_TOURNAMENT))

@@ -92,9 +92,27 @@ TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLef
   screen->Init(stages, nullptr);
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   EXPECT_NE(screen->_wonCashLabel->Text().find("500"), std::string::npos);
-  UiColor ice;  // the won cash is a value, written in the values' colour
-  ASSERT_TRUE(UiColor::Parse("ice", ice));
-  EXPECT_EQ(screen->_wonCashLabel->Color().rgba, ice.rgba);
+  // The won cash is the big figure, in the values' ice; its caption before it is smaller and
+  // white.
+  UiColor ice, white;
+  ASSERT_TRUE(UiColor::Parse("ice", ice) && UiColor::Parse("white", white));
+  Frames(2);
+  float captionHeight = 0, figureHeight = 0;
+  const std::vector<text::GlyphQuad>& glyphs = screen->_wonCashLabel->Mesh().glyphs;
+  ASSERT_GT(glyphs.size(), 3u);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const text::GlyphQuad& g = glyphs[i];
+    const float height = g.corner[3].y - g.corner[0].y;
+    if (i + 3 < glyphs.size()) {  // "Cash won:" before the cash mark
+      EXPECT_EQ(g.color, white.rgba) << "caption glyph " << i;
+      captionHeight = std::max(captionHeight, height);
+    } else {  // "500"
+      EXPECT_EQ(g.color, ice.rgba) << "figure glyph " << i;
+      figureHeight = std::max(figureHeight, height);
+    }
+  }
+  EXPECT_GT(captionHeight, 0);
+  EXPECT_GT(figureHeight, 1.3f * captionHeight);
   ASSERT_EQ(screen->Cards().size(), 2u);
   EXPECT_EQ(screen->rewardLayout->ChildCount(), 4);  // blueprint, improver, two cards
   EXPECT_FALSE(screen->CanClose());
