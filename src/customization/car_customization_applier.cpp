@@ -204,15 +204,7 @@ void AbstractCarCustomizationApplier::ApplyPaintWithDecals(const CarCustomizatio
 
 void AbstractCarCustomizationApplier::ApplyAllPaintMaterials(const CarCustomizationData& data) {
   if (!Geometry->stockPaintMaterials.empty()) {
-    const auto& catalogue = data.CarCustomizations();
-    Ptr<List<CustomizationVariant>> stock = catalogue ? catalogue->StockPaintVariants() : nullptr;
-    CustomizationVariant variant = CustomizationVariant::S;
-    if (stock && stock->Count() > 0) {
-      variant = data.StockPaintVariant && stock->Contains(*data.StockPaintVariant)
-                    ? *data.StockPaintVariant
-                    : (*stock)[0];
-    }
-    ApplyStockMaterials(variant);
+    ApplyStockMaterials(data.ShownStockPaintVariant());
   } else {
     // A model without factory paints wears its own materials as its stock look: a part whose
     // custom paint was cleared shows them again instead of the colour it wore last.

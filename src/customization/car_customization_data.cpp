@@ -142,6 +142,14 @@ std::optional<CustomizationVariant> CarCustomizationData::GetInstalledCarPartVar
   return std::nullopt;
 }
 
+CustomizationVariant CarCustomizationData::ShownStockPaintVariant() const {
+  const Ptr<List<CustomizationVariant>> listed =
+      customizations_ ? customizations_->StockPaintVariants() : nullptr;
+  if (!listed || listed->Count() == 0) return CustomizationVariant::S;
+  return StockPaintVariant && listed->Contains(*StockPaintVariant) ? *StockPaintVariant
+                                                                   : (*listed)[0];
+}
+
 Ptr<CarCustomizationData::CarPartInfo> CarCustomizationData::GetCustomPaintInfo(
     CarPart detail) const {
   return Parts->Get(detail);

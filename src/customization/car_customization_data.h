@@ -87,6 +87,9 @@ class CarCustomizationData : public Object {
   Ptr<wire::CustomizationAsset> GetRimsAsset(const Settings& settings) const;
 
   const Ptr<wire::Customizations>& CarCustomizations() const { return customizations_; }
+  // The factory paint the car shows: its own when the catalogue lists it, else the catalogue's
+  // first, and S for a catalogue that lists none.
+  wire::CustomizationVariant ShownStockPaintVariant() const;
 
   Ptr<wire::Rims> Rims;
   Ptr<wire::CustomizationColor> Tint;

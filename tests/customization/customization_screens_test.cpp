@@ -1667,6 +1667,40 @@ TEST_F(CustomizationScreensTest, TheNextVisitToTheFactoryPaintsKeepsThePaintPick
   EXPECT_EQ(session->DataCurrent->StockPaintVariant, picked);
 }
 
+// A car whose record names no factory paint wears the first one its catalogue lists. Opening
+// the factory paints, which picks that swatch, leaves the cart empty and the overlay without a
+// total; Back goes to the hub without the draft question. Another swatch is then a free action.
+TEST_F(CustomizationScreensTest, OpeningTheFactoryPaintsOfACarInItsFirstPaintLeavesTheCartEmpty) {
+  const Ptr<wire::Customization>& worn =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->Customization();
+  ASSERT_FALSE(worn && worn->HasStockPaintVariant());
+  OpenCustomization();
+  Press("Button-01-StockPaint");
+  auto* paints = ShownScreen<CustomizationStockPaintsScreen>(20);
+  ASSERT_NE(paints, nullptr);
+  ASSERT_TRUE(paints->palette->LastSelected());
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  EXPECT_EQ(session->ActionsCount(), 0) << "the car wears the paint the screen opens on";
+  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->cartRoot->ActiveInHierarchy()) << "an empty cart shows no total";
+  std::vector<PaletteElement*> swatches =
+      paints->GameObject()->GetComponentsInChildren<PaletteElement>();
+  ASSERT_GE(swatches.size(), 2u);
+  Click(swatches.back()->GameObject());
+  Frames(5);
+  EXPECT_EQ(session->ActionsCount(), 1) << "another factory paint is a free action";
+  Click(swatches.front()->GameObject());
+  Frames(5);
+  EXPECT_EQ(session->ActionsCount(), 0) << "back to the worn paint, the cart is empty again";
+  EXPECT_FALSE(session->SaveDraft()) << "the worn paint is nothing to keep as a draft";
+  Escape();
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>(10));
+  Escape();
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<STV::DraftSavedAlertScreen>(), nullptr) << "nothing to keep";
+}
+
 TEST_F(CustomizationScreensTest, EveryVisitLeavesNoHandlerOfTheOverlayOnTheSession) {
   auto session = DependencyInjector::Resolve<CustomizationManager>();
   const size_t before = session->ActionsUpdated.HandlerCount();

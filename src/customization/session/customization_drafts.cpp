@@ -309,7 +309,7 @@ bool CustomizationManager::InternalSaveDraft() {
     any = true;
   }
   if (DataCurrent->StockPaintVariant &&
-      DataCurrent->StockPaintVariant != dataOnStart_->StockPaintVariant) {
+      *DataCurrent->StockPaintVariant != dataOnStart_->ShownStockPaintVariant()) {
     draft->SetStockPaintVariant(*DataCurrent->StockPaintVariant);
     any = true;
   }

@@ -281,8 +281,8 @@ void CustomizationManager::ClearAllCustomPaints() {
 void CustomizationManager::DoStockPaint(CustomizationVariant variant, bool saveStockPaint) {
   if (!Active()) return;
   RemoveAllPaintActions();
-  if (!dataOnStart_->StockPaintVariant || variant != *dataOnStart_->StockPaintVariant ||
-      HaveCustomPaintedParts()) {
+  // A car whose record names no factory paint shows one all the same: that one is no change.
+  if (variant != dataOnStart_->ShownStockPaintVariant() || HaveCustomPaintedParts()) {
     // The stock paints are free: a price of no gold.
     auto free = New<wire::Price>();
     free->SetPremiumAmount(0);
