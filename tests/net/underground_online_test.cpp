@@ -156,15 +156,14 @@ TEST_F(UndergroundOnlineTest, FiveStagesWonAfterTheFeeLeadToTheCardsTheServerKee
   EXPECT_EQ(Saves()->Profile()->Funds(), 200);
   ASSERT_TRUE(Event());
   EXPECT_EQ(Event()->State(), wire::EventState::STARTED);
-  EXPECT_EQ(opponents->_racesLeftLabel->Text().find("1/5") != std::string::npos, true)
+  EXPECT_NE(opponents->_racesLeftLabel->Text().find("1/5"), std::string::npos)
       << opponents->_racesLeftLabel->Text();
 
   // A race slower than the rival is lost and counts against the three losses allowed.
   ASSERT_TRUE(opponents->OpponentViews().size() == 4);
   Press(opponents->OpponentViews()[1]->selectButton->GameObject());
-  ASSERT_TRUE(Await([&] {
-    return opponents->LastSelectedOpponent() == opponents->OpponentViews()[1].get();
-  }));
+  ASSERT_TRUE(Await(
+      [&] { return opponents->LastSelectedOpponent() == opponents->OpponentViews()[1].get(); }));
   // The race button keeps the chosen rival on the event as the race starts.
   Event()->OpponentIndex = 1;
   Ptr<wire::RaceEndResponse> lost = RaceStage(30000);
@@ -181,6 +180,18 @@ TEST_F(UndergroundOnlineTest, FiveStagesWonAfterTheFeeLeadToTheCardsTheServerKee
     funds += kStageFunds[stage];
     EXPECT_EQ(end->Awards()->TotalFunds(), kStageFunds[stage]);
     EXPECT_EQ(end->Profile()->Funds(), funds);
+    if (stage == 0) {
+      // Back in the race room after a won stage, the next stage can be raced: no card waits in
+      // the profile while the run goes on, which would count the challenge as completed.
+      ASSERT_TRUE(Prepare());
+      Ui().ClearOnlyForTests();
+      Frame();
+      Ui().Open<EventUndergroundOpponentsScreen>();
+      opponents = AwaitScreen<EventUndergroundOpponentsScreen>();
+      ASSERT_TRUE(opponents);
+      EXPECT_TRUE(opponents->RaceButtonEnabled()) << "the race button is off after a won stage";
+      EXPECT_NE(opponents->_racesLeftLabel->Text().find("2/5"), std::string::npos);
+    }
   }
   player = Player();
   EXPECT_EQ(player["funds"], funds);
@@ -216,8 +227,7 @@ TEST_F(UndergroundOnlineTest, FiveStagesWonAfterTheFeeLeadToTheCardsTheServerKee
   ASSERT_TRUE(items);
   int held = 0;
   for (const auto& blueprint : player["underground"]["blueprints"])
-    for (const auto& item : *items)
-      held += item && item->Id() == blueprint[0].get<int>() ? 1 : 0;
+    for (const auto& item : *items) held += item && item->Id() == blueprint[0].get<int>() ? 1 : 0;
   EXPECT_EQ(held, 5) << "the profile lacks the blueprints the cards became";
   EXPECT_FALSE(ShownAlert()) << "a request was refused";
 }

@@ -13,10 +13,12 @@ sync's events: STAGES stages, each with its cash and a prize card of its colour
   were offered) and may buy car boosters for premium funds at the price list's booster prices;
   it is answered with that rival's recorded run.
 - A race end (RACE_END) judges the player's time against the rival's. A win pays the stage's
-  cash, puts its prize card in the profile and moves the run on; the last stage's win completes
-  the challenge, and its awards carry the run's whole cash as the underground prize. A loss
-  counts against the allowed losses; the last one ends the run, which may be entered again for a
-  new fee. Four new rivals are offered after every race.
+  cash, wins its prize card and moves the run on; the last stage's win completes the challenge,
+  and its awards carry the run's whole cash as the underground prize. A loss counts against the
+  allowed losses; the last one ends the run, which may be entered again for a new fee. The
+  cards a run won reach the profile when it ends, either way: a card waiting in the profile
+  counts the challenge as completed, so none may wait while it runs. Four new rivals are offered
+  after every race.
 - A prize card opened (PRIZE_CARD_OPEN) becomes an upgrade blueprint of its colour (blue +1,
   yellow +2, black +3, white +0) for the car it was won with; once every card of a completed run
   is opened, the challenge may be entered again.
@@ -50,8 +52,9 @@ CARD_PLUS_POINTS = {WHITE_CARD: 0, BLUE_CARD: 1, YELLOW_CARD: 2, BLACK_CARD: 3}
 RIVALS = [("Nightline", 1, 410), ("Ghost Shift", 2, 455), ("Rook Vance", 3, 470),
           ("Kilo Mara", 1, 430), ("Vex Duran", 2, 480), ("Lowrider Sol", 3, 445)]
 # A rival's quarter-mile time at the first stage, by the place it is offered in (the second
-# place the quickest), and how much quicker every later stage's rivals are.
-RIVAL_MILLIS = [15600, 15000, 16000, 15300]
+# place the quickest), and how much quicker every later stage's rivals are: a new player's car,
+# shifted by hand, beats the slower ones.
+RIVAL_MILLIS = [18400, 17600, 19200, 18000]
 STAGE_QUICKER = 150
 # The half mile takes this much longer.
 HALF_MILE_FACTOR = 1.6
@@ -80,6 +83,7 @@ def player_fields(user):
     return {"underground": {"state": run.get("state", EVENT_ASSIGNED), "race": run.get("race", 0),
                             "loss": run.get("loss", 0), "feesPaid": run.get("fees", 0),
                             "cards": [c[:2] for c in run.get("cards", [])],
+                            "cardsWinning": [c[:2] for c in run.get("winning", [])],
                             "blueprints": [b[:5] for b in run.get("blueprints", [])]}}
 
 
@@ -287,7 +291,8 @@ class UndergroundOperations:
             wallet = user.setdefault("wallet", {})
             wallet["funds"] = wallet.get("funds", 0) + funds
             run["won"] += funds
-            run["cards"].append([CARD_ID_BASE + run["next"], card, int(time.time()), car["carId"]])
+            run.setdefault("winning", []).append(
+                [CARD_ID_BASE + run["next"], card, int(time.time()), car["carId"]])
             run["next"] += 1
             run["race"] += 1
             if run["race"] >= STAGES:
@@ -298,6 +303,8 @@ class UndergroundOperations:
             if run["loss"] >= LOSSES:
                 # The run is over; the challenge may be entered again for a new fee.
                 run.update(state=EVENT_ASSIGNED, race=0, loss=0)
+        if run["state"] != EVENT_STARTED:
+            run["cards"].extend(run.pop("winning", []))
         run["offers"] = run.get("offers", 0) + 1
         run["created"] = int(time.time() * 1000)
         return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,
