@@ -18,6 +18,7 @@
 #include "drift/drift_race_scene_fixture.h"
 #include "drift/hud/drift_hud.h"
 #include "drift/hud/hud_tutorial.h"
+#include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/screens/drift_pause_screen.h"
 #include "drift/tracking/drift_race_tracker.h"
@@ -28,7 +29,9 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_canvas_renderer.h"
+#include "engine/ui/ui_rect.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "player/player_cars.h"
@@ -218,6 +221,43 @@ class DriftSchoolVisitsTest : public drift::testing::DriftRaceSceneTest,
 
 // Ten visits from the lobby, as a player makes them, then one more that restarts the stage
 // from its pause before leaving.
+// The first step's message window leaves the bonus rings out on the road in sight: each ring's
+// top, as the race camera draws it, stands below the window's lower edge.
+TEST_P(DriftSchoolVisitsTest, TheFirstMessageLeavesTheRingsOnTheRoadInSight) {
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); }));
+  Frames(30);
+  EnterTheDriftSchool();
+  ASSERT_TRUE(Welcome());
+  LetsGo();
+  ASSERT_TRUE(AtStep(S::Stage1_2_MessageAccelerateControl));
+  HudTutorial* tutor = nullptr;
+  ASSERT_TRUE(Until([&] {
+    tutor = Race() ? Race()->Tutor() : nullptr;
+    return tutor && tutor->MessageShown();
+  }));
+  Frames(40);
+  Camera* camera = Camera::Main();
+  ASSERT_TRUE(camera);
+  UiCanvas* canvas = tutor->messagePanel->Canvas();
+  const glm::vec2 screen = canvas->ScreenPixels();
+  const ui::Rect window = tutor->messagePanel->WorldRect();
+  int seen = 0;
+  for (const Ref<DriftBonusPointController>& point : Race()->BonusPoints()) {
+    SceneObject* ring = point ? point->GameObject()->Find("Symbol/TubeCircle") : nullptr;
+    if (!ring) continue;
+    // The ring's tube is 2.6 m to its middle and 0.22 m thick.
+    const glm::vec3 v = camera->WorldToViewportPoint(ring->TransformPoint({0, 2.82f, 0}));
+    const glm::vec2 top = glm::vec2(v.x * screen.x, (1 - v.y) * screen.y) / canvas->Scale();
+    if (v.z <= 0 || top.x < window.x0 || top.x > window.x1 || top.y > screen.y / canvas->Scale())
+      continue;
+    ++seen;
+    EXPECT_GE(top.y, window.y1 + 8) << point->GameObject()->Name() << "'s top at " << top.y
+                                    << " under a window down to " << window.y1;
+  }
+  EXPECT_GT(seen, 0);
+}
+
 TEST_P(DriftSchoolVisitsTest, EveryVisitLooksAndWeighsAsTheFirst) {
   Ui().LoadScene(SceneName::Lobby);
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby" && !Ui().IsLoadingShown(); }));
