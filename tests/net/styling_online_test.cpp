@@ -27,6 +27,7 @@
 #include "online_screens_fixture.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "ui/text/ui_format.h"
 #include "wire/CarPart.h"
 #include "wire/CarPartInfo.h"
 #include "wire/Customization.h"
@@ -46,6 +47,9 @@ constexpr int kBodyKitPrice = 80;
 // A rim fitted, and its colour.
 constexpr int kRimPrice = 50;
 constexpr int kRimPaintPrice = 20;
+// The underglow, priced in both currencies: cash and gold.
+constexpr int kUnderglowPrice = 60;
+constexpr int kUnderglowGold = 5;
 
 class StylingOnlineTest : public net::testing::OnlineScreensTest {
  protected:
@@ -280,6 +284,67 @@ TEST_F(StylingOnlineTest, ARimFittedAndColouredIsPricedPaidAndWorn) {
   ASSERT_TRUE(look && look->Rims());
   EXPECT_EQ(look->Rims()->RimsId(), *rim);
   EXPECT_TRUE(look->Rims()->HasColor());
+  Quit();
+}
+
+// A live server may price one styling item in cash and gold: the underglow is. Coloured on the
+// picker, it reads both on the cart button, in the cart's row and on its BUY, and one purchase
+// takes both, the wallets then showing what the server holds.
+TEST_F(StylingOnlineTest, AnUnderglowPricedInCashAndGoldReadsBothAndOneBuyTakesBoth) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  Press(Shown("NavigationButtons/Button-2"));
+  Press(Shown("Tile-Customization"));
+  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+  Press(Shown("Button-02-CustomPaint"));
+  VMCustomPaint* paint = OnTop<VMCustomPaint>();
+  ASSERT_NE(paint, nullptr);
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "UNDERGLOW");
+  SceneObject* saturation = paint->GameObject()->FindDeep("Saturation");
+  ASSERT_NE(saturation, nullptr);
+  Press(saturation);
+  Frames(5);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  ASSERT_EQ(session->ActionsCount(), 1) << "the picker coloured the underglow";
+  auto bothIn = [](const std::string& text) {
+    const size_t cash = text.find(UiFormat::CASH_ICON_SDF);
+    const size_t gold = text.find(UiFormat::GOLD_ICON_SDF);
+    return cash != std::string::npos && gold != std::string::npos && cash < gold &&
+           text.find(std::to_string(kUnderglowPrice)) < gold &&
+           text.find(std::to_string(kUnderglowGold), gold) != std::string::npos;
+  };
+  auto* overlay = Ui().GetScreen<CustomizationMainScreen>();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(bothIn(overlay->totalPriceLabel->Text())) << overlay->totalPriceLabel->Text();
+
+  Press(Shown("Cart/Button-Cart"));
+  VMCustomizationCart* cart = OnTop<VMCustomizationCart>();
+  ASSERT_NE(cart, nullptr);
+  const std::string buy =
+      cart->totalPriceCurrencyLabel->Text() + " " + cart->totalPriceLabel->Text();
+  EXPECT_TRUE(bothIn(buy)) << buy;
+  SceneObject* row = cart->GameObject()->FindDeep("Item-0000");
+  ASSERT_NE(row, nullptr);
+  auto* item = row->GetComponent<CustomizationCartListItemSubcontroller>();
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(bothIn(item->priceLabel->Text())) << item->priceLabel->Text();
+
+  const nlohmann::json before = Player();
+  Press(cart->buttonBuyGO.get());
+  ASSERT_TRUE(Await([&] { return Player()["customized"].get<int>() == 1 && !Client()->Active(); }));
+  Frames(60);
+  const nlohmann::json after = Player();
+  EXPECT_EQ(after["funds"], before["funds"].get<int>() - kUnderglowPrice);
+  EXPECT_EQ(after["premiumFunds"], before["premiumFunds"].get<int>() - kUnderglowGold);
+  EXPECT_TRUE(Await([&] {
+    return Saves()->Profile()->Funds() == after["funds"].get<int>() &&
+           Saves()->Profile()->PremiumFunds() == after["premiumFunds"].get<int>();
+  })) << "the wallets show what the server holds";
+  Ptr<wire::Customization> look = WornLook();
+  ASSERT_TRUE(look && look->Underglow() && look->Underglow()->HasColor());
   Quit();
 }
 

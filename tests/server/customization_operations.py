@@ -4,7 +4,8 @@ name) with PLAYER_CAR_CUSTOMIZE.
 
 Every catalogue car's customizations price the custom paint of each car part in each finish
 under PAINT_PRICE_ID and offer the underglow under UNDERGLOW_PRICE_ID; the sync's car price
-list holds PAINT_PRICE and UNDERGLOW_PRICE funds under them. Every car offers the decals of the
+list holds PAINT_PRICE funds under the first and UNDERGLOW_PRICE funds and UNDERGLOW_PREMIUM
+gold under the second, as a live server may price one item in both currencies. Every car offers the decals of the
 game's decal table (assets/Decals/Decals.txt: decal id and pack/decal asset name), each an
 asset of the sync's customization asset dictionary under DECAL_KEY_BASE plus its id, placed or
 edited for DECAL_PRICE funds (DECAL_PRICE_ID) and DECAL_PAINT_PRICE more when the layer has a
@@ -17,7 +18,8 @@ RIM_PRICE funds (RIM_PRICE_ID) and coloured for RIM_PAINT_PRICE (RIM_PAINT_PRICE
 
 A customization request restyles the player's current car (the request names no car): the
 server works out what the change costs, PAINT_PRICE for each part whose paint (colour or
-finish) the new look changes, UNDERGLOW_PRICE when it changes the underglow's colour, the
+finish) the new look changes, UNDERGLOW_PRICE and UNDERGLOW_PREMIUM gold when it changes the
+underglow's colour, the
 decal prices of each layer the new look adds or edits (a layer is the stored layer of the same
 view with the same layer id and decal id; one equal to it in every value costs nothing, a
 removed layer costs nothing, a decal the table lacks costs nothing), the rims' prices (RIM_PRICE
@@ -25,13 +27,14 @@ when the look fits another rim of the table than the car wore, RIM_PAINT_PRICE w
 colour is another than the car's rims had; back to the stock rim, or to a rim the table lacks,
 costs nothing, and so does the tyre profile alone) and BODY_KIT_PRICE when some
 part's variant differs from what the car wore (the catalogue's first variant where it wore
-none), and takes the price the request names only when it is exactly that, in funds, without
-coupons, and the player holds it; else the request is refused with the technical error and
+none), and takes the price the request names only when it is exactly that, in funds and gold,
+without coupons, and the player holds both; else the request is refused with the technical error and
 nothing changes. A taken purchase gives every layer the game added (no layer id) an id of its
 own on the car and keeps the new look on the car (player cars carry it from then on, and it
 outlives a restart with --state); it is answered with the profile and the player cars. A
 request with a name and no look renames the car named by playerCarId, for nothing. "player
-USER" counts the styling purchases and the funds they took ("customized", "customizeSpent").
+USER" counts the styling purchases and the funds they took ("customized", "customizeSpent");
+the gold they took is gone from its "premiumFunds".
 """
 
 import os
@@ -47,6 +50,7 @@ PAINT_PRICE_ID = 9101
 PAINT_PRICE = 40
 UNDERGLOW_PRICE_ID = 9102
 UNDERGLOW_PRICE = 60
+UNDERGLOW_PREMIUM = 5
 DECAL_PRICE_ID = 9103
 DECAL_PRICE = 30
 DECAL_PAINT_PRICE_ID = 9104
@@ -104,7 +108,8 @@ class CustomizationOperations:
     def styling_prices(r):
         """The car price list's entries of the styling."""
         return {PAINT_PRICE_ID: r.make("Price", amount=PAINT_PRICE),
-                UNDERGLOW_PRICE_ID: r.make("Price", amount=UNDERGLOW_PRICE),
+                UNDERGLOW_PRICE_ID: r.make("Price", amount=UNDERGLOW_PRICE,
+                                           premiumAmount=UNDERGLOW_PREMIUM),
                 DECAL_PRICE_ID: r.make("Price", amount=DECAL_PRICE),
                 DECAL_PAINT_PRICE_ID: r.make("Price", amount=DECAL_PAINT_PRICE),
                 RIM_PRICE_ID: r.make("Price", amount=RIM_PRICE),
@@ -163,12 +168,17 @@ class CustomizationOperations:
             old = old_parts.get(part)
             if old is None or (old.color, old.finishType) != (info.color, info.finishType):
                 cost += PAINT_PRICE
-        old_glow = before.underglow if before is not None else None
-        new_glow = after.underglow
-        if new_glow is not None and new_glow.color is not None and (
-                old_glow is None or old_glow.color != new_glow.color):
+        if CustomizationOperations.underglow_changed(before, after):
             cost += UNDERGLOW_PRICE
         return cost
+
+    @staticmethod
+    def underglow_changed(before, after):
+        """Whether look `after` gives the underglow another colour than look `before` (or None)."""
+        old_glow = before.underglow if before is not None else None
+        new_glow = after.underglow
+        return new_glow is not None and new_glow.color is not None and (
+            old_glow is None or old_glow.color != new_glow.color)
 
     @staticmethod
     def decals_cost(before, after):
@@ -255,12 +265,17 @@ class CustomizationOperations:
                 price = req.customizationPrice
                 if car is None or price is None:
                     return r.make("CustomizeResponse", error=TECHNICAL_ERROR)
-                cost = self.styling_cost(self.stored_look(car), req.customization)
-                funds = price.amount or 0
-                if (funds != cost or (price.premiumAmount or 0) != 0 or price.coupons or
-                        price.consumables or self.wallet_of(user)[0] < cost):
+                before = self.stored_look(car)
+                cost = self.styling_cost(before, req.customization)
+                gold = (UNDERGLOW_PREMIUM
+                        if self.underglow_changed(before, req.customization) else 0)
+                funds, premium = self.wallet_of(user)
+                if ((price.amount or 0) != cost or (price.premiumAmount or 0) != gold or
+                        price.coupons or price.consumables or funds < cost or premium < gold):
                     return r.make("CustomizeResponse", error=TECHNICAL_ERROR)
                 user["spent"] = user.get("spent", 0) + cost
+                wallet = user.setdefault("wallet", {})
+                wallet["premium"] = wallet.get("premium", 0) - gold
                 user["customized"] = user.get("customized", 0) + 1
                 user["customize_spent"] = user.get("customize_spent", 0) + cost
                 self.name_new_layers(req.customization)
