@@ -34,4 +34,8 @@ void OfflineLoginManager::LoginActiveProfile() {
 void OfflineLoginManager::LoginExistingProfile(const std::string&, const std::string&,
                                                Callback<> onSuccess, Callback<Failure>) {
   onSuccess.Fire();
+  // Online the login goes on into the game once the account's state has come; the sign-in
+  // forms wait for that behind their loading tips. Offline the player's own profile is the
+  // account, so the game goes on with it.
+  LoginActiveProfile();
 }

@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/welcome_screen.h"
@@ -89,6 +90,24 @@ TEST_F(WelcomeNewRacerOfflineTest, TheGarageCarStandsBesideThePanel) {
   ASSERT_NE(form, nullptr);
   Frames(60);
   expectBeside(form);
+}
+
+// Offline, the sign-in form's start signs the player in and goes on to the lobby, as a login
+// online goes on into the game; before, the loading tips stayed over the form for good.
+TEST_F(WelcomeNewRacerOfflineTest, SigningInGoesOnToTheLobby) {
+  WelcomeScreen* welcome = OpenWelcome();
+  ASSERT_NE(welcome, nullptr);
+  Frames(10);
+  Click(welcome->signInButton.get());
+  SignInScreen* form = Taking<SignInScreen>();
+  ASSERT_NE(form, nullptr);
+  form->loginInput->GetComponent<UiInputField>()->SetText("racer7");
+  form->passwordInput->GetComponent<UiInputField>()->SetText("secret");
+  Click(form->startGameButton.get());
+  EXPECT_NE(Taking<LobbyScreen>(), nullptr)
+      << "on top: " << (Ui().ActiveScreen() ? Ui().ActiveScreen()->Type().Name() : "nothing")
+      << ", loading " << (Ui().IsLoadingShown() ? "shown" : "hidden");
+  EXPECT_FALSE(Ui().DoesScreenExist<SignInScreen>());
 }
 
 // The panel's three buttons stand one under another with even gaps; the sign-in button nearly
