@@ -1120,7 +1120,7 @@ class State:
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
              "ml_discount", "tickets", "wheel_off", "rumble", "car_intro", "car_intro_version")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
-    WEEKLY_BY_PLAYER = ("times", "league_times", "created", "runs")
+    WEEKLY_BY_PLAYER = ("times", "league_times", "cars", "league_cars", "created", "runs")
 
     def __init__(self, path, records=None):
         self.path = path

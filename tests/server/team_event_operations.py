@@ -388,7 +388,8 @@ class TeamEventOperations:
         millis = (details.raceTime or 0) if details is not None and not details.dnf else 0
         if req.eventId in weekly_event_operations.WEEKLY_EVENT_IDS:
             win = self.short_term_end(req.eventId, user_id,
-                                      0 if req.disqualified else millis, run["rival"])
+                                      0 if req.disqualified else millis, run["rival"],
+                                      car["carId"])
             self.count_race(self.state.users[user_id], car["id"], win)
             # The board moved: the next prepare names the player's new place and rival.
             return r.make("RaceEndResponse", win=win, verifiedRaceTime=millis,

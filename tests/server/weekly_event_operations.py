@@ -9,8 +9,10 @@ many stand on the board. A race of the event (RACE_PREPARE, RACE_START, RACE_END
 `team_event_operations.py`), and of the running league event the same way, is against the
 recorded run of the racer just ahead of the player's best time on that event's board; its end
 keeps the player's time on that board when it is their best there and has the client prepare
-both weekly events again. "short_term time USER MILLIS [league]" gives the player a time on the
-short-term (league) board, as a race on another device would. "short_term league [completed]"
+both weekly events again. Each racer on a board names the car of that time: the rivals' cars
+in turn, and for a player the catalogue car of the race that set their best time there.
+"short_term time USER MILLIS [league]" gives the player a time on the short-term (league)
+board, as a race on another device would, in the player's current car. "short_term league [completed]"
 runs the league leaderboard event beside it on every car (running, or completed), in the silver
 league's group LEAGUE_GROUP, whose board (LEAGUE_LEADERBOARD) ranks the same rivals with the
 league's transfer threshold, and the players by the times they raced in the league: each event
@@ -43,8 +45,9 @@ SHORT_TERM_EVENT_ID = 4001
 LEAGUE_LEADERBOARD = 40
 LEAGUE_EVENT_ID = 4002
 WEEKLY_EVENT_IDS = (SHORT_TERM_EVENT_ID, LEAGUE_EVENT_ID)
-# Where the week keeps the players' times of each event.
+# Where the week keeps the players' times of each event, and the catalogue car of each time.
 WEEKLY_TIMES = {SHORT_TERM_EVENT_ID: "times", LEAGUE_EVENT_ID: "league_times"}
+WEEKLY_CARS = {SHORT_TERM_EVENT_ID: "cars", LEAGUE_EVENT_ID: "league_cars"}
 EVENT_COMPLETED = 3
 # The league event's group: the silver league (LeaderboardEventLeague), country group A, group 3;
 # a place below TRANSFER_THRESHOLD drops to the league below.
@@ -68,6 +71,20 @@ RIVAL_COUNTRIES = 5
 PLACE_PRIZES = [(1, 0x00B5F8, 5000), (3, 0xDEDEDE, 2500), (10, 0x447FD1, 1000)]
 
 
+def current_catalogue_car(state, user_id):
+    """The catalogue car of the player's current car (the last one bought while none was chosen)."""
+    user = state.users.get(user_id, {})
+    cars = user.get("cars", [])
+    car = next((c for c in cars if c["id"] == user.get("current")), cars[-1] if cars else None)
+    return car["carId"] if car else 1
+
+
+def keep_weekly_time(state, event_id, user_id, millis, car_id):
+    """The player's time on the event's board, and the catalogue car that raced it."""
+    state.short_term.setdefault(WEEKLY_TIMES[event_id], {})[user_id] = millis
+    state.short_term.setdefault(WEEKLY_CARS[event_id], {})[user_id] = car_id
+
+
 class WeeklyEventOperations:
     """Operations of the game server's handler, each opened by the shared step of a signed-in
     player's operation; it lends `server_`, `state` and `catalogue_car`."""
@@ -77,8 +94,10 @@ class WeeklyEventOperations:
         week = self.state.short_term
         rivals = [(-1 - i, "Weekly Racer %d" % (i + 1), 1 + i % 3,
                    RIVAL_FIRST_MILLIS + i * RIVAL_STEP_MILLIS) for i in range(week["racers"])]
+        cars = self.state.short_term.get(WEEKLY_CARS[event_id], {})
         players = [(user_id, self.state.users.get(user_id, {}).get("account", {}).get(
-            "username", "player%d" % user_id), 1, millis)
+            "username", "player%d" % user_id),
+            cars.get(user_id) or current_catalogue_car(self.state, user_id), millis)
             for user_id, millis in self.weekly_times(event_id).items()]
         return sorted(rivals + players, key=lambda entry: (entry[3], entry[0]))
 
@@ -246,12 +265,12 @@ class WeeklyEventOperations:
                           withTrafficLight=False)
         return opponent, millis
 
-    def short_term_end(self, event_id, user_id, millis, rival_millis):
-        """Keeps the player's best time on the event's board; whether the run beat the
-        rival's."""
+    def short_term_end(self, event_id, user_id, millis, rival_millis, car_id):
+        """Keeps the player's best time on the event's board with the catalogue car CAR_ID that
+        raced it; whether the run beat the rival's."""
         times = self.weekly_times(event_id)
         if millis > 0 and (user_id not in times or millis < times[user_id]):
-            times[user_id] = millis
+            keep_weekly_time(self.state, event_id, user_id, millis, car_id)
             self.state.short_term_version += 1
         return 0 < millis < rival_millis
 
@@ -297,7 +316,9 @@ class WeeklyEventOperations:
                                 "ends": int(time.time()) + WEEK_SECONDS}
         elif cmd == "time":
             event_id = LEAGUE_EVENT_ID if args[2:] == ["league"] else SHORT_TERM_EVENT_ID
-            state.short_term.setdefault(WEEKLY_TIMES[event_id], {})[int(args[0])] = int(args[1])
+            user_id = int(args[0])
+            keep_weekly_time(state, event_id, user_id, int(args[1]),
+                             current_catalogue_car(state, user_id))
         elif cmd == "league":
             state.short_term["league"] = args[0] if args and args[0] != "off" else "on"
             if args and args[0] == "off":

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
+#include "events/leaderboard/leaderboard_elements.h"
 #include "events/leaderboard/leaderboard_weekly_screen.h"
 #include "events/weekly/event_weekly_tournament_screen.h"
 #include "lobby/event_tiles.h"
@@ -167,6 +168,35 @@ TEST_F(WeeklyTournamentOnlineTest, ARunningWeekShowsTheStandingAndItsCountdown) 
   EXPECT_TRUE(InSight(root, "Footer/Button-Race"));
   EXPECT_FALSE(InSight(root, "Content/Event/Finished"));
   EXPECT_FALSE(InSight(root, "Content/Finished"));
+}
+
+// The standings name each racer's own car: the player's row the car that raced the player's
+// time (a race on another device, in the player's current car), where every player's row named
+// the catalogue's first car.
+TEST_F(WeeklyTournamentOnlineTest, TheStandingsNameTheCarThatRacedThePlayersTime) {
+  constexpr int kRaced = 3;
+  EventWeeklyTournamentScreen* briefing = OpenFromTheTile({}, kRaced);
+  ASSERT_NE(briefing, nullptr) << "the weekly tile opened no briefing";
+  const int64_t me = Saves()->Profile()->Id();
+  ASSERT_TRUE(server_->Control("short_term time " + std::to_string(me) + " 12000")["ok"]);
+  Press(briefing->GameObject()->Find("Footer/Button-Leaderboard"));
+  LeaderboardWeeklyScreen* board = nullptr;
+  ASSERT_TRUE(Await([&] {
+    board = Ui().GetScreen<LeaderboardWeeklyScreen>();
+    return board && Ui().ActiveScreen() == board && board->Shown() && !board->Loading() &&
+           !Client()->Active();
+  })) << "LEADERBOARD opened no standings";
+  Frames(10);
+  const std::string raced = Saves()->Cars()->Item(kRaced)->ModelName();
+  ASSERT_NE(raced, Saves()->Cars()->Item(1)->ModelName());
+  auto* mine = dynamic_cast<WeeklyTournamentElement*>(board->PlayerElement());
+  ASSERT_NE(mine, nullptr) << "the standings pinned no row of the player";
+  EXPECT_EQ(mine->carNameLabel->Text(), raced);
+  // The row on the board itself, first with the fastest time, says the same.
+  ASSERT_GE(board->ElementsCount(), 1);
+  auto* first = dynamic_cast<WeeklyTournamentElement*>(board->Elements()[0].get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->carNameLabel->Text(), raced);
 }
 
 // A week that admits only another model: the dealer opened from its requirements lists the
