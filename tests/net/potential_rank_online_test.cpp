@@ -1,6 +1,7 @@
 // A car's rank against the test game server: the stock car ranks 0, and a part installed from
 // the upgrade screen raises the rank the server stores for the car to what the game's own
-// performance model makes of it, which the top bar then shows.
+// performance model makes of it, which the top bar then shows; a weight part takes kilograms
+// off, as a blueprint of it tells beforehand.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -15,10 +16,16 @@
 #include "player/profile.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/CarDetails.h"
+#include "wire/UpgradeAttribute.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
 #include "wire/UpgradePotential.h"
+#include "wire/UpgradeUnit.h"
 
 namespace {
 
@@ -30,15 +37,15 @@ class PotentialRankOnlineTest : public net::testing::OnlineScreensTest {
     return Upgrade::GetPotentialRank(*PlayerCarUpgrades::StockCarOf(car),
                                      *PlayerCarUpgrades::GetActiveUpgradesResult(car));
   }
-  // Installs the standard part of the first empty engine unit from the upgrade screen.
-  void InstallAnEnginePart() {
+  // Installs the standard part of the first empty unit of CATEGORY from the upgrade screen.
+  void InstallAPart(const std::string& category = "ENGINE") {
     UpgradeCategoriesScreen::LoadInGarage();
     UpgradeCategoriesScreen* categories = nullptr;
     ASSERT_TRUE(Await([&] {
       categories = Ui().GetScreen<UpgradeCategoriesScreen>();
       return categories && categories->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
     }));
-    Press(categories->GameObject()->Find("Categories/ENGINE"));
+    Press(categories->GameObject()->Find("Categories/" + category));
     UpgradesScreenController* screen = nullptr;
     ASSERT_TRUE(Await([&] {
       screen = Ui().GetScreen<UpgradesScreenController>();
@@ -63,7 +70,7 @@ class PotentialRankOnlineTest : public net::testing::OnlineScreensTest {
       ASSERT_TRUE(Await([&] { return !screen->Busy() && !Client()->Active(); }));
       return;
     }
-    FAIL() << "no empty engine unit to install a part in";
+    FAIL() << "no empty " << category << " unit to install a part in";
   }
 };
 
@@ -80,7 +87,7 @@ TEST_F(PotentialRankOnlineTest, AnInstalledPartRaisesTheRankTheServerKeepsForThe
   // The catalogue names how far the car's parts can take it, against which it is ranked.
   ASSERT_NE(Upgrade::MaxPotential(*PlayerCarUpgrades::StockCarOf(*Current())), nullptr);
 
-  InstallAnEnginePart();
+  InstallAPart();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(SyncNow());
   const Ptr<PlayerCar> car = Current();
@@ -92,6 +99,47 @@ TEST_F(PotentialRankOnlineTest, AnInstalledPartRaisesTheRankTheServerKeepsForThe
   Frames(10);
   EXPECT_EQ(top->carRankLabel->Text(),
             "<color=#F65C01><sprite name=gear></color> " + std::to_string(car->CarRank()));
+}
+
+// A weight blueprint tells how many kilograms it takes off the car and the rank it brings, and
+// the weight part installed takes them off and ranks the car as the game does; the server's
+// cars once shared out so little of their weight that every weight part read "0 kg" and rank 0.
+TEST_F(PotentialRankOnlineTest, AWeightPartTakesKilogramsOffAndRanksTheCarAsItsBlueprintSaid) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  server_->Control(fmt::format("unlock {} UPGRADE UPGRADE_WEIGHT", Saves()->Profile()->Id()));
+  ASSERT_TRUE(TakeFirstCar());
+  ASSERT_TRUE(SyncNow());
+  const Ptr<PlayerCar> car = Current();
+  ASSERT_NE(car, nullptr);
+  const auto& stock = *PlayerCarUpgrades::StockCarOf(*car);
+  auto blueprint = New<wire::UpgradeBlueprint>();
+  blueprint->SetCarId(car->CarId());
+  blueprint->SetCategory(wire::UpgradeCategory::WEIGHT);
+  blueprint->SetUnit(wire::UpgradeUnit::UNIT_1);
+  blueprint->SetSchema(
+      stock.GetDefaultUpgradeSchema(wire::UpgradeCategory::WEIGHT, wire::UpgradeUnit::UNIT_1)
+          .value_or(0));
+  blueprint->SetPlusPoints(1);
+  int32_t rankChange = 0;
+  Ptr<Upgrade::Parameters> said = Upgrade::GetAffections(*Saves(), *blueprint, rankChange, true);
+  ASSERT_NE(said, nullptr);
+  const Upgrade::Parameter* weight = nullptr;
+  for (const auto& p : *said)
+    if (p && p->Attribute == wire::UpgradeAttribute::WEIGHT) weight = p.get();
+  ASSERT_NE(weight, nullptr) << "the weight blueprint names no weight change";
+  EXPECT_LE(weight->BaseAffect, -1.0f) << weight->GetAffectText(false, false, true);
+  EXPECT_GT(rankChange, 0);
+
+  const float before = car->Details()->Mass();
+  InstallAPart("WEIGHT");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(SyncNow());
+  const Ptr<PlayerCar> after = Current();
+  EXPECT_LE(after->Details()->Mass(), before - 1.0f) << "the part took no kilogram off";
+  EXPECT_EQ(after->CarRank(), OwnRank(*after)) << "the server ranks the car as the game does";
+  EXPECT_EQ(after->CarRank(), rankChange) << "the rank is the one the blueprint told";
 }
 
 }  // namespace
