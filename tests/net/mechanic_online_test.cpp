@@ -1,7 +1,9 @@
 // The crew mechanic against the test game server, through the real screens: the random
 // blueprint's draw lands on the blueprint the server made and stored, the work sends the
 // mechanic to rest until the player pays to end it, an upgrade card raises that blueprint's
-// colour, and a car traded leaves the garage for the reward the screen named.
+// colour, the work may be redone once at its rework price, a VIP player's analysis names the
+// best blueprint a redraw could make, and a car traded leaves the garage for the reward the
+// screen named.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -12,18 +14,21 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/vip/vip_manager.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/alert.h"
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_manage_blueprints.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "wire/CrewMechanicGetPossibleModifyBlueprintResponse.h"
 #include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
 #include "wire/CrewMechanicResetCooldownResponse.h"
+#include "wire/CrewMechanicReworkBlueprintResponse.h"
 #include "wire/CrewMechanicSetPossibleModifyBlueprintResponse.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
@@ -31,6 +36,10 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/VipConfig.h"
+#include "wire/VipStatusPurchase.h"
+#include "wire/VipStatusPurchaseConfig.h"
 
 namespace {
 
@@ -224,6 +233,141 @@ TEST_F(MechanicOnlineTest, EndingTheRestCostsItsHoursAndTheCardsRaiseAndRedrawTh
             proposal->UpgradeBlueprint()->Unit());
   EXPECT_EQ(Player()["mechanicWorks"].get<int>(), 3);
   EXPECT_EQ(Stored(redraw->Id()), nullptr) << "the redraw card is spent";
+}
+
+// The drawn blueprint's tip tells that the mechanic can redo the work, as the server's rework
+// price offers; the redo takes that price, draws the blueprint again for the same car and
+// colour in another place, and is offered once.
+TEST_F(MechanicOnlineTest, TheDrawnBlueprintMayBeRedoneOnceForItsReworkPrice) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  server_->Control(fmt::format("grant {} 100", Id()));
+  ASSERT_TRUE(SyncNow());
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  const nlohmann::json made = CreateRandom(screen);
+  ASSERT_FALSE(made.empty());
+  auto mechanic = DependencyInjector::Resolve<MechanicManager>();
+  ASSERT_TRUE(Await([&] { return mechanic->RedoPrice() != nullptr; }))
+      << "the server offers no redo of the work";
+  EXPECT_EQ(mechanic->RedoPrice()->PremiumAmount(), 10);
+  MechanicScreenTooltipPanel* tip = screen->ControlPanel()->TooltipPanel.get();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(Await([&] {
+    return tip->tooltipText->Text() == Localize("labelCrewMechanic_Tooltip_RedoAvailable");
+  })) << tip->tooltipText->Text();
+  Press(screen->GameObject()->FindDeep("Button-Claim"));
+  ASSERT_TRUE(Await([&] { return !screen->CreateBlueprint() && Ui().IsInputEnabled(); }));
+
+  const int premium = Player()["premiumFunds"].get<int>();
+  const int rest = Player()["mechanicRestLeft"].get<int>();
+  Ptr<wire::InventoryItem> old = Stored(made[0].get<int>());
+  ASSERT_NE(old, nullptr);
+  auto owner = New<Object>();
+  Ptr<wire::InventoryItem> redone;
+  mechanic->RedoBlueprint(
+      old, Saves()->Profile()->PlayerCars->CurrentCar(),
+      {{Keep{owner},
+        [&](Ptr<wire::CrewMechanicReworkBlueprintResponse> r) { redone = r->InventoryItem(); }}},
+      {});
+  ASSERT_TRUE(Await([&] { return redone != nullptr; })) << "the server took no redo";
+  const nlohmann::json after = Player();
+  EXPECT_EQ(after["premiumFunds"].get<int>(), premium - 10);
+  EXPECT_EQ(after["mechanicRedos"].get<int>(), 1);
+  EXPECT_LE(after["mechanicRestLeft"].get<int>(), rest) << "the redo adds no rest";
+  EXPECT_GT(after["mechanicRestLeft"].get<int>(), 0);
+  const auto& bp = *redone->UpgradeBlueprint();
+  EXPECT_EQ(bp.CarId(), made[1].get<int>());
+  EXPECT_EQ(bp.PlusPoints(), made[4].get<int>());
+  EXPECT_NE(std::make_pair(static_cast<int>(bp.Category()), static_cast<int>(bp.Unit())),
+            std::make_pair(made[2].get<int>(), made[3].get<int>()))
+      << "the redo draws another place";
+  EXPECT_EQ(Stored(made[0].get<int>()), nullptr) << "the redone blueprint takes its place";
+  EXPECT_NE(Stored(redone->Id()), nullptr);
+  EXPECT_EQ(Saves()->Profile()->PremiumFunds(), premium - 10);
+  // Once: the offer is gone, and the mechanic refuses a second redo without asking.
+  EXPECT_EQ(mechanic->RedoPrice(), nullptr);
+  bool refused = false;
+  mechanic->RedoBlueprint(Stored(redone->Id()), Saves()->Profile()->PlayerCars->CurrentCar(), {},
+                          {{Keep{owner}, [&](Failure) { refused = true; }}});
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(Player()["mechanicRedos"].get<int>(), 1);
+}
+
+// A VIP player of the level that grants it has the mechanic analyse a blueprint on the manage
+// page: ANALYSE stands where REDRAW would, and the result compares the blueprint with the best
+// one a redraw could make (the engine's first unit in the same colour), or tells that it is the
+// best already. The analysis costs nothing and leaves the mechanic awake.
+TEST_F(MechanicOnlineTest, AVipPlayersAnalysisComparesTheBlueprintWithTheBestARedrawMakes) {
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  server_->Control(fmt::format("grant {} 100", Id()));
+  server_->Control(fmt::format("vip_points {} 100", Id()));
+  server_->Control("mechanic_colour 1");
+  ASSERT_TRUE(SyncNow());
+  auto vip = DependencyInjector::Resolve<VipManager>();
+  ASSERT_TRUE(vip->VipConfig() && vip->VipConfig()->VipStatusPurchase());
+  auto owner = New<Object>();
+  bool bought = false;
+  vip->PurchaseVipStatusForGold((*vip->VipConfig()->VipStatusPurchase()->Purchases())[0],
+                                {{Keep{owner}, [&] { bought = true; }}}, {});
+  ASSERT_TRUE(Await([&] { return bought; })) << "no VIP time bought";
+  ASSERT_TRUE(SyncNow());
+  auto mechanic = DependencyInjector::Resolve<MechanicManager>();
+  ASSERT_TRUE(mechanic->IsBlueprintAnalysisActive()) << "level 2 with VIP time analyses";
+
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  const nlohmann::json made = CreateRandom(screen);
+  ASSERT_FALSE(made.empty());
+  Press(screen->GameObject()->FindDeep("Button-Claim"));
+  ASSERT_TRUE(Await([&] { return !screen->CreateBlueprint() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(EndRest());
+  server_->Control(fmt::format("cards {}", Id()));
+  ASSERT_TRUE(SyncNow());
+  const int premium = Player()["premiumFunds"].get<int>();
+  // The mechanic's page opened again counts the cards the server stored.
+  Escape();
+  ASSERT_TRUE(Await([&] { return !Ui().GetScreen<MechanicScreen>() && Ui().IsInputEnabled(); }));
+  screen = Open();
+  ASSERT_NE(screen, nullptr);
+
+  Press(Work(screen, "Button-Manage"));
+  MechanicScreenManageBlueprints* manage = nullptr;
+  ASSERT_TRUE(Await([&] {
+    manage = screen->ManageBlueprints();
+    return manage && !screen->Busy() && manage->SelectedItem() && Ui().IsInputEnabled();
+  })) << "MANAGE opened no blueprint list";
+  ASSERT_EQ(manage->SelectedItem()->Id(), made[0].get<int>());
+  MechanicScreenControlPanel* panel = screen->ControlPanel();
+  ASSERT_TRUE(panel->analyseButton->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(panel->modifyButton->GameObject()->ActiveInHierarchy());
+  Press(panel->analyseButton->GameObject());
+  const bool best = made[2].get<int>() == 0 && made[3].get<int>() == 0;
+  UiButton* shown = best ? panel->claim.get() : panel->redrawResult.get();
+  ASSERT_TRUE(
+      Await([&] { return shown->GameObject()->ActiveInHierarchy() && Ui().IsInputEnabled(); }, 60))
+      << "the analysis ends on no result";
+  if (best) {
+    EXPECT_EQ(panel->TooltipPanel->tooltipText->Text(),
+              Localize("labelCrewMechanic_Tooltip_TopBlueprint"));
+  } else {
+    // The main card shows what the analysis found, an engine part of the same colour; the old
+    // card stands beside it.
+    BlueprintBig* found = panel->Blueprint();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->categoryName->Text(),
+              UpgradeCategoryTile::Title(wire::UpgradeCategory::ENGINE));
+    int stars = 0;
+    for (const auto& star : found->starsRoot->Children()) stars += star->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(stars, 1);
+    EXPECT_GT(panel->oldSlotRoot->ChildCount(), 0) << "no comparison with the old blueprint";
+  }
+  const nlohmann::json after = Player();
+  EXPECT_EQ(after["mechanicAnalyses"].get<int>(), 1);
+  EXPECT_EQ(after["premiumFunds"].get<int>(), premium);
+  EXPECT_EQ(after["mechanicRestLeft"].get<int>(), 0);
+  EXPECT_NE(Stored(made[0].get<int>()), nullptr) << "the analysis changes nothing";
 }
 
 TEST_F(MechanicOnlineTest, ACarTradedLeavesTheGarageForTheRewardTheScreenNamed) {

@@ -119,8 +119,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                game, engines repaired, gifts claimed, races run in a
                                rented car and rent cars bought, styling purchases and the
                                funds they took, stored blueprints installed, the crew
-                               mechanic's works, its rest left, the cars traded and the
-                               stored blueprints it made
+                               mechanic's works, its rest left, the cars traded, the
+                               stored blueprints it made, its redos and its analyses
     grant USER PREMIUM [FUNDS] gives the player premium funds (and funds)
     funds USER FUNDS           the player holds exactly FUNDS funds (0 or more), as spending on
                                another device would leave them: with fewer than a part's price,
@@ -3858,6 +3858,8 @@ class Control(socketserver.StreamRequestHandler):
                     reply["mechanicWorks"] = user.get("mechanic_works", 0)
                     reply["mechanicRestLeft"] = mechanic_operations.rest_left(user)
                     reply["carsTraded"] = len(user.get("traded_car_ids", []))
+                    reply["mechanicRedos"] = user.get("mechanic_redos", 0)
+                    reply["mechanicAnalyses"] = user.get("mechanic_analyses", 0)
                     reply["madeBlueprints"] = [
                         entry[:5] for entry in user.get("made_blueprints", []) if not entry[5]]
                     reply["vipLevel"] = user.get("vip_level", 1)

@@ -29,6 +29,19 @@ blueprint of TRADE_PLUS_POINTS for the car the request names (one the player sti
 TRADE_KITS nitrous kits, and the player's cars name it as removed from then on. "player USER"
 counts the mechanic's works ("mechanicWorks") and the cars traded ("carsTraded"), and tells the
 rest left ("mechanicRestLeft") and the stored blueprints the mechanic made ("madeBlueprints").
+
+The profile's mechanic names the last work (its kind, car and the blueprint before and after
+it). A work on a blueprint (a new one, an upgrade, a kept redraw) may be redone once, for
+REWORK_PRICE premium funds, the details' rework price: the redo (REWORK_BLUEPRINT, naming the
+work's blueprint, that price exactly and the version of the car's own record) draws the
+blueprint again for the same car and colour in another category and unit, under a new item id
+in its place, and the rest the work began runs on. A trade offers no redo. Analysis
+(ANALYZE_BLUEPRINT) is a VIP bonus (`reward_operations.analysis_active`: an active VIP status
+at a level that grants it) and costs nothing: it finds the best blueprint a redraw of a stored
+blueprint could make, the same car and colour at the car's first place (ANALYSIS_PLACE: the
+engine's first unit), or nothing for a blueprint already there; it changes nothing, so the
+mechanic does not rest for it. "player USER" counts the redos ("mechanicRedos") and the
+analyses ("mechanicAnalyses").
 """
 
 import math
@@ -43,6 +56,8 @@ OP_QUERY_CAR_DISASSEMBLE = 110
 OP_CAR_DISASSEMBLE = 111
 OP_CREATE_BLUEPRINT = 112
 OP_MODIFY_UPGRADE_BLUEPRINT = 113
+OP_REWORK_BLUEPRINT = 116
+OP_ANALYZE_BLUEPRINT = 117
 OP_GET_POSSIBLE_MODIFY_BLUEPRINT = 166
 OP_SET_POSSIBLE_MODIFY_BLUEPRINT = 167
 
@@ -52,6 +67,8 @@ OPERATIONS = {
     OP_CAR_DISASSEMBLE: "CrewMechanicCarDisassemble",
     OP_CREATE_BLUEPRINT: "CrewMechanicCreateBlueprint",
     OP_MODIFY_UPGRADE_BLUEPRINT: "CrewMechanicModifyOrUpgradeBlueprint",
+    OP_REWORK_BLUEPRINT: "CrewMechanicReworkBlueprint",
+    OP_ANALYZE_BLUEPRINT: "CrewMechanicAnalyzeBlueprint",
     OP_GET_POSSIBLE_MODIFY_BLUEPRINT: "CrewMechanicGetPossibleModifyBlueprint",
     OP_SET_POSSIBLE_MODIFY_BLUEPRINT: "CrewMechanicSetPossibleModifyBlueprint",
 }
@@ -65,6 +82,10 @@ REST_HOUR_PRICE = 5
 TRADE_FUNDS = 250
 TRADE_PLUS_POINTS = 1
 TRADE_KITS = 2
+REWORK_PRICE = 10  # premium funds
+ANALYSIS_PLACE = (0, 0)  # (ENGINE, UNIT_1)
+# CrewMechanicWorkType of each work.
+WORK_TYPES = {"trade": 0, "create": 1, "redraw": 2, "upgrade": 3}
 # The upgrade cards that raise a blueprint of one and of two plus points, and the redraw cards
 # of one to three, with their universal twins (any car's).
 UPGRADE_CARDS = {1: ("UPGRADE_1", "UNIVERSAL_UPGRADE_1"), 2: ("UPGRADE_2", "UNIVERSAL_UPGRADE_2")}
@@ -115,16 +136,60 @@ class MechanicOperations:
         used, seconds = user.get("mechanic_rest") or (0, 0)
         member = r.make("CrewMember", speciality=r.enums["CrewSpeciality"]["MECHANIC"],
                         lastUseTime=used, cooldownInSeconds=seconds)
+        details = self.mechanic_details(user)
+        if details is not None:
+            member.mechanicDetails = details
         return {"crew": {r.enums["CrewSpeciality"]["MECHANIC"]: member}}
+
+    def mechanic_details(self, user):
+        """The mechanic's last work as the profile names it, with the rework price while a redo
+        of it is offered; None before any work."""
+        work = user.get("mechanic_work")
+        if not work:
+            return None
+        r = self.server_.records
+        details = r.make("CrewMechanicDetails", workType=WORK_TYPES[work["kind"]],
+                         carId=work["car"], playerCarId=work["player_car"])
+        if work["kind"] == "trade":
+            kit = r.enums["Consumable"]["NITROUS_KIT"]
+            details.disassembleFunds = TRADE_FUNDS
+            details.disassembleBlueprintPlusPoints = TRADE_PLUS_POINTS
+            details.disassembleConsumablesCount = TRADE_KITS
+            details.disassembleConsumables = {kit: TRADE_KITS}
+            return details
+        if work.get("original"):
+            details.inventoryItemOriginal = self.blueprint_item(*work["original"])
+        made = self.made_blueprint(user, work["new"])
+        if made is not None:
+            details.inventoryItemNew = made
+            details.reworkBlueprint = made.upgradeBlueprint
+            if work.get("redo"):
+                details.reworkPrice = r.make("Price", premiumAmount=REWORK_PRICE)
+        return details
+
+    def blueprint_item(self, item_id, car_id, category, unit, plus_points):
+        r = self.server_.records
+        blueprint = r.make("UpgradeBlueprint", carId=car_id, category=category, unit=unit,
+                           schema=self.blueprint_schema(category), plusPoints=plus_points)
+        return r.make("InventoryItem", id=item_id, upgradeBlueprint=blueprint, amount=1)
+
+    def made_blueprint(self, user, item_id):
+        """The stored or pending blueprint the mechanic made under ITEM_ID, or None."""
+        stored, pending = self.made_blueprint_items(user)
+        return next((i for i in stored + pending if i.id == item_id), None)
+
+    @staticmethod
+    def record_work(user, kind, car_id, player_car_id, new_id=None, original=None):
+        """The mechanic's last work; one on a blueprint may be redone once."""
+        user["mechanic_work"] = {"kind": kind, "car": car_id, "player_car": player_car_id,
+                                 "new": new_id, "original": original,
+                                 "redo": kind != "trade"}
 
     def made_blueprint_items(self, user):
         """The blueprints the mechanic made: those in the storage, and those pending."""
-        r = self.server_.records
         stored, pending = [], []
         for item_id, car_id, category, unit, plus_points, waits in user.get("made_blueprints", []):
-            blueprint = r.make("UpgradeBlueprint", carId=car_id, category=category, unit=unit,
-                               schema=self.blueprint_schema(category), plusPoints=plus_points)
-            item = r.make("InventoryItem", id=item_id, upgradeBlueprint=blueprint, amount=1)
+            item = self.blueprint_item(item_id, car_id, category, unit, plus_points)
             (pending if waits else stored).append(item)
         return stored, pending
 
@@ -231,6 +296,7 @@ class MechanicOperations:
         category, unit = random.choice(self.car_places())
         colour = self.state.__dict__.get("mechanic_colour") or random.randint(1, 3)
         item, waits = self.add_made_blueprint(user, car["carId"], category, unit, colour)
+        self.record_work(user, "create", car["carId"], car["id"], item.id)
         self.send_to_rest(user)
         lists = {"pendingInventoryItems" if waits else "inventoryItems": [item]}
         return r.make("CrewMechanicCreateBlueprintResponse", profile=self.profile_of(user_id),
@@ -259,6 +325,8 @@ class MechanicOperations:
         self.take_stored_blueprint(user, req.blueprintId)
         item, _ = self.add_made_blueprint(user, blueprint.carId, blueprint.category,
                                           blueprint.unit, blueprint.plusPoints + 1, in_place=True)
+        self.record_work(user, "upgrade", blueprint.carId, req.playerCarId, item.id,
+                         self.as_entry(req.blueprintId, blueprint))
         self.send_to_rest(user)
         return r.make("CrewMechanicModifyOrUpgradeBlueprintResponse",
                       profile=self.profile_of(user_id), inventoryItem=item)
@@ -304,9 +372,60 @@ class MechanicOperations:
         item, _ = self.add_made_blueprint(user, blueprint.carId, *proposal[4:7], in_place=True,
                                           item_id=proposal[0])
         user["redraw_proposal"] = None
+        self.record_work(user, "redraw", blueprint.carId, req.playerCarId, item.id,
+                         self.as_entry(old_id, blueprint))
         self.send_to_rest(user)
         return r.make("CrewMechanicSetPossibleModifyBlueprintResponse",
                       profile=self.profile_of(user_id), inventoryItem=item)
+
+    @staticmethod
+    def as_entry(item_id, blueprint):
+        return [item_id, blueprint.carId, blueprint.category, blueprint.unit, blueprint.plusPoints]
+
+    @player_operation
+    def on_CrewMechanicReworkBlueprint(self, req, user_id):
+        """Redoes the last work on a blueprint, once, at the rework price."""
+        r = self.server_.records
+        user = self.state.users[user_id]
+        work = user.get("mechanic_work") or {}
+        car = next((c for c in user.get("cars", []) if c["id"] == req.playerCarId), None)
+        made = self.made_blueprint(user, req.blueprintId)
+        price = req.price
+        if (not work.get("redo") or work.get("new") != req.blueprintId or made is None or
+                car is None or req.playerCarVersion != 1 + car.get("changes", 0) or
+                price is None or (price.premiumAmount or 0) != REWORK_PRICE or price.amount or
+                price.consumables or not self.pay(user, REWORK_PRICE)):
+            return r.make("CrewMechanicReworkBlueprintResponse", error=TECHNICAL_ERROR)
+        blueprint = made.upgradeBlueprint
+        places = [p for p in self.car_places() if p != (blueprint.category, blueprint.unit)]
+        category, unit = random.choice(places)
+        waits = next(e[5] for e in user["made_blueprints"] if e[0] == req.blueprintId)
+        self.take_stored_blueprint(user, req.blueprintId)
+        item, _ = self.add_made_blueprint(user, blueprint.carId, category, unit,
+                                          blueprint.plusPoints, in_place=not waits)
+        work["new"], work["redo"] = item.id, False
+        user["mechanic_redos"] = user.get("mechanic_redos", 0) + 1
+        self.changed(user)
+        return r.make("CrewMechanicReworkBlueprintResponse", profile=self.profile_of(user_id),
+                      inventoryItem=item)
+
+    @player_operation
+    def on_CrewMechanicAnalyzeBlueprint(self, req, user_id):
+        """The best blueprint a redraw of the stored one could make, or nothing when it is it."""
+        r = self.server_.records
+        user = self.state.users[user_id]
+        owned = any(c["id"] == req.playerCarId for c in user.get("cars", []))
+        blueprint = self.stored_blueprint(user, req.blueprintId)
+        if (not owned or blueprint is None or not self.mechanic_ready(user) or
+                not reward_operations.analysis_active(user)):
+            return r.make("CrewMechanicAnalyzeBlueprintResponse", error=TECHNICAL_ERROR)
+        user["mechanic_analyses"] = user.get("mechanic_analyses", 0) + 1
+        if (blueprint.category, blueprint.unit) == ANALYSIS_PLACE:
+            return r.make("CrewMechanicAnalyzeBlueprintResponse")
+        category, unit = ANALYSIS_PLACE
+        found = r.make("UpgradeBlueprint", carId=blueprint.carId, category=category, unit=unit,
+                       schema=self.blueprint_schema(category), plusPoints=blueprint.plusPoints)
+        return r.make("CrewMechanicAnalyzeBlueprintResponse", blueprint=found)
 
     def tradable(self, user, player_car_id):
         cars = user.get("cars", [])
@@ -350,6 +469,7 @@ class MechanicOperations:
             next_box = self.state.__dict__.setdefault("next_box_item", [self.first_box_item()])
             held.append([next_box[0], "kit", req.carIdForBlueprint, TRADE_KITS])
             next_box[0] += 1
+        self.record_work(user, "trade", req.carIdForBlueprint, req.playerCarId)
         self.send_to_rest(user)
         lists = {"pendingInventoryItems" if waits else "inventoryItems": [item]}
         return r.make("CrewMechanicCarDisassembleResponse", profile=self.profile_of(user_id),

@@ -9,7 +9,8 @@ the sync hands out with their versions:
   lands on the slots in turn, first slot first, so a test knows what each spin pays;
 - VIP is on, with VIP_LEVELS levels and two offers of paid time; the player starts at level 1,
   which every player holds from the start and which brings no prize, with no points and no
-  paid time; the control command "vip_points USER N" gives the player VIP points, and every
+  paid time; every level frames a VIP racer's portrait, and from VIP_ANALYSIS_LEVEL on the
+  crew mechanic analyses blueprints too, while the paid time runs (`analysis_active`); the control command "vip_points USER N" gives the player VIP points, and every
   level they climb to pays its prize of VIP_LEVEL_FUNDS funds into the wallet at once, as
   the level is reached; a purchase must name an offer at its list price (no level here gives a
   discount) and adds its days to the paid interval;
@@ -86,6 +87,16 @@ VIP_AVATAR_FRAME = 6  # VipBonusType
 # What the bonus gives, in the server's localized form: two empty columns, then one text per
 # language in the order of the Language enumeration (English first, which stands for all).
 VIP_AVATAR_FRAME_TEXT = ',,"Gold frame on your race portrait"'
+VIP_ANALYZE_BLUEPRINT = 16  # VipBonusType
+VIP_ANALYSIS_LEVEL = 2
+VIP_ANALYZE_BLUEPRINT_TEXT = ',,"The mechanic analyses your blueprints"'
+
+
+def analysis_active(user, now=None):
+    """Whether the player's VIP bonuses hold blueprint analysis: a level that grants it, and
+    paid time that has not run out."""
+    now = time.time() if now is None else now
+    return user.get("vip_level", 1) >= VIP_ANALYSIS_LEVEL and user.get("vip_ends", 0) > now
 
 
 def vip_level_prize(level):
@@ -177,14 +188,19 @@ class RewardOperations:
             offers = [r.make("VipStatusPurchase", gold=gold, days=days)
                       for gold, days in VIP_OFFERS]
             offers[0].gold = amounts.get("vip", offers[0].gold)
-            # Each level's one bonus frames a VIP racer's portrait on the race results; a level
+            # Each level's first bonus frames a VIP racer's portrait on the race results; a level
             # names a prize only where the server pays it (on reaching it).
             levels = []
             for number in range(1, VIP_LEVELS + 1):
-                frame = r.make("VipBonus", type=VIP_AVATAR_FRAME,
-                               description=r.make("Variant", value_string=VIP_AVATAR_FRAME_TEXT))
+                bonuses = [r.make("VipBonus", type=VIP_AVATAR_FRAME, description=r.make(
+                    "Variant", value_string=VIP_AVATAR_FRAME_TEXT))]
+                if number >= VIP_ANALYSIS_LEVEL:
+                    bonuses.append(r.make("VipBonus", type=VIP_ANALYZE_BLUEPRINT,
+                                          description=r.make(
+                                              "Variant",
+                                              value_string=VIP_ANALYZE_BLUEPRINT_TEXT)))
                 level = r.make("VipLevelConfig", level=number, vipPoints=VIP_LEVEL_POINTS,
-                               bonuses=[frame])
+                               bonuses=bonuses)
                 if vip_level_prize(number):
                     level.prize = r.make("Prize", funds=vip_level_prize(number))
                 levels.append(level)
