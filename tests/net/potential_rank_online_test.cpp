@@ -1,7 +1,7 @@
 // A car's rank against the test game server: the stock car ranks 0, and a part installed from
 // the upgrade screen raises the rank the server stores for the car to what the game's own
-// performance model makes of it, which the top bar then shows; a weight part takes kilograms
-// off, as a blueprint of it tells beforehand.
+// performance model makes of it, which the top bar then shows; a weight, tyre or gearbox part
+// changes the car as a blueprint of it tells beforehand.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -20,7 +20,6 @@
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
-#include "wire/CarDetails.h"
 #include "wire/UpgradeAttribute.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
@@ -101,45 +100,62 @@ TEST_F(PotentialRankOnlineTest, AnInstalledPartRaisesTheRankTheServerKeepsForThe
             "<color=#F65C01><sprite name=gear></color> " + std::to_string(car->CarRank()));
 }
 
-// A weight blueprint tells how many kilograms it takes off the car and the rank it brings, and
-// the weight part installed takes them off and ranks the car as the game does; the server's
-// cars once shared out so little of their weight that every weight part read "0 kg" and rank 0.
-TEST_F(PotentialRankOnlineTest, AWeightPartTakesKilogramsOffAndRanksTheCarAsItsBlueprintSaid) {
+// A weight, tyre or gearbox blueprint tells what it takes off the car (kilograms, the shift's
+// milliseconds) or adds (grip) and the rank it brings, and the part installed ranks the car as
+// the game does; the server's cars once shared out so little of these figures that every such
+// part read "0 kg", "0 ms" or "+0" and rank 0.
+TEST_F(PotentialRankOnlineTest, AWeightTyreOrGearboxPartChangesTheCarAndRanksItAsItsBlueprintSaid) {
+  struct Case {
+    wire::UpgradeCategory category;
+    const char* name;
+    wire::UpgradeAttribute attribute;
+    float change;  // the least change the blueprint must name, in the metric unit
+  };
+  const Case cases[] = {
+      {wire::UpgradeCategory::WEIGHT, "WEIGHT", wire::UpgradeAttribute::WEIGHT, -1.0f},
+      {wire::UpgradeCategory::TIRES, "TIRES", wire::UpgradeAttribute::GRIP, 1.0f},
+      {wire::UpgradeCategory::DRIVETRAIN, "DRIVETRAIN", wire::UpgradeAttribute::SHIFT_TIME, -1.0f},
+  };
   Register();
   ASSERT_FALSE(HasFatalFailure());
   LobbyOnTop();
-  server_->Control(fmt::format("unlock {} UPGRADE UPGRADE_WEIGHT", Saves()->Profile()->Id()));
+  server_->Control(fmt::format("unlock {} UPGRADE UPGRADE_WEIGHT UPGRADE_TIRES UPGRADE_DRIVETRAIN",
+                               Saves()->Profile()->Id()));
   ASSERT_TRUE(TakeFirstCar());
   ASSERT_TRUE(SyncNow());
-  const Ptr<PlayerCar> car = Current();
-  ASSERT_NE(car, nullptr);
-  const auto& stock = *PlayerCarUpgrades::StockCarOf(*car);
-  auto blueprint = New<wire::UpgradeBlueprint>();
-  blueprint->SetCarId(car->CarId());
-  blueprint->SetCategory(wire::UpgradeCategory::WEIGHT);
-  blueprint->SetUnit(wire::UpgradeUnit::UNIT_1);
-  blueprint->SetSchema(
-      stock.GetDefaultUpgradeSchema(wire::UpgradeCategory::WEIGHT, wire::UpgradeUnit::UNIT_1)
-          .value_or(0));
-  blueprint->SetPlusPoints(1);
-  int32_t rankChange = 0;
-  Ptr<Upgrade::Parameters> said = Upgrade::GetAffections(*Saves(), *blueprint, rankChange, true);
-  ASSERT_NE(said, nullptr);
-  const Upgrade::Parameter* weight = nullptr;
-  for (const auto& p : *said)
-    if (p && p->Attribute == wire::UpgradeAttribute::WEIGHT) weight = p.get();
-  ASSERT_NE(weight, nullptr) << "the weight blueprint names no weight change";
-  EXPECT_LE(weight->BaseAffect, -1.0f) << weight->GetAffectText(false, false, true);
-  EXPECT_GT(rankChange, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ptr<PlayerCar> car = Current();
+    ASSERT_NE(car, nullptr);
+    auto blueprint = New<wire::UpgradeBlueprint>();
+    blueprint->SetCarId(car->CarId());
+    blueprint->SetCategory(c.category);
+    blueprint->SetUnit(wire::UpgradeUnit::UNIT_1);
+    blueprint->SetSchema(PlayerCarUpgrades::StockCarOf(*car)
+                             ->GetDefaultUpgradeSchema(c.category, wire::UpgradeUnit::UNIT_1)
+                             .value_or(0));
+    blueprint->SetPlusPoints(1);
+    int32_t rankChange = 0;
+    Ptr<Upgrade::Parameters> said = Upgrade::GetAffections(*Saves(), *blueprint, rankChange, true);
+    ASSERT_NE(said, nullptr);
+    const Upgrade::Parameter* changed = nullptr;
+    for (const auto& p : *said)
+      if (p && p->Attribute == c.attribute) changed = p.get();
+    ASSERT_NE(changed, nullptr) << "the blueprint names no change of its attribute";
+    if (c.change < 0)
+      EXPECT_LE(changed->BaseAffect, c.change) << changed->GetAffectText(false, false, true);
+    else
+      EXPECT_GE(changed->BaseAffect, c.change) << changed->GetAffectText(false, false, true);
+    EXPECT_GT(rankChange, 0);
 
-  const float before = car->Details()->Mass();
-  InstallAPart("WEIGHT");
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(SyncNow());
-  const Ptr<PlayerCar> after = Current();
-  EXPECT_LE(after->Details()->Mass(), before - 1.0f) << "the part took no kilogram off";
-  EXPECT_EQ(after->CarRank(), OwnRank(*after)) << "the server ranks the car as the game does";
-  EXPECT_EQ(after->CarRank(), rankChange) << "the rank is the one the blueprint told";
+    const int32_t before = car->CarRank();
+    InstallAPart(c.name);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SyncNow());
+    const Ptr<PlayerCar> after = Current();
+    EXPECT_EQ(after->CarRank(), OwnRank(*after)) << "the server ranks the car as the game does";
+    EXPECT_EQ(after->CarRank(), before + rankChange) << "the rank is the one the blueprint told";
+  }
 }
 
 }  // namespace

@@ -669,25 +669,32 @@ POWER_GROW_POINT, TORQUE_GROW_POINT = 0.9, 0.6        # of the stock rev limiter
 POWER_RPM_RANGE, TORQUE_RPM_RANGE = 1000, 2000        # rpm
 
 
+# The attributes that a live server's cars share out whole to one category, a fifth to each of
+# its units, with the percent of the car's figure that all of them together change: as far as
+# the car's potential (`max_potential`) goes.
+SHARED_OUT = {"weight": ("weight", 40), "tires": ("grip", 60), "drivetrain": ("shiftTime", 40)}
+
+
 def upgrade_attributes(category, share=False):
     """One unit's percentages (with SHARE, the category's share of the car's quota): the
     standard upgrade record that the offline world gives every car, so that a car performs the
-    same online and offline, but for the weight, which a live server's cars share out as a
-    whole: the weight category holds all of the car's weight reduction, a fifth to each unit
-    (the offline record's one percent of a 0.03 percent quota takes no kilogram off)."""
+    same online and offline, but for the weight, the grip and the shift time, which a live
+    server's cars share out as a whole (`SHARED_OUT`; the offline record's one percent of a
+    quota of a few thousandths took no kilogram, grip point or millisecond off)."""
     values = {"engine": {"power": 10, "torque": 1}, "forcedInduction": {"power": 10, "torque": 1},
               "drivetrain": {"shiftTime": 1}, "intake": {"power": 10}, "tires": {"grip": 1},
-              "weight": {"weight": 100 if share else 20},
+              "weight": {"weight": 1},
               "nitro": {"nitroTorque": 50, "nitroDuration": 60}}[category]
+    if category in SHARED_OUT:
+        values = {SHARED_OUT[category][0]: 100 if share else 20}
     return dict(values, defaultSchema=SCHEMA_B if category == "nitro" else SCHEMA_A)
 
 
-# quota: power, torque and weight are fixed point (x 1000, percent); the nitro rating and
-# duration (ms) are plain. The weight's is the potential's: all five weight units take
-# WEIGHT_QUOTA percent of the car's weight off, as far as its potential (`max_potential`) goes.
-WEIGHT_QUOTA = 40
-UPGRADE_QUOTA = {"power": 25500, "torque": 2, "weight": WEIGHT_QUOTA * 1000,
-                 "nitroTorqueRating": 20, "nitroDurationInMillis": 20000}
+# quota: power, torque, weight, grip and shift time are fixed point (x 1000, percent); the nitro
+# rating and duration (ms) are plain.
+UPGRADE_QUOTA = {"power": 25500, "torque": 2, "nitroTorqueRating": 20,
+                 "nitroDurationInMillis": 20000,
+                 **{attribute: percent * 1000 for attribute, percent in SHARED_OUT.values()}}
 
 
 def upgrades_record():
