@@ -50,6 +50,7 @@
 #include "wire/RacePrepareResponse.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
+#include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
 #include "wire/UpgradeBlueprint.h"
@@ -913,4 +914,36 @@ TEST_F(UndergroundScreensTest, TheStripOfTheLongestChallengeStandsClearOfTheRace
     EXPECT_GE(tile.x0, 0.0f) << stage->GameObject()->Name();
   }
   EXPECT_EQ(shown, 10);
+}
+
+// A rival's name, however long, ends before his car's rating begins on his card, a rating of
+// three figures too.
+TEST_F(UndergroundScreensTest, EachRivalsNameStandsClearOfHisRating) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  for (const auto& game : *Event()->RacePrepareResponse()->ShortOpponentGames()->Games())
+    game->OpponentCar()->SetPotentialRank(470);
+  Ui().ClearOnlyForTests();
+  Frame();
+  Ui().Open<EventUndergroundOpponentsScreen>();
+  rivals = UntilShown<EventUndergroundOpponentsScreen>();
+  ASSERT_TRUE(rivals);
+  Frames(60);  // the replaced cards come back
+  ASSERT_EQ(rivals->OpponentViews().size(), 4u);
+  for (const auto& card : rivals->OpponentViews()) {
+    SceneObject* root = card->GameObject();
+    const ui::Rect nameBox = RectOf(root->Find("Name"));
+    const ui::Rect rankBox = RectOf(root->Find("Rank"));
+    auto* name = root->Find("Name")->GetComponent<UiText>();
+    auto* rank = root->Find("Rank")->GetComponent<UiText>();
+    ASSERT_FALSE(name->Text().empty());
+    ASSERT_FALSE(rank->Text().empty());
+    // The name is laid from the left of its box, the rating from the right of its own.
+    const float nameEnd = nameBox.x0 + name->Mesh().size.x;
+    const float rankStart = rankBox.x1 - rank->Mesh().size.x;
+    // A gap as wide as the rating's own gear mark keeps the two apart to the eye.
+    EXPECT_LE(nameEnd + 12.0f, rankStart)
+        << name->Text() << " runs into " << rank->Text() << ": " << nameEnd << " " << rankStart;
+    EXPECT_LE(nameBox.x1, rankBox.x0) << name->Text() << ": the boxes overlap";
+  }
 }
