@@ -418,6 +418,14 @@ TEST_F(EventWidgetsTest, TipsPopupShowsTheRivalsDifficultyOnlyOnTheUpgradeTip) {
       EXPECT_FLOAT_EQ(line->FinalAlpha(), type == TipType::UpgradeCar ? 1.0f : 0.0f)
           << EnumName(type) << " tip, " << path;
     }
+    // The tip's name is a popup title: in the titles' type, led by their twin stripe.
+    UiText* title = tips->headerText.get();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->type, "title") << EnumName(type);
+    SceneObject* stripe = title->GameObject()->Parent()->Find("Stripe");
+    ASSERT_TRUE(stripe && stripe->ActiveInHierarchy()) << EnumName(type);
+    EXPECT_LT(stripe->GetComponent<UiRect>()->WorldRect().x1,
+              title->GameObject()->GetComponent<UiRect>()->WorldRect().x0);
     Escape();
     ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AfterRaceTipsScreen>(); }));
   }
