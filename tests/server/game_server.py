@@ -254,8 +254,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     tournament open [SECONDS] | start [DAY [SECONDS]] | register TEAM EVENT |
                raced USER RESULTS | time MILLIS | intermediate on|off | off
                                the team tournament of `team_event_operations.py`: its
-                               registration open, the tournament starting SECONDS from now
-                               (default 7200); its day DAY running (default 1), the next SECONDS
+                               registration open, the tournament's first day beginning by
+                               itself SECONDS from now (default 7200); its day DAY running at
+                               once (default 1), the next SECONDS
                                later (default a day), raced by the registered teams' members
                                against rivals of MILLIS (default 13500); another team registered
                                for an event (one of TEAM_EVENTS, 101 or 102: any other is
@@ -1157,7 +1158,7 @@ class State:
         # The team tournament's standings: (car class, tier) -> {team id: points}.
         self.team_events = {}
         # The team tournament that the control opened (team_event_operations.py), or None.
-        self.tournament = None
+        self._tournament = None
         # The weekly short-term event (weekly_event_operations.py), or None, and how often it
         # was switched or changed.
         self.short_term = None
@@ -1239,6 +1240,16 @@ class State:
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
                          for k, v in data["sessions"].items()}
+
+    @property
+    def tournament(self):
+        """The team tournament, its first day begun once its announced start has come."""
+        team_event_operations.begin_due_day(self._tournament, time.time())
+        return self._tournament
+
+    @tournament.setter
+    def tournament(self, tour):
+        self._tournament = tour
 
     def save(self):
         if not self.path:

@@ -8,8 +8,12 @@ moves when it stood in another) and TEAM_EVENT_UNREGISTER takes the team out aga
 without an id, the answer names the events and the start, as a live server does before the
 first day.
 
-"tournament start [DAY [SECONDS]]" runs the tournament's day DAY (1 to 3, default 1), the next
-one SECONDS later (default a day). The registration answers then name the day, no events, and the next day's start.
+As a live server's, the tournament's first day begins by itself at the start its registration
+announced: a game that counts down to that start and then loads its events again finds the day
+running, with no restart. "tournament start [DAY [SECONDS]]" runs the tournament's day DAY (1 to
+3, default 1) at once, the next one SECONDS later (default a day), which a game learns only when
+it next loads its events: open the tournament a short while ahead to see a day begin as a
+player would. The registration answers then name the day, no events, and the next day's start.
 Every member of a registered team holds the team tournament on each car that suits the event
 (the car sync's events), with TEAM_RACES races a day against the rivals of TEAM_RIVALS, racers
 of other teams (RIVAL_TEAMS): a race
@@ -84,6 +88,17 @@ def new_tournament(start):
             "intermediate": False, "millis": TEAM_OPPONENT_MILLIS,
             "registered": {},   # team id -> event id
             "events_version": 0}
+
+
+def begin_due_day(tour, now):
+    """Runs the first day of a tournament whose announced start has come, as a live server
+    does; the events' version moves on, so that a game's next sync brings the day."""
+    if tour is None or tour["phase"] != "registration" or now < tour["start"]:
+        return
+    tour["phase"] = "running"
+    tour["day"] = 1
+    tour["next_day"] = tour["start"] + DAY_SECONDS
+    tour["events_version"] += 1
 
 
 class TeamEventOperations:

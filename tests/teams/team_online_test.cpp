@@ -3,8 +3,11 @@
 // answer. Each player is a device of its own, one after the other, as two phones would be.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/application_event_dispatcher.h"
@@ -35,6 +38,7 @@
 #include "wire/ShortOpponentGames.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
+#include "wire/TeamEventInfo.h"
 #include "wire/TeamEventLeaderboard.h"
 #include "wire/TeamEventLeaderboardEntry.h"
 #include "wire/TeamEventRegisterResponse.h"
@@ -298,12 +302,14 @@ TEST(TeamOnlineTest, ARunningDaysRegistrationAnswerCountsDownToTheNextDay) {
   EXPECT_LE(left, 5000);
 }
 
-// A new player with a first car founds "Harbour Owls", registers it for the street class's
-// event and the tournament's first day begins; the player's car, or null.
-Ptr<PlayerCar> RegisteredForTheDay(TestServer& server, Device& player, const Ptr<Object>& owner) {
+// A new player with a first car founds "Harbour Owls" and registers it for the street class's
+// event of the tournament that `open` (a control command) opens; the player's car and the start
+// the registration answer announced, or null.
+std::pair<Ptr<PlayerCar>, int64_t> Registered(TestServer& server, Device& player,
+                                              const Ptr<Object>& owner, const std::string& open) {
   Register(player);
   Ptr<PlayerCar> car = TakeFirstCar(player, owner);
-  if (!car) return nullptr;
+  if (!car) return {};
   auto teams = DependencyInjector::Resolve<TeamsManager>();
   auto restriction = New<wire::TeamMemberRestriction>();
   restriction->SetMinCarPotentialRank(0);
@@ -311,16 +317,56 @@ Ptr<PlayerCar> RegisteredForTheDay(TestServer& server, Device& player, const Ptr
   teams->CreateTeam(PlayerProfile().get(), "Harbour Owls", "", wire::TeamType::OPEN,
                     wire::TeamStyle::FUN, restriction, TeamLogoLibrary::GetDefaultTeamLogo(),
                     {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
-  if (!player.PumpFrames([&] { return created != nullptr; })) return nullptr;
-  server.Control("tournament open");
+  if (!player.PumpFrames([&] { return created != nullptr; })) return {};
+  server.Control(open);
   Ptr<wire::TeamEventRegisterResponse> registered;
   teams->TeamEventsRegister(
       PlayerProfile().get(), car, 101,
       {{owner, [&](Ptr<wire::TeamEventRegisterResponse> r) { registered = r; }}}, {}, {});
   if (!player.PumpFrames([&] { return registered != nullptr; }) || !registered->Registered())
-    return nullptr;
-  server.Control("tournament start 1");
+    return {};
+  return {car, registered->StartTime()};
+}
+
+// As above, and the tournament's first day begins at once; the player's car, or null.
+Ptr<PlayerCar> RegisteredForTheDay(TestServer& server, Device& player, const Ptr<Object>& owner) {
+  Ptr<PlayerCar> car = Registered(server, player, owner, "tournament open").first;
+  if (car) server.Control("tournament start 1");
   return car;
+}
+
+// The first day begins at the start the registration announced, with no word from anyone: a
+// game that loads its events again once that start has come finds its car in the day, as the
+// briefing's countdown and the lobby's tile do at that moment.
+TEST(TeamOnlineTest, ATournamentsFirstDayBeginsAtTheStartItsRegistrationAnnounced) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  Device player{server, dir.path};
+  auto [car, start] = Registered(server, player, owner, "tournament open 2");
+  ASSERT_TRUE(car);
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  auto load = [&] {
+    bool synced = false;
+    events->ForceReloadEventsForCurrentCar({{Keep{owner}, [&] { synced = true; }}});
+    return player.PumpFrames([&] { return synced; });
+  };
+  ASSERT_TRUE(load());
+  EXPECT_FALSE(car->FindEventByType(wire::EventType::TEAM_TOURNAMENT))
+      << "the day ran before its start";
+
+  const auto now = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  while (now() <= start) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(load());
+  Ptr<GameEvent> day = car->FindEventByType(wire::EventType::TEAM_TOURNAMENT);
+  ASSERT_TRUE(day) << "the announced start came and went without the day";
+  ASSERT_TRUE(day->TeamEventInfo());
+  EXPECT_EQ(day->TeamEventInfo()->TeamEventStage(), wire::TeamEventStage::DAY_1);
+  EXPECT_EQ(day->TeamEventInfo()->NextDayStartTime(), start + 24 * 3600);
 }
 
 // The rivals of a tournament day race for teams of their own: the race prepare names each one's
