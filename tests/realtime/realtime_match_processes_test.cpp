@@ -65,6 +65,8 @@
 #include "wire/Operation.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/PurchaseCarRequest.h"
+#include "wire/PurchaseCarResponse.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeBetRequestType.h"
@@ -79,6 +81,7 @@
 #include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/Tuple4Q.h"
 #include "wire/UnixTimeInterval.h"
+#include "wire/WinRatio.h"
 #include "wire/serialization.h"
 
 extern char** environ;
@@ -247,6 +250,14 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     profile->SetId(user);
     profile->SetPasswordHash(password);
     Note("user", user);
+    // A new player's free first car, which the player races and whose tally counts the race.
+    auto purchase = New<wire::PurchaseCarRequest>();
+    purchase->SetCarId(1);
+    bool owns = false;
+    client->Send<wire::PurchaseCarResponse>(
+        wire::Operation::PURCHASE_CAR, purchase,
+        {{pacer_, [&](Ptr<wire::PurchaseCarResponse>) { owns = true; }}}, Client::FailureHandler{});
+    ASSERT_TRUE(During(20, [&] { return owns; })) << "no first car";
   }
 
   // The search, until the peer link to the other player is up.
@@ -402,6 +413,7 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("fee", own.Awards && own.Awards->BetBankFee() ? own.Awards->BetBankFee()->Cash() : 0);
     Note("stake_total", own.Awards ? own.Awards->TotalFunds() : 0);
     Note("funds_after", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
+    NoteRaceTally();
     if (mode_ == "drag-league-runs") {
       // The league runs its time: the race counted in it, and it goes on to the end it gave.
       Ptr<wire::RealtimeLeague> now = League(*game, false);
@@ -504,9 +516,24 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Ptr<wire::DriftRealtime> event = game->DriftRealtimeEvent();
     ASSERT_TRUE(event && event->ActiveLeague());
     EXPECT_EQ(event->ActiveLeague()->Score(), answer->LeagueScoreNow());
+    NoteRaceTally();
     ClaimLeague(League(*game, true));
     if (HasFatalFailure()) return;
     Note("done", 1);
+  }
+
+  // The races the player ran and won, summed over the profile's cars as a short profile shows
+  // them ("races_run", "races_won").
+  void NoteRaceTally() {
+    int run = 0, won = 0;
+    if (const auto& ratios = DependencyInjector::Resolve<Settings>()->Profile()->CarWinRatio())
+      for (const auto& [car, ratio] : *ratios)
+        if (ratio) {
+          run += ratio->TotalRaces();
+          won += ratio->WonRaces();
+        }
+    Note("races_run", run);
+    Note("races_won", won);
   }
 
   std::string mode_, out_;
@@ -682,6 +709,13 @@ void ExpectStakesSettled(const Report& a, const Report& b) {
   }
 }
 
+// A live race counts in the tally of races run and won with the player's car, as every race
+// run in the own car does: the rival's short profile sums it as RACES WON.
+void ExpectRaceCounted(const Report& r) {
+  EXPECT_EQ(r.at("races_run"), "1") << "the race is missing from the tally";
+  EXPECT_EQ(r.at("races_won"), r.at("winner"));
+}
+
 void ExpectOneDragResult(const Report& a, const Report& b) {
   ASSERT_EQ(a.count("done") + b.count("done"), 2u);
   EXPECT_EQ(a.at("token"), b.at("token"));
@@ -702,6 +736,8 @@ void ExpectOneDragResult(const Report& a, const Report& b) {
   EXPECT_GT(std::stoi(b.at("ghost_m")), 100);
   ExpectLeagueCompleted(a);
   ExpectLeagueCompleted(b);
+  ExpectRaceCounted(a);
+  ExpectRaceCounted(b);
   EXPECT_EQ(a.at("league_renewed"), "1");
   EXPECT_EQ(b.at("league_renewed"), "1");
   ExpectStakesSettled(a, b);
@@ -725,6 +761,8 @@ TEST_F(RealtimeMatchProcessesTest, TwoClientsRaceADragAndADriftRaceAndSeeOneResu
     if (a.at("draw") == "0") EXPECT_NE(a.at("winner"), b.at("winner"));
     ExpectLeagueCompleted(a);
     ExpectLeagueCompleted(b);
+    ExpectRaceCounted(a);
+    ExpectRaceCounted(b);
     // Both saw the other's car drive: on one clock they start together, and a client's link
     // closes only as its own run ends.
     EXPECT_GT(std::stoi(a.at("rival_m")), 10);

@@ -338,14 +338,20 @@ class RealtimeOperations:
         held = (versions.driftRealtimeLastModified or 0) if versions is not None else 0
         return {} if held == event.lastModified else {"driftRealtime": event}
 
+    def racing_car(self, user):
+        """The player car a player races live: the current car of their garage, or None while
+        they have no car."""
+        owner = self.state.users.get(user, {})
+        cars = owner.get("cars", [])
+        return next((c for c in cars if c["id"] == owner.get("current")), cars[-1] if cars else None)
+
     def opponent_game(self, kind, user):
         """The other player as the search shows them: their name, their team and the car they
         race, the current car of their garage with its installed upgrades and gearbox (a player
         without a car yet shows the catalogue's first car)."""
         r = self.server_.records
         owner = self.state.users.get(user, {})
-        cars = owner.get("cars", [])
-        own = next((c for c in cars if c["id"] == owner.get("current")), cars[-1] if cars else None)
+        own = self.racing_car(user)
         car = self.catalogue_car(own["carId"] if own else OPPONENT_CAR, 1)
         details = (self.race_details(own) if own else None) or car.details
         name = owner.get("account", {}).get("username", "player%d" % user)
@@ -699,6 +705,11 @@ class RealtimeOperations:
                 opponent_lost = theirs is None
             if user not in m.league:
                 m.league[user] = self.league_result(kind, user, win, draw)
+                # A race run counts in the tally of the car's races once, as every race in the
+                # player's own car does; a void one was never run.
+                car = self.racing_car(user)
+                if car is not None and not void:
+                    self.count_race(self.state.users[user], car["id"], win)
             m.decided[user] = (win, draw, opponent_lost)
             fields = dict(win=win, draw=draw, raceDetails=own, opponentRaceDetails=theirs,
                           opponentLost=opponent_lost,
