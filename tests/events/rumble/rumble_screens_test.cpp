@@ -420,6 +420,35 @@ TEST_F(RumbleScreensTest, EachWaitingRoomWearsItsCardsHeader) {
   EXPECT_NE(fills[0], fills[1]);
 }
 
+// The waiting room's header line (the title, the rumble's name and the tagline) ends on the
+// header plate behind it, for the longer name too; the tagline ran past the plate's end.
+TEST_F(RumbleScreensTest, TheWaitingRoomsHeaderLineEndsOnItsPlate) {
+  auto* list = OpenGroups();
+  ASSERT_TRUE(list);
+  for (size_t i = 0; i < 2; ++i) {
+    RandomRumbleGroupElement* card = list->Groups()[i].get();
+    const std::string name = card->groupName->Text();
+    Click(card->GameObject());
+    auto* room = UntilShown<RandomRumbleBriefingScreen>();
+    ASSERT_TRUE(room);
+    Frames(2);
+    Ui().Canvas()->Rebuild();
+    const float plateEnd = room->headerSprite->GetComponent<UiRect>()->WorldRect().x1;
+    for (const char* path : {"Header/Name", "Header/Title2"}) {
+      SceneObject* line = room->GameObject()->Find(path);
+      ASSERT_NE(line, nullptr) << path;
+      auto* text = line->GetComponent<UiText>();
+      text->Measure(line->GetComponent<UiRect>()->WorldRect().Width());
+      const float end = line->GetComponent<UiRect>()->WorldRect().x0 + text->Mesh().size.x;
+      EXPECT_LE(end, plateEnd - 16) << name << ": " << path << " \"" << text->Text() << "\"";
+    }
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
+    list = UntilShown<RandomRumbleScreen>();
+    ASSERT_TRUE(list);
+  }
+}
+
 // A group card pressed by Return opens the waiting room with the ring already on one of its
 // controls, so the player on keys sees where the next Return goes without pressing an arrow.
 TEST_F(RumbleScreensTest, TheWaitingRoomOpenedByReturnShowsTheRingOnItsFirstControl) {
