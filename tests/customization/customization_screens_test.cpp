@@ -1290,7 +1290,8 @@ TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
     std::vector<std::string> shown, hidden;
   } prices[] = {{5, 0, {"cash", "5"}, {"gold"}},
                 {0, 30, {"gold", "30"}, {"cash"}},
-                {5, 30, {"cash", "5", "gold", "30"}, {}}};
+                {5, 30, {"cash", "5", "gold", "30"}, {}},
+                {60, 5, {"cash", "60", "gold", "5"}, {}}};
   for (const auto& price : prices) {
     session->Actions()[0]->Price->SetAmount(price.cash);
     session->Actions()[0]->Price->SetPremiumAmount(price.gold);
@@ -1300,6 +1301,15 @@ TEST_F(CustomizationScreensTest, TheCartButtonsTotalReadsInInkOnItsLime) {
     for (const std::string& part : price.hidden)
       EXPECT_EQ(total->Text().find(part), std::string::npos) << total->Text();
     EXPECT_EQ(total->Color(), ink) << "the total " << total->Text();
+    // The plate holds the whole total, clear of its leaning ends: a long one widens it.
+    Frames(2);
+    SceneObject* button = overlay->cartRoot->Find("Button-Cart");
+    const ui::Rect plate = button->GetComponent<UiRect>()->WorldRect();
+    constexpr float kLean = 24;
+    const ui::Rect icon = button->Find("Icon")->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect shown = total->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(icon.x0, plate.x0 + kLean) << "the cart mark sticks out left of " << total->Text();
+    EXPECT_LE(shown.x1, plate.x1 - kLean) << "the total runs past the plate: " << total->Text();
   }
 }
 
