@@ -256,3 +256,29 @@ TEST_F(UndergroundRewardScreenTest, ARefusedCardCanBeTriedAgainAndDoesNotShutThe
 }
 
 }  // namespace
+
+// The face-down card's "tap to open" stands inside the card's leaning face at its own height:
+// near the bottom the face has moved left by its lean, and the words move with it.
+TEST_F(UndergroundRewardScreenTest, TheTapToOpenWordsStayInsideTheLeaningFace) {
+  auto* screen = OpenWithOneCard(51, wire::PrizeCardType::YELLOW_CARD);
+  ASSERT_TRUE(screen);
+  UndergroundPrizeCard* card = screen->Cards()[0].get();
+  SceneObject* face = card->faceDown.get();
+  SceneObject* tap = face->Find("Tap");
+  ASSERT_TRUE(tap);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect plate = face->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect box = tap->GetComponent<UiRect>()->WorldRect();
+  auto* words = tap->GetComponent<UiText>();
+  ASSERT_FALSE(words->Text().empty());
+  const float width = words->Mesh().size.x;
+  const float middle = (box.x0 + box.x1) / 2;
+  const float height = (box.y0 + box.y1) / 2;
+  // The face's sides at the words' height, the top leaning right.
+  const float shift = std::tan(face->GetComponent<UiPlate>()->lean * 3.14159265f / 180.0f) *
+                      ((plate.y0 + plate.y1) / 2 - height);
+  // Clear of the rarity's rim by more than the slant of the words' own letters.
+  const float room = 12;
+  EXPECT_GE(middle - width / 2, plate.x0 + shift + room) << "the words touch the left side";
+  EXPECT_LE(middle + width / 2, plate.x1 + shift - room) << "the words touch the right side";
+}
