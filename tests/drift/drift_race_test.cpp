@@ -542,6 +542,17 @@ TEST_F(DriftRaceTest, ThePausesColumnsShareThePanelsSlantedEdgeAtOneWidth) {
   ASSERT_EQ(sizes.size(), 7u);
   for (const auto& [name, size] : sizes)
     EXPECT_FLOAT_EQ(size, sizes.front().second) << name << " against " << sizes.front().first;
+  // The rows' captions down the column are written at one size, none of them cut.
+  std::vector<std::pair<std::string, float>> captions;
+  for (const auto& row : pause->Find("Panel/Controls")->Children())
+    if (SceneObject* label = row->GetComponent<UiPlate>() ? row->Find("Label") : nullptr) {
+      const text::TextMesh& mesh = label->GetComponent<UiText>()->Mesh();
+      captions.emplace_back(row->Name(), mesh.font_size);
+      EXPECT_FALSE(mesh.truncated) << row->Name();
+    }
+  ASSERT_EQ(captions.size(), 8u);
+  for (const auto& [name, size] : captions)
+    EXPECT_FLOAT_EQ(size, captions.front().second) << name << " against " << captions.front().first;
   // Their letters stand nearly as tall as their row's caption beside them, and no smaller than
   // the smallest text.
   auto capitals = [](SceneObject* label) {
