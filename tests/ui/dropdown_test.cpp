@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/options.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/server_selection_element.h"
 #include "net/client.h"
+#include "ui/pixels.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
@@ -122,6 +125,38 @@ TEST_F(DropdownTest, KeysOpenTheListOnTheChosenItemAndPickAnother) {
   EXPECT_EQ(chosen_, std::vector<int>{2});
   // The selection comes back to the control.
   EXPECT_EQ(Ui().InputModule()->Selected(), units_->GameObject());
+}
+
+// The ring round the item the keys stand on is whole: the list's cut leaves it room on every side,
+// and the next item is drawn under it, not over its lower line.
+TEST_F(DropdownTest, TheKeysRingOnAnItemIsWholeAndDrawnOverTheItemsBesideIt) {
+  Ui().InputModule()->SetSelected(units_->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(units_->Expanded());
+  for (const char* name : {"Item 1: Imperial", "Item 0: Metric"}) {
+    Frames(12);  // the chosen item grows to its focus scale
+    SceneObject* item = Ui().InputModule()->Selected();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->Name(), name);
+    const UiPlate* plate = item->GetComponent<UiPlate>();
+    ASSERT_TRUE(plate && plate->ring) << name;
+    UiCanvas* canvas = Ui().Canvas();
+    const ui::Image picture = Render();
+    const ui::Rect row = item->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect& cut = item->GetComponent<UiRect>()->ClipRect();
+    const float reach = plate->ring_outset;
+    EXPECT_GE(row.x0 - reach, cut.x0) << name;
+    EXPECT_LE(row.x1 + reach, cut.x1) << name;
+    EXPECT_GE(row.y0 - reach, cut.y0) << name;
+    EXPECT_LE(row.y1 + reach, cut.y1) << name;
+    // The ring's lower line, halfway along the row: white, over the next item's plate.
+    const float line = row.y1 + plate->RingLineReach() - plate->ring_width / 2;
+    const glm::vec2 at = canvas->ToPixels({row.Center().x, line});
+    const uint32_t drawn = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_LE(ui::testing::ChannelGap(drawn, 0xFFFFFFFF), 40)
+        << name << std::hex << " drew 0x" << drawn;
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+  }
 }
 
 TEST_F(DropdownTest, TheServerSelectorListsTheEnvironmentsAndSwitchesTheClient) {

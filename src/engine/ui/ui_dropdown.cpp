@@ -13,7 +13,7 @@
 #include "engine/ui/ui_text.h"
 
 REFLECT(UiDropdown, UiSelectable, FIELD(options), FIELD(value), FIELD(caption),
-        FIELD(item_template), FIELD(item_height), FIELD(visible_items));
+        FIELD(item_template), FIELD(item_height), FIELD(visible_items), FIELD(item_room));
 
 namespace {
 
@@ -125,7 +125,8 @@ void UiDropdown::Show() {
     item->SetName("Item " + std::to_string(i) + ": " + text);
     if (auto* rect = item->GetComponent<UiRect>()) {
       rect->SetAnchor(Anchor::stretch_top);
-      rect->SetPos({0, i * item_height});
+      rect->SetMargin({item_room.x, 0, item_room.x, 0});
+      rect->SetPos({0, item_room.y + i * item_height});
       rect->SetSize({0, item_height});
     }
     if (SceneObject* label = item->Find("Label")) {
@@ -136,10 +137,11 @@ void UiDropdown::Show() {
       button->clicked += {this, [this, i] { Choose(i); }};
   }
   if (auto* rect = content->GetComponent<UiRect>(); rect && content != list.get())
-    rect->SetSize({0, count * item_height});
+    rect->SetSize({0, count * item_height + 2 * item_room.y});
   if (auto* rect = list->GetComponent<UiRect>()) {
     const float margins = rect->Size().y;  // the template's height is its padding
-    rect->SetSize({0, std::min(count, std::max(1, visible_items)) * item_height + margins});
+    rect->SetSize(
+        {0, std::min(count, std::max(1, visible_items)) * item_height + 2 * item_room.y + margins});
   }
   // Drawn over the controls after it while it is open.
   if (auto* own = GetComponent<UiRect>()) {

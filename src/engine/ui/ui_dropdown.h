@@ -28,6 +28,9 @@ class UiDropdown : public UiSelectable {
   std::string item_template = "ui/kit/dropdown_item";
   float item_height = 84;
   int visible_items = 6;  // the list scrolls past these
+  // Room kept round the items inside the list's cut (across, along): the item the keys stand
+  // on grows a little and wears a ring with a glow beyond its edges.
+  glm::vec2 item_room{20, 12};
   Event<int> changed;
 
   int Value() const { return value; }

@@ -12,7 +12,7 @@
 
 REFLECT(UiSelectable, UiEventHandler, FIELD(interactable), OPTIONAL(nav_up), OPTIONAL(nav_down),
         OPTIONAL(nav_left), OPTIONAL(nav_right), FIELD(explicit_navigation),
-        FIELD(explains_when_disabled), PROPERTY(Interactable));
+        FIELD(explains_when_disabled), FIELD(focus_on_top), PROPERTY(Interactable));
 
 std::vector<UiSelectable*> UiSelectable::all_;
 
@@ -44,6 +44,7 @@ void UiSelectable::OnEnable() {
 void UiSelectable::OnDisable() {
   std::erase(all_, this);
   hovered_ = pressed_ = false;
+  KeepRingOnTop(false);
 }
 
 void UiSelectable::SetInteractable(bool on) {
@@ -67,7 +68,16 @@ SelectState UiSelectable::State() const {
   return SelectState::normal;
 }
 
+void UiSelectable::KeepRingOnTop(bool ringed) {
+  if (ringed == lifted_) return;
+  UiRect* rect = GetComponent<UiRect>();
+  if (!rect) return;
+  lifted_ = ringed;
+  rect->SetDepth(rect->depth + (ringed ? 1 : -1));
+}
+
 void UiSelectable::Refresh() {
+  KeepRingOnTop(focus_on_top && selected_ && g_focus_look && TakesKeys());
   UiStyled* styled = GetComponent<UiStyled>();
   if (!styled) return;
   static constexpr const char* kNames[] = {"", "hover", "pressed", "focus", "disabled"};

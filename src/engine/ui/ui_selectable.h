@@ -25,6 +25,9 @@ class UiSelectable : public UiEventHandler {
   // A disabled control that still answers a press, to say why it is disabled: the keys reach
   // it as the pointer does, and it wears the focus ring over its dimmed look.
   bool explains_when_disabled = false;
+  // Drawn over its siblings while it wears the focus ring: a row of a list laid edge to edge
+  // with the next would otherwise have its ring's lower half drawn over by that row.
+  bool focus_on_top = false;
 
   bool Interactable() const { return interactable; }
   // Whether the keys and the pad may stop on it: it takes presses, or it explains why not.
@@ -61,5 +64,8 @@ class UiSelectable : public UiEventHandler {
   bool interacted_ = false;
 
  private:
+  void KeepRingOnTop(bool ringed);
+
   static std::vector<UiSelectable*> all_;
+  bool lifted_ = false;  // drawn one step above its siblings for its ring
 };
