@@ -11,6 +11,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
 #include "player/config.h"
@@ -202,6 +203,44 @@ TEST_F(FreeGiftsKeysTest, TheShopButtonsCountStaysReadableUnderTheKeysRing) {
   ASSERT_FALSE(bare.empty());
   EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
       << "of " << bare.size() << " pixels of the count";
+}
+
+// The car plate fills the top bar's height, so the keys' ring comes in from the window's top
+// over it: its line passes above the car's maker, not through it.
+TEST_F(FreeGiftsKeysTest, TheCarPlatesMakerStaysClearOfTheKeysRing) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_TRUE(Until([&] { return lobby && lobby->Shown() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  ASSERT_NE(Ui().GetTopPanel(), nullptr);
+  SceneObject* top = Ui().GetTopPanel()->GameObject();
+  SceneObject* plate = top->Find("MainPanel/Button-CarInfo");
+  SceneObject* maker = top->Find("MainPanel/Button-CarInfo/Brand");
+  ASSERT_TRUE(plate && maker);
+  ASSERT_FALSE(maker->GetComponent<UiText>()->Text().empty());
+  // The keys come to the plate by Left along the bar, from its nearest control on the right.
+  SceneObject* from = nullptr;
+  for (const char* name : {"Button-Vip", "Button-Mail", "Button-Custom"})
+    if (SceneObject* o = top->Find(std::string("MainPanel/Panel-BG/") + name);
+        o && o->ActiveInHierarchy())
+      from = o;
+  ASSERT_NE(from, nullptr);
+  Ui().InputModule()->SetSelected(nullptr);
+  Frames(2);
+  auto drawn = [&] {
+    return ui::testing::PixelsIn(Render(), maker->GetComponent<UiRect>()->WorldRect(),
+                                 Ui().Canvas()->Scale());
+  };
+  const std::vector<uint32_t> bare = drawn();
+  Ui().InputModule()->SetSelected(from);
+  Frames(2);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(20);
+  ASSERT_EQ(Ui().InputModule()->Selected(), plate);
+  const std::vector<uint32_t> ringed = drawn();
+  ASSERT_EQ(bare.size(), ringed.size());
+  ASSERT_FALSE(bare.empty());
+  EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
+      << "of " << bare.size() << " pixels of the maker's line";
 }
 
 }  // namespace
