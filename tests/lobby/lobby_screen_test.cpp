@@ -2,6 +2,7 @@
 #include "lobby/lobby_screen.h"
 
 #include <filesystem>
+#include <tuple>
 
 #include "../shop/recording_client.h"
 #include "../ui/ui_test_fixture.h"
@@ -671,6 +672,23 @@ TEST_F(LobbyScreenTest, UpFromTheStoresLowerTilesIsTheTileAbove) {
     Tap(SDL_SCANCODE_UP, SDLK_UP);
     SceneObject* at = input->Selected();
     EXPECT_EQ(at, page->FindDeep(to)) << "up went to " << (at ? at->Path() : "nothing");
+  }
+}
+
+// Right from the career tile is the free gifts below the crates; Up is the crates, and the next
+// Up at once the top bar's "+" above them.
+TEST_F(LobbyScreenTest, UpFromTheHubsCratesReachesTheShopButtonAtTheFirstPress) {
+  OpenLobby(1);
+  Frames(15);
+  CanvasInputModule* input = Ui().InputModule();
+  for (const auto& [scan, key, name] :
+       {std::tuple{SDL_SCANCODE_RIGHT, SDLK_RIGHT, "Tile-FreeGifts"},
+        std::tuple{SDL_SCANCODE_UP, SDLK_UP, "Tile-Crates"},
+        std::tuple{SDL_SCANCODE_UP, SDLK_UP, "Button-PremiumShop"}}) {
+    Tap(scan, key);
+    SceneObject* at = input->Selected();
+    ASSERT_NE(at, nullptr) << name;
+    EXPECT_EQ(at->Name(), name) << at->Path();
   }
 }
 
