@@ -760,9 +760,13 @@ bool UITestCarPaint::OfferEveryFactoryPaint() {
   Ptr<PlayerCar> playerCar = customizationManager->SessionCar();
   const auto& catalogue = playerCar ? playerCar->StockCar()->Thrift()->Customizations() : nullptr;
   if (!catalogue) return false;
+  // The catalogue keeps its own order: its first paint is the one a car whose record names none
+  // wears, here and in the garage, so the paints the model has are added after those it lists.
   auto variants = New<List<wire::CustomizationVariant>>();
+  if (const auto& listed = catalogue->StockPaintVariants())
+    for (wire::CustomizationVariant variant : *listed) variants->Add(variant);
   for (const auto& [variant, material] : car->Geometry->StockPaintVariants())
-    variants->Add(variant);
+    if (!variants->Contains(variant)) variants->Add(variant);
   catalogue->SetStockPaintVariants(variants);
   return variants->Count() >= 2;
 }
