@@ -133,6 +133,10 @@ TEST_F(DropdownTest, TheKeysRingOnAnItemIsWholeAndDrawnOverTheItemsBesideIt) {
   Ui().InputModule()->SetSelected(units_->GameObject());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(units_->Expanded());
+  // The room lies beside the items, which keep the control's width less the list's margins.
+  Frames(2);
+  EXPECT_NEAR(Item("Item 2: Nautical")->GetComponent<UiRect>()->WorldRect().Width(),
+              units_->GetComponent<UiRect>()->WorldRect().Width() - 16, 1);
   for (const char* name : {"Item 1: Imperial", "Item 0: Metric"}) {
     Frames(12);  // the chosen item grows to its focus scale
     SceneObject* item = Ui().InputModule()->Selected();

@@ -139,7 +139,13 @@ void UiDropdown::Show() {
   if (auto* rect = content->GetComponent<UiRect>(); rect && content != list.get())
     rect->SetSize({0, count * item_height + 2 * item_room.y});
   if (auto* rect = list->GetComponent<UiRect>()) {
-    const float margins = rect->Size().y;  // the template's height is its padding
+    // The template's height is its padding. The list stands out past the control's sides by
+    // the room round the items, which are as wide as without it.
+    const float margins = rect->Size().y;
+    glm::vec4 sides = rect->margin;
+    sides.x -= item_room.x;
+    sides.z -= item_room.x;
+    rect->SetMargin(sides);
     rect->SetSize(
         {0, std::min(count, std::max(1, visible_items)) * item_height + 2 * item_room.y + margins});
   }

@@ -29,8 +29,9 @@ class UiDropdown : public UiSelectable {
   float item_height = 84;
   int visible_items = 6;  // the list scrolls past these
   // Room kept round the items inside the list's cut (across, along): the item the keys stand
-  // on grows a little and wears a ring with a glow beyond its edges.
-  glm::vec2 item_room{20, 12};
+  // on grows a little and wears a ring with a glow beyond its edges. The list is wider than the
+  // control by this room on either side.
+  glm::vec2 item_room{28, 14};
   Event<int> changed;
 
   int Value() const { return value; }
