@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,26 @@ class FreeGiftsKeysTest : public career_testing::OfflineLobbyTest {
   void Key(SDL_Scancode code, SDL_Keycode sym) {
     Tap(code, sym);
     Frames(5);
+  }
+  // The keys' ring, reached by one arrow from `from` onto `target` and `wait` frames old, leaves
+  // what `drawn` takes as it was drawn with no ring.
+  void ExpectDrawnAsBareUnderTheRing(SceneObject* from, SDL_Scancode code, SDL_Keycode sym,
+                                     SceneObject* target, int wait,
+                                     const std::function<std::vector<uint32_t>()>& drawn,
+                                     const char* what) {
+    Ui().InputModule()->SetSelected(nullptr);
+    Frames(2);
+    const std::vector<uint32_t> bare = drawn();
+    Ui().InputModule()->SetSelected(from);
+    Frames(2);
+    Tap(code, sym);
+    Frames(wait);
+    ASSERT_EQ(Ui().InputModule()->Selected(), target);
+    const std::vector<uint32_t> ringed = drawn();
+    ASSERT_EQ(bare.size(), ringed.size());
+    ASSERT_FALSE(bare.empty());
+    EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
+        << "of " << bare.size() << " pixels of " << what;
   }
 };
 
@@ -189,20 +210,9 @@ TEST_F(FreeGiftsKeysTest, TheShopButtonsCountStaysReadableUnderTheKeysRing) {
   for (const char* name : {"Button-Custom", "Button-Mail", "Button-Vip"})
     if (SceneObject* o = bar->Find(name); o && o->ActiveInHierarchy()) from = o;
   ASSERT_NE(from, nullptr);
-  Ui().InputModule()->SetSelected(nullptr);
-  Frames(2);
-  auto drawn = [&] { return MiddleDrawn(*count); };
-  const std::vector<uint32_t> bare = drawn();
-  Ui().InputModule()->SetSelected(from);
-  Frames(2);
-  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  Frames(188);
-  ASSERT_EQ(Ui().InputModule()->Selected(), shop);
-  const std::vector<uint32_t> ringed = drawn();
-  ASSERT_EQ(bare.size(), ringed.size());
-  ASSERT_FALSE(bare.empty());
-  EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
-      << "of " << bare.size() << " pixels of the count";
+  ExpectDrawnAsBareUnderTheRing(
+      from, SDL_SCANCODE_RIGHT, SDLK_RIGHT, shop, 188, [&] { return MiddleDrawn(*count); },
+      "the count");
 }
 
 // The car plate fills the top bar's height, so the keys' ring comes in from the window's top
@@ -224,23 +234,13 @@ TEST_F(FreeGiftsKeysTest, TheCarPlatesMakerStaysClearOfTheKeysRing) {
         o && o->ActiveInHierarchy())
       from = o;
   ASSERT_NE(from, nullptr);
-  Ui().InputModule()->SetSelected(nullptr);
-  Frames(2);
-  auto drawn = [&] {
-    return ui::testing::PixelsIn(Render(), maker->GetComponent<UiRect>()->WorldRect(),
-                                 Ui().Canvas()->Scale());
-  };
-  const std::vector<uint32_t> bare = drawn();
-  Ui().InputModule()->SetSelected(from);
-  Frames(2);
-  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  Frames(20);
-  ASSERT_EQ(Ui().InputModule()->Selected(), plate);
-  const std::vector<uint32_t> ringed = drawn();
-  ASSERT_EQ(bare.size(), ringed.size());
-  ASSERT_FALSE(bare.empty());
-  EXPECT_EQ(ui::testing::PixelsChanged(bare, ringed, 24), 0)
-      << "of " << bare.size() << " pixels of the maker's line";
+  ExpectDrawnAsBareUnderTheRing(
+      from, SDL_SCANCODE_LEFT, SDLK_LEFT, plate, 20,
+      [&] {
+        return ui::testing::PixelsIn(Render(), maker->GetComponent<UiRect>()->WorldRect(),
+                                     Ui().Canvas()->Scale());
+      },
+      "the maker's line");
 }
 
 }  // namespace
