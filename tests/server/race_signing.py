@@ -2,11 +2,18 @@
 signed with the event's secret, and the race's end is taken only with that same cache."""
 
 import hashlib
+import time
 
 
 def signature(secret, data):
     """The signature of a race cache's bytes under an event's secret."""
     return hashlib.sha256(secret + data).digest()
+
+
+def signed_cache(records, secret, **fields):
+    """A race cache of these fields, stamped now and signed with the event's secret."""
+    data = records.encode(records.make("RaceCache", timestamp=int(time.time()), **fields))
+    return records.make("RaceCacheSigned", raceCache=data, signature=signature(secret, data))
 
 
 def is_started_cache(signed, started, secret):

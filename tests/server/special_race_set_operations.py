@@ -55,10 +55,7 @@ class SpecialRaceSetOperations:
             race=min(won, SET_RACES - 1), raceCount=SET_RACES, raceWinsCount=won)]
 
     def special_set_cache(self, **fields):
-        r = self.server_.records
-        data = r.encode(r.make("RaceCache", timestamp=int(time.time()), **fields))
-        return r.make("RaceCacheSigned", raceCache=data,
-                      signature=race_signing.signature(RACE_SECRET, data))
+        return race_signing.signed_cache(self.server_.records, RACE_SECRET, **fields)
 
     def special_set_race(self, req, name, user_id):
         """The player's car and set for a race request naming the set, or an answer that

@@ -143,10 +143,7 @@ class UndergroundOperations:
                  int((RIVAL_MILLIS[i] - quicker) * factor)) for i in range(4)]
 
     def underground_cache(self, **fields):
-        r = self.server_.records
-        data = r.encode(r.make("RaceCache", timestamp=int(time.time()), **fields))
-        return r.make("RaceCacheSigned", raceCache=data,
-                      signature=race_signing.signature(RACE_SECRET, data))
+        return race_signing.signed_cache(self.server_.records, RACE_SECRET, **fields)
 
     def underground_sync(self, user_id):
         return self.server_.records.make(
