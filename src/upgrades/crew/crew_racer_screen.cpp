@@ -361,15 +361,24 @@ void CrewRacerScreen::OnStartRaceSuccess(bool keys) {
 }
 
 // The send button goes once the tiles have the running work: the keys then go on from the
-// button in its place, as when the screen opens on a running work. Without this they would be
-// left on nothing, and the next arrow would start again from the top bar.
+// chosen work's tile. Without this they would be left on nothing, and the next arrow would start
+// again from the top bar. Not from the finish button that takes the send's place: below the
+// confirmation's threshold it pays at once, so a Return pressed twice would spend unasked.
 Routine CrewRacerScreen::FocusOnceSent(bool keysWereOn) {
   for (int frame = 0; frame < 60; ++frame) {
     SceneObject* send = startButton.get();
     if (!send || !send->ActiveInHierarchy()) break;
     co_await NextFrame{};
   }
-  FocusFirstButton(keysWereOn);
+  CrewRacerTile* tile = SelectedTile();
+  UiToggle* work = tile ? tile->tileBtn.get() : nullptr;
+  if (!work || !work->Interactable() || !work->GameObject()->ActiveInHierarchy()) {
+    FocusFirstButton(keysWereOn);
+    co_return;
+  }
+  UpdateGamepadSelected(work);
+  SelectedItem = work->GameObject();
+  KeepKeysOn(work, keysWereOn);
 }
 
 void CrewRacerScreen::OnForceRace() {

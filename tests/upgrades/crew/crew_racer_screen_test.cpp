@@ -414,9 +414,17 @@ TEST_F(CrewRacerScreenTest, KeysAloneOpenAndCloseTheCarRowAndSendTheRacer) {
   Frames(3);
   EXPECT_EQ(DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId(),
             screen->SelectedCar()->Id());
-  // The send button is gone: the keys go on from the finish button in its place, and the
+  // The send button is gone: the keys go on from the chosen work's tile, not from the finish
+  // button in its place, which pays at once: a Return pressed again spends nothing, and the
   // arrows stay on the racer's screen.
-  EXPECT_EQ(selected(), Find(screen, "LowMenu/AdditionalBtns/Button_Finish"));
+  Frames(15);
+  EXPECT_EQ(selected(), screen->SelectedTile()->tileBtn->GameObject())
+      << (selected() ? selected()->Name() : "nothing");
+  ThePlayer()->Thrift()->SetPremiumFunds(100);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  EXPECT_EQ(ThePlayer()->PremiumFunds(), 100);
+  EXPECT_GT(screen->SelectedTile()->TimeLeft(), 0) << "the work was finished by a second Return";
   for (auto [code, sym] :
        {std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT}, std::pair{SDL_SCANCODE_LEFT, SDLK_LEFT}}) {
     Frames(15);
