@@ -411,3 +411,44 @@ TEST_F(LeagueTournamentScreenTest, TheModelsRowNamesOnlyCarsTheCatalogueHas) {
   EXPECT_FALSE(models.GameObject()->ActiveSelf());
   EXPECT_TRUE(drawn().empty());
 }
+
+// A stage that asks for several models lists them all within its block of rules, one under the
+// other, and the rows below it start after the last: a long list is not drawn past the tile's
+// edge or over the next rule.
+TEST_F(LeagueTournamentScreenTest, TheModelsRowKeepsEveryModelItNamesWithinItsRules) {
+  auto* screen = Open(false);
+  ASSERT_TRUE(screen);
+  ActiveLTStageTile* active = screen->ActiveTile();
+  ASSERT_TRUE(active && active->Restrictions());
+  LTStageRestrictions& restrictions = *active->stageRestrictions;
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const auto all = settings->Cars()->All();
+  ASSERT_FALSE(all.empty());
+  EventRestrictions r;
+  r.FillRestrictions(active->StageInfo()->Restrictions(), *settings);
+  r.CarModelRestricted = true;
+  r.CarModelPassed = false;
+  // A small catalogue may hold one car: it is then asked for three times.
+  r.CarModelsRequired = {all.front()->Id(), all.back()->Id(), all.front()->Id()};
+  r.CarPowerRestricted = true;
+  r.CarPowerPassed = true;
+  r.CarPowerRestriction = "100 kW - 900 kW";
+  restrictions.Init(r);
+  UiRect* block = restrictions.GetComponent<UiRect>();
+  ASSERT_TRUE(block && block->Canvas());
+  block->Canvas()->Rebuild();
+  LTRestrictionEntry& models = *restrictions.brandModelRestriction;
+  ASSERT_TRUE(models.GameObject()->ActiveSelf());
+  ASSERT_EQ(models.Items().size(), 3u);
+  const ui::Rect rules = block->WorldRect();
+  const ui::Rect power = restrictions.powerRestriction->GetComponent<UiRect>()->WorldRect();
+  for (const auto& item : models.Items()) {
+    const ui::Rect drawn = item->Find("Model")->GetComponent<UiRect>()->WorldRect();
+    const std::string name = item->Find("Model")->GetComponent<UiText>()->text;
+    EXPECT_LE(drawn.x1, rules.x1 + 0.5f)
+        << name << " ends at " << drawn.x1 << ", the rules at " << rules.x1;
+    EXPECT_LE(drawn.y1, power.y0 + 0.5f)
+        << name << " ends at " << drawn.y1 << ", the power rule starts at " << power.y0;
+  }
+  EXPECT_TRUE(models.nonPassedGO->ActiveSelf());
+}
