@@ -825,9 +825,11 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
       return false;
     }
     if (!restrictions->HavePartialApplicablePlayerCars()) {
-      // The dealer lists the cars that suit.
+      // The dealer lists the cars that meet every one of the stage's requirement lists: its own
+      // filters would let through a car that meets any one of them (the class of a model the
+      // stage does not admit, say).
       Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
-      filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+      filter->ChangeFilterConditions(New<EventsFilterConditions>());
       filter->SetEventRestriction(*restrictions);
       uiManager->LoadScene(SceneName::Shop);
       return false;

@@ -3,8 +3,12 @@
 // pressing it opens the league tournament screen with the running drag stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "cars/dealer/car_shop_screen.h"
+#include "cars/dealer/car_shop_tile_list.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
@@ -226,6 +230,44 @@ TEST_F(DragSeasonScreenTest, TheRunningStagesRaceButtonStartsASeasonRace) {
   // The game closes here, with the player's car still driving: the race goes before the
   // services its cars step with.
   ASSERT_FALSE(race()->PlayerController->Finished());
+}
+
+// A stage that asks for other models than the player's: its tile marks the models failed, and
+// RACE leads to the dealer, which lists only those models, not every car of the stage's class.
+TEST_F(DragSeasonScreenTest, RaceOnAStageForOtherModelsOpensTheDealerOnThoseModels) {
+  server_->Control("drag_season restrict 2 3");  // the player's first car is catalogue car 1
+  StartWithTheSeason("EVENT_GROUP_LEAGUE_LEADERBOARD");
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyTile* tile = OpenSeasonsPage();
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(Await([&] { return !tile->IsLocked(); }, 10));
+  Press(tile->GameObject());
+  LeagueTournamentScreen* screen = nullptr;
+  ASSERT_TRUE(Await([&] {
+    screen = Ui().GetScreen<LeagueTournamentScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled() && screen->ActiveTile();
+  }));
+  LTStageRestrictions& rules = *screen->ActiveTile()->stageRestrictions;
+  ASSERT_TRUE(rules.brandModelRestriction->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(rules.brandModelRestriction->Items().size(), 2u);
+  EXPECT_TRUE(rules.brandModelRestriction->nonPassedGO->ActiveInHierarchy());
+  EXPECT_TRUE(rules.carClassRestriction->passedGO->ActiveInHierarchy());
+  Press(screen->ActiveTile()->GameObject()->FindDeep("Button-Race"));
+  CarShopScreen* dealer = nullptr;
+  ASSERT_TRUE(Await(
+      [&] {
+        dealer = Ui().GetScreen<CarShopScreen>();
+        return dealer && dealer->Shown() && Ui().IsInputEnabled() && !Ui().IsLoadingShown();
+      },
+      60))
+      << "RACE opened no dealer; the scene is " << Ui().CurrentSceneName();
+  Frames(10);
+  std::vector<int32_t> listed;
+  for (CarTileShop* shown : dealer->tileList->ShownTiles())
+    if (shown && shown->Entry()) listed.push_back(shown->Entry()->Id());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Sent(131), 0) << "a race started in a car the stage does not admit";
 }
 
 // With the season's tickets on and none held, the race button opens the out-of-tickets popup,

@@ -192,9 +192,12 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     distance_time SECONDS|hour the drag status answers its next distance SECONDS from the
                                server's clock (below 0: already past, as a server whose clock is
                                behind the player's names it) instead of at the next full hour
-    drag_season on|off         a drag season runs: the lobby sync and the season status carry
+    drag_season on|off | restrict CAR...|off
+                               a drag season runs: the lobby sync and the season status carry
                                it, with a drag stage running now, and the lobby's goods its cogs
-                               offer (`offer_operations.py`)
+                               offer (`offer_operations.py`); its running stage also asks for
+                               these catalogue car models (a car of another model fails it), or
+                               for its class alone again
     tickets on [HELD] | off    the drag season's races cost a ticket each, as the configuration
                                and every profile's ticket record say (`ticket_operations.py`):
                                a new record holds HELD tickets (default 0), free ones come back
@@ -1126,7 +1129,8 @@ class State:
     # the versions the game's syncs compare. The faults, the requests seen and the counters
     # belong to the test and start afresh.
     WORLD = ("short_term", "short_term_version", "unlocks_version", "board_times", "privacy",
-             "prize_boxes", "offers", "info_popup", "drag_season", "drift_season",
+             "prize_boxes", "offers", "info_popup", "drag_season", "season_models",
+             "season_restricts", "drift_season",
              "career_offer", "rent_cars", "career_millis", "career_rank", "career_car",
              "career_any_car",
              "out_of_stock", "distance_time",
@@ -1176,8 +1180,12 @@ class State:
         self.offers = False
         # Whether the configuration holds the information popup of offer_operations.py.
         self.info_popup = False
-        # Whether a drag season runs (offer_operations.py).
+        # Whether a drag season runs (offer_operations.py), and the catalogue car models its
+        # running stage asks for besides its class (none: its class alone).
         self.drag_season = False
+        self.season_models = []
+        # How often the models changed: it moves the season's version.
+        self.season_restricts = 0
         # The drag season's tickets (ticket_operations.py): {"held": tickets a new record holds}
         # while they are on, else None.
         self.tickets = None
@@ -3714,6 +3722,10 @@ class Control(socketserver.StreamRequestHandler):
                         st.offers = rest[0] == "on"
                         st.versions["config"] += 1
                         st.versions["profile"] += 1
+                elif cmd == "drag_season" and rest[0] == "restrict":
+                    st.season_models = [] if rest[1:] == ["off"] else [int(a) for a in rest[1:]]
+                    st.season_restricts += 1
+                    st.save()
                 elif cmd == "drag_season":
                     if st.drag_season != (rest[0] == "on"):
                         st.drag_season = rest[0] == "on"

@@ -32,7 +32,8 @@ season status (SEASON_STATUS) answer it with its bronze group and a drag stage r
 configuration holds its leagues, and the lobby's goods its cogs offer (SEASON_COGS cogs for the
 compact sports class for SEASON_COGS_PRICE premium funds, bought once with PurchaseV2). Of the
 season's three drag stages the first has ended with SEASON_STAGE_POINTS season points collected,
-the second runs now for the new players' class only, and the third comes after it. Its
+the second runs now for the new players' class only (and, after "drag_season restrict CAR...",
+only for those catalogue car models: a race in another is refused), and the third comes after it. Its
 leaderboards (SEASON_LEADERBOARD) rank the player among the SEASON_RIVALS of its group, by the
 season's points for the season's standing and by the best time of the running stage for the
 stage's group, where a player who has not raced it yet comes last. A race of the running stage
@@ -382,7 +383,8 @@ class OfferOperations:
         every change of the player's own part."""
         return (SEASON_STAMP + (1 if self.state.drag_season else 0) +
                 (2 if self.state.drift_season else 0) +
-                4 * self.season_of(user_id).get("changes", 0))
+                4 * self.season_of(user_id).get("changes", 0) +
+                1000 * getattr(self.state, "season_restricts", 0))
 
     def season_record(self, user_id):
         """The running season: one season of a week. In the drag season the player races in
@@ -424,6 +426,9 @@ class OfferOperations:
             d_class = r.make("EventRestrictions", carClassTiers=[r.make(
                 "CarClassTier", carClass=r.enums["CarClass"]["COMPACT_SPORTS"],
                 tier=r.enums["Tier"]["STREET"])])
+            # "drag_season restrict CAR...": only these models besides the class.
+            if getattr(self.state, "season_models", []):
+                d_class.carModels = set(self.state.season_models)
             fields["group"] = r.make("SeasonGroup", league=bronze, groupNumber=1)
             stages += [stage(1, start - 3 * 86400, start - 86400, SEASON_STAGE_POINTS),
                        stage(2, start - 86400, start + 2 * 86400, restrictions=d_class),
@@ -555,6 +560,9 @@ class OfferOperations:
         drift = bool(req.drift)
         car = self.player_car(user_id, req.playerCarId)
         if not (self.state.drift_season if drift else self.state.drag_season) or car is None:
+            return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
+        models = getattr(self.state, "season_models", [])
+        if not drift and models and car["carId"] not in models:
             return r.make("SeasonRaceStartResponse", error=TECHNICAL_ERROR)
         # A drag race costs a ticket while tickets are on (ticket_operations.py).
         if not drift and not self.take_season_ticket(self.state.users[user_id]):
