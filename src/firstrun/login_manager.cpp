@@ -337,11 +337,15 @@ void LoginManager::OnPlayerSynced(bool newPlayer, bool beforeRaceTutorial, Callb
     if (!beforeRaceTutorial) FinishLoginChain(true, onDone);
     return;
   }
-  // A failed lobby sync still leads on to the scene, which syncs again itself.
-  lobbyRequests->LobbySync(
-      {{Keep{this},
-        [this, onDone](Ptr<wire::LobbySyncResponse>) { FinishLoginChain(false, onDone); }}},
-      {{Keep{this}, [this, onDone] { FinishLoginChain(false, onDone); }}});
+  // A failed lobby sync still leads on to the scene, which syncs again itself. An answer is the
+  // lobby's first, as a new player's pre-sync is: what it paid (a league that ended while the
+  // game was closed) greets the player there, where the next sync would no longer bring it.
+  lobbyRequests->LobbySync({{Keep{this},
+                             [this, onDone](Ptr<wire::LobbySyncResponse> answer) {
+                               lobbyRequests->KeepForNextSync(answer);
+                               FinishLoginChain(false, onDone);
+                             }}},
+                           {{Keep{this}, [this, onDone] { FinishLoginChain(false, onDone); }}});
 }
 
 void LoginManager::OnPlayerSync() {

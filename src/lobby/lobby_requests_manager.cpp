@@ -131,10 +131,14 @@ void LobbyRequestsManager::OnLobbyResponseSync(
 void LobbyRequestsManager::LobbyPreSync() {
   LobbySync({{Keep{this},
               [this](Ptr<wire::LobbySyncResponse> r) {
-                cacheResponse_ = r;
+                KeepForNextSync(r);
                 UIManager::SetPreventBlockInput(false);
               }}},
             nullptr);
+}
+
+void LobbyRequestsManager::KeepForNextSync(Ptr<wire::LobbySyncResponse> answer) {
+  cacheResponse_ = std::move(answer);
 }
 
 namespace {

@@ -67,6 +67,8 @@ class LobbyRequestsManager : public Object {
   wire::Distance LastRatingLadderDistance() const;
 
   void LobbyPreSync();
+  // The next LobbySync answers with `answer` at once, without a request (none: it sends one).
+  void KeepForNextSync(Ptr<wire::LobbySyncResponse> answer);
   Ptr<wire::EventsVersions> BuildEventsVersions() const;
 
   Inject<Settings> settings{this};

@@ -104,6 +104,11 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     league_races N|time        the live drag and drift leagues complete with each player's Nth
                                race in them (1 to 100), their time ending with it; time, the
                                default: only when their LEAGUE_SECONDS are up
+    league_race USER MODE OUTCOME
+                               the player's live league of MODE (drag or drift) counts a race
+                               of OUTCOME (win, draw or lose) run on another device: its points,
+                               and its end when it was the league's last race (league_races N),
+                               whose prize the player's next lobby sync then pays
     stats                      counters and the requests received, as JSON (each with the
                                server's monotonic clock when it arrived and was answered)
     player USER                what the server holds of the player: funds, premium funds, cars,
@@ -3958,6 +3963,15 @@ class Control(socketserver.StreamRequestHandler):
                         reply = {"ok": False, "error": "no such player, or not call/raise/fold"}
                     else:
                         realtime_server.plan_bets(st, int(rest[0]), answers)
+                elif cmd == "league_race":
+                    # "league_race USER drag|drift win|draw|lose": a race run elsewhere.
+                    if (len(rest) != 3 or not rest[0].isdigit() or int(rest[0]) not in st.users or
+                            rest[1] not in ("drag", "drift") or
+                            rest[2] not in realtime_server.LEAGUE_POINTS):
+                        reply = {"ok": False, "error": "no such player, mode or outcome"}
+                    else:
+                        realtime_server.count_league_race(st, rest[1], int(rest[0]), rest[2])
+                        st.save()
                 elif cmd == "league_races":
                     # "league_races N|time": when the live leagues complete.
                     races = int(rest[0]) if rest and rest[0].isdigit() else 0

@@ -35,7 +35,8 @@ run's points to the player's league score (`LEAGUE_POINTS`), and the league comp
 time is up. A test that needs a finished league sooner cuts the leagues short with the control
 "league_races N" (`set_league_races`): a league then completes with each player's Nth race in
 it, and its time ends with that race, so that no card counts down a finished league's hours; the
-result of that race says it completed the league. The status answer carries the league as
+result of that race says it completed the league. The control "league_race USER MODE OUTCOME"
+counts a race of the player's that was run on another device (`count_league_race`). The status answer carries the league as
 active, or as completed once it is; its prize (the division the score reached) is paid once:
 by the next lobby sync, among its events awards, or to a claim of that league's id, whichever
 comes first. A claim of another
@@ -207,6 +208,15 @@ def set_league_races(st, races):
     """The live leagues complete with each player's `races`th race in them (None: only when
     their time is up)."""
     matches_of(st)["league_races"] = races
+
+
+def count_league_race(st, kind, user, outcome):
+    """`user`'s league of `kind` counts a race of `outcome` (win, draw or lose) that the player
+    ran on another device, as its result would (the caller holds the state's lock): its points,
+    and the league completed when it was the last that "league_races N" allows."""
+    ledger = RealtimeOperations()
+    ledger.state = st
+    ledger.league_result(kind, user, outcome == "win", outcome == "draw")
 
 
 def set_bet_turn(st, seconds):
