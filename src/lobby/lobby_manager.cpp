@@ -171,7 +171,11 @@ void LobbyManager::Run(Routine routine) {
 }
 
 void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {
-  if (TopScreenAnimating()) return;
+  // Skipped, the chain shows no league popup to count a held prize in.
+  if (TopScreenAnimating()) {
+    ReleaseLeaguePrizes();
+    return;
+  }
   Run(PopupChain(answer ? answer : New<wire::LobbySyncResponse>()));
 }
 
@@ -181,11 +185,11 @@ Routine LobbyManager::PopupChain(Ptr<wire::LobbySyncResponse> a) {
   // However the chain ends, a wallet still held for the answer's league prizes shows the profile's
   // again: their popups, had they come, would have taken the hold over.
   struct LetWalletGo {
-    Ref<UIManager> ui;
+    Ref<LobbyManager> manager;
     ~LetWalletGo() {
-      if (TopPanel* bar = ui ? ui->GetTopPanel() : nullptr) bar->ReleaseWallet(bar);
+      if (manager) manager->ReleaseLeaguePrizes();
     }
-  } letGo{uiManager.get()};
+  } letGo{this};
   // 1. The lobby's special offers, one after another; the placement drops the callback, which
   // ends the chain, while an earlier showing still holds offers.
   if (!popupPlacement_)
@@ -392,6 +396,10 @@ void LobbyManager::HoldLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer) 
   }
   bar->HoldWallet(bar, std::max<int64_t>(0, profile->Funds() - cash),
                   std::max<int64_t>(0, profile->PremiumFunds() - gold));
+}
+
+void LobbyManager::ReleaseLeaguePrizes() {
+  if (TopPanel* bar = uiManager ? uiManager->GetTopPanel() : nullptr) bar->ReleaseWallet(bar);
 }
 
 void LobbyManager::ShowSubscriptionRewards(const Ptr<wire::LobbySyncResponse>& answer,

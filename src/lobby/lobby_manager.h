@@ -57,6 +57,9 @@ class LobbyManager : public Object {
   // those prizes, until their popups count them in or the chain ends without them. An answer
   // without league prizes lets such a hold go.
   void HoldLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer);
+  // Lets the top bar show the profile's wallet again where no league popup will come to count
+  // the held prizes in: the chain ended before them, or never started.
+  void ReleaseLeaguePrizes();
   void ShowRealPrize(Callback<> next);
   // The pending candidates in order; at most one takes charge.
   void ShowSingleFromPendingsPopups(Callback<> next);

@@ -537,6 +537,8 @@ void LobbyScreen::ShowPopups() {
   TryStartTutorial();
   Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
   if (TutorialRunning() || goingHomeForTutorial_) {
+    // No popup comes while a tutorial has the lobby: neither one that counts a league prize in.
+    if (lobbyManager) lobbyManager->ReleaseLeaguePrizes();
     // The race pass's announcement counts as seen while a tutorial has the lobby.
     auto passes = DependencyInjector::Resolve<RacePass::RacePassHelper>();
     if (profile && profile->CrossSessionData && passes->RacePassConfig())

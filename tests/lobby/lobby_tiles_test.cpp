@@ -33,6 +33,7 @@
 #include "events/game_event_model.h"
 #include "events/holiday_manager.h"
 #include "events/league/league_tournament_screen.h"
+#include "firstrun/informing_screen.h"
 #include "lobby/event_tiles.h"
 #include "lobby/feature_tiles.h"
 #include "lobby/info_popup_page_button.h"
@@ -1597,15 +1598,26 @@ TEST_F(LobbyTilesTest, AWalletHeldForLeaguePrizesIsLetGoWithoutTheirPopups) {
   ASSERT_TRUE(bar && bar->fundsLabel);
   auto withPrize = LeaguePrizesSync({{600}});
   S().Profile()->SetFunds(1600);
-  for (bool chainEnds : {true, false}) {
-    SCOPED_TRACE(chainEnds);
+  // The chain ends without their popups; it never starts, as a screen still comes up over the
+  // lobby (a tutorial's lobby likewise shows none); a later sync brings none.
+  enum Way { kChainEnds, kChainSkipped, kLaterSync };
+  for (Way way : {kChainEnds, kChainSkipped, kLaterSync}) {
+    SCOPED_TRACE(way);
     manager->HoldLeaguePrizes(withPrize);
     ASSERT_TRUE(bar->WalletHeld());
     EXPECT_NE(bar->fundsLabel->Text().find("1,000"), std::string::npos) << bar->fundsLabel->Text();
-    if (chainEnds) {
+    if (way == kChainEnds) {
       const int before = manager->ChainsEnded();
       manager->ShowPopups(New<wire::LobbySyncResponse>());
       ASSERT_TRUE(Until([&] { return manager->ChainsEnded() > before; }));
+    } else if (way == kChainSkipped) {
+      auto* over = Ui().Open<InformingScreen>();
+      ASSERT_TRUE(over);
+      ASSERT_TRUE(Until([&] { return over->Animating(); }));
+      manager->ShowPopups(withPrize);
+      EXPECT_FALSE(bar->WalletHeld()) << "no popup will count the prize in";
+      over->CloseScreen();
+      ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<InformingScreen>(); }));
     } else {
       manager->HoldLeaguePrizes(New<wire::LobbySyncResponse>());
     }
