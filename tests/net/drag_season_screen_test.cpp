@@ -66,6 +66,19 @@ class DragSeasonScreenTest : public net::testing::OnlineScreensTest {
     Frames(30);
     return tile;
   }
+  // The season tile pressed once it is open, and the season screen with its running stage once
+  // it takes input; null when either never came.
+  LeagueTournamentScreen* OpenSeasonScreen() {
+    LobbyTile* tile = OpenSeasonsPage();
+    if (!tile || !Await([&] { return !tile->IsLocked(); }, 10)) return nullptr;
+    Press(tile->GameObject());
+    LeagueTournamentScreen* screen = nullptr;
+    const bool shown = Await([&] {
+      screen = Ui().GetScreen<LeagueTournamentScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled() && screen->ActiveTile();
+    });
+    return shown ? screen : nullptr;
+  }
   // A new player with a car (and in a team of that name, when one is given), started again
   // once the server runs the drag season and the progress named has opened its content.
   void StartWithTheSeason(const std::string& unlock, const std::string& team = "") {
@@ -238,15 +251,8 @@ TEST_F(DragSeasonScreenTest, RaceOnAStageForOtherModelsOpensTheDealerOnThoseMode
   server_->Control("drag_season restrict 2 3");  // the player's first car is catalogue car 1
   StartWithTheSeason("EVENT_GROUP_LEAGUE_LEADERBOARD");
   ASSERT_FALSE(HasFatalFailure());
-  LobbyTile* tile = OpenSeasonsPage();
-  ASSERT_TRUE(tile);
-  ASSERT_TRUE(Await([&] { return !tile->IsLocked(); }, 10));
-  Press(tile->GameObject());
-  LeagueTournamentScreen* screen = nullptr;
-  ASSERT_TRUE(Await([&] {
-    screen = Ui().GetScreen<LeagueTournamentScreen>();
-    return screen && screen->Shown() && Ui().IsInputEnabled() && screen->ActiveTile();
-  }));
+  LeagueTournamentScreen* screen = OpenSeasonScreen();
+  ASSERT_TRUE(screen) << "the open season tile led to no running stage";
   LTStageRestrictions& rules = *screen->ActiveTile()->stageRestrictions;
   ASSERT_TRUE(rules.brandModelRestriction->GameObject()->ActiveInHierarchy());
   EXPECT_EQ(rules.brandModelRestriction->Items().size(), 2u);
@@ -277,15 +283,8 @@ TEST_F(DragSeasonScreenTest, WithoutATicketTheRaceOffersOneAndTheBoughtTicketSta
   ASSERT_TRUE(server_->Control("tickets on 0")["ok"]);
   StartWithTheSeason("EVENT_GROUP_LEAGUE_LEADERBOARD");
   ASSERT_FALSE(HasFatalFailure());
-  LobbyTile* tile = OpenSeasonsPage();
-  ASSERT_TRUE(tile);
-  ASSERT_TRUE(Await([&] { return !tile->IsLocked(); }, 10));
-  Press(tile->GameObject());
-  LeagueTournamentScreen* screen = nullptr;
-  ASSERT_TRUE(Await([&] {
-    screen = Ui().GetScreen<LeagueTournamentScreen>();
-    return screen && screen->Shown() && Ui().IsInputEnabled() && screen->ActiveTile();
-  }));
+  LeagueTournamentScreen* screen = OpenSeasonScreen();
+  ASSERT_TRUE(screen) << "the open season tile led to no running stage";
   Press(screen->ActiveTile()->GameObject()->FindDeep("Button-Race"));
   BuyTicketsPopupScreen* popup = nullptr;
   ASSERT_TRUE(Await([&] {
