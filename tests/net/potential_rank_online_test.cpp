@@ -1,7 +1,7 @@
 // A car's rank against the test game server: the stock car ranks 0, and a part installed from
 // the upgrade screen raises the rank the server stores for the car to what the game's own
-// performance model makes of it, which the top bar then shows; a weight, tyre or gearbox part
-// changes the car as a blueprint of it tells beforehand.
+// performance model makes of it, which the top bar then shows; a part of each category changes
+// the car as a blueprint of it tells beforehand.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -100,11 +100,11 @@ TEST_F(PotentialRankOnlineTest, AnInstalledPartRaisesTheRankTheServerKeepsForThe
             "<color=#F65C01><sprite name=gear></color> " + std::to_string(car->CarRank()));
 }
 
-// A weight, tyre or gearbox blueprint tells what it takes off the car (kilograms, the shift's
-// milliseconds) or adds (grip) and the rank it brings, and the part installed ranks the car as
-// the game does; the server's cars once shared out so little of these figures that every such
-// part read "0 kg", "0 ms" or "+0" and rank 0.
-TEST_F(PotentialRankOnlineTest, AWeightTyreOrGearboxPartChangesTheCarAndRanksItAsItsBlueprintSaid) {
+// A weight, tyre, gearbox or forced-induction blueprint tells what it changes on the car
+// (kilograms and the shift's milliseconds off, grip and torque on) and the rank it brings, and the
+// part installed ranks the car as the game does; the server's cars once shared out so little of
+// these figures that every such part read "0 kg", "+0", "0 ms" or "0 N·m" and rank 0.
+TEST_F(PotentialRankOnlineTest, EachPartChangesTheCarAndRanksItAsItsBlueprintSaid) {
   struct Case {
     wire::UpgradeCategory category;
     const char* name;
@@ -115,12 +115,16 @@ TEST_F(PotentialRankOnlineTest, AWeightTyreOrGearboxPartChangesTheCarAndRanksItA
       {wire::UpgradeCategory::WEIGHT, "WEIGHT", wire::UpgradeAttribute::WEIGHT, -1.0f},
       {wire::UpgradeCategory::TIRES, "TIRES", wire::UpgradeAttribute::GRIP, 1.0f},
       {wire::UpgradeCategory::DRIVETRAIN, "DRIVETRAIN", wire::UpgradeAttribute::SHIFT_TIME, -1.0f},
+      {wire::UpgradeCategory::FORCED_INDUCTION, "FORCED_INDUCTION", wire::UpgradeAttribute::TORQUE,
+       1.0f},
   };
   Register();
   ASSERT_FALSE(HasFatalFailure());
   LobbyOnTop();
-  server_->Control(fmt::format("unlock {} UPGRADE UPGRADE_WEIGHT UPGRADE_TIRES UPGRADE_DRIVETRAIN",
-                               Saves()->Profile()->Id()));
+  server_->Control(
+      fmt::format("unlock {} UPGRADE UPGRADE_WEIGHT UPGRADE_TIRES UPGRADE_DRIVETRAIN "
+                  "UPGRADE_FORCED_INDUCTION",
+                  Saves()->Profile()->Id()));
   ASSERT_TRUE(TakeFirstCar());
   ASSERT_TRUE(SyncNow());
   for (const Case& c : cases) {

@@ -682,26 +682,32 @@ POWER_RPM_RANGE, TORQUE_RPM_RANGE = 1000, 2000        # rpm
 # its units, with the percent of the car's figure that all of them together change: as far as
 # the car's potential (`max_potential`) goes.
 SHARED_OUT = {"weight": ("weight", 40), "tires": ("grip", 60), "drivetrain": ("shiftTime", 40)}
+# The torque, which the forced induction raises first and the engine beside its power: each
+# category's share of the car's TORQUE_QUOTA percent, a fifth of it to each unit.
+TORQUE_SHARES = {"forcedInduction": 60, "engine": 40}
+TORQUE_QUOTA = 25.5
 
 
 def upgrade_attributes(category, share=False):
     """One unit's percentages (with SHARE, the category's share of the car's quota): the
     standard upgrade record that the offline world gives every car, so that a car performs the
-    same online and offline, but for the weight, the grip and the shift time, which a live
-    server's cars share out as a whole (`SHARED_OUT`; the offline record's one percent of a
-    quota of a few thousandths took no kilogram, grip point or millisecond off)."""
+    same online and offline, but for the weight, the grip, the shift time and the torque, which
+    a live server's cars share out as a whole (`SHARED_OUT`, `TORQUE_SHARES`; the offline
+    record's one percent of a quota of a few thousandths changed none of them by a unit)."""
     values = {"engine": {"power": 10, "torque": 1}, "forcedInduction": {"power": 10, "torque": 1},
               "drivetrain": {"shiftTime": 1}, "intake": {"power": 10}, "tires": {"grip": 1},
               "weight": {"weight": 1},
               "nitro": {"nitroTorque": 50, "nitroDuration": 60}}[category]
     if category in SHARED_OUT:
         values = {SHARED_OUT[category][0]: 100 if share else 20}
+    elif category in TORQUE_SHARES:
+        values = dict(values, torque=TORQUE_SHARES[category] if share else 20)
     return dict(values, defaultSchema=SCHEMA_B if category == "nitro" else SCHEMA_A)
 
 
 # quota: power, torque, weight, grip and shift time are fixed point (x 1000, percent); the nitro
 # rating and duration (ms) are plain.
-UPGRADE_QUOTA = {"power": 25500, "torque": 2, "nitroTorqueRating": 20,
+UPGRADE_QUOTA = {"power": 25500, "torque": int(TORQUE_QUOTA * 1000), "nitroTorqueRating": 20,
                  "nitroDurationInMillis": 20000,
                  **{attribute: percent * 1000 for attribute, percent in SHARED_OUT.values()}}
 
