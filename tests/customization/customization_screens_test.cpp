@@ -1131,6 +1131,45 @@ TEST_F(CustomizationScreensTest, AClickOnTheHueKnobOfTheWornColourCostsNothing) 
   EXPECT_EQ(session->ActionsCount(), 1) << "a click away from the knob paints the hood";
 }
 
+// A part in its factory paint keeps it when each slider's knob is dragged to the track's far
+// end and back to where it was pressed: the colour is the factory one again, so the cart stays
+// empty and the part wears the factory paint, as it did, rather than a plain coat of its colour.
+TEST_F(CustomizationScreensTest, EachKnobDraggedEndToEndAndBackLeavesTheFactoryPaintUncharged) {
+  OpenCustomization();
+  Press("Button-02-CustomPaint");
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  Press("Button-03-Hood");
+  ASSERT_EQ(paint->CurrentSelectedDetail(), "HOOD");
+  Frames(3);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  ASSERT_FALSE(session->DataOnStart()->GetCustomPaintInfo(wire::CarPart::HOOD))
+      << "the hood wears the factory paint";
+  ColorPickerSlider* sliders = paint->colorPicker->brightnessSlider.get();
+  const float scale = Ui().Canvas()->Scale();
+  for (UiSlider* slider : {sliders->sliderHue.get(), sliders->sliderSaturation.get(),
+                           sliders->sliderBrightness.get()}) {
+    SCOPED_TRACE(slider->GameObject()->Name());
+    const ui::Rect track = slider->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 at = CentreOf(slider->GameObject()->Find("Knob"));
+    // To the end farther from the knob, past it, and back to the press.
+    const bool toLeft = at.x - track.x0 * scale > track.x1 * scale - at.x;
+    const glm::vec2 end{(toLeft ? track.x0 - 20 : track.x1 + 20) * scale, at.y};
+    Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    Frame({Mouse(SDL_MOUSEMOTION, (at + end) * 0.5f)});
+    Frame({Mouse(SDL_MOUSEMOTION, end)});
+    Frames(2);
+    EXPECT_EQ(session->ActionsCount(), 1) << "at the far end the hood is another colour";
+    Frame({Mouse(SDL_MOUSEMOTION, (at + end) * 0.5f)});
+    Frame({Mouse(SDL_MOUSEMOTION, at)});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+    Frames(3);
+    EXPECT_EQ(session->ActionsCount(), 0) << "back where it was pressed, the factory paint";
+    EXPECT_FALSE(session->DataCurrent->GetCustomPaintInfo(wire::CarPart::HOOD))
+        << "the hood wears its factory paint again, not a coat of its colour";
+  }
+}
+
 // Reached by keys, the custom paint rings the mode it opens on (the underglow) and, back on it
 // after another part was picked, that part.
 TEST_F(CustomizationScreensTest, ByKeysTheCustomPaintRingsTheSelectionItShows) {

@@ -322,9 +322,15 @@ void CustomizationManager::DoCustomPaint(CarPart part, const glm::vec4& color,
   }
   // Back to the paint the part wore at the start, the car keeps the look it had: the server
   // prices nothing for it, so the cart holds nothing for it either.
-  if (part == CarPart::ALL || !WearsAtStart(part, color, finish))
-    AddAction(New<CustomPaintAction>(GetCustomPaintPrice(part, finish), part, color));
-  DataCurrent->Paint(part, finish, color);
+  const bool back = part != CarPart::ALL && WearsAtStart(part, color, finish);
+  if (!back) AddAction(New<CustomPaintAction>(GetCustomPaintPrice(part, finish), part, color));
+  Ptr<PartInfo> own = dataOnStart_->GetCustomPaintInfo(part);
+  if (back && !(own && own->Color())) {
+    // The part wore the whole car's paint or the factory paint: it wears that again.
+    ClearCustomPaint(part);
+  } else {
+    DataCurrent->Paint(part, finish, color);
+  }
   if (CarCustomizationApplierEditable* applier = Applier()) {
     applier->ApplyCustomPaint(part, *DataCurrent);
   }
@@ -332,10 +338,23 @@ void CustomizationManager::DoCustomPaint(CarPart part, const glm::vec4& color,
 
 bool CustomizationManager::WearsAtStart(CarPart part, const glm::vec4& color,
                                         std::optional<wire::PaintFinishType> finish) const {
-  Ptr<PartInfo> worn = dataOnStart_ ? dataOnStart_->GetCustomPaintInfo(part) : nullptr;
-  if (!worn || !worn->Color() || worn->FinishType() != finish) return false;
-  const glm::vec4 kept = BaseTypesExtensions::IntToColor(BaseTypesExtensions::ColorToInt(color));
-  return CompareColors(*worn->Color(), kept);
+  if (!dataOnStart_) return false;
+  // What the part showed: its own paint, else the whole car's, else the factory paint, which
+  // the paint screens take up in the plain finish.
+  glm::vec4 worn;
+  std::optional<wire::PaintFinishType> wornFinish = wire::PaintFinishType::NORMAL;
+  Ptr<PartInfo> own = dataOnStart_->GetCustomPaintInfo(part);
+  Ptr<PartInfo> all = dataOnStart_->GetCustomPaintInfo(CarPart::ALL);
+  if (Ptr<PartInfo> painted = own && own->Color() ? own : all && all->Color() ? all : nullptr) {
+    worn = *painted->Color();
+    wornFinish = painted->FinishType();
+  } else {
+    worn = StockPaintColor(dataOnStart_->ShownStockPaintVariant());
+    if (worn.a == 0) return false;  // a model without factory paints
+  }
+  // Compared as the look keeps colours, in whole steps of 255.
+  return wornFinish == finish &&
+         BaseTypesExtensions::ColorToInt(worn) == BaseTypesExtensions::ColorToInt(color);
 }
 
 void CustomizationManager::ResetColor(CarPart part) {
