@@ -426,12 +426,15 @@ void BetsController::PlayerTurn() {
     Trigger(rotateTrigger);
   }
   UpdateButtons();
-  // On keys, a turn that comes up with the keys on nothing of the screen (the first, or the first
-  // after a new rival's search) starts them on the race.
-  OfferKeysChoice(
-      uiManager.get(),
-      CallAndRaceBtn && CallAndRaceBtn->ActiveSelf() ? CallAndRaceBtn.get() : RaceBtn.get(),
-      nullptr);
+  // The turn's way on is the screen's own choice, whichever way the player came: the first key of
+  // a player on the mouse starts from it as the keys' first ring does. On keys, a turn that comes
+  // up with the keys on nothing of the screen (the first, the first after a new rival's search,
+  // or one after the rival's turn locked the buttons) rings it at once.
+  SceneObject* race =
+      CallAndRaceBtn && CallAndRaceBtn->ActiveSelf() ? CallAndRaceBtn.get() : RaceBtn.get();
+  if (auto* screen = GameObject()->GetComponentInParent<ScreenController>())
+    screen->SelectedItem = race;
+  OfferKeysChoice(uiManager.get(), race, nullptr);
   PlayerTurnEnabled.Fire();
 }
 
@@ -460,9 +463,15 @@ void BetsController::UpdateButtons() {
 }
 
 void BetsController::SetButtonsInteractable(bool interactable) {
-  for (SceneObject* button :
-       {FoldBtn.get(), RaiseCashBtn.get(), RaiseGoldBtn.get(), RaceBtn.get(), CallAndRaceBtn.get()})
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  for (SceneObject* button : {FoldBtn.get(), RaiseCashBtn.get(), RaiseGoldBtn.get(), RaceBtn.get(),
+                              CallAndRaceBtn.get()}) {
     ::SetInteractable(button, interactable);
+    // Locked for the rival's turn or the race's start, the button the keys stood on can no
+    // longer be pressed: the ring leaves it, and the player's next turn rings its way on.
+    if (!interactable && button && input && input->Selected() == button)
+      input->SetSelected(nullptr);
+  }
 }
 
 void BetsController::OpponentTurn() {

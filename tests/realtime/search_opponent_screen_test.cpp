@@ -510,3 +510,56 @@ TEST_F(HeldSearchTest, BackDuringTheBetsIsTheLeaveButtonAndOnItsConfirmationStay
 }
 
 }  // namespace
+
+namespace {
+
+// The turn's way on is the race, for a player who came by mouse as for one on the keys: the
+// first Return rings it (a control is pressed only once chosen), not the raise beside it. Once
+// the call locks the buttons for the race's start, the ring leaves the button it can no longer
+// press.
+TEST_F(HeldSearchTest, ByMouseTheFirstReturnRingsTheRaceAndTheRingLeavesItOnceLocked) {
+  // Enough for the call that meets the rival's raise.
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetFunds(5000);
+  SearchOpponentScreen* screen = OpenToTheBets();
+  ASSERT_NE(screen, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  ASSERT_FALSE(input->KeysInUse());
+  BetsController* bets = screen->betsController.get();
+  Frames(120);
+  ASSERT_EQ(bets->BetStatus()->State(), wire::RealtimeBetState::PLAYER_TURN);
+  auto ringed = [&] {
+    SceneObject* o = input->Selected();
+    return o ? o->Name() : std::string("nothing");
+  };
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(10);
+  EXPECT_EQ(input->Selected(), bets->RaceBtn.get()) << "the first Return rang " << ringed();
+  EXPECT_EQ(bets->BetStatus()->State(), wire::RealtimeBetState::PLAYER_TURN)
+      << "the first Return pressed a button";
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(10);
+  EXPECT_EQ(input->Selected(), bets->RaiseCashBtn.get()) << "Left rang " << ringed();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  // The rival meets the raise with one of its own; calling it starts the race.
+  ASSERT_TRUE(Until([&] {
+    return bets->BetStatus()->State() == wire::RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED;
+  })) << "Return on "
+      << ringed() << " did not raise";
+  Frames(10);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(10);
+  ASSERT_EQ(input->Selected(), bets->CallAndRaceBtn.get()) << ringed();
+  // The screen's own choice, from which a first key of a player on the mouse starts, is the
+  // turn's way on too.
+  EXPECT_EQ(screen->SelectedItem.get(), bets->CallAndRaceBtn.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(
+      Until([&] { return bets->BetStatus()->State() == wire::RealtimeBetState::START_RACE; }));
+  Frames(2);
+  EXPECT_EQ(input->Selected(), nullptr) << "the keys stood on the locked " << ringed();
+  ButtonHighlighter* frame = input->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->CurrentItem(), nullptr);
+}
+
+}  // namespace
