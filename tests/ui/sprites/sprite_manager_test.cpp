@@ -293,3 +293,27 @@ TEST(UnknownFlagTest, IsOneNeutralFieldAndNoCountrysStripes) {
             64);
   SDL_FreeSurface(rgba);
 }
+
+// A blueprint's small picture wears the colour of its plus points, the one its tiles wear
+// (grey, blue, yellow, black): a stage that pays a yellow or black card must not show blue.
+TEST(BlueprintPictureTest, EachPlusPointsPictureWearsItsColour) {
+  const std::array<std::array<int, 3>, 4> colours{
+      {{108, 108, 108}, {25, 79, 117}, {154, 118, 1}, {40, 40, 40}}};
+  for (int points = 0; points <= 3; ++points) {
+    const std::string path = ui::testing::SourceDir() +
+                             "/assets/ui/sprites/Main/Reward-Blueprint-Small-" +
+                             std::to_string(points) + ".svg";
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    // A spot of the field clear of its grid lines and of the "+N".
+    const int x = rgba->w * 34 / 128, y = rgba->h * 50 / 128;
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const std::array<int, 3> field{p[0], p[1], p[2]};
+    SDL_FreeSurface(rgba);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(field[c], colours[points][c], 6) << "+" << points << " channel " << c;
+  }
+}
