@@ -30,6 +30,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
+#include "upgrades/cards/inventory_item_tile.h"
 #include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCard.h"
@@ -212,7 +213,7 @@ void UndergroundPrizeCard::ShowFaceDown(bool down) {
   if (auto* plate = GameObject()->GetComponent<UiPlate>()) {
     // A refusal may come before the turn ends, while the card still leans.
     if (plate->lean != 0) faceDownLean_ = plate->lean;
-    plate->lean = down ? faceDownLean_ : 0;
+    plate->lean = down ? faceDownLean_ : openedLean_;
     plate->Changed();
   }
 }
@@ -292,6 +293,7 @@ void UndergroundPrizeCard::InitReward() {
         r->SetMargin(-inset);
       }
       view->GameObject()->SetActive(true);
+      LeanWithTile(*view->GameObject());
     }
   }
   UIManager* ui = _uiManager.get();
@@ -305,6 +307,29 @@ void UndergroundPrizeCard::InitReward() {
     }
   }
   EndOpening();
+}
+
+void UndergroundPrizeCard::LeanWithTile(SceneObject& reward) {
+  std::vector<InventoryItemTile*> tiles = reward.GetComponentsInChildren<InventoryItemTile>();
+  if (tiles.empty()) return;
+  SceneObject* tile = tiles.front()->GameObject();
+  if (auto* r = tile->GetComponent<UiRect>()) {
+    r->SetAnchor(Anchor::stretch);
+    r->SetMargin(glm::vec4(0));
+  }
+  const UiPlate* tilePlate = tile->GetComponent<UiPlate>();
+  openedLean_ = tilePlate ? tilePlate->lean : 0;
+  // The reward's own card plate stands behind the tile.
+  if (SceneObject* card = reward.Find("Card")) {
+    if (auto* plate = card->GetComponent<UiPlate>()) {
+      plate->lean = openedLean_;
+      plate->Changed();
+    }
+  }
+  if (auto* plate = GameObject()->GetComponent<UiPlate>(); plate && !faceDown->ActiveSelf()) {
+    plate->lean = openedLean_;
+    plate->Changed();
+  }
 }
 
 void UndergroundPrizeCard::EndOpening() {

@@ -97,9 +97,12 @@ class UndergroundPrizeCard : public Component {
  private:
   void Unlock();
   void OnRefused();
-  // Lays the card face down, leaning as its template draws it, or face up: the reward it
-  // became stands upright, and the card's own plate stands upright beneath it.
+  // Lays the card face down, leaning as its template draws it, or face up: the card's own
+  // plate then takes the lean of the reward it became, upright unless that leans.
   void ShowFaceDown(bool down);
+  // A reward drawn as an item's tile leans as the tiles do: the tile covers the reward's box,
+  // and the reward's plate and the card's own take its lean, so that no corner sticks out.
+  void LeanWithTile(SceneObject& reward);
 
   Ptr<wire::PrizeCard> prizeCard_;
   Callback<> onFinished_;
@@ -110,6 +113,7 @@ class UndergroundPrizeCard : public Component {
   bool finished_ = false;
   bool refused_ = false;
   float faceDownLean_ = 0;
+  float openedLean_ = 0;
 };
 
 class EventUndergroundRewardScreen : public PlanimatedScreen {

@@ -17,6 +17,7 @@
 #include "rewards/views/reward_views.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/scene_initializer.h"
+#include "upgrades/cards/inventory_item_tile.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
@@ -161,34 +162,56 @@ TEST_F(UndergroundRewardScreenTest, AFaceDownCardIsRimmedInItsRarityEdge) {
   EXPECT_EQ(plate->border_color.rgba, edge.rgba);
 }
 
-// An opened card is the reward it became and nothing else: the reward stands upright, so the
-// card's leaning face-down frame must not show at its corners.
+// An opened card is the reward it became and nothing else: the blueprint's tile covers the
+// card's box, and the card's frame and the reward's own plate behind it lean as the tile leans,
+// so that no corner of one sticks out past another.
 TEST_F(UndergroundRewardScreenTest, AnOpenedCardShowsNoCornerOfItsLeaningFrame) {
   auto* screen = OpenWithOneCard(31, wire::PrizeCardType::BLUE_CARD);
   ASSERT_TRUE(screen);
   UndergroundPrizeCard* opened = screen->Cards()[0].get();
+  // The card names the car it was won with, whose blueprint it turns into.
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  (*settings->Profile()->UCPrizeCards())[0]->SetCarId(7);
   auto* frame = opened->GameObject()->GetComponent<UiPlate>();
   ASSERT_TRUE(frame);
-  EXPECT_GT(frame->lean, 0.0f) << "the face-down card leans";
+  const float faceDownLean = frame->lean;
+  EXPECT_GT(faceDownLean, 0.0f) << "the face-down card leans";
   Click(opened->GameObject());
   ASSERT_TRUE(Until([&] { return opened->Finished() && Ui().IsInputEnabled(); }));
   ASSERT_TRUE(Until([&] { return !opened->faceDown->ActiveSelf(); }));
   Frames(30);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_underground_reward_alone.png");
-  // The upright reward covers the card's whole box, and the card's plate beneath it stands
-  // upright too, so that none of its corners reaches out beside the reward.
   Ui().Canvas()->Rebuild();
   auto views = opened->rewardRoot->GetComponentsInChildren<BigRewardController>();
   ASSERT_EQ(views.size(), 1u);
-  const ui::Rect reward = views[0]->GameObject()->GetComponent<UiRect>()->WorldRect();
+  auto tiles = views[0]->GameObject()->GetComponentsInChildren<InventoryItemTile>();
+  ASSERT_EQ(tiles.size(), 1u) << "the card's blueprint shows as its tile";
   const ui::Rect box = opened->GameObject()->GetComponent<UiRect>()->WorldRect();
-  EXPECT_TRUE(reward.x0 <= box.x0 && reward.y0 <= box.y0 && reward.x1 >= box.x1 &&
-              reward.y1 >= box.y1)
-      << "the reward leaves a strip of the card beside it";
-  // Nor does it reach beyond the card's box, so opened cards keep the row's gap between them.
-  EXPECT_NEAR(reward.x1 - reward.x0, box.x1 - box.x0, 0.5f) << "the reward is wider than its card";
-  EXPECT_NEAR(reward.y1 - reward.y0, box.y1 - box.y0, 0.5f) << "the reward is taller than its card";
-  EXPECT_EQ(frame->lean, 0.0f) << "the card's leaning frame shows at the reward's corners";
+  for (SceneObject* o : {views[0]->GameObject(), tiles[0]->GameObject()}) {
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    EXPECT_NEAR(r.x0, box.x0, 0.5f) << o->Name();
+    EXPECT_NEAR(r.y0, box.y0, 0.5f) << o->Name();
+    EXPECT_NEAR(r.x1, box.x1, 0.5f) << o->Name();
+    EXPECT_NEAR(r.y1, box.y1, 0.5f) << o->Name();
+  }
+  const float tileLean = tiles[0]->GameObject()->GetComponent<UiPlate>()->lean;
+  EXPECT_EQ(frame->lean, tileLean) << "the card's frame shows at the tile's corners";
+  SceneObject* card = views[0]->GameObject()->Find("Card");
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->GetComponent<UiPlate>()->lean, tileLean)
+      << "the reward's own plate shows at the tile's corners";
+}
+
+// The way on stands clear of the window's lower edge, as the other underground screens' buttons
+// do, with its slanted streaks inside the window.
+TEST_F(UndergroundRewardScreenTest, TheWayOnStandsClearOfTheWindowsEdge) {
+  auto* screen = OpenWithOneCard(61, wire::PrizeCardType::BLUE_CARD);
+  ASSERT_TRUE(screen);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect window = screen->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect proceed = screen->_proceedButton->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(proceed.y1, window.y1 - 24) << "the button stands against the lower edge";
+  EXPECT_LE(proceed.x1, window.x1 - 72) << "the button's streaks run out of the window";
 }
 
 // The lobby's pending popups show the reward while the current car's challenge is assigned or
