@@ -236,7 +236,14 @@ float UiTheme::Space(std::string_view name, float fallback) const {
 
 float UiTheme::Duration(std::string_view name, float fallback) const {
   const DataNode* motion = root_.Find("motion");
+  // "ticker.in": one of the times of a motion that has several.
+  std::string_view part;
+  if (size_t dot = name.find('.'); dot != std::string_view::npos) {
+    part = name.substr(dot + 1);
+    name = name.substr(0, dot);
+  }
   const DataNode* d = motion ? motion->Find(name) : nullptr;
+  if (d && !part.empty()) d = d->IsMap() ? d->Find(part) : nullptr;
   float f = fallback;
   if (d && d->IsScalar()) ToFloat(d->scalar, f);
   if (d && d->IsMap()) {

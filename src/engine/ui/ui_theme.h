@@ -47,7 +47,8 @@ class UiTheme {
   const UiTypeStyle* Type(std::string_view name) const;
   // A named space ("m") or a number.
   float Space(std::string_view name, float fallback = 0) const;
-  // A duration in milliseconds by motion name; a named easing.
+  // A duration in milliseconds by motion name ("ticker.in" for one of a motion's several
+  // times); a named easing.
   float Duration(std::string_view name, float fallback = 0) const;
   const UiEase* Ease(std::string_view name) const;
 

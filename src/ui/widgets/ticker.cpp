@@ -10,13 +10,15 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 
-REFLECT(Ticker, Component, FIELD(slideDuration), FIELD(idleDuration), FIELD(slideDistance),
-        FIELD(banner), FIELD(icon), FIELD(iconBackground), FIELD(headerLabel), FIELD(messageLabel),
-        FIELD(counterLabel), FIELD(counter), METHOD(Close), METHOD(CloseImmidiate));
+REFLECT(Ticker, Component, FIELD(showDuration), FIELD(idleDuration), FIELD(hideDuration),
+        FIELD(slideDistance), FIELD(banner), FIELD(icon), FIELD(iconBackground), FIELD(headerLabel),
+        FIELD(messageLabel), FIELD(counterLabel), FIELD(counter), METHOD(Close),
+        METHOD(CloseImmidiate));
 REFLECT(TickerPlace, Component, FIELD(under));
 
 namespace {
@@ -100,17 +102,23 @@ void Ticker::Show(const TickerConfig& config) {
   state_ = State::Opening;
   GameObject()->SetActive(true);
   Place(slideDistance);
-  StartRoutine(Slide(++ticket_, slideDistance, 0, kToIdle));
+  StartRoutine(Slide(++ticket_, slideDistance, 0, Seconds(showDuration, "in", 0.24f), kToIdle));
 }
 
-Routine Ticker::Slide(uint64_t ticket, float from, float to, int next) {
+float Ticker::Seconds(float set, const char* part, float fallback) {
+  if (set >= 0) return set;
+  const UiTheme* theme = UiTheme::Current();
+  return theme ? theme->Duration(std::string("ticker.") + part, fallback * 1000) / 1000 : fallback;
+}
+
+Routine Ticker::Slide(uint64_t ticket, float from, float to, float seconds, int next) {
   float elapsed = 0;
-  while (elapsed < slideDuration) {
+  while (elapsed < seconds) {
     co_await NextFrame{};
     if (ticket != ticket_) co_return;
     Runtime* rt = Runtime::Current();
-    elapsed += rt ? static_cast<float>(rt->UnscaledDeltaTime()) : slideDuration;
-    float t = Smooth(std::min(1.0f, elapsed / slideDuration));
+    elapsed += rt ? static_cast<float>(rt->UnscaledDeltaTime()) : seconds;
+    float t = Smooth(std::min(1.0f, elapsed / seconds));
     Place(from + (to - from) * t);
   }
   if (ticket != ticket_) co_return;
@@ -123,7 +131,7 @@ Routine Ticker::Slide(uint64_t ticket, float from, float to, int next) {
 
 void Ticker::Shown() {
   state_ = State::OpenIdle;
-  idleLeft_ = idleDuration;
+  idleLeft_ = Seconds(idleDuration, "hold", 2.6f);
   OnShown.Fire(this);
 }
 
@@ -131,7 +139,7 @@ void Ticker::Close() {
   if (Animating()) return;
   if (state_ != State::OpenIdle) return;
   state_ = State::Closing;
-  StartRoutine(Slide(++ticket_, 0, slideDistance, kToClosed));
+  StartRoutine(Slide(++ticket_, 0, slideDistance, Seconds(hideDuration, "out", 0.18f), kToClosed));
 }
 
 void Ticker::CloseImmidiate() {

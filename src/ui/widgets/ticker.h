@@ -76,9 +76,11 @@ class Ticker : public Component {
  public:
   enum class State : int32_t { Closed = 0, Opening = 1, OpenIdle = 2, Closing = 3 };
 
-  // Seconds of unscaled time.
-  float slideDuration = 0.3f;
-  float idleDuration = 3.0f;
+  // Seconds of unscaled time to slide in, to stay and to slide out; below 0, the theme's
+  // ticker times.
+  float showDuration = -1;
+  float idleDuration = -1;
+  float hideDuration = -1;
   float slideDistance = 160;  // layout units it travels upwards out of sight
 
   // Set from the template.
@@ -103,7 +105,10 @@ class Ticker : public Component {
   void OnDestroy() override;
 
  private:
-  Routine Slide(uint64_t ticket, float from, float to, int next);
+  Routine Slide(uint64_t ticket, float from, float to, float seconds, int next);
+  // The theme's time of the ticker's motion `part` ("in", "hold", "out") where `set` is
+  // below 0.
+  static float Seconds(float set, const char* part, float fallback);
   void Shown();
   void Hidden();
   void OnSceneLoaded(Scene* scene);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
@@ -278,6 +280,26 @@ TEST_F(AlertTest, TheTickerSlidesInStaysAndATouchClosesIt) {
   EXPECT_EQ(o->Find("BG-Ticker/Counter/Label")->GetComponent<UiText>()->Text(), "2");
   EXPECT_TRUE(Until([&] { return t->GetState() == Ticker::State::Closed; }));
   EXPECT_EQ(closed, 2);
+}
+
+// Left alone, the ticker slides in, stays and slides out for the look's ticker times.
+TEST_F(AlertTest, TheTickerSlidesAndStaysForTheLooksTimes) {
+  auto ms = [](const char* part) {
+    return UiTheme::Current()->Duration(std::string("ticker.") + part, -1);
+  };
+  ASSERT_GT(ms("in"), 0);
+  Ticker* t = Ui().GetTicker();
+  t->Show(TickerConfigBuilder().AddMessage("Stage 3 unlocked").Config());
+  std::map<Ticker::State, int> frames;
+  for (int i = 0; i < 600 && t->GetState() != Ticker::State::Closed; ++i) {
+    ++frames[t->GetState()];
+    Frame();
+  }
+  ASSERT_EQ(t->GetState(), Ticker::State::Closed);
+  const float frame = 1000.0f / 60;
+  EXPECT_NEAR(frames[Ticker::State::Opening] * frame, ms("in"), 2 * frame);
+  EXPECT_NEAR(frames[Ticker::State::OpenIdle] * frame, ms("hold"), 2 * frame);
+  EXPECT_NEAR(frames[Ticker::State::Closing] * frame, ms("out"), 2 * frame);
 }
 
 // Any input closes a ticker that stays: a key, a left click, and input that the game marks in
