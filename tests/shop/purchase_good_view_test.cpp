@@ -9,7 +9,10 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -75,6 +78,37 @@ TEST_F(PurchaseGoodViewTest, TheTimerTakesThePromotionBadgesColoursOrTheDefaults
     EXPECT_EQ(restrictions.timerBackground->fill, background) << c.name;
     Destroy(view->GameObject());
   }
+}
+
+// A sold-out good is dimmed under its lock, and the lock keeps off the middle of the first
+// prize's picture, so the player still sees what the good gives.
+TEST_F(PurchaseGoodViewTest, ASoldOutGoodsLockLeavesThePrizesPictureClear) {
+  PurchaseGoodView* view = MakeView();
+  ASSERT_NE(view, nullptr);
+  Ptr<wire::PurchaseGood> good = Expiring();
+  good->SetPurchaseTimesLimit(1);
+  good->SetPurchasedTimes(1);
+  view->Init(good, true, true, "", false, true);
+  PurchaseGoodRestrictionsView& restrictions = *view->restrictionsView;
+  ASSERT_TRUE(restrictions.lockRoot->ActiveSelf());
+  EXPECT_FALSE(restrictions.lockText->Text().empty());
+  SceneObject* picture = view->GameObject()->Find("Prize/Main/Image");
+  ASSERT_NE(picture, nullptr);
+  // The first prize's picture, where a prize gives one.
+  for (SceneObject* o = picture; o && o != view->GameObject(); o = o->Parent()) o->SetActive(true);
+  Ui().Canvas()->Rebuild();
+  const UiPicture* lock = restrictions.lockRoot->GetComponentInChildren<UiPicture>();
+  ASSERT_NE(lock, nullptr);
+  const ui::Rect icon = lock->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect prize = picture->GetComponent<UiRect>()->WorldRect();
+  EXPECT_FALSE(icon.Contains(prize.Center()))
+      << "the lock at " << icon.y0 << ".." << icon.y1 << " covers the picture's middle at "
+      << prize.Center().y;
+  // The lock stands on its text's line.
+  const ui::Rect line = restrictions.lockText->GameObject()->GetComponent<UiRect>()->WorldRect();
+  EXPECT_GE(icon.Center().y, line.y0);
+  EXPECT_LE(icon.Center().y, line.y1);
+  Destroy(view->GameObject());
 }
 
 }  // namespace
