@@ -495,6 +495,9 @@ void UpgradesScreenController::OnUpgradeInstalled(int32_t previousId) {
 
 Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
   if (gameEventManager) gameEventManager->ClearEvents();
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  const bool keysPressedInstall = input && input->KeysInUse() && installButton &&
+                                  input->Selected() == installButton->GameObject();
   UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
   Ptr<UpgradeItemDataModel> model = entry ? entry->DataModel : nullptr;
   if (entry) entry->AnimateInstall(false);
@@ -531,6 +534,16 @@ Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
   categoryInfoSubcontroller->SelectUnitSilent(unit);
   UnitSelected();
   UpdateGamepadSelected(removeButton.get());
+  // The pad's highlight goes to the remove button, but the keys that pressed the install do not:
+  // a Return pressed twice would take the part just bought off again. They stand on the unit's
+  // tile that now holds it, from which a Return leads on to the remove button.
+  UpgradesUnitInfoSubcontroller* tile = categoryInfoSubcontroller->TileOf(unit);
+  if (keysPressedInstall && !(systemTools && systemTools->IsGamepadPresent()) && tile &&
+      tile->GameObject()->ActiveInHierarchy() && removeButton &&
+      input == uiManager->InputModule() && input->Selected() == removeButton->GameObject()) {
+    SelectedItem = tile->GameObject();
+    input->SetSelected(tile->GameObject());
+  }
   if (tickersManager) tickersManager->ShowMessage("labelUpgradeInstalledTicker");
   ShowTutorialRankTooltip();
 }

@@ -400,10 +400,21 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntryAndTakeItOffAgain) {
     return Ui().IsInputEnabled() &&
            PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
   }));
-  // The install button has gone: the keys stand on the remove button that the installed unit
-  // now shows, framed at once, and Return takes the part off again.
+  // The install button has gone, and the keys do not stand on the remove button that took its
+  // place: a Return pressed once more by habit takes nothing off. They stand on the tile of the
+  // unit that now holds the part, framed at once.
   ASSERT_TRUE(Until([&] { return Find(s, "Info/Buttons/Button-Remove")->ActiveInHierarchy(); }));
+  SceneObject* tile = s->categoryInfoSubcontroller->TileOf(unit)->GameObject();
   SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen, tile) << "the keys stand on " << chosen->Name();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit))
+      << "a second Return took the part just installed off";
+  // That Return picked the tile and led the keys on to the remove button; the next one takes the
+  // part off.
+  chosen = Ui().InputModule()->Selected();
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->Name(), "Button-Remove");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
