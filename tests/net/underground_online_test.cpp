@@ -26,6 +26,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "upgrades/cards/small_item_tiles.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
@@ -37,6 +38,7 @@
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceEndResponse.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace {
 
@@ -212,6 +214,13 @@ TEST_F(UndergroundOnlineTest, FiveStagesWonAfterTheFeeLeadToTheCardsTheServerKee
     Press(card->GameObject());
     ASSERT_TRUE(Await([&] { return card->Finished() && Ui().IsInputEnabled(); }, 60));
     Frames(20);  // presses closer than 0.2 s to the last release are ignored
+    // The blueprint it became tells the rank it brings the car it was won with.
+    auto tiles = card->rewardRoot->GetComponentsInChildren<BlueprintSmall>();
+    ASSERT_EQ(tiles.size(), 1u) << "the card shows no blueprint tile";
+    const wire::UpgradeBlueprint& bp = *tiles[0]->Item->UpgradeBlueprint();
+    EXPECT_GT(tiles[0]->CalculateAndShowAffections().CprDiff, 0)
+        << "category " << static_cast<int>(bp.Category()) << " unit " << static_cast<int>(bp.Unit())
+        << " reads " << tiles[0]->cprText->Text();
   }
   ASSERT_TRUE(Await([&] { return reward->CanClose() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(Saves()->Profile()->UCPrize, 0);
