@@ -921,8 +921,11 @@ TEST_F(UndergroundScreensTest, TheStripOfTheLongestChallengeStandsClearOfTheRace
 TEST_F(UndergroundScreensTest, EachRivalsNameStandsClearOfHisRating) {
   auto* rivals = EnterRaceRoom();
   ASSERT_TRUE(rivals);
-  for (const auto& game : *Event()->RacePrepareResponse()->ShortOpponentGames()->Games())
+  // The longest of the rivals' names, on every card.
+  for (const auto& game : *Event()->RacePrepareResponse()->ShortOpponentGames()->Games()) {
     game->OpponentCar()->SetPotentialRank(470);
+    game->Opponent()->SetName("Lowrider Sol");
+  }
   Ui().ClearOnlyForTests();
   Frame();
   Ui().Open<EventUndergroundOpponentsScreen>();
@@ -930,6 +933,7 @@ TEST_F(UndergroundScreensTest, EachRivalsNameStandsClearOfHisRating) {
   ASSERT_TRUE(rivals);
   Frames(60);  // the replaced cards come back
   ASSERT_EQ(rivals->OpponentViews().size(), 4u);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_underground_long_rival_names.png");
   for (const auto& card : rivals->OpponentViews()) {
     SceneObject* root = card->GameObject();
     const ui::Rect nameBox = RectOf(root->Find("Name"));
@@ -945,5 +949,8 @@ TEST_F(UndergroundScreensTest, EachRivalsNameStandsClearOfHisRating) {
     EXPECT_LE(nameEnd + 12.0f, rankStart)
         << name->Text() << " runs into " << rank->Text() << ": " << nameEnd << " " << rankStart;
     EXPECT_LE(nameBox.x1, rankBox.x0) << name->Text() << ": the boxes overlap";
+    EXPECT_FALSE(name->Mesh().truncated) << name->Text() << " is cut short";
+    EXPECT_LE(name->Mesh().size.y, nameBox.y1 - nameBox.y0)
+        << name->Text() << " runs out of its box";
   }
 }
