@@ -1,5 +1,6 @@
-// The scenes that show cars outside a race set themselves up by the stored quality level when
-// they load, whatever the last race left in the car shaders' globals.
+// The scenes that show cars outside a race (the garage, the paint shop, the dealer, the showroom
+// and the lobby) set themselves up by the stored quality level when they load, whatever the last
+// race left in the car shaders' globals.
 #include <gtest/gtest.h>
 
 #include "career/offline_lobby_fixture.h"
@@ -35,14 +36,15 @@ class SceneGraphicsTest : public career_testing::OfflineLobbyTest {
   int was_ = Options::QualityLevelIndex();
 };
 
-TEST_F(SceneGraphicsTest, TheGarageShowroomAndLobbyTakeTheStoredQualityNotTheLastRaces) {
+TEST_F(SceneGraphicsTest, TheCarScenesOutsideARaceTakeTheStoredQualityNotTheLastRaces) {
   struct Case {
     SceneName scene;
     const char* name;
   };
   for (int level : {0, 3}) {
-    for (Case c : {Case{SceneName::Garage, "Garage"}, Case{SceneName::CarShowroom, "CarShowroom"},
-                   Case{SceneName::Lobby, "Lobby"}}) {
+    for (Case c : {Case{SceneName::Garage, "Garage"},
+                   Case{SceneName::Customization, "Customization"}, Case{SceneName::Shop, "Shop"},
+                   Case{SceneName::CarShowroom, "CarShowroom"}, Case{SceneName::Lobby, "Lobby"}}) {
       SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
       Options::SetQualityLevelIndex(level);
       // What a race at the other level left behind.
