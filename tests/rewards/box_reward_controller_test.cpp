@@ -14,6 +14,7 @@
 
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -408,6 +409,31 @@ TEST_F(BoxRewardControllerTest, ASpecialBoxEndsWithThreeCardsAndThePickedOneShow
   EXPECT_FALSE(seen.NotEnoughStorage);
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The chest's gold halo goes with the chest: while the player picks a card, and after, no empty
+// ring is left on the stage where the chest stood.
+TEST_F(BoxRewardControllerTest, TheChestsHaloGoesWithTheChestWhenTheCardsComeUp) {
+  Box(9, wire::PrizeBoxState::SPECIAL);
+  auto* screen = Open(9, nullptr);
+  ASSERT_NE(screen, nullptr);
+  Frames(60);
+  auto ringsOffTheCards = [&] {
+    int rings = 0;
+    for (UiArc* arc : screen->GameObject()->GetComponentsInChildren<UiArc>()) {
+      bool onACard = false;
+      for (SceneObject* o = arc->GameObject(); o; o = o->Parent())
+        onACard = onACard || o == screen->item1.get() || o == screen->item2.get() ||
+                  o == screen->item3.get() || o == screen->treasureChest.get();
+      if (!onACard) ++rings;
+    }
+    return rings;
+  };
+  EXPECT_EQ(ringsOffTheCards(), 0) << "a ring stands apart from the chest";
+  TapChest(screen);
+  ASSERT_TRUE(Until([&] { return screen->CardPressesAllowed() && Ui().IsInputEnabled(); }));
+  ASSERT_FALSE(screen->treasureChest->ActiveInHierarchy());
+  EXPECT_EQ(ringsOffTheCards(), 0) << "the chest's halo stays behind the cards without its chest";
 }
 
 // A refused pick leaves the cards to press again while the box still waits for its pick; once
