@@ -855,13 +855,20 @@ TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) 
     const int k = indexOf(row);
     if (k < 0) return;
     reached.insert(k);
-    // The chosen row's focus ring, 20 units around the grown row, is not cut at the view's edge.
+    // The chosen row's focus ring and its glow, out to where the glow has faded to an eighth,
+    // are not cut flat at the view's edge: the ring stands 9 units out from the grown row and
+    // its glow fades over 10 more each; the leaning sides reach further out at the corners.
     Ui().Canvas()->Rebuild();
     const ui::Rect r = row->GetComponent<UiRect>()->WorldRect();
-    EXPECT_GE(r.y0 - 20, view.y0 - 1) << "row " << k;
-    EXPECT_LE(r.y1 + 20, view.y1 + 1) << "row " << k;
-    EXPECT_GE(r.x0 - 20, view.x0) << "row " << k;
-    EXPECT_LE(r.x1 + 20, view.x1) << "row " << k;
+    const UiPlate* plate = row->GetComponent<UiPlate>();
+    ASSERT_NE(plate, nullptr);
+    constexpr float kGlow = 9 + 2 * 10;
+    const float lean = std::tan(std::abs(plate->lean) * 3.14159265f / 180.0f);
+    const float side = kGlow + lean * (r.Height() / 2 + kGlow);
+    EXPECT_GE(r.y0 - kGlow, view.y0 - 1) << "row " << k;
+    EXPECT_LE(r.y1 + kGlow, view.y1 + 1) << "row " << k;
+    EXPECT_GE(r.x0 - side, view.x0 - 1) << "row " << k;
+    EXPECT_LE(r.x1 + side, view.x1 + 1) << "row " << k;
   };
   for (int i = 0; i < 14 && indexOf(selected()) != 0; ++i) step(SDL_SCANCODE_UP, SDLK_UP);
   EXPECT_EQ(indexOf(selected()), 0) << "up to the first row";
