@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -35,6 +36,7 @@ namespace {
 using State = AdQuestRewardElement::AdQuestRewardState;
 
 // Noon of a Wednesday and of a Sunday of the same week, and the Monday that ends it.
+constexpr int64_t kMondayNoon = 1797854400;
 constexpr int64_t kWednesdayNoon = 1798027200;
 constexpr int64_t kSundayNoon = 1798372800;
 constexpr int64_t kNextMonday = 1798416000;
@@ -217,6 +219,40 @@ TEST_F(AdQuestScreenTest, TodaysVideoPaysItsRewardThroughThePopupByMouseAndThenB
   // Escape leaves for the lobby.
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AdQuestScreen>(); }));
+}
+
+// The video pays the Monday's cash into the profile before its popup comes; the top bar keeps
+// the wallet from before it while the popup offers CLAIM, and CLAIM counts it in.
+TEST_F(AdQuestScreenTest, TheTopBarCountsTheVideosCashInOnlyOnClaim) {
+  Week(kMondayNoon, {});
+  const int64_t cash = Player().Funds();
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->fundsLabel);
+  auto shown = [&] {
+    std::string digits;
+    for (char c : bar->fundsLabel->Text())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits.empty() ? int64_t{-1} : std::stoll(digits);
+  };
+  ASSERT_EQ(shown(), cash);
+  Click(screen->mainButton->GameObject());
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  ASSERT_GT(Player().Funds(), cash);  // paid already
+  Frames(30);
+  EXPECT_EQ(shown(), cash) << "the top bar before CLAIM";
+  Click(popup->_claimRewardsButton.get());
+  EXPECT_TRUE(Until([&] {
+    EXPECT_GE(shown(), cash);
+    return shown() == Player().Funds();
+  }));
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+  EXPECT_FALSE(bar->WalletHeld());
 }
 
 // By the keys the quest keeps them, though the top bar stands over it: up from the video's

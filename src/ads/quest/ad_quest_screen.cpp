@@ -197,5 +197,8 @@ void AdQuestScreen::OnAdWatched(const Ptr<wire::PrizeAwardResult>& award) {
   }
   popup->Init(Localize("fortuneWheelRewardHeader"), Localize("fortuneWheelRewardBody"), items,
               false);
+  // The video's answer has paid the reward into the profile already: the top bar counts it in
+  // when the player claims it.
+  popup->HoldWalletUntilClaimed();
   popup->OnClosed += {this, &AdQuestScreen::UpdateView};
 }
