@@ -298,8 +298,15 @@ void TextLayout::Shape(const TextStyle& style) {
   }
   std::u32string& chars = styled_.chars;
   size_t keep_until = 0;  // a unit being passed over, kept as written
+  no_break_.assign(chars.size(), false);
   for (size_t i = 0; i < chars.size(); ++i) {
     char32_t& c = chars[i];
+    // Not every face has a glyph of its own for the no-break space: it is drawn as the face's
+    // blank and only the line breaking remembers it.
+    if (c == 0xA0) {
+      c = ' ';
+      no_break_[i] = true;
+    }
     if (c == '\t' || c == '\r' || (c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0)) c = ' ';
     if (c == 0x2029) c = '\n';
     if (!style.upper) continue;
@@ -463,7 +470,8 @@ void TextLayout::ShapeParagraph(const TextStyle& style, uint32_t begin, uint32_t
     if (next <= item.cluster) next = item.cluster + 1;
     char32_t c_last = styled_.chars[next - 1];
     item.space = IsSpace(styled_.chars[item.cluster]) && !item.picture;
-    item.break_after = IsSpace(c_last) || c_last == '-' || c_last == 0xAD || IsIdeograph(c_last) ||
+    item.break_after = (IsSpace(c_last) && !no_break_[next - 1]) || c_last == '-' ||
+                       c_last == 0xAD || IsIdeograph(c_last) ||
                        (next < end && IsIdeograph(styled_.chars[next]));
   }
 }

@@ -138,6 +138,7 @@ class TextLayout {
   std::vector<uint8_t> levels_;
   std::vector<uint32_t> order_;
   std::vector<const FontFamily*> span_fonts_;  // per name of StyledText::fonts; null: unknown
+  std::vector<bool> no_break_;  // per code point: a no-break space, shaped as a plain one
   struct Scratch;
   Scratch* scratch_;
   struct ShapeCache;

@@ -148,8 +148,11 @@ bool PopupsManager::ShowLeaderboardPresentation(const Presentation& which) {
     const std::string name =
         LocalizationExtensions::ParseServerLocalization(event->LocalizedName());
     EventsPopupConfig config;
-    config.Title = which.league ? Format(Localize("labelStWeeklyIsAvail"), name,
-                                         LocalizationExtensions::Localize(event->Distance()))
+    // The distance ("1 mile") is one name: the title may wrap around it, never within it.
+    std::string distance = LocalizationExtensions::Localize(event->Distance());
+    for (size_t at = distance.find(' '); at != std::string::npos; at = distance.find(' ', at))
+      distance.replace(at, 1, "\u00A0");
+    config.Title = which.league ? Format(Localize("labelStWeeklyIsAvail"), name, distance)
                                 : Format(Localize("labelWEeventReady"), name);
     const std::string line = which.league ? "labelStWeeklyFeature" : "labelWEFeature";
     for (int i = 1; i <= 4; ++i) config.ListText.push_back(Localize(line + std::to_string(i)));

@@ -135,6 +135,27 @@ TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheBox) {
   EXPECT_EQ(mesh_.lines.size(), 4u);
 }
 
+TEST_F(TextLayoutTest, ANoBreakSpaceKeepsANumberWithItsUnitAndDrawsAsASpace) {
+  TextStyle style = Style("display", 40);
+  layout_.Build("OVER 1", style, 0, 0, mesh_);
+  const float box = mesh_.lines.at(0).width + 4;
+  style.wrap = true;
+  layout_.Build("OVER 1 MILE IS OPEN", style, box, 0, mesh_);
+  ASSERT_GE(mesh_.lines.size(), 2u);
+  ASSERT_EQ(mesh_.lines[0].end_char, 7u);  // "OVER 1 ": a plain space breaks after the 1
+  const size_t plain_glyphs = mesh_.glyphs.size();
+  layout_.Build("OVER 1\u00A0MILE IS OPEN", style, box, 0, mesh_);
+  ASSERT_GE(mesh_.lines.size(), 2u);
+  EXPECT_EQ(mesh_.lines[0].end_char, 5u);  // "OVER " alone: "1 MILE" moves down whole
+  EXPECT_EQ(mesh_.lines[1].first_char, 5u);
+  // It is drawn as the blank it stands for, never as a missing glyph's box.
+  EXPECT_EQ(mesh_.glyphs.size(), plain_glyphs);
+  layout_.Build("1\u00A0MILE", style, 0, 0, mesh_);
+  const float joined = mesh_.size.x;
+  layout_.Build("1 MILE", style, 0, 0, mesh_);
+  EXPECT_NEAR(joined, mesh_.size.x, 0.01f);
+}
+
 TEST_F(TextLayoutTest, FitShrinksThenWrapsThenCuts) {
   TextStyle style = Style("display", 38);
   style.overflow = Overflow::Fit;
