@@ -17,6 +17,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/top_bar_funds.h"
 #include "lobby/top_panel.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -230,12 +231,7 @@ TEST_F(AdQuestScreenTest, TheTopBarCountsTheVideosCashInOnlyOnClaim) {
   ASSERT_NE(screen, nullptr);
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_TRUE(bar && bar->fundsLabel);
-  auto shown = [&] {
-    std::string digits;
-    for (char c : bar->fundsLabel->Text())
-      if (c >= '0' && c <= '9') digits += c;
-    return digits.empty() ? int64_t{-1} : std::stoll(digits);
-  };
+  auto shown = [&] { return TopBarCash(*bar); };
   ASSERT_EQ(shown(), cash);
   Click(screen->mainButton->GameObject());
   MultiRewardPopupScreen* popup = nullptr;

@@ -25,6 +25,7 @@
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_panel_fade.h"
 #include "lobby/lobby_requests_manager.h"
+#include "lobby/top_bar_funds.h"
 #include "lobby/top_panel.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
@@ -319,12 +320,7 @@ TEST_F(LobbyScreenTest, TheTopBarNeverShowsALeaguesPrizeBeforeItsPopupIsClaimed)
   ASSERT_EQ(requests_->pending.size(), 1u);
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_TRUE(bar && bar->fundsLabel);
-  auto shown = [&] {
-    std::string digits;
-    for (char c : bar->fundsLabel->Text())
-      if (c >= '0' && c <= '9') digits += c;
-    return digits.empty() ? int64_t{-1} : std::stoll(digits);
-  };
+  auto shown = [&] { return TopBarCash(*bar); };
   Ptr<Profile> profile = settings->Profile();
   profile->SetFunds(1000);
   bar->UpdateProfileInfo(profile);
