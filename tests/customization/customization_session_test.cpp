@@ -545,6 +545,31 @@ TEST_F(SessionTest, ResettingTheWholeCarAfterABoughtPaintReturnsToThatPaint) {
   EXPECT_EQ(session_->ActionsCount(), 0);  // no factory paint is priced
 }
 
+// A part that wore the whole car's paint, painted the colour that paint had once the whole car
+// is another colour, wears that colour of its own and is charged for it: it does not take on the
+// whole car's new colour.
+TEST_F(SessionTest, APartPaintedTheWholeCarsFormerColourWearsItAfterTheCarIsRepainted) {
+  const glm::vec4 former{0.8f, 0.2f, 0.2f, 1};
+  auto red = New<wire::CarPartInfo>();
+  red->SetColor(BaseTypesExtensions::ColorToInt(former));
+  red->SetFinishType(PaintFinishType::GLOSS);
+  auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+  parts->Set(CarPart::ALL, red);
+  auto start = New<wire::Customization>();
+  start->SetParts(parts);
+  car_->Thrift()->SetCustomization(start);
+  StartSession();
+  session_->DoCustomPaint(CarPart::ALL, {0, 0, 1, 1}, PaintFinishType::GLOSS);
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  session_->DoCustomPaint(CarPart::HOOD, former, PaintFinishType::GLOSS);
+  auto hood = session_->GetCurrentPaint(CarPart::HOOD);
+  ASSERT_TRUE(hood && hood->Color());
+  EXPECT_EQ(BaseTypesExtensions::ColorToInt(*hood->Color()),
+            BaseTypesExtensions::ColorToInt(former))
+      << "the hood is red";
+  EXPECT_EQ(session_->ActionsCount(), 2) << "the red hood is a change against the blue car";
+}
+
 TEST_F(SessionTest, TakingBackAStockPaintLeavesTheStartPaintUntouchedByLaterEdits) {
   auto hood = New<wire::CarPartInfo>();
   hood->SetColor(0xff0000);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/looks/car_geometry.h"
@@ -48,6 +50,18 @@ template <class T>
 bool SameRecord(const Ptr<T>& a, const Ptr<T>& b) {
   if (!a || !b) return !a && !b;
   return a->Equals(*b);
+}
+
+// Whether `now` wears the whole car's paint and factory paint that `start` wore.
+bool KeepsStartBasePaint(const CarCustomizationData& start, const CarCustomizationData& now) {
+  using Paint = std::optional<std::pair<int32_t, std::optional<wire::PaintFinishType>>>;
+  const auto paint = [](const CarCustomizationData& data) -> Paint {
+    Ptr<PartInfo> all = data.GetCustomPaintInfo(CarPart::ALL);
+    if (!all || !all->Color()) return std::nullopt;
+    return std::pair(BaseTypesExtensions::ColorToInt(*all->Color()), all->FinishType());
+  };
+  return paint(start) == paint(now) &&
+         start.ShownStockPaintVariant() == now.ShownStockPaintVariant();
 }
 
 const Ptr<List<Ptr<wire::DecalLayer>>>& LayersOf(const CarCustomizationData& data, DecalView v) {
@@ -322,10 +336,14 @@ void CustomizationManager::DoCustomPaint(CarPart part, const glm::vec4& color,
   }
   // Back to the paint the part wore at the start, the car keeps the look it had: the server
   // prices nothing for it, so the cart holds nothing for it either.
-  const bool back = part != CarPart::ALL && WearsAtStart(part, color, finish);
-  if (!back) AddAction(New<CustomPaintAction>(GetCustomPaintPrice(part, finish), part, color));
+  // A part that wore the whole car's paint or the factory paint is back to it only while the car
+  // still wears that paint: over a new one, the start's colour is a paint of the part's own.
   Ptr<PartInfo> own = dataOnStart_->GetCustomPaintInfo(part);
-  if (back && !(own && own->Color())) {
+  const bool inherited = !(own && own->Color());
+  const bool back = part != CarPart::ALL && WearsAtStart(part, color, finish) &&
+                    (!inherited || KeepsStartBasePaint(*dataOnStart_, *DataCurrent));
+  if (!back) AddAction(New<CustomPaintAction>(GetCustomPaintPrice(part, finish), part, color));
+  if (back && inherited) {
     // The part wore the whole car's paint or the factory paint: it wears that again.
     ClearCustomPaint(part);
   } else {
