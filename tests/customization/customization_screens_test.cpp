@@ -147,6 +147,16 @@ class CustomizationScreensTest : public career_testing::OfflineLobbyTest {
     Press("Tile-Customization");
     ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   }
+  // The custom paint, opened from the hub on the hood; null when it never came.
+  VMCustomPaint* PaintTheHood() {
+    OpenCustomization();
+    Press("Button-02-CustomPaint");
+    auto* paint = ShownScreen<VMCustomPaint>(10);
+    if (!paint) return nullptr;
+    Press("Button-03-Hood");
+    EXPECT_EQ(paint->CurrentSelectedDetail(), "HOOD");
+    return paint->CurrentSelectedDetail() == "HOOD" ? paint : nullptr;
+  }
   // Puts one change in the session's cart: a dark tint of the whole car.
   static void Tint(CustomizationManager& session) {
     auto tint = New<wire::CustomizationColor>();
@@ -1052,12 +1062,8 @@ void WearOnTheHood(int32_t color) {
 // the cart: the look the car keeps is the one it had, so there is nothing to pay for.
 TEST_F(CustomizationScreensTest, PaintedByKeysAndBackToTheWornColourThePartCostsNothing) {
   WearOnTheHood(BaseTypesExtensions::ColorToInt(glm::vec4{0.2f, 0.4f, 0.8f, 1}));
-  OpenCustomization();
-  Press("Button-02-CustomPaint");
-  auto* paint = ShownScreen<VMCustomPaint>(10);
+  VMCustomPaint* paint = PaintTheHood();
   ASSERT_NE(paint, nullptr);
-  Press("Button-03-Hood");
-  ASSERT_EQ(paint->CurrentSelectedDetail(), "HOOD");
   CanvasInputModule* input = Ui().InputModule();
   input->SetSelected(paint->details->Find("Button-03-Hood"));
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
@@ -1085,12 +1091,8 @@ TEST_F(CustomizationScreensTest, AClickOnTheHueKnobOfTheWornColourCostsNothing) 
   // turned into a colour and packed again, so the picker must give back the colour it was set to.
   const int32_t worn = 0x040D32;
   WearOnTheHood(worn);
-  OpenCustomization();
-  Press("Button-02-CustomPaint");
-  auto* paint = ShownScreen<VMCustomPaint>(10);
+  VMCustomPaint* paint = PaintTheHood();
   ASSERT_NE(paint, nullptr);
-  Press("Button-03-Hood");
-  ASSERT_EQ(paint->CurrentSelectedDetail(), "HOOD");
   Frames(3);
   ColorPicker* picker = paint->colorPicker.get();
   ASSERT_EQ(BaseTypesExtensions::ColorToInt(picker->Color()), worn) << "the picker shows the worn";
@@ -1135,12 +1137,8 @@ TEST_F(CustomizationScreensTest, AClickOnTheHueKnobOfTheWornColourCostsNothing) 
 // end and back to where it was pressed: the colour is the factory one again, so the cart stays
 // empty and the part wears the factory paint, as it did, rather than a plain coat of its colour.
 TEST_F(CustomizationScreensTest, EachKnobDraggedEndToEndAndBackLeavesTheFactoryPaintUncharged) {
-  OpenCustomization();
-  Press("Button-02-CustomPaint");
-  auto* paint = ShownScreen<VMCustomPaint>(10);
+  VMCustomPaint* paint = PaintTheHood();
   ASSERT_NE(paint, nullptr);
-  Press("Button-03-Hood");
-  ASSERT_EQ(paint->CurrentSelectedDetail(), "HOOD");
   Frames(3);
   auto session = DependencyInjector::Resolve<CustomizationManager>();
   ASSERT_FALSE(session->DataOnStart()->GetCustomPaintInfo(wire::CarPart::HOOD))

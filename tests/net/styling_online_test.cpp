@@ -82,12 +82,23 @@ class StylingOnlineTest : public net::testing::OnlineScreensTest {
     if (!all || !*all || !(*all)->HasColor()) return std::nullopt;
     return (*all)->Color();
   }
+  // A new player, with the first car, synced in the lobby; false when a step failed.
+  bool ARegisteredPlayerWithACar() {
+    Register();
+    if (HasFatalFailure()) return false;
+    LobbyOnTop();
+    return TakeFirstCar() && SyncNow();
+  }
+  // The garage's paint shop, opened from the lobby; null when it never came.
+  VMCustomizationMain* OpenTheStyling() {
+    Press(Shown("NavigationButtons/Button-2"));
+    Press(Shown("Tile-Customization"));
+    return OnTop<VMCustomizationMain>();
+  }
   // The garage's paint shop, its custom paint, the whole car, a colour on the picker, and the
   // cart opened by its button over the styling; null when a screen never came.
   VMCustomizationCart* PaintTheWholeCarAndOpenTheCart() {
-    Press(Shown("NavigationButtons/Button-2"));
-    Press(Shown("Tile-Customization"));
-    if (!OnTop<VMCustomizationMain>()) return nullptr;
+    if (!OpenTheStyling()) return nullptr;
     Press(Shown("Button-02-CustomPaint"));
     VMCustomPaint* paint = OnTop<VMCustomPaint>();
     if (!paint) return nullptr;
@@ -126,11 +137,7 @@ class StylingOnlineTest : public net::testing::OnlineScreensTest {
 };
 
 TEST_F(StylingOnlineTest, ACustomPaintIsPaidOnceWornAndKeptAfterARestart) {
-  Register();
-  ASSERT_FALSE(HasFatalFailure());
-  LobbyOnTop();
-  ASSERT_TRUE(TakeFirstCar());
-  ASSERT_TRUE(SyncNow());
+  ASSERT_TRUE(ARegisteredPlayerWithACar());
   const int64_t id = Saves()->Profile()->Id();
   ASSERT_FALSE(WornPaint());
 
@@ -172,14 +179,8 @@ TEST_F(StylingOnlineTest, ACustomPaintIsPaidOnceWornAndKeptAfterARestart) {
 // totals the decal's price and the body kit's, one BUY pays exactly that, and the car then
 // wears the decal, with a layer id the server gave it, and the fitted part.
 TEST_F(StylingOnlineTest, ADecalAndABodyKitPartArePricedPaidAndWorn) {
-  Register();
-  ASSERT_FALSE(HasFatalFailure());
-  LobbyOnTop();
-  ASSERT_TRUE(TakeFirstCar());
-  ASSERT_TRUE(SyncNow());
-  Press(Shown("NavigationButtons/Button-2"));
-  Press(Shown("Tile-Customization"));
-  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+  ASSERT_TRUE(ARegisteredPlayerWithACar());
+  ASSERT_NE(OpenTheStyling(), nullptr);
 
   Press(Shown("Button-03-Decals"));
   ASSERT_NE(OnTop<VMDecalsEditor>(), nullptr) << "the decals open online";
@@ -235,14 +236,8 @@ TEST_F(StylingOnlineTest, ADecalAndABodyKitPartArePricedPaidAndWorn) {
 // and coloured on the picker by mouse costs the rim's price and its colour's, the cart's lime
 // BUY pays exactly that in cash, and the car then wears that rim in that colour.
 TEST_F(StylingOnlineTest, ARimFittedAndColouredIsPricedPaidAndWorn) {
-  Register();
-  ASSERT_FALSE(HasFatalFailure());
-  LobbyOnTop();
-  ASSERT_TRUE(TakeFirstCar());
-  ASSERT_TRUE(SyncNow());
-  Press(Shown("NavigationButtons/Button-2"));
-  Press(Shown("Tile-Customization"));
-  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+  ASSERT_TRUE(ARegisteredPlayerWithACar());
+  ASSERT_NE(OpenTheStyling(), nullptr);
 
   Press(Shown(UITest::CustomizationMainButtonRims));
   ASSERT_NE(OnTop<RimPacksScreen>(), nullptr);
@@ -291,14 +286,8 @@ TEST_F(StylingOnlineTest, ARimFittedAndColouredIsPricedPaidAndWorn) {
 // picker, it reads both on the cart button, in the cart's row and on its BUY, and one purchase
 // takes both, the wallets then showing what the server holds.
 TEST_F(StylingOnlineTest, AnUnderglowPricedInCashAndGoldReadsBothAndOneBuyTakesBoth) {
-  Register();
-  ASSERT_FALSE(HasFatalFailure());
-  LobbyOnTop();
-  ASSERT_TRUE(TakeFirstCar());
-  ASSERT_TRUE(SyncNow());
-  Press(Shown("NavigationButtons/Button-2"));
-  Press(Shown("Tile-Customization"));
-  ASSERT_NE(OnTop<VMCustomizationMain>(), nullptr);
+  ASSERT_TRUE(ARegisteredPlayerWithACar());
+  ASSERT_NE(OpenTheStyling(), nullptr);
   Press(Shown("Button-02-CustomPaint"));
   VMCustomPaint* paint = OnTop<VMCustomPaint>();
   ASSERT_NE(paint, nullptr);
@@ -355,11 +344,7 @@ TEST_F(StylingOnlineTest, AnUnderglowPricedInCashAndGoldReadsBothAndOneBuyTakesB
 TEST_F(StylingOnlineTest, ALostAnswerChargesTheStylingOnce) {
   for (const bool applied : {true, false}) {
     SCOPED_TRACE(applied ? "lost after the server bought it" : "lost before the server saw it");
-    Register();
-    ASSERT_FALSE(HasFatalFailure());
-    LobbyOnTop();
-    ASSERT_TRUE(TakeFirstCar());
-    ASSERT_TRUE(SyncNow());
+    ASSERT_TRUE(ARegisteredPlayerWithACar());
     VMCustomizationCart* cart = PaintTheWholeCarAndOpenTheCart();
     ASSERT_NE(cart, nullptr);
     const nlohmann::json before = Player();
