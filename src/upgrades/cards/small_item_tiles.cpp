@@ -35,8 +35,8 @@
 
 REFLECT(BlueprintSmall, InventoryItemTile, OPTIONAL(animator), OPTIONAL(toggle), FIELD(mainIcon),
         FIELD(background), FIELD(headerBack), FIELD(categoryName), FIELD(unitName), FIELD(cprText),
-        FIELD(cprUp), FIELD(cprDown), FIELD(paramPool), FIELD(redrawIcon), FIELD(upgradeIcon),
-        OPTIONAL(selectionRoot));
+        FIELD(cprUp), FIELD(cprDown), FIELD(paramPool), OPTIONAL(paramBacking), FIELD(redrawIcon),
+        FIELD(upgradeIcon), OPTIONAL(selectionRoot));
 REFLECT(WildCardSmall, InventoryItemTile, FIELD(title), FIELD(background), FIELD(stars));
 REFLECT(WildCardBig, WildCardSmall, FIELD(description));
 REFLECT(ImproverSmall, InventoryItemTile, FIELD(icon), FIELD(cardType), FIELD(universalHeader),
@@ -133,6 +133,7 @@ void BlueprintSmall::UpdateViewMode() {
     return;
   }
   Show(paramPool.get(), advanced);
+  Show(paramBacking.get(), advanced);
 }
 
 void BlueprintSmall::ShowSelected(bool selected) {

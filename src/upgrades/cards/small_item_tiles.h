@@ -40,7 +40,8 @@ class BlueprintSmall : public InventoryItemTile {
   Ref<UiGraphic> background, headerBack;
   Ref<UiText> categoryName, unitName, cprText;
   Ref<SceneObject> cprUp, cprDown;
-  Ref<SceneObject> paramPool;  // the parameter rows
+  Ref<SceneObject> paramPool;     // the parameter rows
+  Ref<SceneObject> paramBacking;  // optional: drawn behind the rows, shown and hidden with them
   Ref<SceneObject> redrawIcon, upgradeIcon, selectionRoot;
 
   UiToggle* Toggle() const { return toggle.get(); }

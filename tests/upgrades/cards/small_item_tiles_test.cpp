@@ -284,6 +284,38 @@ TEST_F(SmallItemTilesTest, AnUpgradeScreenEntryShowsOnTheBigCardWithoutAPrice) {
   EXPECT_EQ(rows, entry->Parameters->size());
 }
 
+// In the simple view the rows are hidden, and so is the dark backing behind them: the tile's
+// lower half wears the tile's own colour, as its upper half does. The advanced view keeps both.
+TEST_F(SmallItemTilesTest, TheSimpleViewLeavesNoEmptyBackingWhereTheRowsWere) {
+  for (bool advanced : {false, true}) {
+    Options::SetIsBlueprintsAdvancedView(advanced);
+    auto* tile =
+        Small<BlueprintSmall>(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+            TheCar()->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
+    ASSERT_NE(tile, nullptr);
+    tile->GameObject()->GetComponent<UiRect>()->anchor = Anchor::center;
+    Frames(2);
+    const auto image = Render();
+    ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/ui_blueprint_tile_" +
+                           (advanced ? "advanced" : "simple") + ".png");
+    const float scale = Ui().Canvas()->Scale();
+    const ui::Rect box = tile->GameObject()->GetComponent<UiRect>()->WorldRect();
+    auto at = [&](float x, float y) {
+      return image.At(int((box.x0 + x) * scale), int((box.y0 + y) * scale));
+    };
+    const uint32_t upper = at(40, 120);   // beside the unit's picture
+    const uint32_t lower = at(150, 340);  // where the last row stands
+    EXPECT_EQ(Active(tile, "Params"), advanced);
+    if (advanced)
+      EXPECT_NE(lower, upper) << "the rows' backing is drawn in the advanced view";
+    else
+      EXPECT_EQ(lower, upper) << std::hex << "the lower half reads " << lower
+                              << " under a field of " << upper;
+    DestroyImmediate(tile->GameObject());
+    Frames(1);
+  }
+}
+
 // The three side by side as a list shows them (the picture lands beside the test binary).
 TEST_F(SmallItemTilesTest, TheTilesDrawSideBySide) {
   Options::SetIsBlueprintsAdvancedView(true);
