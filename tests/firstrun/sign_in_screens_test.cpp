@@ -3,6 +3,8 @@
 // race's time scale around the pop-up.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../ui/ui_test_fixture.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/resources.h"
@@ -171,6 +173,62 @@ TEST_F(SignInScreensTest, TypedCredentialsAreCheckedAndOneLoginRunsAtATime) {
   EXPECT_EQ(Runtime::Current()->TimeScale(), 0);
   screen->OnStartGame();
   EXPECT_TRUE(Until([&] { return login->calls.size() == 2; }));
+}
+
+// A player without a mouse fills the form by keys alone: the letters go to the field that shows
+// the caret, Down and Tab leave a field being typed in for the next one, and Up and Shift+Tab go
+// back, without Return first.
+TEST_F(SignInScreensTest, KeysAloneFillEachFieldAndMoveBetweenThem) {
+  auto* screen = OpenShown();
+  auto* name = screen->loginInput->GetComponent<UiInputField>();
+  auto* password = screen->passwordInput->GetComponent<UiInputField>();
+  auto type = [&](const char* text) {
+    for (const char* c = text; *c; ++c) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = *c;
+      Frame({typed});
+    }
+  };
+  auto shiftTab = [&] {
+    Frame({Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true)});
+    Tap(SDL_SCANCODE_TAB, SDLK_TAB);
+    Frame({Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false)});
+  };
+  auto caretOn = [&](UiInputField* field) {
+    return field->Editing() && Ui().InputModule()->Selected() == field->GameObject() &&
+           !(field == name ? password : name)->Editing();
+  };
+  struct Step {
+    const char* keys;
+    std::function<void()> leave;
+    UiInputField* to;
+    const char* typed;
+  };
+  type("racer7");
+  ASSERT_TRUE(caretOn(name));
+  const Step steps[] = {
+      {"down", [&] { Tap(SDL_SCANCODE_DOWN, SDLK_DOWN); }, password, "secret"},
+      {"shift+tab", shiftTab, name, "x"},
+      {"tab", [&] { Tap(SDL_SCANCODE_TAB, SDLK_TAB); }, password, "1"},
+      {"up", [&] { Tap(SDL_SCANCODE_UP, SDLK_UP); }, name, "y"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    step.leave();
+    Frames(2);
+    EXPECT_EQ(Ui().InputModule()->Selected(), step.to->GameObject());
+    type(step.typed);
+    EXPECT_TRUE(caretOn(step.to));
+  }
+  EXPECT_EQ(name->Text(), "racer7xy");
+  EXPECT_EQ(password->Text(), "secret1");
+  // Leaving a field by keys keeps what was typed and sends nothing: only the button signs in.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  EXPECT_FALSE(name->Editing());
+  EXPECT_EQ(name->Text(), "racer7xy");
+  EXPECT_TRUE(login->calls.empty());
 }
 
 // The pop-up's account goes with the pop-up (a scene load destroys it) while a typed login is

@@ -445,6 +445,14 @@ void UiInputField::SelectAll() {
   Show();
 }
 
+void UiInputField::EndEdit() {
+  if (!editing_) return;
+  editing_ = false;
+  all_selected_ = false;
+  before_edit_.clear();
+  Show();
+}
+
 void UiInputField::Type(std::string_view typed) {
   std::u32string cps = text::DecodeUtf8(text);
   const bool was_marked = all_selected_;

@@ -173,6 +173,9 @@ class UiInputField : public UiSelectable {
   // Marks the whole text while it is edited (Ctrl+A): the next typed character or erase
   // replaces it. Shown in the style's "marked" look; any other end of the edit unmarks it.
   void SelectAll();
+  // Ends the edit as the keys move on to another control: the text stays as typed, and nothing
+  // is submitted (Return submits, back takes the text back).
+  void EndEdit();
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;

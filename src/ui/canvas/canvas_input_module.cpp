@@ -410,6 +410,12 @@ bool CanvasInputModule::CtrlA(Input& in) {
   return in.GetKeyDown(Key::A) && (ctrl(Key::LeftControl) || ctrl(Key::RightControl));
 }
 
+float CanvasInputModule::TabStep(Input& in) {
+  if (!in.GetKeyDown(Key::Tab)) return 0;
+  const bool shift = in.GetKey(Key::LeftShift) || in.GetKey(Key::RightShift);
+  return shift ? 1.0f : -1.0f;
+}
+
 bool CanvasInputModule::SelectReleased(Input& in) const {
   return in.GetKeyUp(Key::Return) || in.GetKeyUp(Key::KeypadEnter) ||
          PadButtonState(in, PadButton::A, true);
@@ -447,8 +453,19 @@ void CanvasInputModule::Navigate(Input& in) {
       UiPointer p;
       backTakenFrame_ = Time::frameCount();
       UiEventSystem::Send(sel, UiEventKind::Cancel, p);
+      return;
     }
-    return;
+    // Up and down, Tab and Shift+Tab end the edit and take the keys on from the field, as from
+    // any other control, so that the next letters go to the next field. Left and right stay in
+    // the field.
+    glm::vec2 leave{0, nav.y + TabStep(in)};
+    if (leave.y == 0) return;
+    field->EndEdit();
+    nav = leave;
+    select = false;
+  } else if (sel && sel->GetComponent<UiInputField>()) {
+    // Tab leads on from a field the keys rest on as well.
+    nav.y += TabStep(in);
   }
   ScreenController* active = uiManager_ ? uiManager_->ActiveScreen() : nullptr;
   if (sel && !sel->ActiveInHierarchy()) {

@@ -92,6 +92,8 @@ class CanvasInputModule : public Component {
   bool SelectReleased(Input& in) const;
   // Ctrl+A went down this frame: the field being edited marks its whole text.
   static bool CtrlA(Input& in);
+  // Down (-1) for Tab, up (+1) for Shift+Tab, 0 without Tab.
+  static float TabStep(Input& in);
   // The control a press at this point would click, or null.
   SceneObject* ControlAt(glm::vec2 pixel) const;
   bool PressAllowed(glm::vec2 pixel) const;
