@@ -203,6 +203,20 @@ TEST_F(ItemCardsTest, CountsDrawWithASmallX) {
   }
 }
 
+// A kit's name already says what it is: the card names it once, with no second line below
+// repeating "Kit" under "Weight kit".
+TEST_F(ItemCardsTest, AKitCardNamesItsKitOnce) {
+  auto* kit = Card<ItemSmallConsumableSubcontroller>(0);
+  kit->Init(wire::Consumable::WEIGHT_REDUCTION_KIT, 6, false);
+  Frames(2);
+  Render();
+  EXPECT_EQ(Text(kit->GameObject(), "Title"), "Weight kit");
+  SceneObject* subtitle = kit->GameObject()->Find("Subtitle");
+  ASSERT_NE(subtitle, nullptr);
+  EXPECT_TRUE(!subtitle->ActiveInHierarchy() || Text(kit->GameObject(), "Subtitle").empty())
+      << "the card reads \"" << Text(kit->GameObject(), "Subtitle") << "\" under its name";
+}
+
 TEST_F(ItemCardsTest, CreateReusesTheCardInItsSlotAndCachesTheTemplate) {
   auto* first = Card<ItemSmallFundsSubcontroller>(0);
   EXPECT_EQ(Card<ItemSmallFundsSubcontroller>(0), first);
