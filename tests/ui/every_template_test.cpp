@@ -170,8 +170,16 @@ class TemplateChecker {
     if (!type) return "names no known class";
     Component* component = target->GetComponent(*type);
     if (!component) return "names a component its object does not have";
-    const FieldInfo* f = component->Type().FindField(track.member);
-    const PropertyInfo* p = component->Type().FindProperty(track.member);
+    // "Pos.y" sets one axis of the vector member "Pos".
+    std::string_view member = track.member;
+    const size_t dot = member.rfind('.');
+    if (dot != std::string_view::npos && dot + 2 == member.size()) {
+      if (std::string_view("xyzw").find(member.back()) == std::string_view::npos)
+        return "names an axis vectors do not have";
+      member = member.substr(0, dot);
+    }
+    const FieldInfo* f = component->Type().FindField(member);
+    const PropertyInfo* p = component->Type().FindProperty(member);
     if (!(f && f->set) && !(p && p->set)) return "names a member the component cannot set";
     return "";
   }

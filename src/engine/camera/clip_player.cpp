@@ -139,12 +139,21 @@ int ClipPose::Resolve(const KeyframeClip::Track& track, SceneObject& root) {
       c.target = Target::Scale;
       c.axis = k;
     }
-  } else if (const FieldInfo* f = component->Type().FindField(c.member); f && f->set) {
-    c.target = Target::Field;
-    c.field = f;
-  } else if (const PropertyInfo* p = component->Type().FindProperty(c.member); p && p->set) {
-    c.target = Target::Property;
-    c.property = p;
+  } else {
+    // "pos.y" names one axis of the vector member "pos"; a plain name the whole member.
+    std::string_view name = c.member;
+    c.axis = -1;
+    if (size_t dot = name.rfind('.'); dot != std::string_view::npos && dot + 2 == name.size()) {
+      c.axis = name.back() == 'w' ? 3 : AxisOf(name, name.substr(0, dot));
+      if (c.axis >= 0) name = name.substr(0, dot);
+    }
+    if (const FieldInfo* f = component->Type().FindField(name); f && f->set) {
+      c.target = Target::Field;
+      c.field = f;
+    } else if (const PropertyInfo* p = component->Type().FindProperty(name); p && p->set) {
+      c.target = Target::Property;
+      c.property = p;
+    }
   }
   channels_.push_back(std::move(c));
   return int(channels_.size() - 1);
@@ -185,6 +194,13 @@ void ClipPose::Apply() {
         Component* component = c.component.get();
         if (!component) break;
         Value v(double{value});
+        if (c.axis >= 0) {
+          // One axis of a vector: the others keep what the member holds now.
+          const auto& get = c.field ? c.field->get : c.property->get;
+          glm::vec4 whole = get ? get(*component).AsVector() : glm::vec4(0);
+          whole[c.axis] = value;
+          v = Value(whole);
+        }
         if (c.field)
           c.field->set(*component, v);
         else

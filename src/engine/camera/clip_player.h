@@ -6,6 +6,7 @@
 // Besides the members of components, a clip's tracks may animate an object's transform and
 // activity: component "Transform" with members "localPosition.x" (.y, .z), "localEuler.x"
 // (degrees), "localScale.x", and component "SceneObject" with member "active" (on above 0.5).
+// A component's vector member is animated one axis at a time: member "pos.y" (.x, .z, .w).
 
 #include <deque>
 #include <string>

@@ -285,8 +285,11 @@ TEST_F(SmallItemTilesTest, AnUpgradeScreenEntryShowsOnTheBigCardWithoutAPrice) {
 }
 
 // In the simple view the rows are hidden, and so is the dark backing behind them: the tile's
-// lower half wears the tile's own colour, as its upper half does. The advanced view keeps both.
+// lower half wears the tile's own colour, as its upper half does, and the unit's picture, name
+// and rank move down to stand in the middle of the room under the band, so no empty third is
+// left below them. The advanced view keeps the rows, their backing and the upper places.
 TEST_F(SmallItemTilesTest, TheSimpleViewLeavesNoEmptyBackingWhereTheRowsWere) {
+  float iconTop[2] = {};
   for (bool advanced : {false, true}) {
     Options::SetIsBlueprintsAdvancedView(advanced);
     auto* tile =
@@ -306,6 +309,18 @@ TEST_F(SmallItemTilesTest, TheSimpleViewLeavesNoEmptyBackingWhereTheRowsWere) {
     const uint32_t upper = at(40, 120);   // beside the unit's picture
     const uint32_t lower = at(150, 340);  // where the last row stands
     EXPECT_EQ(Active(tile, "Params"), advanced);
+    auto rect = [&](const char* path) {
+      return tile->GameObject()->Find(path)->GetComponent<UiRect>()->WorldRect();
+    };
+    iconTop[advanced] = rect("Icon").y0;
+    if (!advanced) {
+      const float above = rect("Icon").y0 - rect("Header").y1;
+      const float below = box.y1 - rect("Cpr").y1;
+      EXPECT_NEAR(above, below, 24) << "the picture, name and rank stand " << above
+                                    << " under the band and " << below << " over the lower edge";
+      EXPECT_GT(rect("Text-Unit").y0, rect("Icon").y1) << "the name overlaps the picture";
+      EXPECT_GT(rect("Cpr").y0, rect("Text-Unit").y1 - 4) << "the rank overlaps the name";
+    }
     if (advanced)
       EXPECT_NE(lower, upper) << "the rows' backing is drawn in the advanced view";
     else
@@ -314,6 +329,7 @@ TEST_F(SmallItemTilesTest, TheSimpleViewLeavesNoEmptyBackingWhereTheRowsWere) {
     DestroyImmediate(tile->GameObject());
     Frames(1);
   }
+  EXPECT_GT(iconTop[false], iconTop[true] + 30) << "the picture does not move down";
 }
 
 // The three side by side as a list shows them (the picture lands beside the test binary).
