@@ -241,6 +241,57 @@ TEST_F(UndergroundOnlineTest, FiveStagesWonAfterTheFeeLeadToTheCardsTheServerKee
   EXPECT_FALSE(ShownAlert()) << "a request was refused";
 }
 
+// A run ended by its losses after a won stage leaves its card waiting, which counts the challenge
+// as completed: the server refuses a new entry, and charges nothing, until the card is opened on
+// the reward screen the lobby opens.
+TEST_F(UndergroundOnlineTest, ARunLostAfterAWinIsEnteredAgainOnlyOnceItsCardIsOpened) {
+  PlayerWithTheChallenge(2 * kFee);
+  ASSERT_FALSE(HasFatalFailure());
+  auto* screen = OpenFromTheLobby();
+  ASSERT_TRUE(screen);
+  Enter(screen);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(AwaitScreen<EventUndergroundOpponentsScreen>(60));
+  Event()->OpponentIndex = 0;
+  Ptr<wire::RaceEndResponse> won = RaceStage(9000);
+  ASSERT_TRUE(won && won->Win());
+  for (int loss = 0; loss < 3; ++loss) {
+    ASSERT_TRUE(Prepare()) << "loss " << loss;
+    Ptr<wire::RaceEndResponse> lost = RaceStage(30000);
+    ASSERT_TRUE(lost && !lost->Win()) << "loss " << loss;
+  }
+  nlohmann::json player = Player();
+  ASSERT_EQ(player["underground"]["cards"].size(), 1u);
+  EXPECT_EQ(player["underground"]["state"], 3) << "a card waits, yet the challenge is not over";
+  const int32_t funds = player["funds"].get<int32_t>();
+
+  // A fee sent anyway enters nothing while the card waits.
+  Event()->RecalculatedParticipationCost = New<wire::Price>();
+  Event()->RecalculatedParticipationCost->SetAmount(kFee);
+  auto owner = New<Object>();
+  bool done = false, failed = false;
+  DependencyInjector::Resolve<GameEventManager>()->PrepareRace(
+      Event(), {{Keep{owner}, [&] { done = true; }}},
+      {{Keep{owner}, [&](std::exception_ptr) { failed = true; }}});
+  Await([&] { return done || failed || ShownAlert(); });
+  player = Player();
+  EXPECT_EQ(player["funds"], funds) << "a new run was charged while a card waits";
+  EXPECT_EQ(player["underground"]["feesPaid"], 1);
+  EXPECT_NE(player["underground"]["state"], 2);
+
+  // The lobby opens the reward screen; its card opened, the challenge may be entered again.
+  Ui().ClearOnlyForTests();
+  Ui().LoadScene(SceneName::Lobby);
+  auto* reward = AwaitScreen<EventUndergroundRewardScreen>(60);
+  ASSERT_TRUE(reward) << "the lobby opened no reward screen";
+  ASSERT_EQ(reward->Cards().size(), 1u);
+  Press(reward->Cards()[0]->GameObject());
+  ASSERT_TRUE(Await([&] { return reward->CanClose() && Ui().IsInputEnabled(); }, 60));
+  player = Player();
+  EXPECT_TRUE(player["underground"]["cards"].empty());
+  EXPECT_EQ(player["underground"]["state"], 1);
+}
+
 // A fee the wallet does not cover opens the not-enough-funds screen with what is missing, and
 // the server charges nothing; a prepare that names another fee, or none at all for a run not
 // yet entered, enters nothing.

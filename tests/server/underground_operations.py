@@ -17,7 +17,8 @@ sync's events: STAGES stages, each with its cash and a prize card of its colour
   and its awards carry the run's whole cash as the underground prize. A loss counts against the
   allowed losses; the last one ends the run, which may be entered again for a new fee. The
   cards a run won reach the profile when it ends, either way: a card waiting in the profile
-  counts the challenge as completed, so none may wait while it runs. Four new rivals are offered
+  counts the challenge as completed, so none may wait while it runs, and a run its losses
+  ended is completed too while its cards wait: no prepare enters it until they are opened. Four new rivals are offered
   after every race.
 - A prize card opened (PRIZE_CARD_OPEN) becomes an upgrade blueprint of its colour (blue +1,
   yellow +2, black +3, white +0) for the car it was won with; once every card of a completed run
@@ -183,7 +184,8 @@ class UndergroundOperations:
         if refusal is not None:
             return refusal
         user = self.state.users[user_id]
-        if run["state"] == EVENT_COMPLETED:
+        if run["state"] == EVENT_COMPLETED or run["cards"]:
+            # Completed, or won cards still wait to be opened: nothing to race or enter.
             return r.make("RacePrepareResponse", error=INVALID_EVENT_STATE)
         if req.opponentDistance in (DISTANCE_1_2, DISTANCE_1_4) and run["state"] == EVENT_ASSIGNED:
             run["distance"] = req.opponentDistance
@@ -298,8 +300,10 @@ class UndergroundOperations:
         else:
             run["loss"] += 1
             if run["loss"] >= LOSSES:
-                # The run is over; the challenge may be entered again for a new fee.
-                run.update(state=EVENT_ASSIGNED, race=0, loss=0)
+                # The run is over; the challenge may be entered again for a new fee once the
+                # cards it won are opened: while one waits, the challenge counts as completed.
+                run.update(state=EVENT_COMPLETED if run.get("winning") else EVENT_ASSIGNED,
+                           race=0, loss=0)
         if run["state"] != EVENT_STARTED:
             run["cards"].extend(run.pop("winning", []))
         run["offers"] = run.get("offers", 0) + 1
