@@ -32,7 +32,7 @@ stage, and the last race's win completes the event for the player.
 import time
 
 import race_signing
-from operation_steps import player_operation
+from operation_steps import event_races, player_operation
 
 CAR_INTRODUCTION = 33
 CAR_INTRO_EVENT_ID = 4301
@@ -77,10 +77,15 @@ INTRO_BOARD_LEAD_MILLIS = 700
 INTRO_BOARD_STEP_MILLIS = 140
 
 
-class CarIntroOperations:
-    """Operations of the game server's handler; it lends `server_`, `state`, `catalogue_car`,
-    `profile_of`, `challenge_events_version` and the races' `race_cache` and `rival_run` of
-    `team_event_operations.py`."""
+def running_intro_race(self, req):
+    return self.state.car_intro is not None and req.eventId == CAR_INTRO_EVENT_ID
+
+
+class CarIntroOperations(event_races("car_intro", running_intro_race)):
+    """Operations of the game server's handler, mixed in before the team tournament's, whose
+    races' `race_cache`, `rival_run` and the key they are signed with (`race_secret`) it
+    lends, with `server_`, `state`, `player_car`, `catalogue_car`, `profile_of` and
+    `challenge_events_version`; a race of any other event goes on to the tournament's."""
 
     def car_intro_progress(self, user_id):
         """The player's place in the introduction: {"race": next race, "started": signature}."""
@@ -188,14 +193,14 @@ class CarIntroOperations:
                         parameters=[r.make("Variant", value_i32=intro["car"])])
         return r.make("NotificationConfig", serverNotifications=[notice])
 
-    def car_intro_prepare(self, req, car, secret):
-        """The rivals of the introduction's races and the signed race cache, or None when the
-        request does not name the introduction. Like the weekly events' prepare it takes any
-        car of the player (the event's screen asks it before it knows the car cannot race), and
-        names the failed model restriction for a car of another model."""
+    @player_operation
+    def car_intro_prepare(self, req, user_id):
+        """The rivals of the introduction's races and the signed race cache. Like the weekly
+        events' prepare it takes any car of the player (the event's screen asks it before it
+        knows the car cannot race), and names the failed model restriction for a car of another
+        model."""
         intro = self.state.car_intro
-        if intro is None or req.eventId != CAR_INTRO_EVENT_ID:
-            return None
+        car = self.player_car(user_id, req.playerCarId)
         r = self.server_.records
         if car is None:
             return r.make("RacePrepareResponse", error=1)
@@ -205,7 +210,7 @@ class CarIntroOperations:
                  for name, car_id in INTRO_RIVALS]
         offered = r.make("ShortOpponentGames", games=games, timeCreated=intro["started"] * 1000)
         answer = r.make("RacePrepareResponse", shortOpponentGames=offered,
-                        raceCacheSigned=self.car_intro_prepare_cache(secret))
+                        raceCacheSigned=self.car_intro_prepare_cache())
         # A car of another model learns why it may not race, as the event's list told it.
         if car["carId"] != intro["car"]:
             answer.eventRestrictionCheckError = r.make(
@@ -219,7 +224,7 @@ class CarIntroOperations:
                      len(STAGE_LAST_RACES) - 1)
         return INTRO_WIN_FUNDS[stage]
 
-    def car_intro_prepare_cache(self, secret):
+    def car_intro_prepare_cache(self):
         """The signed race cache of a prepare: what each race of the event pays, as the rival
         card shows it."""
         r = self.server_.records
@@ -229,14 +234,13 @@ class CarIntroOperations:
         cache = r.make("RaceCache", timestamp=int(time.time()), raceAwards=awards)
         data = r.encode(cache)
         return r.make("RaceCacheSigned", raceCache=data,
-                      signature=race_signing.signature(secret, data))
+                      signature=race_signing.signature(self.race_secret, data))
 
-    def car_intro_start(self, req, car, user_id):
-        """The rival's recorded run and the signed race cache of the player's next race, or None
-        when the request does not name the introduction."""
+    @player_operation
+    def car_intro_start(self, req, user_id):
+        """The rival's recorded run and the signed race cache of the player's next race."""
         intro = self.state.car_intro
-        if intro is None or req.eventId != CAR_INTRO_EVENT_ID:
-            return None
+        car = self.player_car(user_id, req.playerCarId)
         r = self.server_.records
         progress = self.car_intro_progress(user_id)
         race = progress["race"]
@@ -254,16 +258,15 @@ class CarIntroOperations:
         return r.make("RaceStartResponse", raceCacheSigned=signed, opponentGame=opponent,
                       repairCost=0, maintenanceCost=0)
 
-    def car_intro_end(self, req, car, user_id, secret):
-        """Ends the race its start signed (`secret` is the signing key), once: a win moves the
-        player on to the next race. None when the request does not name the introduction."""
-        intro = self.state.car_intro
-        if intro is None or req.eventId != CAR_INTRO_EVENT_ID:
-            return None
+    @player_operation
+    def car_intro_end(self, req, user_id):
+        """Ends the race its start signed, once: a win moves the player on to the next race."""
+        car = self.player_car(user_id, req.playerCarId)
         r = self.server_.records
         progress = self.car_intro_progress(user_id)
         if car is None or not race_signing.is_started_cache(req.raceCacheSigned,
-                                                            progress.get("started"), secret):
+                                                            progress.get("started"),
+                                                            self.race_secret):
             return r.make("RaceEndResponse", error=TECHNICAL_ERROR)
         del progress["started"]
         details = req.raceDetails

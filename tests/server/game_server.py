@@ -1431,9 +1431,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
               ticket_operations.TicketOperations, rent_operations.RentOperations,
               underground_operations.UndergroundOperations,
               special_race_set_operations.SpecialRaceSetOperations,
-              team_event_operations.TeamEventOperations,
+              car_intro_operations.CarIntroOperations, team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
-              car_intro_operations.CarIntroOperations,
               customization_operations.CustomizationOperations,
               mechanic_operations.MechanicOperations, socketserver.BaseRequestHandler):
     def setup(self):

@@ -21,3 +21,31 @@ def player_operation(handler):
             self.state.save()
             return answer
     return run
+
+
+def event_races(prefix, claims):
+    """A base for the operations of one event's races: a RACE_PREPARE, RACE_START or RACE_END
+    that the class claims goes to its own `PREFIX_prepare`, `PREFIX_start` or `PREFIX_end`; any
+    other request goes on to the next class of the handler. `claims` is the event's id, or a
+    test `claims(self, req)`."""
+    if not callable(claims):
+        event_id = claims
+
+        def claims(_, req):
+            return req.eventId == event_id
+
+    class EventRaces:
+        pass
+
+    def dispatcher(operation, step):
+        def on_race(self, req):
+            if claims(self, req):
+                return getattr(self, f"{prefix}_{step}")(req)
+            return getattr(super(EventRaces, self), operation)(req)
+        on_race.__name__ = operation
+        return on_race
+
+    for operation, step in (("on_RacePrepare", "prepare"), ("on_RaceStart", "start"),
+                            ("on_RaceEnd", "end")):
+        setattr(EventRaces, operation, dispatcher(operation, step))
+    return EventRaces

@@ -15,7 +15,7 @@ import os
 import time
 
 import race_signing
-from operation_steps import player_operation
+from operation_steps import event_races, player_operation
 
 SPECIAL_RACE_SET = 34
 EVENT_STARTED = 2
@@ -30,8 +30,8 @@ SET_RACES = len(SET_RIVALS)
 RACE_SECRET = os.urandom(16)  # signs the race caches of the set
 
 
-class SpecialRaceSetOperations:
-    """Mixed into the server's handler before the team tournament's operations: the set's event
+class SpecialRaceSetOperations(event_races("special_set", SPECIAL_SET_EVENT_ID)):
+    """Mixed into the server's handler before the car introduction's operations: the set's event
     and its races; a race of any other event goes on to them. It lends the tournament's
     recorded rival runs (`rival_run`)."""
 
@@ -65,21 +65,6 @@ class SpecialRaceSetOperations:
         if car is None or not self.special_set_open(user):
             return None, None, self.server_.records.make(name, error=TECHNICAL_ERROR)
         return car, self.special_set_run(user), None
-
-    def on_RacePrepare(self, req):
-        if req.eventId != SPECIAL_SET_EVENT_ID:
-            return super().on_RacePrepare(req)
-        return self.special_set_prepare(req)
-
-    def on_RaceStart(self, req):
-        if req.eventId != SPECIAL_SET_EVENT_ID:
-            return super().on_RaceStart(req)
-        return self.special_set_start(req)
-
-    def on_RaceEnd(self, req):
-        if req.eventId != SPECIAL_SET_EVENT_ID:
-            return super().on_RaceEnd(req)
-        return self.special_set_end(req)
 
     @player_operation
     def special_set_prepare(self, req, user_id):

@@ -106,6 +106,8 @@ class TeamEventOperations:
     player's operation; it lends `server_`, `state`, `team_of`, `profile_of`, `player_car`,
     `race_details`, `catalogue_car` and `challenge_events_version`."""
 
+    race_secret = RACE_SECRET  # signs the race caches of the tournament's races
+
     # --- registration ---------------------------------------------------------------------
 
     def registration_infos(self, team_id):
@@ -297,10 +299,6 @@ class TeamEventOperations:
     def on_RacePrepare(self, req, user_id):
         """Offers the day's rivals, those already raced marked with the outcome."""
         r = self.server_.records
-        intro = self.car_intro_prepare(req, self.player_car(user_id, req.playerCarId),
-                                       RACE_SECRET)
-        if intro is not None:
-            return intro
         car, run, refusal = self.tournament_race(req, "RacePrepareResponse", user_id)
         if refusal is not None:
             return refusal
@@ -354,9 +352,6 @@ class TeamEventOperations:
     def on_RaceStart(self, req, user_id):
         """Starts the race against the next rival of the day: her recorded run."""
         r = self.server_.records
-        intro = self.car_intro_start(req, self.player_car(user_id, req.playerCarId), user_id)
-        if intro is not None:
-            return intro
         car, run, refusal = self.tournament_race(req, "RaceStartResponse", user_id)
         if refusal is not None:
             return refusal
@@ -388,10 +383,6 @@ class TeamEventOperations:
         """Ends the race the signed cache started, once: the player wins by finishing ahead of
         the rival's run, and the team's standing takes the points."""
         r = self.server_.records
-        intro = self.car_intro_end(req, self.player_car(user_id, req.playerCarId), user_id,
-                                   RACE_SECRET)
-        if intro is not None:
-            return intro
         car, run, refusal = self.tournament_race(req, "RaceEndResponse", user_id)
         if refusal is not None:
             return refusal

@@ -31,7 +31,7 @@ import os
 import time
 
 import race_signing
-from operation_steps import player_operation
+from operation_steps import event_races, player_operation
 
 UNDERGROUND_CHALLENGE = 32
 EVENT_ASSIGNED, EVENT_STARTED, EVENT_COMPLETED = 1, 2, 3
@@ -88,7 +88,7 @@ def player_fields(user):
                             "blueprints": [b[:5] for b in run.get("blueprints", [])]}}
 
 
-class UndergroundOperations:
+class UndergroundOperations(event_races("underground", UNDERGROUND_EVENT_ID)):
     """Mixed into the server's handler before the special race set's operations: the
     challenge's event and its races; a race of any other event goes on to them."""
 
@@ -150,21 +150,6 @@ class UndergroundOperations:
         return self.server_.records.make(
             "ChallengeEventSyncDetails", version=self.challenge_events_version(),
             updatedEvents=self.underground_events(user_id))
-
-    def on_RacePrepare(self, req):
-        if req.eventId != UNDERGROUND_EVENT_ID:
-            return super().on_RacePrepare(req)
-        return self.underground_prepare(req)
-
-    def on_RaceStart(self, req):
-        if req.eventId != UNDERGROUND_EVENT_ID:
-            return super().on_RaceStart(req)
-        return self.underground_start(req)
-
-    def on_RaceEnd(self, req):
-        if req.eventId != UNDERGROUND_EVENT_ID:
-            return super().on_RaceEnd(req)
-        return self.underground_end(req)
 
     def underground_race(self, req, name, user_id):
         """The player's car and run for a race request naming the challenge, or an answer that
