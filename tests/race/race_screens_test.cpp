@@ -874,6 +874,40 @@ TEST_F(RaceScreensTest, ATickerOverTheResultLeavesTheWinnersBadgeAndTheCardsClea
   }
 }
 
+// A ticker that came in while the race was still on top (the race's end answer completing a
+// race pass quest, as it does before the result comes up) moves to the result's place once the
+// result is on top, clear of the winner's badge and picture.
+TEST_F(RaceScreensTest, ATickerShownBeforeTheResultCameUpMovesClearOfTheWinnersBadge) {
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_NE(ticker, nullptr);
+  ticker->idleDuration = 600;
+  ticker->Show(TickerConfigBuilder()
+                   .AddHeader("RACE PASS")
+                   .AddMessage("Quest complete: Race 3 times over 1/4 mile")
+                   .Config());
+  ASSERT_TRUE(RunToResult());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+  ASSERT_NE(ticker->GetState(), Ticker::State::Closed);
+  Frames(2);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect banner = ticker->banner->WorldRect();
+  auto* winner = static_cast<RaceResultOpponentInfo*>(
+      Race().PlayerStatistics->Winner ? screen->raceResultPlayersView->playerResultInfo.get()
+                                      : screen->raceResultPlayersView->opponentResultInfo.get());
+  for (const char* path : {"Face/Badge", "Face/Avatar"}) {
+    SceneObject* o = winner->GameObject()->Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    EXPECT_FALSE(banner.x0 < r.x1 && r.x0 < banner.x1 && banner.y0 < r.y1 && r.y0 < banner.y1)
+        << "the ticker lies over " << o->Path() << " banner " << banner.x0 << ".." << banner.x1
+        << " " << banner.y0 << ".." << banner.y1 << " object " << r.x0 << ".." << r.x1 << " "
+        << r.y0 << ".." << r.y1;
+  }
+  ticker->CloseImmidiate();
+}
+
 // A card filled for a later race while the entrance of the earlier one still counts shows the
 // later race's figures: a rival without a time reads n/a, not the time the earlier rival ran,
 // and each time counts to its own value.

@@ -44,12 +44,25 @@ void Ticker::Place(float offset) {
 
 // The banner's band spans its parent, so the banner's horizontal position is its offset from
 // the parent's middle.
+ScreenController* Ticker::ScreenOnTop() const {
+  return DependencyInjector::Has<UIManager>()
+             ? DependencyInjector::Resolve<UIManager>()->ActiveScreen()
+             : nullptr;
+}
+
+bool Ticker::PlaceIsStale() const {
+  ScreenController* screen = ScreenOnTop();
+  if (screen != placedFor_) return true;
+  return screen && screen->GameObject() &&
+         screen->GameObject()->ActiveInHierarchy() != placedForShown_;
+}
+
 void Ticker::TakeTheScreensPlace() {
   if (!banner) return;
   float x = 0;
-  ScreenController* screen = DependencyInjector::Has<UIManager>()
-                                 ? DependencyInjector::Resolve<UIManager>()->ActiveScreen()
-                                 : nullptr;
+  ScreenController* screen = ScreenOnTop();
+  placedFor_ = screen;
+  placedForShown_ = screen && screen->GameObject() && screen->GameObject()->ActiveInHierarchy();
   TickerPlace* place = screen && screen->GameObject()
                            ? screen->GameObject()->GetComponentInChildren<TickerPlace>()
                            : nullptr;
@@ -174,6 +187,7 @@ void Ticker::OnSceneLoaded(Scene*) {
 }
 
 void Ticker::Update() {
+  if (state_ != State::Closed && PlaceIsStale()) TakeTheScreensPlace();
   if (state_ != State::OpenIdle) return;
   Input* in = nullptr;
   if (DependencyInjector::Has<UIManager>()) {

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_color.h"
 
 class Scene;
+class ScreenController;
 class UiPicture;
 class UiRect;
 class UiText;
@@ -114,6 +115,7 @@ class Ticker : public Component {
   void OnSceneLoaded(Scene* scene);
   void Place(float offset);
   void TakeTheScreensPlace();
+  ScreenController* ScreenOnTop() const;
 
   State state_ = State::Closed;
   uint64_t ticket_ = 0;
@@ -122,5 +124,11 @@ class Ticker : public Component {
   // Where the band hangs from, below the top bar, unless a place says: taken from the template
   // at the first showing.
   std::optional<float> bandY_;
+  // The screen on top when the banner last took its place, and whether that screen was shown:
+  // another screen coming up while it shows, or a hidden one showing (the race's result after
+  // its end answer), moves it to that screen's place.
+  const ScreenController* placedFor_ = nullptr;
+  bool placedForShown_ = false;
+  bool PlaceIsStale() const;
 };
 REFLECT_ENUM(Ticker::State, Closed, Opening, OpenIdle, Closing);
