@@ -30,6 +30,7 @@
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/planimator.h"
+#include "ui/widgets/ticker.h"
 #include "ui/widgets/timer.h"
 #include "wire/Consumable.h"
 #include "wire/Prize.h"
@@ -474,4 +475,34 @@ TEST_F(VipScreensTest, ThreeBonusRowsFitWholeInThePagesBonusList) {
     EXPECT_GE(row.y0, list.y0 - 0.5f) << i;
     EXPECT_LE(row.y1, list.y1 + 0.5f) << i;
   }
+}
+
+// A banner over the VIP club (an achievement come with the first car, say) slides in over the
+// title, leaving the level badges and the points bar between them in sight.
+TEST_F(VipScreensTest, ABannerOverTheClubLeavesTheLevelBadgesAndTheBarClear) {
+  Player(1, 0, false);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_NE(ticker, nullptr);
+  ticker->idleDuration = 600;
+  ticker->Show(TickerConfigBuilder()
+                   .AddHeader("First wheels")
+                   .AddMessage("You put your first car in the garage.")
+                   .Config());
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
+  Ui().Canvas()->Rebuild();
+  const ui::Rect banner = ticker->banner->WorldRect();
+  SceneObject* bar = screen->vipProgressBar->GameObject();
+  int checked = 0;
+  for (const char* path : {"Current", "Bar", "Points", "Next"}) {
+    SceneObject* o = bar->Find(path);
+    if (!o || !o->ActiveInHierarchy()) continue;
+    ++checked;
+    EXPECT_TRUE(banner.Intersect(o->GetComponent<UiRect>()->WorldRect()).Empty())
+        << "the banner lies over " << o->Path();
+  }
+  EXPECT_GE(checked, 3);
+  EXPECT_GE(banner.x0, 0.0f);
+  ticker->CloseImmidiate();
 }
