@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <utility>
 
 #include "career/offline_lobby_fixture.h"
@@ -127,6 +128,13 @@ TEST_F(JoinClanMessageScreenTest, APlayerPicksAClubJoinsItAndClosesTheWelcome) {
   EXPECT_TRUE(screen->IsClanSelected());
   EXPECT_EQ(screen->SelectedClan(), 3);
   EXPECT_EQ(Message(screen), Localize("clan3-message"));
+  // The club's speaker is titled with the word the manager and the club use, "club".
+  {
+    std::string speaker = screen->charcterNameText->Text();
+    for (char& c : speaker) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(speaker.find("club"), std::string::npos) << screen->charcterNameText->Text();
+    EXPECT_EQ(speaker.find("clan"), std::string::npos) << screen->charcterNameText->Text();
+  }
   EXPECT_TRUE(screen->clanLogo->GameObject()->ActiveSelf());
   EXPECT_NE(screen->clanLogo->Picture().find("Clanlogo3"), std::string::npos);
   EXPECT_TRUE(joinShown());
