@@ -614,3 +614,30 @@ TEST_F(RaceRewardsViewTest, KitsAndBoostersThatFoundNoRoomEachGetABanner) {
 }
 
 }  // namespace
+
+// The row of the points a race adds to the player's club names them club points, on the result
+// screen and on the older rewards screen alike: a player in a club and in no team read "Team
+// points" beside "No team".
+TEST_F(RaceRewardsViewTest, TheClubsPointsRowNamesClubPoints) {
+  Ptr<SceneObject> older = Resources::LoadTemplate("race/View-RaceRewardsScreen")
+                               ->Instantiate(Ui().Canvas()->GameObject());
+  RaceRewardsView* olderView = older->GetComponentInChildren<RaceRewardsView>();
+  ASSERT_NE(olderView, nullptr);
+  auto stats = New<FullPlayerStatistics>();
+  stats->Winner = true;
+  stats->Awards = New<wire::RaceAwards>();
+  stats->Awards->SetOriginalFunds(100);
+  stats->Awards->SetTotalFunds(100);
+  stats->Awards->SetClanPoints(1);
+  for (RaceRewardsView* v : {view, olderView}) {
+    SCOPED_TRACE(v == view ? "result screen" : "rewards screen");
+    v->Init(settings.get(), wire::EventType::CAR_SERIES);
+    v->SetDeprecatedPrizes(*stats, true, 0);
+    Frames(2);
+    ASSERT_TRUE(Active(v->rcPointsRoot));
+    EXPECT_EQ(v->rcPointsCount->Text(), "1");
+    SceneObject* name = v->rcPointsRoot->Find("Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetComponent<UiText>()->Text(), "Club points");
+  }
+}
