@@ -44,6 +44,7 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
+#include "ui/widgets/ticker.h"
 #include "wire/Car.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/PurchaseGoods.h"
@@ -242,6 +243,19 @@ void TopPanel::ReleaseWallet(Component* holder) {
 void TopPanel::ShowCarRankTooltip() {
   CanvasGroup* g = carRankTooltipCanvasGroup.get();
   if (!g) return;
+  // A ticker that slides in at the same moment (the install's "Upgrade installed") takes the
+  // band under the bar where the tooltip hangs: the tooltip waits until it has gone, so that
+  // neither covers the other.
+  Ticker* ticker = uiManager ? uiManager->GetTicker() : nullptr;
+  ticker = ticker && ticker->GameObject()->ActiveInHierarchy() ? ticker : nullptr;
+  if (ticker && ticker->GetState() != Ticker::State::Closed) {
+    ticker->OnClosed.RemoveOwner(this);
+    ticker->OnClosed += {this, [this](Ticker* closed) {
+                           closed->OnClosed.RemoveOwner(this);
+                           ShowCarRankTooltip();
+                         }};
+    return;
+  }
   g->GameObject()->SetActive(true);
   Ref<CanvasGroup> group = g;
   CanvasGroupExtension::CrossFadeAlpha(g, g->Alpha(), 1, 0.2f, 0,

@@ -143,46 +143,38 @@ TEST_F(TopPanelTest, TheCarRankTooltipFadesInIsReadAndGoesAgain) {
 }
 
 // At the upgrades tutorial's hand-over the "Upgrade installed" ticker slides in under the bar
-// while the car-rank tooltip hangs from the car block down over the ticker's band: the tooltip is
-// drawn over the banner, and the banner is still drawn beside it.
-TEST_F(TopPanelTest, TheCarRankTooltipIsDrawnOverATickerBelowTheBar) {
+// just where the car-rank tooltip hangs from the car block. Neither covers the other: the tooltip
+// waits until the banner has gone, then comes for its full time.
+TEST_F(TopPanelTest, TheCarRankTooltipWaitsUntilATickerBelowTheBarHasGone) {
   Open();
   TopPanel* bar = Ui().GetTopPanel();
   Ticker* ticker = Ui().GetTicker();
   ASSERT_TRUE(bar->carRankTooltipCanvasGroup && ticker && ticker->banner);
   SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
-  auto settled = [&] {
-    Frames(30);
-    return Render();
-  };
-  bar->ShowCarRankTooltip();
-  const ui::Image tipAlone = settled();
-  ticker->idleDuration = 60;  // it stays while the pictures are taken
+  ticker->idleDuration = 1;
   ticker->Show(TickerConfigBuilder().AddMessage("Upgrade installed").Config());
+  bar->ShowCarRankTooltip();
   ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
-  bar->ShowCarRankTooltip();  // its 2 s start again
-  const ui::Image both = settled();
-  ui::SavePng(both, std::string(STREVO_BINARY_DIR) + "/top_panel_tooltip_over_ticker.png");
-  ASSERT_TRUE(tip->ActiveInHierarchy());
+  Frames(20);
   Ui().Canvas()->Rebuild();
-  const ui::Rect box = tip->GetComponent<UiRect>()->WorldRect();
   const ui::Rect banner = ticker->banner->WorldRect();
-  const ui::Rect overlap = box.Intersect(banner);
-  ASSERT_FALSE(overlap.Empty()) << "the tooltip and the banner share no canvas area here";
-  // The banner alone, where the tooltip was.
-  bar->carRankTooltipCanvasGroup->SetAlpha(0);
-  tip->SetActive(false);
-  const ui::Image bannerAlone = settled();
-  ASSERT_EQ(ticker->GetState(), Ticker::State::OpenIdle);
-  int area = 0;
-  EXPECT_GT(ChangedIn(bannerAlone, both, overlap, &area), area / 3)
-      << "the banner covers the tooltip where they meet";
-  EXPECT_LT(ChangedIn(tipAlone, both, overlap), area / 20)
-      << "where they meet, the tooltip is drawn as it is alone";
-  // Beside the tooltip the banner shows as before.
-  const ui::Rect right{box.x1 + 24, banner.y0, banner.x1, banner.y1};
-  if (!right.Empty()) EXPECT_EQ(ChangedIn(bannerAlone, both, right), 0);
-  ticker->CloseImmidiate();
+  EXPECT_FALSE(tip->ActiveInHierarchy()) << "the tooltip came while the banner was shown";
+  const ui::Image bannerOnly = Render();
+  ui::SavePng(bannerOnly, std::string(STREVO_BINARY_DIR) + "/top_panel_ticker_before_tooltip.png");
+  ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::Closed; }));
+  Frames(20);  // past its 0.2 s fade-in
+  EXPECT_TRUE(tip->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(bar->carRankTooltipCanvasGroup->Alpha(), 1);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/top_panel_tooltip_after_ticker.png");
+  Ui().Canvas()->Rebuild();
+  EXPECT_FALSE(tip->GetComponent<UiRect>()->WorldRect().Intersect(banner).Empty())
+      << "the tooltip and the banner share no canvas area here: the wait shows nothing";
+  Frames(150);  // 2 s held, 0.2 s out
+  EXPECT_FALSE(tip->ActiveSelf());
+  // A second hand-over with no banner shown comes at once.
+  bar->ShowCarRankTooltip();
+  Frames(20);
+  EXPECT_TRUE(tip->ActiveInHierarchy());
 }
 
 // The keys' ring round the car's block leans as every plate of the bar does; an upright box

@@ -165,12 +165,13 @@ TEST_F(UpgradeScreenTutorialTest,
   Click(s->installButton->GameObject());
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<CareerScreen>() != nullptr; }));
   // The hand-over shows the top bar's car-rank tooltip, which tells what the figure that the
-  // part just raised is, in the bar that comes back with it.
+  // part just raised is, in the bar that comes back with it, once the "Upgrade installed"
+  // ticker has gone from under the bar.
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_TRUE(bar && bar->carRankTooltipCanvasGroup);
   SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
   bool tipRead = false;
-  for (int i = 0; i < 60 && !tipRead; ++i) {
+  for (int i = 0; i < 600 && !tipRead; ++i) {
     Frame();
     tipRead = tip->ActiveInHierarchy() && bar->carRankTooltipCanvasGroup->Alpha() > 0.99f;
   }
