@@ -886,7 +886,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::LoadContent() {
       tile->OnClicked += {this, &CareerScreen::OnStageTapped};
       stageTiles_.push_back(tile);
     }
-    sk->Align(list, true);
+    sk->Align(list, false);
     int32_t cur = career->CurrentStageNr();
     if (cur >= 0 && cur < static_cast<int32_t>(stageTiles_.size())) {
       sk->SnapToCenter(list, stageTiles_[static_cast<size_t>(cur)]->GameObject(), false);
@@ -980,7 +980,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
     UpdateControls(*controls, *boss, count - 1, c);
     raceTiles_.push_back(boss);
   }
-  sk->Align(list, true);
+  sk->Align(list, false);
   BuildFooter(s);
   if (session) session->InvalidateCareerCache();
   // The due race's button takes the keys and the pad; a stage with no race due (one ahead, or

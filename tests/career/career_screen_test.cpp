@@ -571,11 +571,34 @@ TEST_F(CareerScreenTest, RacesWonEarlierKeepTheirTickWhenTheListOpensAgain) {
   }
 }
 
+namespace {
+
+// The list's first tile stands in from the view's left edge, and its last from the right edge,
+// by its margin at most: never by half a tile or more of empty list.
+void ExpectNoGapAtTheEnds(UiScrollRect* list, const char* what) {
+  SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
+  ASSERT_NE(root, nullptr);
+  std::vector<SceneObject*> tiles;
+  for (const Ptr<SceneObject>& c : root->Children())
+    if (c->ActiveSelf()) tiles.push_back(c.get());
+  ASSERT_FALSE(tiles.empty());
+  const ui::Rect view = list->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect first = tiles.front()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect last = tiles.back()->GetComponent<UiRect>()->WorldRect();
+  if (first.x0 >= view.x0)
+    EXPECT_LT(first.x0 - view.x0, first.Size().x / 2)
+        << what << ": an empty stretch before the first tile";
+  if (last.x1 <= view.x1)
+    EXPECT_LT(view.x1 - last.x1, last.Size().x / 2)
+        << what << ": an empty stretch after the last tile";
+}
+
+}  // namespace
+
 // Opened by keys from the stage list, the stage now due opens its races on the race due: the
-// ring stands on it in the middle of the list, not on the first race with the due one out of
-// sight.
-// The first races of a stage too: the list reaches far enough past its first and last cards
-// for either to stand in its middle.
+// ring stands on it, in the middle of the list where the list reaches that far, not on the first
+// race with the due one out of sight. The first race and the boss race stand at the list's ends,
+// with no empty stretch beside them.
 class CareerScreenDueRaceTest : public CareerScreenTest,
                                 public ::testing::WithParamInterface<int> {};
 
@@ -584,20 +607,29 @@ TEST_P(CareerScreenDueRaceTest, ByKeysTheDueStageOpensOnItsDueRace) {
   std::string ringed;
   OpenTheDueStageByKeys(GetParam(), view, at, ringed);
   EXPECT_EQ(ringed, "the due race");
-  EXPECT_LT(std::abs(at.Center().x - view.Center().x), 40.0f)
-      << "the due race stood away from the list's middle";
+  EXPECT_GE(at.x0, view.x0) << "the due race stands cut at the list's left";
+  EXPECT_LE(at.x1, view.x1) << "the due race stands cut at the list's right";
+  if (GetParam() == 0 || GetParam() == 9) {
+    CareerScreen* screen = Ui().GetScreen<CareerScreen>();
+    ASSERT_NE(screen, nullptr);
+    ExpectNoGapAtTheEnds(screen->Skeleton()->RaceList.get(), "the race list");
+  } else {
+    EXPECT_LT(std::abs(at.Center().x - view.Center().x), 40.0f)
+        << "the due race stood away from the list's middle";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstMiddleAndBoss, CareerScreenDueRaceTest,
                          ::testing::Values(0, 1, 5, 9));
 
-// The career opens its stage list on the stage due, in the list's middle with the keys on it,
-// the first and the last stage too: the list reaches past its first and last tiles for either
-// to stand there.
+// The career opens its stage list on the stage due, with the keys on it, brought towards the
+// list's middle as far as the list goes: the first stage stands at the list's start and the last
+// at its end, with no empty stretch wider than the list's own margin before or after them. With
+// the stage open, its races start beside the parked stage tile in the same way.
 class CareerScreenDueStageTest : public CareerScreenTest,
                                  public ::testing::WithParamInterface<int> {};
 
-TEST_P(CareerScreenDueStageTest, TheStageListOpensWithTheDueStageInItsMiddle) {
+TEST_P(CareerScreenDueStageTest, TheStageListOpensOnTheDueStageWithNoGapAtItsEnds) {
   Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
   ASSERT_TRUE(Ui().InputModule()->KeysInUse());
   auto& career = *DependencyInjector::Resolve<Settings>()->Profile()->Career;
@@ -626,8 +658,17 @@ TEST_P(CareerScreenDueStageTest, TheStageListOpensWithTheDueStageInItsMiddle) {
   SceneObject* tile = CareerScreenSkeleton::ContentRoot(skeleton->StageList.get())->Find(name);
   ASSERT_NE(tile, nullptr);
   const ui::Rect at = tile->GetComponent<UiRect>()->WorldRect();
-  EXPECT_LT(std::abs(at.Center().x - view.Center().x), 40.0f)
-      << "the due stage stood " << at.Center().x - view.Center().x << " from the list's middle";
+  EXPECT_GE(at.x0, view.x0) << "the due stage stands cut at the list's left";
+  EXPECT_LE(at.x1, view.x1) << "the due stage stands cut at the list's right";
+  ExpectNoGapAtTheEnds(skeleton->StageList.get(), "the stage list");
+  if (due != 0) return;
+  // The first stage opened by keys: race 01 starts beside the parked stage tile.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return skeleton->IsRacesListOpened() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  Ui().Canvas()->Rebuild();
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/career_first_stage_open.png");
+  ExpectNoGapAtTheEnds(skeleton->RaceList.get(), "the race list");
 }
 
 // -1: the last stage.
