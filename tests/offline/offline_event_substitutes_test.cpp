@@ -73,6 +73,7 @@
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/codec.h"
+#include "wire/network_common_constants.h"
 
 namespace fs = std::filesystem;
 
@@ -703,4 +704,53 @@ TEST_F(OfflineEventsTest, AnUndergroundStageRacesThePickedRivalAndPaysItsStageCa
   EXPECT_EQ(event->RaceEndResponse()->Awards()->TotalFunds(), 450) << "the second stage's cash";
   EXPECT_EQ(profile->Funds(), 1000 + 450);
   EXPECT_EQ(event->Thrift()->Race(), 2);
+}
+
+// The car boosters a race start buys cost their price-list gold, as the server charges them;
+// a start whose boosters the gold does not cover is refused and charges nothing.
+TEST_F(OfflineEventsTest, AnUndergroundStartChargesTheBoostersItBuys) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<Profile>& profile = settings->Profile();
+  ASSERT_TRUE(profile && profile->Thrift());
+  int32_t price = 0;
+  for (wire::CarBooster kind : {wire::CarBooster::POWER_BOOST, wire::CarBooster::NITRO_BOOST}) {
+    auto entry =
+        settings->GetPrice(wire::network_commonConstants::CAR_BOOSTER_PRICELIST()->Get(kind, 0));
+    ASSERT_TRUE(entry);
+    price += entry->PremiumAmount();
+  }
+  ASSERT_GT(price, 0);
+  auto record = New<wire::Event>();
+  record->SetId(-81);
+  record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
+  record->SetState(wire::EventState::STARTED);
+  record->SetRaceCount(5);
+  record->SetLossCount(3);
+  auto event = New<GameEvent>(record);
+  events->PrepareRace(event, {}, {});
+  event->OpponentIndex = 0;
+  for (int32_t gold : {price - 1, price + 4}) {
+    SCOPED_TRACE(gold);
+    profile->Thrift()->SetPremiumFunds(gold);
+    event->SetRaceStartResponse(nullptr);
+    event->UseCarBoosters()->clear();
+    event->PurchaseCarBoosters()->clear();
+    for (wire::CarBooster kind : {wire::CarBooster::POWER_BOOST, wire::CarBooster::NITRO_BOOST,
+                                  wire::CarBooster::GRIP_BOOST}) {
+      event->UseCarBoosters()->Add(kind);
+      if (kind != wire::CarBooster::GRIP_BOOST) event->PurchaseCarBoosters()->Add(kind);
+    }
+    bool started = false, failed = false;
+    auto owner = New<Object>();
+    events->StartRace(event, {{Keep{owner}, [&] { started = true; }}},
+                      {{Keep{owner}, [&] { failed = true; }}});
+    if (gold < price) {
+      EXPECT_TRUE(failed && !started) << "a start the gold does not cover went ahead";
+      EXPECT_EQ(profile->PremiumFunds(), gold);
+    } else {
+      EXPECT_TRUE(started && !failed);
+      EXPECT_EQ(profile->PremiumFunds(), gold - price) << "the boosters bought cost nothing";
+    }
+  }
 }

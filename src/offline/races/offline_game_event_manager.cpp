@@ -72,6 +72,7 @@
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
 #include "wire/codec.h"
+#include "wire/network_common_constants.h"
 #include "wire/schema.h"
 
 REFLECT(OfflineGameEventManager, GameEventManager);
@@ -333,6 +334,21 @@ void OfflineGameEventManager::RaceThePickedRival(const GameEvent& event, wire::O
   game.SetUnderground(true);
 }
 
+namespace {
+
+// The gold the car boosters a start buys cost, their price-list entries added up.
+int32_t BoostersToBuyPrice(GameEvent& event, const Settings& settings) {
+  int32_t price = 0;
+  if (const auto& bought = event.PurchaseCarBoosters())
+    for (wire::CarBooster kind : *bought) {
+      int32_t id = wire::network_commonConstants::CAR_BOOSTER_PRICELIST()->Get(kind, 0);
+      if (auto entry = id ? settings.GetPrice(id) : nullptr) price += entry->PremiumAmount();
+    }
+  return price;
+}
+
+}  // namespace
+
 void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
                                         Callback<> onFailure) {
   if (!event) {
@@ -345,6 +361,17 @@ void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> 
     onFailure.Fire();
     return;
   }
+  // The boosters the start buys are charged as the server charges them; a start the gold does
+  // not cover is refused with nothing charged.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const int32_t boosters = event->Type() == wire::EventType::UNDERGROUND_CHALLENGE && settings
+                               ? BoostersToBuyPrice(*event, *settings)
+                               : 0;
+  if (boosters > 0 && (!profile || profile->PremiumFunds() < boosters)) {
+    onFailure.Fire();
+    return;
+  }
+  if (boosters > 0) profile->Thrift()->SetPremiumFunds(profile->PremiumFunds() - boosters);
   InitPrepareResponse(event);
   auto start = New<wire::RaceStartResponse>();
   start->SetRepairCost(0);
