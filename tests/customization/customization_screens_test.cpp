@@ -630,6 +630,9 @@ TEST_F(CustomizationScreensTest, ThePadEditorPlacesTheSameDecalAndItsDoneFinishe
   Press("Buttons/03-Button-Side-Right");
   ASSERT_TRUE(OpenDecalPicker());
   Frames(20);
+  // The picker was opened by a click: the pad's first press shows the ring, the next one acts.
+  Return();
+  EXPECT_FALSE(decals->Context()->DecalEditingMode);
   Return();
   ASSERT_TRUE(decals->Context()->DecalEditingMode);
   const Ptr<ViewDataDecal> edited = decals->Context()->CurrentSelectedDecal;
@@ -850,6 +853,9 @@ TEST_F(CustomizationScreensTest, ByKeysARimIsFittedAndTakenOffAgain) {
   auto manager = DependencyInjector::Resolve<CustomizationManager>();
   OpenCustomization();
   Ui().InputModule()->SetSelected(UITest::FindUIElement(UITest::CustomizationMainButtonRims));
+  // The hub was opened by a click: the first Return shows the ring on the rims tile.
+  Return();
+  EXPECT_EQ(Ui().GetScreen<RimPacksScreen>(), nullptr);
   Return();
   ASSERT_TRUE(ShownScreen<RimPacksScreen>());
   Frames(10);
@@ -1775,6 +1781,8 @@ TEST_F(CustomizationScreensTest, ByKeysBackFromARimPackLeavesTheKeysOnThatPack) 
   OpenCustomization();
   CanvasInputModule* input = Ui().InputModule();
   input->SetSelected(UITest::FindUIElement(UITest::CustomizationMainButtonRims));
+  // The hub was opened by a click: the first Return shows the ring, the next one opens.
+  Return();
   Return();
   auto packsShown = [&] { return ShownScreen<RimPacksScreen>() != nullptr; };
   ASSERT_TRUE(packsShown());

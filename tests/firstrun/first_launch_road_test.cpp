@@ -284,12 +284,16 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   EXPECT_EQ(Child(unlocked, "Popup/Label-Header")->GetComponent<UiText>()->Text(),
             Localize("TutorialLoadingHeader_2"));
   EXPECT_TRUE(Await([&] { return !bar->GameObject()->ActiveSelf(); }));
-  // Keys only from here to the car: the popup opens with its continue button ringed, though
-  // the race's keys chose nothing, so the first Return presses it.
+  // Keys only from here to the car: the popup opens with its continue button chosen, though
+  // the race's keys chose nothing. The sign-in was clicked, so the first Return shows the ring
+  // there and the next one presses it.
   ASSERT_TRUE(Await([&] {
     CanvasInputModule* input = Ui().InputModule();
     return input && input->Selected() == Child(unlocked, "Popup/Button-Continue");
-  })) << "the popup opened with nothing ringed";
+  })) << "the popup opened with nothing chosen";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(Ui().InputModule()->Selected(), Child(unlocked, "Popup/Button-Continue"));
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
 
   auto* choice = AwaitShown<FirstCarScreen>();

@@ -502,6 +502,8 @@ void CanvasInputModule::Navigate(Input& in) {
   }
   bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
   if (!moved && !select) return;
+  // The mouse or a finger was last: whatever it left chosen wears no ring yet.
+  const bool ringUnseen = !keysInUse_ && !UiFocusLook::Shown();
   keysInUse_ = true;
   // The alert over the screen has a default of its own.
   Alert* alert = uiManager_ ? uiManager_->GetAlert() : nullptr;
@@ -619,14 +621,21 @@ void CanvasInputModule::Navigate(Input& in) {
   // screen's default choice and the next Return presses it: a canvas control is pressed only once
   // chosen. A popup of the toolkit presses its own choice at once, as its navigation does with no
   // ring in sight, unless its choice cannot be taken back and is to be seen first.
+  auto pressNow = [&](SceneObject* first) {
+    return first == screenChoice && !alertShown && dynamic_cast<ToolkitScreenController*>(active) &&
+           ScreenBelowInSight::Marks(active) && !active->GetComponent<KeysSeeChoiceFirst>();
+  };
   if (select && !sel) {
     if (SceneObject* first = screenChoice ? screenChoice : firstOnScreen()) {
       SetSelected(first);
-      const bool pressNow =
-          first == screenChoice && !alertShown && dynamic_cast<ToolkitScreenController*>(active) &&
-          ScreenBelowInSight::Marks(active) && !active->GetComponent<KeysSeeChoiceFirst>();
-      if (!pressNow) return;
+      if (!pressNow(first)) return;
     }
+  } else if (select && ringUnseen && !moved) {
+    // The same for a control the mouse left chosen (the button it pressed, or the one the screen
+    // moved the choice to after that press): the first Return shows the ring on it, and only the
+    // next one presses what the player can now see.
+    SetSelected(sel);
+    if (!pressNow(sel)) return;
   }
   sel = Selected();
   // A slider the pad's second stick moves takes no press: A would otherwise click through it.

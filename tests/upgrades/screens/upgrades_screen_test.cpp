@@ -15,6 +15,7 @@
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_focus_look.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -683,6 +684,53 @@ TEST_F(InstallScreenTest, RemovingTheInstalledStageGivesItBackToTheRowForNothing
   EXPECT_GT(back->PlayerCarUpgradeId, 0);
   EXPECT_TRUE(back->InstallPrice && back->InstallPrice->IsZero());
   EXPECT_TRUE(Find(s, "Info/Price/Free")->ActiveSelf());
+}
+
+// A part taken off by mouse leaves the keys on the install button that came back, unringed. The
+// first Return after the mouse shows the ring there and fits nothing; only the next one does. The
+// same for a part fitted by mouse: the first Return does not take it off again.
+TEST_F(InstallScreenTest, TheFirstReturnAfterTheMouseRingsTheButtonAndPressesNothing) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  ClickEntry(FirstStage(s));
+  const UpgradeUnit unit = Chosen(s)->Unit;
+  auto installed = [&] {
+    return PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  };
+  auto settled = [&](const char* button) {
+    return Until([&] {
+      return Ui().IsInputEnabled() && Find(s, std::string("Info/Buttons/") + button)->ActiveSelf();
+    });
+  };
+  auto ringed = [&](const char* button) {
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    ASSERT_NE(chosen, nullptr) << "nothing ringed after " << button;
+    EXPECT_EQ(chosen->Name(), button);
+    EXPECT_TRUE(UiFocusLook::Shown()) << "no ring on " << button;
+  };
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(settled("Button-Remove"));
+  ASSERT_TRUE(installed());
+  Frames(20);
+  SceneObject* keys = Ui().InputModule()->Selected();
+  EXPECT_FALSE(UiFocusLook::Shown());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_TRUE(installed()) << "the first Return after the mouse took the part just fitted off";
+  EXPECT_EQ(Ui().InputModule()->Selected(), keys);
+  EXPECT_TRUE(UiFocusLook::Shown());
+
+  Click(Find(s, "Info/Buttons/Button-Remove"));
+  ASSERT_TRUE(settled("Button-Install"));
+  ASSERT_FALSE(installed());
+  Frames(20);
+  EXPECT_FALSE(UiFocusLook::Shown());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(30);
+  EXPECT_FALSE(installed()) << "the first Return after the mouse fitted the part just taken off";
+  ringed("Button-Install");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled() && installed(); }));
 }
 
 // Two stages installed by clicks come off together: the rank falls on one unit tile after
