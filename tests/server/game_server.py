@@ -24,7 +24,8 @@ of `car_intro_operations.py` (its event and its presentation), the styling of
 `customization_operations.py` (custom paint, underglow, decals and body kit priced, a car's new
 look bought and kept, a car renamed), the crew mechanic of `mechanic_operations.py` (new
 blueprints, improved blueprints, cars taken in trade, its rest and the end of it), the players'
-achievements and their levels (`achievement_operations.py`) and completed tutorials
+achievements and their levels (`achievement_operations.py`), completed tutorials and the club
+tournament's standings with the club each player joined
 from records that it generates at start with `thrift --gen py` from the interface files, the
 network time over SNTP, the terms of use and privacy policy pages over HTTP, and the real-time
 matches of drag and drift races with their hole-punch master server (`realtime_server.py`,
@@ -406,6 +407,7 @@ OP_GET_SHORT_PROFILE = 32
 OP_TEAM_GET_ACTIVE_BONUSES = 94
 OP_TEAM_EVENTS_LEADERBOARD = 69
 OP_LEADERBOARD = 13
+OP_GET_CURRENT_CLAN_STATS = 20
 # Transport checks without records: 255 answers its payload reversed; 254 opens a session
 # for the connection and answers its id.
 OP_ECHO = 255
@@ -437,6 +439,11 @@ TEAM_BOOSTER = {"id": 1, "type": 0, "bonusPointsPrice": 30, "requiredRating": 0,
                 "active": True, "effectiveTimeInSeconds": 3600}
 # The error of an update that names a social id another player has bound, by its field.
 ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
+# The clubs of the club tournament, numbered 1 to 4 as the game's screens know them, and the
+# points each holds before its members' races: the tournament's standings (GET_CURRENT_CLAN_STATS)
+# add CLAN_MEMBER_POINTS for every player in the club. Its week ends on Monday, 00:00 UTC.
+CLAN_POINTS = {1: 234, 2: 100, 3: 300, 4: 666}
+CLAN_MEMBER_POINTS = 10
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
 SESSION_ID_LENGTH = 16
 # The catalogue: car id -> what the dealer shows of it (asset, model, short model, engine name
@@ -3241,6 +3248,23 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return r.make("TeamBonusResponse", team=self.team_record(team_id))
 
     @player_operation
+    def on_ClanStats(self, req, user_id):
+        """The club tournament's standings: every club's points, its members counted in, and the
+        minutes left in the tournament's week."""
+        r = self.server_.records
+        points = dict(CLAN_POINTS)
+        for user in self.state.users.values():
+            clan = user.get("account", {}).get("clan")
+            if clan in points:
+                points[clan] += CLAN_MEMBER_POINTS
+        now = int(time.time())
+        week_end = (now // 86400 - (now // 86400 + 3) % 7 + 7) * 86400
+        return r.make("ClanStatsResponse", stats=r.make(
+            "ClanRaceStats", timeLeftMinutes=(week_end - now + 59) // 60,
+            clanStats=[r.make("ClanStats", clanId=clan, clanPoints=p, coefficient=100)
+                       for clan, p in points.items()]))
+
+    @player_operation
     def on_HideProfile(self, req, user_id):
         """Hides the player's profile from other players, or shows it again, for the price
         list's price of that change; a price that is not the listed one, or one the player
@@ -3356,7 +3380,7 @@ class GameServer:
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
                   OP_TEAM_LEADERBOARD: "TeamLeaderboard", OP_TEAM_ABANDON: "TeamAbandon",
                   OP_TEAM_EVENTS_LEADERBOARD: "TeamEventsLeaderboard",
-                  OP_LEADERBOARD: "Leaderboard",
+                  OP_LEADERBOARD: "Leaderboard", OP_GET_CURRENT_CLAN_STATS: "ClanStats",
                   OP_HIDE_PROFILE: "HideProfile", OP_GET_SHORT_PROFILE: "GetShortProfile",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_CRATE_BUY: "BuyCrate",
