@@ -297,7 +297,8 @@ TEST_F(MechanicOnlineTest, TheDrawnBlueprintMayBeRedoneOnceForItsReworkPrice) {
 // A VIP player of the level that grants it has the mechanic analyse a blueprint on the manage
 // page: ANALYSE stands where REDRAW would, and the result compares the blueprint with the best
 // one a redraw could make (the engine's first unit in the same colour), or tells that it is the
-// best already. The analysis costs nothing and leaves the mechanic awake.
+// best already. The analysis costs nothing and leaves the mechanic awake; back from its result
+// the breadcrumb names the list again, where it went on reading "Work completed".
 TEST_F(MechanicOnlineTest, AVipPlayersAnalysisComparesTheBlueprintWithTheBestARedrawMakes) {
   Start();
   ASSERT_FALSE(HasFatalFailure());
@@ -339,6 +340,16 @@ TEST_F(MechanicOnlineTest, AVipPlayersAnalysisComparesTheBlueprintWithTheBestARe
     return manage && !screen->Busy() && manage->SelectedItem() && Ui().IsInputEnabled();
   })) << "MANAGE opened no blueprint list";
   ASSERT_EQ(manage->SelectedItem()->Id(), made[0].get<int>());
+  // The texts the breadcrumb shows, as the player reads them.
+  auto breadcrumb = [&] {
+    std::string path;
+    for (const Ref<UiText>& entry : screen->statusBar->entries)
+      if (entry && entry->GameObject()->ActiveInHierarchy()) path += entry->Text();
+    return path;
+  };
+  Frames(30);
+  const std::string listPath = breadcrumb();
+  ASSERT_NE(listPath.find(Localize("labelCrewMechanicStatusBarSelectBp")), std::string::npos);
   MechanicScreenControlPanel* panel = screen->ControlPanel();
   ASSERT_TRUE(panel->analyseButton->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(panel->modifyButton->GameObject()->ActiveInHierarchy());
@@ -368,6 +379,17 @@ TEST_F(MechanicOnlineTest, AVipPlayersAnalysisComparesTheBlueprintWithTheBestARe
   EXPECT_EQ(after["premiumFunds"].get<int>(), premium);
   EXPECT_EQ(after["mechanicRestLeft"].get<int>(), 0);
   EXPECT_NE(Stored(made[0].get<int>()), nullptr) << "the analysis changes nothing";
+  EXPECT_NE(breadcrumb().find(Localize("labelCrewMechanicStatusBarWorkCompleted")),
+            std::string::npos);
+
+  Escape();
+  ASSERT_TRUE(Await([&] {
+    return screen->ManageBlueprints() == manage &&
+           manage->CurrentPage() == MechanicScreenManageBlueprints::Page::BlueprintList &&
+           !screen->Busy() && Ui().IsInputEnabled();
+  })) << "back from the result leaves the list";
+  Frames(30);
+  EXPECT_EQ(breadcrumb(), listPath);
 }
 
 TEST_F(MechanicOnlineTest, ACarTradedLeavesTheGarageForTheRewardTheScreenNamed) {

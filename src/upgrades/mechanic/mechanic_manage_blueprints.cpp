@@ -427,6 +427,8 @@ void MechanicScreenManageBlueprints::OnResultDone() {
 void MechanicScreenManageBlueprints::ResetBackToManageList() {
   selectedCar_ = nullptr;
   currentPage_ = Page::BlueprintList;
+  // The breadcrumb names the list again: it still read the car page's or "Work completed".
+  Status({"btnLabelMechanic", "labelCrewMechanicStatusBarSelectBp"});
   TransformExtensions::DestroyEachChild(carSelection.get());
   if (MechanicScreenControlPanel* panel = controlPanel_.get()) {
     panel->Buttons_BpOptions({{this, &MechanicScreenManageBlueprints::OnAnalyseCurrent}},
