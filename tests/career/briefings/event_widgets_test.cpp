@@ -431,4 +431,36 @@ TEST_F(EventWidgetsTest, TipsPopupShowsTheRivalsDifficultyOnlyOnTheUpgradeTip) {
   }
 }
 
+// Each tip's picture fills its band between the title and the message: the start lights of the
+// launch tip too, not a small strip in the middle of an empty panel.
+TEST_F(EventWidgetsTest, TipsPopupsPictureFillsItsBand) {
+  const std::pair<TipType, const char*> pictures[] = {
+      {TipType::UpgradeCar, "Panel/Tip-UpgradeCar/Car"},
+      {TipType::ShiftTime, "Panel/Tip-ShiftTime/Icon"},
+      {TipType::StartTime, "Panel/Tip-StartTime/Lights"}};
+  for (const auto& [type, path] : pictures) {
+    auto* tips = Ui().Open<AfterRaceTipsScreen>();
+    ASSERT_NE(tips, nullptr);
+    RaceDebriefPopupConfig config;
+    config.Type = type;
+    config.Title = "Tip";
+    config.Message = "Message";
+    config.PrimaryBtnLabel = "OK";
+    tips->Init(config);
+    ASSERT_TRUE(Until([&] { return tips->Shown(); }));
+    Frames(30);
+    Ui().Canvas()->Rebuild();
+    if (type == TipType::StartTime)
+      ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_after_race_tip_start.png");
+    SceneObject* picture = tips->GameObject()->Find(path);
+    ASSERT_NE(picture, nullptr) << path;
+    const ui::Rect band = picture->Parent()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect drawn = picture->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(drawn.Size().y, band.Size().y * 0.6f) << EnumName(type) << " tip's picture";
+    EXPECT_TRUE(band.Contains(drawn.Center())) << EnumName(type);
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AfterRaceTipsScreen>(); }));
+  }
+}
+
 }  // namespace
