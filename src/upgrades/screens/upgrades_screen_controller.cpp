@@ -107,6 +107,18 @@ void PlaceOver(UiRect* rect, SceneObject* target, float padding) {
   rect->anchor = Anchor::center;
   rect->SetSize({where.Width() + 2 * padding, where.Height() + 2 * padding});
   rect->SetPos(where.Center() - parent->WorldRect().Center());
+  // A frame or a clear hole takes the shape of what it shows: round a leaning button it leans
+  // as the button does. A hole's darkened top and bottom stay level; its sides and edge lean.
+  const UiPlate* shape = target->GetComponent<UiPlate>();
+  const float lean = shape ? shape->lean : 0;
+  auto leanTo = [lean](SceneObject* o) {
+    UiPlate* plate = o ? o->GetComponent<UiPlate>() : nullptr;
+    if (!plate || plate->lean == lean) return;
+    plate->lean = lean;
+    plate->Changed();
+  };
+  leanTo(rect->GameObject());
+  for (const char* side : {"Left", "Right", "Edge"}) leanTo(rect->GameObject()->Find(side));
 }
 
 int32_t InstalledCount(const PlayerCar& car, wire::UpgradeCategory category) {

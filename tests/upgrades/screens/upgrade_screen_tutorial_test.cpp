@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "career/career_screen.h"
+#include "engine/ui/ui_plate.h"
 #include "lobby/top_panel.h"
 #include "offline/shop/offline_shop_builders.h"
 #include "player/profile/completed_tutorials_validator.h"
@@ -149,6 +150,20 @@ TEST_F(UpgradeScreenTutorialTest,
   EXPECT_FALSE(Shows(Find(s, "TutorialTint-Stage1")));
   EXPECT_TRUE(Shows(Find(s, "TutorialTint-Stage2")));
   EXPECT_TRUE(FrameSurrounds(s, s->installButton->GameObject()));
+  // The frame and the clear hole in the darkening lean as the install button does: an upright
+  // box round a leaning button would leave the button's corners in the dark.
+  {
+    auto* button = s->installButton->GameObject()->GetComponent<UiPlate>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_GT(button->lean, 0.0f) << "the install button stands upright here";
+    EXPECT_FLOAT_EQ(s->TutorialFrame()->GetComponent<UiPlate>()->lean, button->lean);
+    SceneObject* hole = Find(s, "TutorialTint-Stage2")->Find("InnerRect-Install");
+    ASSERT_NE(hole, nullptr);
+    for (const char* side : {"Left", "Right", "Edge"})
+      EXPECT_FLOAT_EQ(hole->Find(side)->GetComponent<UiPlate>()->lean, button->lean) << side;
+    Frames(2);
+    ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/upgrades_tutorial_install_frame.png");
+  }
   // Another entry does not begin stage 2 again.
   if (SceneObject* second = Entry(s, 1)) {
     Frames(20);
