@@ -27,6 +27,7 @@
 #include "player/settings.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "upgrades/cards/small_item_tiles.h"
+#include "wire/CarBooster.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
@@ -252,9 +253,20 @@ TEST_F(UndergroundOnlineTest, ARunLostAfterAWinIsEnteredAgainOnlyOnceItsCardIsOp
   Enter(screen);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(AwaitScreen<EventUndergroundOpponentsScreen>(60));
+  // The won race buys two boosters at its start: the server charges their gold, and the game's
+  // wallet agrees with the server's.
   Event()->OpponentIndex = 0;
+  const int32_t gold = Player()["premiumFunds"].get<int32_t>();
+  for (wire::CarBooster kind : {wire::CarBooster::POWER_BOOST, wire::CarBooster::NITRO_BOOST}) {
+    Event()->UseCarBoosters()->Add(kind);
+    Event()->PurchaseCarBoosters()->Add(kind);
+  }
   Ptr<wire::RaceEndResponse> won = RaceStage(9000);
   ASSERT_TRUE(won && won->Win());
+  EXPECT_EQ(Player()["premiumFunds"], gold - 5 - 8) << "the boosters bought were not charged";
+  EXPECT_EQ(Saves()->Profile()->PremiumFunds(), Player()["premiumFunds"].get<int32_t>());
+  Event()->UseCarBoosters()->clear();
+  Event()->PurchaseCarBoosters()->clear();
   for (int loss = 0; loss < 3; ++loss) {
     ASSERT_TRUE(Prepare()) << "loss " << loss;
     Ptr<wire::RaceEndResponse> lost = RaceStage(30000);
