@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../career/offline_lobby_fixture.h"
@@ -223,7 +224,8 @@ TEST_F(AdQuestScreenTest, TodaysVideoPaysItsRewardThroughThePopupByMouseAndThenB
 }
 
 // The video pays the Monday's cash into the profile before its popup comes; the top bar keeps
-// the wallet from before it while the popup offers CLAIM, and CLAIM counts it in.
+// the wallet from before it while the video plays and the popup offers CLAIM, and CLAIM counts
+// it in.
 TEST_F(AdQuestScreenTest, TheTopBarCountsTheVideosCashInOnlyOnClaim) {
   Week(kMondayNoon, {});
   const int64_t cash = Player().Funds();
@@ -235,10 +237,13 @@ TEST_F(AdQuestScreenTest, TheTopBarCountsTheVideosCashInOnlyOnClaim) {
   ASSERT_EQ(shown(), cash);
   Click(screen->mainButton->GameObject());
   MultiRewardPopupScreen* popup = nullptr;
+  int64_t mostWhileWatching = cash;
   ASSERT_TRUE(Until([&] {
+    mostWhileWatching = std::max(mostWhileWatching, shown());
     popup = Ui().GetScreen<MultiRewardPopupScreen>();
     return popup && popup->Shown() && Ui().IsInputEnabled();
   }));
+  EXPECT_EQ(mostWhileWatching, cash) << "the top bar while the video plays";
   ASSERT_GT(Player().Funds(), cash);  // paid already
   Frames(30);
   EXPECT_EQ(shown(), cash) << "the top bar before CLAIM";

@@ -247,17 +247,19 @@ void OfflineVideoOffersManager::ActivateInternal() {
       break;
   }
   if (granted) AddUsedVideoOffer(type);
-  // The balances changed here: the top bar and bound screens hear of it as after a server's answer.
-  if (granted && profile) OfflinePrizePayment::Announce(*profile);
-  appEventDispatcher->StartCoroutine(CallSuccessWithDelay(2, response));
+  appEventDispatcher->StartCoroutine(CallSuccessWithDelay(2, response, granted));
 }
 
 Routine OfflineVideoOffersManager::CallSuccessWithDelay(
-    float seconds, Ptr<wire::VideoOfferOrderConfirmResponse> response) {
+    float seconds, Ptr<wire::VideoOfferOrderConfirmResponse> response, bool granted) {
   Ptr<OfflineVideoOffersManager> self(this);  // lives until the routine has answered
   // An advert plays in real time: the game's clock may stand still meanwhile (the drift
   // tutorial stops it between its steps) and the input would stay locked for good.
   co_await RealSeconds{seconds};
+  // The balances changed before the wait; the top bar and bound screens hear of it with the
+  // answer, as after a server's, so that they do not count the reward in while the video plays.
+  const Ptr<::Profile>& profile = self->settings ? self->settings->Profile() : nullptr;
+  if (granted && profile) OfflinePrizePayment::Announce(*profile);
   self->onSuccess_.Fire(response);
   self->Reset(true);
 }

@@ -37,6 +37,8 @@ class OfflineVideoOffersManager : public VideoOffersManager {
   void ActivateInternal() override;
 
  private:
+  // `granted`: the video paid into the profile, and its listeners hear of it with the answer.
   [[nodiscard]] Routine CallSuccessWithDelay(float seconds,
-                                             Ptr<wire::VideoOfferOrderConfirmResponse> response);
+                                             Ptr<wire::VideoOfferOrderConfirmResponse> response,
+                                             bool granted);
 };
