@@ -100,6 +100,27 @@ TEST_F(PotentialRankOnlineTest, AnInstalledPartRaisesTheRankTheServerKeepsForThe
             "<color=#F65C01><sprite name=gear></color> " + std::to_string(car->CarRank()));
 }
 
+// The server rates each catalogue car's grip as the game does, whatever wheels drive it, so
+// that the most its tyres can bring it to lies above where it starts: a rear-driven car once
+// rated grip 1 on the server, so its tyre parts raised neither its grip's share of the rank
+// nor the rank at all.
+TEST_F(PotentialRankOnlineTest, EveryCatalogueCarsGripCanRiseAsFarAsTheGameRatesIt) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  LobbyOnTop();
+  int32_t rated = 0;
+  for (const Ptr<Cars::Car>& car : Saves()->Cars()->All()) {
+    const auto base = Upgrade::BasePotential(*car);
+    const auto max = Upgrade::MaxPotential(*car);
+    if (!base || !max) continue;
+    SCOPED_TRACE(car->AssetName());
+    EXPECT_GT(base->Grip(), 1) << "the game rates the car's tyres";
+    EXPECT_EQ(max->Grip(), static_cast<int32_t>(base->Grip() * 1.6));
+    ++rated;
+  }
+  EXPECT_GE(rated, 3);
+}
+
 // A weight, tyre, gearbox or forced-induction blueprint tells what it changes on the car
 // (kilograms and the shift's milliseconds off, grip and torque on) and the rank it brings, and the
 // part installed ranks the car as the game does; the server's cars once shared out so little of

@@ -946,7 +946,8 @@ def default_curve(details):
 
 
 TYRE_TYPE_COEF = {0: 1.0, 1: f32(1.045), 2: 0.0, 3: f32(1.085), 4: 0.0}   # sport .. snow
-GEAR_TYPE_COEF = {1: f32(0.6), 2: f32(0.8), 3: 1.0, 4: 1.0}               # FWD, RWD, 4WD, AWD
+# By the wire's GearType: RWD 0, FWD 1, 4WD 2, AWD 4 (a car without driven wheels has none).
+GEAR_TYPE_COEF = {0: f32(0.8), 1: f32(0.6), 2: 1.0, 4: 1.0}
 
 
 def wheel_diam(width, profile, diam):
@@ -982,7 +983,7 @@ def car_grip(d):
     return float(grip_rating(getattr(d, "tyres%sWidth" % side) or 0,
                              getattr(d, "tyres%sProfile" % side) or 0,
                              getattr(d, "tyres%sDiam" % side) or 0,
-                             getattr(d, "tyres%sType" % side) or 0, 1 if front else d.gearType,
+                             getattr(d, "tyres%sType" % side) or 0, 1 if front else d.gearType or 0,
                              from_fixed(getattr(d, "tyres%sFrictionMultiplier" % side) or 0)))
 
 
