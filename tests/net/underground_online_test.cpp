@@ -128,6 +128,17 @@ class UndergroundOnlineTest : public net::testing::OnlineScreensTest {
       Saves()->Profile()->UCPrize = end->Awards()->UndergroundChallengePrize()->Funds();
     return end;
   }
+  // A prepare sent with the fee `amount` as the one agreed to, answered or refused.
+  void PrepareWithFee(int32_t amount) {
+    Event()->RecalculatedParticipationCost = New<wire::Price>();
+    Event()->RecalculatedParticipationCost->SetAmount(amount);
+    auto owner = New<Object>();
+    bool done = false, failed = false;
+    DependencyInjector::Resolve<GameEventManager>()->PrepareRace(
+        Event(), {{Keep{owner}, [&] { done = true; }}},
+        {{Keep{owner}, [&](std::exception_ptr) { failed = true; }}});
+    Await([&] { return done || failed || ShownAlert(); });
+  }
   // The opponents screen after a race: prepared again, with its rival chosen.
   bool Prepare() {
     auto owner = New<Object>();
@@ -278,14 +289,7 @@ TEST_F(UndergroundOnlineTest, ARunLostAfterAWinIsEnteredAgainOnlyOnceItsCardIsOp
   const int32_t funds = player["funds"].get<int32_t>();
 
   // A fee sent anyway enters nothing while the card waits.
-  Event()->RecalculatedParticipationCost = New<wire::Price>();
-  Event()->RecalculatedParticipationCost->SetAmount(kFee);
-  auto owner = New<Object>();
-  bool done = false, failed = false;
-  DependencyInjector::Resolve<GameEventManager>()->PrepareRace(
-      Event(), {{Keep{owner}, [&] { done = true; }}},
-      {{Keep{owner}, [&](std::exception_ptr) { failed = true; }}});
-  Await([&] { return done || failed || ShownAlert(); });
+  PrepareWithFee(kFee);
   player = Player();
   EXPECT_EQ(player["funds"], funds) << "a new run was charged while a card waits";
   EXPECT_EQ(player["underground"]["feesPaid"], 1);
@@ -325,14 +329,7 @@ TEST_F(UndergroundOnlineTest, AFeeTheWalletDoesNotCoverIsNeitherSentNorCharged) 
 
   // A wrong fee sent anyway is refused by the server, which still charges nothing.
   server_->Control(fmt::format("funds {} {}", Saves()->Profile()->Id(), 9000));
-  Event()->RecalculatedParticipationCost = New<wire::Price>();
-  Event()->RecalculatedParticipationCost->SetAmount(100);
-  auto owner = New<Object>();
-  bool done = false, failed = false;
-  DependencyInjector::Resolve<GameEventManager>()->PrepareRace(
-      Event(), {{Keep{owner}, [&] { done = true; }}},
-      {{Keep{owner}, [&](std::exception_ptr) { failed = true; }}});
-  Await([&] { return done || failed || ShownAlert(); });
+  PrepareWithFee(100);
   player = Player();
   EXPECT_EQ(player["funds"], 9000);
   EXPECT_EQ(player["underground"]["state"], 1);
