@@ -92,6 +92,20 @@ class EventWidgetsTest : public ui::testing::UiScreensTest {
     Options::ResetForTests();
     PlayerPrefs::Use(nullptr);
   }
+  // The tips popup opened on a plain tip of this type, shown and settled.
+  AfterRaceTipsScreen* OpenTip(TipType type) {
+    auto* tips = Ui().Open<AfterRaceTipsScreen>();
+    if (!tips) return nullptr;
+    RaceDebriefPopupConfig config;
+    config.Type = type;
+    config.Title = "Tip";
+    config.Message = "Message";
+    config.PrimaryBtnLabel = "OK";
+    tips->Init(config);
+    if (!Until([&] { return tips->Shown(); })) return nullptr;
+    Frames(30);
+    return tips;
+  }
   testing_support::TempFolder temp_;
   WidgetsScreen* screen_ = nullptr;
 };
@@ -402,16 +416,8 @@ TEST_F(EventWidgetsTest, TipsPopupRunsTheChosenActionAfterClosing) {
 // none), so only its page shows the difficulty line.
 TEST_F(EventWidgetsTest, TipsPopupShowsTheRivalsDifficultyOnlyOnTheUpgradeTip) {
   for (TipType type : {TipType::UpgradeCar, TipType::ShiftTime, TipType::StartTime}) {
-    auto* tips = Ui().Open<AfterRaceTipsScreen>();
+    AfterRaceTipsScreen* tips = OpenTip(type);
     ASSERT_NE(tips, nullptr);
-    RaceDebriefPopupConfig config;
-    config.Type = type;
-    config.Title = "Tip";
-    config.Message = "Message";
-    config.PrimaryBtnLabel = "OK";
-    tips->Init(config);
-    ASSERT_TRUE(Until([&] { return tips->Shown(); }));
-    Frames(30);
     // What the canvas draws the rival's difficulty with, its caption beside it.
     for (const char* path : {"Panel/Difficulty/Caption", "Panel/Difficulty/Value"}) {
       auto* line = tips->GameObject()->Find(path)->GetComponent<UiRect>();
@@ -439,16 +445,8 @@ TEST_F(EventWidgetsTest, TipsPopupsPictureFillsItsBand) {
       {TipType::ShiftTime, "Panel/Tip-ShiftTime/Icon"},
       {TipType::StartTime, "Panel/Tip-StartTime/Lights"}};
   for (const auto& [type, path] : pictures) {
-    auto* tips = Ui().Open<AfterRaceTipsScreen>();
+    AfterRaceTipsScreen* tips = OpenTip(type);
     ASSERT_NE(tips, nullptr);
-    RaceDebriefPopupConfig config;
-    config.Type = type;
-    config.Title = "Tip";
-    config.Message = "Message";
-    config.PrimaryBtnLabel = "OK";
-    tips->Init(config);
-    ASSERT_TRUE(Until([&] { return tips->Shown(); }));
-    Frames(30);
     Ui().Canvas()->Rebuild();
     if (type == TipType::StartTime)
       ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_after_race_tip_start.png");
