@@ -3,6 +3,7 @@
 // race's time scale around the pop-up.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "../ui/ui_test_fixture.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/sign_in_screens.h"
 #include "platform/data_folders.h"
@@ -228,6 +230,112 @@ TEST_F(SignInScreensTest, KeysAloneFillEachFieldAndMoveBetweenThem) {
   Frames(2);
   EXPECT_FALSE(name->Editing());
   EXPECT_EQ(name->Text(), "racer7xy");
+  EXPECT_TRUE(login->calls.empty());
+}
+
+// The caret goes where the keys and the mouse put it, and typed letters and erases work there:
+// Left, Right, Home and End move it, Backspace and Delete erase before and after it, a click
+// places it between the letters it points at, and the label shows it there, dots or letters.
+TEST_F(SignInScreensTest, TheCaretMovesByKeysAndByClickAndTypingGoesInAtIt) {
+  auto* screen = OpenShown();
+  auto* name = screen->loginInput->GetComponent<UiInputField>();
+  auto* password = screen->passwordInput->GetComponent<UiInputField>();
+  auto shown = [](UiInputField* field) {
+    return field->GameObject()->Find("Label")->GetComponent<UiText>()->Text();
+  };
+  auto type = [&](const char* text) {
+    for (const char* c = text; *c; ++c) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = *c;
+      Frame({typed});
+    }
+  };
+  auto key = [&](SDL_Scancode code, SDL_Keycode sym) { Tap(code, sym); };
+  // A click at a share of the field's width, level with its text, past the time in which a
+  // second press of the same control counts as a double tap.
+  auto clickAt = [&](UiInputField* field, float share) {
+    Frames(20);
+    UiCanvas* canvas = Ui().Canvas();
+    canvas->Rebuild();
+    const ui::Rect r = field->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const glm::vec2 at = glm::vec2{r.x0 + r.Width() * share, (r.y0 + r.y1) / 2} * canvas->Scale();
+    Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+  };
+  type("racr");
+  ASSERT_TRUE(name->Editing());
+  EXPECT_EQ(shown(name), "racr|");
+  key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  type("e");
+  EXPECT_EQ(name->Text(), "racer");
+  EXPECT_EQ(shown(name), "race|r");
+  key(SDL_SCANCODE_HOME, SDLK_HOME);
+  key(SDL_SCANCODE_DELETE, SDLK_DELETE);
+  type("R");
+  EXPECT_EQ(name->Text(), "Racer");
+  key(SDL_SCANCODE_END, SDLK_END);
+  type("7");
+  key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  EXPECT_EQ(name->Text(), "Racr7");
+  EXPECT_EQ(shown(name), "Rac|r7");
+  // Right stops at the end, and a held key moves once for each of its repeats.
+  SDL_Event held = Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);
+  SDL_Event repeat = held;
+  repeat.key.repeat = 1;
+  Frame({held});
+  Frame({repeat});
+  Frame({repeat});
+  Frame({repeat});
+  Frame({Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false)});
+  EXPECT_EQ(shown(name), "Racr7|");
+  EXPECT_TRUE(name->Editing());
+  // A click before the first letter puts the caret there; one past the text puts it at the end.
+  clickAt(name, 0.02f);
+  EXPECT_EQ(shown(name), "|Racr7");
+  type("x");
+  EXPECT_EQ(name->Text(), "xRacr7");
+  clickAt(name, 0.9f);
+  EXPECT_EQ(shown(name), "xRacr7|");
+  // The password's dots carry the caret too, and the edit goes in where it stands.
+  key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  type("abc");
+  key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  type("X");
+  EXPECT_EQ(password->Text(), "abXc");
+  EXPECT_EQ(shown(password), "\u2022\u2022\u2022|\u2022");
+  EXPECT_EQ(name->Text(), "xRacr7");
+  EXPECT_TRUE(login->calls.empty());
+}
+
+// Frames come slower than a quick typist: the last letters of the name and a click on the
+// password, or Tab and the first letters after it, may arrive within one frame. Each letter still
+// goes to the field it was typed in.
+TEST_F(SignInScreensTest, LettersTypedInTheFrameOfAClickOrTabStayWithTheirField) {
+  auto* screen = OpenShown();
+  auto* name = screen->loginInput->GetComponent<UiInputField>();
+  auto* password = screen->passwordInput->GetComponent<UiInputField>();
+  auto typed = [](const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    return e;
+  };
+  Click(name->GameObject());
+  Frame({typed("race")});
+  const glm::vec2 at = CentreOf(password->GameObject());
+  Frame({typed("r"), typed("7"), Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, at), typed("se")});
+  Frames(2);
+  Frame({typed("cret"), Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true),
+         Key(SDL_SCANCODE_TAB, SDLK_TAB, true), typed("x")});
+  Frame({Key(SDL_SCANCODE_TAB, SDLK_TAB, false), Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false)});
+  Frames(2);
+  EXPECT_EQ(name->Text(), "racer7x");
+  EXPECT_EQ(password->Text(), "secret");
+  EXPECT_TRUE(name->Editing());
   EXPECT_TRUE(login->calls.empty());
 }
 

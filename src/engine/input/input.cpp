@@ -337,11 +337,67 @@ glm::vec2 Input::FromWindowPoint(float x, float y) const {
   return {x * pixelsPerPoint_, float(height_) - y * pixelsPerPoint_};
 }
 
+namespace {
+
+// The code a key held or pressed adds to the typed text; 0 for a key that types nothing itself.
+char EditingCode(Key key) {
+  switch (key) {
+    case Key::Backspace:
+      return TypedKey::kErase;
+    case Key::Delete:
+      return TypedKey::kDelete;
+    case Key::LeftArrow:
+      return TypedKey::kLeft;
+    case Key::RightArrow:
+      return TypedKey::kRight;
+    case Key::Home:
+      return TypedKey::kHome;
+    case Key::End:
+      return TypedKey::kEnd;
+    default:
+      return 0;
+  }
+}
+
+// A press that may take the keys to another control: a mouse button, Tab, Up or Down.
+bool MovesFocus(const SDL_Event& event) {
+  if (event.type == SDL_MOUSEBUTTONDOWN) return event.button.which != SDL_TOUCH_MOUSEID;
+  if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+  const SDL_Scancode code = event.key.keysym.scancode;
+  return code == SDL_SCANCODE_TAB || code == SDL_SCANCODE_UP || code == SDL_SCANCODE_DOWN;
+}
+
+// A caret key: it changes no text, so it may share a frame with a move to another control.
+bool MovesCaret(char code) {
+  return code == TypedKey::kLeft || code == TypedKey::kRight || code == TypedKey::kHome ||
+         code == TypedKey::kEnd;
+}
+
+// An event that adds text, an erase or a submit to the typed text.
+bool Types(const SDL_Event& event) {
+  if (event.type == SDL_TEXTINPUT) return true;
+  if (event.type != SDL_KEYDOWN) return false;
+  const Key key = ScancodeKey(event.key.keysym.scancode);
+  const char code = EditingCode(key);
+  return (code && !MovesCaret(code)) || key == Key::Return || key == Key::KeypadEnter;
+}
+
+}  // namespace
+
 void Input::HandleEvent(const SDL_Event& event) {
   // A frame reports one press of a key. When frames come slower than the player presses, a
   // key pressed again in the frame it already went down or up in would merge with the first
   // press; the second press and everything after it wait for the next frame instead.
-  if (!backlog_.empty() || PressesAgain(event)) {
+  // Typed text and a press that moves the keys to another field are kept apart in the same way,
+  // since a frame hands all its text to one field: letters typed before a click on the next
+  // field stay in the field they were typed in, and those typed after Tab go to the next one.
+  const bool focusMoved = down_[size_t(Key::Mouse0)] || down_[size_t(Key::Mouse1)] ||
+                          down_[size_t(Key::Mouse2)] || down_[size_t(Key::Tab)] ||
+                          down_[size_t(Key::UpArrow)] || down_[size_t(Key::DownArrow)];
+  if (!backlog_.empty() || PressesAgain(event) ||
+      (MovesFocus(event) && std::any_of(inputString_.begin(), inputString_.end(),
+                                        [](char c) { return !MovesCaret(c); })) ||
+      (Types(event) && focusMoved)) {
     backlog_.push_back(event);
     return;
   }
@@ -351,20 +407,19 @@ void Input::HandleEvent(const SDL_Event& event) {
       Key key = ScancodeKey(event.key.keysym.scancode);
       if (key == Key::None) break;
       if (event.type == SDL_KEYDOWN) {
-        if (event.key.repeat) {
-          if (key == Key::Backspace) inputString_ += '\b';
-          break;
-        }
+        if (char code = EditingCode(key)) inputString_ += code;
+        if (event.key.repeat) break;
         Press(key);
-        if (key == Key::Backspace) inputString_ += '\b';
-        if (key == Key::Return || key == Key::KeypadEnter) inputString_ += '\n';
+        if (key == Key::Return || key == Key::KeypadEnter) inputString_ += TypedKey::kEnter;
       } else {
         Release(key);
       }
       break;
     }
     case SDL_TEXTINPUT:
-      inputString_ += event.text.text;
+      // Control characters in the platform's text would read as editing keys: they are dropped.
+      for (const char* c = event.text.text; *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F) inputString_ += *c;
       break;
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // touches report themselves
@@ -610,6 +665,7 @@ void Input::TypeIntoKeyboard() {
   }
   std::string& text = keyboard_->text;
   for (char c : inputString_) {
+    if (c != '\b' && c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) continue;
     if (c == '\b') {
       while (!text.empty() && (uint8_t(text.back()) & 0xC0) == 0x80) text.pop_back();
       if (!text.empty()) text.pop_back();

@@ -57,6 +57,18 @@ class ScreenKeyboard : public Object {
   }
 };
 
+// The codes of the editing keys in `Input::InputString`, beside the typed letters. None of them is
+// a character a field takes.
+namespace TypedKey {
+inline constexpr char kErase = '\b';  // backspace: the character before the caret
+inline constexpr char kEnter = '\n';
+inline constexpr char kHome = 0x01;
+inline constexpr char kLeft = 0x02;
+inline constexpr char kEnd = 0x05;
+inline constexpr char kRight = 0x06;
+inline constexpr char kDelete = 0x7F;  // the character after the caret
+}  // namespace TypedKey
+
 class Input {
  public:
   explicit Input(InputBindings bindings);
@@ -110,7 +122,9 @@ class Input {
   bool MultiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool enabled);
 
-  // Text typed this frame as UTF-8; a backspace adds '\b' and the return key '\n'.
+  // Text typed this frame as UTF-8; a backspace adds '\b' and the return key '\n', and the keys
+  // that move a text field's caret or erase after it add the `TypedKey` codes, so that they stay
+  // in order with the letters typed around them (a key held down adds its repeats).
   const std::string& InputString() const { return inputString_; }
   // Switches the platform's text entry (composition, on-screen keyboard) on or off.
   void StartTextInput();

@@ -404,6 +404,11 @@ void UiInputField::SetText(std::string t) {
     cps.resize(character_limit);
   }
   std::string clean = text::EncodeUtf8(cps);
+  // During an edit the caret keeps its place counted from the end, so that a screen taking a
+  // refused character back out leaves the caret where the character was; else it goes to the end.
+  const size_t old_size = text::DecodeUtf8(text).size();
+  const size_t from_end = editing_ ? old_size - std::min(caret_, old_size) : 0;
+  caret_ = cps.size() - std::min(from_end, cps.size());
   if (all_selected_) {
     all_selected_ = false;
     Show();
@@ -414,8 +419,10 @@ void UiInputField::SetText(std::string t) {
   changed.Fire(text);
 }
 
-bool UiInputField::Accepts(char32_t c, const std::u32string& current) const {
+bool UiInputField::Accepts(char32_t c, const std::u32string& current, size_t at) const {
   if (c < 0x20 || c == 0x7F) return false;
+  // A sign only leads the number, and only once.
+  const bool sign = c == '-' && at == 0 && current.find(U'-') == std::u32string::npos;
   auto digit = [](char32_t x) { return x >= '0' && x <= '9'; };
   auto letter = [](char32_t x) {
     return (x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z') ||
@@ -423,9 +430,9 @@ bool UiInputField::Accepts(char32_t c, const std::u32string& current) const {
   };
   switch (content) {
     case InputContent::integer:
-      return digit(c) || (c == '-' && current.empty());
+      return digit(c) || sign;
     case InputContent::decimal:
-      return digit(c) || (c == '-' && current.empty()) ||
+      return digit(c) || sign ||
              ((c == '.' || c == ',') && current.find_first_of(U".,") == std::u32string::npos);
     case InputContent::alphanumeric:
       return digit(c) || letter(c);
@@ -455,22 +462,57 @@ void UiInputField::EndEdit() {
 
 void UiInputField::Type(std::string_view typed) {
   std::u32string cps = text::DecodeUtf8(text);
+  caret_ = std::min(caret_, cps.size());
+  const size_t caret_before = caret_;
   const bool was_marked = all_selected_;
   bool submit = false;
   for (char32_t c : text::DecodeUtf8(typed)) {
-    // The marked text goes with the first erase or character that the field takes.
-    if (all_selected_ && (c == '\b' || Accepts(c, U""))) {
-      all_selected_ = false;
-      cps.clear();
-      if (c == '\b') continue;
+    if (all_selected_) {
+      // The marked text goes with the first erase or character that the field takes; a caret
+      // key unmarks it and puts the caret at the side it points to.
+      if (c == TypedKey::kErase || c == TypedKey::kDelete || Accepts(c, U"", 0)) {
+        all_selected_ = false;
+        cps.clear();
+        caret_ = 0;
+        if (c == TypedKey::kErase || c == TypedKey::kDelete) continue;
+      } else if (c == TypedKey::kLeft || c == TypedKey::kHome) {
+        all_selected_ = false;
+        caret_ = 0;
+        continue;
+      } else if (c == TypedKey::kRight || c == TypedKey::kEnd) {
+        all_selected_ = false;
+        caret_ = cps.size();
+        continue;
+      }
     }
-    if (c == '\b') {
-      if (!cps.empty()) cps.pop_back();
-    } else if (c == '\n' || c == '\r') {
-      submit = true;
-    } else if (Accepts(c, cps) &&
-               (character_limit <= 0 || cps.size() < static_cast<size_t>(character_limit))) {
-      cps.push_back(c);
+    switch (c) {
+      case TypedKey::kErase:
+        if (caret_ > 0) cps.erase(--caret_, 1);
+        break;
+      case TypedKey::kDelete:
+        if (caret_ < cps.size()) cps.erase(caret_, 1);
+        break;
+      case TypedKey::kLeft:
+        if (caret_ > 0) --caret_;
+        break;
+      case TypedKey::kRight:
+        if (caret_ < cps.size()) ++caret_;
+        break;
+      case TypedKey::kHome:
+        caret_ = 0;
+        break;
+      case TypedKey::kEnd:
+        caret_ = cps.size();
+        break;
+      case '\n':
+      case '\r':
+        submit = true;
+        break;
+      default:
+        if (Accepts(c, cps, caret_) &&
+            (character_limit <= 0 || cps.size() < static_cast<size_t>(character_limit)))
+          cps.insert(caret_++, 1, c);
+        break;
     }
   }
   std::string next = text::EncodeUtf8(cps);
@@ -482,9 +524,34 @@ void UiInputField::Type(std::string_view typed) {
     editing_ = false;
     all_selected_ = false;
   }
-  if (edited || submit || unmarked) Show();
+  if (edited || submit || unmarked || caret_ != caret_before) Show();
   if (edited) changed.Fire(text);
   if (submit) submitted.Fire(text);
+}
+
+// The gap between characters nearest a click, read from where the label laid its glyphs out.
+size_t UiInputField::CaretAt(glm::vec2 pixel) const {
+  const size_t count = text::DecodeUtf8(text).size();
+  SceneObject* o = GameObject();
+  SceneObject* l = o ? o->Find("Label") : nullptr;
+  auto* label = l ? l->GetComponent<UiText>() : nullptr;
+  auto* rect = l ? l->GetComponent<UiRect>() : nullptr;
+  if (!label || !rect || text.empty() || rect->LocalRect().Width() <= 0) return count;
+  const ui::Rect world = rect->WorldRect();
+  const float scale = world.Width() / rect->LocalRect().Width();
+  const float x = pixel.x / PixelScale(*this);
+  // While the field is edited its label shows the caret as a character of its own.
+  const bool caret_shown = editing_ && !all_selected_;
+  size_t caret = 0;
+  for (const text::GlyphQuad& g : label->Mesh().glyphs) {
+    size_t index = g.source;
+    if (caret_shown && index == caret_) continue;
+    if (caret_shown && index > caret_) --index;
+    if (index >= count) continue;
+    const float middle = world.x0 + (g.corner[0].x + g.corner[1].x) * 0.5f * scale;
+    if (middle < x) caret = std::max(caret, index + 1);
+  }
+  return caret;
 }
 
 void UiInputField::Show() {
@@ -494,16 +561,12 @@ void UiInputField::Show() {
   if (SceneObject* l = o->Find("Label")) {
     if (auto* t = l->GetComponent<UiText>()) {
       t->rich = false;  // what a player types is shown as typed
-      std::string shown = text;
-      if (masked) {
-        // One dot per character, never the typed text itself.
-        size_t count = 0;
-        for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-        shown.clear();
-        for (size_t i = 0; i < count; ++i) shown += "\u2022";
-      }
-      // The marked text stands without the caret, which comes back at its end once it goes.
-      t->SetText(hint ? placeholder : shown + (editing_ && !all_selected_ ? "|" : ""));
+      std::u32string shown = text::DecodeUtf8(text);
+      // One dot per character, never the typed text itself.
+      if (masked) shown.assign(shown.size(), U'\u2022');
+      // The marked text stands without the caret, which comes back once the mark goes.
+      if (editing_ && !all_selected_) shown.insert(std::min(caret_, shown.size()), 1, U'|');
+      t->SetText(hint ? placeholder : text::EncodeUtf8(shown));
     }
   }
   // The hint reads softer than typed text, under whatever state the control is in; marked
@@ -534,6 +597,8 @@ void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
     case UiEventKind::Click:
     case UiEventKind::Submit:
       if (interactable) {
+        // A click puts the caret where it points; the keys begin at the end of the text.
+        caret_ = kind == UiEventKind::Click ? CaretAt(p.position) : text::DecodeUtf8(text).size();
         if (!editing_) before_edit_ = text;
         editing_ = true;
         all_selected_ = false;
@@ -549,6 +614,7 @@ void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
         before_edit_.clear();
         if (before != text) {
           text = std::move(before);
+          caret_ = text::DecodeUtf8(text).size();
           Show();
           changed.Fire(text);
         } else {

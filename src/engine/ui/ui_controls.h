@@ -162,13 +162,18 @@ class UiInputField : public UiSelectable {
   Event<std::string> submitted;
 
   const std::string& Text() const { return text; }
+  // Outside an edit the caret goes to the end of the new text; during one it keeps its distance
+  // from the end.
   void SetText(std::string t);
   // Shown in the style's "hint" look while the field is empty and not being edited.
   void SetPlaceholder(std::string p);
-  // Typed text: characters are checked by the content type; '\b' erases, '\n' ends the edit
-  // and submits. A Cancel event (back) ends the edit without submitting and restores the text
-  // the field held when the edit began.
+  // Typed text, as `Input::InputString` gives it: characters are checked by the content type and
+  // go in at the caret; the `TypedKey` codes move the caret (left, right, home, end) and erase
+  // before it ('\b') or after it (delete); '\n' ends the edit and submits. A Cancel event (back)
+  // ends the edit without submitting and restores the text the field held when the edit began.
   void Type(std::string_view typed);
+  // An edit begun by keys puts the caret at the end of the text, one begun by a click at the gap
+  // between characters nearest the click; the label shows it there as "|".
   bool Editing() const { return editing_; }
   // Marks the whole text while it is edited (Ctrl+A): the next typed character or erase
   // replaces it. Shown in the style's "marked" look; any other end of the edit unmarks it.
@@ -182,9 +187,11 @@ class UiInputField : public UiSelectable {
   void OnEnable() override;
 
  private:
-  bool Accepts(char32_t c, const std::u32string& current) const;
+  bool Accepts(char32_t c, const std::u32string& current, size_t at) const;
+  size_t CaretAt(glm::vec2 pixel) const;
   void Show();
   bool editing_ = false;
+  size_t caret_ = 0;
   bool all_selected_ = false;
   std::string before_edit_;  // the text when the edit began, which back gives back
 };

@@ -433,7 +433,7 @@ TEST(UiInputField, TypedTextIsCheckedByContentAndLimit) {
       {InputContent::alphanumeric, 0, "Молния 7!", "Молния7"},
       {InputContent::standard, 4, "NightOwl", "Nigh"},
       {InputContent::standard, 0,
-       "a\x01\xFF"
+       "a\x03\xFF"
        "b",
        "a\xEF\xBF\xBD"
        "b"},
