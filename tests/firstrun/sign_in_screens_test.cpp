@@ -74,6 +74,16 @@ class SignInScreensTest : public ui::testing::UiScreensTest {
     s->passwordInput->GetComponent<UiInputField>()->SetText(password);
   }
 
+  // Each letter as the platform's text event of a frame of its own.
+  void TypeLetters(const char* text) {
+    for (const char* c = text; *c; ++c) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = *c;
+      Frame({typed});
+    }
+  }
+
   Ptr<RecordingLoginManager> login;
 };
 
@@ -184,14 +194,7 @@ TEST_F(SignInScreensTest, KeysAloneFillEachFieldAndMoveBetweenThem) {
   auto* screen = OpenShown();
   auto* name = screen->loginInput->GetComponent<UiInputField>();
   auto* password = screen->passwordInput->GetComponent<UiInputField>();
-  auto type = [&](const char* text) {
-    for (const char* c = text; *c; ++c) {
-      SDL_Event typed{};
-      typed.type = SDL_TEXTINPUT;
-      typed.text.text[0] = *c;
-      Frame({typed});
-    }
-  };
+  auto type = [&](const char* text) { TypeLetters(text); };
   auto shiftTab = [&] {
     Frame({Key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true)});
     Tap(SDL_SCANCODE_TAB, SDLK_TAB);
@@ -243,14 +246,7 @@ TEST_F(SignInScreensTest, TheCaretMovesByKeysAndByClickAndTypingGoesInAtIt) {
   auto shown = [](UiInputField* field) {
     return field->GameObject()->Find("Label")->GetComponent<UiText>()->Text();
   };
-  auto type = [&](const char* text) {
-    for (const char* c = text; *c; ++c) {
-      SDL_Event typed{};
-      typed.type = SDL_TEXTINPUT;
-      typed.text.text[0] = *c;
-      Frame({typed});
-    }
-  };
+  auto type = [&](const char* text) { TypeLetters(text); };
   auto key = [&](SDL_Scancode code, SDL_Keycode sym) { Tap(code, sym); };
   // A click at a share of the field's width, level with its text, past the time in which a
   // second press of the same control counts as a double tap.
