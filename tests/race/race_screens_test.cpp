@@ -878,13 +878,8 @@ TEST_F(RaceScreensTest, ATickerOverTheResultLeavesTheWinnersBadgeAndTheCardsClea
 // race pass quest, as it does before the result comes up) moves to the result's place once the
 // result is on top, clear of the winner's badge and picture.
 TEST_F(RaceScreensTest, ATickerShownBeforeTheResultCameUpMovesClearOfTheWinnersBadge) {
-  Ticker* ticker = Ui().GetTicker();
+  Ticker* ticker = ShowStayingTicker("RACE PASS", "Quest complete: Race 3 times over 1/4 mile");
   ASSERT_NE(ticker, nullptr);
-  ticker->idleDuration = 600;
-  ticker->Show(TickerConfigBuilder()
-                   .AddHeader("RACE PASS")
-                   .AddMessage("Quest complete: Race 3 times over 1/4 mile")
-                   .Config());
   ASSERT_TRUE(RunToResult());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);

@@ -483,13 +483,8 @@ TEST_F(VipScreensTest, ABannerOverTheClubLeavesTheLevelBadgesAndTheBarClear) {
   Player(1, 0, false);
   auto* screen = OpenInfo();
   ASSERT_NE(screen, nullptr);
-  Ticker* ticker = Ui().GetTicker();
+  Ticker* ticker = ShowStayingTicker("First wheels", "You put your first car in the garage.");
   ASSERT_NE(ticker, nullptr);
-  ticker->idleDuration = 600;
-  ticker->Show(TickerConfigBuilder()
-                   .AddHeader("First wheels")
-                   .AddMessage("You put your first car in the garage.")
-                   .Config());
   ASSERT_TRUE(Until([&] { return ticker->GetState() == Ticker::State::OpenIdle; }));
   Ui().Canvas()->Rebuild();
   const ui::Rect banner = ticker->banner->WorldRect();

@@ -30,6 +30,7 @@
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 
 namespace ui::testing {
 
@@ -124,6 +125,16 @@ class UiScreensTest : public ::testing::Test {
       ui_->Canvas()->SetScreen({1280, 720});
     }
     return *ui_;
+  }
+
+  // Shows the UI root's banner with `header` over `message`, staying far longer than a test
+  // runs unless input closes it; null when the root has no banner.
+  Ticker* ShowStayingTicker(const std::string& header, const std::string& message) {
+    Ticker* ticker = Ui().GetTicker();
+    if (!ticker) return nullptr;
+    ticker->idleDuration = 600;
+    ticker->Show(TickerConfigBuilder().AddHeader(header).AddMessage(message).Config());
+    return ticker;
   }
 
   // One frame with these events.
