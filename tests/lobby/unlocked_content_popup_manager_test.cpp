@@ -185,6 +185,25 @@ TEST_F(UnlockedContentPopupsTest, EventGroupsShowOneAfterAnotherAsThePlayerSaysL
   EXPECT_TRUE(Unlocked().recentlyUnlocked.empty());
 }
 
+// The club tournament's popup speaks of the player's club in its title as in its lines: a
+// title of a clan over lines of a club read as two things.
+TEST_F(UnlockedContentPopupsTest, TheClubTournamentsPopupNamesTheClubByOneWord) {
+  auto none = Callback<>{{Keep{&Ui()}, [] {}}};
+  Unlocked().recentlyUnlocked = {U::EVENT_GROUP_DAILY};
+  ASSERT_TRUE(Unlocked().ProcessUnlocksAndShowPopups(none));
+  GameEventsPopupScreen* popup = UntilPopup();
+  ASSERT_NE(popup, nullptr);
+  std::vector<std::string> texts = {popup->titleText->Text()};
+  for (const auto& line : popup->GameObject()->Find("Panel/Lines")->Children())
+    if (line->ActiveSelf()) texts.push_back(line->GetComponent<UiText>()->Text());
+  ASSERT_EQ(texts.size(), 4u);
+  for (std::string text : texts) {
+    std::transform(text.begin(), text.end(), text.begin(), ::tolower);
+    EXPECT_NE(text.find("club"), std::string::npos) << text;
+    EXPECT_EQ(text.find("clan"), std::string::npos) << text;
+  }
+}
+
 TEST_F(UnlockedContentPopupsTest,
        PlayingTheLadderCountsItsBriefingOpenedAfterTheSyncAndTheRestWaits) {
   int closed = 0;

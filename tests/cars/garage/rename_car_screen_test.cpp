@@ -17,12 +17,14 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "ui/contrast.h"
+#include "ui/drawn_glyphs.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
@@ -308,3 +310,17 @@ TEST_F(RenameCarScreenTest, TheHeaderKeepsALongModelNameClearOfItsClassBadge) {
 }
 
 }  // namespace
+
+// The title's letters stand clear of the panel's leaning left side: at the top of a leaning
+// panel that side lies furthest right, and the N of "NAME YOUR CAR" touched it.
+TEST_F(RenameCarScreenTest, TheTitleStandsClearOfThePanelsLeaningSide) {
+  RenameCarScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  Ui().Canvas()->Rebuild();
+  SceneObject* panel = screen->GameObject()->Find("Panel");
+  ASSERT_TRUE(panel && panel->GetComponent<UiPlate>());
+  auto* title = panel->Find("Title")->GetComponent<UiText>();
+  ASSERT_TRUE(title);
+  ASSERT_FALSE(ui::testing::DrawnGlyphCorners(*title).empty());
+  EXPECT_EQ(ui::testing::GlyphCornersOff(*title, *panel->GetComponent<UiPlate>(), 24), 0);
+}

@@ -6,7 +6,10 @@
 
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "ui/drawn_glyphs.h"
+#include "ui/pixels.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {
@@ -124,6 +127,65 @@ TEST_F(GameEventsPopupTest, UpgradeBadgeKeysSpriteAndColour) {
     popup_->CloseScreenImmediate();
     Frames(2);
   }
+}
+
+// The crew mark stands on the panel beside the character, clear of the panel's leaning sides:
+// in the top-left corner it sat on the panel's edge, half out in the scrim.
+TEST_F(GameEventsPopupTest, TheCrewMarkStandsOnThePanelBesideTheCharacter) {
+  EventsPopupConfig config;
+  config.Title = "A new crew member";
+  config.Character = CharacterType::Mechanic;
+  config.EnableCrewIcon = true;
+  Open(config);
+  Ui().Canvas()->Rebuild();
+  SceneObject* panel = Find("Panel");
+  const ui::Rect box = panel->GetComponent<UiRect>()->WorldRect();
+  const float lean = panel->GetComponent<UiPlate>()->lean;
+  SceneObject* mark = Find("Panel/Crew/Mechanic");
+  ASSERT_TRUE(mark->ActiveInHierarchy());
+  const ui::Rect r = mark->GetComponent<UiRect>()->WorldRect();
+  for (const glm::vec2 corner :
+       {glm::vec2{r.x0, r.y0}, glm::vec2{r.x1, r.y0}, glm::vec2{r.x0, r.y1}, glm::vec2{r.x1, r.y1}})
+    EXPECT_TRUE(ui::testing::InsideLeaning(box.Inset(24, 24, 24, 24), lean, corner))
+        << "a corner of the mark at " << corner.x << ", " << corner.y << " is off the panel";
+  // Beside the character: level with its upper part, not over the title.
+  const ui::Rect character = Find("Panel/Character")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect title = Find("Panel/Title")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_LE(r.x1, title.x0) << "the mark stands under the title";
+  EXPECT_GE(r.y1, character.y0) << "the mark floats above the character";
+}
+
+// An event popup without a character shows its picture in the character's place, strong
+// enough to read; the text beside it keeps the panel's own ground. The club tournament's
+// shield was a faint watermark stretched under the text, and the left half stood empty.
+TEST_F(GameEventsPopupTest, AnEventsPictureStandsInTheLeftHalfClearOfTheText) {
+  EventsPopupConfig config;
+  config.Title = "Club tournament is open";
+  config.ListText = {"Race for your club every day", "Every win adds points to the club's score",
+                     "The best clubs share the prize"};
+  config.ActionButtonText = "Play";
+  config.ShowCancelButton = true;
+  Open(config);
+  Frames(30);
+  const ui::Image plain = Render();
+  popup_->CloseScreenImmediate();
+  Frames(2);
+  config.Background = "EventTiles/ClanTournament_Big";
+  Open(config);
+  Frames(30);
+  const ui::Image pictured = Render();
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect panel = Find("Panel")->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect lines = Find("Panel/Lines")->GetComponent<UiRect>()->WorldRect();
+  // The left half up to the text, below the top line.
+  const ui::Rect left{panel.x0 + 60, panel.y0 + 120, lines.x0 - 20, panel.y1 - 60};
+  const auto a = ui::testing::PixelsIn(plain, left, scale);
+  const auto b = ui::testing::PixelsIn(pictured, left, scale);
+  EXPECT_GT(ui::testing::PixelsChanged(a, b, 60), static_cast<int>(a.size() / 6))
+      << "the left half holds no picture to read";
+  const auto under = ui::testing::PixelsIn(plain, lines, scale);
+  EXPECT_EQ(ui::testing::PixelsChanged(under, ui::testing::PixelsIn(pictured, lines, scale), 8), 0)
+      << "the picture lies under the text";
 }
 
 }  // namespace
