@@ -827,6 +827,42 @@ TEST_F(RumbleScreensTest, TheMenuComesInWithItsClipOnceTheRumbleIsOver) {
   EXPECT_FLOAT_EQ(fade->Alpha(), 1.0f);
 }
 
+// The result's two leaning panels, the standings and the quest beside them, lean wholly inside
+// the window with room to spare: at the full height of the screen the standings leant their
+// bottom-left corner off the left edge and the quest panel its top-right one off the right.
+TEST_F(RumbleScreensTest, TheResultsLeaningPanelsStayInsideTheWindow) {
+  auto* screen = OpenCompletedResult(4);
+  ASSERT_TRUE(screen);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect window = Ui().Canvas()->GameObject()->GetComponent<UiRect>()->WorldRect();
+  float last = window.x0;
+  for (const char* path : {"Leaderboard/ScrollRectCanvas", "Leaderboard/ProgressQuest"}) {
+    SCOPED_TRACE(path);
+    SceneObject* panel = screen->GameObject()->Find(path);
+    ASSERT_NE(panel, nullptr);
+    const ui::Rect r = panel->GetComponent<UiRect>()->WorldRect();
+    const float overhang =
+        std::tan(panel->GetComponent<UiPlate>()->lean * 3.14159265f / 180) * r.Height() / 2;
+    EXPECT_GE(r.x0 - overhang, window.x0 + 24) << "leans off the left edge";
+    EXPECT_LE(r.x1 + overhang, window.x1 - 24) << "leans off the right edge";
+    EXPECT_GE(r.x0, last + 16) << "runs into the panel before it";
+    last = r.x1;
+  }
+  // The quest bar, or the hint in its place, stands within its panel.
+  SceneObject* quest = screen->GameObject()->Find("Leaderboard/ProgressQuest");
+  const ui::Rect outline = quest->GetComponent<UiRect>()->WorldRect();
+  int inside = 0;
+  for (const char* part : {"ProgressAnimtion", "LetsRaceAgain!"}) {
+    SceneObject* o = quest->Find(part);
+    if (!o || !o->ActiveInHierarchy()) continue;
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(r.x0, outline.x0 + 8) << part;
+    EXPECT_LE(r.x1, outline.x1 - 8) << part;
+    ++inside;
+  }
+  EXPECT_GE(inside, 1);
+}
+
 // The standings are walked by the arrow keys from the first row to the last: the list scrolls
 // so that the chosen row, its focus ring whole, is in view and the next one can be reached.
 TEST_F(RumbleScreensTest, KeysReachEveryRowOfTheStandingsAndTheListFollowsThem) {
