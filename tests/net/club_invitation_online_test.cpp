@@ -6,14 +6,39 @@
 #include <fmt/format.h>
 
 #include "events/clan/join_clan_message_screen.h"
+#include "firstrun/player_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "lobby/popups/popups_manager.h"
 #include "online_screens_fixture.h"
 #include "player/profile.h"
+#include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerState.h"
 #include "wire/Profile.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
 
 namespace {
 
-class ClubInvitationOnlineTest : public net::testing::OnlineScreensTest {};
+class ClubInvitationOnlineTest : public net::testing::OnlineScreensTest {
+ protected:
+  // The awards of a career race that the server counts as won; none when it gave none.
+  Ptr<wire::RaceAwards> WinCareerRace() {
+    auto owner = New<Object>();
+    auto* requests = DependencyInjector::Resolve<LobbyRequestsManager>().get();
+    Ptr<wire::CareerRaceStartResponse> started;
+    requests->StartRaceCareer(
+        -1, {{Keep{owner}, [&](Ptr<wire::CareerRaceStartResponse> a) { started = a; }}}, {});
+    if (!Await([&] { return started && !Client()->Active(); }) || !started->State()) return {};
+    Ptr<wire::CareerRaceEndResponse> ended;
+    requests->EndRaceCareer(started->State()->Token(), nullptr, true, false, -1,
+                            {{Keep{owner}, [&](Ptr<wire::CareerRaceEndResponse> a) { ended = a; }}},
+                            {});
+    if (!Await([&] { return ended && !Client()->Active(); }) || !ended->RaceResult()) return {};
+    return ended->RaceResult()->Awards();
+  }
+};
 
 // The server answered no standings, so the invitation ended on "The server cannot be reached"
 // and a new player online could never join a club.
@@ -51,6 +76,25 @@ TEST_F(ClubInvitationOnlineTest, APlayerPicksAClubAndTheServerKeepsIt) {
   ASSERT_TRUE(SyncNow());
   EXPECT_TRUE(Saves()->Profile()->IsClanMember());
   EXPECT_EQ(Saves()->Profile()->Thrift()->Clan(), 2) << "the server keeps another club";
+}
+
+// A club member's won race earns the club points that the result's club points row shows; a
+// player in no club earns none, and the row stays hidden.
+TEST_F(ClubInvitationOnlineTest, AClubMembersWonRaceEarnsClubPoints) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  Ptr<wire::RaceAwards> before = WinCareerRace();
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(before->HasClanPoints()) << "a player in no club earned club points";
+
+  bool set = false;
+  auto owner = New<Object>();
+  DependencyInjector::Resolve<PlayerManager>()->SetClan(2, {{Keep{owner}, [&] { set = true; }}});
+  ASSERT_TRUE(Await([&] { return set && !Client()->Active(); }));
+  Ptr<wire::RaceAwards> member = WinCareerRace();
+  ASSERT_TRUE(member);
+  EXPECT_GT(member->ClanPoints(), 0) << "the club member's race earned the club nothing";
 }
 
 }  // namespace

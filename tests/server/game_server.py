@@ -441,9 +441,11 @@ TEAM_BOOSTER = {"id": 1, "type": 0, "bonusPointsPrice": 30, "requiredRating": 0,
 ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
 # The clubs of the club tournament, numbered 1 to 4 as the game's screens know them, and the
 # points each holds before its members' races: the tournament's standings (GET_CURRENT_CLAN_STATS)
-# add CLAN_MEMBER_POINTS for every player in the club. Its week ends on Monday, 00:00 UTC.
+# add CLAN_MEMBER_POINTS for every player in the club, and the CLAN_RACE_POINTS that each race a
+# member wins earns it (the race's awards carry them). Its week ends on Monday, 00:00 UTC.
 CLAN_POINTS = {1: 234, 2: 100, 3: 300, 4: 666}
 CLAN_MEMBER_POINTS = 10
+CLAN_RACE_POINTS = 5
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
 SESSION_ID_LENGTH = 16
 # The catalogue: car id -> what the dealer shows of it (asset, model, short model, engine name
@@ -2275,8 +2277,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 stage_nr, race_nr = stage_nr + 1, 0
             user["career"] = {"stage": stage_nr, "race": race_nr}
             self.give(user, funds=funds)
-            self.changed(user)
             result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
+            if user.get("account", {}).get("clan") in CLAN_POINTS:
+                user["clanRacePoints"] = user.get("clanRacePoints", 0) + CLAN_RACE_POINTS
+                result.awards.clanPoints = CLAN_RACE_POINTS
+            self.changed(user)
         fields = {"playerCars": self.player_cars_of(user_id)} if won_cars else {}
         return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
                       raceResult=result, career=self.career(stage_nr, race_nr), **fields)
@@ -3257,7 +3262,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         for user in self.state.users.values():
             clan = user.get("account", {}).get("clan")
             if clan in points:
-                points[clan] += CLAN_MEMBER_POINTS
+                points[clan] += CLAN_MEMBER_POINTS + user.get("clanRacePoints", 0)
         now = int(time.time())
         week_end = (now // 86400 - (now // 86400 + 3) % 7 + 7) * 86400
         return r.make("ClanStatsResponse", stats=r.make(
