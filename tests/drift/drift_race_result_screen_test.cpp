@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ui/drawn_glyphs.h"
 #include "../ui/ui_test_fixture.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
@@ -164,6 +166,32 @@ TEST_F(DriftRaceResultScreenTest, ThePanelsStandSideBySideAndALonePanelTakesTheM
     Ui().Canvas()->Rebuild();
     EXPECT_FALSE(them->GameObject()->ActiveSelf());
     EXPECT_NEAR(box(me).Center().x, canvas.Center().x, 1);
+  }
+}
+
+// Each panel's car band leans with the panel it lies on: a band leaning about its own middle at
+// the panel's foot stood out past the panel's right side and fell short of its left one.
+TEST_F(DriftRaceResultScreenTest, EachPanelsCarBandLiesOnItsLeaningPanel) {
+  Fill();
+  Ui().Canvas()->Rebuild();
+  for (DriftRaceResultPlayerInfo* panel :
+       {screen->resultMain->playerResultInfo.get(), screen->resultMain->opponentResultInfo.get()}) {
+    SCOPED_TRACE(panel->GameObject()->Name());
+    const ui::Rect outline = panel->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float lean = panel->GameObject()->GetComponent<UiPlate>()->lean;
+    SceneObject* band = panel->GameObject()->Find("Band");
+    ASSERT_NE(band, nullptr);
+    const ui::Rect r = band->GetComponent<UiRect>()->WorldRect();
+    const float t = std::tan(band->GetComponent<UiPlate>()->lean * 3.14159265f / 180);
+    const float half = t * r.Height() / 2;
+    const glm::vec2 corners[] = {
+        {r.x0 + half, r.y0}, {r.x1 + half, r.y0}, {r.x0 - half, r.y1}, {r.x1 - half, r.y1}};
+    for (const glm::vec2& c : corners)
+      EXPECT_TRUE(ui::testing::InsideLeaning(outline, lean, c, 1)) << c.x << ", " << c.y;
+    // It reaches both sides of the panel, as wide as the panel at its height.
+    const float shift = std::tan(lean * 3.14159265f / 180) * (r.Center().y - outline.Center().y);
+    EXPECT_NEAR(r.x0, outline.x0 - shift, 1);
+    EXPECT_NEAR(r.x1, outline.x1 - shift, 1);
   }
 }
 
