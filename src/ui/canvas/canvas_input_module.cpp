@@ -473,8 +473,14 @@ void CanvasInputModule::Navigate(Input& in) {
     sel = nullptr;
   }
   // A field the keys rest on, or the one the screen offers them first, takes what is typed at
-  // it: the first letters begin its edit, as a click on it would, instead of being lost.
-  SceneObject* fieldObject = sel ? sel : (active ? active->SelectedItem.get() : nullptr);
+  // it: the first letters begin its edit, as a click on it would, instead of being lost. A
+  // control that a popup offering a field now covers (the button the mouse opened it with) no
+  // longer holds the keys: the popup's field takes the letters.
+  SceneObject* offered = active ? active->SelectedItem.get() : nullptr;
+  SceneObject* fieldObject = sel ? sel : offered;
+  if (sel && offered && offered != sel && offered->GetComponent<UiInputField>() &&
+      !sel->GetComponent<UiInputField>() && !IsRaycastable(sel))
+    fieldObject = offered;
   auto* idle = fieldObject && fieldObject->ActiveInHierarchy()
                    ? fieldObject->GetComponent<UiInputField>()
                    : nullptr;

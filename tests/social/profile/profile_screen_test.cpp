@@ -577,6 +577,30 @@ TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToThe
             ProfileEditPopupScreen::PopupMode::EditName);
 }
 
+// The name's popup opened by a click on the row's pencil takes the letters typed next into its
+// field, where the pencil, still chosen under the popup, kept them from reaching it.
+TEST_F(ProfileScreenTest, TheNamePopupOpenedByAClickTakesTheFirstLettersTyped) {
+  profile()->SetUsername("NightOwl");
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  Press(Find(screen, "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-1"));
+  auto* popup = WaitShown<ProfileEditPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  Frames(30);
+  for (const char* letter : {"a", "b"}) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = *letter;
+    Frame({typed});
+  }
+  Frames(2);
+  ASSERT_TRUE(popup->firstInput);
+  EXPECT_EQ(popup->firstInput->Text(), "NightOwlab");
+  EXPECT_TRUE(popup->firstInput->Editing());
+}
+
 // The name's box, and with it a long name shrunk to fit it, ends before the VIP card beside it,
 // where it ran on under the card.
 TEST_F(ProfileScreenTest, ALongNameStaysClearOfTheVipCardBesideIt) {
