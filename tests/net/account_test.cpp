@@ -214,6 +214,66 @@ TEST(AccountTest, ProfileUpdatesCheckTheAddressFirstAndSetTheClan) {
   EXPECT_EQ(Updates(a.server).back()["clan"], 3);
 }
 
+// A name another player has, in any letter case, is refused with its own error; a name then
+// signs in only with the password set for it, and a name no player has is unknown.
+TEST(AccountTest, ANameInUseIsRefusedAndANameSignsInOnlyWithItsOwnPassword) {
+  PlayerAccount a;
+  a.server.Control("bind username Taken");
+  std::optional<int> error;
+  bool done = false;
+  Callback<> succeeded{{Keep{a.owner}, [&] { done = true; }}};
+  Callback<Failure> failed{{Keep{a.owner}, [&](Failure f) {
+                              done = true;
+                              try {
+                                std::rethrow_exception(f);
+                              } catch (const ClientServerException& e) {
+                                error = static_cast<int>(e.Error());
+                              }
+                            }}};
+  auto rename = [&](const char* name) {
+    done = false;
+    error.reset();
+    auto request = New<wire::UpdateProfileRequest>();
+    request->SetUsername(name);
+    a.players->UpdateProfile(request, succeeded, failed);
+    EXPECT_TRUE(a.device.PumpFrames([&] { return done; }));
+  };
+  rename("tAKEN");
+  EXPECT_EQ(error, static_cast<int>(wire::ResponseError::UPDATE_PROFILE_USERNAME_IN_USE));
+  EXPECT_EQ(a.profile()->Username().find("aken"), std::string::npos);
+  rename("Ace");
+  EXPECT_FALSE(error.has_value());
+  EXPECT_EQ(a.profile()->Username(), "Ace");
+
+  done = false;
+  a.players->ChangePassword("secret1", nullptr, succeeded);
+  ASSERT_TRUE(a.device.PumpFrames([&] { return done; }));
+  ASSERT_FALSE(error.has_value());
+
+  struct Case {
+    const char* name;
+    const char* password;
+    std::optional<wire::ResponseError> error;
+  };
+  auto login = DependencyInjector::Resolve<LoginManager>();
+  for (const Case& c :
+       std::vector<Case>{{"Nobody", "secret1", wire::ResponseError::USERNAME_UNKNOWN},
+                         {"ace", "secret2", wire::ResponseError::AUTHENTICATION_ERROR},
+                         {"ace", "secret1", std::nullopt}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.password);
+    done = false;
+    error.reset();
+    bool signedIn = false;
+    login->LoginExistingProfile(c.name, c.password, {{Keep{a.owner}, [&] { signedIn = true; }}},
+                                failed);
+    ASSERT_TRUE(a.device.PumpFrames([&] { return done || signedIn; }));
+    if (c.error)
+      EXPECT_EQ(error, static_cast<int>(*c.error));
+    else
+      EXPECT_FALSE(error.has_value());
+  }
+}
+
 TEST(AccountTest, CarDiscountsAreAskedForByTheHeldIdAndTheAnswerReplacesThem) {
   PlayerAccount a;
   auto config = a.device.settings()->Config();

@@ -413,6 +413,7 @@ OP_GET_CURRENT_CLAN_STATS = 20
 OP_ECHO = 255
 OP_OPEN_SESSION = 254
 AUTHENTICATION_ERROR = 8
+USERNAME_UNKNOWN = 15
 TECHNICAL_ERROR = 1
 PRIVACY_POLICY_NOT_AGREED = 45
 TEAM_IS_FULL = 31
@@ -439,6 +440,8 @@ TEAM_BOOSTER = {"id": 1, "type": 0, "bonusPointsPrice": 30, "requiredRating": 0,
                 "active": True, "effectiveTimeInSeconds": 3600}
 # The error of an update that names a social id another player has bound, by its field.
 ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
+# The error of an update to a name or an e-mail another player has (in any letter case).
+NAME_IN_USE = {"username": 2, "email": 22}
 # The clubs of the club tournament, numbered 1 to 4 as the game's screens know them, and the
 # points each holds before its members' races: the tournament's standings (GET_CURRENT_CLAN_STATS)
 # add CLAN_MEMBER_POINTS for every player in the club, and the CLAN_RACE_POINTS that each race a
@@ -1368,6 +1371,16 @@ class State:
                 if field in week:
                     week[field] = {int(user): entry for user, entry in week[field].items()}
 
+    def owner_by_name(self, text, field=None):
+        """The player whose name or e-mail (or only `field`) is `text`, in any letter case."""
+        wanted = text.lower()
+        for user_id, user in self.users.items():
+            account = user.get("account", {})
+            for f in (field,) if field else ("username", "email"):
+                if str(account.get(f, "")).lower() == wanted:
+                    return user_id
+        return None
+
     def owner_of(self, field, value):
         for user_id, user in self.users.items():
             if user.get("account", {}).get(field) == value:
@@ -1747,7 +1760,16 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     st.users[user_id] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
                                          "created": int(time.time())}
                     new_profile = True
-            elif req.password is not None and not req.usernameOrEmail:
+            elif req.usernameOrEmail:
+                # A name or e-mail typed at sign-in, with the digest of the password typed: a
+                # name no player has is unknown, a wrong password does not match.
+                user_id = st.owner_by_name(req.usernameOrEmail)
+                if user_id is None:
+                    return r.make("LoginResponse", error=USERNAME_UNKNOWN)
+                if req.password is None or not hmac.compare_digest(
+                        st.users[user_id]["hash"], rehash(req.password, user_id)):
+                    return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
+            elif req.password is not None:
                 user_id = st.next_user
                 st.next_user += 1
                 st.users[user_id] = {"hash": rehash(req.password, user_id), "cars": [],
@@ -2839,6 +2861,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         for field, error in ID_IN_USE.items():
             value = getattr(req, field)
             if value and st.owner_of(field, value) not in (None, user_id):
+                return r.make("UpdateProfileResponse", error=error)
+        for field, error in NAME_IN_USE.items():
+            value = getattr(req, field)
+            if value and st.owner_by_name(value, field) not in (None, user_id):
                 return r.make("UpdateProfileResponse", error=error)
         user = st.users[user_id]
         if req.newPasswordHash is not None:
