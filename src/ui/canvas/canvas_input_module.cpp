@@ -706,6 +706,12 @@ void CanvasInputModule::SetRestrictedNavigationTargets(const std::vector<SceneOb
 
 void CanvasInputModule::ClearRestrictedNavigationTargets() {
   if (restrictedTargets_.empty()) return;
+  // The target the keys stood on (pressed, as the tutorial lifts the restriction on a press)
+  // becomes its screen's remembered control: a screen it opened, or a race it started, brings
+  // the keys back to it rather than to the screen's first control.
+  if (SceneObject* focused = restrictedFocused_.get(); focused && focused->ActiveInHierarchy())
+    if (auto* screen = focused->GetComponentInParent<ScreenController>())
+      screen->SelectedItem = focused;
   restrictedTargets_.clear();
   restrictedFocused_ = nullptr;
   SetSelected(nullptr);

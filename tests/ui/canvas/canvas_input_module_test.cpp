@@ -20,6 +20,11 @@ class ThreeButtonsScreen : public ScreenController {
 };
 REFLECT(ThreeButtonsScreen, ScreenController);
 
+class CoverScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(CoverScreen, ScreenController);
+
 class CanvasInputModuleTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
@@ -195,6 +200,35 @@ TEST_F(CanvasInputModuleTest, ReturnPressesTheChoiceButNotAStickSlider) {
   Module().SetSelected(buttons_[1]);
   Return();
   EXPECT_EQ(clicks_, "A");
+}
+
+// A tutorial's target pressed by the keys opens a screen; when that screen is left, the keys come
+// back to the target that led there, not to the screen's first control.
+TEST_F(CanvasInputModuleTest, BackFromAScreenATutorialTargetOpenedTheKeysStandOnThatTarget) {
+  Write("test/Screen-Cover.yaml",
+        "components:\n  UiRect: {anchor: stretch}\n  UiPlate: {fill: backdrop}\n"
+        "  CoverScreen: {}\nchildren:\n"
+        "  - {name: Ok, use: ui/kit/button, anchor: center, text: OK}\n");
+  CoverScreen* cover = nullptr;
+  // As the tutorial does: the press lifts the restriction, and the control opens its screen.
+  buttons_[2]->GetComponent<UiButton>()->clicked += {screen_, [this, &cover] {
+                                                       Module().ClearRestrictedNavigationTargets();
+                                                       cover = Ui().Open<CoverScreen>();
+                                                     }};
+  Right();  // the keys are in use, on the screen's first control
+  ASSERT_EQ(Module().Selected(), buttons_[0]);
+  Module().SetRestrictedNavigationTargets({buttons_[2]});
+  ASSERT_EQ(Focused(), buttons_[2]);
+  Return();
+  EXPECT_EQ(clicks_, "C");
+  ASSERT_NE(cover, nullptr);
+  ASSERT_TRUE(Until([&] { return cover->Shown(); }));
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return screen_->Shown() && Ui().ActiveScreen() == screen_; }));
+  Frames(5);
+  EXPECT_EQ(Module().Selected(), buttons_[2]) << "the keys came back elsewhere than on C";
+  EXPECT_EQ(screen_->SelectedItem.get(), buttons_[2]);
 }
 
 }  // namespace
