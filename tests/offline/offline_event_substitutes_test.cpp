@@ -25,6 +25,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "race/modes/game_event_race.h"
 #include "teams/leaderboards/leaderboard_manager.h"
 #include "teams/teams_manager.h"
 #include "ui/text/localization_extensions.h"
@@ -751,6 +752,53 @@ TEST_F(OfflineEventsTest, AnUndergroundStartChargesTheBoostersItBuys) {
     } else {
       EXPECT_TRUE(started && !failed);
       EXPECT_EQ(profile->PremiumFunds(), gold - price) << "the boosters bought cost nothing";
+    }
+  }
+}
+
+// The last attempt of a run ends it unless the race is won: a race that never ends (a stalled
+// engine sends no end) leaves the challenge waiting for a new fee, so the race scene takes the
+// player out of the run rather than back to a race room with no attempt left.
+TEST_F(OfflineEventsTest, AnUndergroundRunsLastAttemptEndsItUnlessItIsWon) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  enum class Ending { Never, Lost, Won };
+  for (Ending ending : {Ending::Never, Ending::Lost, Ending::Won}) {
+    SCOPED_TRACE(static_cast<int>(ending));
+    auto record = New<wire::Event>();
+    record->SetId(-82);
+    record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
+    record->SetState(wire::EventState::STARTED);
+    record->SetRaceCount(5);
+    record->SetLossCount(3);
+    record->SetLoss(2);
+    record->SetRace(1);
+    auto event = New<GameEvent>(record);
+    events->PrepareRace(event, {}, {});
+    event->OpponentIndex = 1;
+    bool started = false;
+    auto owner = New<Object>();
+    events->StartRace(event, {{Keep{owner}, [&] { started = true; }}}, {});
+    ASSERT_TRUE(started);
+    if (ending != Ending::Never) {
+      auto details = New<wire::RaceDetails>();
+      details->SetRaceTime(ending == Ending::Won ? 12000 : 13000);
+      events->OfflineModTimeForTests = 12.5f;
+      events->EndRace(event, details, {}, {}, false, false);
+    }
+    const auto next =
+        GameEventRace::NextAfterRace(wire::EventType::UNDERGROUND_CHALLENGE, event->State(), false,
+                                     event->IsRacePrepareResponseValid(), false, false);
+    if (ending == Ending::Won) {
+      EXPECT_EQ(event->State(), wire::EventState::STARTED);
+      EXPECT_EQ(event->Thrift()->Race(), 2);
+      EXPECT_EQ(event->LossCount() - event->Loss(), 1) << "the won race's attempt is given back";
+      EXPECT_EQ(next, GameEventRace::AfterRace::UndergroundOpponents);
+    } else {
+      EXPECT_EQ(event->State(), wire::EventState::ASSIGNED) << "the spent run still runs";
+      EXPECT_EQ(event->Thrift()->Race(), 0);
+      EXPECT_EQ(event->Loss(), 0);
+      EXPECT_EQ(next, GameEventRace::AfterRace::Lobby)
+          << "the race room opens again with no attempt left";
     }
   }
 }

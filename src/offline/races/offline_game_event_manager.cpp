@@ -277,10 +277,27 @@ void OfflineGameEventManager::CountUndergroundStart(GameEvent& event) {
     return;
   event.SetLoss(event.Loss() + 1);
   undergroundRacesUnderWay_.insert(event.Id());
+  if (event.Loss() < event.LossCount()) return;
+  // Unless this race is won, the run is over: the room is not offered again after a race that
+  // never ends, and the challenge waits for a new fee.
+  lastAttempts_[event.Id()] = {event.Thrift()->Race(), event.Loss()};
+  event.SetState(wire::EventState::ASSIGNED);
+  event.Thrift()->SetRace(0);
+  event.SetLoss(0);
+}
+
+void OfflineGameEventManager::ResumeLastAttempt(GameEvent& event) {
+  const auto run = lastAttempts_.find(event.Id());
+  if (run == lastAttempts_.end()) return;
+  event.SetState(wire::EventState::STARTED);
+  event.Thrift()->SetRace(run->second.race);
+  event.SetLoss(run->second.loss);
+  lastAttempts_.erase(run);
 }
 
 bool OfflineGameEventManager::EndSpentUndergroundRun(GameEvent& event) {
   undergroundRacesUnderWay_.erase(event.Id());
+  lastAttempts_.erase(event.Id());
   if (event.Type() != wire::EventType::UNDERGROUND_CHALLENGE ||
       event.State() != wire::EventState::STARTED || event.Loss() < event.LossCount())
     return false;
@@ -356,7 +373,8 @@ void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> 
     onFailure.Fire();
     return;
   }
-  if (EndSpentUndergroundRun(*event)) {
+  const bool lastAttemptSpent = lastAttempts_.count(event->Id()) > 0;
+  if (EndSpentUndergroundRun(*event) || lastAttemptSpent) {
     // The last attempt went on a race that never ended: there is no run left to race in.
     onFailure.Fire();
     return;
@@ -404,6 +422,7 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
   }
   end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
   end->SetWin(won);
+  if (event) ResumeLastAttempt(*event);
   // A won underground stage pays the cash its stage prize promises, not an ordinary race's.
   if (event && awards && end->Win() && event->Type() == wire::EventType::UNDERGROUND_CHALLENGE &&
       event->State() == wire::EventState::STARTED) {

@@ -118,8 +118,12 @@ class OfflineGameEventManager : public GameEventManager {
   // The underground's entry: the fee is paid and the challenge starts at its first stage.
   void PayUndergroundEntry(GameEvent& event);
   // A stage race costs an attempt as it starts, as a server counts a race it has signed: a
-  // race that never ends (a stalled engine sends no end) stays lost.
+  // race that never ends (a stalled engine sends no end) stays lost. The start of the last
+  // attempt ends the run at once, so a race that never ends leads nowhere but out of it; the
+  // race's end, should it come, takes the run up again to judge the race.
   void CountUndergroundStart(GameEvent& event);
+  // The run a last attempt ended at its start, brought back for the race's end.
+  void ResumeLastAttempt(GameEvent& event);
   // A run whose attempts are spent is over; true when it was. Asked before a request that only
   // comes once a race is done, a stage race still marked as under way never ended.
   bool EndSpentUndergroundRun(GameEvent& event);
@@ -140,4 +144,10 @@ class OfflineGameEventManager : public GameEventManager {
   std::map<int32_t, Ptr<wire::LeaderboardEntry>> bestRuns_;
   // The underground events, by id, whose started stage race has not ended yet.
   std::set<int32_t> undergroundRacesUnderWay_;
+  // The stage and losses of each run whose last attempt is under way, by event id.
+  struct RunUnderWay {
+    int32_t race = 0;
+    int32_t loss = 0;
+  };
+  std::map<int32_t, RunUnderWay> lastAttempts_;
 };
