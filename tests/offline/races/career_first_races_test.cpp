@@ -257,6 +257,77 @@ TEST_F(CareerFirstRacesTest, EachCareerRaceHasARivalOfItsOwnAndLaterOnesAreQuick
   for (size_t i = 1; i < rivals.size(); ++i) EXPECT_LT(rivals[i], rivals[i - 1]) << i;
 }
 
+// At a window's frame rate a frame is longer than the gearbox takes to shift. Space held down,
+// with the repeats a keyboard sends while a key is held, shifts one gear; pressed twice within
+// one frame it shifts no more than once; each press in a later frame shifts one more.
+// Driven so at 16 frames a second, the first race is won.
+TEST_F(CareerFirstRacesTest, EachPressOfTheShiftKeyShiftsOneGearAtAWindowsFrameRate) {
+  auto* race = LoadRace<RaceCareer>();
+  ASSERT_TRUE(race && UntilInControl(race));
+  runtime_.SetVirtualClock(false);
+  constexpr double kSlowFrame = 1 / 16.0;
+  auto slowFrame = [&](std::initializer_list<SDL_Event> events) {
+    input_->BeginFrame();
+    for (const SDL_Event& e : events) input_->HandleEvent(e);
+    input_->Update(static_cast<float>(kSlowFrame));
+    runtime_.Frame(kSlowFrame);
+  };
+  auto space = [](bool down, bool repeat = false) {
+    SDL_Event e = Key(SDL_SCANCODE_SPACE, SDLK_SPACE, down);
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  };
+  // The revs are kept in the launch window until the light goes green.
+  DragPlayerController* c = race->PlayerController.get();
+  RacingCar* car = race->PlayerRaceCar();
+  ASSERT_TRUE(c && car);
+  bool held = true;
+  slowFrame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  for (int frame = 0; frame < 16 * 20 && !c->RaceStarted; ++frame) {
+    const bool down = car->Physics().EngineRpm() < c->OptimalLaunchRpm();
+    if (down == held) {
+      slowFrame({});
+      continue;
+    }
+    held = down;
+    slowFrame({Key(SDL_SCANCODE_W, SDLK_w, down)});
+  }
+  ASSERT_TRUE(c->RaceStarted);
+  if (!held) slowFrame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  auto gear = [&] { return car->Physics().Gear(); };
+  // Each press comes high in the revs, as a player's would: an early one stalls the engine.
+  auto untilHighRevs = [&] {
+    for (int frame = 0; frame < 16 * 10; ++frame) {
+      if (car->Physics().EngineRpm() >= 0.8f * car->Physics().RevLimiter()) return true;
+      slowFrame({});
+    }
+    return false;
+  };
+  ASSERT_EQ(gear(), 1);
+  // Held for three quarters of a second, repeating from the second frame on.
+  ASSERT_TRUE(untilHighRevs());
+  slowFrame({space(true)});
+  for (int frame = 0; frame < 12; ++frame) slowFrame({space(true, true)});
+  slowFrame({space(false)});
+  EXPECT_EQ(gear(), 2) << "a held Space";
+  // Two presses within one frame.
+  ASSERT_TRUE(untilHighRevs());
+  slowFrame({space(true), space(false), space(true), space(false)});
+  for (int frame = 0; frame < 8; ++frame) slowFrame({});
+  EXPECT_EQ(gear(), 3) << "two presses in one frame";
+  // A press in each of two later frames, before the quarter mile is run.
+  for (int press = 4; press <= 5; ++press) {
+    ASSERT_TRUE(untilHighRevs()) << "press " << press << ", gear " << gear();
+    slowFrame({space(true)});
+    slowFrame({space(false)});
+    EXPECT_EQ(gear(), press);
+  }
+  for (int frame = 0; frame < 16 * 20 && !race->ResultShown(); ++frame) slowFrame({});
+  slowFrame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(race->ResultShown());
+  EXPECT_TRUE(race->PlayerStatistics && race->PlayerStatistics->Winner);
+}
+
 TEST_F(CareerFirstRacesTest, ALostRaceIsShownAsALossAndPaysNothing) {
   const auto& profile = DependencyInjector::Resolve<Settings>()->Profile();
   const int32_t funds = profile->Funds();
