@@ -39,6 +39,8 @@ the gold they took is gone from its "premiumFunds".
 
 import os
 
+from operation_steps import current_car
+
 OP_PLAYER_CAR_CUSTOMIZE = 6
 
 OPERATIONS = {OP_PLAYER_CAR_CUSTOMIZE: "Customize"}
@@ -260,8 +262,7 @@ class CustomizationOperations:
                     return r.make("CustomizeResponse", error=TECHNICAL_ERROR)
                 car["name"] = req.name
             else:
-                current = user.get("current", cars[-1]["id"] if cars else None)
-                car = next((c for c in cars if c["id"] == current), None)
+                car = current_car(user)
                 price = req.customizationPrice
                 if car is None or price is None:
                     return r.make("CustomizeResponse", error=TECHNICAL_ERROR)

@@ -365,7 +365,7 @@ import achievement_operations  # noqa: E402
 import reward_operations  # noqa: E402
 import mechanic_operations  # noqa: E402
 import rumble_operations  # noqa: E402
-from operation_steps import player_operation  # noqa: E402
+from operation_steps import current_car, player_operation  # noqa: E402
 
 # The share in percent that each suspension upgrade level gives (the configuration's
 # suspension tuning levels).
@@ -493,6 +493,24 @@ def opened_content(user):
     return {"CAR_CLASS_S_COMPACT_SPORTS", "MARKET", "UPGRADE_ENGINE"} | set(user.get("unlocked", []))
 
 
+def open_content(state, records, user, names):
+    """Opens the content NAMES for the player, as their progress does on a live server; the
+    cars' event lists follow. Opening the nitro upgrade while its tutorial is still to come
+    readies the free crate, which the tutorial leads to and which holds the nitro kit
+    (`on_OpenFreeCrate`), so the tutorial never sends the player to a crate they pay for."""
+    opened = user.setdefault("unlocked", [])
+    new = [name for name in names if name not in opened]
+    if not new:
+        return
+    opened.extend(new)
+    state.unlocks_version += 1
+    nitro_tutorial = 1 << records.enums["TutorialType"]["UPGRADE_NITRO"]
+    if "UPGRADE_NITRO" in new and not user.get("tutorials", 0) & nitro_tutorial and \
+            user.get("crates"):
+        user["crates"]["free"] = 0
+    user["edits"] = user.get("edits", 0) + 1
+
+
 def car_win_ratios(r, user):
     """Each player car's races, run and won, as the profile and the public card hold them."""
     return {int(car_id): r.make("WinRatio", totalRaces=total, wonRaces=won)
@@ -541,6 +559,16 @@ PRICELIST_VERSION = 4
 CAREER_STAGES = 3
 FUN_CLASS = 9  # CarClass.FUN, which the career's class ladder leaves out
 CAREER_RACES = 10
+# What the career opens as it goes on, by the (stage, race) the player's career comes to, both
+# 0-based: the first race won opens the upgrades with the nitro (and its tutorial), the second
+# the club tournament and the clubs, the third the crew mechanic, the fifth the other upgrade
+# categories and the second stage the gearbox tuning. The sync carries the table, which the
+# game's lock texts read.
+CAREER_UNLOCKS = {(0, 1): ["UPGRADE", "UPGRADE_NITRO"], (0, 2): ["EVENT_GROUP_DAILY", "CLANS"],
+                  (0, 3): ["CREW_MECHANIC"],
+                  (0, 5): ["UPGRADE_FORCED_INDUCTION", "UPGRADE_DRIVETRAIN", "UPGRADE_INTAKE",
+                           "UPGRADE_TIRES", "UPGRADE_WEIGHT"],
+                  (1, 0): ["GEARBOX_TUNING"]}
 CAREER_STAMP = 1
 # The run a career opponent drives in its stock car: the throttle held for the last ticks of
 # the countdown (the race starts at tick 225 of the 50 a second), then an upshift at the first
@@ -1429,6 +1457,13 @@ def funds_of(state, user):
             STARTING_PREMIUM + wallet.get("premium", 0))
 
 
+def open_career_content(state, records, user):
+    """Opens the content of every place of CAREER_UNLOCKS that the player's career has come to."""
+    position = Handler.career_position(user)
+    open_content(state, records, user, [name for at, names in sorted(CAREER_UNLOCKS.items())
+                                        if at <= position for name in names])
+
+
 class Drop(Exception):
     """Ends the connection without a word."""
 
@@ -1828,7 +1863,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         cars = user.get("cars", [])
         fields = {}
         if cars:
-            fields["lastUsedPlayerCarId"] = user.get("current", cars[-1]["id"])
+            fields["lastUsedPlayerCarId"] = current_car(user)["id"]
         tutorials = user.get("tutorials", 0)
         if tutorials:
             fields["completedTutorials"] = tutorials.to_bytes((tutorials.bit_length() + 7) // 8,
@@ -2298,6 +2333,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     won_cars.append(self.park_car(user, prize_car.carId))
                 stage_nr, race_nr = stage_nr + 1, 0
             user["career"] = {"stage": stage_nr, "race": race_nr}
+            self.open_career_content(user)
             self.give(user, funds=funds)
             result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
             if user.get("account", {}).get("clan") in CLAN_POINTS:
@@ -2307,6 +2343,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         fields = {"playerCars": self.player_cars_of(user_id)} if won_cars else {}
         return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
                       raceResult=result, career=self.career(stage_nr, race_nr), **fields)
+
+    def open_career_content(self, user):
+        """Opens what the career has come to (CAREER_UNLOCKS)."""
+        open_career_content(self.state, self.server_.records, user)
 
     def count_race(self, user, car_id, win):
         """Counts a finished race of the player car `car_id` in the tally that the profile's
@@ -2413,6 +2453,11 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields["pricelist"].items.update(self.styling_pricelist(r))
             fields["pricelist"].items.update(underground_operations.booster_pricelist(r))
         fields.update(self.drift_config_fields(req))
+        content = r.enums["UnlockableContent"]
+        fields["careerUnlocksObsolette"] = [
+            {race: [content[name] for name in names]
+             for (at, race), names in sorted(CAREER_UNLOCKS.items()) if at == stage}
+            for stage in range(CAREER_STAGES)]
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
     @staticmethod
@@ -2933,11 +2978,31 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         wallet = user.setdefault("wallet", {})
         wallet["funds"] = wallet.get("funds", 0) + FREE_CRATE_FUNDS
         user["edits"] = user.get("edits", 0) + 1
+        kit = self.crate_nitro_kit(user)
         st.save()
-        prize = r.make("Prize", funds=FREE_CRATE_FUNDS)
+        prize = r.make("Prize", funds=FREE_CRATE_FUNDS,
+                       blueprints=[kit.upgradeBlueprint] if kit else None)
         return r.make("OpenFreeCrateResponse", profile=self.profile_of(user_id),
                       awardResult=r.make("PrizeAwardResult", fullPrize=prize,
-                                         collectedPrize=prize))
+                                         collectedPrize=prize,
+                                         collectedInventoryItems=[kit] if kit else None))
+
+    def crate_nitro_kit(self, user):
+        """Once the nitro upgrade is open, the free crate holds a nitro kit for the current car
+        while that car has none, installed or stored, as the nitro tutorial tells the player:
+        the stored item, or None."""
+        car = current_car(user)
+        if car is None or "UPGRADE_NITRO" not in opened_content(user):
+            return None
+        nitro = CATEGORIES.index("nitro")
+        if (car.get("upgrades") or {}).get("active", {}).get(str(nitro)):
+            return None
+        stored = self.market_profile_fields(user)["inventoryItems"]
+        if any(item.upgradeBlueprint and item.upgradeBlueprint.carId == car["carId"] and
+               item.upgradeBlueprint.category == nitro for item in stored):
+            return None
+        item, _ = self.add_made_blueprint(user, car["carId"], nitro, 0, 1)
+        return item
 
     @player_operation
     def on_BuyCrate(self, req, user_id):
@@ -3717,8 +3782,7 @@ class Control(socketserver.StreamRequestHandler):
                     reply["mail"] = mail_id
                 elif cmd == "blow":
                     user = st.users[int(rest[0])]
-                    current = user.get("current", user["cars"][-1]["id"])
-                    car = next(c for c in user["cars"] if c["id"] == current)
+                    car = current_car(user)
                     car["blown"] = True
                     car["changes"] = car.get("changes", 0) + 1
                     # A version the game has not seen yet, even after an unversioned change.
@@ -3728,8 +3792,7 @@ class Control(socketserver.StreamRequestHandler):
                     if not user.get("cars"):
                         reply = {"ok": False, "error": "the player has no car yet"}
                     else:
-                        current = user.get("current", user["cars"][-1]["id"])
-                        car_id = next(c["carId"] for c in user["cars"] if c["id"] == current)
+                        car_id = current_car(user)["carId"]
                         other = next(c for c in sorted(CATALOGUE) if c != car_id)
                         market_operations.MarketOperations.give_cards(user, car_id, other)
                         user["edits"] = user.get("edits", 0) + 1
@@ -3841,6 +3904,7 @@ class Control(socketserver.StreamRequestHandler):
                         reply = {"ok": False, "error": "no such career race"}
                     else:
                         user["career"] = {"stage": stage_nr, "race": race_nr}
+                        open_career_content(st, game.records, user)
                         user["edits"] = user.get("edits", 0) + 1
                         st.save()
                 elif cmd == "career_any_car":
@@ -3884,6 +3948,7 @@ class Control(socketserver.StreamRequestHandler):
                     # Bought as a real purchase is booked: the one-time good counts as bought.
                     user.setdefault("purchases", {})[offer_operations.INVEST_GOOD] = 1
                     user["edits"] = user.get("edits", 0) + 1
+                    open_career_content(st, game.records, user)
                     st.save()
                 elif cmd == "unlock":
                     # "unlock USER CONTENT...": the player's progress opened that content.
@@ -3894,9 +3959,7 @@ class Control(socketserver.StreamRequestHandler):
                         reply = {"ok": False, "error": "no unlockable content " +
                                  " ".join(unknown or ["named"])}
                     else:
-                        opened = user.setdefault("unlocked", [])
-                        opened.extend(n for n in rest[1:] if n not in opened)
-                        user["edits"] = user.get("edits", 0) + 1
+                        open_content(st, game.records, user, rest[1:])
                         st.unlocks_version += 1
                         st.save()
                 elif cmd == "tutorials":

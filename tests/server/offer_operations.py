@@ -61,7 +61,7 @@ import json
 import os
 import time
 
-from operation_steps import player_operation
+from operation_steps import current_car, player_operation
 
 OP_SPECIAL_OFFER_PURCHASE = 72
 
@@ -753,11 +753,9 @@ class OfferOperations:
     def drift_offer(self, user):
         """The suspension upgrade offer of the player's current car; none before a first car."""
         r = self.server_.records
-        cars = user.get("cars", [])
-        if not cars:
+        car = current_car(user)
+        if car is None:
             return None
-        current = user.get("current", cars[-1]["id"])
-        car = next((c for c in cars if c["id"] == current), cars[-1])
         upgrade = r.make("SuspensionTuningUpgrade", carId=car["carId"],
                          type=r.enums["SuspensionTuningType"]["FRONT_COILOVERS"],
                          level=r.enums["SuspensionTuningLevel"]["MEDIUM"])

@@ -49,3 +49,10 @@ def event_races(prefix, claims):
                             ("on_RaceEnd", "end")):
         setattr(EventRaces, operation, dispatcher(operation, step))
     return EventRaces
+
+
+def current_car(user):
+    """The player car record the player races: the one last selected, or the newest while none
+    is or the selected one has left the garage; None without cars."""
+    cars = user.get("cars", [])
+    return next((c for c in cars if c["id"] == user.get("current")), cars[-1] if cars else None)

@@ -66,6 +66,7 @@ import threading
 import time
 
 import offer_operations
+from operation_steps import current_car
 
 OP_REALTIME_SEARCH = 81
 OP_REALTIME_START = 82
@@ -351,9 +352,7 @@ class RealtimeOperations:
     def racing_car(self, user):
         """The player car a player races live: the current car of their garage, or None while
         they have no car."""
-        owner = self.state.users.get(user, {})
-        cars = owner.get("cars", [])
-        return next((c for c in cars if c["id"] == owner.get("current")), cars[-1] if cars else None)
+        return current_car(self.state.users.get(user, {}))
 
     def opponent_game(self, kind, user):
         """The other player as the search shows them: their name, their team and the car they

@@ -47,6 +47,7 @@ player does not hold) is refused with the technical error, as the dealer refuses
 import time
 
 import offer_operations
+from operation_steps import current_car
 
 OP_PRIZE_BOX_OPEN = 89
 OP_PRIZE_BOX_PURCHASE = 90
@@ -354,11 +355,8 @@ class RewardOperations:
 
     @staticmethod
     def current_catalogue_car(user):
-        cars = user.get("cars", [])
-        if not cars:
-            return None
-        current = user.get("current", cars[-1]["id"])
-        return next((c["carId"] for c in cars if c["id"] == current), cars[-1]["carId"])
+        car = current_car(user)
+        return car["carId"] if car else None
 
     @staticmethod
     def race_pass_of(user):

@@ -22,6 +22,8 @@ import math
 import random
 import time
 
+from operation_steps import current_car
+
 OP_RUMBLE_ENTER = 119
 OP_RUMBLE_LEAVE = 120
 OP_RUMBLE_STATUS = 121
@@ -101,15 +103,10 @@ class RumbleOperations:
         """The car everyone in the rumble races: the stock form of the player's current car, or
         the catalogue's first car for a player who has none (the server hands out the car)."""
         r = self.server_.records
-        cars = user.get("cars", [])
         if self.state.rumble.get("carless"):
             return None  # "rumble carless": an answer a client must survive
-        if cars:
-            current = user.get("current", cars[-1]["id"])
-            car_id = next((car["carId"] for car in cars if car["id"] == current),
-                          cars[-1]["carId"])
-        else:
-            car_id = FIRST_CATALOGUE_CAR
+        car = current_car(user)
+        car_id = car["carId"] if car else FIRST_CATALOGUE_CAR
         return r.make("OpponentCar", carId=car_id, details=self.catalogue_car(car_id, 1).details)
 
     def rumble_quest(self, user):

@@ -31,7 +31,7 @@ event with the failed model restriction and its standing, but may not start a ra
 
 import time
 
-from operation_steps import player_operation
+from operation_steps import current_car, player_operation
 
 OP_SHORT_TERM_LEADERBOARD = 80
 OP_LEAGUE_LEADERBOARD = 91
@@ -73,9 +73,7 @@ PLACE_PRIZES = [(1, 0x00B5F8, 5000), (3, 0xDEDEDE, 2500), (10, 0x447FD1, 1000)]
 
 def current_catalogue_car(state, user_id):
     """The catalogue car of the player's current car (the last one bought while none was chosen)."""
-    user = state.users.get(user_id, {})
-    cars = user.get("cars", [])
-    car = next((c for c in cars if c["id"] == user.get("current")), cars[-1] if cars else None)
+    car = current_car(state.users.get(user_id, {}))
     return car["carId"] if car else 1
 
 

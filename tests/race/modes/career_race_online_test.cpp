@@ -20,9 +20,12 @@
 #include "net/test_server.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/crates/crates.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassTier.h"
@@ -35,10 +38,14 @@
 #include "wire/CareerStageInfo.h"
 #include "wire/CareerState.h"
 #include "wire/Config.h"
+#include "wire/CrateConfig.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
 #include "wire/GetShortProfileRequest.h"
 #include "wire/GetShortProfileResponse.h"
+#include "wire/OpenCratesInfo.h"
+#include "wire/OpenFreeCrateRequest.h"
+#include "wire/OpenFreeCrateResponse.h"
 #include "wire/Operation.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -46,6 +53,7 @@
 #include "wire/PlayerCars.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseCarResponse.h"
@@ -57,6 +65,7 @@
 #include "wire/RentCarsResponse.h"
 #include "wire/ShortProfile.h"
 #include "wire/Tier.h"
+#include "wire/UnlockableContent.h"
 #include "wire/Vip.h"
 #include "wire/WinRatio.h"
 
@@ -479,4 +488,63 @@ TEST(CareerRaceOnlineRestartTest, AWonRaceStaysWonWhenTheServerStartsAgainFromIt
   EXPECT_EQ(end->Career()->CurrentRaceNr(), 2);
   const int32_t award = (*end->Career()->CurrentStage()->Races())[1]->Award()->Funds();
   EXPECT_EQ(server.Control("player " + user)["funds"], funds + award);
+}
+
+// The career opens content as it goes on: the first race won the upgrades with the nitro, the
+// next the club tournament and the clubs, the third the crew mechanic. A player who spent the
+// free crate before the nitro upgrade opened finds it ready again, since the nitro tutorial
+// leads to it, and it holds the nitro kit the tutorial names.
+TEST(CareerUnlocksOnlineTest, WonRacesOpenContentAndTheNitroTutorialsCrateIsFreeWithTheKit) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Device device{server, dir.path};
+  Ptr<Object> owner = New<Object>();
+  Register(device);
+  Ptr<PlayerCar> car = TakeFirstCar(device, owner);
+  ASSERT_TRUE(car);
+  auto openFreeCrate = [&] {
+    Ptr<wire::OpenFreeCrateResponse> answer;
+    device.client()->Send<wire::OpenFreeCrateResponse>(
+        wire::Operation::CRATE_OPEN_FREE, New<wire::OpenFreeCrateRequest>(),
+        {{Keep{owner}, [&](Ptr<wire::OpenFreeCrateResponse> r) { answer = r; }}},
+        Callback<Failure>{}, false, true);
+    EXPECT_TRUE(device.Pump([&] { return answer != nullptr; }));
+    return answer;
+  };
+  auto timeToFreeCrate = [&] {
+    const Ptr<Settings>& settings = device.settings();
+    return Crates::CratesHelper::GetTimeToFreeCrate(
+        settings->Profile()->Thrift()->OpenCratesInfo().get(),
+        settings->Config()->GetThriftData()->CrateConfig().get(),
+        settings->CurrentServerTimestamp());
+  };
+  Ptr<wire::OpenFreeCrateResponse> first = openFreeCrate();
+  ASSERT_TRUE(first && !first->HasError());
+  ASSERT_GT(timeToFreeCrate(), 0);
+  const auto unlocked = [&](wire::UnlockableContent content) {
+    return device.settings()->Profile()->Locks().IsUnlocked(content);
+  };
+  using U = wire::UnlockableContent;
+  EXPECT_FALSE(unlocked(U::UPGRADE_NITRO));
+  EXPECT_FALSE(unlocked(U::UPGRADE));
+
+  Ptr<wire::CareerRaceEndResponse> end = WinCareerRace(device, owner);
+  ASSERT_TRUE(end && end->RaceResult() && end->RaceResult()->Win());
+  EXPECT_TRUE(unlocked(U::UPGRADE));
+  EXPECT_TRUE(unlocked(U::UPGRADE_NITRO));
+  EXPECT_FALSE(unlocked(U::CLANS));
+  EXPECT_LE(timeToFreeCrate(), 0) << "the nitro tutorial would lead to a crate that costs gold";
+  EXPECT_FALSE(UpgradesHelper::HasNitroUpgrade(car->CarId()));
+  Ptr<wire::OpenFreeCrateResponse> second = openFreeCrate();
+  ASSERT_TRUE(second && !second->HasError());
+  EXPECT_TRUE(UpgradesHelper::HasNitroUpgrade(car->CarId())) << "the crate held no nitro kit";
+  ASSERT_TRUE(second->AwardResult() && second->AwardResult()->FullPrize());
+  EXPECT_TRUE(second->AwardResult()->FullPrize()->Blueprints());
+
+  ASSERT_TRUE(WinCareerRace(device, owner));
+  EXPECT_TRUE(unlocked(U::EVENT_GROUP_DAILY));
+  EXPECT_TRUE(unlocked(U::CLANS));
+  EXPECT_FALSE(unlocked(U::CREW_MECHANIC));
+  ASSERT_TRUE(WinCareerRace(device, owner));
+  EXPECT_TRUE(unlocked(U::CREW_MECHANIC));
 }
