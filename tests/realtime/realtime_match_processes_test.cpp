@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -41,6 +42,7 @@
 #include "net/opponent_game_wrapper.h"
 #include "net/test_server.h"
 #include "platform/deployment.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_statistics.h"
@@ -59,6 +61,7 @@
 #include "wire/DriftRealtimeStatusResponse.h"
 #include "wire/DriftScene.h"
 #include "wire/EventsAwards.h"
+#include "wire/LeagueLevelRating.h"
 #include "wire/LobbySyncRequest.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/LoginRequest.h"
@@ -414,6 +417,7 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("stake_total", own.Awards ? own.Awards->TotalFunds() : 0);
     Note("funds_after", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
     NoteRaceTally();
+    NoteRatings();
     if (mode_ == "drag-league-runs") {
       // The league runs its time: the race counted in it, and it goes on to the end it gave.
       Ptr<wire::RealtimeLeague> now = League(*game, false);
@@ -534,6 +538,20 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
         }
     Note("races_run", run);
     Note("races_won", won);
+  }
+
+  // The profile's ratings after the race: the racing car's ("car_rating"), the best of its class
+  // levels ("best_rating", -1 without one) and of all ("best_overall", -1 without one).
+  void NoteRatings() {
+    const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+    Note("car_rating", profile->GetRating(profile->PlayerCars->CurrentCar()->Id())->Rating());
+    int best = -1;
+    if (const auto& ratings = profile->BestRatings())
+      for (const auto& [level, rating] : *ratings)
+        if (rating) best = std::max(best, rating->Rating());
+    Note("best_rating", best);
+    const auto& overall = profile->BestLeagueLevelRating();
+    Note("best_overall", overall ? overall->Rating() : -1);
   }
 
   std::string mode_, out_;
@@ -790,6 +808,12 @@ TEST_F(RealtimeMatchProcessesTest, ARaceCountsInALeagueThatRunsOnToItsEnd) {
     EXPECT_EQ(r->at("league_after"), win ? "30" : draw ? "20" : "10");
     EXPECT_EQ(r->at("league_completed"), "0") << "one race finished a league of a day";
     EXPECT_EQ(r->at("league_runs"), "1");
+    // The live race rates the car: a win raises it, a loss takes nothing below the start; the
+    // profile's best ratings, which its page shows, follow.
+    const std::string rating = win ? "10" : "0";
+    EXPECT_EQ(r->at("car_rating"), rating);
+    EXPECT_EQ(r->at("best_rating"), rating) << "the profile holds no best rating of the class";
+    EXPECT_EQ(r->at("best_overall"), rating);
   }
 }
 

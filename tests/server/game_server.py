@@ -1899,6 +1899,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields.update(self.mechanic_profile_fields(user))
             fields.update(self.offer_profile_fields(user))
             fields.update(self.ticket_profile_fields(user))
+            fields.update(self.rating_profile_fields(user))
             self.underground_profile_fields(user, fields)
         # Every player holds the street licence of the compact sports class (that of the new
         # players' first cars), so the dealer sells them its cars, and the market is open with
@@ -2844,6 +2845,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         levels = self.server_.records.constants.get("CAR_CLASS_LEVELS", {})
         return sorted((c, t) for t, classes in levels.items() for c, level in classes.items()
                       if level == stage_nr and c != FUN_CLASS)
+
+    def car_class_level(self, car_id):
+        """The class level (CarClassLevel) of catalogue car `car_id`'s class and tier; 0 when the
+        catalogue does not know it."""
+        entry = CATALOGUE.get(car_id)
+        levels = self.server_.records.constants.get("CAR_CLASS_LEVELS", {})
+        if entry is None:
+            return 0
+        return levels.get(entry[6], {}).get(entry[5], 0)
 
     def career_opponent_run(self, car_id):
         """The recorded run a career opponent drives in catalogue car `car_id`: its car's own

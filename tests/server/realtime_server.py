@@ -131,6 +131,13 @@ LEAGUE_IDS = {"drag": "league-drag-{}", "drift": "league-drift-{}"}  # by the le
 LEAGUE_NAMES = {"drag": "leagueDrag,,Sprint League", "drift": "leagueDrift,,Slide League"}
 LEAGUE_PLACES = [(0, "divisionRookie,,Rookie", 300), (20, "divisionPro,,Pro", 1000)]
 LEAGUE_POINTS = {"win": 30, "draw": 20, "lose": 10}
+# The rating a player car earns in live drag races: points for a win, taken for a loss (never
+# below 0), as the offline game's live race raises the starting rating by 10. Each league level
+# spans RATING_LEVEL_POINTS points, from bronze level one at 0 up through the five leagues'
+# three levels each; the last level has no next.
+RATING_POINTS = {"win": 10, "draw": 0, "lose": -5}
+RATING_LEVEL_POINTS = 100
+RATING_LEVELS = 15
 LEAGUE_SECONDS = 86400
 TOKEN_BYTES = 12
 # Seconds a searching player stays in the queue after their last search request.
@@ -304,6 +311,42 @@ class RealtimeOperations:
                 fields["leagueCompleted"] = True
         fields.update(leagueScoreBefore=before, leagueScoreNow=st["score"])
         return fields
+
+    def league_level_rating(self, rating):
+        """The league rating record of RATING points: its league, level and next level's points."""
+        r = self.server_.records
+        level = min(rating // RATING_LEVEL_POINTS, RATING_LEVELS - 1)
+        last = level == RATING_LEVELS - 1
+        return r.make("LeagueLevelRating", rating=rating,
+                      nextLevelRating=0 if last else (level + 1) * RATING_LEVEL_POINTS,
+                      playerLeague=level // 3 + 1, playerLeagueLevel=level % 3 + 1)
+
+    def rate_race(self, user, car, win, draw):
+        """Moves the rating of the player car CAR by a live drag race's outcome, and the best
+        rating of its class level and of all; the result's rating fields before and after."""
+        record = self.state.users[user]
+        ratings = record.setdefault("car_ratings", {})
+        before = ratings.get(str(car["id"]), 0)
+        now = max(0, before + RATING_POINTS["draw" if draw else "win" if win else "lose"])
+        ratings[str(car["id"])] = now
+        best = record.setdefault("best_ratings", {})
+        level = str(self.car_class_level(car["carId"]))
+        best[level] = max(best.get(level, 0), now)
+        return dict(playerRatingBefore=self.league_level_rating(before),
+                    playerRatingNow=self.league_level_rating(now))
+
+    def rating_profile_fields(self, user):
+        """The profile's ratings: each player car's, the best of each car class level the
+        player raced, and the best of all (none before a first live race)."""
+        ratings = user.get("car_ratings", {})
+        if not ratings:
+            return {}
+        best = user.get("best_ratings", {})
+        return dict(playerCarRatings={int(car): self.league_level_rating(rating)
+                                      for car, rating in ratings.items()},
+                    bestRatings={int(level): self.league_level_rating(rating)
+                                 for level, rating in best.items()},
+                    bestLeagueLevelRating=self.league_level_rating(max(best.values())))
 
     def match_of(self, kind, token):
         """The match `token` of the session's player in mode `kind`, or None."""
@@ -719,6 +762,8 @@ class RealtimeOperations:
                 car = self.racing_car(user)
                 if car is not None and not void:
                     self.count_race(self.state.users[user], car["id"], win)
+                    if kind == "drag":
+                        m.league[user].update(self.rate_race(user, car, win, draw))
             m.decided[user] = (win, draw, opponent_lost)
             fields = dict(win=win, draw=draw, raceDetails=own, opponentRaceDetails=theirs,
                           opponentLost=opponent_lost,
