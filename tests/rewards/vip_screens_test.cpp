@@ -24,6 +24,7 @@
 #include "rewards/vip/vip_progress_bar_controller.h"
 #include "rewards/vip/vip_status_popup_screen.h"
 #include "shop/premium/product_list_popup_screen.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/enclosed_scroll.h"
 #include "ui/text/localization.h"
@@ -36,6 +37,7 @@
 #include "wire/Prize.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
+#include "wire/TutorialType.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/Variant.h"
 #include "wire/Vip.h"
@@ -500,4 +502,24 @@ TEST_F(VipScreensTest, ABannerOverTheClubLeavesTheLevelBadgesAndTheBarClear) {
   EXPECT_GE(checked, 3);
   EXPECT_GE(banner.x0, 0.0f);
   ticker->CloseImmidiate();
+}
+
+// A running tutorial's overlay takes every press but those on its target: a new level's popup
+// opened over it would leave the player stuck under both, so it waits, unseen, for a later
+// showing.
+TEST_F(VipScreensTest, NoNewLevelPopupOpensOverARunningTutorial) {
+  Player(1, 0, false);
+  vip->SetLastSeenVipLevelPopup(0);
+  std::filesystem::create_directory_symlink(ui::testing::SourceDir() + "/assets/GameplaySettings",
+                                            root_ / "GameplaySettings");
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  tutorials->Init(nullptr, nullptr);
+  ASSERT_TRUE(tutorials->ForceStartTutorial(wire::TutorialType::UPGRADE_NITRO, 3));
+  ASSERT_TRUE(tutorials->IsTutorialActive());
+  bool closed = false, shown = true;
+  vip->ShowNewVipLevelPopup(1, {{Keep{vip}, [&](bool s) { closed = true, shown = s; }}});
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(Ui().GetScreen<VipStatusPopupScreen>(), nullptr) << "the popup hides the tutorial";
+  EXPECT_EQ(vip->LastSeenVipLevelPopup(), 0);
 }

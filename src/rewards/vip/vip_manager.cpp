@@ -20,6 +20,7 @@
 #include "shop/funds/price_manager.h"
 #include "shop/not_enough/not_enough_popup.h"
 #include "social/tickers/tickers_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Coupon.h"
@@ -415,6 +416,12 @@ void VipManager::ShowVipProgressPopup(Callback<> onClosed) {
 
 bool VipManager::MayOpenVipPopup() const {
   if (!uiManager || uiManager->DoesScreenExist<VipStatusPopupScreen>()) return false;
+  // A running tutorial's overlay takes every press but those on its target, which the popup
+  // would cover: the player would be stuck under both. The level stays unseen until later.
+  if (DependencyInjector::Has<TutorialsManager>()) {
+    auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+    if (tutorials->IsTutorialActive() && !tutorials->IsPaused()) return false;
+  }
   ScreenController* top = uiManager->ActiveScreen();
   return !top || top->GetState() != ScreenController::State::SHOWING;
 }
