@@ -144,7 +144,9 @@ void ProfileEditPopupScreen::OnClose() {
 
 bool ProfileEditPopupScreen::ProfileHasPassword() const {
   const Ptr<Profile>& profile = settings ? settings->Profile() : nullptr;
-  return profile && !profile->PasswordHash().empty();
+  // Every signed-in profile holds a hash, a device account's one made up for it; only a
+  // password the player chose counts as set.
+  return profile && profile->PasswordSet();
 }
 
 void ProfileEditPopupScreen::BuildView() {

@@ -1872,6 +1872,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         fields.update({k: v for k, v in account.items() if k != "username"})
         if "created" in user:
             fields["timeCreated"] = user["created"]
+        if user.get("password_set"):
+            fields["passwordSet"] = True
         if user.get("team"):
             team_id, position, joined = user["team"]
             fields.update(teamId=team_id, teamPosition=position, teamJoinTime=joined)
@@ -2927,6 +2929,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     user["hash"], rehash(req.oldPasswordHash, user_id)):
                 return r.make("UpdateProfileResponse", error=AUTHENTICATION_ERROR)
             user["hash"] = rehash(req.newPasswordHash, user_id)
+            user["password_set"] = True
         account = user.setdefault("account", {})
         for field in ACCOUNT_FIELDS:
             value = getattr(req, field)

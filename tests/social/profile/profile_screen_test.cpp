@@ -601,6 +601,33 @@ TEST_F(ProfileScreenTest, TheNamePopupOpenedByAClickTakesTheFirstLettersTyped) {
   EXPECT_TRUE(popup->firstInput->Editing());
 }
 
+// The password popup asks for the current password only when the player has set one: a device
+// account's own hash, which the player never knew, asks for none.
+TEST_F(ProfileScreenTest, ThePasswordPopupAsksForTheCurrentPasswordOnlyWhenOneWasSet) {
+  profile()->SetPasswordHash(std::string(20, '\x5a'));
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  for (bool set : {false, true}) {
+    SCOPED_TRACE(set ? "set" : "not set");
+    profile()->SetPasswordSet(set);
+    Press(Find(screen, "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-3"));
+    auto* popup = WaitShown<ProfileEditPopupScreen>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->Mode(), ProfileEditPopupScreen::PopupMode::EditPassword);
+    EXPECT_EQ(popup->firstRow->ActiveInHierarchy(), set);
+    EXPECT_TRUE(popup->secondRow->ActiveInHierarchy());
+    // Back ends an edit the ring began, then closes the popup.
+    for (int i = 0; i < 3 && Ui().GetScreen<ProfileEditPopupScreen>(); ++i) {
+      Escape();
+      Frames(30);
+    }
+    ASSERT_EQ(Ui().GetScreen<ProfileEditPopupScreen>(), nullptr);
+    ASSERT_TRUE(Settled());
+  }
+}
+
 // The name's box, and with it a long name shrunk to fit it, ends before the VIP card beside it,
 // where it ran on under the card.
 TEST_F(ProfileScreenTest, ALongNameStaysClearOfTheVipCardBesideIt) {
