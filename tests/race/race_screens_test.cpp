@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "../ui/drawn_glyphs.h"
 #include "../ui/ui_test_fixture.h"
 #include "../ui/virtual_pad.h"
 #include "ads/ads_race_result.h"
@@ -746,6 +747,44 @@ TEST_F(RaceScreensTest, TheWinnersCardIsTheBigOneWithTheTrophyAndTheChequer) {
     const ui::Rect car = rect(them->carImage->GameObject()->Parent()->GetComponent<UiRect>());
     EXPECT_TRUE(button.x0 >= car.x1 || button.y1 <= car.y0)
         << "like " << button.x0 << ".." << button.x1 << " car " << car.x0 << ".." << car.x1;
+  }
+}
+
+// Each card's band leans with the card it lies on, on the winner's big card and the other
+// racer's lower one alike: a band leaning about its own middle at the card's foot stood out past
+// the card's right side and fell short of its left one.
+TEST_F(RaceScreensTest, EachCardsBandLiesOnItsLeaningCard) {
+  RunToResult();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->raceResultPlayersView && screen->intro);
+  auto opponent = New<FullStatistics>();
+  opponent->Time = 10.5f;
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = 10.25f;
+  stats->Winner = true;
+  ShowCarSeriesResult(*screen, *stats, opponent.get());
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+  Frames(2);
+  for (RaceResultOpponentInfo* card :
+       {static_cast<RaceResultOpponentInfo*>(screen->raceResultPlayersView->playerResultInfo.get()),
+        static_cast<RaceResultOpponentInfo*>(
+            screen->raceResultPlayersView->opponentResultInfo.get())}) {
+    SCOPED_TRACE(card->GameObject()->Name());
+    const ui::Rect outline = card->GetComponent<UiRect>()->WorldRect();
+    const float lean = card->GetComponent<UiPlate>()->lean;
+    SceneObject* band = card->GameObject()->Find("Band");
+    ASSERT_NE(band, nullptr);
+    const ui::Rect r = band->GetComponent<UiRect>()->WorldRect();
+    const float half =
+        std::tan(band->GetComponent<UiPlate>()->lean * 3.14159265f / 180) * r.Height() / 2;
+    const glm::vec2 corners[] = {
+        {r.x0 + half, r.y0}, {r.x1 + half, r.y0}, {r.x0 - half, r.y1}, {r.x1 - half, r.y1}};
+    for (const glm::vec2& c : corners)
+      EXPECT_TRUE(ui::testing::InsideLeaning(outline, lean, c, 1)) << c.x << ", " << c.y;
+    // It reaches both sides of the card, as wide as the card at its height.
+    const float shift = std::tan(lean * 3.14159265f / 180) * (r.Center().y - outline.Center().y);
+    EXPECT_NEAR(r.x0, outline.x0 - shift, 1);
+    EXPECT_NEAR(r.x1, outline.x1 - shift, 1);
   }
 }
 
