@@ -386,6 +386,11 @@ void MechanicScreenCreateBlueprint::OnDestroy() {
 void MechanicScreenCreateBlueprint::ShowResultState() {
   MechanicScreenControlPanel* panel = controlPanel_.get();
   if (panel) panel->Buttons_HideAll();
+  // The control panel's tip of the result takes the place of the pages' tip lines, whose plates
+  // would show beside it.
+  for (const Ref<UiText>* tip : {&step1BpTypeTips, &step2CategoryTips, &step3UnitTips})
+    if (UiText* label = tip->get(); label && label->GameObject()->Parent())
+      label->GameObject()->Parent()->SetActive(false);
   ReleaseLock();
   lock_ = uiManager->LockInput();
   RefreshStatus({"btnLabelMechanic", "labelCrewMechanicStatusBarWorkCompleted"});

@@ -1627,3 +1627,88 @@ TEST_F(MechanicScreenTest, TheKeysReachALockedWorkAndReturnSaysWhy) {
   EXPECT_FALSE(trade->explains_when_disabled);
   EXPECT_FALSE(welcome->manageBtn->explains_when_disabled);
 }
+
+// The create pages lean as their panels and tiles do: the page clip leaves room for a panel's
+// leaning corner and its shadow, the category tiles show one readable box per unit within their
+// leaning sides, and on the result the redo tip takes the pages' own tip line's place.
+TEST_F(MechanicScreenTest, TheCreatePagesDrawTheirLeaningPlatesWholeAndTheResultOnlyItsOwnTip) {
+  MechanicScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  auto settle = [&] {
+    ASSERT_TRUE(Until([&] {
+      MechanicScreenCreateBlueprint* create = screen->CreateBlueprint();
+      return create && Ui().IsInputEnabled() && !screen->Busy() && !create->FlipPage()->Animating;
+    }));
+    Frames(10);
+  };
+  Click(screen->GameObject()->Find("Content/Main/Works/Button-CreateNew"));
+  settle();
+  MechanicScreenCreateBlueprint* create = screen->CreateBlueprint();
+  const float scale = Ui().Canvas()->Scale();
+  auto shown = [&](SceneObject* o, float x, float y) {
+    const uint32_t drawn = Render().At(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    o->SetActive(false);
+    const uint32_t without = Render().At(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    o->SetActive(true);
+    return drawn != without;
+  };
+  // The first page's panel: its lower left corner leans out past its rectangle.
+  SceneObject* panel = create->GameObject()->Find("Pages/Page-0/Panel");
+  const ui::Rect p = panel->GetComponent<UiRect>()->WorldRect();
+  EXPECT_TRUE(shown(panel, p.x0 - 6, p.y1 - 12)) << "the page clips the panel's leaning corner";
+  EXPECT_TRUE(shown(panel, p.x0 + p.Width() / 2, p.y1 + 6)) << "the page clips the shadow";
+
+  // The category page: every unit box within its tile's leaning sides, big enough to read, and
+  // a box filling its picture rather than a row of bars.
+  Click(screen->ControlPanel()->GameObject()->FindDeep("Button-UseWildCard"));
+  settle();
+  Click(screen->ControlPanel()->GameObject()->FindDeep("Button-Next"));
+  settle();
+  ASSERT_EQ(create->FlipPage()->CurrentPage, 2);
+  int marks = 0;
+  for (const auto& tile : create->Categories()) {
+    if (!tile || !tile->GameObject()->ActiveInHierarchy()) continue;
+    const ui::Rect t = tile->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const float perUnit = std::tan(glm::radians(tile->GameObject()->GetComponent<UiPlate>()->lean));
+    const float middle = (t.y0 + t.y1) / 2;
+    for (const std::string& path : tile->nodes) {
+      SceneObject* node = tile->GameObject()->Find(path);
+      if (!node || !node->ActiveInHierarchy()) continue;
+      ++marks;
+      const ui::Rect m = node->GetComponent<UiRect>()->WorldRect();
+      // A leaning side runs furthest in at a box's top on the left and at its bottom on the right.
+      EXPECT_GE(m.x0, t.x0 - perUnit * (m.y0 - middle)) << node->Path();
+      EXPECT_LE(m.x1, t.x1 - perUnit * (m.y1 - middle)) << node->Path();
+      EXPECT_GE(m.Width(), 22.f) << node->Path();
+      EXPECT_TRUE(shown(node, (m.x0 + m.x1) / 2, m.y0 + m.Height() * 0.22f))
+          << node->Path() << " draws no box at its top";
+    }
+  }
+  EXPECT_GT(marks, 0);
+
+  // The result: the redo tip stands alone under the pages.
+  UpgradeCategoryTile* first = create->Categories().front().get();
+  Click(first->GameObject());
+  Frames(5);
+  Click(screen->ControlPanel()->GameObject()->FindDeep("Button-Next"));
+  settle();
+  for (const auto& unit : create->Units())
+    if (unit && unit->GameObject()->ActiveInHierarchy()) {
+      Click(unit->GameObject());
+      break;
+    }
+  Frames(5);
+  Click(screen->ControlPanel()->GameObject()->FindDeep("Button-Next"));
+  ASSERT_TRUE(Until([&] { return create->StateOver(); }));
+  SceneObject* tooltip = screen->ControlPanel()->GameObject()->Find("Tooltip");
+  ASSERT_TRUE(Until([&] { return tooltip->ActiveInHierarchy(); }));
+  Frames(30);
+  for (const auto& page : create->GameObject()->Find("Pages")->Children()) {
+    SceneObject* tip = page->Find("Text-Tip");
+    if (!tip || !tip->ActiveInHierarchy()) continue;
+    const ui::Rect r = tip->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect own = tooltip->GetComponent<UiRect>()->WorldRect();
+    EXPECT_FALSE(shown(tip, (own.x1 + r.x1) / 2, (r.y0 + r.y1) / 2))
+        << tip->Path() << " is drawn beside the redo tip";
+  }
+}
