@@ -2108,6 +2108,14 @@ TEST_F(VMInventoryTest, TheKitsAndBoostersPanelsCountWhatIsHeldAgainstTheLimits)
   // The last of the list is chosen when the panel opens.
   EXPECT_TRUE(Visible(kits->Find("Tiles/Tile-Tire/Selected")));
   EXPECT_EQ(text(kits, "Label-Earn"), Localize("TireKitEarnLabel"));
+  // Side by side, the kits' names are drawn at one size: none shrinks to fit its tile.
+  Render();
+  for (const char* tile : {"Tile-Engine", "Tile-Transmission", "Tile-Weight", "Tile-Nitrous"}) {
+    const auto* name =
+        kits->Find(std::string("Tiles/") + tile + "/Label-Name")->GetComponent<UiText>();
+    const auto* tire = kits->Find("Tiles/Tile-Tire/Label-Name")->GetComponent<UiText>();
+    EXPECT_EQ(name->Mesh().font_size, tire->Mesh().font_size) << tile << ": " << name->Text();
+  }
   Frames(20);
   Click(kits->Find("Tiles/Tile-Engine"));
   Frames(3);
