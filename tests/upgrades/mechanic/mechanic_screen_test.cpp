@@ -834,6 +834,10 @@ TEST_F(MechanicScreenTest, OpenedByReturnTheKeysStartOnTheFirstWork) {
   }));
   Frames(30);
   Ui().InputModule()->SetSelected(tile);
+  // After the mouse the first Return shows the ring on the tile; the second opens it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  ASSERT_EQ(Ui().GetScreen<MechanicScreen>(), nullptr);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   MechanicScreen* screen = nullptr;
   ASSERT_TRUE(Until([&] {
@@ -1263,7 +1267,8 @@ TEST_F(MechanicScreenTest, ARefusedWildCardEndsTheWorkOnceTheErrorIsClosedAndKee
     MechanicScreenCreateBlueprint* create = screen->CreateBlueprint();
     Frames(10);
     Alert* alert = Ui().GetAlert();
-    for (int step = 0; step < 6 && !(alert->Shown() && !alert->Fading()); ++step) {
+    // After the mouse's press the first Return shows the ring; six more go through the pages.
+    for (int step = 0; step < 7 && !(alert->Shown() && !alert->Fading()); ++step) {
       SceneObject* at = Selected();
       ASSERT_NE(at, nullptr) << "step " << step;
       Enter(screen);
@@ -1308,7 +1313,8 @@ TEST_F(MechanicScreenTest, ABlueprintMadeThoughItsAnswerWasLostIsShownOnceTheMes
     if (random) {
       Click(screen->ControlPanel()->GameObject()->FindDeep("Button-CreateRandom"));
     } else {
-      for (int step = 0; step < 6 && !(alert->Shown() && !alert->Fading()); ++step) {
+      // After the mouse's press the first Return shows the ring; six more go through the pages.
+      for (int step = 0; step < 7 && !(alert->Shown() && !alert->Fading()); ++step) {
         ASSERT_NE(Selected(), nullptr) << "step " << step;
         Enter(screen);
       }
