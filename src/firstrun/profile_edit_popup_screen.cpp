@@ -264,7 +264,10 @@ void ProfileEditPopupScreen::ApplyPassword() {
   std::string fresh = TextOf(secondInput);
   if (std::string refusal = CheckNewPassword(fresh, TextOf(thirdInput)); !refusal.empty())
     return Refuse(refusal);
-  playerManager->ChangePassword(fresh, &old, {{this, [this] { CloseScreen(); }}});
+  // With no password set there is no old one to send: the server would hold an empty one
+  // against the account's own and refuse the change.
+  playerManager->ChangePassword(fresh, ProfileHasPassword() ? &old : nullptr,
+                                {{this, [this] { CloseScreen(); }}});
 }
 
 void ProfileEditPopupScreen::ApplyRestore() {

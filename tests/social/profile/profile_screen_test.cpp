@@ -39,6 +39,7 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/top_panel.h"
 #include "net/sign_in_helpers.h"
+#include "offline/offline_player_manager.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
@@ -601,9 +602,23 @@ TEST_F(ProfileScreenTest, TheNamePopupOpenedByAClickTakesTheFirstLettersTyped) {
   EXPECT_TRUE(popup->firstInput->Editing());
 }
 
+// The password changes it is asked for, with whether an old password came with each.
+class PasswordChangesKept : public OfflinePlayerManager {
+ public:
+  std::vector<std::optional<std::string>> olds;
+  void ChangePassword(const std::string& fresh, const std::string* old,
+                      Callback<> onSuccess) override {
+    olds.push_back(old ? std::optional<std::string>(*old) : std::nullopt);
+    OfflinePlayerManager::ChangePassword(fresh, old, onSuccess);
+  }
+};
+
 // The password popup asks for the current password only when the player has set one: a device
-// account's own hash, which the player never knew, asks for none.
+// account's own hash, which the player never knew, asks for none, and the change then sends no
+// old password for the server to refuse.
 TEST_F(ProfileScreenTest, ThePasswordPopupAsksForTheCurrentPasswordOnlyWhenOneWasSet) {
+  auto changes = New<PasswordChangesKept>();
+  DependencyInjector::ReplaceComponent<PlayerManager>(changes);
   profile()->SetPasswordHash(std::string(20, '\x5a'));
   ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
   ASSERT_NE(screen, nullptr);
@@ -618,6 +633,16 @@ TEST_F(ProfileScreenTest, ThePasswordPopupAsksForTheCurrentPasswordOnlyWhenOneWa
     ASSERT_EQ(popup->Mode(), ProfileEditPopupScreen::PopupMode::EditPassword);
     EXPECT_EQ(popup->firstRow->ActiveInHierarchy(), set);
     EXPECT_TRUE(popup->secondRow->ActiveInHierarchy());
+    if (!set) {
+      popup->secondInput->SetText("secret1");
+      popup->thirdInput->SetText("secret1");
+      Press(popup->applyButton.get());
+      ASSERT_EQ(changes->olds.size(), 1u);
+      EXPECT_EQ(changes->olds[0], std::nullopt);
+      ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ProfileEditPopupScreen>(); }));
+      ASSERT_TRUE(Settled());
+      continue;
+    }
     // Back ends an edit the ring began, then closes the popup.
     for (int i = 0; i < 3 && Ui().GetScreen<ProfileEditPopupScreen>(); ++i) {
       Escape();
