@@ -8,7 +8,6 @@
 #include <set>
 #include <vector>
 
-#include "cars/garage/car_select_info.h"
 #include "core/device/system_tools.h"
 #include "events/game_event_manager.h"
 #include "offline/garage/offline_garage_builders.h"
@@ -519,33 +518,14 @@ TEST_F(OfflineRaceEndRequestsTest, LeagueStartAnswersDragAndDriftAlike) {
   }
 }
 
-// A new car's best times are its own stock times, one per distance, and the car select shows
-// them so: not 12.3 s at every distance, and the mile slowest.
-TEST_F(OfflineRaceEndRequestsTest, ANewCarsRecordsAreItsStockTimesAtEachDistance) {
-  ASSERT_TRUE(car_ && car_->StockCar() && car_->StockCar()->Thrift()->RaceTimes());
-  const auto& stock = *car_->StockCar()->Thrift()->RaceTimes()->StockTime();
-  std::vector<std::string> shown;
-  for (wire::Distance d : {wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
-                           wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1}) {
-    Ptr<wire::PlayerCarRecords> record = car_->GetRecord(d);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->BestTime(), stock.Get(d));
-    shown.push_back(CarSelectInfo::RecordText(record->BestTime()));
-  }
-  EXPECT_LT(car_->GetRecord(wire::Distance::DISTANCE_1_8)->BestTime(),
-            car_->GetRecord(wire::Distance::DISTANCE_1_4)->BestTime());
-  EXPECT_LT(car_->GetRecord(wire::Distance::DISTANCE_1_2)->BestTime(),
-            car_->GetRecord(wire::Distance::DISTANCE_1)->BestTime());
-  EXPECT_NE(shown[0], shown[3]);
-  EXPECT_NE(shown[0], CarSelectInfo::RecordText(12300));
-}
-
-// A clean offline run faster than the car's record at its distance becomes the record, and the
-// end answer carries it for the result screen; a slower, stalled or distance-less run leaves
-// the record alone.
+// A new car has raced nowhere, so it has no best time at any distance. A clean offline run
+// becomes the car's record at its distance when it is the first there or faster than the record,
+// and the end answer carries it for the result screen; a slower, stalled or distance-less run
+// leaves the record alone.
 TEST_F(OfflineRaceEndRequestsTest, AFasterCleanRunBecomesTheCarsRecordAtItsDistance) {
-  const int32_t old = car_->GetRecord(wire::Distance::DISTANCE_1_4)->BestTime();
-  const int32_t eighth = car_->GetRecord(wire::Distance::DISTANCE_1_8)->BestTime();
+  for (wire::Distance d : {wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
+                           wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1})
+    EXPECT_FALSE(car_->GetRecord(d)) << static_cast<int>(d);
   auto end = [&](int32_t ms, bool stalled, bool distance) {
     auto run = Details(ms);
     run->SetEngineStall(stalled);
@@ -556,29 +536,37 @@ TEST_F(OfflineRaceEndRequestsTest, AFasterCleanRunBecomesTheCarsRecordAtItsDista
                              {});
     return got;
   };
+  auto best = [&] {
+    Ptr<wire::PlayerCarRecords> r = car_->GetRecord(wire::Distance::DISTANCE_1_4);
+    return r ? r->BestTime() : 0;
+  };
+  const int32_t first = 13000;
   struct Case {
     const char* name;
     int32_t ms;
     bool stalled, distance;
-    int32_t record;
+    int32_t record;  // the car's best after the run; 0 for none
+    bool carried;    // the end answer carries a record
   };
   const Case cases[] = {
-      {"slower", old + 500, false, true, old},
-      {"stalled", old - 500, true, true, old},
-      {"no distance", old - 500, false, false, old},
-      {"faster", old - 500, false, true, old - 500},
+      {"stalled, with no record yet", first, true, true, 0, false},
+      {"no distance", first, false, false, 0, false},
+      {"the first run", first, false, true, first, true},
+      {"slower", first + 500, false, true, first, false},
+      {"stalled", first - 500, true, true, first, false},
+      {"faster", first - 500, false, true, first - 500, true},
   };
   for (const Case& c : cases) {
     Ptr<wire::CareerRaceEndResponse> got = end(c.ms, c.stalled, c.distance);
     ASSERT_TRUE(got) << c.name;
-    EXPECT_EQ(car_->GetRecord(wire::Distance::DISTANCE_1_4)->BestTime(), c.record) << c.name;
-    EXPECT_EQ(got->PlayerCarModifications() != nullptr, c.record != old) << c.name;
+    EXPECT_EQ(best(), c.record) << c.name;
+    EXPECT_EQ(got->PlayerCarModifications() != nullptr, c.carried) << c.name;
   }
-  Ptr<wire::CareerRaceEndResponse> last = end(old - 900, false, true);
+  Ptr<wire::CareerRaceEndResponse> last = end(first - 900, false, true);
   ASSERT_TRUE(last && last->PlayerCarModifications() && last->PlayerCarModifications()->Records());
-  EXPECT_EQ(last->PlayerCarModifications()->Records()->BestTime(), old - 900);
+  EXPECT_EQ(last->PlayerCarModifications()->Records()->BestTime(), first - 900);
   EXPECT_EQ(last->PlayerCarModifications()->Version(), car_->Version());
-  EXPECT_EQ(car_->GetRecord(wire::Distance::DISTANCE_1_8)->BestTime(), eighth);
+  EXPECT_FALSE(car_->GetRecord(wire::Distance::DISTANCE_1_8));
 }
 
 // The naming screen of a purchase offers no sharing where nothing can share.

@@ -32,6 +32,7 @@
 #include "wire/CarClassTier.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardResponse.h"
+#include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
 #include "wire/VipConfig.h"
 
@@ -146,7 +147,13 @@ TEST_F(LeaderboardScreenTest, ThePlayersRowShowsTheCarsOwnBestAtTheTabsDistance)
     wire::Distance distance;
     int32_t best;
   } records[] = {{wire::Distance::DISTANCE_1, 27771}, {wire::Distance::DISTANCE_1_8, 7456}};
-  for (const auto& r : records) car->GetRecord(r.distance)->SetBestTime(r.best);
+  if (!car->Thrift()->Records())
+    car->Thrift()->SetRecords(New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>());
+  for (const auto& r : records) {
+    auto best = New<wire::PlayerCarRecords>();
+    best->SetBestTime(r.best);
+    (*car->Thrift()->Records())[r.distance] = best;
+  }
   VMLeaderboard::FilterData().Distance = wire::Distance::DISTANCE_1;
   VMLeaderboard* board = Open();
   ASSERT_NE(board, nullptr);

@@ -325,14 +325,13 @@ Routine UITestCarSeries::NewRecordAgainstOwnBest() {
     return record ? record->BestTime() : 0;
   };
   Check(distance(0) == distance(1), "the series' first two races are of one distance");
-  const int32_t stock = best(distance(0));
+  // A car that has not raced the distance has no best there to beat.
+  Check(best(distance(0)) == 0, "a new car has no best time at the distance");
   co_await RaceSeriesRace(9, 0);
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
-  // The car's best at the distance raced is the run just made when it beat the old one.
+  // The car's best at the distance raced is the first run made there.
   const int32_t first = best(distance(0));
-  Check(first > 0 && first <= stock, "the car keeps its best of the distance raced");
-  Check(first < stock,
-        Format("the first run ({0} ms) beats the stock time ({1} ms)", first, stock));
+  Check(first > 0, "the car keeps its first run as its best of the distance raced");
   co_await PressIn(SeriesRaceTile(9, 1) + "/RaceContent");
   co_await WaitFor(New<ComponentAppeared<CarSeriesRace>>());
   co_await RunRaceOnPerfects();
@@ -343,7 +342,7 @@ Routine UITestCarSeries::NewRecordAgainstOwnBest() {
   Check(info != nullptr, "the result shows the player's card");
   const int32_t second = best(distance(1));
   if (info->newRecord && info->newRecord->GameObject()->ActiveInHierarchy()) {
-    // A record is the gain on the first run, not on the stock time.
+    // A record is the gain on the first run.
     std::string expected =
         "-" + LocalizationExtensions::ToLocalizedSec((first - second) / 1000.0f, 3, true);
     std::erase(expected, ' ');

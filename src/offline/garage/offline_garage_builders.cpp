@@ -473,21 +473,9 @@ Ptr<wire::PlayerCar> OfflineGarageBuilders::CreateThriftPlayerCar(const Ptr<Cars
   car->SetVersion(1);
   car->SetCarId(stock->Id());
   car->SetPotentialRank(0);
-  // A new car's best times are the catalogue's stock times at each distance, so that a mile is
-  // slower than an eighth and a fast car is faster than a slow one; a car without race times
-  // gets 12.3 s everywhere.
-  const Ptr<wire::RaceTimes>& times = stock->Thrift() ? stock->Thrift()->RaceTimes() : nullptr;
-  const Ptr<Map<wire::Distance, int32_t>>& stockTimes = times ? times->StockTime() : nullptr;
-  auto records = New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>();
-  for (wire::Distance d : {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_2,
-                           wire::Distance::DISTANCE_1_4, wire::Distance::DISTANCE_1_8}) {
-    auto best = New<wire::PlayerCarRecords>();
-    const bool known = stockTimes && stockTimes->Contains(d) && stockTimes->Get(d) > 0;
-    best->SetBestTime(known ? stockTimes->Get(d) : 12300);
-    best->SetTopSpeed(123000);
-    records->Set(d, best);
-  }
-  car->SetRecords(records);
+  // A new car has raced nowhere, so it has no best time at any distance: its first finished run
+  // becomes its record there, and a later run is a new record only against the player's own.
+  car->SetRecords(New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>());
   return car;
 }
 

@@ -31,7 +31,9 @@
 #include "player/settings.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_career.h"
+#include "race/results/race_result_players_view.h"
 #include "race/results/race_result_screen.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
 #include "rewards/views/super_box_controller.h"
 #include "ui/screens/scene_initializer.h"
@@ -58,6 +60,7 @@ struct Outcome {
   int prizePopups = 0;      // how many of them came up
   bool multitouch = false;  // the screen took several touches at once while the car raced
   int32_t playerRank = 0, rivalRank = 0;  // the two cars' ranks the race was given
+  double oldRecord = 0;  // the car's best at the distance, as the race read it at the start
 };
 
 // The late driver holds each gear a third of a second on the limiter, the slow one a second
@@ -157,6 +160,7 @@ class CareerFirstRacesTest : public race::testing::OfflineRaceSceneTest {
     if (!race->ResultShown() || !race->RaceDetails) return out;
     out.player = race->RaceDetails->RaceTime() / 1000.0;
     out.won = race->PlayerStatistics && race->PlayerStatistics->Winner;
+    if (race->PlayerStatistics) out.oldRecord = race->PlayerStatistics->OldRecord;
     if (race->PlayerCar) out.playerRank = race->PlayerCar->CarRank();
     if (race->OpponentGame && race->OpponentGame->OpponentCar())
       out.rivalRank = race->OpponentGame->OpponentCar()->PotentialRank();
@@ -241,6 +245,39 @@ TEST_F(CareerFirstRacesTest, ALateShiftCostsTimeAgainstTheSameRival) {
   EXPECT_GT(late.player, good.player);
   // The rival's recorded run does not care how the player drove.
   EXPECT_FLOAT_EQ(late.rival, good.rival);
+}
+
+// The record line of a won race weighs the run against the car's best before it: a lost run and
+// a slower one of the first race, then a good one, which beats the better of them by the
+// difference shown.
+TEST_F(CareerFirstRacesTest, AWonRacesRecordIsMeasuredAgainstTheCarsBestBeforeIt) {
+  Outcome slow = Race(Driver::Slow);
+  ASSERT_FALSE(slow.won);
+  Outcome late = Race(Driver::Late);
+  ASSERT_GT(late.player, 0);
+  ASSERT_LT(late.player, slow.player);
+  Career().SetCurrentRaceNr(0);  // the first race again, won or not
+  Outcome good = Race(Driver::Good);
+  ASSERT_TRUE(good.won);
+  EXPECT_NEAR(good.oldRecord, late.player, 0.0005);
+  RaceResultScreen* result = nullptr;
+  ASSERT_TRUE(Until([&] {
+    if (auto* box = Ui().GetScreen<SuperBoxController>();
+        box && box->Shown() && Ui().IsInputEnabled())
+      box->OnBackPressed();
+    result = Ui().GetScreen<RaceResultScreen>();
+    return result && result->Shown();
+  }));
+  RaceResultPlayerInfo* card = result->raceResultPlayersView->playerResultInfo.get();
+  ASSERT_TRUE(card && card->newRecord);
+  // The badge comes in once the screen's entrance has counted the time up.
+  Until([&] { return card->timeContainer->ActiveInHierarchy(); });
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "-%.3fs", late.player - good.player);
+  EXPECT_TRUE(card->newRecord->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(card->failTime->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(card->newRecord->Text(), shown)
+      << "runs of " << slow.player << ", " << late.player << " and " << good.player << " s";
 }
 
 TEST_F(CareerFirstRacesTest, EachCareerRaceHasARivalOfItsOwnAndLaterOnesAreQuicker) {
