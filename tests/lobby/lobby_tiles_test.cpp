@@ -1565,7 +1565,10 @@ TEST_F(LobbyTilesTest, TheWalletCountsEachLeaguesPrizeInOnlyWhenItsPopupIsClaime
     if (i == 0) {
       Click(popup->_claimRewardsButton.get());
     } else if (i == 1) {
+      // The first claim was clicked: the first Return only shows the ring, the next presses.
       Ui().InputModule()->SetSelected(popup->_claimRewardsButton.get());
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      EXPECT_FALSE(popup->Claimed()) << "the first Return after the mouse claimed";
       Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     } else {
       Escape();

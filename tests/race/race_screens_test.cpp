@@ -1336,8 +1336,10 @@ TEST_F(RaceScreensTest, TheTopBarsWalletWaitsForTheVideosPrizeToBeCountedIn) {
     if (older) {
       Click(video);
     } else {
-      // By keys: Return on the double-reward button.
+      // By keys: Return on the double-reward button, the first only showing the ring there.
       input->SetSelected(video);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+      EXPECT_EQ(offers->started, 0) << "the first Return started the video unseen";
       Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     }
     ASSERT_TRUE(Until([&] { return offers->started > 0; }));

@@ -383,6 +383,10 @@ TEST_F(LiveRaceOnlineTest, AfterAFailedSearchsErrorTheKeysAreBackOnTheDragCardsR
   ASSERT_TRUE(tile && Await([&] { return !tile->IsLocked(); }, 10));
   Ui().InputModule()->SetSelected(tile->GameObject());
   Frames(2);
+  // The keys were not in use yet: the first Return only shows the ring on the tile.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(Ui().GetScreen<RTMSelectScreen>(), nullptr) << "the first Return opened the tile";
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   RTMSelectScreen* select = nullptr;
   ASSERT_TRUE(Await([&] {
