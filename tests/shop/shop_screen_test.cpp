@@ -516,7 +516,9 @@ TEST_F(ShopScreenTest, EscapeRightAfterTheReturnThatClosesBoughtLeavesTheShop) {
   Hold(1000, 0);
   ShopScrollMainScreen* shop = OpenFromTopBar();
   ASSERT_NE(shop, nullptr);
+  // The shop was opened by a click: the first Return only shows the ring, the next takes it.
   Ui().InputModule()->SetSelected(PriceButton(*Tile(*shop, "offline_free_daily_cash")));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
   EXPECT_EQ(Player().Funds(), 2500);
@@ -572,7 +574,10 @@ TEST_F(ShopScreenTest, ByKeysAFreeGoodTakenLeavesTheKeysOnItsTile) {
   ShopScrollMainScreen* shop = OpenFromTopBar();
   ASSERT_NE(shop, nullptr);
   CanvasInputModule* input = Ui().InputModule();
+  // The shop was opened by a click: the first Return only shows the ring, the next takes it.
   input->SetSelected(PriceButton(*Tile(*shop, "offline_free_daily_cash")));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Player().Funds(), 1000) << "the first Return after the mouse took the good";
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
