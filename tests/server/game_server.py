@@ -511,6 +511,28 @@ def open_content(state, records, user, names):
     user["edits"] = user.get("edits", 0) + 1
 
 
+def crew_profile_fields(r, user, fields):
+    """Beside the mechanic, the crew members the unlock control opened, awake: the manager, the
+    promoter and the racer, whose two works wait for a car. The lobby's crew buttons open only
+    for a member the profile holds."""
+    specialities = r.enums["CrewSpeciality"]
+    crew = dict(fields.get("crew", {}))
+    opened = user.get("unlocked", [])
+    for name in ("MANAGER", "PROMOTER", "RACER"):
+        if "CREW_" + name not in opened:
+            continue
+        member = r.make("CrewMember", speciality=specialities[name], lastUseTime=0,
+                        cooldownInSeconds=0)
+        if name == "RACER":
+            works = r.enums["CrewRacerWorkType"]
+            member.racerDetails = r.make("CrewRacer", works={
+                works[w]: r.make("CrewRacerWork", favoriteClass=r.enums["CarClassTierCode"]["sB1"])
+                for w in ("RACE_ONE", "RACE_TWO")})
+        crew[specialities[name]] = member
+    if crew:
+        fields["crew"] = crew
+
+
 def car_win_ratios(r, user):
     """Each player car's races, run and won, as the profile and the public card hold them."""
     return {int(car_id): r.make("WinRatio", totalRaces=total, wonRaces=won)
@@ -1899,6 +1921,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields.update(self.reward_profile_fields(user))
             fields.update(self.market_profile_fields(user))
             fields.update(self.mechanic_profile_fields(user))
+            crew_profile_fields(r, user, fields)
             fields.update(self.offer_profile_fields(user))
             fields.update(self.ticket_profile_fields(user))
             fields.update(self.rating_profile_fields(user))
