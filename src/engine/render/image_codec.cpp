@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string_view>
 
 namespace {
@@ -160,6 +163,43 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits,
   return TakeSurface(surface, out, error);
 }
 
+std::string SvgForDecoder(std::string_view text) {
+  static const std::regex gradient(R"(<(linear|radial)Gradient\b[^>]*>)");
+  static const std::regex userSpace(R"(gradientUnits\s*=\s*["']\s*userSpaceOnUse)");
+  static const std::regex coordinate(
+      R"(([\s])(x1|y1|x2|y2|cx|cy|r|fx|fy)(\s*=\s*)(["'])\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*\4)");
+  std::string out;
+  out.reserve(text.size() + 64);
+  auto from = text.begin();
+  for (std::cregex_iterator it(text.data(), text.data() + text.size(), gradient), end; it != end;
+       ++it) {
+    const std::cmatch& tag = *it;
+    out.append(from, text.begin() + tag.position());
+    from = text.begin() + tag.position() + tag.length();
+    const std::string declared = tag.str();
+    if (std::regex_search(declared, userSpace)) {
+      out += declared;
+      continue;
+    }
+    std::string rewritten;
+    auto at = declared.cbegin();
+    for (std::sregex_iterator c(declared.begin(), declared.end(), coordinate), last; c != last;
+         ++c) {
+      rewritten.append(at, declared.cbegin() + c->position());
+      at = declared.cbegin() + c->position() + c->length();
+      const double fraction = std::strtod((*c)[5].str().c_str(), nullptr);
+      char percent[32];
+      std::snprintf(percent, sizeof percent, "%g%%", fraction * 100.0);
+      rewritten +=
+          (*c)[1].str() + (*c)[2].str() + (*c)[3].str() + (*c)[4].str() + percent + (*c)[4].str();
+    }
+    rewritten.append(at, declared.cend());
+    out += rewritten;
+  }
+  out.append(from, text.end());
+  return out;
+}
+
 bool DecodeSvg(std::span<const std::uint8_t> bytes, int width, int height,
                const ImageLimits& limits, Image* out, std::string* error) {
   if (bytes.size() > limits.maxBytes) {
@@ -177,7 +217,9 @@ bool DecodeSvg(std::span<const std::uint8_t> bytes, int width, int height,
   // The other side follows the aspect; bound it by the limit before drawing.
   if (!WithinLimits(width > 0 ? width : height, height > 0 ? height : width, limits, error))
     return false;
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const std::string text =
+      SvgForDecoder(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  SDL_RWops* source = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
   SDL_RWclose(source);
   if (surface && !WithinLimits(surface->w, surface->h, limits, error)) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImageLimits {
@@ -42,6 +43,12 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits,
 // checked against `limits` before drawing.
 bool DecodeSvg(std::span<const std::uint8_t> bytes, int width, int height,
                const ImageLimits& limits, Image* out, std::string* error);
+
+// The SVG's text as the SVG decoder must see it to draw the gradients as declared. A gradient in
+// the default units (the box of the shape it fills) gives its unitless coordinates as fractions
+// of that box, which the decoder would take as pixels, so that the whole shape took the colour
+// of one end: they are rewritten as the percentages of the box they mean.
+std::string SvgForDecoder(std::string_view text);
 
 // Encodes RGBA (4 channels) or RGB (3 channels) pixels, rows from the top, as PNG. Returns an
 // empty vector on failure.

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/image_codec.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
@@ -89,7 +90,11 @@ constexpr int kWidest = UiPictureAtlas::kPageSize - 4;
 
 bool Decode(const std::vector<uint8_t>& bytes, bool svg, int pixels, int& w, int& h,
             std::vector<uint32_t>& texels) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const std::string text = svg ? SvgForDecoder(std::string_view(
+                                     reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+                               : std::string();
+  SDL_RWops* rw = svg ? SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))
+                      : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_Surface* loaded = svg ? IMG_LoadSizedSVG_RW(rw, 0, pixels) : IMG_Load_RW(rw, 0);
   // A wide picture drawn at a tall height would be wider than a page, which holds every picture

@@ -87,4 +87,71 @@ TEST(ImageCodec, DrawsSvgAtTheAskedSize) {
   EXPECT_FALSE(DecodeSvg(bytes, 32, 32, small, &image, &error));
 }
 
+// The colour the picture has at (x, y), as 0xRRGGBBAA.
+std::uint32_t At(const Image& image, int x, int y) {
+  const std::uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+  return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// Gradients draw as the file declares them: their stops at their offsets and opacities, in the
+// box of the shape they fill (the default units) or in the picture's own space, moved by their
+// transform. Each picture is drawn one pixel to its unit.
+TEST(ImageCodec, DrawsSvgGradientsAsDeclared) {
+  struct Case {
+    const char* name;
+    const char* paint;  // the gradient "p" and what it fills
+    int x, y;
+    std::uint32_t expected;
+  };
+  const char* box =
+      "<linearGradient id='p' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#ff0000'/>"
+      "<stop offset='1' stop-color='#0000ff'/></linearGradient>"
+      "<rect x='10' y='20' width='20' height='20' fill='url(#p)'/>";
+  const char* offsets =
+      "<linearGradient id='p'><stop offset='0.25' stop-color='#00ff00'/>"
+      "<stop offset='75%' stop-color='#000000'/></linearGradient>"
+      "<rect x='0' y='0' width='40' height='40' fill='url(#p)'/>";
+  const char* radial =
+      "<radialGradient id='p' cx='0.5' cy='0.5' r='0.5'><stop offset='0' stop-color='#ffffff'/>"
+      "<stop offset='1' stop-color='#ffffff' stop-opacity='0'/></radialGradient>"
+      "<circle cx='20' cy='20' r='20' fill='url(#p)'/>";
+  const char* space =
+      "<linearGradient id='p' x1='0' y1='0' x2='40' y2='0' gradientUnits='userSpaceOnUse' "
+      "gradientTransform='rotate(90 20 20)'><stop offset='0' stop-color='#ff0000'/>"
+      "<stop offset='1' stop-color='#0000ff'/></linearGradient>"
+      "<rect x='0' y='0' width='40' height='40' fill='url(#p)'/>";
+  const Case cases[] = {
+      {"the box's top", box, 20, 20, 0xF80007FF},
+      {"the box's middle", box, 20, 30, 0x84007BFF},
+      {"the box's bottom", box, 20, 39, 0x0700F8FF},
+      {"before the first offset", offsets, 5, 20, 0x00FF00FF},
+      {"halfway between the offsets", offsets, 20, 20, 0x008000FF},
+      {"after the last offset", offsets, 35, 20, 0x000000FF},
+      {"the radial's centre", radial, 20, 20, 0xFFFFFFFF},
+      {"halfway out", radial, 30, 20, 0xFFFFFF80},
+      {"the transformed line's top", space, 5, 0, 0xFC0003FF},
+      {"the transformed line's bottom", space, 35, 39, 0x0300FCFF},
+  };
+  for (const Case& c : cases) {
+    // The shape stands after the gradients' defs, as in the game's pictures.
+    const std::string paint = c.paint;
+    const size_t shape = paint.find("Gradient><") + 9;
+    const std::string file =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='0 0 40 "
+        "40'><defs>" +
+        paint.substr(0, shape) + "</defs>" + paint.substr(shape) + "</svg>";
+    std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    Image image;
+    std::string error;
+    ASSERT_TRUE(DecodeSvg(bytes, 40, 40, {}, &image, &error)) << error;
+    const std::uint32_t got = At(image, c.x, c.y);
+    // Each channel within 12 of what the declaration gives.
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int g = static_cast<int>((got >> shift) & 0xFF);
+      const int e = static_cast<int>((c.expected >> shift) & 0xFF);
+      EXPECT_NEAR(g, e, 12) << c.name << ": got " << std::hex << got << ", expected " << c.expected;
+    }
+  }
+}
+
 }  // namespace
