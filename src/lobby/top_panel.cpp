@@ -15,6 +15,7 @@
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -256,6 +257,7 @@ void TopPanel::ShowCarRankTooltip() {
                          }};
     return;
   }
+  LiftCarRankTooltip();
   g->GameObject()->SetActive(true);
   Ref<CanvasGroup> group = g;
   CanvasGroupExtension::CrossFadeAlpha(g, g->Alpha(), 1, 0.2f, 0,
@@ -269,6 +271,27 @@ void TopPanel::ShowCarRankTooltip() {
                                                    }}});
                                            }
                                          }}});
+}
+
+void TopPanel::LiftCarRankTooltip() {
+  SceneObject* tip = carRankTooltipCanvasGroup ? carRankTooltipCanvasGroup->GameObject() : nullptr;
+  SceneObject* canvas = GameObject()->Parent();
+  SceneObject* layer = canvas ? canvas->Find("OverTutorial") : nullptr;
+  auto* rect = tip ? tip->GetComponent<UiRect>() : nullptr;
+  if (!rect || !layer || !layer->GetComponent<UiRect>()) return;
+  if (!tooltipHome_) {
+    tooltipHome_ = tip->Parent();
+    tooltipOffset_ = rect->Pos();
+  }
+  auto* home = tooltipHome_ ? tooltipHome_->GetComponent<UiRect>() : nullptr;
+  if (!home) return;
+  // The figure's place as the row has just laid it out, whatever the car's name is now.
+  if (UiCanvas* c = home->Canvas()) c->Rebuild();
+  const ui::Rect figure = home->WorldRect();
+  const ui::Rect over = layer->GetComponent<UiRect>()->WorldRect();
+  if (tip->Parent() != layer) tip->SetParent(layer, false);
+  rect->SetAnchor(Anchor::top_left);
+  rect->SetPos(tooltipOffset_ + glm::vec2(figure.x0 - over.x0, figure.y0 - over.y0));
 }
 
 void TopPanel::OnBannerShown() {

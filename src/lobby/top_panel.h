@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
@@ -147,4 +149,9 @@ class TopPanel : public Component {
   int64_t heldCash_ = 0, heldGold_ = 0;
   // Ends the hold and hands back the held amounts; false when the holder holds nothing.
   bool EndHold(Component* holder, int64_t& cash, int64_t& gold);
+  // The car-rank tooltip is drawn on the canvas's layer over the tutorials' overlay, so that
+  // the next tutorial step's darkening does not dim it; it still hangs from the rank figure.
+  void LiftCarRankTooltip();
+  Ref<SceneObject> tooltipHome_;   // the figure the template hangs the tooltip from
+  glm::vec2 tooltipOffset_{0, 0};  // the template's place of the tooltip from that figure
 };

@@ -191,6 +191,22 @@ TEST_F(UpgradeScreenTutorialTest,
     tipRead = tip->ActiveInHierarchy() && bar->carRankTooltipCanvasGroup->Alpha() > 0.99f;
   }
   EXPECT_TRUE(tipRead) << "the car-rank tooltip did not show at the hand-over";
+  // It reads as it does on its own, above whatever the next tutorial step darkens: its words
+  // in white and its gear in the rank's orange at full strength.
+  const ui::Image shown = Render();
+  ui::SavePng(shown, std::string(STREVO_BINARY_DIR) + "/upgrades_tutorial_rank_tooltip.png");
+  const float scale = Ui().Canvas()->Scale();
+  auto brightest = [&](SceneObject* o, int channel) {
+    const ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+    int most = 0;
+    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
+      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x)
+        if (x >= 0 && y >= 0 && x < shown.width && y < shown.height)
+          most = std::max(most, static_cast<int>(shown.At(x, y) >> (24 - 8 * channel) & 0xFF));
+    return most;
+  };
+  EXPECT_GE(brightest(tip->Find("Label"), 2), 230) << "the tooltip's words are dimmed";
+  EXPECT_GE(brightest(tip->Find("Icon"), 0), 230) << "the tooltip's gear is dimmed";
   EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::NITRO, unit));
   EXPECT_FALSE(s->TutorialIsActive());
   EXPECT_EQ(s->TutorialFrame(), nullptr);
