@@ -23,6 +23,7 @@
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/planimator.h"
 #include "ui/widgets/timer.h"
+#include "wire/CarBooster.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/FortuneWheelConfig.h"
@@ -30,8 +31,11 @@
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/VideoOffer.h"
 #include "wire/VideoOfferConfig.h"
 #include "wire/VideoOfferType.h"
@@ -401,6 +405,54 @@ TEST_F(FortuneWheelScreenTest, GoldAndVipSlotsDrawTheirPicturesInTheirOwnGold) {
             static_cast<uint32_t>(UiFormat::GOLD_COLOR));
   EXPECT_NE(slot(1)->image->picture.find("Vip_small"), std::string::npos);
   EXPECT_EQ(TextOf(slot(1)->countOrModel), "50");
+}
+
+// Each kind of slot shows a picture of its own, never the plain prize of a kind this client
+// cannot draw.
+TEST_F(FortuneWheelScreenTest, EverySlotKindShowsItsOwnPicture) {
+  auto coupon = New<wire::Prize>();
+  coupon->SetCoupons(New<List<Ptr<wire::PrizeCoupon>>>());
+  coupon->Coupons()->Add(New<wire::PrizeCoupon>());
+  (*coupon->Coupons())[0]->SetAmount(3);
+  auto kit = New<wire::Prize>();
+  kit->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>());
+  kit->Consumables()->Add(New<wire::PrizeConsumable>());
+  (*kit->Consumables())[0]->SetAmount(2);
+  auto suspension = New<wire::Prize>();
+  suspension->SetSuspensionUpgrades(New<List<Ptr<wire::SuspensionTuningUpgrade>>>());
+  suspension->SuspensionUpgrades()->Add(New<wire::SuspensionTuningUpgrade>());
+  auto rareCar = New<wire::Prize>();
+  rareCar->SetRandomCar(true);
+  rareCar->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+  rareCar->PrizeCars()->Add(New<wire::PrizeCar>());
+  auto cash = Cash(500);
+  std::vector<std::pair<Ptr<wire::Prize>, std::string>> slots = {
+      {coupon, "Main/Reward-Coupon-Small"},
+      {kit, "Main/Consumable-RANDOM_KIT"},
+      {suspension, "Main/Reward-Blueprint-Small-0"},
+      {rareCar, "Main/RandomCar"},
+      {cash, "Main/Reward-Credits"}};
+  for (auto [booster, name] : {std::pair{wire::CarBooster::POWER_BOOST, "POWER_BOOST"},
+                               std::pair{wire::CarBooster::PERFECT_RT_BOOST, "PERFECT_RT_BOOST"},
+                               std::pair{wire::CarBooster::NITRO_BOOST, "NITRO_BOOST"}}) {
+    auto prize = New<wire::Prize>();
+    prize->SetCarBoosters(New<List<Ptr<wire::PrizeCarBooster>>>());
+    auto item = New<wire::PrizeCarBooster>();
+    prize->CarBoosters()->Add(item);
+    item->SetCarBooster(booster);
+    item->SetAmount(2);
+    slots.emplace_back(prize, std::string("Main/Reward-Underground-") + name);
+  }
+  for (int32_t i = 0; i < 8; ++i) (*config->PrizesForPremium())[i] = SlotOf(slots[i].first);
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  for (const auto& view : screen->premiumRewards) {
+    const int32_t i = view->SlotIndex();
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, 8);
+    EXPECT_EQ(view->image->picture, "sprites/" + slots[i].second) << i;
+    EXPECT_TRUE(view->image->GameObject()->ActiveSelf()) << i;
+  }
 }
 
 TEST_F(FortuneWheelScreenTest, WithoutAWheelTheScreenClosesOnceShown) {
