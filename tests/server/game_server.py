@@ -237,6 +237,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                that many funds
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
                                says otherwise), led by a player of its own who is no device
+    petition TEAM AGE NAME     a new player NAME asked AGE seconds ago to join team TEAM; the
+                               team's leader sees the request with the team (no answer to it
+                               is taken yet)
     (TEAM_ABANDON lets the player leave; the join's time then runs TEAM_JOIN_COOLDOWN before
     the next join, which within it is refused unless it carries the price list's price for
     skipping the wait and the player pays it)
@@ -3130,7 +3133,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       name=team["name"], description=team["description"],
                       memberRestriction=team["restriction"], members=members,
                       rating=team.get("rating", 0),
-                      bonusPoints=team.get("points", 0), bonuses=bonuses, joinPetitions=[],
+                      bonusPoints=team.get("points", 0), bonuses=bonuses,
+                      joinPetitions=[r.make("TeamJoinPetition", userId=who, username=name,
+                                            level=1, racerRating=0, petitionTime=at)
+                                     for who, name, at in team.get("petitions", [])],
                       createTime=team["created"],
                       logo=team["logo"],
                       eventMembers=self.team_event_members(team_id, members))
@@ -3804,6 +3810,19 @@ class Control(socketserver.StreamRequestHandler):
                                          "members": [leader], "leader": leader,
                                          "created": int(time.time()), "chat": [], "news": []}
                     reply["team"] = team_id
+                    st.save()
+                elif cmd == "petition":
+                    # "petition TEAM AGE NAME": a new player NAME asked AGE seconds ago to
+                    # join team TEAM; the leader sees the request with the team.
+                    asker = st.next_user
+                    st.next_user += 1
+                    name = " ".join(rest[2:])
+                    st.users[asker] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
+                                       "created": int(time.time()),
+                                       "account": {"username": name}}
+                    st.teams[int(rest[0])].setdefault("petitions", []).append(
+                        (asker, name, int(time.time()) - int(rest[1])))
+                    reply["user"] = asker
                     st.save()
                 elif cmd == "mail":
                     # "mail USER FUNDS [COUNT]": a reward mail (COUNT of them) for the player.
