@@ -177,21 +177,10 @@ TEST_F(DriftRaceResultScreenTest, EachPanelsCarBandLiesOnItsLeaningPanel) {
   for (DriftRaceResultPlayerInfo* panel :
        {screen->resultMain->playerResultInfo.get(), screen->resultMain->opponentResultInfo.get()}) {
     SCOPED_TRACE(panel->GameObject()->Name());
-    const ui::Rect outline = panel->GameObject()->GetComponent<UiRect>()->WorldRect();
-    const float lean = panel->GameObject()->GetComponent<UiPlate>()->lean;
     SceneObject* band = panel->GameObject()->Find("Band");
     ASSERT_NE(band, nullptr);
-    const ui::Rect r = band->GetComponent<UiRect>()->WorldRect();
-    const float t = std::tan(band->GetComponent<UiPlate>()->lean * 3.14159265f / 180);
-    const float half = t * r.Height() / 2;
-    const glm::vec2 corners[] = {
-        {r.x0 + half, r.y0}, {r.x1 + half, r.y0}, {r.x0 - half, r.y1}, {r.x1 - half, r.y1}};
-    for (const glm::vec2& c : corners)
-      EXPECT_TRUE(ui::testing::InsideLeaning(outline, lean, c, 1)) << c.x << ", " << c.y;
-    // It reaches both sides of the panel, as wide as the panel at its height.
-    const float shift = std::tan(lean * 3.14159265f / 180) * (r.Center().y - outline.Center().y);
-    EXPECT_NEAR(r.x0, outline.x0 - shift, 1);
-    EXPECT_NEAR(r.x1, outline.x1 - shift, 1);
+    ui::testing::ExpectLiesAcrossLeaning(*panel->GameObject()->GetComponent<UiPlate>(),
+                                         *band->GetComponent<UiPlate>());
   }
 }
 

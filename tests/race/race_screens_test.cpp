@@ -770,21 +770,10 @@ TEST_F(RaceScreensTest, EachCardsBandLiesOnItsLeaningCard) {
         static_cast<RaceResultOpponentInfo*>(
             screen->raceResultPlayersView->opponentResultInfo.get())}) {
     SCOPED_TRACE(card->GameObject()->Name());
-    const ui::Rect outline = card->GetComponent<UiRect>()->WorldRect();
-    const float lean = card->GetComponent<UiPlate>()->lean;
     SceneObject* band = card->GameObject()->Find("Band");
     ASSERT_NE(band, nullptr);
-    const ui::Rect r = band->GetComponent<UiRect>()->WorldRect();
-    const float half =
-        std::tan(band->GetComponent<UiPlate>()->lean * 3.14159265f / 180) * r.Height() / 2;
-    const glm::vec2 corners[] = {
-        {r.x0 + half, r.y0}, {r.x1 + half, r.y0}, {r.x0 - half, r.y1}, {r.x1 - half, r.y1}};
-    for (const glm::vec2& c : corners)
-      EXPECT_TRUE(ui::testing::InsideLeaning(outline, lean, c, 1)) << c.x << ", " << c.y;
-    // It reaches both sides of the card, as wide as the card at its height.
-    const float shift = std::tan(lean * 3.14159265f / 180) * (r.Center().y - outline.Center().y);
-    EXPECT_NEAR(r.x0, outline.x0 - shift, 1);
-    EXPECT_NEAR(r.x1, outline.x1 - shift, 1);
+    ui::testing::ExpectLiesAcrossLeaning(*card->GetComponent<UiPlate>(),
+                                         *band->GetComponent<UiPlate>());
   }
 }
 

@@ -2,6 +2,8 @@
 // whose quad reaches past the plate's leaning side is cut by it or hangs off it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +22,22 @@ inline bool InsideLeaning(const ui::Rect& box, float lean, glm::vec2 p, float sl
   const float x = p.x + t * (p.y - box.Center().y);
   return x >= box.x0 - slack && x <= box.x1 + slack && p.y >= box.y0 - slack &&
          p.y <= box.y1 + slack;
+}
+
+// Expects the leaning plate `band` to lie across the leaning plate `panel` it is drawn on: its
+// four leaning corners inside the panel, and its sides on the panel's sides at its height.
+inline void ExpectLiesAcrossLeaning(const UiPlate& panel, const UiPlate& band) {
+  const ui::Rect outline = panel.GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect r = band.GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float half = std::tan(band.lean * 3.14159265f / 180) * r.Height() / 2;
+  const glm::vec2 corners[] = {
+      {r.x0 + half, r.y0}, {r.x1 + half, r.y0}, {r.x0 - half, r.y1}, {r.x1 - half, r.y1}};
+  for (const glm::vec2& c : corners)
+    EXPECT_TRUE(InsideLeaning(outline, panel.lean, c, 1)) << c.x << ", " << c.y;
+  const float shift =
+      std::tan(panel.lean * 3.14159265f / 180) * (r.Center().y - outline.Center().y);
+  EXPECT_NEAR(r.x0, outline.x0 - shift, 1);
+  EXPECT_NEAR(r.x1, outline.x1 - shift, 1);
 }
 
 // The corners of `label`'s drawn glyphs, in canvas units.
