@@ -109,6 +109,8 @@ void TopPanel::OnEnable() {
 }
 
 void TopPanel::OnDisable() {
+  // The tooltip is drawn on a layer of its own, so it does not go with the bar by itself.
+  if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->GameObject()->SetActive(false);
   if (!appEventDispatcher) return;
   appEventDispatcher->OnProfileUpdate.RemoveOwner(this);
   appEventDispatcher->OnProfileSwitched.RemoveOwner(this);

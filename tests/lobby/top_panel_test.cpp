@@ -142,6 +142,25 @@ TEST_F(TopPanelTest, TheCarRankTooltipFadesInIsReadAndGoesAgain) {
   EXPECT_EQ(Changed(before, Render(), tip), 0);
 }
 
+// The tooltip is drawn over the tutorials' layer, away from the bar, yet it goes with the bar: a
+// screen without the bar does not keep it hanging there.
+TEST_F(TopPanelTest, TheCarRankTooltipGoesWithTheBar) {
+  Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar->carRankTooltipCanvasGroup);
+  SceneObject* tip = bar->carRankTooltipCanvasGroup->GameObject();
+  bar->ShowCarRankTooltip();
+  Frames(20);
+  ASSERT_TRUE(tip->ActiveInHierarchy());
+  EXPECT_NE(tip->Parent()->Name(), "Rank") << "the tooltip stays under the tutorials' darkening";
+  bar->GameObject()->SetActive(false);
+  Frames(2);
+  EXPECT_FALSE(tip->ActiveInHierarchy());
+  bar->GameObject()->SetActive(true);
+  Frames(2);
+  EXPECT_FALSE(tip->ActiveInHierarchy());
+}
+
 // At the upgrades tutorial's hand-over the "Upgrade installed" ticker slides in under the bar
 // just where the car-rank tooltip hangs from the car block. Neither covers the other: the tooltip
 // waits until the banner has gone, then comes for its full time.
