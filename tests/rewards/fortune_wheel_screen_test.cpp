@@ -211,9 +211,13 @@ TEST_F(FortuneWheelScreenTest, APressOnSpinLandsOnTheServersSlotThenShowsThePriz
   // Slot 5 sits under the pointer: five turns less its own place.
   auto* rotor = screen->spinPlanimator->GameObject()->GetComponent<FortuneWheelRotor>();
   EXPECT_NEAR(rotor->Angle(), 1800 - 5 * 45, 0.5);
-  // Spun by the mouse, the popup still opens with its claim button ringed: one Return takes
-  // the prize.
+  // Spun by the mouse, the popup still opens with its claim button chosen: after the mouse the
+  // first Return shows the ring on it and takes nothing, the second takes the prize.
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Ui().InputModule()->Selected(), popup->_claimRewardsButton.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  ASSERT_NE(Ui().GetScreen<MultiRewardPopupScreen>(), nullptr);
   EXPECT_EQ(Ui().InputModule()->Selected(), popup->_claimRewardsButton.get());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));

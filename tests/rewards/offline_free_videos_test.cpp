@@ -13,6 +13,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_focus_look.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -323,6 +324,8 @@ TEST_F(OfflineFreeVideosTest, TheAdQuestAndTheWheelOpenOrSayWhyNotByMouseAndKeys
   };
   auto byKeys = [&](SceneObject* target) {
     Ui().InputModule()->SetSelected(target);
+    // After the mouse the first Return only shows the ring on the choice.
+    if (!UiFocusLook::Shown()) Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   };
   Frames(30);
