@@ -30,13 +30,14 @@
 REFLECT(DragHudButton, Component, FIELD(action), METHOD(Down), METHOD(Up));
 REFLECT(DragHud, Component, FIELD(timeText), FIELD(reactionText), FIELD(distanceText),
         FIELD(messageText), FIELD(countdownText), FIELD(speedText), FIELD(speedUnitText),
-        FIELD(rpmText), FIELD(playerBar), FIELD(opponentBar), FIELD(gradeLamp), FIELD(digits),
-        FIELD(opponentPath), FIELD(tractionLamp), FIELD(rainLamp), FIELD(semaphore),
-        FIELD(semaphoreLights), FIELD(tachometer), FIELD(gears), FIELD(launchButton),
-        FIELD(nitroButton), FIELD(gasButton), FIELD(shiftButton), FIELD(cheatButton),
-        FIELD(rpmBand), FIELD(rpmWindow), FIELD(redZone), FIELD(needle), FIELD(tutorMarkAccel),
-        FIELD(tutorMarkGear), FIELD(tutorPointerAccel), FIELD(tutorPointerGear),
-        FIELD(tutorPointerNitro), FIELD(timeRoot), FIELD(inRaceElementsShowTime),
+        FIELD(rpmText), FIELD(playerBar), FIELD(opponentBar), FIELD(gradeLamp),
+        FIELD(gradeLampMini), FIELD(digits), FIELD(opponentPath), FIELD(tractionLamp),
+        FIELD(rainLamp), FIELD(semaphore), FIELD(semaphoreLights), FIELD(tachometer), FIELD(gears),
+        FIELD(launchButton), FIELD(nitroButton), FIELD(gasButton), FIELD(shiftButton),
+        FIELD(cheatButton), FIELD(rpmBand), FIELD(rpmWindow), FIELD(redZone), FIELD(needle),
+        FIELD(tutorMarkAccel), FIELD(tutorMarkGear), FIELD(tutorPointerAccel),
+        FIELD(tutorPointerGear), FIELD(tutorPointerNitro), FIELD(timeRoot),
+        FIELD(inRaceElementsShowTime),
         reflect::Field<Self, &Self::inRaceElementPaths>("inRaceElements"), FIELD(chromaHud),
         METHOD(ToggleChromaHud), METHOD(PressAccelerator), METHOD(ReleaseAccelerator),
         METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch), METHOD(PressCheat));
@@ -636,7 +637,9 @@ void DragHud::RefreshTachometer() {
       rpmHeader_ = Localize(key);
     }
     SetText(rpmText, std::to_string(rpm) + " " + rpmHeader_);
-    if (UiPlate* lamp = gradeLamp.get()) lamp->SetColor(GradeColor(RpmGrade()));
+    for (UiPlate* lamp : {gradeLamp.get(), gradeLampMini.get()}) {
+      if (lamp) lamp->SetColor(GradeColor(RpmGrade()));
+    }
     if (UiArc* window = rpmWindow.get()) {
       window->SetColor(RpmGrade() == Grade::PERFECT ? kPerfect : UiColor(0x00FF0099));
     }
@@ -676,7 +679,11 @@ void DragHud::RefreshButtons() {
     }
   };
   usable(gasButton, acceleratorUsable_ || !raceStarted_, "");
-  usable(shiftButton, gearUpUsable_, "shift");
+  // The shift control lights only where a shift pays: in the window or the good band below it.
+  // Elsewhere it stays usable, unlit, so that its light tells the player when to shift.
+  const Grade grade = RpmGrade();
+  const bool shiftNow = grade == Grade::GOOD || grade == Grade::PERFECT;
+  usable(shiftButton, gearUpUsable_, shiftNow ? "shift" : "");
   usable(nitroButton, nitroUsable_, "nitro");
   SetActive(nitroButton, hasNitro_);
   // The shot drains along the nitro button while it burns.

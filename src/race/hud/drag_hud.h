@@ -59,7 +59,8 @@ class DragHud : public Component {
   // The view, set from the template; each may be missing.
   Ref<UiText> timeText, reactionText, distanceText, messageText, countdownText, speedText,
       speedUnitText, rpmText;
-  Ref<UiPlate> playerBar, opponentBar, gradeLamp;
+  // The grade lamps: the tachometer's and the small one on the shift control.
+  Ref<UiPlate> playerBar, opponentBar, gradeLamp, gradeLampMini;
   Ref<SceneObject> digits, opponentPath, tractionLamp, rainLamp, semaphore, semaphoreLights,
       tachometer, gears, launchButton, nitroButton, gasButton, shiftButton, cheatButton;
   Ref<UiArc> rpmBand, rpmWindow, redZone;

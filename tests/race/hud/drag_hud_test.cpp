@@ -14,6 +14,7 @@
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "race/hud/drag_hud.h"
@@ -558,4 +559,42 @@ TEST_F(DragHudTest, TheGradeLampLightsInEachGradesOwnColour) {
     const glm::vec4 want = ui::Unpack(c.colour);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], want[i], 0.08f) << "channel " << i;
   }
+}
+
+// The shift control tells the player when to shift: it lights in the go colour only while the
+// needle stands in or just below the window, and its own lamp takes the grade's colour as the
+// tachometer's does; below the window and past it the control stays usable but unlit.
+TEST_F(DragHudTest, TheShiftControlLightsOnlyAtTheShiftPoint) {
+  hud->SetRevLimiter(7700, 7700, 900, false);
+  hud->SetGearsCount(6);
+  hud->StartRace(7);
+  hud->SetOptimalRpm(7600, 333.333f);
+  auto* styled = root->Find("Button-Gear")->GetComponent<UiStyled>();
+  ASSERT_NE(root->Find("Button-Gear/Lamp"), nullptr);
+  const glm::vec2 lamp = CentreOf("Button-Gear/Lamp");
+  const struct {
+    float rpm;
+    const char* state;
+    uint32_t lamp;
+  } cases[] = {{3000, "", 0x000000FF},
+               {7100, "shift", 0xFFEB04FF},
+               {7480, "shift", 0x00FF00FF},
+               {7650, "", 0xFF0000FF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rpm);
+    hud->SetRpm(c.rpm);
+    Frame({});
+    EXPECT_EQ(styled->State(), c.state);
+    if (c.lamp == 0x000000FF) continue;  // dark: its alpha lets the plate show through
+    ui::Image image = fixture->Render();
+    const glm::vec4 seen = ui::Unpack(image.At(static_cast<int>(lamp.x), static_cast<int>(lamp.y)));
+    const glm::vec4 want = ui::Unpack(c.lamp);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], want[i], 0.08f) << "channel " << i;
+  }
+  // A press still shifts at any rpm.
+  hud->SetRpm(3000);
+  Frame({});
+  Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
+  Frame({Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
+  EXPECT_EQ(gears, 1);
 }
