@@ -406,6 +406,16 @@ void EventUndergroundRewardScreen::BuildRewards() {
     view->Init(card, {{this, [this] { TryGetAccessClosing(); }}});
     prizeCardsView_.emplace_back(view);
   }
+  // The way on stands low at the right, out of the cards' row: Down from any card reaches it,
+  // and Up from it comes back to the last card.
+  SceneObject* proceed = _proceedButton.get();
+  if (!proceed || prizeCardsView_.empty()) return;
+  for (const Ref<UndergroundPrizeCard>& card : prizeCardsView_) {
+    if (auto* s = card ? card->GameObject()->GetComponent<UiSelectable>() : nullptr)
+      s->nav_down = proceed;
+  }
+  if (auto* s = proceed->GetComponent<UiSelectable>())
+    s->nav_up = prizeCardsView_.back()->GameObject();
 }
 
 void EventUndergroundRewardScreen::OnShow() {

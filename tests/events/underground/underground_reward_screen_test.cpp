@@ -305,3 +305,37 @@ TEST_F(UndergroundRewardScreenTest, TheTapToOpenWordsStayInsideTheLeaningFace) {
   EXPECT_GE(middle - width / 2, plate.x0 + shift + room) << "the words touch the left side";
   EXPECT_LE(middle + width / 2, plate.x1 + shift - room) << "the words touch the right side";
 }
+
+// By keys alone: each card opened with Return after the arrows bring the ring to it, then Down
+// from the last opened card reaches the way on, and Return takes it.
+TEST_F(UndergroundRewardScreenTest, TheKeysOpenEveryCardAndReachTheWayOn) {
+  auto cards = New<List<Ptr<wire::PrizeCard>>>();
+  for (int32_t id : {61, 62}) {
+    auto card = New<wire::PrizeCard>();
+    card->SetId(id);
+    card->SetType(wire::PrizeCardType::BLUE_CARD);
+    cards->Add(card);
+  }
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetPrizeCards(cards);
+  auto* screen = Ui().Open<EventUndergroundRewardScreen>();
+  ASSERT_TRUE(screen);
+  screen->Init(nullptr, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(screen->Cards().size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);  // the first arrow shows the ring on the first card
+    Frames(2);
+    EXPECT_EQ(Ui().InputModule()->Selected(), screen->Cards()[i]->GameObject());
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(Until([&] { return screen->Cards()[i]->Finished() && Ui().IsInputEnabled(); }));
+    Frames(20);
+  }
+  ASSERT_TRUE(screen->CanClose());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
+  EXPECT_EQ(Ui().InputModule()->Selected(), screen->_proceedButton.get())
+      << Ui().InputModule()->Selected()->Name();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundRewardScreen>(); }));
+}
