@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../screens/upgrade_screens_fixture.h"
 #include "cars/car_asset_manager.h"
 #include "core/settings/options.h"
@@ -330,6 +332,31 @@ TEST_F(SmallItemTilesTest, TheSimpleViewLeavesNoEmptyBackingWhereTheRowsWere) {
     Frames(1);
   }
   EXPECT_GT(iconTop[false], iconTop[true] + 30) << "the picture does not move down";
+}
+
+// The header band and the rows' backing lean on the tile's own sides: inside the tile's right
+// side at the header's height the header's colour shows, and inside its left side low down the
+// backing, with no strip of the tile's ground beside either.
+TEST_F(SmallItemTilesTest, TheBandsLeanOnTheTilesOwnSides) {
+  Options::SetIsBlueprintsAdvancedView(true);
+  auto* tile =
+      Small<BlueprintSmall>(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+          TheCar()->CarId(), wire::UpgradeCategory::NITRO, wire::UpgradeUnit::UNIT_1, 1));
+  ASSERT_NE(tile, nullptr);
+  tile->GameObject()->GetComponent<UiRect>()->anchor = Anchor::center;
+  Frames(2);
+  const auto image = Render();
+  const float scale = Ui().Canvas()->Scale();
+  const ui::Rect box = tile->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float t = std::tan(tile->GameObject()->GetComponent<UiPlate>()->lean * 3.14159265f / 180);
+  // The tile's sides lie tan(lean) right of its rectangle's for each unit above its middle.
+  auto lean = [&](float y) { return t * (box.Height() / 2 - y); };
+  auto at = [&](float x, float y) {
+    return image.At(int((box.x0 + x) * scale), int((box.y0 + y) * scale));
+  };
+  const uint32_t ground = at(40, 120);
+  EXPECT_NE(at(box.Width() + lean(24) - 5, 24), ground) << "a strip of ground beside the header";
+  EXPECT_NE(at(lean(360) + 5, 360), ground) << "a strip of ground beside the rows' backing";
 }
 
 // The three side by side as a list shows them (the picture lands beside the test binary).
