@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "../../race/race_scene_fixture.h"
@@ -257,6 +259,17 @@ TEST_F(EventBriefingTest, LeaderboardBriefingsShowTheirStateAndCloseWhenTheEvent
             GameLeagueLeaderboardEventModel::LeagueLogoPicture(model->League));
   EXPECT_TRUE(model->LeagueLogoTexture);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_league.png");
+  // The place, written to the right, ends clear of the standings button's leaning side.
+  {
+    SceneObject* place = league->GameObject()->Find("Content/Normal/Place");
+    ASSERT_TRUE(place);
+    const ui::Rect value = place->Find("Value")->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect button = place->Find("Button-Standings")->GetComponent<UiRect>()->WorldRect();
+    const float lean = std::tan(12.0f * 3.14159265f / 180.0f) * button.Height() / 2;
+    EXPECT_LT(value.x1, button.x0 - lean)
+        << "the place ends at " << value.x1 << ", the button's lower corner is at "
+        << button.x0 - lean;
+  }
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventBriefingLeagueLeaderboardController>(); }));
 }
