@@ -387,7 +387,10 @@ TEST_F(UndergroundScreensTest, EachColourOfTheStagesPayIsDrawnInItsOwnRarity) {
   EXPECT_GT(blue.b, blue.r + 60) << "the blue sheet is not blue";
   EXPECT_GT(yellow.r, yellow.b + 80) << "the yellow sheet is not yellow";
   EXPECT_GT(yellow.g, yellow.b + 80) << "the yellow sheet is not yellow";
-  EXPECT_LT(black.r + black.g + black.b, 200) << "the black sheet is not dark";
+  // The black sheet's body runs from a dark violet to black under white stars and grid lines.
+  const float whiteSum = white.r + white.g + white.b;
+  EXPECT_LT(black.r + black.g + black.b, 300) << "the black sheet is not dark";
+  EXPECT_LT(black.r + black.g + black.b, whiteSum / 2) << "the black sheet is not dark";
 }
 
 TEST_F(UndergroundScreensTest, TheFeeIsPaidOnceAndTheRivalsAreRacedWithThePickedBoosters) {
