@@ -404,6 +404,12 @@ glm::vec2 CanvasInputModule::NavigationVector(Input& in) {
   return nav;
 }
 
+bool CanvasInputModule::ScreenOpening() const {
+  if (!uiManager_) return false;
+  ScreenController* active = uiManager_->ActiveScreen();
+  return active && active->GetState() == ScreenController::State::SHOWING;
+}
+
 bool CanvasInputModule::CtrlA(Input& in) {
   // A quick hand lets Ctrl go within the frame A went down in: it counts as held then too.
   auto ctrl = [&in](Key k) { return in.GetKey(k) || in.GetKeyDown(k) || in.GetKeyUp(k); };
@@ -437,7 +443,14 @@ void CanvasInputModule::Navigate(Input& in) {
     RestrictedNavigate(nav, select);
     return;
   }
-  if (!InputAllowed()) return;
+  if (!InputAllowed()) {
+    // A popup opened by a click locks the input while it comes in; what the player types at its
+    // field meanwhile is kept for the field, and dropped behind any other lock.
+    if (ScreenOpening() && heldTyped_.size() < kHeldTypedMax) heldTyped_ += in.InputString();
+    return;
+  }
+  const std::string typedNow = heldTyped_ + in.InputString();
+  heldTyped_.clear();
   // Text typed into the field being edited.
   SceneObject* sel = Selected();
   if (auto* field = sel ? sel->GetComponent<UiInputField>() : nullptr; field && field->Editing()) {
@@ -446,7 +459,7 @@ void CanvasInputModule::Navigate(Input& in) {
     for (Key enter : {Key::Return, Key::KeypadEnter})
       if (in.GetKeyDown(enter) && in.GetKey(enter)) returnEndedEdit_ = true;
     if (CtrlA(in)) field->SelectAll();
-    if (!in.InputString().empty()) field->Type(in.InputString());
+    if (!typedNow.empty()) field->Type(typedNow);
     // Back while editing ends the edit and nothing else: the field takes its text back, and
     // only the next back leaves the screen.
     if (in.GetKeyUp(Key::Escape) || PadButtonState(in, PadButton::B, true)) {
@@ -489,7 +502,7 @@ void CanvasInputModule::Navigate(Input& in) {
     // BackSpace and Ctrl+A begin the edit too (the field where an alert handed the keys back
     // erases and marks as it takes letters); Return is left to press the field.
     std::string typed;
-    for (char c : in.InputString())
+    for (char c : typedNow)
       if (c == '\b' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) typed += c;
     const bool selectAll = CtrlA(in);
     if (!typed.empty() || selectAll) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -102,6 +103,9 @@ class CanvasInputModule : public Component {
   glm::vec2 Flip(glm::vec2 p) const;
   // While the UI is locked: keeps a press on a control of a screen that is showing.
   void HoldPresses(Input& in);
+  // Whether the topmost screen is still coming in.
+  bool ScreenOpening() const;
+  static constexpr size_t kHeldTypedMax = 64;
   // The first frame the UI takes input again: the held press, if it still lands on its control.
   void ReleaseHeldPress();
 
@@ -116,6 +120,8 @@ class CanvasInputModule : public Component {
   int64_t backTakenFrame_ = -1;
   bool keysInUse_ = false;
   bool returnEndedEdit_ = false;  // Return was pressed in the field being edited
+  // Letters typed while a screen comes in, for the field that takes the keys once it is in.
+  std::string heldTyped_;
   std::vector<int> droppedPointers_;
   struct HeldPress {
     int id = 0, button = 0;

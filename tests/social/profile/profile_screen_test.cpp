@@ -602,6 +602,39 @@ TEST_F(ProfileScreenTest, TheNamePopupOpenedByAClickTakesTheFirstLettersTyped) {
   EXPECT_TRUE(popup->firstInput->Editing());
 }
 
+// Letters typed from the very frame after the click on the pencil, while the popup still comes
+// in, reach its field in the order typed; Escape then ends the edit and gives the name back, and
+// the next Escape closes the popup and leaves the name as it was.
+TEST_F(ProfileScreenTest, TheNamePopupKeepsLettersTypedAsItOpensAndEscapeClosesIt) {
+  profile()->SetUsername("NightOwl");
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  Click(Find(screen, "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-1"));
+  for (const char* letter : {"a", "b", "c", "d", "e", "f"}) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = *letter;
+    Frame({typed});
+    Frames(2);
+  }
+  auto* popup = WaitShown<ProfileEditPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  Frames(2);
+  ASSERT_TRUE(popup->firstInput);
+  EXPECT_EQ(popup->firstInput->Text(), "NightOwlabcdef");
+  EXPECT_TRUE(popup->firstInput->Editing());
+  Escape();
+  Frames(2);
+  EXPECT_EQ(popup->firstInput->Text(), "NightOwl");
+  EXPECT_FALSE(popup->firstInput->Editing());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !popup->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(profile()->Username(), "NightOwl");
+  EXPECT_EQ(Ui().ActiveScreen(), screen);
+}
+
 // The password changes it is asked for, with whether an old password came with each.
 class PasswordChangesKept : public OfflinePlayerManager {
  public:
