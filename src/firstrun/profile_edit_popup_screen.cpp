@@ -196,6 +196,16 @@ void ProfileEditPopupScreen::BuildView() {
     if (auto* rect = panel->GetComponent<UiRect>())
       rect->SetSize({rect->size.x, 160.0f + 144.0f * rows + 150.0f});
   }
+  // The keys start on the first field shown: a password popup without a current password
+  // hides the first row.
+  for (const Ref<SceneObject>* row : {&firstRow, &secondRow, &thirdRow})
+    if (SceneObject* r = row->get(); r && r->ActiveSelf()) {
+      const Ref<UiInputField>& input = row == &firstRow    ? firstInput
+                                       : row == &secondRow ? secondInput
+                                                           : thirdInput;
+      if (input) SelectedItem = input->GameObject();
+      break;
+    }
 }
 
 void ProfileEditPopupScreen::Refuse(const std::string& key) {

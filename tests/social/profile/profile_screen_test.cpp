@@ -635,6 +635,33 @@ TEST_F(ProfileScreenTest, TheNamePopupKeepsLettersTypedAsItOpensAndEscapeClosesI
   EXPECT_EQ(Ui().ActiveScreen(), screen);
 }
 
+// A password popup opened by a click, with no current password to ask for, offers the keys its
+// first shown field: the letters typed go there, and after Down on into the next field.
+TEST_F(ProfileScreenTest, ThePasswordTypedOnAfterDownGoesIntoTheSecondField) {
+  profile()->SetPasswordSet(false);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  Click(Find(screen, "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-3"));
+  auto* popup = WaitShown<ProfileEditPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  auto type = [&](const std::string& text) {
+    for (char c : text) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = c;
+      Frame({typed});
+    }
+  };
+  type("secret1");
+  Frame({Key(SDL_SCANCODE_DOWN, SDLK_DOWN, true), Key(SDL_SCANCODE_DOWN, SDLK_DOWN, false)});
+  type("secret1");
+  Frames(2);
+  EXPECT_EQ(popup->secondInput->Text(), "secret1");
+  EXPECT_EQ(popup->thirdInput->Text(), "secret1");
+}
+
 // The password changes it is asked for, with whether an old password came with each.
 class PasswordChangesKept : public OfflinePlayerManager {
  public:
