@@ -220,7 +220,8 @@ TEST_F(JoinClanMessageScreenTest, ByKeysAClubIsChosenJoinedAndTheWelcomeClosedWi
   EXPECT_TRUE(Until([&] { return closed && !Ui().GetScreen<JoinClanMessageScreen>(); }));
 }
 
-// A pick by mouse hands the keys to JOIN, unringed: a Return then joins the club picked. An arrow
+// A pick by mouse hands the keys to JOIN, unringed: a Return rings it and the next joins the club
+// picked. An arrow
 // first moves them on to the club beside JOIN, whose Return picks that club and hands the keys
 // back to JOIN, where the next Return joins it.
 class JoinClanAfterAMousePickTest : public JoinClanMessageScreenTest,
@@ -249,6 +250,12 @@ TEST_P(JoinClanAfterAMousePickTest, AReturnOnJoinJoinsTheClubPicked) {
     EXPECT_EQ(screen->SelectedClan(), 4);
     EXPECT_EQ(selected(), join);
     joined = 4;
+  } else {
+    // Straight after the mouse the first Return only shows the ring on JOIN.
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(5);
+    EXPECT_FALSE(screen->IsJoined());
+    EXPECT_EQ(selected(), join);
   }
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_TRUE(Until([&] { return screen->IsJoined(); }));

@@ -906,6 +906,10 @@ TEST_F(ProfileScreenTest, EscapeFromTheDeletionConfirmationGivesTheKeysBackToIts
   ASSERT_NE(button, nullptr);
   Ui().InputModule()->SetSelected(button);
   Frames(2);
+  // No key was pressed yet: the first Return shows the ring on the button, the second presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(Ui().GetScreen<DeleteDataConfirmScreen>(), nullptr);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] {
     auto* confirm = Ui().GetScreen<DeleteDataConfirmScreen>();

@@ -322,6 +322,9 @@ TEST_F(TeamCreateScreenTest, EscapeDropsTheEditInProgressAndTheNextEscapeGoesBac
   auto* input = Ui().InputModule();
   input->SetSelected(name->GameObject());
   Frames(2);
+  // No key was pressed yet: the first Return shows the ring, the second starts the edit.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_FALSE(name->Editing());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(name->Editing());
   typeKeys("Owls");

@@ -130,9 +130,22 @@ class TeamScreensTest : public career_testing::OfflineLobbyTest {
     }
   }
   // Puts the keys on the field and starts its edit with Return, as a player by keys does.
+  // After the mouse, a control chosen by hand wears no ring: the first Return shows it and opens
+  // nothing, the second presses it.
+  void ReturnTwiceAfterTheMouse() {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(2);
+    EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown())
+        << "the first Return only shows the ring";
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  }
+  // Chosen with no key pressed yet, the field wears no ring: the first Return shows it and starts
+  // nothing, the second starts the edit.
   void StartEditingByKeys(UiInputField* field) {
     Ui().InputModule()->SetSelected(field->GameObject());
     Frames(2);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_FALSE(field->Editing()) << "the first Return only shows the ring";
     Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   }
   // The users of the member lines the card shows, in the order shown.
@@ -193,7 +206,7 @@ TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
 
   Ui().InputModule()->SetSelected(info->GameObject()->Find("Buttons/Buttons-Member/Button-Chat"));
   Frames(2);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ReturnTwiceAfterTheMouse();
   auto* chat = WaitShown<TeamChatScreen>();
   ASSERT_NE(chat, nullptr);
   EXPECT_TRUE(Until([&] { return !chat->HoldsInputLock(); }));
@@ -907,7 +920,7 @@ TEST_F(TeamScreensTest, TheEmptySearchFieldShowsItsHintUntilTypedInto) {
   Frames(2);
   EXPECT_EQ(label->Text(), hint);
   EXPECT_EQ(label->Color(), UiColor{soft});
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  StartEditingByKeys(field);
   ASSERT_TRUE(field->Editing());
   SDL_Event typed{};
   typed.type = SDL_TEXTINPUT;
@@ -1021,7 +1034,7 @@ TEST_F(TeamScreensTest, AMemberWhoLeavesIsToldWhoLeadsNextAndTheCardCloses) {
                                    ? "Buttons/Buttons-Leader/Button-LeaveTeam"
                                    : "Buttons/Buttons-Member/Button-LeaveTeam"));
   Frames(2);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ReturnTwiceAfterTheMouse();
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown(); }));
   alert->Positive();
@@ -1112,7 +1125,7 @@ TEST_F(TeamScreensTest, ByKeysTheLeaveAlertTakesTheKeysAndGivesThemBack) {
   ASSERT_NE(leave, nullptr);
   Ui().InputModule()->SetSelected(leave);
   Frames(2);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ReturnTwiceAfterTheMouse();
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown(); }));
   EXPECT_EQ(Ui().InputModule()->Selected(), alert->DefaultChoice());
@@ -1142,7 +1155,7 @@ TEST_F(TeamScreensTest, ByKeysAJoinRefusalGivesTheKeysBackToJoin) {
   SceneObject* join = info->guestJoinButton->GameObject();
   Ui().InputModule()->SetSelected(join);
   Frames(2);
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ReturnTwiceAfterTheMouse();
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown(); }));
   EXPECT_EQ(alert->message->Text(), Localize("labelTeamJoinReqsLowRating"));
