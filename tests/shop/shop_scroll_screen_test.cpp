@@ -179,6 +179,10 @@ TEST_F(ShopScrollScreenTest, ATabGlidesTheStripToItsCategoryAndTheBackdropTakesI
   // The keys move from tab to tab and Enter takes the one they are on.
   SceneObject* gold = Tab(*shop, ShopScrollScreen::CategoryType::Gold);
   Ui().InputModule()->SetSelected(gold);
+  // After the mouse the first Return shows the ring on the tab and takes nothing.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_FALSE(gold->GetComponent<UiToggle>()->IsOn());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return shop->layout->CurrentCategory() == "Goldpack"; }));
 }

@@ -480,6 +480,10 @@ TEST_F(LeaderboardScreenTest, TheFilterPicksClassesOrTheCurrentCarAndBackKeepsIt
   ASSERT_NE(screen, nullptr);
   Ui().InputModule()->SetSelected(screen->Items()[1].object.get());
   Frames(2);
+  // Right after the mouse the first Return only shows the ring on the item.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(Ui().GetScreen<VMLeaderboardFilterScreen>(), screen);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(backOnBoard());
   EXPECT_TRUE(filter.FilterCarId());

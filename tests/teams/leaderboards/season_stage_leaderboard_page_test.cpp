@@ -185,8 +185,12 @@ TEST_F(SeasonStageLeaderboardPageTest, ALeagueGroupStepsUpAndBackWithoutAskingTw
   EXPECT_TRUE(page->previousLeagueController->Clickable());
   EXPECT_FALSE(page->nextLeagueController->Offered());
 
-  // Back down by keys: the stored group again, no new request.
+  // Back down by keys: the stored group again, no new request. Right after the mouse the first
+  // Return only shows the ring on the button.
   Ui().InputModule()->SetSelected(page->previousLeagueController->button->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_EQ(page->State(), PageState::LeagueUp);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(3);
   ASSERT_TRUE(Settled(page));
@@ -211,6 +215,11 @@ TEST_F(SeasonStageLeaderboardPageTest, TheKeysStepUpAndBackOnTheLeagueButtons) {
   SceneObject* up = page->nextLeagueController->button->GameObject();
   SceneObject* back = page->previousLeagueController->button->GameObject();
   input->SetSelected(up);
+  Frames(15);
+  // Chosen before any key, the button wears no ring: the first Return shows it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_EQ(page->State(), PageState::PlayerLeague);
   Frames(15);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return page->State() == PageState::LeagueUp && !page->Rows().empty(); }));

@@ -191,8 +191,12 @@ TEST_F(SuspensionUpgradePopupTest, ARefusedInstallKeepsThePopupTheCarAndTheFunds
 TEST_F(SuspensionUpgradePopupTest, ByKeysAloneAnUpgradeIsChosenAndInstalled) {
   SuspensionTuningScreen* s = OpenBare();
   ASSERT_NE(s, nullptr);
-  // The front coilovers' category by keys: its toggle selected and switched on.
+  // The front coilovers' category by keys: its toggle selected and switched on. Chosen before any
+  // key was pressed, it wears no ring: the first Return shows it, the second switches it on.
   Ui().InputModule()->EventSystem()->SetSelected(s->Panel()->categoryViews[1]->GameObject());
+  const SuspensionTuningType before = s->Panel()->SelectedType();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_EQ(s->Panel()->SelectedType(), before);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_EQ(s->Panel()->SelectedType(), SuspensionTuningType::FRONT_COILOVERS);
   Ui().InputModule()->EventSystem()->SetSelected(s->Panel()->upgradeButton->GameObject());

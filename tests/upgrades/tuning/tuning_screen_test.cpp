@@ -444,6 +444,9 @@ TEST_F(TuningScreenTest, KeysOpenEachPageOnItsFirstControl) {
   ASSERT_NE(s, nullptr);
   TuningFooter* footer = s->Skeleton()->Footer.get();
   CanvasInputModule* input = Ui().InputModule();
+  // The player takes the keys first: a Return before any key only shows the ring.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(2);
   struct Page {
     UiButton* button;
     std::function<SceneObject*()> first;  // null while the page is not open
