@@ -675,11 +675,14 @@ TEST_F(LinkFaultsTest, ARequestJudgedByVersionsIsToldByWhatItMadeNotByTheVersion
                  car->Thrift()->ActiveTuning()->FinalDrive() == 4360;
         };
       } else if (kind.operation == wire::Operation::UPDATE_PROFILE) {
+        // Each player asks for a name of his own: the server refuses one another player has,
+        // and the try again of the dropped request gave the first player his.
+        const std::string name = applied ? "Night Rider" : "Night Racer";
         auto request = New<wire::UpdateProfileRequest>();
-        request->SetUsername("Night Rider");
+        request->SetUsername(name);
         DependencyInjector::Resolve<PlayerManager>()->UpdateProfile(
             request, {{Keep{owner}, [&] { ++done; }}}, {});
-        made = [this] { return Saves()->Profile()->Username() == "Night Rider"; };
+        made = [this, name] { return Saves()->Profile()->Username() == name; };
       } else {
         DependencyInjector::Resolve<LobbyRequestsManager>()->StartRaceCareer(
             -1, {{Keep{owner}, [&](Ptr<wire::CareerRaceStartResponse>) { ++done; }}}, {});
