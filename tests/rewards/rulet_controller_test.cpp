@@ -191,7 +191,13 @@ TEST_F(RuletControllerTest, AWonRouletteOpensAfterTheBoxOpenerAndItsCloseEndsThe
   ASSERT_TRUE(roulette->tapToCloseButton->Interactable());
   Frames(10);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_roulette.png");
-  // The keys reach the button that closes it.
+  // The keys reach the button that closes it. Opened by a click, the first Return shows the
+  // ring there and closes nothing; the second closes it.
+  EXPECT_EQ(Ui().InputModule()->Selected(), roulette->tapToCloseButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  EXPECT_EQ(Ui().GetScreen<RuletController>(), roulette)
+      << "the first Return after the mouse closed";
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RuletController>(); }));
   EXPECT_EQ(closed, 1);

@@ -1,7 +1,7 @@
 // A popup with one way on (a message's continue, a reward's claim) opens with the keys on that
 // button, also for a player who has not used the keys yet (the mouse, or a race's own keys
-// brought it up): the ring shows where a Return lands, and the first Return presses it instead
-// of only showing the ring. Main thread only.
+// brought it up), so Return lands there. After a pointer press the first Return only shows the
+// ring on it, as on every screen, and the next presses it. Main thread only.
 #pragma once
 
 #include "engine/runtime/scene_object.h"
