@@ -630,7 +630,11 @@ TEST_F(ProfileScreenTest, TheNamePopupKeepsLettersTypedAsItOpensAndEscapeClosesI
   EXPECT_EQ(popup->firstInput->Text(), "NightOwl");
   EXPECT_FALSE(popup->firstInput->Editing());
   Escape();
-  EXPECT_TRUE(Until([&] { return !popup->Shown() && Ui().IsInputEnabled(); }));
+  // The closed popup is disposed: ask the manager for it rather than the old pointer.
+  EXPECT_TRUE(Until([&] {
+    auto* open = Ui().GetScreen<ProfileEditPopupScreen>();
+    return (!open || !open->Shown()) && Ui().IsInputEnabled();
+  }));
   EXPECT_EQ(profile()->Username(), "NightOwl");
   EXPECT_EQ(Ui().ActiveScreen(), screen);
 }
