@@ -84,12 +84,16 @@ void MasterServerStub::Relay(const PeerAddress& from, std::vector<uint8_t> bytes
     }
     ++relayed;
     if (every(delayEvery)) {
-      delayed_.push_back({std::move(bytes), *to, delayPumps});
+      delayed_.push_back({std::move(bytes), marked, *to, delayPumps});
       return;
     }
     passedAtOnce.insert(passedAtOnce.end(), marked.begin(), marked.end());
     SendTo(*to, bytes);
-    if (every(repeatEvery)) SendTo(*to, bytes);
+    forwarded.insert(forwarded.end(), marked.begin(), marked.end());
+    if (every(repeatEvery)) {
+      SendTo(*to, bytes);
+      forwarded.insert(forwarded.end(), marked.begin(), marked.end());
+    }
     return;
   }
 }
@@ -98,6 +102,7 @@ void MasterServerStub::Pump() {
   for (auto it = delayed_.begin(); it != delayed_.end();) {
     if (--it->pumpsLeft <= 0) {
       SendTo(it->to, it->bytes);
+      forwarded.insert(forwarded.end(), it->marked.begin(), it->marked.end());
       it = delayed_.erase(it);
     } else {
       ++it;

@@ -43,6 +43,9 @@ class MasterServerStub {
   int dropped = 0;
   // The marked numbers of the datagrams passed on at once, in the order they went.
   std::vector<int> passedAtOnce;
+  // The marked numbers of every datagram the relay sent on (at once, repeated, or late), in the
+  // order they went.
+  std::vector<int> forwarded;
 
  private:
   struct Pair {
@@ -50,6 +53,7 @@ class MasterServerStub {
   };
   struct Delayed {
     std::vector<uint8_t> bytes;
+    std::vector<int> marked;
     platform::PeerAddress to;
     int pumpsLeft;
   };

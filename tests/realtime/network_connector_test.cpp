@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -290,14 +291,26 @@ TEST_F(PeerLinkTest, TheTunnelSurvivesLostLateAndRepeatedPackets) {
   });
   ASSERT_EQ(static_cast<int>(reliable.size()), kReliable);
   for (int i = 0; i < kReliable; ++i) EXPECT_EQ(reliable[i], i);
-  // Sequenced delivery: a lost one never comes, a late one is older than one that came before
-  // it and is dropped, a repeated one comes once; what was passed on at once comes, in order.
-  // (The sending link may itself leave out a sequenced packet when its acknowledgements come
-  // slowly; that one never reaches the relay.)
+  // Sequenced delivery: a lost one never comes, a repeated one comes once, and one that reaches
+  // b after a newer one is dropped; so what comes is each packet the relay sent on that was newer
+  // than all it had sent on before. How many the sending link itself leaves out (it throttles
+  // sequenced packets by the round trip it measures, which a loaded machine stretches) is no part
+  // of it: those never reach the relay.
+  std::vector<int> expected;
+  for (int n : master.forwarded) {
+    if (expected.empty() || n > expected.back()) expected.push_back(n);
+  }
+  EXPECT_EQ(sequenced, expected);
+  // Each fault was met: a lost packet, a repeated one, and a late one that was refused.
   EXPECT_GT(master.dropped, 0);
-  ASSERT_GT(master.passedAtOnce.size(), static_cast<size_t>(kSequenced / 2));
+  const auto& sent = master.forwarded;
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](int n) {
+    return std::count(sent.begin(), sent.end(), n) > 1;
+  })) << "no packet was repeated";
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](int n) {
+    return n % 7 == 0 && std::find(expected.begin(), expected.end(), n) == expected.end();
+  })) << "no late packet was refused";
   for (int n : master.passedAtOnce) EXPECT_TRUE(n % 5 != 0 && n % 7 != 0) << n;
-  EXPECT_EQ(sequenced, master.passedAtOnce);
 }
 
 TEST_F(PeerLinkTest, TheReceiveQueueIsBoundedAndKeepsTheReliableStartMessages) {
