@@ -564,6 +564,37 @@ TEST_F(DragHudTest, TheGradeLampLightsInEachGradesOwnColour) {
 // The shift control tells the player when to shift: it lights in the go colour only while the
 // needle stands in or just below the window, and its own lamp takes the grade's colour as the
 // tachometer's does; below the window and past it the control stays usable but unlit.
+// The small lamp lies on the leaning SHIFT control: down its height, its left end keeps the same
+// distance from the control's leaning left side.
+TEST_F(DragHudTest, TheShiftControlsLampLeansWithTheControl) {
+  fixture->canvas().Rebuild();
+  SceneObject* button = root->Find("Button-Gear");
+  SceneObject* lamp = root->Find("Button-Gear/Lamp");
+  ASSERT_NE(lamp, nullptr);
+  auto* buttonRect = button->GetComponent<UiRect>();
+  auto* lampRect = lamp->GetComponent<UiRect>();
+  auto* buttonPlate = button->GetComponent<UiPlate>();
+  auto* lampPlate = lamp->GetComponent<UiPlate>();
+  ASSERT_GT(buttonPlate->lean, 0);
+  const ui::Rect r = lampRect->LocalRect();
+  // The leftmost point of `plate`'s drawn shape on row y, searched in steps of 0.05.
+  auto leftEnd = [](const UiPlate& plate, const UiRect& rect, float y, float from, float to) {
+    for (float x = from; x < to; x += 0.05f)
+      if (plate.Hit(rect, {x, y})) return x;
+    return to;
+  };
+  std::vector<float> gaps;
+  for (float y = r.y0 + 5; y <= r.y1 - 5; y += 1) {
+    const float lampLeft = leftEnd(*lampPlate, *lampRect, y, r.x0 - 20, r.x1 + 20);
+    const float buttonLeft = leftEnd(*buttonPlate, *buttonRect, y, r.x0 - 80, r.x1);
+    gaps.push_back(lampLeft - buttonLeft);
+  }
+  ASSERT_GE(gaps.size(), 3u);
+  for (float g : gaps)
+    EXPECT_NEAR(g, gaps.front(), 0.3f) << "the lamp's side and the control's part";
+  EXPECT_GT(gaps.front(), 8) << "the lamp keeps clear of the control's side";
+}
+
 TEST_F(DragHudTest, TheShiftControlLightsOnlyAtTheShiftPoint) {
   hud->SetRevLimiter(7700, 7700, 900, false);
   hud->SetGearsCount(6);
