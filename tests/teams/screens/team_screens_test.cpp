@@ -617,6 +617,41 @@ TEST_F(TeamScreensTest, TheKeysReachTheSearchsFilterInTheTopBar) {
       Until([&] { return !Ui().GetScreen<SearchTeamFilterController>() && search->Shown(); }));
 }
 
+// Right from the search button goes on to the side panel's button, the way to found a team for a
+// player in no team and the withdrawal for a candidate, never up to the top bar's shop button;
+// Left comes back onto the search screen.
+TEST_F(TeamScreensTest, RightFromTheSearchButtonReachesTheSidePanelsButton) {
+  for (bool candidate : {false, true}) {
+    SCOPED_TRACE(candidate ? "a candidate" : "in no team");
+    if (candidate) {
+      auto& teams = static_cast<OfflineTeamsManager&>(*DependencyInjector::Resolve<TeamsManager>());
+      ASSERT_FALSE(teams.Teams()->empty());
+      profile()->Thrift()->SetTeamId((*teams.Teams())[0]->Id());
+      profile()->Thrift()->SetTeamPosition(wire::TeamPosition::CANDIDATE);
+    }
+    SearchTeamController* search = OpenSearch();
+    ASSERT_NE(search, nullptr);
+    SceneObject* side = candidate ? search->leaveTeamButton.get() : search->createTeamButton.get();
+    ASSERT_TRUE(side->ActiveInHierarchy());
+    Ui().InputModule()->SetSelected(search->searchTeamsButton.get());
+    Frames(2);
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(3);
+    SceneObject* now = Ui().InputModule()->Selected();
+    EXPECT_EQ(now, side) << (now ? now->Path() : "nothing");
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    Frames(3);
+    now = Ui().InputModule()->Selected();
+    bool onTheSearch = false;
+    for (SceneObject* o = now; o && !onTheSearch; o = o->Parent())
+      onTheSearch = o == search->GameObject() && now != side;
+    EXPECT_TRUE(onTheSearch) << (now ? now->Path() : "nothing");
+    Escape();
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<SearchTeamController>() && Ui().IsInputEnabled(); }));
+  }
+}
+
 // On a team's card the keys start where a player acts: the first Down after a click lands on
 // JOIN, not on the top bar; a card opened by the keys has them on JOIN at once; and once joined
 // they go on to the first of the member's buttons.
