@@ -3,11 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <regex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,9 +168,173 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits,
   return TakeSurface(surface, out, error);
 }
 
+namespace {
+
+// An affine map of the plane, as SVG writes it: (x, y) -> (a x + c y + e, b x + d y + f).
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  // This map after `then`: points go through this one first.
+  Affine Then(const Affine& then) const {
+    return {then.a * a + then.c * b,          then.b * a + then.d * b,
+            then.a * c + then.c * d,          then.b * c + then.d * d,
+            then.a * e + then.c * f + then.e, then.b * e + then.d * f + then.f};
+  }
+  void Apply(double& x, double& y) const {
+    const double nx = a * x + c * y + e;
+    y = b * x + d * y + f;
+    x = nx;
+  }
+  double Determinant() const { return a * d - b * c; }
+};
+
+// The transform list of a `transform` or `gradientTransform` attribute; false when it does not
+// read as one.
+bool ParseTransform(const std::string& text, Affine& out) {
+  static const std::regex item(
+      R"(\s*,?\s*(matrix|translate|scale|rotate|skewX|skewY)\s*\(([^)]*)\))");
+  static const std::regex number(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
+  constexpr double kRadians = 3.14159265358979323846 / 180.0;
+  Affine whole;
+  auto at = text.cbegin();
+  std::smatch m;
+  while (std::regex_search(at, text.cend(), m, item, std::regex_constants::match_continuous)) {
+    const std::string args = m[2].str();
+    std::vector<double> v;
+    for (std::sregex_iterator n(args.begin(), args.end(), number), last; n != last; ++n)
+      v.push_back(std::strtod(n->str().c_str(), nullptr));
+    const std::string kind = m[1].str();
+    Affine t;
+    if (kind == "matrix" && v.size() == 6) {
+      t = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    } else if (kind == "translate" && (v.size() == 1 || v.size() == 2)) {
+      t.e = v[0];
+      t.f = v.size() == 2 ? v[1] : 0;
+    } else if (kind == "scale" && (v.size() == 1 || v.size() == 2)) {
+      t.a = v[0];
+      t.d = v.size() == 2 ? v[1] : v[0];
+    } else if (kind == "rotate" && (v.size() == 1 || v.size() == 3)) {
+      const double cs = std::cos(v[0] * kRadians), sn = std::sin(v[0] * kRadians);
+      const double px = v.size() == 3 ? v[1] : 0, py = v.size() == 3 ? v[2] : 0;
+      t = {cs, sn, -sn, cs, px - cs * px + sn * py, py - sn * px - cs * py};
+    } else if (kind == "skewX" && v.size() == 1) {
+      t.c = std::tan(v[0] * kRadians);
+    } else if (kind == "skewY" && v.size() == 1) {
+      t.b = std::tan(v[0] * kRadians);
+    } else {
+      return false;
+    }
+    // The list reads left to right as nested systems: the rightmost applies to points first.
+    whole = t.Then(whole);
+    at = m[0].second;
+  }
+  while (at != text.cend() && std::isspace(static_cast<unsigned char>(*at))) ++at;
+  if (at != text.cend()) return false;
+  out = whole;
+  return true;
+}
+
+// A coordinate of a gradient in the box's units, as the share of the box it gives: a plain
+// number is that share, a percentage a hundredth of it.
+bool BoxShare(const std::string& value, double& share) {
+  static const std::regex form(R"(\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*(%?)\s*)");
+  std::smatch m;
+  if (!std::regex_match(value, m, form)) return false;
+  share = std::strtod(m[1].str().c_str(), nullptr) / (m[2].length() ? 100.0 : 1.0);
+  return true;
+}
+
+std::string Percent(double share) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.9g%%", share * 100.0);
+  return text;
+}
+
+// The opening tag of a box-unit gradient with its transform folded into its coordinates, so that
+// the decoder, which applies a gradient's transform after the box has been mapped to the
+// picture, draws it as declared: transformed within the box. A linear gradient's colours are an
+// affine function of the point, and so is the transformed one: it is written as the line that
+// gives that function. A radial gradient's centre and focus go through the transform and its
+// radius is scaled by the transform's mean scale, which is exact for turns, shifts and even
+// scales. Empty when the tag cannot be read so, or takes its coordinates from another gradient.
+std::string FoldBoxTransform(const std::string& tag, bool linear) {
+  static const std::regex attribute(R"(([\w:.-]+)\s*=\s*(["'])(.*?)\2)");
+  std::vector<std::pair<std::string, std::string>> kept;
+  std::map<std::string, std::string> coordinates;
+  std::string transform;
+  const size_t open = tag.find_first_of(" \t\r\n");
+  if (open == std::string::npos) return {};
+  for (std::sregex_iterator a(tag.begin() + open, tag.end(), attribute), last; a != last; ++a) {
+    const std::string name = (*a)[1].str(), value = (*a)[3].str();
+    if (name == "href" || name == "xlink:href") return {};
+    if (name == "gradientTransform") {
+      transform = value;
+    } else if (name == "x1" || name == "y1" || name == "x2" || name == "y2" || name == "cx" ||
+               name == "cy" || name == "r" || name == "fx" || name == "fy") {
+      coordinates[name] = value;
+    } else {
+      kept.emplace_back(name, value);
+    }
+  }
+  Affine g;
+  if (!ParseTransform(transform, g)) return {};
+  auto share = [&](const char* name, double fallback, double& out) {
+    auto it = coordinates.find(name);
+    if (it == coordinates.end()) {
+      out = fallback;
+      return true;
+    }
+    return BoxShare(it->second, out);
+  };
+  std::vector<std::pair<std::string, double>> folded;
+  if (linear) {
+    double x1, y1, x2, y2;
+    if (!share("x1", 0, x1) || !share("y1", 0, y1) || !share("x2", 1, x2) || !share("y2", 0, y2))
+      return {};
+    // The colour's place along the line, t(p) = (p - p1).u / |u|^2, at the point the transform
+    // brought p to: t'(q) = t(G^-1 q) = q.w + k.
+    const double ux = x2 - x1, uy = y2 - y1, length2 = ux * ux + uy * uy;
+    const double det = g.Determinant();
+    if (length2 == 0 || det == 0) return {};
+    const Affine inverse{g.d / det,
+                         -g.b / det,
+                         -g.c / det,
+                         g.a / det,
+                         (g.c * g.f - g.d * g.e) / det,
+                         (g.b * g.e - g.a * g.f) / det};
+    const double wx = (inverse.a * ux + inverse.b * uy) / length2;
+    const double wy = (inverse.c * ux + inverse.d * uy) / length2;
+    const double k = ((inverse.e - x1) * ux + (inverse.f - y1) * uy) / length2;
+    const double w2 = wx * wx + wy * wy;
+    if (w2 == 0) return {};
+    // The line from where t' is 0 to where it is 1, along w.
+    const double sx = -k * wx / w2, sy = -k * wy / w2;
+    folded = {{"x1", sx}, {"y1", sy}, {"x2", sx + wx / w2}, {"y2", sy + wy / w2}};
+  } else {
+    double cx, cy, r;
+    if (!share("cx", 0.5, cx) || !share("cy", 0.5, cy) || !share("r", 0.5, r)) return {};
+    double fx, fy;
+    if (!share("fx", cx, fx) || !share("fy", cy, fy)) return {};
+    g.Apply(cx, cy);
+    g.Apply(fx, fy);
+    folded = {{"cx", cx},
+              {"cy", cy},
+              {"r", r * std::sqrt(std::abs(g.Determinant()))},
+              {"fx", fx},
+              {"fy", fy}};
+  }
+  std::string out = tag.substr(0, open);
+  for (const auto& [name, value] : kept) out += " " + name + "=\"" + value + "\"";
+  for (const auto& [name, value] : folded) out += " " + name + "=\"" + Percent(value) + "\"";
+  out += tag.ends_with("/>") ? "/>" : ">";
+  return out;
+}
+
+}  // namespace
+
 std::string SvgForDecoder(std::string_view text) {
   static const std::regex gradient(R"(<(linear|radial)Gradient\b[^>]*>)");
   static const std::regex userSpace(R"(gradientUnits\s*=\s*["']\s*userSpaceOnUse)");
+  static const std::regex transformed(R"(\sgradientTransform\s*=)");
   static const std::regex coordinate(
       R"(([\s])(x1|y1|x2|y2|cx|cy|r|fx|fy)(\s*=\s*)(["'])\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*\4)");
   std::string out;
@@ -180,6 +349,13 @@ std::string SvgForDecoder(std::string_view text) {
     if (std::regex_search(declared, userSpace)) {
       out += declared;
       continue;
+    }
+    if (std::regex_search(declared, transformed)) {
+      const std::string folded = FoldBoxTransform(declared, tag[1].str() == "linear");
+      if (!folded.empty()) {
+        out += folded;
+        continue;
+      }
     }
     std::string rewritten;
     auto at = declared.cbegin();

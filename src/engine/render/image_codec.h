@@ -47,7 +47,9 @@ bool DecodeSvg(std::span<const std::uint8_t> bytes, int width, int height,
 // The SVG's text as the SVG decoder must see it to draw the gradients as declared. A gradient in
 // the default units (the box of the shape it fills) gives its unitless coordinates as fractions
 // of that box, which the decoder would take as pixels, so that the whole shape took the colour
-// of one end: they are rewritten as the percentages of the box they mean.
+// of one end: they are rewritten as the percentages of the box they mean. Such a gradient's
+// transform works within that box, where the decoder would apply it to the picture's space: it
+// is folded into the coordinates.
 std::string SvgForDecoder(std::string_view text);
 
 // Encodes RGBA (4 channels) or RGB (3 channels) pixels, rows from the top, as PNG. Returns an

@@ -95,7 +95,7 @@ std::uint32_t At(const Image& image, int x, int y) {
 
 // Gradients draw as the file declares them: their stops at their offsets and opacities, in the
 // box of the shape they fill (the default units) or in the picture's own space, moved by their
-// transform. Each picture is drawn one pixel to its unit.
+// transform within that box or that space. Each picture is drawn one pixel to its unit.
 TEST(ImageCodec, DrawsSvgGradientsAsDeclared) {
   struct Case {
     const char* name;
@@ -120,7 +120,32 @@ TEST(ImageCodec, DrawsSvgGradientsAsDeclared) {
       "gradientTransform='rotate(90 20 20)'><stop offset='0' stop-color='#ff0000'/>"
       "<stop offset='1' stop-color='#0000ff'/></linearGradient>"
       "<rect x='0' y='0' width='40' height='40' fill='url(#p)'/>";
+  // A transform of a gradient in the box's units moves it within the box: turned a quarter about
+  // the box's middle, squeezed to the box's left half, or shifted by a quarter of the box.
+  const char* turned =
+      "<linearGradient id='p' gradientTransform='rotate(90 0.5 0.5)'>"
+      "<stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
+      "</linearGradient><rect x='10' y='20' width='20' height='20' fill='url(#p)'/>";
+  const char* squeezed =
+      "<linearGradient id='p' x1='0' x2='1' gradientTransform='scale(.5, 1)'>"
+      "<stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
+      "</linearGradient><rect x='10' y='20' width='20' height='20' fill='url(#p)'/>";
+  const char* shifted =
+      "<radialGradient id='p' gradientTransform='translate(0.25)'><stop offset='0' "
+      "stop-color='#ffffff'/><stop offset='1' stop-color='#ffffff' stop-opacity='0'/>"
+      "</radialGradient><rect x='10' y='20' width='20' height='20' fill='url(#p)'/>";
+  // A whole matrix: the box's axes swapped, so the line runs down the box.
+  const char* swapped =
+      "<linearGradient id='p' gradientTransform='matrix(0 1 1 0 0 0)'>"
+      "<stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
+      "</linearGradient><rect x='10' y='20' width='20' height='20' fill='url(#p)'/>";
   const Case cases[] = {
+      {"a quarter down the swapped line", swapped, 12, 25, 0xBF0040FF},
+      {"the turned line's top", turned, 20, 20, 0xF80007FF},
+      {"the turned line's bottom", turned, 20, 39, 0x0700F8FF},
+      {"the squeezed line's middle", squeezed, 15, 30, 0x80007FFF},
+      {"past the squeezed line", squeezed, 25, 30, 0x0000FFFF},
+      {"the shifted centre", shifted, 25, 30, 0xFFFFFFFF},
       {"the box's top", box, 20, 20, 0xF80007FF},
       {"the box's middle", box, 20, 30, 0x84007BFF},
       {"the box's bottom", box, 20, 39, 0x0700F8FF},
