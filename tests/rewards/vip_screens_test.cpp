@@ -319,6 +319,49 @@ TEST_F(VipScreensTest, TheArrowKeysWalkThePagesFromThePlayersLevel) {
       << "Return on the player's page offers no VIP time";
 }
 
+// However the keys walk the pages, each page in the list's view shows whole: at the ends of the
+// walk, where the list can scroll no further, no page stands half cut at the other side. The
+// test server offers three levels, the offline club five.
+TEST_F(VipScreensTest, TheKeysWalkThePagesWithNoPageCutAtTheListsSides) {
+  for (int levels : {3, 5}) {
+    SCOPED_TRACE(std::to_string(levels) + " levels");
+    config->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
+    for (int level = 1; level <= levels; ++level) {
+      auto entry = New<wire::VipLevelConfig>();
+      entry->SetLevel(level);
+      entry->SetVipPoints(100 * level);
+      config->Levels()->Add(entry);
+    }
+    Player(1, 0, false);
+    auto* screen = OpenInfo();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->Pages().size(), static_cast<size_t>(levels));
+    const ui::Rect view = screen->GameObject()->Find("Pages")->GetComponent<UiRect>()->WorldRect();
+    auto expectWhole = [&](const std::string& when) {
+      Frames(40);
+      Ui().Canvas()->Rebuild();
+      for (size_t i = 0; i < screen->Pages().size(); ++i) {
+        const ui::Rect r = screen->Pages()[i]->GameObject()->GetComponent<UiRect>()->WorldRect();
+        const bool out = r.x1 <= view.x0 + 0.5f || r.x0 >= view.x1 - 0.5f;
+        const bool whole = r.x0 >= view.x0 - 0.5f && r.x1 <= view.x1 + 0.5f;
+        EXPECT_TRUE(out || whole) << when << ": VIP " << i + 1 << " shows from " << r.x0 << " to "
+                                  << r.x1 << " in a view from " << view.x0 << " to " << view.x1;
+      }
+    };
+    expectWhole("opened");
+    for (int step = 1; step < levels; ++step) {
+      Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+      expectWhole("Right x" + std::to_string(step));
+    }
+    for (int step = 1; step < levels; ++step) {
+      Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+      expectWhole("Left x" + std::to_string(step));
+    }
+    screen->CloseScreen();
+    Until([&] { return !Ui().GetScreen<VipInfoScreen>(); });
+  }
+}
+
 // A purchase that lifts the player two levels fills the bar to the end of each level in turn
 // and then to the new points on the new level.
 TEST_F(VipScreensTest, APurchaseOverTwoLevelsFillsTheBarLevelByLevel) {
