@@ -13,6 +13,7 @@
 #include "customization/customization_manager.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/temp_folder.h"
 #include "player/player_cars.h"
 #include "player/settings.h"
 #include "support/game_assets_world.h"
@@ -115,9 +116,9 @@ TEST_F(CarScreenshotMakerTest, AnAllCarsRunTakesEachCatalogueAssetOnce) {
 // Each car alone on its first rim, shot by one camera: the picture lands in its own folder under
 // the working directory, named by the time, the car, its rim and the camera.
 TEST_F(CarScreenshotMakerTest, ASingleRunBuildsTheCarShootsItAndTakesItAwayAgain) {
-  const auto root = std::filesystem::temp_directory_path() / "car_screenshots_test";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
+  // A folder of its own: another run of the tests may be shooting at the same time.
+  const testing_support::TempFolder own;
+  const std::filesystem::path& root = own.path();
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(root);
   Ptr<SceneObject> eye = SceneObject::Create("Side", stage_.get());

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/temp_folder.h"
 #include "support/game_assets_world.h"
 
 namespace {
@@ -16,9 +17,9 @@ namespace {
 using RimThumbnailMakerTest = testing_support::GameAssetsSceneTest;
 
 TEST_F(RimThumbnailMakerTest, EachRimIsPicturedUntilOneHasNoModel) {
-  const auto root = std::filesystem::temp_directory_path() / "rim_thumbnails_test";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
+  // A folder of its own: another run of the tests may be shooting at the same time.
+  const testing_support::TempFolder own;
+  const std::filesystem::path& root = own.path();
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(root);
   Ptr<SceneObject> stage = SceneObject::Create("Stage");
