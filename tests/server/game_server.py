@@ -139,7 +139,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                their market (`market_operations.py`; the game shows them once
                                `unlock USER CREW_MECHANIC` opened the crew mechanic)
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
-    gift USER                  gives the player the basic prize box's gift, ready now
+    gift USER [SECONDS]        gives the player the basic prize box's gift, ready now (or
+                               SECONDS from now, as the next day's gift comes while the game runs)
     special_box USER [roulette|part]
                                gives the player a box whose special card is still to be picked
                                (with "roulette", the pick wins the roulette; with "part", the
@@ -3854,7 +3855,7 @@ class Control(socketserver.StreamRequestHandler):
                         st.save()
                 elif cmd == "gift":
                     user = st.users[int(rest[0])]
-                    user["gift_open"] = int(time.time())
+                    user["gift_open"] = int(time.time()) + (int(rest[1]) if len(rest) > 1 else 0)
                     user["edits"] = user.get("edits", 0) + 1
                 elif cmd == "achievement":
                     achievement_operations.set_progress(st.users[int(rest[0])], rest[1:])
