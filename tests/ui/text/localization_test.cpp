@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 
 #include "core/injector.h"
 #include "engine/runtime/resources.h"
@@ -205,3 +207,31 @@ TEST_F(LocalizationTest, ComposedTextsChangeCaseBeyondAsciiAndOnlyAFieldsLabelIs
 }
 
 }  // namespace
+
+// A player on a pad reads no "tap": every game text that tells the player to tap something has
+// a pad wording, which the texts give a pad player in its place.
+TEST(GameTexts, EveryTextThatSaysTapHasAPadWording) {
+  namespace fs = std::filesystem;
+  const fs::path texts = ui::testing::SourceDir() + "/assets/texts";
+  Table english;
+  for (const auto& e : fs::directory_iterator(texts / "English")) {
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Localization::Parse(text, english, false);
+  }
+  const std::regex tap(R"(\btap(s|ping)?\b)", std::regex::icase);
+  Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+  Localization::Reset();
+  Localization::SetGamepadForTests(true);
+  Localization::SetLanguage(Language::English);
+  int checked = 0;
+  for (const auto& [key, text] : english) {
+    if (key.ends_with("-gamepad") || !std::regex_search(text, tap)) continue;
+    ++checked;
+    const std::string pad = Localization::Get(key);
+    EXPECT_FALSE(std::regex_search(pad, tap)) << key << " reads on a pad: " << pad;
+  }
+  EXPECT_GT(checked, 0);
+  Localization::Reset();
+  Localization::SetGamepadForTests(std::nullopt);
+}
