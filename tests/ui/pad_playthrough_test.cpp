@@ -315,10 +315,15 @@ TEST_F(PadPlaythroughTest, ThreeCareerRacesTheDealerTheShopAndAnUpgradeByThePadA
     return PressByPadUntil(tile, [&] { return up() && Calm(); });
   };
 
-  ASSERT_TRUE(page(lobby()->storePageButton.get(), LobbyPageType::Store)) << OnTop();
-  SceneObject* store = lobby()->GameObject()->Find("Pages/Page-Store");
-  ASSERT_NE(store, nullptr);
-  ASSERT_TRUE(opened(store->FindDeep("Tile-CarDealer"), [&] {
+  // A tile of the store page, opened by A; `up` holds once its screen is on top.
+  auto fromTheStore = [&](const char* tile, const std::function<bool()>& up) {
+    if (!onPage(LobbyPageType::Store) &&
+        !page(lobby()->storePageButton.get(), LobbyPageType::Store))
+      return false;
+    SceneObject* store = lobby()->GameObject()->Find("Pages/Page-Store");
+    return store && opened(store->FindDeep(tile), up);
+  };
+  ASSERT_TRUE(fromTheStore("Tile-CarDealer", [&] {
     auto* dealer = Ui().GetScreen<CarShopScreen>();
     return dealer && dealer->Shown() && Ui().ActiveScreen() == dealer;
   })) << OnTop();
@@ -339,11 +344,7 @@ TEST_F(PadPlaythroughTest, ThreeCareerRacesTheDealerTheShopAndAnUpgradeByThePadA
           [&] { return !Ui().GetScreen<CarShopScreen>() && Ui().ActiveScreen() == lobby(); });
   ASSERT_TRUE(Until([&] { return lobby() && lobby()->Shown() && Calm(); })) << OnTop();
   Frames(30);
-  if (lobby()->CurrentLobbyPageType() != LobbyPageType::Store)
-    ASSERT_TRUE(page(lobby()->storePageButton.get(), LobbyPageType::Store)) << OnTop();
-  store = lobby()->GameObject()->Find("Pages/Page-Store");
-  ASSERT_NE(store, nullptr);
-  ASSERT_TRUE(opened(store->FindDeep("Tile-Shop"), [&] {
+  ASSERT_TRUE(fromTheStore("Tile-Shop", [&] {
     auto* shop = Ui().GetScreen<ShopScrollMainScreen>();
     return shop && shop->Shown() && Ui().ActiveScreen() == shop;
   })) << OnTop();
