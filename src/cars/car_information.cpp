@@ -41,6 +41,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "ui/text/ui_format.h"
+#include "ui/ui_extensions.h"
 #include "ui/widgets/timer.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "wire/Car.h"
@@ -151,10 +152,11 @@ CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarSh
   data.driveTypeIcon = std::string(wire::EnumName(shown));
   data.driveTypeLabel = CarInfoView::DriveTypeText(shown);
   data.engineLabel = car.Engine();
-  data.accelerationIcon = Options::IsMetric() ? "100kmh" : "60mph";
+  data.accelerationIcon =
+      Options::IsMetric() ? CarDrivingInfo::HundredKmsText : CarDrivingInfo::SixtyKmsText;
   // A car without shop statistics prints both times as zero, in the same form as any other.
   // Under the 100 km/h icon stands the time to 100 km/h, not the one to 60 mph (97 km/h).
-  const std::string seconds = Localize(CarInfoView::LavelSecLocalizationKey);
+  const std::string seconds = Localize(CarDrivingInfo::LavelSecLocalizationKey);
   data.accelerationLabel = Format(
       "{0:0.00} {1}", stats ? AccelerationSeconds(car, stats->Time60mphInMillis()) : 0.0f, seconds);
   data.quarterMileLabel =
@@ -237,8 +239,8 @@ BestForMarkers BestForMarkers::For(bool inDragList, bool inDriftList) {
   return m;
 }
 
-CarMarkers CarMarkers::UpdateMessages(const Input& in) {
-  CarMarkers out;
+CarMessagesData CarMessagesData::UpdateMessages(const Input& in) {
+  CarMessagesData out;
   std::string lock = in.achievementLock;
   if (in.atelier) {
     out.atelierShown = true;
@@ -264,16 +266,174 @@ CarMarkers CarMarkers::UpdateMessages(const Input& in) {
   return out;
 }
 
-void CarInfo::Awake() {
+void CarConfiguration::UpdateWith(const CarConfigurationData& data) {
+  SetFill(powerBar, data.PowerValue);
+  SetFill(weightBar, data.WeightValue);
+  SetFill(gripBar, data.GripValue);
+  SetLabel(powerLabel, data.PowerLabel);
+  SetLabel(weightLabel, data.WeightLabel);
+  SetLabel(gripLabel, data.GripLabel);
+}
+
+void CarDrivingInfo::UpdateWith(const Cars::Car& car, const wire::CarShopStats* stats) {
+  CarDrivingData driving = CarDrivingData::Calculate(car, stats);
+  SetPicture(driveTypeIcon, "Main/" + driving.driveTypeIcon);
+  SetLabel(driveTypeLabel, driving.driveTypeLabel);
+  SetLabel(engineLabel, driving.engineLabel);
+  SetPicture(accelerationIcon, "Main/" + driving.accelerationIcon);
+  SetLabel(accelerationLabel, driving.accelerationLabel);
+  SetLabel(quarterMileLabel, driving.quarterMileLabel);
+  SetShown(powerRating, driving.powerRatingShown);
+  SetLabel(powerRatingLabel, driving.powerRatingLabel);
+}
+
+void CarPricesInfo::UpdateWith(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
+                               bool outOfStock) {
+  if (!car) return;
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto conditions = DependencyInjector::Resolve<CarConditionManager>();
+  auto purchases = DependencyInjector::Resolve<CarPurchaseManager>();
+  auto prices = DependencyInjector::Resolve<PriceManager>();
+  if (!conditions || !purchases || !prices) return;
+  SetShown(softPrice, false);
+  SetShown(hardPrice, false);
+  SetShown(cratesButton, false);
+  SetShown(lockedByLikeButton, false);
+
+  if (Timer* timer = mlTimer.get(); timer && conditions->IsMLCarAvailable(*car) && settings &&
+                                    settings->Config() && settings->Config()->MLCars)
+    timer->Init(settings->Config()->MLCars->ExpiredAt(), Callback<>{}, "", "");
+
+  CarPricesData::Input in;
+  in.mlCar = conditions->IsMLCar(*car, build);
+  in.outOfStock = outOfStock;
+  in.catalogPremiumOnly = build ? build->PremiumOnly() : car->PremiumOnly();
+  in.purchasableSoft = purchases->IsPurchasable(*car, false);
+  in.purchasableHard = purchases->IsPurchasable(*car, true);
+  if (auto pass = DependencyInjector::Resolve<RacePass::RacePassHelper>()) {
+    in.racePassCar = pass->IsRacePassAvailable() && pass->IsRacePassActive() &&
+                     pass->GetCarId() != 0 && pass->GetCarId() == car->Id();
+  }
+  {
+    auto cross = settings && settings->Profile() ? settings->Profile()->CrossSessionData : nullptr;
+    // The like unlocks a car the dealer has, whatever the panel says of an ML car's stock.
+    in.lockedUntilLiked = cross && car->Id() == CrossSessionData::RocketbunnyCarId &&
+                          !cross->CarRocketbunnyBRZUnlocked() &&
+                          !conditions->IsOutOfStock(*car, build);
+  }
+  UpdatingPriceData data;
+  data.car = New<Cars::CustomBuildOrStock>(car, build);
+  data.currentPrice = prices->GetCurrentPrice(car, build, wire::PriceCurrency::Both);
+  data.discountPrice = prices->GetDiscountPrice(car, build);
+  data.defaultPrice = prices->GetDefaultPrice(car, build);
+  data.premiumOnly = in.catalogPremiumOnly || !data.currentPrice || data.currentPrice->Amount() < 1;
+  data.outOfStock = outOfStock;
+  priceData_ = data;
+  // What is shown is read back through the view others read it by.
+  const IUpdatingPriceDataReadOnly& read = PriceData();
+  in.current = read.CurrentPrice().get();
+  in.discount = read.DiscountPrice().get();
+  in.defaultPrice = read.DefaultPrice().get();
+  CarPricesData shown = CarPricesData::Calculate(in);
+
+  SetShown(racePassButton, shown.racePassShown);
+  SetShown(lockedByLikeButton, shown.lockedByLikeShown);
+  SetShown(cratesButton, shown.cratesShown);
+  SetShown(softPrice, shown.softShown);
+  SetShown(softPriceDisabled, shown.softDisabled);
+  if (SceneObject* button = softPrice.get())
+    if (auto* control = button->GetComponent<UiSelectable>())
+      control->SetInteractable(!shown.notForSale);
+  SetShown(softPriceMark, !shown.notForSale);
+  // The amounts group their thousands as every price does ("2,500"); the currency's mark is
+  // a picture of its own beside them.
+  const auto amount = [](int32_t value) { return Format(UiFormat::PRICE_FORMAT, value); };
+  SetLabel(softPriceText, shown.notForSale ? PriceLabels::NotForSale() : amount(shown.softCurrent));
+  SetLabel(softOldPriceText, shown.softOldShown ? amount(shown.softOld) : std::string());
+  SetShown(hardPrice, shown.hardShown);
+  SetShown(hardPriceDisabled, shown.hardDisabled);
+  SetLabel(hardPriceText, amount(shown.hardCurrent));
+  SetLabel(hardOldPriceText, shown.hardOldShown ? amount(shown.hardOld) : std::string());
+}
+
+void CarMarkers::HideBestFor() {
   SetShown(bestForDrag, false);
   SetShown(bestForDrift, false);
   SetShown(bestForDragAndDrift, false);
+}
+
+void CarMarkers::ShowBestFor(const BestForMarkers& markers) {
+  bool both = markers.dragAndDrift;
+  SetShown(bestForDrag, markers.drag || both);
+  SetShown(bestForDrift, markers.drift || both);
+  SetShown(bestForDragAndDrift, both);
+}
+
+void CarMarkers::UpdateMessages(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
+                                bool outOfStock) {
+  if (!car) return;
+  auto conditions = DependencyInjector::Resolve<CarConditionManager>();
+  auto purchases = DependencyInjector::Resolve<CarPurchaseManager>();
+  auto prices = DependencyInjector::Resolve<PriceManager>();
+  if (!conditions || !purchases || !prices) return;
+  CarMessagesData::Input marks;
+  marks.mlCar = conditions->IsMLCar(*car, build);
+  marks.mlOfferRuns = conditions->IsMLCarAvailable(*car);
+  marks.discounted = prices->IsDiscounted(car, build);
+  marks.outOfStock = outOfStock;
+  marks.inStock = conditions->IsInStock(*car);
+  marks.atelier = car->TuningAtelier();
+  marks.hasCustomBuild = build != nullptr;
+  if (build) marks.customBuildName = build->Name();
+  auto settings = DependencyInjector::Resolve<Settings>();
+  if (settings && settings->Config() && settings->Profile()) {
+    const auto& profile = *settings->Profile()->Thrift();
+    marks.achievementLock =
+        CarLockData::For(
+            car->Id(), car->Tier(), purchases->IsPurchasable(*car, false),
+            settings->Config()->CarsUnlocksByAchievementLevels(profile.AchievementLevelVersion()),
+            profile.AchievementLevel())
+            .lockMessage;
+  }
+  CarMessagesData messages = CarMessagesData::UpdateMessages(marks);
+  SetShown(mlBadge, messages.mlBadgeShown);
+  SetShown(tuningAtelier, messages.atelierShown);
+  if (marks.atelier) {
+    SetLabel(tuningAtelierText, messages.atelierText);
+    auto assets = DependencyInjector::Resolve<CarAssetManager>();
+    Ptr<UiSprite> logo = assets ? assets->GetTuningAtelierLogoFromAtlas(*marks.atelier) : nullptr;
+    SetPicture(tuningAtelierLogo, logo ? logo->PictureName() : std::string());
+    if (UiPicture* p = tuningAtelierLogo.get())
+      if (p->GameObject()) p->GameObject()->SetActive(messages.atelierLogoShown);
+  }
+  if (UiText* t = customBuildMessage.get()) {
+    t->SetText(messages.customBuildText);
+    if (t->GameObject()) t->GameObject()->SetActive(messages.customBuildShown);
+  }
+  if (UiText* t = lockMessage.get()) {
+    if (!marks.hasCustomBuild) t->SetText(messages.lockMessage);
+    if (t->GameObject()) t->GameObject()->SetActive(messages.lockShown);
+  }
+}
+
+void CarInfo::Awake() {
+  if (CarMarkers* markers = carMarkers.get()) markers->HideBestFor();
+  if (SceneObject* button = racePassButton.get())
+    UIExtensions::ListenClick(*button, {this, &CarInfo::OpenRacePass});
   // Prices and the badge change when the offer ends.
   if (Timer* timer = mlTimer.get()) timer->OnTimerEnded += {this, &CarInfo::UpdateInfoForLastCar};
 }
 
 void CarInfo::OnDestroy() {
   if (Timer* timer = mlTimer.get()) timer->OnTimerEnded -= {this, &CarInfo::UpdateInfoForLastCar};
+  if (SceneObject* button = racePassButton.get())
+    if (auto* control = button->GetComponent<UiButton>()) control->clicked.RemoveOwner(this);
+}
+
+bool CarInfo::IsOutOfStock(const Cars::Car& car, const Ptr<wire::CarCustomBuild>& build) {
+  auto conditions = DependencyInjector::Resolve<CarConditionManager>();
+  if (!conditions || conditions->IsMLCar(car, build)) return false;
+  return conditions->IsOutOfStock(car, build);
 }
 
 void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build) {
@@ -295,129 +455,25 @@ void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBui
   const wire::CarShopStats* stats = shopStats.get();
   Ptr<Upgrades::UpgradeResult> maximum;
   if (settings && settings->Cars()) maximum = settings->Cars()->AttributesMax();
-  if (maximum) {
-    CarConfigurationData bars = CarConfigurationData::Calculate(*car, stats, *maximum);
-    SetFill(powerBar, bars.PowerValue);
-    SetFill(weightBar, bars.WeightValue);
-    SetFill(gripBar, bars.GripValue);
-    SetLabel(powerLabel, bars.PowerLabel);
-    SetLabel(weightLabel, bars.WeightLabel);
-    SetLabel(gripLabel, bars.GripLabel);
-  }
-
-  CarDrivingData driving = CarDrivingData::Calculate(*car, stats);
-  SetPicture(driveTypeIcon, "Main/" + driving.driveTypeIcon);
-  SetLabel(driveTypeLabel, driving.driveTypeLabel);
-  SetLabel(engineLabel, driving.engineLabel);
-  SetPicture(accelerationIcon, "Main/" + driving.accelerationIcon);
-  SetLabel(accelerationLabel, driving.accelerationLabel);
-  SetLabel(quarterMileLabel, driving.quarterMileLabel);
-  SetShown(powerRating, driving.powerRatingShown);
-  SetLabel(powerRatingLabel, driving.powerRatingLabel);
+  if (CarConfiguration* bars = carConfiguration.get(); bars && maximum)
+    bars->UpdateWith(CarConfigurationData::Calculate(*car, stats, *maximum));
+  if (CarDrivingInfo* driving = carDrivingInfo.get()) driving->UpdateWith(*car, stats);
 
   UpdatePrices(car, build);
 
-  if (auto conditions = DependencyInjector::Resolve<CarConditionManager>()) {
-    BestForMarkers markers =
-        BestForMarkers::For(conditions->IsBestForDrag(*car), conditions->IsBestForDrift(*car));
-    bool both = markers.dragAndDrift;
-    SetShown(bestForDrag, markers.drag || both);
-    SetShown(bestForDrift, markers.drift || both);
-    SetShown(bestForDragAndDrift, both);
-  }
+  if (auto conditions = DependencyInjector::Resolve<CarConditionManager>())
+    if (CarMarkers* markers = carMarkers.get())
+      markers->ShowBestFor(
+          BestForMarkers::For(conditions->IsBestForDrag(*car), conditions->IsBestForDrift(*car)));
+  if (SceneObject* icons = iconsParent.get())
+    if (auto* rect = icons->GetComponent<UiRect>()) rect->MarkLayoutDirty();
 }
 
 void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build) {
   if (!car) return;
-  auto conditions = DependencyInjector::Resolve<CarConditionManager>();
-  auto purchases = DependencyInjector::Resolve<CarPurchaseManager>();
-  auto prices = DependencyInjector::Resolve<PriceManager>();
-  if (!conditions || !purchases || !prices) return;
-  CarPricesData::Input in;
-  bool ml = conditions->IsMLCar(*car, build);
-  in.mlCar = ml;
-  in.outOfStock = !ml && conditions->IsOutOfStock(*car, build);
-  in.catalogPremiumOnly = build ? build->PremiumOnly() : car->PremiumOnly();
-  in.purchasableSoft = purchases->IsPurchasable(*car, false);
-  in.purchasableHard = purchases->IsPurchasable(*car, true);
-  if (auto pass = DependencyInjector::Resolve<RacePass::RacePassHelper>()) {
-    in.racePassCar = pass->IsRacePassAvailable() && pass->IsRacePassActive() &&
-                     pass->GetCarId() != 0 && pass->GetCarId() == car->Id();
-  }
-  {
-    auto s = DependencyInjector::Resolve<Settings>();
-    auto cross = s && s->Profile() ? s->Profile()->CrossSessionData : nullptr;
-    in.lockedUntilLiked = cross && car->Id() == CrossSessionData::RocketbunnyCarId &&
-                          !cross->CarRocketbunnyBRZUnlocked();
-  }
-  Ptr<wire::Price> current = prices->GetCurrentPrice(car, build, wire::PriceCurrency::Both);
-  Ptr<wire::Price> discount = prices->GetDiscountPrice(car, build);
-  Ptr<wire::Price> standard = prices->GetDefaultPrice(car, build);
-  in.current = current.get();
-  in.discount = discount.get();
-  in.defaultPrice = standard.get();
-  CarPricesData data = CarPricesData::Calculate(in);
-  bool offerRuns = conditions->IsMLCarAvailable(*car);
-  auto config = DependencyInjector::Resolve<Settings>();
-  if (Timer* timer = mlTimer.get();
-      timer && offerRuns && config && config->Config() && config->Config()->MLCars)
-    timer->Init(config->Config()->MLCars->ExpiredAt(), Callback<>{}, "", "");
-  CarMarkers::Input marks;
-  marks.mlCar = ml;
-  marks.mlOfferRuns = offerRuns;
-  marks.discounted = prices->IsDiscounted(car, build);
-  marks.outOfStock = in.outOfStock;
-  marks.inStock = conditions->IsInStock(*car);
-  marks.atelier = car->TuningAtelier();
-  marks.hasCustomBuild = build != nullptr;
-  if (build) marks.customBuildName = build->Name();
-  auto settings = DependencyInjector::Resolve<Settings>();
-  if (settings && settings->Config() && settings->Profile()) {
-    const auto& profile = *settings->Profile()->Thrift();
-    marks.achievementLock =
-        CarLockData::For(
-            car->Id(), car->Tier(), in.purchasableSoft,
-            settings->Config()->CarsUnlocksByAchievementLevels(profile.AchievementLevelVersion()),
-            profile.AchievementLevel())
-            .lockMessage;
-  }
-  CarMarkers markers = CarMarkers::UpdateMessages(marks);
-  SetShown(mlBadge, markers.mlBadgeShown);
-  SetShown(tuningAtelier, markers.atelierShown);
-  if (marks.atelier) {
-    SetLabel(tuningAtelierText, markers.atelierText);
-    auto assets = DependencyInjector::Resolve<CarAssetManager>();
-    Ptr<UiSprite> logo = assets ? assets->GetTuningAtelierLogoFromAtlas(*marks.atelier) : nullptr;
-    SetPicture(tuningAtelierLogo, logo ? logo->PictureName() : std::string());
-    if (UiPicture* p = tuningAtelierLogo.get())
-      if (p->GameObject()) p->GameObject()->SetActive(markers.atelierLogoShown);
-  }
-  if (UiText* t = customBuildMessage.get()) {
-    t->SetText(markers.customBuildText);
-    if (t->GameObject()) t->GameObject()->SetActive(markers.customBuildShown);
-  }
-  if (UiText* t = lockMessage.get()) {
-    if (!marks.hasCustomBuild) t->SetText(markers.lockMessage);
-    if (t->GameObject()) t->GameObject()->SetActive(markers.lockShown);
-  }
-  SetShown(racePassButton, data.racePassShown);
-  SetShown(lockedByLikeButton, data.lockedByLikeShown);
-  SetShown(cratesButton, data.cratesShown);
-  SetShown(softPrice, data.softShown);
-  SetShown(softPriceDisabled, data.softDisabled);
-  if (SceneObject* button = softPrice.get())
-    if (auto* control = button->GetComponent<UiSelectable>())
-      control->SetInteractable(!data.notForSale);
-  SetShown(softPriceMark, !data.notForSale);
-  // The amounts group their thousands as every price does ("2,500"); the currency's mark is
-  // a picture of its own beside them.
-  const auto amount = [](int32_t value) { return Format(UiFormat::PRICE_FORMAT, value); };
-  SetLabel(softPriceText, data.notForSale ? PriceLabels::NotForSale() : amount(data.softCurrent));
-  SetLabel(softOldPriceText, data.softOldShown ? amount(data.softOld) : std::string());
-  SetShown(hardPrice, data.hardShown);
-  SetShown(hardPriceDisabled, data.hardDisabled);
-  SetLabel(hardPriceText, amount(data.hardCurrent));
-  SetLabel(hardOldPriceText, data.hardOldShown ? amount(data.hardOld) : std::string());
+  const bool outOfStock = IsOutOfStock(*car, build);
+  if (CarPricesInfo* prices = carPricesInfo.get()) prices->UpdateWith(car, build, outOfStock);
+  if (CarMarkers* markers = carMarkers.get()) markers->UpdateMessages(car, build, outOfStock);
 }
 
 void CarInfo::UpdateInfoForLastCar() {
@@ -447,19 +503,24 @@ void CarInfo::ShowStats() {
 
 }  // namespace CarInformation
 
-REFLECT(CarInformation::CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), FIELD(weightBar),
-        FIELD(gripBar), OPTIONAL(driveTypeIcon), OPTIONAL(accelerationIcon), FIELD(brandLabel),
-        FIELD(modelLabel), FIELD(powerLabel), FIELD(weightLabel), FIELD(gripLabel),
-        FIELD(driveTypeLabel), FIELD(engineLabel), FIELD(accelerationLabel),
-        FIELD(quarterMileLabel), OPTIONAL(powerRatingLabel), OPTIONAL(powerRating),
-        FIELD(bestForDrag), FIELD(bestForDrift), FIELD(bestForDragAndDrift), FIELD(softPrice),
-        OPTIONAL(softPriceDisabled), OPTIONAL(softPriceMark), FIELD(hardPrice),
-        OPTIONAL(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
-        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText),
-        OPTIONAL(planimator), OPTIONAL(racePassButton), FIELD(lockedByLikeButton),
-        FIELD(lockMessage), FIELD(tuningAtelier), FIELD(tuningAtelierText),
-        OPTIONAL(tuningAtelierLogo), FIELD(customBuildMessage), OPTIONAL(mlTimer),
-        OPTIONAL(mlBadge), METHOD(OpenRacePass));
+REFLECT(CarInformation::CarConfiguration, Component, FIELD(powerBar), FIELD(weightBar),
+        FIELD(gripBar), FIELD(powerLabel), FIELD(weightLabel), FIELD(gripLabel));
+REFLECT(CarInformation::CarDrivingInfo, Component, OPTIONAL(driveTypeIcon), FIELD(driveTypeLabel),
+        FIELD(engineLabel), OPTIONAL(accelerationIcon), FIELD(accelerationLabel),
+        FIELD(quarterMileLabel), OPTIONAL(powerRating), OPTIONAL(powerRatingLabel));
+REFLECT(CarInformation::CarPricesInfo, Component, FIELD(softPrice), OPTIONAL(softPriceDisabled),
+        FIELD(softPriceText), FIELD(softOldPriceText), OPTIONAL(softPriceMark), FIELD(hardPrice),
+        OPTIONAL(hardPriceDisabled), FIELD(hardPriceText), FIELD(hardOldPriceText),
+        OPTIONAL(mlTimer), FIELD(lockedByLikeButton), FIELD(cratesButton),
+        OPTIONAL(racePassButton));
+REFLECT(CarInformation::CarMarkers, Component, FIELD(bestForDrag), FIELD(bestForDrift),
+        FIELD(bestForDragAndDrift), FIELD(tuningAtelier), FIELD(tuningAtelierText),
+        OPTIONAL(tuningAtelierLogo), FIELD(lockMessage), FIELD(customBuildMessage),
+        OPTIONAL(mlBadge));
+REFLECT(CarInformation::CarInfo, Component, OPTIONAL(planimator), FIELD(carConfiguration),
+        FIELD(carDrivingInfo), FIELD(carPricesInfo), FIELD(carMarkers), OPTIONAL(iconsParent),
+        FIELD(brandIcon), FIELD(brandLabel), FIELD(modelLabel), OPTIONAL(mlTimer),
+        OPTIONAL(racePassButton), METHOD(OpenRacePass));
 
 namespace {
 void SetTextOf(const Ref<UiText>& label, const std::string& text) {

@@ -107,9 +107,9 @@ struct CarLockData {
                          const std::map<int32_t, int32_t>& unlocks, int32_t achievementLevel);
 };
 
-// The panel's messages: the lock or rare-car message, the tuning atelier's line and logo, the
-// custom build's line and the ML badge.
-struct CarMarkers {
+// The panel's messages worked out: the lock or rare-car message, the tuning atelier's line and
+// logo, the custom build's line and the ML badge.
+struct CarMessagesData {
   struct Input {
     bool mlCar = false;
     bool mlOfferRuns = false;  // the player's ML offer runs now
@@ -129,7 +129,7 @@ struct CarMarkers {
   std::string customBuildText;  // localized
   bool mlBadgeShown = false;
 
-  static CarMarkers UpdateMessages(const Input& input);
+  static CarMessagesData UpdateMessages(const Input& input);
 };
 
 // The colour of a car's model name: the configuration's colour for the car or its atelier.
@@ -141,31 +141,125 @@ struct BestForMarkers {
   static BestForMarkers For(bool inDragList, bool inDriftList);
 };
 
-// The dealer's car panel. Fields are set from the template; each may be left out.
+// The power, weight and grip bars of the panel with the figures beside them.
+class CarConfiguration : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiPicture> powerBar, weightBar, gripBar;
+  Ref<UiText> powerLabel, weightLabel, gripLabel;
+
+  // `Update` of the part: a component's Update is the frame's, so this one is named apart.
+  void UpdateWith(const CarConfigurationData& data);
+};
+
+// The drive type, engine, acceleration times and power rating of the panel.
+class CarDrivingInfo : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr const char* HundredKmsText = "100kmh";
+  static constexpr const char* SixtyKmsText = "60mph";
+  static constexpr const char* LavelSecLocalizationKey = "labelSEC";
+
+  Ref<UiPicture> driveTypeIcon, accelerationIcon;
+  Ref<UiText> driveTypeLabel, engineLabel, accelerationLabel, quarterMileLabel, powerRatingLabel;
+  Ref<SceneObject> powerRating;
+
+  // `Update` of the part: a component's Update is the frame's, so this one is named apart.
+  // `stats` are the shop statistics of the build or stock car, null when it has none.
+  void UpdateWith(const Cars::Car& car, const wire::CarShopStats* stats);
+};
+
+// The prices one update of the panel worked with, for whoever reads them afterwards.
+class IUpdatingPriceDataReadOnly {
+ public:
+  virtual ~IUpdatingPriceDataReadOnly() = default;
+  // Null before the first update.
+  virtual const Ptr<Cars::CustomBuildOrStock>& Car() const = 0;
+  virtual const Ptr<wire::Price>& CurrentPrice() const = 0;
+  virtual const Ptr<wire::Price>& DiscountPrice() const = 0;
+  virtual const Ptr<wire::Price>& DefaultPrice() const = 0;
+  virtual bool PremiumOnly() const = 0;
+  virtual bool OutOfStock() const = 0;
+};
+
+struct UpdatingPriceData final : IUpdatingPriceDataReadOnly {
+  Ptr<Cars::CustomBuildOrStock> car;
+  Ptr<wire::Price> currentPrice, discountPrice, defaultPrice;
+  bool premiumOnly = false;
+  bool outOfStock = false;
+
+  const Ptr<Cars::CustomBuildOrStock>& Car() const override { return car; }
+  const Ptr<wire::Price>& CurrentPrice() const override { return currentPrice; }
+  const Ptr<wire::Price>& DiscountPrice() const override { return discountPrice; }
+  const Ptr<wire::Price>& DefaultPrice() const override { return defaultPrice; }
+  bool PremiumOnly() const override { return premiumOnly; }
+  bool OutOfStock() const override { return outOfStock; }
+};
+
+// The panel's prices and the buttons shown in their place (race pass, locked by a like,
+// crates), with the ML offer's countdown.
+class CarPricesInfo : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> softPrice, softPriceDisabled, hardPrice, hardPriceDisabled;
+  Ref<UiText> softPriceText, softOldPriceText, hardPriceText, hardOldPriceText;
+  // The currency mark beside the cash price, hidden while the car is not for sale.
+  Ref<SceneObject> softPriceMark;
+  Ref<Timer> mlTimer;  // counts down the player's ML offer
+  Ref<SceneObject> lockedByLikeButton, cratesButton, racePassButton;
+
+  // `Update` of the part: a component's Update is the frame's, so this one is named apart.
+  // `outOfStock` is the panel's answer (`CarInfo::IsOutOfStock`).
+  void UpdateWith(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
+                  bool outOfStock);
+  const IUpdatingPriceDataReadOnly& PriceData() const { return priceData_; }
+
+ private:
+  UpdatingPriceData priceData_;
+};
+
+// The panel's markers and messages: best for drag, drift or both, the tuning atelier, the
+// custom build, the lock or rare-car message and the ML badge.
+class CarMarkers : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> bestForDrag, bestForDrift, bestForDragAndDrift;
+  Ref<SceneObject> tuningAtelier;
+  Ref<UiText> tuningAtelierText;
+  Ref<UiPicture> tuningAtelierLogo;
+  Ref<UiText> lockMessage, customBuildMessage;
+  Ref<SceneObject> mlBadge;
+
+  void HideBestFor();
+  void ShowBestFor(const BestForMarkers& markers);
+  // `outOfStock` is the panel's answer (`CarInfo::IsOutOfStock`).
+  void UpdateMessages(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
+                      bool outOfStock);
+};
+
+// The dealer's car panel: brand and model, and its four parts. Fields are set from the
+// template; each part may be left out.
 class CarInfo : public Component {
   REFLECTED;
 
  public:
   static constexpr const char* ShowStatsAnimation = "ShowStats";
   static constexpr const char* ShowDiagramAnimation = "HideStats";
-  static constexpr const char* LavelSecLocalizationKey = "labelSEC";
 
-  Ref<UiPicture> brandIcon, powerBar, weightBar, gripBar, driveTypeIcon, accelerationIcon;
-  Ref<UiText> brandLabel, modelLabel, powerLabel, weightLabel, gripLabel, driveTypeLabel,
-      engineLabel, accelerationLabel, quarterMileLabel, powerRatingLabel;
-  Ref<SceneObject> powerRating, bestForDrag, bestForDrift, bestForDragAndDrift;
-  Ref<SceneObject> softPrice, softPriceDisabled, hardPrice, hardPriceDisabled, cratesButton;
-  Ref<UiText> softPriceText, softOldPriceText, hardPriceText, hardOldPriceText, lockMessage;
-  // The currency mark beside the cash price, hidden while the car is not for sale.
-  Ref<SceneObject> softPriceMark;
   Ref<ClipPlayer> planimator;
-  Ref<SceneObject> tuningAtelier;
-  Ref<UiText> tuningAtelierText;
-  Ref<UiPicture> tuningAtelierLogo;
-  Ref<UiText> customBuildMessage;
-  Ref<Timer> mlTimer;  // counts down the player's ML offer
-  Ref<SceneObject> mlBadge;
-  Ref<SceneObject> racePassButton, lockedByLikeButton;
+  Ref<CarConfiguration> carConfiguration;
+  Ref<CarDrivingInfo> carDrivingInfo;
+  Ref<CarPricesInfo> carPricesInfo;
+  Ref<CarMarkers> carMarkers;
+  Ref<SceneObject> iconsParent;  // its layout is rebuilt after each update
+  Ref<UiPicture> brandIcon;
+  Ref<UiText> brandLabel, modelLabel;
+  Ref<Timer> mlTimer;  // its end redraws the last car
+  Ref<SceneObject> racePassButton;
 
   void Awake() override;
   void OnDestroy() override;
@@ -175,6 +269,8 @@ class CarInfo : public Component {
   // Prices and messages only, after the car's purchase state changed.
   void UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build = nullptr);
   void UpdateInfoForLastCar();
+  // An ML car is never out of stock; any other is as the conditions say.
+  static bool IsOutOfStock(const Cars::Car& car, const Ptr<wire::CarCustomBuild>& build);
   // The race pass screen, whose last tier pays the car shown.
   void OpenRacePass();
 

@@ -173,52 +173,52 @@ TEST_F(CarInformationTest, DrivingFacts) {
 }
 
 TEST_F(CarInformationTest, MessagesByKindOfCar) {
-  using In = CarMarkers::Input;
+  using In = CarMessagesData::Input;
   // Rare cars: out of stock or in stock says so, over an achievement lock.
   In rare;
   rare.outOfStock = true;
   rare.achievementLock = "locked by level";
-  CarMarkers out = CarMarkers::UpdateMessages(rare);
+  CarMessagesData out = CarMessagesData::UpdateMessages(rare);
   EXPECT_EQ(out.lockMessage, Localize("labelCarDealerRareCarsTip"));
   EXPECT_TRUE(out.lockShown);
   In stocked;
   stocked.inStock = true;
-  EXPECT_EQ(CarMarkers::UpdateMessages(stocked).lockMessage, Localize("labelDescrRareCarsIn"));
+  EXPECT_EQ(CarMessagesData::UpdateMessages(stocked).lockMessage, Localize("labelDescrRareCarsIn"));
   In locked;
   locked.achievementLock = "locked by level";
-  EXPECT_EQ(CarMarkers::UpdateMessages(locked).lockMessage, "locked by level");
-  EXPECT_FALSE(CarMarkers::UpdateMessages(In{}).lockShown);  // an empty message shows nothing
+  EXPECT_EQ(CarMessagesData::UpdateMessages(locked).lockMessage, "locked by level");
+  EXPECT_FALSE(CarMessagesData::UpdateMessages(In{}).lockShown);  // an empty message shows nothing
 
   // A custom build never shows the lock message; an atelier car never the custom build's.
   In build;
   build.hasCustomBuild = true;
   build.customBuildName = "Street Edition";
   build.outOfStock = true;
-  out = CarMarkers::UpdateMessages(build);
+  out = CarMessagesData::UpdateMessages(build);
   EXPECT_TRUE(out.customBuildShown);
   EXPECT_EQ(out.customBuildText,
             LocalizationExtensions::Localize("labelDesignedBy", std::string("Street Edition")));
   EXPECT_FALSE(out.lockShown);
   In atelier = build;
   atelier.atelier = wire::TuningAtelier::ABT;
-  out = CarMarkers::UpdateMessages(atelier);
+  out = CarMessagesData::UpdateMessages(atelier);
   EXPECT_FALSE(out.customBuildShown);
   EXPECT_TRUE(out.atelierShown);
   EXPECT_EQ(out.atelierText, Localize("labelDesignedByABT"));
   EXPECT_FALSE(out.atelierLogoShown);  // out of stock hides the logo
   atelier.outOfStock = false;
-  EXPECT_TRUE(CarMarkers::UpdateMessages(atelier).atelierLogoShown);
+  EXPECT_TRUE(CarMessagesData::UpdateMessages(atelier).atelierLogoShown);
 
   // An ML car: no lock message; its badge while the offer runs without a car offer's discount.
   In ml;
   ml.mlCar = true;
   ml.mlOfferRuns = true;
   ml.achievementLock = "locked by level";
-  out = CarMarkers::UpdateMessages(ml);
+  out = CarMessagesData::UpdateMessages(ml);
   EXPECT_TRUE(out.mlBadgeShown);
   EXPECT_FALSE(out.lockShown);
   ml.discounted = true;
-  EXPECT_FALSE(CarMarkers::UpdateMessages(ml).mlBadgeShown);
+  EXPECT_FALSE(CarMessagesData::UpdateMessages(ml).mlBadgeShown);
 }
 
 TEST_F(CarInformationTest, PricesAndOldPrices) {
@@ -440,6 +440,15 @@ class CarInfoPanelTest : public shop_testing::ServiceTest {
     o->SetParent(root_.get(), false);
     return o;
   }
+  // The panel with its four parts on its own object, as the dealer's template puts them.
+  Ref<CarInformation::CarInfo> Panel() {
+    auto panel = root_->AddComponent<CarInformation::CarInfo>();
+    panel->carConfiguration = root_->AddComponent<CarInformation::CarConfiguration>();
+    panel->carDrivingInfo = root_->AddComponent<CarInformation::CarDrivingInfo>();
+    panel->carPricesInfo = root_->AddComponent<CarInformation::CarPricesInfo>();
+    panel->carMarkers = root_->AddComponent<CarInformation::CarMarkers>();
+    return panel;
+  }
   void TearDown() override {
     root_ = nullptr;
     ServiceTest::TearDown();
@@ -463,22 +472,26 @@ TEST_F(CarInfoPanelTest, FillsTheLabelsAndShowsEveryBestForMarkerOfACarInBothLis
   if (!DependencyInjector::Resolve<CarConditionManager>())
     DependencyInjector::ReplaceComponent<CarConditionManager>(New<CarConditionManager>());
 
-  auto panel = root_->AddComponent<CarInformation::CarInfo>();
+  auto panel = Panel();
   panel->brandLabel = Child<UiText>("Brand");
   panel->modelLabel = Child<UiText>("Model");
-  panel->driveTypeLabel = Child<UiText>("Drive");
-  panel->bestForDrag = Marker("Drag");
-  panel->bestForDrift = Marker("Drift");
-  panel->bestForDragAndDrift = Marker("Both");
+  auto& driving = *panel->carDrivingInfo;
+  driving.driveTypeLabel = Child<UiText>("Drive");
+  driving.driveTypeIcon = Child<UiPicture>("DriveIcon");
+  auto& markers = *panel->carMarkers;
+  markers.bestForDrag = Marker("Drag");
+  markers.bestForDrift = Marker("Drift");
+  markers.bestForDragAndDrift = Marker("Both");
   panel->Awake();
-  EXPECT_FALSE(panel->bestForDrag->ActiveSelf());
+  EXPECT_FALSE(markers.bestForDrag->ActiveSelf());
 
   panel->UpdateInfo(car);
   EXPECT_EQ(panel->brandLabel->Text(), "Valtoro");
-  EXPECT_EQ(panel->driveTypeLabel->Text(), "AWD");
-  EXPECT_TRUE(panel->bestForDrag->ActiveSelf());
-  EXPECT_TRUE(panel->bestForDrift->ActiveSelf());
-  EXPECT_TRUE(panel->bestForDragAndDrift->ActiveSelf());
+  EXPECT_EQ(driving.driveTypeLabel->Text(), "AWD");
+  EXPECT_EQ(driving.driveTypeIcon->Picture(), "Main/GEAR_AWD");
+  EXPECT_TRUE(markers.bestForDrag->ActiveSelf());
+  EXPECT_TRUE(markers.bestForDrift->ActiveSelf());
+  EXPECT_TRUE(markers.bestForDragAndDrift->ActiveSelf());
   // An in-stock car is rare: its name is orange.
   EXPECT_EQ(panel->modelLabel->color.rgba, 0xF78F00FFu);
 }
@@ -496,23 +509,31 @@ TEST_F(CarInfoPanelTest, MLBadgeWhileTheOfferRunsAndTheCountdownsEndRedrawsTheCa
   int32_t now = static_cast<int32_t>(settings_->CurrentServerTimestamp());
   offer->SetExpiredAt(now + 3600);
   settings_->Config()->MLCars = offer;
+  auto gone = New<List<int32_t>>();
+  gone->Add(42);
+  settings_->Config()->GetThriftData()->SetOutOfStockCars(gone);
   if (!DependencyInjector::Resolve<CarConditionManager>())
     DependencyInjector::ReplaceComponent<CarConditionManager>(New<CarConditionManager>());
 
-  auto panel = root_->AddComponent<CarInformation::CarInfo>();
-  panel->mlTimer = Child<Timer>("MLTimer");
-  panel->mlBadge = Marker("MLBadge");
-  panel->cratesButton = Marker("Crates");
+  auto panel = Panel();
+  panel->mlTimer = panel->carPricesInfo->mlTimer = Child<Timer>("MLTimer");
+  panel->carMarkers->mlBadge = Marker("MLBadge");
+  panel->carPricesInfo->cratesButton = Marker("Crates");
   panel->Awake();
   panel->UpdateInfo(car);
-  EXPECT_TRUE(panel->mlBadge->ActiveSelf());
+  EXPECT_TRUE(panel->carMarkers->mlBadge->ActiveSelf());
   EXPECT_TRUE(panel->mlTimer->Ticking());
-  EXPECT_FALSE(panel->cratesButton->ActiveSelf());  // an ML car is never out of stock
+  // An ML car is never out of stock, even when the dealer has none left.
+  EXPECT_FALSE(panel->carPricesInfo->cratesButton->ActiveSelf());
+  EXPECT_FALSE(panel->carPricesInfo->PriceData().OutOfStock());
+  EXPECT_FALSE(CarInformation::CarInfo::IsOutOfStock(*car, nullptr));
+  ASSERT_TRUE(panel->carPricesInfo->PriceData().Car());
+  EXPECT_EQ(panel->carPricesInfo->PriceData().Car()->Car, car);
 
   // The offer ends: the countdown's end redraws the last car without the badge.
   offer->SetExpiredAt(now - 1);
   panel->mlTimer->OnTimerEnded.Fire();
-  EXPECT_FALSE(panel->mlBadge->ActiveSelf());
+  EXPECT_FALSE(panel->carMarkers->mlBadge->ActiveSelf());
   panel->OnDestroy();
 }
 

@@ -46,9 +46,9 @@ TEST_F(CarFiguresOnlineTest, TheDealerAndMyCarsDrawOneStockCarsPowerWeightAndGri
   CarInformation::CarInfo* panel = dealer->carInfo.get();
   ASSERT_NE(panel, nullptr);
   const std::map<wire::UpgradeAttribute, std::string> atDealer = {
-      {wire::UpgradeAttribute::POWER, panel->powerLabel->Text()},
-      {wire::UpgradeAttribute::WEIGHT, panel->weightLabel->Text()},
-      {wire::UpgradeAttribute::GRIP, panel->gripLabel->Text()}};
+      {wire::UpgradeAttribute::POWER, panel->carConfiguration->powerLabel->Text()},
+      {wire::UpgradeAttribute::WEIGHT, panel->carConfiguration->weightLabel->Text()},
+      {wire::UpgradeAttribute::GRIP, panel->carConfiguration->gripLabel->Text()}};
 
   auto* myCars = Ui().Open<CarSelectScreen>();
   ASSERT_NE(myCars, nullptr);

@@ -87,11 +87,14 @@ class CarUpgradesManager : public Object {
 //   award the first closed prize box opens instead).
 // - Car facts on screen: `CarInfoView` (`cars/car_info_view.*`) is the compact card of one
 //   catalogue car; `CarInformation::CarInfo` (`cars/car_information.*`) is the dealer's panel
-//   (bars, driving facts, prices and old prices, best-for markers, lock and atelier messages), with
-//   `CommonCarInfo` (a car header) and `CarParameter` (one stat row) beside it. The figures come
-//   from plain value types (`CarConfigurationData`, `CarDrivingData`, `CarPricesData`,
-//   `CarLockData`) that tests check without widgets; the panel only copies them into whichever
-//   widgets its template sets. A fact the catalogue does not carry (no engine, no time, no physics
+//   (brand and model) over its four parts, each a component of the panel's template with its own
+//   widgets: `CarConfiguration` (bars), `CarDrivingInfo` (driving facts), `CarPricesInfo` (prices
+//   and old prices, keeping the last `UpdatingPriceData` behind `IUpdatingPriceDataReadOnly`) and
+//   `CarMarkers` (best-for markers, lock and atelier messages), with `CommonCarInfo` (a car
+//   header) and `CarParameter` (one stat row) beside it. The figures come from plain value types
+//   (`CarConfigurationData`, `CarDrivingData`, `CarPricesData`, `CarMessagesData`,
+//   `CarLockData`) that tests check without widgets; the parts only copy them into whichever
+//   widgets the template sets. A fact the catalogue does not carry (no engine, no time, no physics
 //   details for the drive) shows as a dash, never as a blank or a zero time.
 // - The car dealer (`cars/dealer/`; `assets/dealer/`, the shop scene `scenes/Shop.yaml`, texts
 //   `texts/English/dealer.txt`): `CarsFilter` is the one shared filter (its conditions outlive
