@@ -6,17 +6,26 @@
 #include <fmt/format.h>
 
 #include "events/clan/join_clan_message_screen.h"
+#include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
+#include "lobby/event_tiles.h"
 #include "lobby/lobby_requests_manager.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
 #include "lobby/popups/popups_manager.h"
 #include "online_screens_fixture.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerState.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStats.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
+#include "wire/RaceEndResponse.h"
 #include "wire/RaceResult.h"
 
 namespace {
@@ -95,6 +104,70 @@ TEST_F(ClubInvitationOnlineTest, AClubMembersWonRaceEarnsClubPoints) {
   Ptr<wire::RaceAwards> member = WinCareerRace();
   ASSERT_TRUE(member);
   EXPECT_GT(member->ClanPoints(), 0) << "the club member's race earned the club nothing";
+}
+
+// A club member whose daily events the server opened finds the club tournament's tile open on its
+// first race, and a race won in it earns the club points that its briefing offered, which the
+// standings then count for the club; the tile stayed locked, since no event came for it.
+TEST_F(ClubInvitationOnlineTest, AClubMemberRacesTheClubTournamentForItsPoints) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  server_->Control(fmt::format("unlock {} EVENT_GROUP_DAILY CLANS", Saves()->Profile()->Id()));
+  auto owner = New<Object>();
+  bool set = false;
+  DependencyInjector::Resolve<PlayerManager>()->SetClan(2, {{Keep{owner}, [&] { set = true; }}});
+  ASSERT_TRUE(Await([&] { return set && !Client()->Active(); }));
+  ASSERT_TRUE(SyncNow());
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  bool loaded = false;
+  events->LoadEventsForCurrentCar({{Keep{owner}, [&] { loaded = true; }}});
+  ASSERT_TRUE(Await([&] { return loaded && !Client()->Active(); }));
+  Ptr<PlayerCar> car = Saves()->Profile()->PlayerCars->CurrentCar();
+  Ptr<GameEvent> event = car->FindEventByType(wire::EventType::CLAN_TOURNAMENT);
+  ASSERT_TRUE(event) << "the server sent no club tournament";
+
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  ASSERT_TRUE(lobby);
+  EventTile* feature = lobby->GetEventTile(LobbyPageType::Career, wire::EventType::CLAN_TOURNAMENT);
+  ASSERT_TRUE(feature);
+  feature->UpdateTile();
+  LobbyTile* tile = feature->Tile();
+  ASSERT_TRUE(Await([&] { return !tile->IsLoading() && !Client()->Active(); }));
+  EXPECT_FALSE(tile->IsLocked()) << "the club tournament stays locked for a club member";
+  EXPECT_FALSE(ShownAlert()) << "the preparation failed";
+
+  bool prepared = false, failed = false;
+  events->PrepareRace(event, {{Keep{owner}, [&] { prepared = true; }}},
+                      {{Keep{owner}, [&](std::exception_ptr) { failed = true; }}});
+  ASSERT_TRUE(Await([&] { return prepared || failed; }));
+  ASSERT_TRUE(prepared);
+  bool started = false;
+  events->StartRace(event, {{Keep{owner}, [&] { started = true; }}},
+                    {{Keep{owner}, [&] { failed = true; }}});
+  ASSERT_TRUE(Await([&] { return started || failed; }));
+  ASSERT_TRUE(started) << "the race did not start";
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(11000);
+  bool ended = false;
+  events->EndRace(event, details, {{Keep{owner}, [&] { ended = true; }}},
+                  {{Keep{owner}, [&] { failed = true; }}});
+  ASSERT_TRUE(Await([&] { return (ended || failed) && !Client()->Active(); }));
+  ASSERT_TRUE(ended);
+  Ptr<wire::RaceEndResponse> end = event->RaceEndResponse();
+  ASSERT_TRUE(end && end->Win() && end->Awards());
+  const int32_t points = end->Awards()->ClanPoints();
+  EXPECT_GT(points, 0) << "the won race earned the club nothing";
+  EXPECT_EQ(car->EarnedClanPoints, points) << "the car does not hold what the player earned";
+
+  Ptr<wire::ClanRaceStats> stats;
+  events->GetClanRaceStats(car, {{Keep{owner}, [&](Ptr<wire::ClanRaceStats> s) { stats = s; }}});
+  ASSERT_TRUE(Await([&] { return stats && !Client()->Active(); }));
+  int64_t club = -1;
+  for (const auto& entry : *stats->ClanStats())
+    if (entry->ClanId() == 2) club = entry->ClanPoints();
+  // The club's 100, its one member's 10 and the race's points.
+  EXPECT_EQ(club, 110 + points);
 }
 
 }  // namespace

@@ -361,6 +361,7 @@ import offer_operations  # noqa: E402
 import rent_operations  # noqa: E402
 import customization_operations  # noqa: E402
 import special_race_set_operations  # noqa: E402
+import clan_tournament_operations  # noqa: E402
 import underground_operations  # noqa: E402
 import team_event_operations  # noqa: E402
 import weekly_event_operations  # noqa: E402
@@ -1514,6 +1515,7 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
               market_operations.MarketOperations, offer_operations.OfferOperations,
               ticket_operations.TicketOperations, rent_operations.RentOperations,
               underground_operations.UndergroundOperations,
+              clan_tournament_operations.ClanTournamentOperations,
               special_race_set_operations.SpecialRaceSetOperations,
               car_intro_operations.CarIntroOperations, team_event_operations.TeamEventOperations,
               weekly_event_operations.WeeklyEventOperations, rumble_operations.RumbleOperations,
@@ -2366,9 +2368,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             self.open_career_content(user)
             self.give(user, funds=funds)
             result.awards = r.make("RaceAwards", originalFunds=funds, totalFunds=funds)
-            if user.get("account", {}).get("clan") in CLAN_POINTS:
-                user["clanRacePoints"] = user.get("clanRacePoints", 0) + CLAN_RACE_POINTS
-                result.awards.clanPoints = CLAN_RACE_POINTS
+            points = self.clan_race_points(user)
+            if points:
+                user["clanRacePoints"] = user.get("clanRacePoints", 0) + points
+                result.awards.clanPoints = points
             self.changed(user)
         fields = {"playerCars": self.player_cars_of(user_id)} if won_cars else {}
         return r.make("CareerRaceEndResponse", profile=self.profile_of(user_id),
@@ -2658,7 +2661,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         """The car's game events: the team tournament's (`team_event_operations.py`) when the
         player races it in this car, the weekly short-term event
         (`weekly_event_operations.py`) while it runs, the special race set
-        (`special_race_set_operations.py`) once the player's progress opened it and the live drag and drift events
+        (`special_race_set_operations.py`) once the player's progress opened it, the club
+        tournament (`clan_tournament_operations.py`) once the daily events are open, with the
+        club points the player earned in it, and the live drag and drift events
         (`realtime_server.py`) once the player's progress opened them, none else. A car whose list the game does not hold yet (any
         version but the server's) is sent the complete list, and one that holds it only the
         version. Either way the answer names the event types that stay locked for the player,
@@ -2678,8 +2683,10 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                        self.short_term_events(car) +
                                        self.car_intro_events(car, self.session["user"]) +
                                        self.special_set_events(self.session["user"]) +
+                                       self.clan_events(self.session["user"]) +
                                        self.underground_events(self.session["user"]) +
                                        self.realtime_events(opened_content(user)))
+                fields["earnedClanPoints"] = user.get("clanRacePoints", 0)
         names = {v: k for k, v in r.enums["UnlockableContent"].items()}
         opened = opened_content(user)
         if self.state.car_intro is not None:
@@ -3386,6 +3393,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             int(time.time()) + TEAM_BOOSTER["effectiveTimeInSeconds"])
         st.save()
         return r.make("TeamBonusResponse", team=self.team_record(team_id))
+
+    @staticmethod
+    def clan_race_points(user):
+        """The club points a won race earns the player: CLAN_RACE_POINTS in a club, none
+        outside every club."""
+        return CLAN_RACE_POINTS if user.get("account", {}).get("clan") in CLAN_POINTS else 0
 
     @player_operation
     def on_ClanStats(self, req, user_id):
