@@ -239,8 +239,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     team NAME [TYPE]           a team of that name (open unless TYPE, the team type's number,
                                says otherwise), led by a player of its own who is no device
     petition TEAM AGE NAME     a new player NAME asked AGE seconds ago to join team TEAM; the
-                               team's leader sees the request with the team (no answer to it
-                               is taken yet)
+                               team's leader sees the request with the team, and accepts it
+                               (TEAM_JOIN_MEMBER) or declines it (TEAM_ABANDON_MEMBER), which
+                               also expels a member
     (TEAM_ABANDON lets the player leave; the join's time then runs TEAM_JOIN_COOLDOWN before
     the next join, which within it is refused unless it carries the price list's price for
     skipping the wait and the player pays it)
@@ -406,6 +407,8 @@ OP_TEAM_JOIN = 49
 OP_TEAM_CHAT = 53
 OP_TEAM_BONUS = 54
 OP_TEAM_ABANDON = 50
+OP_TEAM_JOIN_MEMBER = 51
+OP_TEAM_ABANDON_MEMBER = 52
 OP_TEAM_LEADERBOARD = 55
 OP_HIDE_PROFILE = 56
 OP_GET_SHORT_PROFILE = 32
@@ -3378,6 +3381,71 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         st.save()
         return r.make("TeamAbandonResponse", profile=self.profile_of(user_id))
 
+    def leader_answer(self, name, req, user_id, team_id):
+        """The team and the petitioner or member named by a leader's answer to a join petition
+        or expulsion, or the refusal: another team, or a player who is not its leader."""
+        r = self.server_.records
+        team = self.state.teams[team_id]
+        if team_id != req.teamId:
+            return None, r.make(name, error=TEAM_NOT_FOUND)
+        if team["leader"] != user_id or req.userId is None or req.userId == user_id:
+            return None, r.make(name, error=TECHNICAL_ERROR)
+        return team, None
+
+    @team_operation
+    def on_TeamJoinMember(self, req, user_id, team_id):
+        """The leader accepts a join petition: the petitioner becomes a member, unless the team
+        is full or the petitioner joined another team meanwhile, which withdraws the petition."""
+        r = self.server_.records
+        st = self.state
+        team, refusal = self.leader_answer("TeamJoinMemberResponse", req, user_id, team_id)
+        if refusal is not None:
+            return refusal
+        petitions = team.setdefault("petitions", [])
+        petition = next((p for p in petitions if p[0] == req.userId), None)
+        if petition is None:
+            return r.make("TeamJoinMemberResponse", error=TECHNICAL_ERROR)
+        if len(team["members"]) >= TEAM_SIZE_LIMIT:
+            return r.make("TeamJoinMemberResponse", error=TEAM_IS_FULL)
+        petitions.remove(petition)
+        if self.team_of(req.userId) is not None:
+            st.save()
+            return r.make("TeamJoinMemberResponse", error=TECHNICAL_ERROR)
+        team["members"].append(req.userId)
+        self.set_team(req.userId, team_id, TEAM_POSITION_MEMBER)
+        team["news"].append((st.next_news, int(time.time()), TICKER_TEAM_PLAYER_JOIN,
+                             req.userId, petition[1]))
+        st.next_news += 1
+        del team["news"][:-TEAM_CHAT_KEPT]
+        st.save()
+        return r.make("TeamJoinMemberResponse", profile=self.profile_of(user_id),
+                      team=self.team_record(team_id))
+
+    @team_operation
+    def on_TeamAbandonMember(self, req, user_id, team_id):
+        """The leader declines a join petition, or expels a member, whose join's time then
+        counts for the cooldown as when leaving."""
+        r = self.server_.records
+        st = self.state
+        team, refusal = self.leader_answer("TeamAbandonMemberResponse", req, user_id, team_id)
+        if refusal is not None:
+            return refusal
+        petitions = team.setdefault("petitions", [])
+        petition = next((p for p in petitions if p[0] == req.userId), None)
+        if petition is not None:
+            petitions.remove(petition)
+        elif req.userId in team["members"]:
+            team["members"].remove(req.userId)
+            member = st.users[req.userId]
+            member["team_joined"] = member["team"][2] if member.get("team") else 0
+            member["team"] = None
+            member["edits"] = member.get("edits", 0) + 1
+        else:
+            return r.make("TeamAbandonMemberResponse", error=TECHNICAL_ERROR)
+        st.save()
+        return r.make("TeamAbandonMemberResponse", profile=self.profile_of(user_id),
+                      team=self.team_record(team_id))
+
     @team_operation
     def on_TeamBonus(self, req, user_id, team_id):
         """Activates the booster on offer for the leader's team, for the team's points."""
@@ -3532,6 +3600,8 @@ class GameServer:
                   OP_TEAM_CREATE: "TeamCreate", OP_TEAM_EDIT: "TeamEdit", OP_TEAM_GET: "TeamGet", OP_TEAM_FIND: "TeamFind",
                   OP_TEAM_JOIN: "TeamJoin", OP_TEAM_CHAT: "TeamChat", OP_TEAM_BONUS: "TeamBonus",
                   OP_TEAM_LEADERBOARD: "TeamLeaderboard", OP_TEAM_ABANDON: "TeamAbandon",
+                  OP_TEAM_JOIN_MEMBER: "TeamJoinMember",
+                  OP_TEAM_ABANDON_MEMBER: "TeamAbandonMember",
                   OP_TEAM_EVENTS_LEADERBOARD: "TeamEventsLeaderboard",
                   OP_LEADERBOARD: "Leaderboard", OP_GET_CURRENT_CLAN_STATS: "ClanStats",
                   OP_HIDE_PROFILE: "HideProfile", OP_GET_SHORT_PROFILE: "GetShortProfile",

@@ -39,6 +39,7 @@
 #include "teams/screens/team_create_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_logo_library.h"
+#include "teams/screens/team_requests_screen.h"
 #include "teams/screens/team_settings_screen.h"
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
@@ -55,7 +56,9 @@
 #include "wire/PurchaseCarResponse.h"
 #include "wire/ResponseError.h"
 #include "wire/Team.h"
+#include "wire/TeamJoinPetition.h"
 #include "wire/TeamLogo.h"
+#include "wire/TeamMember.h"
 #include "wire/TeamMemberRestriction.h"
 #include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
@@ -276,6 +279,55 @@ namespace {
 // the answer is lost. Nothing the player's own records hold tells whether it went through (the
 // team's points are the team's), so it is not sent again: the player is told it may have gone
 // through and the screen goes, and the team card shows the booster as the server has it.
+// A leader answers the team's join requests by mouse: the accepted player is a member the
+// server keeps, the declined one is not, and the screen closes once no request is left. The
+// server knew neither answer and dropped it, so a request could never be answered.
+TEST_F(TeamScreensOnlineTest, ALeaderAcceptsOneJoinRequestAndDeclinesTheOther) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  Ptr<Object> owner = New<Object>();
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinCarPotentialRank(0);
+  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
+                    wire::TeamType::CLOSED, wire::TeamStyle::FUN, restriction,
+                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
+  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
+  const int64_t teamId = Saves()->Profile()->TeamId();
+  const int64_t mira =
+      server_->Control(fmt::format("petition {} 60 Mira Quell", teamId))["user"].get<int64_t>();
+  const int64_t tavo =
+      server_->Control(fmt::format("petition {} 30 Tavo Renn", teamId))["user"].get<int64_t>();
+
+  TeamInfoController* card = OpenOwnTeam();
+  ASSERT_NE(card, nullptr);
+  Press(card->GameObject()->FindDeep("Buttons-Leader")->Find("Button-Requests"));
+  auto* requests = ShownIdle<TeamRequestsController>();
+  ASSERT_NE(requests, nullptr);
+  std::vector<TeamJoinRequestsItemSubcontroller*> rows = requests->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[0]->JoinTeamRequest()->UserId(), mira);
+
+  Press(rows[0]->acceptButton->GameObject());
+  ASSERT_EQ(ShownIdle<TeamRequestsController>(), requests) << "the answer closed the screen";
+  EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown());
+  rows = requests->Rows();
+  ASSERT_EQ(rows.size(), 1u) << "the accepted request is still listed";
+  ASSERT_EQ(rows[0]->JoinTeamRequest()->UserId(), tavo);
+  Press(rows[0]->rejectButton->GameObject());
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<TeamRequestsController>(); }))
+      << "the screen stays with no request left";
+  EXPECT_FALSE(Ui().GetAlert() && Ui().GetAlert()->Shown());
+
+  Ptr<wire::Team> team;
+  teams->GetTeam(teamId, {{owner, [&](Ptr<wire::Team> t) { team = t; }}});
+  ASSERT_TRUE(Await([&] { return team && !Client()->Active(); }));
+  std::vector<int64_t> members;
+  for (const auto& member : *team->Members()) members.push_back(member->UserId());
+  EXPECT_EQ(members, (std::vector<int64_t>{Saves()->Profile()->Id(), mira}));
+  EXPECT_EQ(team->JoinPetitionsCount(), 0);
+}
+
 TEST_F(TeamScreensOnlineTest, ABoosterWhoseAnswerIsLostIsBoughtOnceAndTheCardShowsIt) {
   // The variants on offer are read once a run: here, from this server's configuration.
   TeamBonus::ResetDefaultBoosterVariantsForTests();
