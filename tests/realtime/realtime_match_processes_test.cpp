@@ -418,6 +418,7 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("funds_after", DependencyInjector::Resolve<Settings>()->Profile()->Funds());
     NoteRaceTally();
     NoteRatings();
+    NoteOpponentRating(*race->OpponentStatistics);
     if (mode_ == "drag-league-runs") {
       // The league runs its time: the race counted in it, and it goes on to the end it gave.
       Ptr<wire::RealtimeLeague> now = League(*game, false);
@@ -552,6 +553,11 @@ class RealtimeMatchClient : public race::testing::RaceSceneTest {
     Note("best_rating", best);
     const auto& overall = profile->BestLeagueLevelRating();
     Note("best_overall", overall ? overall->Rating() : -1);
+  }
+  // The rival's rating after the race, as the result's card shows it ("opponent_rating", -1
+  // without one).
+  void NoteOpponentRating(const FullStatistics& opponent) {
+    Note("opponent_rating", opponent.Rating ? opponent.Rating->Rating() : -1);
   }
 
   std::string mode_, out_;
@@ -815,6 +821,9 @@ TEST_F(RealtimeMatchProcessesTest, ARaceCountsInALeagueThatRunsOnToItsEnd) {
     EXPECT_EQ(r->at("best_rating"), rating) << "the profile holds no best rating of the class";
     EXPECT_EQ(r->at("best_overall"), rating);
   }
+  // Each result's card rates the rival as the rival's own profile does.
+  EXPECT_EQ(a.at("opponent_rating"), b.at("car_rating")) << "no rival rating came";
+  EXPECT_EQ(b.at("opponent_rating"), a.at("car_rating")) << "no rival rating came";
 }
 
 // No direct introduction: the two fall back to the relay, which loses every 10th datagram,

@@ -335,6 +335,21 @@ class RealtimeOperations:
         return dict(playerRatingBefore=self.league_level_rating(before),
                     playerRatingNow=self.league_level_rating(now))
 
+    def opponent_rating(self, m, other, win, draw):
+        """The other player's rating fields of a live drag result: those their own result gave,
+        or, before it is given, what this race's outcome makes of their car's rating."""
+        given = m.league.get(other, {})
+        if "playerRatingNow" in given:
+            return dict(opponentRatingBefore=given["playerRatingBefore"],
+                        opponentRatingNow=given["playerRatingNow"])
+        car = self.racing_car(other)
+        if car is None:
+            return {}
+        before = self.state.users[other].get("car_ratings", {}).get(str(car["id"]), 0)
+        now = max(0, before + RATING_POINTS["draw" if draw else "lose" if win else "win"])
+        return dict(opponentRatingBefore=self.league_level_rating(before),
+                    opponentRatingNow=self.league_level_rating(now))
+
     def rating_profile_fields(self, user):
         """The profile's ratings: each player car's, the best of each car class level the
         player raced, and the best of all (none before a first live race)."""
@@ -769,6 +784,8 @@ class RealtimeOperations:
                           opponentLost=opponent_lost,
                           eventType=EVENT_REALTIME_BET if kind == "drag" else EVENT_DRIFT_REALTIME,
                           awards=self.race_awards(m, user, win, draw), **m.league[user])
+            if kind == "drag" and not void:
+                fields.update(self.opponent_rating(m, other, win, draw))
             result = r.make("SimpleRealtimeResult" if kind == "drag" else "DriftRealtimeResult",
                             **fields)
             return r.make(name + "Response", result=result, profile=self.profile_of(user))
