@@ -9,15 +9,19 @@
 #include "events/game_event_manager.h"
 #include "lobby/event_tiles.h"
 #include "lobby/feature_tiles.h"
+#include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "teams/teams_manager.h"
 #include "wire/FortuneWheelConfig.h"
+#include "wire/LobbySyncResponse.h"
 #include "wire/Price.h"
+#include "wire/Profile.h"
 #include "wire/Team.h"
 
 namespace {
@@ -135,6 +139,28 @@ TEST_F(LobbyTilesOnlineTest, TheSpecialRaceSetOpensOnceTheServerOpensIt) {
   EXPECT_EQ(texts.front()->Text(), "1/3");
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_FALSE(ShownAlert()) << "the preparation failed";
+}
+
+// What the server changes for a running game (funds, opened content) reaches it with the
+// lobby's next sync, as the lobby asks for it whenever it opens; the game held the old wallet and
+// locks until a full sync, which a running game makes only after a minute away.
+TEST_F(LobbyTilesOnlineTest, TheServersChangesReachTheRunningGameWithTheLobbysNextSync) {
+  Register();
+  LobbyOnTop();
+  ASSERT_TRUE(TakeFirstCar());
+  const int64_t player = Saves()->Profile()->Id();
+  ASSERT_NE(Saves()->Profile()->Funds(), 4321);
+  server_->Control(fmt::format("funds {} 4321", player));
+  server_->Control(fmt::format("unlock {} CREW_MECHANIC", player));
+  auto owner = New<Object>();
+  bool synced = false;
+  DependencyInjector::Resolve<LobbyRequestsManager>()->LobbySync(
+      {{Keep{owner}, [&](Ptr<wire::LobbySyncResponse>) { synced = true; }}}, {});
+  ASSERT_TRUE(Await([&] { return synced && !Client()->Active(); }));
+  EXPECT_EQ(Saves()->Profile()->Funds(), 4321) << "the wallet is the one before the change";
+  EXPECT_TRUE(Locks(Saves()->Profile()->Thrift()->UnlockedContent())
+                  .IsUnlocked(wire::UnlockableContent::CREW_MECHANIC))
+      << "the content the server opened stays locked";
 }
 
 }  // namespace

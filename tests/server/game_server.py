@@ -132,7 +132,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                another device would leave them: with fewer than a part's price,
                                the install's shortfall is paid in premium funds, FUNDS_PER_PREMIUM
                                funds (or any part of them) to one, as every car class and tier's
-                               conversion rate in the configuration says
+                               conversion rate in the configuration says; a running game has
+                               them with its next lobby sync
     cards USER                 gives the player upgrade cards of their current car, rerolls of
                                one to three stars and improvers of one and two, and a reroll of
                                another car, into the storage, and a reroll and an improver lot on
@@ -230,7 +231,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                SUSPENSION_TUNING the suspension tuning, EVENT_GROUP_REALTIME
                                the live drag and drift events on every car); the profile's
                                and the cars' event lists' versions rise, so the game's next
-                               sync brings it
+                               sync, or a running game's next lobby sync, brings it
     tutorials USER [TYPE...]   the player has completed those tutorials (names of the
                                TutorialType enumeration; none named: every one), as another
                                device of theirs would have; the profile's version rises
@@ -2773,6 +2774,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         if sets is not None and (versions is None or
                                  (versions.carSeriesLastModified or 0) != sets.lastModified):
             fields["carSeriesSets"] = sets
+        with self.state.lock:
+            # What changed on the server meanwhile (another device, a control) reaches the game
+            # with the lobby's next sync: a profile or garage the game holds an older version of
+            # comes with the answer.
+            if (req.profileVersion or 0) != self.profile_version(user):
+                fields["profile"] = self.profile_of(user)
+            cars = self.player_cars_of(user)
+            if (req.playerCarsVersion or 0) != cars.version:
+                fields["playerCars"] = cars
         fields.update(self.season_fields(versions))
         fields.update(self.rumble_fields())
         fields.update(self.drift_event_fields(
