@@ -319,47 +319,73 @@ TEST_F(VipScreensTest, TheArrowKeysWalkThePagesFromThePlayersLevel) {
       << "Return on the player's page offers no VIP time";
 }
 
-// However the keys walk the pages, each page in the list's view shows whole: at the ends of the
-// walk, where the list can scroll no further, no page stands half cut at the other side. The
+// However the keys walk the pages, each page the list draws shows whole: at the ends of the
+// walk, where the list can scroll no further, no page stands half cut at the other side, at any
+// shape of window the game opens (4:3, 16:10, 16:9, between 16:9 and 2:1, 2:1 and 21:9). The
 // test server offers three levels, the offline club five.
 TEST_F(VipScreensTest, TheKeysWalkThePagesWithNoPageCutAtTheListsSides) {
-  for (int levels : {3, 5}) {
-    SCOPED_TRACE(std::to_string(levels) + " levels");
-    config->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
-    for (int level = 1; level <= levels; ++level) {
-      auto entry = New<wire::VipLevelConfig>();
-      entry->SetLevel(level);
-      entry->SetVipPoints(100 * level);
-      config->Levels()->Add(entry);
-    }
-    Player(1, 0, false);
-    auto* screen = OpenInfo();
-    ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(screen->Pages().size(), static_cast<size_t>(levels));
-    const ui::Rect view = screen->GameObject()->Find("Pages")->GetComponent<UiRect>()->WorldRect();
-    auto expectWhole = [&](const std::string& when) {
-      Frames(40);
-      Ui().Canvas()->Rebuild();
-      for (size_t i = 0; i < screen->Pages().size(); ++i) {
-        const ui::Rect r = screen->Pages()[i]->GameObject()->GetComponent<UiRect>()->WorldRect();
-        const bool out = r.x1 <= view.x0 + 0.5f || r.x0 >= view.x1 - 0.5f;
-        const bool whole = r.x0 >= view.x0 - 0.5f && r.x1 <= view.x1 + 0.5f;
-        EXPECT_TRUE(out || whole) << when << ": VIP " << i + 1 << " shows from " << r.x0 << " to "
-                                  << r.x1 << " in a view from " << view.x0 << " to " << view.x1;
+  const std::pair<glm::ivec2, const char*> shapes[] = {
+      {{1024, 768}, "4:3"},    {{1280, 800}, "16:10"}, {{1280, 720}, "16:9"},
+      {{2052, 1080}, "1.9:1"}, {{2160, 1080}, "2:1"},  {{2560, 1080}, "21:9"},
+      {{3440, 1440}, "43:18"}};
+  for (const auto& [screenSize, shape] : shapes) {
+    for (int levels : {3, 5, 8}) {
+      SCOPED_TRACE(std::string(shape) + ", " + std::to_string(levels) + " levels");
+      Ui().Canvas()->SetScreen(screenSize);
+      config->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
+      for (int level = 1; level <= levels; ++level) {
+        auto entry = New<wire::VipLevelConfig>();
+        entry->SetLevel(level);
+        entry->SetVipPoints(100 * level);
+        config->Levels()->Add(entry);
       }
-    };
-    expectWhole("opened");
-    for (int step = 1; step < levels; ++step) {
-      Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-      expectWhole("Right x" + std::to_string(step));
+      Player(1, 0, false);
+      auto* screen = OpenInfo();
+      ASSERT_NE(screen, nullptr);
+      ASSERT_EQ(screen->Pages().size(), static_cast<size_t>(levels));
+      UiRect* list = screen->GameObject()->Find("Pages")->GetComponent<UiRect>();
+      auto expectWhole = [&](const std::string& when) {
+        Frames(40);
+        Ui().Canvas()->Rebuild();
+        // What the list draws: its pages are cut to this.
+        const ui::Rect view = list->ClipWorldRect();
+        int whole = 0;
+        for (size_t i = 0; i < screen->Pages().size(); ++i) {
+          const ui::Rect r = screen->Pages()[i]->GameObject()->GetComponent<UiRect>()->WorldRect();
+          const bool out = r.x1 <= view.x0 + 0.5f || r.x0 >= view.x1 - 0.5f;
+          const bool in = r.x0 >= view.x0 - 0.5f && r.x1 <= view.x1 + 0.5f;
+          whole += in ? 1 : 0;
+          EXPECT_TRUE(out || in) << when << ": VIP " << i + 1 << " shows from " << r.x0 << " to "
+                                 << r.x1 << " in a view from " << view.x0 << " to " << view.x1;
+        }
+        EXPECT_GE(whole, std::min(levels, 2)) << when << ": too few pages show";
+        // The chosen page's ring stands round it inside the cut.
+        for (const auto& page : screen->Pages()) {
+          if (!page->Selectable() || page->Selectable()->GameObject() != screen->SelectedItem.get())
+            continue;
+          const ui::Rect r = page->GameObject()->GetComponent<UiRect>()->WorldRect();
+          EXPECT_GE(r.x0 - view.x0, 7.0f) << when << ": the chosen page's ring is cut at the left";
+          EXPECT_GE(view.x1 - r.x1, 7.0f) << when << ": the chosen page's ring is cut at the right";
+        }
+      };
+      expectWhole("opened");
+      for (int step = 1; step < levels; ++step) {
+        Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+        expectWhole("Right x" + std::to_string(step));
+      }
+      for (int step = 1; step < levels; ++step) {
+        Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+        expectWhole("Left x" + std::to_string(step));
+      }
+      // The window changes its shape with the club open: the list follows.
+      Ui().Canvas()->SetScreen(screenSize.x * 9 > screenSize.y * 16 ? glm::ivec2{1280, 720}
+                                                                    : glm::ivec2{2560, 1080});
+      expectWhole("reshaped");
+      screen->CloseScreen();
+      Until([&] { return !Ui().GetScreen<VipInfoScreen>(); });
     }
-    for (int step = 1; step < levels; ++step) {
-      Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
-      expectWhole("Left x" + std::to_string(step));
-    }
-    screen->CloseScreen();
-    Until([&] { return !Ui().GetScreen<VipInfoScreen>(); });
   }
+  Ui().Canvas()->SetScreen({1280, 720});
 }
 
 // A purchase that lifts the player two levels fills the bar to the end of each level in turn

@@ -1,6 +1,7 @@
 #include "rewards/vip/vip_info_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/device/system_tools.h"
 #include "core/input/gamepad_input.h"
@@ -10,7 +11,9 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "rewards/vip/vip_level_info_element.h"
@@ -39,6 +42,7 @@ void VipInfoScreen::Init() {
     }
     if (!vipPages_.empty()) {
       SnapList* list = snapList.get();
+      FitPagesView();
       list->Align(false);
       if (VipLevelInfoElement* current = CurrentPage())
         list->SnapToMinBound(current->GameObject()->GetComponent<UiRect>(),
@@ -46,6 +50,50 @@ void VipInfoScreen::Init() {
     }
   }
   vipProgressBar->Init(VipProgressBarController::Mode::Informational);
+}
+
+// The list snaps a page's left side to its view's left side, and stops where its content's
+// padding meets the view's side. Where pages of a fixed width would leave a part of a page in
+// view at some stop, the view is made as wide as the pages that fit the room whole, less a
+// little, and centred in the room; the list cuts its pages a little wider than its view, so
+// that the chosen page's ring shows whole at the view's side while the next page stays out.
+// When every page fits the room, the view is the content and nothing scrolls.
+bool VipInfoScreen::FitPagesView() {
+  SnapList* list = snapList.get();
+  UiRect* view = list ? list->GetComponent<UiRect>() : nullptr;
+  UiRect* room = view ? view->ParentRect() : nullptr;
+  UiLayout* layout = vipPagesRoot ? vipPagesRoot->GetComponent<UiLayout>() : nullptr;
+  UiRect* page =
+      vipPages_.empty() ? nullptr : vipPages_.front()->GameObject()->GetComponent<UiRect>();
+  if (!view || !room || !layout || !page) return false;
+  if (!roomKnown_) {
+    roomMargin_ = view->margin;
+    roomKnown_ = true;
+  }
+  if (UiCanvas* canvas = view->Canvas(); canvas && room->LocalRect().Width() <= 0)
+    canvas->Rebuild();
+  const glm::vec2 roomSize{room->LocalRect().Width(), room->LocalRect().Height()};
+  if (roomSize == fittedRoom_ || roomSize.x <= 0) return false;
+  fittedRoom_ = roomSize;
+  // How far past the view's sides the pages are still drawn: the chosen page's ring and glow.
+  constexpr float kRingRoom = 12;
+  const float width = page->size.x, gap = layout->gap;
+  const float padding = layout->padding.x + layout->padding.z;
+  const float free = roomSize.x - roomMargin_.x - roomMargin_.z;
+  const auto count = static_cast<float>(vipPages_.size());
+  const float content = count * width + (count - 1) * gap + padding;
+  float fitted = content;
+  if (content > free) {
+    const float whole = std::max(1.0f, std::floor((free + kRingRoom) / (width + gap)));
+    fitted = whole * (width + gap) - kRingRoom;
+  }
+  const float side = std::max(0.0f, (roomSize.x - fitted) / 2);
+  view->SetMargin({side, roomMargin_.y, side, roomMargin_.w});
+  const float height = roomSize.y - roomMargin_.y - roomMargin_.w;
+  view->clip_box = {-fitted / 2 - kRingRoom, -height / 2, fitted / 2 + kRingRoom, height / 2};
+  view->MarkLayoutDirty();
+  if (UiCanvas* canvas = view->Canvas()) canvas->Rebuild();
+  return true;
 }
 
 VipLevelInfoElement* VipInfoScreen::CurrentPage() const {
@@ -103,6 +151,14 @@ void VipInfoScreen::SelectPage(VipLevelInfoElement* page) {
 }
 
 void VipInfoScreen::Update() {
+  // A window of another shape: the view is fitted again, and the chosen page snapped again.
+  if (!vipPages_.empty() && FitPagesView()) {
+    snapList->Align(false);
+    VipLevelInfoElement* page = lastSelected_ ? lastSelected_.get() : CurrentPage();
+    if (page)
+      snapList->SnapToMinBound(page->GameObject()->GetComponent<UiRect>(),
+                               SnapList::SelectType::SnapImmediate);
+  }
   if (!uiManager || !uiManager->IsInputEnabled() || !Shown()) return;
   // Keys move the choice between pages themselves: the list follows it.
   // Half a unit of the stick's travel turns a page; less scrolls the page's bonuses.

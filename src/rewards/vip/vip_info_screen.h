@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include "core/injector.h"
 #include "ui/screens/screen_controller.h"
 
@@ -46,8 +49,15 @@ class VipInfoScreen : public PlanimatedScreen {
 
  private:
   VipLevelInfoElement* SelectedPage() const;
+  // Sizes the list's view to the room the window gives it; true when it changed.
+  bool FitPagesView();
   std::vector<Ref<VipLevelInfoElement>> vipPages_;
   Ref<VipLevelInfoElement> lastSelected_;
   // Whether the last frame's navigation already turned a page to either side.
   bool turnHeld_ = false;
+  // The room the view was last fitted to (the list's parent's size), and the list's margins
+  // from the template, which bound that room.
+  glm::vec2 fittedRoom_{0, 0};
+  glm::vec4 roomMargin_{0, 0, 0, 0};
+  bool roomKnown_ = false;
 };
