@@ -332,6 +332,7 @@ TEST_F(VipScreensTest, TheKeysWalkThePagesWithNoPageCutAtTheListsSides) {
     for (int levels : {3, 5, 8}) {
       SCOPED_TRACE(std::string(shape) + ", " + std::to_string(levels) + " levels");
       Ui().Canvas()->SetScreen(screenSize);
+      input_->SetScreenSize(screenSize.x, screenSize.y);
       config->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
       for (int level = 1; level <= levels; ++level) {
         auto entry = New<wire::VipLevelConfig>();
@@ -344,6 +345,12 @@ TEST_F(VipScreensTest, TheKeysWalkThePagesWithNoPageCutAtTheListsSides) {
       ASSERT_NE(screen, nullptr);
       ASSERT_EQ(screen->Pages().size(), static_cast<size_t>(levels));
       UiRect* list = screen->GameObject()->Find("Pages")->GetComponent<UiRect>();
+      auto expectChosen = [&](int index, const std::string& when) {
+        SceneObject* at = Ui().InputModule()->Selected();
+        EXPECT_EQ(at, screen->Pages()[index]->Selectable()->GameObject())
+            << when << ": the keys should have chosen VIP " << index + 1 << ", not "
+            << (at ? at->Path() : "nothing");
+      };
       auto expectWhole = [&](const std::string& when) {
         Frames(40);
         Ui().Canvas()->Rebuild();
@@ -372,10 +379,13 @@ TEST_F(VipScreensTest, TheKeysWalkThePagesWithNoPageCutAtTheListsSides) {
       for (int step = 1; step < levels; ++step) {
         Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
         expectWhole("Right x" + std::to_string(step));
+        expectChosen(step, "Right x" + std::to_string(step));
       }
+      // Pressed and let go within one frame, as a quick tap comes.
       for (int step = 1; step < levels; ++step) {
-        Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+        Frame({Key(SDL_SCANCODE_LEFT, SDLK_LEFT, true), Key(SDL_SCANCODE_LEFT, SDLK_LEFT, false)});
         expectWhole("Left x" + std::to_string(step));
+        expectChosen(levels - 1 - step, "Left x" + std::to_string(step));
       }
       // The window changes its shape with the club open: the list follows.
       Ui().Canvas()->SetScreen(screenSize.x * 9 > screenSize.y * 16 ? glm::ivec2{1280, 720}
@@ -386,6 +396,7 @@ TEST_F(VipScreensTest, TheKeysWalkThePagesWithNoPageCutAtTheListsSides) {
     }
   }
   Ui().Canvas()->SetScreen({1280, 720});
+  input_->SetScreenSize(1280, 720);
 }
 
 // A purchase that lifts the player two levels fills the bar to the end of each level in turn

@@ -40,6 +40,13 @@ void VipInfoScreen::Init() {
       element->Init(vipManager->GetVipLevelConfig(level), snapList.get());
       vipPages_.emplace_back(element);
     }
+    // The arrow keys walk the pages in level order, also to a page out of the list's view.
+    for (size_t i = 0; i < vipPages_.size(); ++i) {
+      UiSelectable* control = vipPages_[i]->Selectable();
+      if (!control) continue;
+      if (i > 0) control->nav_left = vipPages_[i - 1]->GameObject();
+      if (i + 1 < vipPages_.size()) control->nav_right = vipPages_[i + 1]->GameObject();
+    }
     if (!vipPages_.empty()) {
       SnapList* list = snapList.get();
       FitPagesView();
