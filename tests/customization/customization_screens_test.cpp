@@ -1174,6 +1174,40 @@ TEST_F(CustomizationScreensTest, EachKnobDraggedEndToEndAndBackLeavesTheFactoryP
   }
 }
 
+// The custom paint's list of parts holds every part whole, and the ring the keys put round any
+// of them, the first and the last too, stands whole inside the list's cut.
+TEST_F(CustomizationScreensTest, TheCustomPaintsListHoldsTheRingRoundEveryPartWhole) {
+  OpenCustomization();
+  SceneObject* tile = UITest::FindUIElement("Button-02-CustomPaint");
+  ASSERT_NE(tile, nullptr);
+  Click(tile);
+  auto* paint = ShownScreen<VMCustomPaint>(10);
+  ASSERT_NE(paint, nullptr);
+  Frames(5);
+  SceneObject* grid = paint->details.get();
+  UiRect* list = grid && grid->Parent() ? grid->Parent()->GetComponent<UiRect>() : nullptr;
+  ASSERT_TRUE(list && grid);
+  int parts = 0;
+  for (const auto& child : grid->Children()) {
+    if (!child->ActiveSelf()) continue;
+    ++parts;
+    Ui().InputModule()->SetSelected(child.get());
+    Frames(3);
+    Ui().Canvas()->Rebuild();
+    const ui::Rect cut = list->ClipWorldRect();
+    auto* plate = child->GetComponent<UiPlate>();
+    ASSERT_NE(plate, nullptr);
+    // How far the ring's line stands out of the button.
+    const float reach = plate->RingLineReach() + plate->ring_width / 2;
+    const ui::Rect r = child->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(r.x0 - reach, cut.x0 - 0.5f) << child->Name() << ": the ring is cut at the left";
+    EXPECT_LE(r.x1 + reach, cut.x1 + 0.5f) << child->Name() << ": the ring is cut at the right";
+    EXPECT_GE(r.y0 - reach, cut.y0 - 0.5f) << child->Name() << ": the ring is cut at the top";
+    EXPECT_LE(r.y1 + reach, cut.y1 + 0.5f) << child->Name() << ": the ring is cut at the bottom";
+  }
+  EXPECT_GE(parts, 2);
+}
+
 // Reached by keys, the custom paint rings the mode it opens on (the underglow) and, back on it
 // after another part was picked, that part.
 TEST_F(CustomizationScreensTest, ByKeysTheCustomPaintRingsTheSelectionItShows) {
