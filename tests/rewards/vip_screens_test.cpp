@@ -356,10 +356,12 @@ TEST_F(VipScreensTest, TheKeysWalkThePagesWithNoPageCutAtTheListsSides) {
         Ui().Canvas()->Rebuild();
         // What the list draws: its pages are cut to this.
         const ui::Rect view = list->ClipWorldRect();
+        constexpr float kShadow = 14;
         int whole = 0;
         for (size_t i = 0; i < screen->Pages().size(); ++i) {
           const ui::Rect r = screen->Pages()[i]->GameObject()->GetComponent<UiRect>()->WorldRect();
-          const bool out = r.x1 <= view.x0 + 0.5f || r.x0 >= view.x1 - 0.5f;
+          // A page out of view keeps its shadow out of the cut too.
+          const bool out = r.x1 <= view.x0 - kShadow || r.x0 >= view.x1 + kShadow;
           const bool in = r.x0 >= view.x0 - 0.5f && r.x1 <= view.x1 + 0.5f;
           whole += in ? 1 : 0;
           EXPECT_TRUE(out || in) << when << ": VIP " << i + 1 << " shows from " << r.x0 << " to "

@@ -60,11 +60,13 @@ void VipInfoScreen::Init() {
 }
 
 // The list snaps a page's left side to its view's left side, and stops where its content's
-// padding meets the view's side. Where pages of a fixed width would leave a part of a page in
-// view at some stop, the view is made as wide as the pages that fit the room whole, less a
-// little, and centred in the room; the list cuts its pages a little wider than its view, so
-// that the chosen page's ring shows whole at the view's side while the next page stays out.
-// When every page fits the room, the view is the content and nothing scrolls.
+// end meets the view's side. Where pages of a fixed width would leave a part of a page in view
+// at some stop, the view is made as wide as the pages that fit the room whole, less a little,
+// and centred in the room. The list cuts its pages a little wider than its view, so that the
+// chosen page's ring shows whole at the view's side; the page past the last whole one stands
+// far enough out that its shadow stays out of the cut too, and at the end stop the first page
+// still shows whole inside the cut. When every page fits the room, the view is the content and
+// nothing scrolls.
 bool VipInfoScreen::FitPagesView() {
   SnapList* list = snapList.get();
   UiRect* view = list ? list->GetComponent<UiRect>() : nullptr;
@@ -82,17 +84,19 @@ bool VipInfoScreen::FitPagesView() {
   const glm::vec2 roomSize{room->LocalRect().Width(), room->LocalRect().Height()};
   if (roomSize == fittedRoom_ || roomSize.x <= 0) return false;
   fittedRoom_ = roomSize;
-  // How far past the view's sides the pages are still drawn: the chosen page's ring and glow.
-  constexpr float kRingRoom = 12;
+  // How far past the view's sides the pages are still drawn: the chosen page's ring.
+  constexpr float kRingRoom = 10;
   const float width = page->size.x, gap = layout->gap;
   const float padding = layout->padding.x + layout->padding.z;
+  // How far past the view the page after the last whole one starts.
+  const float outOfView = kRingRoom + gap - layout->padding.z;
   const float free = roomSize.x - roomMargin_.x - roomMargin_.z;
   const auto count = static_cast<float>(vipPages_.size());
   const float content = count * width + (count - 1) * gap + padding;
   float fitted = content;
   if (content > free) {
-    const float whole = std::max(1.0f, std::floor((free + kRingRoom) / (width + gap)));
-    fitted = whole * (width + gap) - kRingRoom;
+    const float whole = std::max(1.0f, std::floor((free + outOfView) / (width + gap)));
+    fitted = whole * (width + gap) - outOfView;
   }
   const float side = std::max(0.0f, (roomSize.x - fitted) / 2);
   view->SetMargin({side, roomMargin_.y, side, roomMargin_.w});
