@@ -1175,7 +1175,7 @@ TEST_F(CustomizationScreensTest, EachKnobDraggedEndToEndAndBackLeavesTheFactoryP
 }
 
 // The custom paint's list of parts holds every part whole, and the ring the keys put round any
-// of them, the first and the last too, stands whole inside the list's cut.
+// of them, the first and the last too, stands whole with its glow inside the list's cut.
 TEST_F(CustomizationScreensTest, TheCustomPaintsListHoldsTheRingRoundEveryPartWhole) {
   OpenCustomization();
   SceneObject* tile = UITest::FindUIElement("Button-02-CustomPaint");
@@ -1197,8 +1197,8 @@ TEST_F(CustomizationScreensTest, TheCustomPaintsListHoldsTheRingRoundEveryPartWh
     const ui::Rect cut = list->ClipWorldRect();
     auto* plate = child->GetComponent<UiPlate>();
     ASSERT_NE(plate, nullptr);
-    // How far the ring's line stands out of the button.
-    const float reach = plate->RingLineReach() + plate->ring_width / 2;
+    // How far the ring stands out of the button: its line and the glow beyond it.
+    const float reach = plate->RingLineReach() + UiPlate::kRingGlowReach;
     const ui::Rect r = child->GetComponent<UiRect>()->WorldRect();
     EXPECT_GE(r.x0 - reach, cut.x0 - 0.5f) << child->Name() << ": the ring is cut at the left";
     EXPECT_LE(r.x1 + reach, cut.x1 + 0.5f) << child->Name() << ": the ring is cut at the right";
