@@ -407,4 +407,38 @@ TEST_F(LobbyPadTest, ThePadGoesUpFromTheLuckyWheelToTheShopAndBackToIt) {
   EXPECT_EQ(Ui().InputModule()->Selected(), shop) << "back on " << name();
 }
 
+// The profile, opened from the garage page by B or by A on the top bar's back button, and closed
+// by B, gives the ring back to the control it stood on when it opened.
+TEST_F(LobbyPadTest, TheProfileClosedByBGivesTheRingBackToWhereItStood) {
+  ASSERT_TRUE(Until([&] { return HomeTakesInput(); }));
+  PressWithA(Lobby().garagePageButton->GameObject());
+  ASSERT_TRUE(Until([&] {
+    return Lobby().ActivePage() == LobbyScreen::GaragePageIndex && Ui().IsInputEnabled();
+  }));
+  Frames(60);
+  auto name = [&] {
+    SceneObject* o = Ui().InputModule()->Selected();
+    return o ? o->Path() : std::string("<none>");
+  };
+  struct Case {
+    SceneObject* from;
+    SDL_GameControllerButton opens;
+  };
+  for (const Case& c :
+       {Case{Lobby().GameObject()->FindDeep("Page-Garage")->FindDeep("Tile-Upgrades"),
+             SDL_CONTROLLER_BUTTON_B},
+        Case{Ui().GetTopPanel<TopPanel>()->backButton->GameObject(), SDL_CONTROLLER_BUTTON_A}}) {
+    ASSERT_NE(c.from, nullptr);
+    SCOPED_TRACE(c.from->Name());
+    Ui().InputModule()->SetSelected(c.from);
+    Frames(20);
+    pad_->Press(c.opens);
+    ASSERT_NE(Opened<ProfileScreen>(), nullptr);
+    ASSERT_TRUE(ClosedByB<ProfileScreen>());
+    ASSERT_TRUE(Until([&] { return Ready(&Lobby()) && Ui().ActiveScreen() == &Lobby(); }));
+    Frames(20);
+    EXPECT_EQ(Ui().InputModule()->Selected(), c.from) << "back on " << name();
+  }
+}
+
 }  // namespace

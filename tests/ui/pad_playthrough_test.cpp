@@ -1,7 +1,8 @@
 // A new offline player on a pad alone, through the game's own screens: the cross moves the
 // choice, A presses it, B goes back, and the trigger, A and X drive the races. From the lobby
 // through the career's first three races, the dealer, the shop's free money, gold and a prize
-// box, and an upgrade fitted, each screen and popup left by B.
+// box, and an upgrade fitted, each screen and popup left by B. And from a fresh start: the
+// offline notice and the tutorials a new player meets, by A alone.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "../race/race_scene_fixture.h"
+#include "career/car_series_screen.h"
 #include "career/career_screen.h"
 #include "career/career_tiles.h"
 #include "cars/dealer/car_shop_screen.h"
@@ -21,6 +23,8 @@
 #include "engine/ui/ui_selectable.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/offline_leaving.h"
+#include "offline/offline_mode_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/drivers/drag_player_controller.h"
@@ -35,11 +39,14 @@
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/profile/profile_screen.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/virtual_pad.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/Career.h"
+#include "wire/CustomizationVariant.h"
 #include "wire/PurchaseGood.h"
 
 namespace {
@@ -50,6 +57,8 @@ class PadPlaythroughTest : public race::testing::OfflineRaceSceneTest {
     playedWorld = true;  // the career car and rivals the game itself races
     OfflineRaceSceneTest::SetUp();
     pad_ = std::make_unique<ui::testing::VirtualPad>(*input_, runtime_);
+    // The player started the game with the pad: the texts read as for a pad.
+    Localization::SetGamepadForTests(true);
   }
   void TearDown() override {
     pad_ = nullptr;
@@ -430,6 +439,51 @@ TEST_F(PadPlaythroughTest, ThreeCareerRacesTheDealerTheShopAndAnUpgradeByThePadA
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ProfileScreen>() && Calm(); })) << OnTop();
   ASSERT_TRUE(PressByPad([&] { return lobby()->racePageButton->GameObject(); }));
   EXPECT_TRUE(Until(home)) << OnTop();
+}
+
+// A new player who starts the game with a pad meets the offline notice, then the tutorials of
+// the career, the shop's free box and the nitro, and the first two races; A on the ring takes
+// each of them on, as far as the car series' own tutorial.
+TEST_F(PadPlaythroughTest, AFreshStartIsPlayedByThePadAlone) {
+  struct Played {
+    ~Played() { OfflineModeManager::NewPlayersHavePlayedTheTutorials = true; }
+  } restore;
+  OfflineModeManager::NewPlayersHavePlayedTheTutorials = false;
+  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+      OfflineModeManager::PlayedWorldCars(), wire::CustomizationVariant::S);
+  OfflineLeaving::ResetStartNotice();
+  Ui().LoadScene(SceneName::Lobby);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading() && Ui().IsInputEnabled(); }))
+      << OnTop();
+  ASSERT_TRUE(AUntil([&] { return !alert->Shown(); }))
+      << "A leaves the offline notice: " << OnTop();
+  // Each screen the fresh start shows on the way takes A on the control the ring stands on (a
+  // tutorial's target, a message's one way on, a prize card), and each race is driven by the
+  // pad: the first career race, the shop's free box, the nitro fitted, the second race, until
+  // the car series' tutorial has opened its screen.
+  int races = 0;
+  bool series = false;
+  for (int step = 0; step < 60; ++step) {
+    Frames(120);
+    SceneObject* root = runtime_.ActiveScene()->Find("RaceCareer");
+    RaceCareer* race = root ? root->GetComponent<RaceCareer>() : nullptr;
+    DragPlayerController* c = race ? race->PlayerController.get() : nullptr;
+    if (c && !c->IsEnded()) {
+      ASSERT_TRUE(DriveByPad(race)) << "race " << races + 1 << ": " << OnTop();
+      ASSERT_TRUE(race->PlayerStatistics && race->PlayerStatistics->Winner);
+      ++races;
+      continue;
+    }
+    if (races == 2 && Ui().GetScreen<CarSeriesScreen>()) {
+      series = true;
+      break;
+    }
+    Press(SDL_CONTROLLER_BUTTON_A);
+  }
+  EXPECT_EQ(races, 2) << OnTop();
+  EXPECT_EQ(Career().CurrentRaceNr(), 2) << OnTop();
+  EXPECT_TRUE(series) << "the pad stops short of the car series: " << OnTop();
 }
 
 }  // namespace
