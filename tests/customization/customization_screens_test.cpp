@@ -2,7 +2,10 @@
 // after Done, the pad's decal editor over it, and the rim maker's pack that a like unlocks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+
+#include <glm/trigonometric.hpp>
 
 #include "../career/offline_lobby_fixture.h"
 #include "automation/ui_test.h"
@@ -1197,11 +1200,15 @@ TEST_F(CustomizationScreensTest, TheCustomPaintsListHoldsTheRingRoundEveryPartWh
     const ui::Rect cut = list->ClipWorldRect();
     auto* plate = child->GetComponent<UiPlate>();
     ASSERT_NE(plate, nullptr);
-    // How far the ring stands out of the button: its line and the glow beyond it.
-    const float reach = plate->RingLineReach() + UiPlate::kRingGlowReach;
     const ui::Rect r = child->GetComponent<UiRect>()->WorldRect();
-    EXPECT_GE(r.x0 - reach, cut.x0 - 0.5f) << child->Name() << ": the ring is cut at the left";
-    EXPECT_LE(r.x1 + reach, cut.x1 + 0.5f) << child->Name() << ": the ring is cut at the right";
+    // How far the ring's glow shows out of the button: past the ring's outset, and past the
+    // leaning sides' ends.
+    const float lean = std::tan(glm::radians(std::abs(plate->lean))) * r.Height() / 2;
+    const float reach = plate->ring_outset + UiPlate::kRingGlowReach;
+    EXPECT_GE(r.x0 - lean - reach, cut.x0 - 0.5f)
+        << child->Name() << ": the ring is cut at the left";
+    EXPECT_LE(r.x1 + lean + reach, cut.x1 + 0.5f)
+        << child->Name() << ": the ring is cut at the right";
     EXPECT_GE(r.y0 - reach, cut.y0 - 0.5f) << child->Name() << ": the ring is cut at the top";
     EXPECT_LE(r.y1 + reach, cut.y1 + 0.5f) << child->Name() << ": the ring is cut at the bottom";
   }
