@@ -75,6 +75,14 @@ std::string CarInfoView::UnitText(const CarInfoUnit& unit) {
                 Localize(key), value, suffix);
 }
 
+std::string CarInfoView::MainAtlasPicture(const std::string& name) {
+  Ptr<UIAssetManager> assets = DependencyInjector::Has<UIAssetManager>()
+                                   ? DependencyInjector::Resolve<UIAssetManager>()
+                                   : nullptr;
+  Ptr<UiSprite> sprite = assets ? assets->LoadSpriteFromAtlas(name, "Main") : nullptr;
+  return sprite ? sprite->PictureName() : std::string();
+}
+
 void CarInfoView::UpdateInfo(const Cars::Car& car, int rank, const std::vector<CarInfoUnit>* units,
                              std::optional<float> accelerationSeconds) {
   if (carIcon) {
@@ -98,9 +106,11 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank, const std::vector<C
   }
   // A car without physics details has no known drive: its label says so, its icon is kept.
   if (const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr)
-    SetPicture(driveTypeIcon, std::string(wire::EnumName(GetGearType(details->GearType()))));
+    SetPicture(driveTypeIcon,
+               MainAtlasPicture(std::string(wire::EnumName(GetGearType(details->GearType())))));
   SetLabel(driveTypeLabel, DriveTypeText(car));
-  SetPicture(accelerationIcon, Options::IsMetric() ? HundredKmsText : SixtyKmsText);
+  SetPicture(accelerationIcon,
+             MainAtlasPicture(Options::IsMetric() ? HundredKmsText : SixtyKmsText));
   SetLabel(brandLabel, BrandText(car));
   SetLabel(modelLabel, car.ModelName());
   SetLabel(engineLabel, EngineText(car));

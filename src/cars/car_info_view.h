@@ -67,4 +67,7 @@ class CarInfoView : public Component {
   static std::string BrandText(const Cars::Car& car);
   // "<color=#c9c9c9>Power</color> <b>135Hp</b>" for a unit of 135.96 " hp".
   static std::string UnitText(const CarInfoUnit& unit);
+  // The picture of `name` in the "Main" atlas ("GEAR_AWD", "100kmh"), as a UiPicture shows it;
+  // empty when the atlas has none.
+  static std::string MainAtlasPicture(const std::string& name);
 };

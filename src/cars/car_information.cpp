@@ -277,10 +277,10 @@ void CarConfiguration::UpdateWith(const CarConfigurationData& data) {
 
 void CarDrivingInfo::UpdateWith(const Cars::Car& car, const wire::CarShopStats* stats) {
   CarDrivingData driving = CarDrivingData::Calculate(car, stats);
-  SetPicture(driveTypeIcon, "Main/" + driving.driveTypeIcon);
+  SetPicture(driveTypeIcon, CarInfoView::MainAtlasPicture(driving.driveTypeIcon));
   SetLabel(driveTypeLabel, driving.driveTypeLabel);
   SetLabel(engineLabel, driving.engineLabel);
-  SetPicture(accelerationIcon, "Main/" + driving.accelerationIcon);
+  SetPicture(accelerationIcon, CarInfoView::MainAtlasPicture(driving.accelerationIcon));
   SetLabel(accelerationLabel, driving.accelerationLabel);
   SetLabel(quarterMileLabel, driving.quarterMileLabel);
   SetShown(powerRating, driving.powerRatingShown);

@@ -488,7 +488,8 @@ TEST_F(CarInfoPanelTest, FillsTheLabelsAndShowsEveryBestForMarkerOfACarInBothLis
   panel->UpdateInfo(car);
   EXPECT_EQ(panel->brandLabel->Text(), "Valtoro");
   EXPECT_EQ(driving.driveTypeLabel->Text(), "AWD");
-  EXPECT_EQ(driving.driveTypeIcon->Picture(), "Main/GEAR_AWD");
+  EXPECT_EQ(driving.driveTypeIcon->Picture(), CarInfoView::MainAtlasPicture("GEAR_AWD"));
+  EXPECT_FALSE(driving.driveTypeIcon->Picture().empty());
   EXPECT_TRUE(markers.bestForDrag->ActiveSelf());
   EXPECT_TRUE(markers.bestForDrift->ActiveSelf());
   EXPECT_TRUE(markers.bestForDragAndDrift->ActiveSelf());

@@ -41,6 +41,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/race_pass/race_pass_screen.h"
 #include "services/analytics/analytics_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
@@ -69,7 +70,12 @@
 #include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/RacePassConfig.h"
+#include "wire/RacePassInfo.h"
+#include "wire/RacePassTierInfo.h"
 #include "wire/SpecialOffer.h"
 #include "wire/SyncResponse.h"
 #include "wire/TuningAtelier.h"
@@ -1376,6 +1382,67 @@ TEST_F(CarShopScreenTest, ARunningCareerOfferComesUpOnceAndIsReported) {
 
 // The card's figures all follow the units setting: the acceleration caption names the mark of
 // the chosen unit system (100 km/h or 60 mph), beside power and weight in that unit system.
+// The running race pass's car has no prices at the dealer: a button in their place opens the
+// pass, by mouse as by keys.
+TEST_F(CarShopScreenTest, TheRacePasssCarOffersThePassInPlaceOfItsPrices) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  // The pass of the lobby the dealer was opened from pays the dealer's chosen car.
+  auto runPassFor = [&](int32_t carId) {
+    std::set<int32_t> content = profile()->Locks().UnlockedContent();
+    content.insert(static_cast<int32_t>(wire::UnlockableContent::RACE_PASS));
+    profile()->Thrift()->SetUnlockedContent(Locks::ToBits(content));
+    Ptr<wire::RacePassConfig> config = settings->RacePassConfig;
+    ASSERT_TRUE(config && config->TiersInfo() && config->TiersInfo()->Count() > 0);
+    config->SetActive(true);
+    profile()->Thrift()->RacePassInfo()->SetAvailable(true);
+    auto prize = New<wire::Prize>();
+    auto car = New<wire::PrizeCar>();
+    car->SetCarId(carId);
+    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+    prize->PrizeCars()->Add(car);
+    config->TiersInfo()->Items().back()->SetPremiumPrize(prize);
+  };
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  SceneObject* button = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonRacePass");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->ActiveInHierarchy());
+  CarTileShop* tile = nullptr;
+  for (CarTileShop* t : dealer->tileList->ShownTiles())
+    if (!tile && t->Entry()->Car()->Id() != 0) tile = t;
+  ASSERT_NE(tile, nullptr);
+  runPassFor(tile->Entry()->Car()->Id());
+  dealer->tileList->snapList->SnapCenter(tile->Rect(), SnapList::SelectType::SnapImmediate);
+  Frames(2);
+  Click(tile->GameObject());
+  ASSERT_TRUE(
+      Until([&] { return Settled(dealer) && dealer->tileList->SelectedCarTile() == tile; }));
+  Frames(2);
+  EXPECT_TRUE(button->ActiveInHierarchy());
+  for (const char* price : {"ButtonCredits", "ButtonGold", "ButtonCrates"}) {
+    SceneObject* o = dealer->GameObject()->Find(std::string("SelectedCarInfo/Menu/") + price);
+    EXPECT_FALSE(o && o->ActiveInHierarchy()) << price;
+  }
+  for (bool keys : {false, true}) {
+    SCOPED_TRACE(keys ? "keys" : "mouse");
+    if (keys) {
+      Ui().InputModule()->SetSelected(button);
+      Frames(2);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      Click(button);
+    }
+    RacePass::RacePassScreen* pass = nullptr;
+    ASSERT_TRUE(Until([&] {
+      pass = Ui().GetScreen<RacePass::RacePassScreen>();
+      return pass && pass->Shown() && Ui().IsInputEnabled();
+    }));
+    Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RacePass::RacePassScreen>(); }));
+    ASSERT_TRUE(Settled(dealer));
+  }
+}
+
 class CarShopUnitsTest : public CarShopScreenTest, public ::testing::WithParamInterface<bool> {
  protected:
   void TearDown() override {
@@ -1396,6 +1463,39 @@ TEST_P(CarShopUnitsTest, TheCardShowsEveryFigureInTheChosenUnitSystem) {
   const std::string weight = Label(dealer, "SelectedCarInfo/Stats/Weight/Value");
   EXPECT_TRUE(power.ends_with(metric ? " kW" : " hp")) << power;
   EXPECT_TRUE(weight.ends_with(metric ? " kg" : " lb")) << weight;
+}
+
+// The drive type and the acceleration time stand beside their icons, and a car rated above 0
+// shows its power rating; one rated 0 shows none.
+TEST_P(CarShopUnitsTest, TheFactsShowTheirIconsAndThePowerRating) {
+  const bool metric = GetParam();
+  Options::SetIsMetric(metric);
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  auto picture = [&](const std::string& path) {
+    SceneObject* o = dealer->GameObject()->Find("SelectedCarInfo/Facts/" + path);
+    UiPicture* p = o && o->ActiveInHierarchy() ? o->GetComponent<UiPicture>() : nullptr;
+    return p ? p->Picture() : std::string("(none)");
+  };
+  const Cars::Car& car = *dealer->SelectedCar()->Car();
+  // The pictures are the "Main" atlas's own, which the window draws.
+  const std::string drive =
+      CarInfoView::MainAtlasPicture("GEAR_" + CarInfoView::DriveTypeText(car));
+  const std::string acceleration = CarInfoView::MainAtlasPicture(metric ? "100kmh" : "60mph");
+  EXPECT_FALSE(drive.empty());
+  EXPECT_FALSE(acceleration.empty());
+  EXPECT_EQ(picture("Drive/Icon"), drive);
+  EXPECT_EQ(picture("Acceleration/Icon"), acceleration);
+  SceneObject* rating = dealer->GameObject()->Find("SelectedCarInfo/Facts/Rating");
+  ASSERT_NE(rating, nullptr);
+  ASSERT_GT(car.PowerRating(), 0);
+  EXPECT_TRUE(rating->ActiveInHierarchy());
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/Facts/Rating/Value"), std::to_string(car.PowerRating()));
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/Facts/Rating/Caption"), Localize("labelPowerRating"));
+
+  dealer->SelectedCar()->Car()->Thrift()->SetPowerRating(0);
+  dealer->carInfo->UpdateInfoForLastCar();
+  EXPECT_FALSE(rating->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, CarShopUnitsTest, ::testing::Values(true, false),
