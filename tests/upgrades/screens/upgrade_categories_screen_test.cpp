@@ -15,6 +15,7 @@
 #include "core/input/gamepad_input.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
+#include "engine/ui/ui_picture.h"
 #include "lobby/lobby_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "upgrade_screens_fixture.h"
@@ -263,6 +264,33 @@ TEST_F(UpgradeScreensTest, TheCardKeepsTheDriveClearOfALongEngineName) {
   const float engineStart = engineBox.x1 - engine->GetComponent<UiText>()->Mesh().size.x;
   EXPECT_GE(engineStart - driveEnd, 12.0f) << "the drive runs into the engine's name";
   EXPECT_FALSE(drive->GetComponent<UiText>()->Mesh().truncated);
+}
+
+// The card's drive type and acceleration stand beside their icons from the main atlas, the
+// drive's icon just before its name.
+TEST_F(UpgradeScreensTest, TheCardShowsTheDriveTypesAndTheAccelerationsIcons) {
+  OpenOnly({wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE});
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  SceneObject* driveIcon = Find(screen, "Info/Header/Icon-Drive");
+  SceneObject* accelerationIcon = Find(screen, "Info/Specs/Acceleration/Icon");
+  ASSERT_NE(driveIcon, nullptr);
+  ASSERT_NE(accelerationIcon, nullptr);
+  SceneObject* drive = Find(screen, "Info/Header/Label-Drive");
+  const std::string expected =
+      CarInfoView::MainAtlasPicture("GEAR_" + drive->GetComponent<UiText>()->Text());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(driveIcon->GetComponent<UiPicture>()->Picture(), expected);
+  const std::string acceleration =
+      CarInfoView::MainAtlasPicture(Options::IsMetric() ? "100kmh" : "60mph");
+  ASSERT_FALSE(acceleration.empty());
+  EXPECT_EQ(accelerationIcon->GetComponent<UiPicture>()->Picture(), acceleration);
+  Ui().Canvas()->Rebuild();
+  const ui::Rect iconBox = driveIcon->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect driveBox = drive->GetComponent<UiRect>()->WorldRect();
+  const float driveStart = driveBox.x1 - drive->GetComponent<UiText>()->Mesh().size.x;
+  EXPECT_LE(iconBox.x1, driveStart);
+  EXPECT_GE(iconBox.x1, driveStart - 24.0f) << "the icon stands away from the drive's name";
 }
 
 }  // namespace
