@@ -256,7 +256,8 @@ TEST_F(LobbyScreenTest, TheAdQuestButtonCountsDownOnceTodaysVideoIsCollected) {
   EXPECT_TRUE(timer->ActiveSelf());
   EXPECT_FALSE(mark->ActiveSelf());
   EXPECT_EQ(icon->Picture(), "timer-sand");
-  EXPECT_EQ(timer->GetComponentInChildren<Timer>()->EndTime(), quest->NextMidnight());
+  ASSERT_TRUE(timer->Find("Label"));
+  EXPECT_EQ(timer->Find("Label")->GetComponent<Timer>()->EndTime(), quest->NextMidnight());
 }
 
 // A desktop's video provider: videos are not supported there, and its ad framework never starts.
@@ -281,6 +282,34 @@ TEST_F(LobbyScreenTest, TheAdButtonsAreGoneWhereVideosCannotBeWatched) {
     ASSERT_TRUE(o) << path;
     EXPECT_FALSE(o->ActiveInHierarchy()) << path << " is shown";
   }
+}
+
+// A device that can play videos, whose ad framework has not started (or never does, as on a
+// television without one).
+class NotYetReadyVideos : public VideoOffersManager {
+ public:
+  bool IsSupported() override { return true; }
+  bool IsAdProviderInitialized() override { return false; }
+};
+
+// Until the video provider has started, nothing tells the lobby whether the server switched the
+// ad quest on: its button stays away, not standing there with a "!" mark that a press answers
+// only with "no videos". Once the first video is loaded the button follows the quest's switch,
+// here off: this server's configuration holds no ad quest.
+TEST_F(LobbyScreenTest, TheAdQuestButtonWaitsForTheVideoProviderAndFollowsTheQuestsSwitch) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
+  auto videos = New<NotYetReadyVideos>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(videos);
+  LobbyScreen* lobby = OpenLobby(1);
+  Frames(10);
+  SceneObject* button = At(lobby, "Navigation/Button-AdQuest");
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->ActiveInHierarchy());
+  ASSERT_FALSE(videos->IsTurnOn(wire::VideoOfferType::ADVERTISING_QUEST));
+  videos->OnAdLoaded.Fire();
+  Frames(2);
+  EXPECT_FALSE(button->ActiveInHierarchy());
 }
 
 TEST_F(LobbyScreenTest, PagesAreInitialisedOnceBothAnswersAreIn) {

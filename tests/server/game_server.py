@@ -142,6 +142,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     blow USER                  blows the engine of the player's current car (REPAIR_COST to mend)
     gift USER [SECONDS]        gives the player the basic prize box's gift, ready now (or
                                SECONDS from now, as the next day's gift comes while the game runs)
+    crate USER [SECONDS]       the player's free crate is ready now (or SECONDS from now, as the
+                               next day's free crate comes while the game runs)
     special_box USER [roulette|part]
                                gives the player a box whose special card is still to be picked
                                (with "roulette", the pick wins the roulette; with "part", the
@@ -3949,6 +3951,12 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "gift":
                     user = st.users[int(rest[0])]
                     user["gift_open"] = int(time.time()) + (int(rest[1]) if len(rest) > 1 else 0)
+                    user["edits"] = user.get("edits", 0) + 1
+                elif cmd == "crate":
+                    user = st.users[int(rest[0])]
+                    crates = user.setdefault("crates", {"count": 0, "free": 0})
+                    crates["free"] = (int(time.time()) - FREE_CRATE_COOLDOWN +
+                                      (int(rest[1]) if len(rest) > 1 else 0))
                     user["edits"] = user.get("edits", 0) + 1
                 elif cmd == "achievement":
                     achievement_operations.set_progress(st.users[int(rest[0])], rest[1:])

@@ -33,6 +33,7 @@
 #include "race/results/race_statistics.h"
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
+#include "rewards/prize_boxes/rulet_controller.h"
 #include "rewards/views/super_box_controller.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/screens/purchase_celebration_screen.h"
@@ -393,12 +394,16 @@ TEST_F(PadPlaythroughTest, ThreeCareerRacesTheDealerTheShopAndAnUpgradeByThePadA
     Press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_NE(Up<BoxRewardController>(), nullptr);
     EXPECT_LT(profile->PremiumFunds(), goldForTheBox) << "the box was not paid for";
+    // The box may hold a roulette spin, whose roulette A sees through as well.
+    auto opening = [&] {
+      return Ui().GetScreen<BoxRewardController>() || Ui().GetScreen<RuletController>();
+    };
     int presses = 0;
-    for (; presses < 20 && Ui().GetScreen<BoxRewardController>(); ++presses) {
+    for (; presses < 30 && opening(); ++presses) {
       Press(SDL_CONTROLLER_BUTTON_A);
       Frames(60);
     }
-    EXPECT_FALSE(Ui().GetScreen<BoxRewardController>()) << "A does not see the box through";
+    EXPECT_FALSE(opening()) << "A does not see the box through: " << OnTop();
     ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == shop && Calm(); })) << OnTop();
   }
   backByB("the shop", [&] {
