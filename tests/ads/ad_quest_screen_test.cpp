@@ -115,6 +115,28 @@ TEST_F(AdQuestScreenTest, AWednesdayWithTwoDaysCollectedShowsEachDayAndWaitsForT
   EXPECT_TRUE(shown);
 }
 
+// Midnight comes while the quest is open: the countdown to the next video ends, Wednesday is
+// today and its video can be watched, with no countdown left standing at zero.
+TEST_F(AdQuestScreenTest, MidnightWhileTheQuestIsOpenMakesTheNextDaysVideoReady) {
+  const int64_t tuesdayLate = kWednesdayNoon - 12 * 3600 - 2;
+  Week(tuesdayLate, {2});
+  Player().SetTimeCreated(static_cast<int32_t>(tuesdayLate - 30 * 86400));
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(Quest().Today(), 2);
+  EXPECT_EQ(screen->Tiles()[1]->State(), State::Collected);
+  EXPECT_EQ(screen->Tiles()[2]->State(), State::Next);
+  EXPECT_TRUE(screen->nextVideoRoot->ActiveSelf());
+  EXPECT_FALSE(screen->mainButton->Interactable());
+  ASSERT_TRUE(Until([&] { return Quest().Today() == 3; }));
+  ASSERT_TRUE(Until([&] { return screen->Tiles()[2]->State() == State::Available; }));
+  EXPECT_EQ(screen->Tiles()[1]->State(), State::Collected);
+  EXPECT_FALSE(screen->Tiles()[2]->lockPanel->ActiveSelf());
+  EXPECT_FALSE(screen->nextVideoRoot->ActiveSelf());
+  EXPECT_TRUE(screen->mainButtonText->ActiveSelf());
+  EXPECT_TRUE(screen->mainButton->Interactable());
+}
+
 // A player who started on Wednesday morning missed nothing of the days before he played: they
 // read as before his start, not as missed; a day he did see and let pass is missed.
 TEST_F(AdQuestScreenTest, TheDaysBeforeThePlayersStartAreNotCalledMissed) {

@@ -161,6 +161,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     offers on|off              the lobby's goods, the configuration and the profiles hold the
                                offers of `offer_operations.py` (the popups of the lobby, a
                                blueprint offer, a real prize)
+    offers_end SECONDS         the special offers end SECONDS from now (a new profile)
     info_popup on|off          the configuration holds one information popup whose page button
                                leads to the licence offer (`offer_operations.py`)
     career_offer on|off        every profile holds the career offer, its product in the sync's
@@ -4008,6 +4009,9 @@ class Control(socketserver.StreamRequestHandler):
                         st.offers = rest[0] == "on"
                         st.versions["config"] += 1
                         st.versions["profile"] += 1
+                elif cmd == "offers_end":
+                    offer_operations.offers_end = int(time.time()) + int(rest[0])
+                    st.versions["profile"] += 1
                 elif cmd == "drag_season" and rest[0] == "restrict":
                     st.season_models = [] if rest[1:] == ["off"] else [int(a) for a in rest[1:]]
                     st.season_restricts += 1

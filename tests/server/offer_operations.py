@@ -300,9 +300,14 @@ class Pairs(list):
 REGISTRATION_VERSION = "7.2.0"
 
 
+# When set (unix seconds), the end of the special offers in place of OFFER_DAYS from now: the
+# control "offers_end" sets it, so that an offer's countdown runs out while the game runs.
+offers_end = None
+
+
 def ends():
-    """The end of the special offers: OFFER_DAYS days from now."""
-    return int(time.time()) + OFFER_DAYS * 86400
+    """The end of the special offers: OFFER_DAYS days from now, or the end the control set."""
+    return offers_end if offers_end is not None else int(time.time()) + OFFER_DAYS * 86400
 
 
 class OfferOperations:
