@@ -260,11 +260,17 @@ TEST_F(LobbyScreenTest, TheAdQuestButtonCountsDownOnceTodaysVideoIsCollected) {
   EXPECT_EQ(timer->Find("Label")->GetComponent<Timer>()->EndTime(), quest->NextMidnight());
 }
 
-// A desktop's video provider: videos are not supported there, and its ad framework never starts.
-class NeverReadyVideos : public VideoOffersManager {
+// A video provider whose ad framework has not started: on a desktop, where videos are not
+// supported and it never starts, or on a device that can play videos before its first ad (or
+// never, as on a television without an ad framework).
+class UnstartedVideos : public VideoOffersManager {
  public:
-  bool IsSupported() override { return false; }
+  explicit UnstartedVideos(bool supported) : supported_(supported) {}
+  bool IsSupported() override { return supported_; }
   bool IsAdProviderInitialized() override { return false; }
+
+ private:
+  bool supported_;
 };
 
 // Where videos cannot be watched, the lobby shows no ad button that only a video answers: the
@@ -273,7 +279,7 @@ class NeverReadyVideos : public VideoOffersManager {
 TEST_F(LobbyScreenTest, TheAdButtonsAreGoneWhereVideosCannotBeWatched) {
   auto settings = DependencyInjector::Resolve<Settings>();
   settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
-  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<NeverReadyVideos>());
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<UnstartedVideos>(false));
   LobbyScreen* lobby = OpenLobby(1);
   Frames(10);
   for (const char* path : {"Navigation/Button-AdQuest", "Navigation/Button-AdQuest/QuestMark",
@@ -284,14 +290,6 @@ TEST_F(LobbyScreenTest, TheAdButtonsAreGoneWhereVideosCannotBeWatched) {
   }
 }
 
-// A device that can play videos, whose ad framework has not started (or never does, as on a
-// television without one).
-class NotYetReadyVideos : public VideoOffersManager {
- public:
-  bool IsSupported() override { return true; }
-  bool IsAdProviderInitialized() override { return false; }
-};
-
 // Until the video provider has started, nothing tells the lobby whether the server switched the
 // ad quest on: its button stays away, not standing there with a "!" mark that a press answers
 // only with "no videos". Once the first video is loaded the button follows the quest's switch,
@@ -299,7 +297,7 @@ class NotYetReadyVideos : public VideoOffersManager {
 TEST_F(LobbyScreenTest, TheAdQuestButtonWaitsForTheVideoProviderAndFollowsTheQuestsSwitch) {
   auto settings = DependencyInjector::Resolve<Settings>();
   settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
-  auto videos = New<NotYetReadyVideos>();
+  auto videos = New<UnstartedVideos>(true);
   DependencyInjector::ReplaceComponent<VideoOffersManager>(videos);
   LobbyScreen* lobby = OpenLobby(1);
   Frames(10);
