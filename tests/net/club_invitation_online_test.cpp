@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "events/clan/join_clan_message_screen.h"
 #include "events/game_event_manager.h"
 #include "firstrun/player_manager.h"
@@ -164,10 +166,19 @@ TEST_F(ClubInvitationOnlineTest, AClubMemberRacesTheClubTournamentForItsPoints) 
   events->GetClanRaceStats(car, {{Keep{owner}, [&](Ptr<wire::ClanRaceStats> s) { stats = s; }}});
   ASSERT_TRUE(Await([&] { return stats && !Client()->Active(); }));
   int64_t club = -1;
-  for (const auto& entry : *stats->ClanStats())
-    if (entry->ClanId() == 2) club = entry->ClanPoints();
+  int coefficient = -1;
+  std::set<int> coefficients;
+  for (const auto& entry : *stats->ClanStats()) {
+    coefficients.insert(entry->Coefficient());
+    if (entry->ClanId() != 2) continue;
+    club = entry->ClanPoints();
+    coefficient = entry->Coefficient();
+  }
   // The club's 100, its one member's 10 and the race's points.
   EXPECT_EQ(club, 110 + points);
+  EXPECT_GT(coefficients.size(), 1u) << "every club has the same coefficient";
+  // The race's points carry the club's bonus.
+  EXPECT_EQ(points, 5 * (100 + coefficient) / 100);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TECHNICAL_ERROR = 1
 CLAN_EVENT_ID = 5201
 CLUB_WIN_FUNDS = 120
 # The rivals in the order they are met: name, catalogue car and the time of their recorded run.
-CLUB_RIVALS = [("Rook Adair", 2, 14600), ("Selma Brandt", 1, 14300), ("Juno Castell", 3, 14000)]
+# A new player's car, shifted by hand, beats the first and can beat the others.
+CLUB_RIVALS = [("Rook Adair", 2, 18400), ("Selma Brandt", 1, 18000), ("Juno Castell", 3, 17600)]
 CLUB_RACES = len(CLUB_RIVALS)
 RACE_SECRET = os.urandom(16)  # signs the race caches of the tournament
 

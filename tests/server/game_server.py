@@ -459,6 +459,9 @@ NAME_IN_USE = {"username": 2, "email": 22}
 # add CLAN_MEMBER_POINTS for every player in the club, and the CLAN_RACE_POINTS that each race a
 # member wins earns it (the race's awards carry them). Its week ends on Monday, 00:00 UTC.
 CLAN_POINTS = {1: 234, 2: 100, 3: 300, 4: 666}
+# Each club's bonus in percent on the points its members' races earn: the clubs further behind
+# catch up faster.
+CLAN_COEFFICIENTS = {1: 50, 2: 100, 3: 25, 4: 0}
 CLAN_MEMBER_POINTS = 10
 CLAN_RACE_POINTS = 5
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
@@ -3477,9 +3480,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     @staticmethod
     def clan_race_points(user):
-        """The club points a won race earns the player: CLAN_RACE_POINTS in a club, none
-        outside every club."""
-        return CLAN_RACE_POINTS if user.get("account", {}).get("clan") in CLAN_POINTS else 0
+        """The club points a won race earns the player: CLAN_RACE_POINTS with the club's bonus
+        in a club, none outside every club."""
+        clan = user.get("account", {}).get("clan")
+        if clan not in CLAN_POINTS:
+            return 0
+        return CLAN_RACE_POINTS * (100 + CLAN_COEFFICIENTS[clan]) // 100
 
     @player_operation
     def on_ClanStats(self, req, user_id):
@@ -3495,7 +3501,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         week_end = (now // 86400 - (now // 86400 + 3) % 7 + 7) * 86400
         return r.make("ClanStatsResponse", stats=r.make(
             "ClanRaceStats", timeLeftMinutes=(week_end - now + 59) // 60,
-            clanStats=[r.make("ClanStats", clanId=clan, clanPoints=p, coefficient=100)
+            clanStats=[r.make("ClanStats", clanId=clan, clanPoints=p,
+                                      coefficient=CLAN_COEFFICIENTS[clan])
                        for clan, p in points.items()]))
 
     @player_operation
