@@ -365,6 +365,8 @@ void EventUndergroundRewardScreen::OnStart() {
     cash->SetText(Format("{0} {1}{2:0}", caption, "~", wonCash_));
   }
   BuildRewards();
+  // The words that ask for the cards to be turned over stand only over cards to turn.
+  if (SceneObject* hint = GameObject()->Find("Hint")) hint->SetActive(!prizeCardsView_.empty());
   TutorialsManager* tutorials = tutorialsManager.get();
   if (tutorials && !tutorials->IsTutorialCompleted(wire::TutorialType::UNDERGROUND_TOURNAMENT))
     tutorials->EndTutorialIfNeed();

@@ -202,6 +202,29 @@ TEST_F(UndergroundRewardScreenTest, AnOpenedCardShowsNoCornerOfItsLeaningFrame) 
       << "the reward's own plate shows at the tile's corners";
 }
 
+// The words that ask for the cards to be turned over show only while there are cards: offline,
+// or once they are all claimed, the screen shows the stage prizes and the way on alone.
+TEST_F(UndergroundRewardScreenTest, TheCardsHintShowsOnlyWhileThereAreCards) {
+  auto* screen = OpenWithOneCard(71, wire::PrizeCardType::BLUE_CARD);
+  ASSERT_TRUE(screen);
+  SceneObject* hint = screen->GameObject()->Find("Hint");
+  ASSERT_TRUE(hint);
+  EXPECT_TRUE(hint->ActiveInHierarchy());
+  Ui().ClearOnlyForTests();
+  Frame();
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetPrizeCards(
+      New<List<Ptr<wire::PrizeCard>>>());
+  screen = Ui().Open<EventUndergroundRewardScreen>();
+  ASSERT_TRUE(screen);
+  screen->Init(nullptr, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(screen->Cards().empty());
+  hint = screen->GameObject()->Find("Hint");
+  ASSERT_TRUE(hint);
+  EXPECT_FALSE(hint->ActiveInHierarchy()) << "the hint asks for cards that are not there";
+  EXPECT_TRUE(screen->CanClose());
+}
+
 // The way on stands clear of the window's lower edge, as the other underground screens' buttons
 // do, with its slanted streaks inside the window.
 TEST_F(UndergroundRewardScreenTest, TheWayOnStandsClearOfTheWindowsEdge) {
