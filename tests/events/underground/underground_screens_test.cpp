@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "../../career/offline_lobby_fixture.h"
@@ -955,5 +956,63 @@ TEST_F(UndergroundScreensTest, EachRivalsNameStandsClearOfHisRating) {
     EXPECT_FALSE(name->Mesh().truncated) << name->Text() << " is cut short";
     EXPECT_LE(name->Mesh().size.y, nameBox.y1 - nameBox.y0)
         << name->Text() << " runs out of its box";
+  }
+}
+
+// Each booster's name, the longest too, is whole and stands inside its leaning tile at its own
+// height: low on the tile the sides have moved left by the lean, and the name moves with them,
+// clear of the next tile and of the keys' ring.
+TEST_F(UndergroundScreensTest, EachBoostersNameStaysWholeInsideItsLeaningTile) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Frames(20);
+  Click(rivals->OpponentViews()[0]->GameObject());
+  auto* panel = rivals->_selectedOpponentView->boosters.get();
+  ASSERT_TRUE(panel);
+  const auto buttons = panel->PlayerBoosters();
+  ASSERT_EQ(buttons.size(), 4u);
+  Frames(20);
+  for (const auto& button : buttons) {
+    SceneObject* tile = button->GameObject();
+    auto* name = button->_boosterName.get();
+    ASSERT_TRUE(name);
+    const ui::Rect plate = RectOf(tile);
+    const ui::Rect box = RectOf(name->GameObject());
+    ASSERT_FALSE(name->Text().empty());
+    EXPECT_FALSE(name->Mesh().truncated) << name->Text() << " is cut short";
+    const float width = name->Mesh().size.x;
+    const float middle = (box.x0 + box.x1) / 2;
+    const float height = (box.y0 + box.y1) / 2;
+    // The tile's sides at the name's height, the top leaning right.
+    const float shift = std::tan(tile->GetComponent<UiPlate>()->lean * 3.14159265f / 180.0f) *
+                        ((plate.y0 + plate.y1) / 2 - height);
+    // Clear of the tile's rounded side by more than the slant of the letters.
+    const float room = 8;
+    EXPECT_GE(middle - width / 2, plate.x0 + shift + room) << name->Text() << " leaves on the left";
+    EXPECT_LE(middle + width / 2, plate.x1 + shift - room)
+        << name->Text() << " runs into the next tile";
+  }
+}
+
+// Each rival's card shows the maker's logo of the rival's car beside its picture.
+TEST_F(UndergroundScreensTest, EachRivalsCardShowsTheLogoOfHisCarsMaker) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Frames(20);
+  ASSERT_EQ(rivals->OpponentViews().size(), 4u);
+  for (const auto& card : rivals->OpponentViews()) {
+    auto* view = card->GameObject()->GetComponent<OpponentView>();
+    ASSERT_TRUE(view);
+    UiPicture* logo = view->brandIcon.get();
+    ASSERT_TRUE(logo) << card->GameObject()->Name() << " has no logo";
+    EXPECT_TRUE(logo->GameObject()->ActiveInHierarchy());
+    EXPECT_FALSE(logo->Picture().empty()) << card->GameObject()->Name();
+    // The logo stands inside the card, clear of the rival's name above it.
+    const ui::Rect box = RectOf(logo->GameObject());
+    const ui::Rect tile = RectOf(card->GameObject());
+    const ui::Rect name = RectOf(card->GameObject()->Find("Name"));
+    EXPECT_GE(box.x0, tile.x0);
+    EXPECT_LE(box.y1, tile.y1);
+    EXPECT_GE(box.y0, name.y1);
   }
 }
