@@ -9,6 +9,7 @@
 
 #include "../race_scene_fixture.h"
 #include "core/settings/options.h"
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_text.h"
 #include "events/car_intro/event_car_intro_season_screen.h"
 #include "events/game_event_manager.h"
@@ -352,6 +353,48 @@ TEST_F(GameEventRaceTest, AgainstOfflineModeTheRacerOverTheLineFirstWins) {
     screen->OnContinue();
     ASSERT_TRUE(UntilLobby());
   }
+}
+
+// Gears shifted before GO against offline mode: the car leaves in the gear it was put in, and
+// whatever the run becomes the result tells it as it is: a run to the line shows its time and
+// the rival's recorded one, a stalled engine says so, never a time of nothing for both.
+TEST_F(GameEventRaceTest, GearsShiftedBeforeGoStillEndOnATrueResult) {
+  DependencyInjector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
+  GameEventRace* race = LoadRace<GameEventRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  ASSERT_TRUE(Until([&] { return race->PhysicsEnabled && race->Tick() > 100; }));
+  ASSERT_LT(race->Tick(), race->RaceStartTick);
+  Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  Frames(10);
+  Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+  ASSERT_LT(race->Tick(), race->RaceStartTick);
+  auto resultShown = [&] {
+    auto* screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown();
+  };
+  bool shown = false;
+  for (int i = 0; i < 12 && !shown; ++i) shown = UntilPastRewards(resultShown);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(shown);
+  Frames(240);  // the times count up
+  const FullPlayerStatistics& player = *race->PlayerStatistics;
+  const FullStatistics& opponent = *race->OpponentStatistics;
+  RaceResultPlayersView* players = Ui().GetScreen<RaceResultScreen>()->raceResultPlayersView.get();
+  ASSERT_TRUE(players);
+  const std::string mine = players->playerResultInfo->time->Text();
+  const std::string theirs = players->opponentResultInfo->time->Text();
+  SCOPED_TRACE("player " + mine + ", rival " + theirs);
+  EXPECT_FALSE(player.Winner);
+  if (player.EngineStalled) {
+    EXPECT_EQ(mine.find("0.000"), std::string::npos) << "a stalled run shows no time";
+  } else {
+    EXPECT_GT(player.Time, 0);
+    EXPECT_NE(mine.find(Format("{0:0.000}", player.Time)), std::string::npos);
+  }
+  EXPECT_GT(opponent.Time, 0) << "the rival's recorded run has its time";
+  EXPECT_NE(theirs.find(Format("{0:0.000}", opponent.Time)), std::string::npos);
 }
 
 TEST_F(GameEventRaceTest, AJumpStartAtTheLightsIsSentDisqualifiedWithoutARun) {
