@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/injector.h"
@@ -54,7 +55,21 @@ class OfflineWorld : public Object {
   // the result screen's double-reward video pays again, once.
   int32_t lastRacePrize = 0;
 
+  // A racer of the world's own that a board shows (a bot): the name and country its public
+  // card gives when the player opens it from that board.
+  struct Racer {
+    std::string name;
+    int32_t countryId = 0;
+  };
+  void NameRacer(int64_t userId, Racer racer) { racers_[userId] = std::move(racer); }
+  // The racer a board showed under this id; null for an id no board gave.
+  const Racer* FindRacer(int64_t userId) const {
+    auto it = racers_.find(userId);
+    return it == racers_.end() ? nullptr : &it->second;
+  }
+
  private:
+  std::unordered_map<int64_t, Racer> racers_;
   int32_t sequence_ = 0;
   std::vector<std::string> carsWhitelist_;
   wire::CustomizationVariant defaultCarVariant_;

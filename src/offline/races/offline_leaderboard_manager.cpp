@@ -53,6 +53,7 @@ Ptr<List<Ptr<wire::LeaderboardEntry>>> BotEntries(OfflineWorld& ids, int32_t fir
     entry->SetCountryId(1 + rank % 20);
     entry->SetUserId(ids.NextId());
     entry->SetTimeInMillis(OfflineRaceResult::BotTimeMillis(rank));
+    ids.NameRacer(entry->UserId(), {entry->Name(), entry->CountryId()});
     entries->Add(entry);
   }
   return entries;
@@ -119,6 +120,7 @@ void OfflineLeaderboardManager::GetCarIntroLeaderboard(
       int64_t id = world->NextId();
       if (profile && id == profile->Id()) id = world->NextId();
       entry->SetUserId(id);
+      world->NameRacer(id, {entry->Name(), entry->CountryId()});
     }
     entries->Add(entry);
   }

@@ -8,6 +8,7 @@
 #include "net/requests/common_requests.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_record_reader.h"
+#include "offline/offline_world.h"
 #include "offline/shop/offline_vip_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -147,9 +148,20 @@ void OfflineShopScrollManager::RequestSync(bool showLoadingOverlay) {
 }
 
 void OfflineShortProfileManager::GetShortProfile(
-    int64_t, Callback<Ptr<wire::GetShortProfileResponse>> onSuccess, Callback<Failure>) {
+    int64_t userId, Callback<Ptr<wire::GetShortProfileResponse>> onSuccess, Callback<Failure>) {
   auto response = New<wire::GetShortProfileResponse>();
-  response->SetProfile(New<wire::ShortProfile>());
+  auto card = New<wire::ShortProfile>();
+  // A racer of a board goes by the name and country the board gave it, with the one car it
+  // races there.
+  Ptr<OfflineWorld> world = DependencyInjector::Has<OfflineWorld>()
+                                ? DependencyInjector::Resolve<OfflineWorld>()
+                                : nullptr;
+  if (const OfflineWorld::Racer* racer = world ? world->FindRacer(userId) : nullptr) {
+    card->SetUsername(racer->name);
+    card->SetCountryId(racer->countryId);
+    card->SetActivePlayerCarsCount(1);
+  }
+  response->SetProfile(card);
   response->SetTeam(New<wire::ShortTeam>());
   onSuccess.Fire(response);
 }

@@ -23,6 +23,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/short_profile_screen.h"
 #include "teams/screens/team_logo_views.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/DecalLayer.h"
@@ -146,6 +147,48 @@ TEST_F(WeeklyEventsLeaderboardTest, TheLeagueBriefingOpensTheGroupsStandingsAndB
   Escape();
   EXPECT_TRUE(Until([&] { return !Ui().GetScreen<WeeklyEventsLeaderboardController>(); }));
   EXPECT_TRUE(Until([&] { return briefing->Shown(); }));
+}
+
+// A bot's row of the league's standings opens its card under the name and country the row
+// shows, with the car it races, by mouse and by keys.
+TEST_F(WeeklyEventsLeaderboardTest, ABotsRowOpensItsCardUnderItsOwnName) {
+  {
+    auto& cross = *DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+    cross.SetShortTermPresentationPopupShown(true);
+    cross.SetLeagueLeaderboardPresentationPopupShown(true);
+  }
+  auto* briefing = Ui().Open<EventBriefingLeagueLeaderboardController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  briefing->OnLeaderboardPressed();
+  WeeklyEventsLeaderboardController* board = nullptr;
+  ASSERT_TRUE(Until([&] {
+    board = Ui().GetScreen<WeeklyEventsLeaderboardController>();
+    return board && board->Shown() && !board->Loading() && Ui().IsInputEnabled();
+  }));
+  for (bool keys : {false, true}) {
+    SCOPED_TRACE(keys ? "keys" : "mouse");
+    WeeklyEventsLeaderboardEntrySubcontroller* row = board->Rows()[keys ? 1 : 0];
+    ASSERT_NE(row->Entry(), nullptr);
+    if (keys) {
+      Ui().InputModule()->SetSelected(row->GameObject());
+      Frames(2);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      Click(row->GameObject());
+    }
+    ShortProfileScreen* card = nullptr;
+    ASSERT_TRUE(Until([&] {
+      card = Ui().GetScreen<ShortProfileScreen>();
+      return card && card->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(card->nameText->Text(), row->Entry()->Name());
+    EXPECT_EQ(row->nameLabel->Text(), "BOT_" + std::to_string(keys ? 2 : 1));
+    EXPECT_FALSE(card->countryFlag->Picture().empty());
+    EXPECT_EQ(card->carsCountText->Text(), "1");
+    Escape();
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<ShortProfileScreen>() && Ui().IsInputEnabled(); }));
+  }
 }
 
 // The offline group's board with the player in it, at place 41, as a live server ranks a player
