@@ -23,6 +23,7 @@
 #include "car_scene/garage/car_show_room_screen.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_info_view.h"
+#include "core/settings/options.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/event_tiles.h"
@@ -613,6 +614,17 @@ TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   }
   EXPECT_NE(value("Power").find_first_of("0123456789"), std::string::npos);
   EXPECT_NE(value("Acceleration").find_first_of("0123456789"), std::string::npos);
+  // The drive and the time stand beside their icons from the main atlas.
+  auto picture = [&](const char* cell) {
+    SceneObject* icon = specs->Find(std::string(cell) + "/Icon");
+    return icon ? icon->GetComponent<UiPicture>()->Picture() : std::string("(none)");
+  };
+  const std::string drive = CarInfoView::MainAtlasPicture("GEAR_" + value("Drive"));
+  const std::string time = CarInfoView::MainAtlasPicture(Options::IsMetric() ? "100kmh" : "60mph");
+  EXPECT_FALSE(drive.empty());
+  EXPECT_FALSE(time.empty());
+  EXPECT_EQ(picture("Drive"), drive);
+  EXPECT_EQ(picture("Acceleration"), time);
   EXPECT_TRUE(showroom->rankLabel->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(showroom->classBadge->Find("Label")->GetComponent<UiText>()->Text().empty());
   const std::string logo = DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo(
