@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/injector.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/render/quality_preset.h"
@@ -58,6 +59,16 @@ class NoHeldOnboardingSteps : public testing::EmptyTestEventListener {
   }
 };
 
+// Each test leaves an empty injector to the next. A service a test resolved belongs to that
+// test's runtime, which is gone once the test ends: a hub left behind would raise no frames and
+// start no routine for the next test, and a store would hand over that test's player. The
+// services go while the test's own preference store is still in place (end events run in reverse
+// order), so that what they keep as they go is not written into the next test's.
+class EmptyInjector : public testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const testing::TestInfo&) override { DependencyInjector::ClearCache(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +76,7 @@ int main(int argc, char** argv) {
   testing::UnitTest::GetInstance()->listeners().Append(new OwnPreferenceStore);
   testing::UnitTest::GetInstance()->listeners().Append(new DefaultQualityPreset);
   testing::UnitTest::GetInstance()->listeners().Append(new NoHeldOnboardingSteps);
+  testing::UnitTest::GetInstance()->listeners().Append(new EmptyInjector);
   // A test's virtual clock without a start of its own begins at noon UTC on 20 December 2026,
   // the day the scenario entries pass with --date, so that no result depends on the day the
   // tests run.

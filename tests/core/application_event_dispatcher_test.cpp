@@ -41,8 +41,6 @@ class Listener : public Object {
 
 class DispatcherTest : public testing::Test {
  protected:
-  // A hub that an earlier test resolved is driven by that test's runtime, not this one's.
-  void SetUp() override { DependencyInjector::ClearCache(); }
   void TearDown() override { DependencyInjector::ClearCache(); }
   Runtime runtime;
 };

@@ -75,8 +75,6 @@ class TestAnalytics : public DataScienceAnalytics {
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Services an earlier test resolved hold on to that test's runtime, which is gone.
-    DependencyInjector::ClearCache();
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
     previousTag = Options::HostTag();
     Options::SetHostTag("QA");
