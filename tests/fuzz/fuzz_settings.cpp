@@ -6,15 +6,18 @@
 #include <span>
 
 #include "platform/data_folders.h"
+#include "platform/temp_folder.h"
 #include "player/settings.h"
 #include "wire/ProfilesBackupData.h"
 #include "wire/SettingsData.h"
 #include "wire/codec.h"
 
+// Each run saves into a folder of its own, removed as the run ends, so that two runs at once
+// never read each other's files.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  auto folder = std::filesystem::temp_directory_path() / "strevo-fuzz-settings";
-  std::filesystem::create_directories(folder);
-  platform::SetCurrentFolders({folder, folder / "cache"});
+  static testing_support::TempFolder folder;
+  std::filesystem::create_directories(folder / "cache");
+  platform::SetCurrentFolders({folder.path(), folder / "cache"});
   return 0;
 }
 
