@@ -21,6 +21,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_software_raster.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/offline_leaving.h"
@@ -259,6 +260,27 @@ class PadPlaythroughTest : public race::testing::OfflineRaceSceneTest {
     return false;
   }
 
+  // Share of the pad's button mark beside the ring that is drawn in its own bright green: none
+  // where something lies over it.
+  float MarkInSight() {
+    SceneObject* mark = Ui().Root()->FindDeep("ButtonHighlighter");
+    mark = mark && mark->ActiveInHierarchy() ? mark->FindDeep("Picture") : nullptr;
+    if (!mark || !mark->ActiveInHierarchy()) return 0;
+    const ui::Image drawn = Render();
+    const float scale = Ui().Canvas()->Scale();
+    const ui::Rect r = mark->GetComponent<UiRect>()->WorldRect();
+    int green = 0, all = 0;
+    for (int y = static_cast<int>(r.y0 * scale); y < static_cast<int>(r.y1 * scale); ++y)
+      for (int x = static_cast<int>(r.x0 * scale); x < static_cast<int>(r.x1 * scale); ++x) {
+        if (x < 0 || y < 0 || x >= drawn.width || y >= drawn.height) continue;
+        const uint32_t p = drawn.At(x, y);
+        const int red = p >> 24, g = (p >> 16) & 0xFF, b = (p >> 8) & 0xFF;
+        ++all;
+        if (g > 140 && red < 120 && b < 150) ++green;
+      }
+    return all ? static_cast<float>(green) / all : 0;
+  }
+
   std::unique_ptr<ui::testing::VirtualPad> pad_;
 };
 
@@ -461,6 +483,11 @@ TEST_F(PadPlaythroughTest, AFreshStartIsPlayedByThePadAlone) {
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading() && Ui().IsInputEnabled(); }))
       << OnTop();
+  // The cross brings the ring to the notice's OK, with the pad's A beside it in sight.
+  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Frames(30);
+  EXPECT_EQ(Ui().InputModule()->Selected(), alert->positiveButton.get()) << OnTop();
+  EXPECT_GT(MarkInSight(), 0.3f) << "the pad's A beside OK lies under the notice";
   ASSERT_TRUE(AUntil([&] { return !alert->Shown(); }))
       << "A leaves the offline notice: " << OnTop();
   // Each screen the fresh start shows on the way takes A on the control the ring stands on (a
@@ -471,6 +498,12 @@ TEST_F(PadPlaythroughTest, AFreshStartIsPlayedByThePadAlone) {
   bool series = false;
   for (int step = 0; step < 60; ++step) {
     Frames(120);
+    // The tutorial's first step points at CAREER, where the ring stands: its A is not dimmed
+    // with the rest of the screen.
+    if (step == 0) {
+      EXPECT_GT(MarkInSight(), 0.3f)
+          << "the pad's A on CAREER is dimmed by the tutorial: " << OnTop();
+    }
     SceneObject* root = runtime_.ActiveScene()->Find("RaceCareer");
     RaceCareer* race = root ? root->GetComponent<RaceCareer>() : nullptr;
     DragPlayerController* c = race ? race->PlayerController.get() : nullptr;
