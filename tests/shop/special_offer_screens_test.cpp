@@ -9,10 +9,13 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "career/car_series_screen.h"
+#include "cars/car_info_view.h"
 #include "cars/dealer/cars_filter.h"
+#include "core/settings/options.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
@@ -272,6 +275,21 @@ TEST_F(SpecialOfferScreensTest, TheNewCarOfferShowsTheLastCarAndTheSeriesAndSell
   ASSERT_NE(offer->offerCarSeries, nullptr);
   EXPECT_EQ(offer->GameObject()->Find("Panel/Car/Band/Model")->GetComponent<UiText>()->Text(),
             Catalogue().Item(second)->ModelName());
+  // The drive and the time stand beside their icons from the main atlas.
+  {
+    SceneObject* specs = offer->GameObject()->Find("Panel/Car/Specs");
+    auto picture = [&](const char* cell) {
+      SceneObject* icon = specs->Find(std::string(cell) + "/Icon");
+      return icon ? icon->GetComponent<UiPicture>()->Picture() : std::string("(none)");
+    };
+    const std::string drive = CarInfoView::MainAtlasPicture(
+        "GEAR_" + specs->Find("Drive/Value")->GetComponent<UiText>()->Text());
+    const std::string time =
+        CarInfoView::MainAtlasPicture(Options::IsMetric() ? "100kmh" : "60mph");
+    EXPECT_FALSE(drive.empty());
+    EXPECT_EQ(picture("Drive"), drive);
+    EXPECT_EQ(picture("Acceleration"), time);
+  }
   EXPECT_EQ(offer->goldPrizeLabel->Text(), std::string(UiFormat::GOLD_ICON_SDF) + "250");
   EXPECT_TRUE(offer->carSeriesLinkButton->ActiveSelf());
   EXPECT_TRUE(offer->purchaseButton->GameObject()->ActiveSelf());
