@@ -404,6 +404,13 @@ glm::vec2 CanvasInputModule::NavigationVector(Input& in) {
   return nav;
 }
 
+void CanvasInputModule::TakeTextFor(const ScreenController* opening) {
+  Input* in = GetInput();
+  SceneObject* offered = opening ? opening->SelectedItem.get() : nullptr;
+  if (in && !in->TextInputActive() && offered && offered->GetComponent<UiInputField>())
+    in->StartTextInput();
+}
+
 bool CanvasInputModule::ScreenOpening() const {
   if (!uiManager_) return false;
   ScreenController* active = uiManager_->ActiveScreen();
@@ -443,10 +450,17 @@ void CanvasInputModule::Navigate(Input& in) {
     RestrictedNavigate(nav, select);
     return;
   }
+  // The platform makes letters of the keys only while the game takes text: a popup that offers
+  // a field takes it from the frame it begins to come in, so that letters typed at once after
+  // the click that opened it are not lost.
+  const bool opening = ScreenOpening();
+  SceneObject* openingOffer = opening ? uiManager_->ActiveScreen()->SelectedItem.get() : nullptr;
+  const bool openingField = openingOffer && openingOffer->GetComponent<UiInputField>();
+  if (openingField && !in.TextInputActive()) in.StartTextInput();
   if (!InputAllowed()) {
     // A popup opened by a click locks the input while it comes in; what the player types at its
     // field meanwhile is kept for the field, and dropped behind any other lock.
-    if (ScreenOpening() && heldTyped_.size() < kHeldTypedMax) heldTyped_ += in.InputString();
+    if (opening && heldTyped_.size() < kHeldTypedMax) heldTyped_ += in.InputString();
     return;
   }
   const std::string typedNow = heldTyped_ + in.InputString();
@@ -506,6 +520,8 @@ void CanvasInputModule::Navigate(Input& in) {
       if (c == '\b' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) typed += c;
     const bool selectAll = CtrlA(in);
     if (!typed.empty() || selectAll) {
+      // Tab on a field the keys rest on is in `nav` already.
+      const float tab = sel && sel->GetComponent<UiInputField>() ? 0.0f : TabStep(in);
       keysInUse_ = true;
       SetSelected(fieldObject);
       UiPointer p;
@@ -514,9 +530,16 @@ void CanvasInputModule::Navigate(Input& in) {
         if (selectAll) idle->SelectAll();
         idle->Type(typed);
       }
-      return;
+      // Up, Down or Tab in the frame that brings the letters kept while a popup came in end
+      // the edit they began and take the keys on, as from a field being edited.
+      const float leave = nav.y + tab;
+      if (leave == 0 || !idle->Editing()) return;
+      idle->EndEdit();
+      nav = {0, leave};
+      select = false;
+      sel = Selected();
     }
-  } else if (in.TextInputActive()) {
+  } else if (in.TextInputActive() && !openingField) {
     in.StopTextInput();
   }
   bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;

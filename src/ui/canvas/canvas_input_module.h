@@ -28,6 +28,7 @@
 class ButtonHighlighter;
 class Input;
 class SceneObject;
+class ScreenController;
 class UIManager;
 class UiEventSystem;
 class UiSelectable;
@@ -55,6 +56,9 @@ class CanvasInputModule : public Component {
   static bool KeysReach(const SceneObject* object);
   // Selects a control for keyboard and pad navigation and moves the highlight frame to it.
   void SetSelected(SceneObject* object);
+  // A screen that begins to come in and offers a field takes typed text from that frame on:
+  // the platform makes letters of the keys only while the game takes text.
+  void TakeTextFor(const ScreenController* opening);
   // Switching navigation on or off hides the highlight frame either way.
   void SetEnableKeyboardAndGamepadNavigation(bool enabled);
 

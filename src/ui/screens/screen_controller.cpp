@@ -165,6 +165,8 @@ void ScreenController::Show() {
     }
   }
   state_ = State::SHOWING;
+  if (CanvasInputModule* keys = uiManager ? uiManager->InputModule() : nullptr)
+    keys->TakeTextFor(this);
   if (inSight) {
     if (canvasGroup_) canvasGroup_->SetAlpha(1);
     FinishShow();

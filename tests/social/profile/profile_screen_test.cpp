@@ -666,6 +666,45 @@ TEST_F(ProfileScreenTest, ThePasswordTypedOnAfterDownGoesIntoTheSecondField) {
   EXPECT_EQ(popup->thirdInput->Text(), "secret1");
 }
 
+// The platform makes letters of the keys pressed only while the game takes text: letters typed
+// at once after the click on the password's pencil, while the popup comes in, all go into its
+// first field, and the ones typed after Down into the confirmation.
+TEST_F(ProfileScreenTest, LettersTypedAtOnceAfterTheClickOnThePasswordsPencilAllGoIn) {
+  profile()->SetPasswordSet(false);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  Frames(5);
+  SceneObject* pencil = Find(screen, "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-3");
+  ASSERT_NE(pencil, nullptr);
+  int dropped = 0;
+  auto type = [&](const std::string& text) {
+    for (char c : text) {
+      if (!input_->TextInputActive()) {
+        ++dropped;
+        Frame({});
+        continue;
+      }
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = c;
+      Frame({typed});
+    }
+  };
+  Click(pencil);
+  type("secret1");
+  auto* popup = WaitShown<ProfileEditPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frame({Key(SDL_SCANCODE_DOWN, SDLK_DOWN, true), Key(SDL_SCANCODE_DOWN, SDLK_DOWN, false)});
+  type("secret1");
+  Frames(2);
+  EXPECT_EQ(dropped, 0) << "letters typed while the game took no text";
+  EXPECT_EQ(popup->secondInput->Text(), "secret1");
+  EXPECT_EQ(popup->thirdInput->Text(), "secret1");
+}
+
 // The password changes it is asked for, with whether an old password came with each.
 class PasswordChangesKept : public OfflinePlayerManager {
  public:
