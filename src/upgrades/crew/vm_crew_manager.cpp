@@ -152,7 +152,7 @@ void VMCrewManager::OnSelectedVariantChange() {
   }
   if (UiButton* b = acceptButton.get())
     if (auto* styled = b->GameObject()->GetComponent<UiStyled>())
-      styled->rest_state = acceptEnabled_ ? "" : "disabled";
+      styled->SetRestState(acceptEnabled_ ? "" : "disabled");
   ShowContext();
 }
 

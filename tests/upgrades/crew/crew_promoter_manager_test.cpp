@@ -278,6 +278,31 @@ TEST_F(CrewPromoterManagerTest, TheManagerStartsOnTheFreePackageAndAPaidOneIsCho
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>(); }));
 }
 
+// At the free limit the manager's ACCEPT is drawn dimmed as the screen opens, before any
+// press, and lights up once a paid package is chosen.
+TEST_F(CrewPromoterManagerTest, AtTheFreeLimitTheManagersAcceptLooksDimmedBeforeAnyPress) {
+  Awake(wire::CrewSpeciality::MANAGER);
+  DependencyInjector::Resolve<Settings>()->Config()->GetThriftData()->SetFreeManagerRacesLimit(10);
+  ThePlayer()->Thrift()->SetManagerRacesCount(10);
+  auto* manager = Press<VMCrewManager>("Manager");
+  ASSERT_NE(manager, nullptr);
+  Frames(3);
+  SceneObject* accept = manager->GameObject()->Find("Panel/Button-Accept");
+  ASSERT_NE(accept, nullptr);
+  const UiPlate* plate = accept->GetComponent<UiPlate>();
+  ASSERT_NE(plate, nullptr);
+  EXPECT_FALSE(manager->IsAcceptEnabled());
+  EXPECT_EQ(accept->GetComponent<UiStyled>()->RestState(), "disabled");
+  const std::string dimmed = plate->fill;
+  PressIn(manager, "Panel/Variants/Variant-50");
+  EXPECT_TRUE(manager->IsAcceptEnabled());
+  EXPECT_NE(plate->fill, dimmed) << "ACCEPT looked the same at the free limit as when it takes";
+  PressIn(manager, "Panel/Variants/Variant-5");
+  EXPECT_EQ(plate->fill, dimmed);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<VMCrewManager>(); }));
+}
+
 // The manager's prize shows the consumable that the real-time bet event pays: the first of its
 // reward map, drawn in place of the template's engine kit.
 TEST_F(CrewPromoterManagerTest, TheManagersPrizeIconShowsTheConsumableTheBetEventPays) {
