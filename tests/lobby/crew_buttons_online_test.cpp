@@ -6,14 +6,18 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <vector>
 
 #include "../net/online_screens_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
+#include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/promoter_controller.h"
 #include "upgrades/crew/vm_crew_manager.h"
+#include "wire/Profile.h"
 
 namespace {
 
@@ -26,6 +30,11 @@ class CrewButtonsOnlineTest : public OnlineScreensTest {
     return lobby ? lobby->GameObject()->FindDeep(name) : nullptr;
   }
   // Whether the button's lock mark shows.
+  std::string TextOf(ScreenController* screen, const std::string& path) {
+    SceneObject* o = screen->GameObject()->Find(path);
+    UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t ? t->Text() : std::string("(no label)");
+  }
   bool LockShown(const char* name) {
     SceneObject* button = Button(name);
     SceneObject* lock = button ? button->Find("Lock") : nullptr;
@@ -52,15 +61,39 @@ TEST_F(CrewButtonsOnlineTest, TheCrewTheServerOpenedLosesItsLockAndOpensItsScree
       << "the opened crew still shows its lock";
   EXPECT_TRUE(LockShown("Racer")) << "the racer the server did not open stays locked";
 
+  // The server prices the paid packages, and a new player's free package doubles prizes.
+  const std::vector<std::string> prices{Localize("labelFree"), "6", "40", "150"};
   Press(Button("Manager"));
+  VMCrewManager* manager = nullptr;
   EXPECT_TRUE(Await([&] {
-    auto* screen = Ui().GetScreen<VMCrewManager>();
-    return screen && screen->Shown();
+    manager = Ui().GetScreen<VMCrewManager>();
+    return manager && manager->Shown();
   })) << "MANAGER opened no manager";
+  if (manager) {
+    EXPECT_TRUE(manager->IsAcceptEnabled());
+    const char* packs[] = {"10", "50", "200"};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(TextOf(manager, std::string("Panel/Variants/Variant-") + packs[i] + "/Price/Label"),
+                prices[i + 1])
+          << packs[i];
+    // ACCEPT takes the free package: the server counts its five races and the screen closes.
+    Press(manager->GameObject()->Find("Panel/Button-Accept"));
+    EXPECT_TRUE(Await([&] { return !Ui().GetScreen<VMCrewManager>() && !Asking(); }));
+    EXPECT_EQ(Saves()->Profile()->Thrift()->ManagerRacesCount(), 5);
+  }
   LobbyOnTop();
   Press(Button("Promoter"));
+  PromoterController* promoter = nullptr;
   EXPECT_TRUE(Await([&] {
-    auto* screen = Ui().GetScreen<PromoterController>();
-    return screen && screen->Shown();
+    promoter = Ui().GetScreen<PromoterController>();
+    return promoter && promoter->Shown();
   })) << "PROMOTER opened no promoter";
+  if (promoter) {
+    EXPECT_TRUE(promoter->AcceptEnabled());
+    std::vector<std::string> shown;
+    for (int option = 1; option <= 4; ++option)
+      shown.push_back(TextOf(
+          promoter, "Panel/Page-Consumables/Option-" + std::to_string(option) + "/Price/Label"));
+    EXPECT_EQ(shown, prices);
+  }
 }

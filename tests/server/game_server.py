@@ -400,6 +400,8 @@ OP_CAREER_RACE_END = 100
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
 OP_CRATE_BUY = 161
+OP_CREW_PROMOTER_REQUEST = 17
+OP_CREW_MANAGER_BUY_POINTS = 18
 OP_CRATE_OPEN_FREE = 162
 OP_CLAIM_MAIL_REWARD = 157
 OP_SEEN_MAIL = 158
@@ -546,6 +548,8 @@ def crew_profile_fields(r, user, fields):
         crew[specialities[name]] = member
     if crew:
         fields["crew"] = crew
+    fields["managerRacesCount"] = user.get("manager_races", 0)
+    fields["promoterRacesCount"] = user.get("promoter_races", 0)
 
 
 def car_win_ratios(r, user):
@@ -590,7 +594,15 @@ FUNDS_PER_PREMIUM = 10
 HIDE_PROFILE_PRICE_ID = 2207
 UNHIDE_PROFILE_PRICE_ID = 2208
 PROFILE_VISIBILITY_PRICES = {HIDE_PROFILE_PRICE_ID: 7, UNHIDE_PROFILE_PRICE_ID: 3}
-PRICELIST_VERSION = 4
+# The crew manager's and promoter's packages of 10, 50 and 200 races, in premium funds under
+# their price ids; the free package doubles prizes only while the player's races of it stay
+# below the configuration's limit.
+CREW_PACKAGE_PRICES = {2100: 6, 2101: 40, 2102: 150, 2104: 6, 2105: 40, 2106: 150}
+CREW_PACKAGE_RACES = {2100: 10, 2101: 50, 2102: 200, 2104: 10, 2105: 50, 2106: 200}
+FREE_CREW_RACES_LIMIT = 10
+# The races of each member's free package, and the price ids of its paid ones.
+CREW_PACKAGES = {"manager": (5, (2100, 2101, 2102)), "promoter": (3, (2104, 2105, 2106))}
+PRICELIST_VERSION = 5
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
 CAREER_STAGES = 3
@@ -2431,6 +2443,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       sessionMaxLifeTimeInSeconds=3600,
                                       sessionExpirationTimeInSeconds=1800,
                                       newPlayerSelectableCars=NEW_PLAYER_CARS,
+                                      freeManagerRacesLimit=FREE_CREW_RACES_LIMIT,
+                                      freePromoterRacesLimit=FREE_CREW_RACES_LIMIT,
                                       team=self.team_config(r),
                                       teamTournamentWinsCountThreshold=(
                                           team_event_operations.TEAM_WINS_THRESHOLD),
@@ -2492,7 +2506,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                     TEAM_JOIN_COOLDOWN_PRICE_ID: TEAM_JOIN_COOLDOWN_PRICE,
                     market_operations.REFRESH_PRICE_ID: market_operations.REFRESH_PRICE,
                     mechanic_operations.REST_HOUR_PRICE_ID: mechanic_operations.REST_HOUR_PRICE,
-                    KIT_PRICE_ID: KIT_PREMIUM}.items()})
+                    KIT_PRICE_ID: KIT_PREMIUM,
+                    **CREW_PACKAGE_PRICES}.items()})
             fields["pricelist"].items.update(self.styling_pricelist(r))
             fields["pricelist"].items.update(underground_operations.booster_pricelist(r))
         fields.update(self.drift_config_fields(req))
@@ -3226,6 +3241,42 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                 return self.server_.records.make("TeamGetResponse", error=TEAM_NOT_FOUND)
             return self.server_.records.make("TeamGetResponse", team=self.team_record(req.teamId))
 
+    def crew_races(self, req, user_id, member, response):
+        """The manager's or the promoter's package of races: the free one while the player's
+        races of that member stay below FREE_CREW_RACES_LIMIT, a paid one for its premium price
+        (the request's price must be that price: the members are always awake here)."""
+        r = self.server_.records
+        user = self.state.users[user_id]
+        free, paid = CREW_PACKAGES[member]
+        key = member + "_races"
+        price_id = req.itemPricelistId
+        premium = (req.price.premiumAmount or 0) if req.price is not None else 0
+        if price_id is None:
+            races, cost = free, 0
+            if user.get(key, 0) >= FREE_CREW_RACES_LIMIT:
+                return r.make(response, error=TECHNICAL_ERROR)
+        elif price_id in paid:
+            races, cost = CREW_PACKAGE_RACES[price_id], CREW_PACKAGE_PRICES[price_id]
+        else:
+            return r.make(response, error=TECHNICAL_ERROR)
+        if "CREW_" + member.upper() not in user.get("unlocked", []) or premium != cost or (
+                cost and not self.pay(user, cost)):
+            return r.make(response, error=TECHNICAL_ERROR)
+        user[key] = user.get(key, 0) + races
+        self.changed(user)
+        return r.make(response, profile=self.profile_of(user_id))
+
+    @player_operation
+    def on_CrewManager(self, req, user_id):
+        return self.crew_races(req, user_id, "manager", "CrewManagerResponse")
+
+    @player_operation
+    def on_CrewPromoter(self, req, user_id):
+        """The promoter's doubled prizes; making an event raceable is not served here."""
+        if req.createEventType is not None:
+            return self.server_.records.make("CrewPromoterResponse", error=TECHNICAL_ERROR)
+        return self.crew_races(req, user_id, "promoter", "CrewPromoterResponse")
+
     def on_TeamFind(self, req):
         refused = self.require_session("TeamFind")
         if refused:
@@ -3233,8 +3284,38 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         with self.state.lock:
             name = (req.teamName or "").lower()
             found = [self.short_team(i) for i, t in self.state.teams.items()
-                     if name in t["name"].lower()]
+                     if name in t["name"].lower() and self.team_passes_filter(t, req)]
         return self.server_.records.make("TeamFindResponse", teams=found[:req.size or 100])
+
+    @staticmethod
+    def team_passes_filter(team, req):
+        """Whether a team is one the search's filter asks for: its type and style when given, a
+        free place when asked, and requirements no higher than each one the filter sets (a
+        requirement the filter leaves open takes any team)."""
+        if req.teamType is not None and (team["type"] or 0) != req.teamType:
+            return False
+        if req.teamStyle is not None and (team["style"] or 0) != req.teamStyle:
+            return False
+        if req.withOpenPositions and len(team["members"]) >= TEAM_SIZE_LIMIT:
+            return False
+        given, own = req.memberRestriction, team["restriction"]
+        if given is None:
+            return True
+        lowest = {"minLevel": 0, "minCarPotentialRank": 0, "minPlayerLeague": 1,
+                  "minPlayerLeagueLevel": 1}
+        needs = lambda field: getattr(own, field, None) if own is not None else None
+        level = lambda field: lowest[field] if needs(field) is None else needs(field)
+        if given.minLevel is not None and level("minLevel") > given.minLevel:
+            return False
+        if (given.minCarPotentialRank is not None and
+                level("minCarPotentialRank") > given.minCarPotentialRank):
+            return False
+        if given.minPlayerLeague is not None:
+            league = (level("minPlayerLeague"), level("minPlayerLeagueLevel"))
+            asked = (given.minPlayerLeague, given.minPlayerLeagueLevel or 3)
+            if league > asked:
+                return False
+        return True
 
     # The team leagues' lowest ratings, in the order of the table that team_config sends.
     TEAM_RANKS = [((1, 1), 0), ((1, 2), 1000), ((1, 3), 2000), ((2, 1), 3500)]
@@ -3627,6 +3708,8 @@ class GameServer:
                   OP_HIDE_PROFILE: "HideProfile", OP_GET_SHORT_PROFILE: "GetShortProfile",
                   OP_TEAM_GET_ACTIVE_BONUSES: "TeamGetActiveBonuses",
                   OP_CRATE_OPEN_FREE: "OpenFreeCrate", OP_CRATE_BUY: "BuyCrate",
+                  OP_CREW_MANAGER_BUY_POINTS: "CrewManager",
+                  OP_CREW_PROMOTER_REQUEST: "CrewPromoter",
                   OP_SEEN_MAIL: "SeenMail",
                   OP_CLAIM_MAIL_REWARD: "ClaimMailReward",
                   **realtime_server.OPERATIONS, **reward_operations.OPERATIONS,

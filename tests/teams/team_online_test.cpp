@@ -25,6 +25,7 @@
 #include "teams/screens/team_logo_library.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "wire/CarClassLevel.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/EventType.h"
 #include "wire/Opponent.h"
@@ -172,6 +173,52 @@ TEST(TeamOnlineTest, AFounderAndAPlayerWhoJoinsReadEachOthersLines) {
     ASSERT_FALSE(news.empty());
     EXPECT_EQ(news.front(), joinerName + " joined the team.");
   }
+}
+
+// A filtered search finds only the teams that its type, style, open places and requirements
+// allow; what the filter leaves open takes any team.
+TEST(TeamOnlineTest, AFilteredSearchFindsOnlyTheTeamsTheFilterAllows) {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Ptr<Object> owner = New<Object>();
+  server.Control("team Open Riders");
+  server.Control("team Asked Riders 1");
+  Device device{server, dir.path};
+  Register(device);
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  // A team that asks for class C of its members, founded by this player.
+  auto needsC = New<wire::TeamMemberRestriction>();
+  needsC->SetMinLevel(wire::CarClassLevel::C);
+  Ptr<wire::Team> created;
+  teams->CreateTeam(PlayerProfile().get(), "Class Riders", "", wire::TeamType::OPEN,
+                    wire::TeamStyle::PRO, needsC, TeamLogoLibrary::GetDefaultTeamLogo(),
+                    {{owner, [&](Ptr<wire::Team> team) { created = team; }}});
+  ASSERT_TRUE(device.PumpFrames([&] { return created != nullptr; }));
+  auto names = [&](std::optional<wire::TeamType> type, std::optional<wire::TeamStyle> style,
+                   const Ptr<wire::TeamMemberRestriction>& restriction) {
+    Ptr<List<Ptr<wire::ShortTeam>>> found;
+    teams->SearchTeamsFiltered(type, style, restriction,
+                               {{owner, [&](Ptr<List<Ptr<wire::ShortTeam>>> t) { found = t; }}},
+                               {});
+    std::vector<std::string> out;
+    if (!device.PumpFrames([&] { return found != nullptr; })) return out;
+    for (const auto& team : *found) out.push_back(team->Name());
+    return out;
+  };
+  auto classD = New<wire::TeamMemberRestriction>();
+  classD->SetMinLevel(wire::CarClassLevel::D);
+  auto classB = New<wire::TeamMemberRestriction>();
+  classB->SetMinLevel(wire::CarClassLevel::B);
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(wire::TeamType::CLOSED, std::nullopt, New<wire::TeamMemberRestriction>()),
+            V{"Asked Riders"});
+  EXPECT_EQ(names(std::nullopt, wire::TeamStyle::PRO, New<wire::TeamMemberRestriction>()),
+            V{"Class Riders"});
+  EXPECT_EQ(names(std::nullopt, std::nullopt, classD), (V{"Open Riders", "Asked Riders"}));
+  EXPECT_EQ(names(std::nullopt, std::nullopt, classB),
+            (V{"Open Riders", "Asked Riders", "Class Riders"}));
+  EXPECT_EQ(names(std::nullopt, std::nullopt, New<wire::TeamMemberRestriction>()),
+            (V{"Open Riders", "Asked Riders", "Class Riders"}));
 }
 
 // A member whose team cannot be loaded at the sync (it is gone) still gets through the sync:
