@@ -212,10 +212,7 @@ void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> 
   }
   if (keysToResults_) {
     keysToResults_ = false;
-    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
-    const auto rows = Rows();
-    SceneObject* first = rows.empty() ? nullptr : rows.front()->GameObject();
-    if (input && first && input->Selected() == searchTeamsButton.get()) input->SetSelected(first);
+    StartRoutine(KeysToTheFirstTeam());
   }
   if (GetState() == State::SHOWN) GiveTheKeysBackToTheTeamsRow();
   // The ticker goes by; the sentence stays in the empty list until the next search.
@@ -256,6 +253,24 @@ Routine SearchTeamController::KeysToTheTeamsRow(int64_t id) {
       if (!row || !row->ShortTeam() || row->ShortTeam()->Id() != id) continue;
       if (!row->GameObject()->ActiveInHierarchy()) break;
       input->SetSelected(row->GameObject());
+      co_return;
+    }
+    co_await NextFrame{};
+  }
+}
+
+// The list switches its new rows on in its next frame, and a row chosen before that is dropped
+// as inactive, which left the keys nowhere when the answer came between two frames. The keys
+// wait on the search button until the first row is on, unless the player moves them meanwhile.
+Routine SearchTeamController::KeysToTheFirstTeam() {
+  for (int frame = 0; frame < kFramesForTheRow; ++frame) {
+    CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+    if (!input || input->Selected() != searchTeamsButton.get()) co_return;
+    const auto rows = Rows();
+    SceneObject* first = rows.empty() ? nullptr : rows.front()->GameObject();
+    if (!first) co_return;
+    if (first->ActiveInHierarchy()) {
+      input->SetSelected(first);
       co_return;
     }
     co_await NextFrame{};

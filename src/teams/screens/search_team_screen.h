@@ -104,6 +104,7 @@ class SearchTeamController : public ToolkitScreenController {
   void LeaveNameField();
   void GiveTheKeysBackToTheTeamsRow();
   [[nodiscard]] Routine KeysToTheTeamsRow(int64_t id);
+  [[nodiscard]] Routine KeysToTheFirstTeam();
   static constexpr int kFramesForTheRow = 10;
 
   Ptr<SearchTeamsFilter> searchTeamsFilter_;

@@ -4,12 +4,14 @@
 // form down once the player has read so, as an answer would, and nothing is sent twice. A join
 // from another player's team card and a booster bought by the leader meet the same refusals
 // and the same lost answer.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "../../net/online_screens_fixture.h"
@@ -18,6 +20,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
 #include "firstrun/privacy_policy_screen.h"
@@ -43,6 +46,7 @@
 #include "teams/screens/team_settings_screen.h"
 #include "teams/team_rules.h"
 #include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/layout/universal_list.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
@@ -150,6 +154,36 @@ class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
     return false;
   }
 };
+
+// A search by keys whose answer comes from the server some frames later: the keys go on to the
+// first team found, and its row is ringed at once, before any further key.
+TEST_F(TeamScreensOnlineTest, AfterASearchByKeysTheFirstTeamFoundIsRingedAtOnce) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  server_->Control("team Night Riders");
+  server_->Control("team Drift Kings");
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  UiInputField* field = search->searchTeamsNameInput.get();
+  Ui().InputModule()->SetSelected(field->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);  // after the mouse, the first Return shows the ring
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(field->Editing());
+  for (const char c : std::string("Night")) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = c;
+    Frame({typed});
+  }
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Await([&] { return !search->Searching() && !Asking(); }));
+  Frames(5);
+  ASSERT_EQ(search->Rows().size(), 1u);
+  SceneObject* first = search->Rows().front()->GameObject();
+  EXPECT_EQ(Ui().InputModule()->Selected(), first);
+  EXPECT_EQ(first->GetComponent<UiStyled>()->State(), "focus");
+}
 
 TEST_F(TeamScreensOnlineTest, ARefusedFoundingKeepsTheFormAndALostAnswerEndsItOnce) {
   Register();

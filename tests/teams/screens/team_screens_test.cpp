@@ -15,6 +15,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
 #include "lobby/lobby_screen.h"
@@ -857,6 +858,8 @@ TEST_F(TeamScreensTest, AfterASearchByKeysTheKeysReachTheTeamsFound) {
   EXPECT_FALSE(field->Editing());
   SceneObject* first = search->Rows().front()->GameObject();
   EXPECT_EQ(Ui().InputModule()->Selected(), first);
+  // The row the keys reached is ringed at once, before any further key.
+  EXPECT_EQ(first->GetComponent<UiStyled>()->State(), "focus");
   // Down goes on through the list and Up comes back to the first team.
   if (search->Rows().size() > 1) {
     Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
