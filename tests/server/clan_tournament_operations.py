@@ -68,15 +68,6 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
     def clan_event_rival(self, run):
         return CLUB_RIVALS[run["won"] % CLUB_RACES]
 
-    def clan_event_race(self, req, name, user_id):
-        """The player's car and tournament for a race request naming it, or an answer that
-        refuses it."""
-        user = self.state.users[user_id]
-        car = self.player_car(user_id, req.playerCarId)
-        if car is None or not self.clan_event_open(user):
-            return None, None, self.server_.records.make(name, error=TECHNICAL_ERROR)
-        return car, self.clan_event_run(user), None
-
     @player_operation
     def clan_event_prepare(self, req, user_id):
         """Offers the next rival and what a win over her pays."""

@@ -3479,15 +3479,17 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         return r.make("TeamAbandonResponse", profile=self.profile_of(user_id))
 
     def leader_answer(self, name, req, user_id, team_id):
-        """The team and the petitioner or member named by a leader's answer to a join petition
-        or expulsion, or the refusal: another team, or a player who is not its leader."""
+        """The team and the join petition of the player that a leader's answer names (None
+        when that player has none), or the refusal: another team, or a player who is not its
+        leader."""
         r = self.server_.records
         team = self.state.teams[team_id]
         if team_id != req.teamId:
-            return None, r.make(name, error=TEAM_NOT_FOUND)
+            return None, None, r.make(name, error=TEAM_NOT_FOUND)
         if team["leader"] != user_id or req.userId is None or req.userId == user_id:
-            return None, r.make(name, error=TECHNICAL_ERROR)
-        return team, None
+            return None, None, r.make(name, error=TECHNICAL_ERROR)
+        petitions = team.setdefault("petitions", [])
+        return team, next((p for p in petitions if p[0] == req.userId), None), None
 
     @team_operation
     def on_TeamJoinMember(self, req, user_id, team_id):
@@ -3495,16 +3497,15 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         is full or the petitioner joined another team meanwhile, which withdraws the petition."""
         r = self.server_.records
         st = self.state
-        team, refusal = self.leader_answer("TeamJoinMemberResponse", req, user_id, team_id)
+        team, petition, refusal = self.leader_answer("TeamJoinMemberResponse", req, user_id,
+                                                     team_id)
         if refusal is not None:
             return refusal
-        petitions = team.setdefault("petitions", [])
-        petition = next((p for p in petitions if p[0] == req.userId), None)
         if petition is None:
             return r.make("TeamJoinMemberResponse", error=TECHNICAL_ERROR)
         if len(team["members"]) >= TEAM_SIZE_LIMIT:
             return r.make("TeamJoinMemberResponse", error=TEAM_IS_FULL)
-        petitions.remove(petition)
+        team["petitions"].remove(petition)
         if self.team_of(req.userId) is not None:
             st.save()
             return r.make("TeamJoinMemberResponse", error=TECHNICAL_ERROR)
@@ -3524,13 +3525,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         counts for the cooldown as when leaving."""
         r = self.server_.records
         st = self.state
-        team, refusal = self.leader_answer("TeamAbandonMemberResponse", req, user_id, team_id)
+        team, petition, refusal = self.leader_answer("TeamAbandonMemberResponse", req, user_id,
+                                                     team_id)
         if refusal is not None:
             return refusal
-        petitions = team.setdefault("petitions", [])
-        petition = next((p for p in petitions if p[0] == req.userId), None)
         if petition is not None:
-            petitions.remove(petition)
+            team["petitions"].remove(petition)
         elif req.userId in team["members"]:
             team["members"].remove(req.userId)
             member = st.users[req.userId]

@@ -23,11 +23,19 @@ def player_operation(handler):
     return run
 
 
+TECHNICAL_ERROR = 1
+
+
 def event_races(prefix, claims):
     """A base for the operations of one event's races: a RACE_PREPARE, RACE_START or RACE_END
     that the class claims goes to its own `PREFIX_prepare`, `PREFIX_start` or `PREFIX_end`; any
     other request goes on to the next class of the handler. `claims` is the event's id, or a
-    test `claims(self, req)`."""
+    test `claims(self, req)`.
+
+    The base also gives `PREFIX_race(req, name, user_id)`, the guard each race step opens with:
+    the player's car that the request names and the player's run of the event (the class's own
+    `PREFIX_open(user)` and `PREFIX_run(user)`), or, for no such car or while the event is shut,
+    a refusal: the record `name` with a technical error."""
     if not callable(claims):
         event_id = claims
 
@@ -48,6 +56,15 @@ def event_races(prefix, claims):
     for operation, step in (("on_RacePrepare", "prepare"), ("on_RaceStart", "start"),
                             ("on_RaceEnd", "end")):
         setattr(EventRaces, operation, dispatcher(operation, step))
+
+    def race(self, req, name, user_id):
+        user = self.state.users[user_id]
+        car = self.player_car(user_id, req.playerCarId)
+        if car is None or not getattr(self, f"{prefix}_open")(user):
+            return None, None, self.server_.records.make(name, error=TECHNICAL_ERROR)
+        return car, getattr(self, f"{prefix}_run")(user), None
+    # Named after the event: a handler mixes in several of these bases.
+    setattr(EventRaces, f"{prefix}_race", race)
     return EventRaces
 
 

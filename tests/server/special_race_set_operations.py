@@ -57,15 +57,6 @@ class SpecialRaceSetOperations(event_races("special_set", SPECIAL_SET_EVENT_ID))
     def special_set_cache(self, **fields):
         return race_signing.signed_cache(self.server_.records, RACE_SECRET, **fields)
 
-    def special_set_race(self, req, name, user_id):
-        """The player's car and set for a race request naming the set, or an answer that
-        refuses it."""
-        user = self.state.users[user_id]
-        car = self.player_car(user_id, req.playerCarId)
-        if car is None or not self.special_set_open(user):
-            return None, None, self.server_.records.make(name, error=TECHNICAL_ERROR)
-        return car, self.special_set_run(user), None
-
     @player_operation
     def special_set_prepare(self, req, user_id):
         """Offers the set's rivals, those already beaten marked, and what a win pays."""

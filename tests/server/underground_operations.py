@@ -151,15 +151,6 @@ class UndergroundOperations(event_races("underground", UNDERGROUND_EVENT_ID)):
             "ChallengeEventSyncDetails", version=self.challenge_events_version(),
             updatedEvents=self.underground_events(user_id))
 
-    def underground_race(self, req, name, user_id):
-        """The player's car and run for a race request naming the challenge, or an answer that
-        refuses it."""
-        user = self.state.users[user_id]
-        car = self.player_car(user_id, req.playerCarId)
-        if car is None or not self.underground_open(user):
-            return None, None, self.server_.records.make(name, error=TECHNICAL_ERROR)
-        return car, self.underground_run(user), None
-
     @player_operation
     def underground_prepare(self, req, user_id):
         """Enters the challenge for its fee when it is not yet running, then offers the stage's

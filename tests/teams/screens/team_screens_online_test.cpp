@@ -127,6 +127,17 @@ class TeamScreensOnlineTest : public net::testing::OnlineScreensTest {
     Press(row);
     return ShownIdle<TeamInfoController>();
   }
+  // Founds the player's team "Night Owls" of `type`, open to every car; true once the player
+  // leads it.
+  bool FoundTeam(wire::TeamType type) {
+    auto restriction = New<wire::TeamMemberRestriction>();
+    restriction->SetMinCarPotentialRank(0);
+    Ptr<Object> owner = New<Object>();
+    DependencyInjector::Resolve<TeamsManager>()->CreateTeam(
+        Saves()->Profile().get(), "Night Owls", "We race after dark", type, wire::TeamStyle::FUN,
+        restriction, TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
+    return Await([&] { return Saves()->Profile()->IsTeamLeader(); });
+  }
   void TypeInto(UiInputField* field, const std::string& text) {
     Press(field->GameObject());
     field->SetText("");
@@ -319,14 +330,9 @@ namespace {
 TEST_F(TeamScreensOnlineTest, ALeaderAcceptsOneJoinRequestAndDeclinesTheOther) {
   Register();
   ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(FoundTeam(wire::TeamType::CLOSED));
   auto teams = DependencyInjector::Resolve<TeamsManager>();
   Ptr<Object> owner = New<Object>();
-  auto restriction = New<wire::TeamMemberRestriction>();
-  restriction->SetMinCarPotentialRank(0);
-  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
-                    wire::TeamType::CLOSED, wire::TeamStyle::FUN, restriction,
-                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
-  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
   const int64_t teamId = Saves()->Profile()->TeamId();
   const int64_t mira =
       server_->Control(fmt::format("petition {} 60 Mira Quell", teamId))["user"].get<int64_t>();
@@ -367,14 +373,7 @@ TEST_F(TeamScreensOnlineTest, ABoosterWhoseAnswerIsLostIsBoughtOnceAndTheCardSho
   TeamBonus::ResetDefaultBoosterVariantsForTests();
   Register();
   ASSERT_FALSE(HasFatalFailure());
-  auto teams = DependencyInjector::Resolve<TeamsManager>();
-  Ptr<Object> owner = New<Object>();
-  auto restriction = New<wire::TeamMemberRestriction>();
-  restriction->SetMinCarPotentialRank(0);
-  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
-                    wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
-                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
-  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
+  ASSERT_TRUE(FoundTeam(wire::TeamType::OPEN));
   const int64_t teamId = Saves()->Profile()->TeamId();
   server_->Control(fmt::format("team_points {} 100", teamId));
   const int op = static_cast<int>(wire::Operation::TEAM_BONUS);
@@ -416,14 +415,7 @@ namespace {
 TEST_F(TeamScreensOnlineTest, ALeadersSettingsSendOnlyAChangeAndARefusalKeepsWhatWasTyped) {
   Register();
   ASSERT_FALSE(HasFatalFailure());
-  auto teams = DependencyInjector::Resolve<TeamsManager>();
-  Ptr<Object> owner = New<Object>();
-  auto restriction = New<wire::TeamMemberRestriction>();
-  restriction->SetMinCarPotentialRank(0);
-  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
-                    wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
-                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
-  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
+  ASSERT_TRUE(FoundTeam(wire::TeamType::OPEN));
   const int op = static_cast<int>(wire::Operation::TEAM_EDIT);
 
   TeamInfoController* card = OpenOwnTeam();
@@ -469,14 +461,7 @@ namespace {
 TEST_F(TeamScreensOnlineTest, ARefusedTeamLoadTellsWhyAndTheCardStillLeavesByBack) {
   Register();
   ASSERT_FALSE(HasFatalFailure());
-  auto teams = DependencyInjector::Resolve<TeamsManager>();
-  Ptr<Object> owner = New<Object>();
-  auto restriction = New<wire::TeamMemberRestriction>();
-  restriction->SetMinCarPotentialRank(0);
-  teams->CreateTeam(Saves()->Profile().get(), "Night Owls", "We race after dark",
-                    wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
-                    TeamLogoLibrary::GetDefaultTeamLogo(), {{owner, [](Ptr<wire::Team>) {}}}, {});
-  ASSERT_TRUE(Await([&] { return Saves()->Profile()->IsTeamLeader(); }));
+  ASSERT_TRUE(FoundTeam(wire::TeamType::OPEN));
   const int op = static_cast<int>(wire::Operation::TEAM_GET);
   // The new leader's own team is loaded once the founding is in; the refusal is for the card's.
   LobbyOnTop();
