@@ -20,6 +20,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/login_manager.h"
@@ -341,7 +342,17 @@ TEST_F(TeamScreensOnlineTest, ALeaderAcceptsOneJoinRequestAndDeclinesTheOther) {
 
   TeamInfoController* card = OpenOwnTeam();
   ASSERT_NE(card, nullptr);
-  Press(card->GameObject()->FindDeep("Buttons-Leader")->Find("Button-Requests"));
+  // The count stands on the button's top right corner and leaves the caption centred.
+  SceneObject* button = card->GameObject()->FindDeep("Buttons-Leader")->Find("Button-Requests");
+  ASSERT_TRUE(card->requestsCounterRoot->ActiveInHierarchy());
+  EXPECT_EQ(card->requestsCounterLabel->Text(), "2");
+  const ui::Rect face = button->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect count = card->requestsCounterRoot->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect caption = button->Find("Label")->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(count.Center().x, face.x1, 12) << "the count sits inside the button";
+  EXPECT_NEAR(count.Center().y, face.y0, 12) << "the count sits inside the button";
+  EXPECT_NEAR(caption.Center().x, face.Center().x, 1) << "the count pushes the caption aside";
+  Press(button);
   auto* requests = ShownIdle<TeamRequestsController>();
   ASSERT_NE(requests, nullptr);
   std::vector<TeamJoinRequestsItemSubcontroller*> rows = requests->Rows();
