@@ -20,6 +20,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
+#include "events/restrictions/event_restrictions.h"
 #include "lobby/lobby_screen.h"
 #include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
@@ -28,6 +29,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/running_line.h"
 #include "ui/text/localization.h"
 #include "wire/Car.h"
@@ -346,4 +348,75 @@ TEST_F(CarSeriesScreenTest, ADueRaceIsLoadedUnderItsNumberCountedFromOne) {
   ASSERT_TRUE(tile && tile->button);
   Click(tile->button->GameObject());
   EXPECT_EQ(settings.Profile()->Session->CurrentRaceIndex, due + 1);
+}
+
+// A finished series stays shut whichever way it is pressed: Return on its ringed tile and a click
+// each only mark it seen, the stage list stays, and Escape still leaves the screen.
+TEST_F(CarSeriesScreenTest, AFinishedSeriesPressedByKeysOrMouseIsMarkedSeenAndStaysShut) {
+  auto manager = DependencyInjector::Resolve<CarSeriesManager>();
+  auto cross = DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData;
+  // The first two series the player has a car for, finished.
+  std::vector<int32_t> open;
+  for (int32_t i = 0; open.size() < 2 && manager->GetStageByIndex(i); ++i) {
+    auto restriction = manager->GetStageRestriction(i);
+    if (restriction && !restriction->HaveExactApplicablePlayerCars()) continue;
+    Ptr<wire::CarSeries> series = manager->GetStageByIndex(i);
+    ASSERT_TRUE(series->Races());
+    series->SetCurrentRaceNr(series->Races()->Count());
+    open.push_back(i);
+  }
+  ASSERT_EQ(open.size(), 2u);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  auto tileOf = [&](int32_t stage) -> CarSeriesStageTile* {
+    for (const auto& ref : screen->StageTiles())
+      if (ref && ref->StageIndex() == stage) return ref.get();
+    return nullptr;
+  };
+  auto seen = [&](int32_t stage) {
+    const std::vector<int32_t>& s = cross->CarSeriesSeen();
+    return std::find(s.begin(), s.end(), stage) != s.end();
+  };
+  CarSeriesStageTile* byKeys = tileOf(open[0]);
+  CarSeriesStageTile* byMouse = tileOf(open[1]);
+  ASSERT_TRUE(byKeys && byMouse);
+  ASSERT_TRUE(byKeys->Completed() && byMouse->Completed());
+  // Finished series close the list, in set order, after the marker of their own.
+  const auto& tiles = screen->StageTiles();
+  ASSERT_GE(tiles.size(), 3u);
+  EXPECT_EQ(tiles[tiles.size() - 2].get(), byKeys);
+  EXPECT_EQ(tiles.back().get(), byMouse);
+  SceneObject* list = byKeys->GameObject()->Parent();
+  const int32_t at = byKeys->GameObject()->SiblingIndex();
+  ASSERT_GE(at, 1);
+  EXPECT_EQ(list->Children()[static_cast<size_t>(at - 1)]->Name(),
+            "Element-CarSeries-SpecialMarker-Completed");
+  ASSERT_FALSE(seen(open[0]) || seen(open[1]));
+  ASSERT_TRUE(byKeys->notificationMarker->ActiveSelf());
+  CanvasInputModule* input = Ui().InputModule();
+  Frames(30);
+  for (size_t i = 0; i < screen->StageTiles().size() + 1; ++i) {
+    if (input->Selected() == byKeys->GameObject()) break;
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    Frames(20);
+  }
+  ASSERT_EQ(input->Selected(), byKeys->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(60);
+  EXPECT_TRUE(seen(open[0]));
+  EXPECT_FALSE(byKeys->notificationMarker->ActiveSelf());
+  EXPECT_TRUE(screen->RaceTiles().empty());
+  EXPECT_EQ(input->Selected(), byKeys->GameObject());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_car_series_finished.png");
+  Click(byMouse->GameObject());
+  Frames(60);
+  EXPECT_TRUE(seen(open[1]));
+  EXPECT_FALSE(byMouse->notificationMarker->ActiveSelf());
+  EXPECT_TRUE(screen->RaceTiles().empty());
+  EXPECT_TRUE(screen->Shown());
+  Escape();
+  EXPECT_TRUE(Until([&] { return Ui().GetScreen<CarSeriesScreen>() == nullptr; }));
 }
