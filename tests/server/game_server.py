@@ -3682,8 +3682,12 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                                       r.make("Variant", value_string=name)])
                    for number, at, kind, who, name in news if number > seen]
         newest_news = news[-1][0] if news else seen
+        # The session the client keeps and reads: who asks, in which team.
+        session = r.encode(r.make(
+            "TeamChatSession", teamId=team_id, timeCreated=int(time.time()), hiddenProfile=False,
+            username=st.users[user_id].get("account", {}).get("username", "player%d" % user_id)))
         return r.make("TeamChatResponse", messages=lines, latestMessageId=newest,
-                  session=b"team%d" % team_id, sessionSignature=b"signed",
+                  session=session, sessionSignature=b"signed",
                   notifications=notices, latestNotificationId=newest_news)
 
 

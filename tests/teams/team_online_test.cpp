@@ -39,6 +39,7 @@
 #include "wire/ShortOpponentGames.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
+#include "wire/TeamChatSession.h"
 #include "wire/TeamEventInfo.h"
 #include "wire/TeamEventLeaderboard.h"
 #include "wire/TeamEventLeaderboardEntry.h"
@@ -49,6 +50,7 @@
 #include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
 #include "wire/WinRatio.h"
+#include "wire/codec.h"
 
 using namespace net_testing;
 
@@ -118,6 +120,18 @@ TEST(TeamOnlineTest, AFounderAndAPlayerWhoJoinsReadEachOthersLines) {
     ASSERT_TRUE(Says(founder, "anyone for a night race?"));
     EXPECT_EQ(Lines(*PlayerProfile()->TeamChat),
               std::vector<std::string>{founderName + ": anyone for a night race?"});
+    // The chat's session, which the client sends back on each poll, names the founder's team.
+    Ptr<wire::TeamChatSession> session;
+    try {
+      session = wire::Decode<wire::TeamChatSession>(
+          std::span<const uint8_t>(PlayerProfile()->TeamChat->Session));
+    } catch (const wire::ProtocolError& error) {
+      ADD_FAILURE() << "the chat's session does not decode: " << error.what();
+    }
+    if (session) {
+      EXPECT_EQ(session->TeamId(), teamId);
+      EXPECT_EQ(session->Username(), founderName);
+    }
   }
 
   {
