@@ -97,3 +97,36 @@ TEST_F(CrewButtonsOnlineTest, TheCrewTheServerOpenedLosesItsLockAndOpensItsScree
     EXPECT_EQ(shown, prices);
   }
 }
+
+// The manager's purchase whose answer the link loses: the player meets the alert, closes it, and
+// Escape then takes him back from the manager's screen.
+TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostEscapeStillLeavesHisScreen) {
+  Register();
+  ASSERT_TRUE(TakeFirstCar());
+  const int64_t id = Saves()->Profile()->Id();
+  ASSERT_TRUE(server_->Control(fmt::format("unlock {} CREW_MANAGER CREW_PROMOTER", id))["ok"]);
+  Quit();
+  Launch(true);
+  LobbyOnTop();
+  ASSERT_TRUE(Await([&] { return !LockShown("Manager"); }));
+  Press(Button("Manager"));
+  VMCrewManager* manager = nullptr;
+  ASSERT_TRUE(Await([&] {
+    manager = Ui().GetScreen<VMCrewManager>();
+    return manager && manager->Shown() && Ui().IsInputEnabled();
+  }));
+  server_->Control("fault drop_before_apply_op 18 1");
+  Press(manager->GameObject()->Find("Panel/Button-Accept"));
+  Alert* shown = nullptr;
+  ASSERT_TRUE(Await([&] { return (shown = ShownAlert()) && Ui().IsInputEnabled(); }))
+      << "the lost answer brought no alert";
+  const std::string alert = shown->message->Text();
+  // The first Escape closes the alert, the second the screen.
+  Frames(15);
+  Escape();
+  ASSERT_TRUE(Await([&] { return !ShownAlert() && !Asking() && Ui().IsInputEnabled(); }));
+  Frames(15);
+  if (Ui().GetScreen<VMCrewManager>()) Escape();
+  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<VMCrewManager>(); }, 5))
+      << "Escape left the manager's screen up after the lost answer's alert (" << alert << ")";
+}
