@@ -35,12 +35,15 @@
 #include "customization/screens/draft_saved_alert_screen.h"
 #include "customization/screens/gamepad_decal_editor_screen.h"
 #include "customization/screens/rims_screens.h"
+#include "customization/screens/stock_paint_screen.h"
 #include "customization/session/color_picker.h"
 #include "customization/session/current_decal_editor.h"
 #include "customization/session/customization_action.h"
 #include "customization/session/stock_paint_palette.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
@@ -2141,3 +2144,93 @@ TEST_F(CustomizationScreensTest, TheCartsListScrollsOnlyWhenItsRowsOutgrowItsFra
   ASSERT_GE(session->ActionsCount(), 8);
   EXPECT_TRUE(dragMoves()) << session->ActionsCount() << " rows did not scroll";
 }
+
+namespace {
+
+// The factory paint list: a button per factory paint the car has a material for, the session's
+// paint marked; a click and the keys repaint the car and move the mark, and Back leads to the
+// hub with its factory paint button chosen.
+TEST_F(CustomizationScreensTest, TheFactoryPaintListPaintsByMouseAndKeysAndBackChoosesItsButton) {
+  OpenCustomization();
+  auto* screen = Ui().Open<VMStockPaint>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(ShownScreen<VMStockPaint>(20));
+  Frames(20);
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  CarGarage* car = screen->Environment() ? screen->Environment()->CurrentCar() : nullptr;
+  ASSERT_TRUE(car && car->Geometry);
+  size_t offered = 0;
+  const Ptr<Cars::Car> stock =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->StockCar();
+  for (wire::CustomizationVariant v : *stock->Thrift()->Customizations()->StockPaintVariants())
+    offered += car->Geometry->StockPaintVariants().count(v);
+  ASSERT_GE(screen->paintButtons.size(), 2u);
+  EXPECT_EQ(screen->paintButtons.size(), offered);
+  auto element = [&](size_t i) {
+    return screen->paintButtons[i]->GetComponent<StockPaintElement>();
+  };
+  auto marked = [&] {
+    std::vector<size_t> on;
+    for (size_t i = 0; i < screen->paintButtons.size(); ++i)
+      if (element(i)->selectedGO->ActiveSelf()) on.push_back(i);
+    return on;
+  };
+  // The session's paint is the one marked.
+  ASSERT_EQ(marked().size(), 1u);
+  const size_t start = marked()[0];
+  if (session->DataCurrent && session->DataCurrent->StockPaintVariant)
+    EXPECT_EQ(element(start)->customizationVariant, *session->DataCurrent->StockPaintVariant);
+  // By mouse: another paint goes on the car and into the session.
+  const size_t other = start == 0 ? 1 : 0;
+  Click(screen->paintButtons[other].get());
+  Frames(5);
+  EXPECT_EQ(marked(), std::vector<size_t>{other});
+  EXPECT_EQ(screen->selectedButtonIndex, static_cast<int>(other));
+  EXPECT_EQ(session->DataCurrent->StockPaintVariant, element(other)->customizationVariant);
+  // By keys: the keys stand on the marked button; an arrow and Return paint the next.
+  SceneObject* at = UiEventSystem::Current() ? UiEventSystem::Current()->Selected() : nullptr;
+  ASSERT_EQ(at, screen->paintButtons[other].get()) << "the keys are not on the paints";
+  Tap(other == 0 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_UP, other == 0 ? SDLK_DOWN : SDLK_UP);
+  Frames(3);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(5);
+  const size_t keyed = other == 0 ? 1 : 0;
+  EXPECT_EQ(marked(), std::vector<size_t>{keyed});
+  EXPECT_EQ(session->DataCurrent->StockPaintVariant, element(keyed)->customizationVariant);
+  Escape();
+  ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
+  EXPECT_EQ(Ui().GetScreen<VMCustomizationMain>()->SelectedButton(),
+            CustomizationButton::StockPaint);
+}
+
+// A button takes its colours from the colour table's two texts, the second shown only when it
+// is a colour; the mark is off until the screen chooses the button.
+TEST_F(CustomizationScreensTest, AFactoryPaintButtonShowsTheTablesColours) {
+  struct Case {
+    std::vector<std::string> colors;
+    std::string body;
+    std::optional<std::string> decal;
+  };
+  const Case cases[] = {
+      {{"1C3FA8", "FFFFFF"}, "#1C3FA8", "#FFFFFF"},
+      {{"abc", "DONTDELETE!"}, "#AABBCC", std::nullopt},
+      {{"DONT DELETE!", "101014"}, "#000000", "#101014"},
+  };
+  Ptr<Template> prefab = Resources::LoadTemplate("customization/stock_paint_element");
+  ASSERT_TRUE(prefab);
+  for (const Case& c : cases) {
+    Ptr<SceneObject> made = prefab->Instantiate(nullptr);
+    auto* element = made->GetComponent<StockPaintElement>();
+    ASSERT_TRUE(element);
+    element->Init(wire::CustomizationVariant::C, c.colors);
+    EXPECT_EQ(element->customizationVariant, wire::CustomizationVariant::C);
+    EXPECT_EQ(element->uiSprite1->fill, c.body) << c.colors[0];
+    EXPECT_EQ(element->uiSprite2->GameObject()->ActiveSelf(), c.decal.has_value()) << c.colors[1];
+    if (c.decal) EXPECT_EQ(element->uiSprite2->fill, *c.decal);
+    EXPECT_FALSE(element->selectedGO->ActiveSelf());
+    element->SetSelect(true);
+    EXPECT_TRUE(element->selectedGO->ActiveSelf());
+  }
+}
+
+}  // namespace

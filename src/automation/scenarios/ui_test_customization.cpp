@@ -13,6 +13,7 @@
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/customization_stock_paints_screen.h"
 #include "customization/screens/rims_screens.h"
+#include "customization/screens/stock_paint_screen.h"
 #include "lobby/lobby_screen.h"
 #include "ui/screens/ui_manager.h"
 
@@ -25,6 +26,7 @@ UI_TEST(UITestCustomization, ViewCarOpenedInCustomPaint)
 UI_TEST(UITestCustomization, ViewCarOpenedInRims)
 UI_TEST(UITestCustomization, ViewCarOpenedInBodyKits)
 UI_TEST(UITestCustomization, CheckCarsListCustomizationShortcut)
+UI_TEST(UITestCustomization, FactoryPaintListPaintsTheCar)
 
 Routine UITestCustomization::Init() {
   co_await ReloadLobby({"NavigationButtons/Button-2", "Tile-Customization"});
@@ -50,6 +52,27 @@ Routine UITestCustomization::ViewCarOpenedInStockPaint() {
   co_await WaitScreenAppeared<CustomizationStockPaintsScreen>();
   co_await ViewCar();
   co_await WaitScreenAppeared<CustomizationStockPaintsScreen>();
+}
+
+// The hub offers the swatch row only: the list is opened by hand, a second paint pressed goes
+// on the car and into the session, and Back leads to the hub.
+Routine UITestCustomization::FactoryPaintListPaintsTheCar() {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  Check(ui->Open<VMStockPaint>() != nullptr, "the factory paint list opens");
+  co_await WaitScreenAppeared<VMStockPaint>();
+  co_await WaitFor(New<ObjectAppeared>("Paints/List/Element-0001"));
+  co_await Press("Paints/List/Element-0001");
+  auto* list = ui->GetScreen<VMStockPaint>();
+  Check(list && list->selectedButtonIndex == 1, "the pressed paint is marked");
+  auto* element = list ? list->paintButtons[1]->GetComponent<StockPaintElement>() : nullptr;
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  Check(element && session->DataCurrent &&
+            session->DataCurrent->StockPaintVariant == element->customizationVariant,
+        "the pressed paint is the session's");
+  co_await ViewCar();
+  co_await WaitScreenAppeared<VMStockPaint>();
+  co_await PressBack();
+  co_await WaitScreenAppeared<VMCustomizationMain>();
 }
 
 Routine UITestCustomization::ViewCarOpenedInCustomPaint() {
