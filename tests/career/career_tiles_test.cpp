@@ -9,6 +9,7 @@
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "core/settings/options.h"
 #include "player/catalogue/cars.h"
 
 #include "engine/runtime/resources.h"
@@ -292,7 +293,7 @@ TEST_F(CareerTilesTest, ThePrizeCarsLinesOnTheBossTileEndInsideItsLeaningEdge) {
   const ui::Rect card = o->GetComponent<UiRect>()->WorldRect();
   const float lean = std::tan(12.0f * 3.14159265f / 180.0f);
   SceneObject* info = tile->carInfoView->GameObject();
-  for (const char* line : {"Model", "Brand", "Engine", "Drive", "Time"}) {
+  for (const char* line : {"Model", "Brand", "Engine", "DriveIcon", "Drive", "TimeIcon", "Time"}) {
     SCOPED_TRACE(line);
     SceneObject* text = info->Find(line);
     ASSERT_NE(text, nullptr);
@@ -338,7 +339,23 @@ TEST_F(CareerTilesTest, TheBossTileOfAStageThatPaysACarShowsThatCarInsteadOfItsR
   ASSERT_TRUE(tile->carInfoView->modelLabel);
   EXPECT_TRUE(tile->carInfoView->GameObject()->ActiveSelf());
   EXPECT_EQ(tile->carInfoView->modelLabel->Text(), paid->ModelName());
+  // The drive's picture stands before its letters and the speedometer before the time.
+  CarInfoView& view = *tile->carInfoView;
+  ASSERT_TRUE(view.driveTypeIcon && view.accelerationIcon) << "the car's facts carry no icons";
+  EXPECT_EQ(view.driveTypeIcon->Picture(), "sprites/Main/GEAR_" + view.driveTypeLabel->Text());
+  EXPECT_EQ(view.accelerationIcon->Picture(),
+            Options::IsMetric() ? "sprites/Main/100kmh" : "sprites/Main/60mph");
   Frames(2);
+  const std::pair<UiPicture*, UiText*> pairs[] = {
+      {view.driveTypeIcon.get(), view.driveTypeLabel.get()},
+      {view.accelerationIcon.get(), view.accelerationLabel.get()}};
+  for (const auto& [icon, text] : pairs) {
+    const ui::Rect a = icon->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect b = text->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(a.x1, b.x0 + 1);
+    EXPECT_GT(a.y1, b.y0);
+    EXPECT_LT(a.y0, b.y1);
+  }
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_boss_car.png");
   Destroy(o.get());
 }

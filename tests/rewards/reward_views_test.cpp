@@ -4,6 +4,7 @@
 #include "upgrades/cards/inventory_item_tile.h"
 
 #include "../race/race_scene_fixture.h"
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -109,6 +110,23 @@ TEST_F(RewardViewsTest, TheBigCardSwitchesOnThePanelOfTheKindAndShowsCountsAbove
   BigRewardController* c = Big(car);
   EXPECT_TRUE(On(c->rewardCarGo));
   EXPECT_FALSE(On(c->carRating));
+}
+
+// A car prize's class icon, on the big card as on the small one, is the class-and-tier picture of
+// the main sprites: a bare icon name would find no picture.
+TEST_F(RewardViewsTest, ACarPrizeShowsItsClassIconFromTheMainSprites) {
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(KnownCar());
+  Ptr<Cars::Car> stock = DependencyInjector::Resolve<Settings>()->Cars()->Item(KnownCar());
+  ASSERT_TRUE(stock);
+  const std::string icon =
+      "sprites/Main/" + CarClassLevelExtensions::GetIconName(stock->Tier(), stock->Class());
+  BigRewardController* big = Big(car);
+  ASSERT_TRUE(big && big->carClassImage);
+  EXPECT_EQ(big->carClassImage->Picture(), icon);
+  MiniRewardController* mini = Mini(car);
+  ASSERT_TRUE(mini && mini->image);
+  EXPECT_EQ(mini->image->Picture(), icon);
 }
 
 TEST_F(RewardViewsTest, AClassLicenceShowsTheClassIconFromTheMainSprites) {

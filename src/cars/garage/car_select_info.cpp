@@ -97,7 +97,8 @@ void CarSelectInfo::ShowCommon(const Cars::Car& car) {
 void CarSelectInfo::ShowDrive(const Cars::Car& car) {
   const auto& details = car.Thrift()->Details();
   if (UiPicture* icon = driveType.get(); icon && details)
-    icon->SetPicture(std::string(wire::EnumName(CarInfoView::GetGearType(details->GearType()))));
+    icon->SetPicture(CarInfoView::MainAtlasPicture(
+        std::string(wire::EnumName(CarInfoView::GetGearType(details->GearType())))));
   Write(driveTypeText, CarInfoView::DriveTypeText(car));
 }
 

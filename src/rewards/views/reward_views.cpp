@@ -79,7 +79,7 @@ std::string ClassIcon(wire::CarClass carClass, wire::Tier tier) {
   wire::CarClassTier pair;
   pair.SetCarClass(carClass);
   pair.SetTier(tier);
-  return CarClassIcons::GetIconName(pair);
+  return CarClassIcons::GetPictureName(pair);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "ui/widgets/snap_extensions.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "wire/Car.h"
+#include "wire/CarDetails.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
 #include "wire/CrewRacerResponse.h"
@@ -50,6 +51,7 @@
 #include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/EngineRepairResponse.h"
+#include "wire/GearType.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Operation.h"
@@ -370,6 +372,44 @@ TEST_F(CarSelectScreenTest, TheChosenCarsPanelShowsItsLeagueMark) {
   ASSERT_TRUE(mark);
   EXPECT_TRUE(mark->GameObject()->ActiveInHierarchy());
   EXPECT_EQ(mark->Picture(), "sprites/Main/" + settings_->Profile()->GetRating(48)->IconName());
+}
+
+// The chosen car's panel shows its drive type by the drive's own picture before the letters, an
+// owned car's as a dealer car's: four-wheel drive as AWD.
+TEST_F(CarSelectScreenTest, TheChosenCarsPanelShowsItsDrivesPictureBeforeItsLetters) {
+  settings_->Cars()->Item(8)->Thrift()->Details()->SetGearType(wire::GearType::GEAR_4WD);
+  settings_->Cars()->Item(10)->Thrift()->Details()->SetGearType(wire::GearType::GEAR_FWD);
+  CarSelectScreen* screen = Open();
+  const struct {
+    int64_t tile;
+    const char* picture;
+    const char* letters;
+  } cases[] = {{48, "sprites/Main/GEAR_AWD", "AWD"}, {10, "sprites/Main/GEAR_FWD", "FWD"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tile);
+    if (c.tile == 10) {
+      // The dealer's car, as the screen shows one that the player lacks.
+      screen->carInfo->UpdateInfo(settings_->Cars()->Item(10));
+    } else {
+      SceneObject* tile = Tile(screen, "Korvane", c.tile);
+      ASSERT_TRUE(tile);
+      Click(tile);
+    }
+    Frames(5);
+    UiPicture* icon = screen->carInfo->driveType.get();
+    ASSERT_TRUE(icon) << "the panel places no drive picture";
+    EXPECT_TRUE(icon->GameObject()->ActiveInHierarchy());
+    EXPECT_EQ(icon->Picture(), c.picture);
+    UiText* letters = screen->carInfo->driveTypeText.get();
+    ASSERT_TRUE(letters);
+    EXPECT_EQ(letters->Text(), c.letters);
+    // The picture stands before the letters, on their line.
+    const ui::Rect at = icon->GameObject()->GetComponent<UiRect>()->WorldRect();
+    const ui::Rect text = letters->GameObject()->GetComponent<UiRect>()->WorldRect();
+    EXPECT_LE(at.x1, text.x0 + 1);
+    EXPECT_GT(at.y1, text.y0);
+    EXPECT_LT(at.y0, text.y1);
+  }
 }
 
 // A car with a blueprint the player has not looked at shows the blueprint on its new mark in
