@@ -5,10 +5,13 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../net/online_screens_fixture.h"
+#include "../ui/virtual_pad.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -98,35 +101,42 @@ TEST_F(CrewButtonsOnlineTest, TheCrewTheServerOpenedLosesItsLockAndOpensItsScree
   }
 }
 
-// The manager's purchase whose answer the link loses: the player meets the alert, closes it, and
-// Escape then takes him back from the manager's screen.
-TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostEscapeStillLeavesHisScreen) {
+// The manager's purchase whose answer the link loses: the player meets the alert, and the back
+// control (Escape, or the pad's B) closes it and then takes him back from the manager's screen.
+TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostTheBackControlStillLeavesHisScreen) {
   Register();
   ASSERT_TRUE(TakeFirstCar());
   const int64_t id = Saves()->Profile()->Id();
   ASSERT_TRUE(server_->Control(fmt::format("unlock {} CREW_MANAGER CREW_PROMOTER", id))["ok"]);
   Quit();
   Launch(true);
-  LobbyOnTop();
-  ASSERT_TRUE(Await([&] { return !LockShown("Manager"); }));
-  Press(Button("Manager"));
-  VMCrewManager* manager = nullptr;
-  ASSERT_TRUE(Await([&] {
-    manager = Ui().GetScreen<VMCrewManager>();
-    return manager && manager->Shown() && Ui().IsInputEnabled();
-  }));
-  server_->Control("fault drop_before_apply_op 18 1");
-  Press(manager->GameObject()->Find("Panel/Button-Accept"));
-  Alert* shown = nullptr;
-  ASSERT_TRUE(Await([&] { return (shown = ShownAlert()) && Ui().IsInputEnabled(); }))
-      << "the lost answer brought no alert";
-  const std::string alert = shown->message->Text();
-  // The first Escape closes the alert, the second the screen.
-  Frames(15);
-  Escape();
-  ASSERT_TRUE(Await([&] { return !ShownAlert() && !Asking() && Ui().IsInputEnabled(); }));
-  Frames(15);
-  if (Ui().GetScreen<VMCrewManager>()) Escape();
-  EXPECT_TRUE(Await([&] { return !Ui().GetScreen<VMCrewManager>(); }, 5))
-      << "Escape left the manager's screen up after the lost answer's alert (" << alert << ")";
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  const std::pair<const char*, std::function<void()>> backs[] = {
+      {"Escape", [&] { Escape(); }}, {"the pad's B", [&] { pad.Press(SDL_CONTROLLER_BUTTON_B); }}};
+  for (const auto& [name, back] : backs) {
+    SCOPED_TRACE(name);
+    LobbyOnTop();
+    ASSERT_TRUE(Await([&] { return !LockShown("Manager"); }));
+    Press(Button("Manager"));
+    VMCrewManager* manager = nullptr;
+    ASSERT_TRUE(Await([&] {
+      manager = Ui().GetScreen<VMCrewManager>();
+      return manager && manager->Shown() && Ui().IsInputEnabled();
+    }));
+    server_->Control("fault drop_before_apply_op 18 1");
+    Press(manager->GameObject()->Find("Panel/Button-Accept"));
+    Alert* shown = nullptr;
+    ASSERT_TRUE(Await([&] { return (shown = ShownAlert()) && Ui().IsInputEnabled(); }))
+        << "the lost answer brought no alert";
+    const std::string alert = shown->message->Text();
+    // The first press closes the alert, the second the screen.
+    Frames(15);
+    back();
+    ASSERT_TRUE(Await([&] { return !ShownAlert() && !Asking() && Ui().IsInputEnabled(); }))
+        << "the alert stayed up";
+    Frames(15);
+    if (Ui().GetScreen<VMCrewManager>()) back();
+    EXPECT_TRUE(Await([&] { return !Ui().GetScreen<VMCrewManager>(); }, 5))
+        << "the manager's screen stayed up after the lost answer's alert (" << alert << ")";
+  }
 }
