@@ -230,12 +230,12 @@ TEST_F(LeaderboardScreenTest, ARowsPlaceAndTimeFollowTheEntry) {
     wire::LeaderboardEntry entry;
     if (c.rank) entry.SetRank(*c.rank);
     entry.SetTimeInMillis(c.millis);
-    EXPECT_EQ(VMLeaderboardElement::RankText(entry), c.place);
-    EXPECT_EQ(VMLeaderboardElement::TimeText(entry) != "---", c.timeShown) << c.millis;
+    EXPECT_EQ(ViewDataContextLeaderboardEntry::RankText(entry), c.place);
+    EXPECT_EQ(ViewDataContextLeaderboardEntry::TimeText(entry) != "---", c.timeShown) << c.millis;
   }
   wire::LeaderboardEntry timed;
   timed.SetTimeInMillis(12345);
-  EXPECT_EQ(VMLeaderboardElement::TimeText(timed).rfind("12.345", 0), 0u);
+  EXPECT_EQ(ViewDataContextLeaderboardEntry::TimeText(timed).rfind("12.345", 0), 0u);
 }
 
 // A racer without a team shows his club's logo in the logo's place, and every row that names a
@@ -254,9 +254,9 @@ TEST_F(LeaderboardScreenTest,
   Frames(2);
   SceneObject* clubRow = board->RowObjects()[0].get();
   SceneObject* plainRow = board->RowObjects()[1].get();
-  EXPECT_EQ(VMLeaderboardElement::ClanLogoSpriteName(*list->operator[](0)),
+  EXPECT_EQ(ViewDataContextLeaderboardEntry::ClanLogoSprite(*list->operator[](0)),
             "sprites/Main/Clanlogo3");
-  EXPECT_EQ(VMLeaderboardElement::ClanLogoSpriteName(*list->operator[](1)), "");
+  EXPECT_EQ(ViewDataContextLeaderboardEntry::ClanLogoSprite(*list->operator[](1)), "");
   SceneObject* stateless = board->RowObjects()[2].get();
   EXPECT_TRUE(clubRow->Find("Logo/Clan")->ActiveSelf());
   EXPECT_FALSE(plainRow->Find("Logo/Clan")->ActiveSelf());
@@ -271,7 +271,7 @@ TEST_F(LeaderboardScreenTest,
 
   SceneObject* club = board->GameObject()->Find("Side/Button-ClubStandings");
   ASSERT_NE(club, nullptr);
-  board->RCAvailable = false;
+  board->Context().RCAvailable = false;
   Click(club);
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown() && Ui().IsInputEnabled(); }));
@@ -279,7 +279,7 @@ TEST_F(LeaderboardScreenTest,
   Frames(20);
   Click(alert->positiveButton.get());
   ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
-  board->RCAvailable = true;
+  board->Context().RCAvailable = true;
   Frames(20);
   Click(club);
   EXPECT_TRUE(Until([&] { return Ui().GetScreen<EventClubInfoPopupScreen>() != nullptr; }));
@@ -494,6 +494,12 @@ TEST_F(LeaderboardScreenTest, TheFilterPicksClassesOrTheCurrentCarAndBackKeepsIt
   screen = openFilter();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->Items()[1].selected);
+  // Marking a class takes the current car's mark away: applying classes ends the car's filter.
+  Click(screen->Items()[2].object.get());
+  Frames(4);
+  EXPECT_TRUE(screen->Items()[2].selected);
+  EXPECT_FALSE(screen->Items()[1].selected);
+  EXPECT_FALSE(screen->Items()[1].object->Find("Mark")->ActiveSelf());
   Click(screen->Items()[0].object.get());
   ASSERT_TRUE(backOnBoard());
   EXPECT_FALSE(filter.FilterCarId());

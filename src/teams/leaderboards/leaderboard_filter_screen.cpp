@@ -30,7 +30,7 @@ namespace {
 // Apply stands at the screen's corner, too far beside the items for the arrows to find it below
 // them: down from an item with none under it goes to Apply, and up from Apply to the last item.
 void LinkToApply(SceneObject* screen, SceneObject* list,
-                 const std::vector<VMLeaderboardFilterScreen::Item>& items) {
+                 const std::vector<VMLeaderboardFilterScreenContext::Item>& items) {
   SceneObject* apply = screen ? screen->Find("Button-Apply") : nullptr;
   auto* applyControl = apply ? apply->GetComponent<UiSelectable>() : nullptr;
   if (!applyControl || items.empty()) return;
@@ -46,72 +46,105 @@ void LinkToApply(SceneObject* screen, SceneObject* list,
 
 }  // namespace
 
-void VMLeaderboardFilterScreen::OnShow() {
-  SetFilterList();
-}
+// --- VMLeaderboardFilterScreenContext ---
 
-void VMLeaderboardFilterScreen::SetFilterList() {
-  SceneObject* list = itemsList.get();
-  TransformExtensions::DestroyEachChild(list);
-  items_.clear();
-  const LeaderboardFilterData& filter = VMLeaderboard::FilterData();
-  AddItem(std::nullopt, false);
-  AddItem(std::nullopt, filter.FilterCarId().has_value());
-  const std::vector<ClassTier> classes =
-      VMFilterScreenContext::GetClassesList(carPurchaseManager->ShopCars(), false, false);
-  for (const ClassTier& pair : classes) {
-    const auto& chosen = filter.FilterClasses();
+void VMLeaderboardFilterScreenContext::SetClassList(const std::vector<Ptr<Cars::Car>>& shopCars,
+                                                    const LeaderboardFilterData& filter,
+                                                    bool showInAllTiers) {
+  ItemsList.clear();
+  ItemsList.push_back({std::nullopt, nullptr, false});
+  ItemsList.push_back({std::nullopt, nullptr, filter.FilterCarId().has_value()});
+  const auto& chosen = filter.FilterClasses();
+  for (const ClassTier& pair :
+       VMFilterScreenContext::GetClassesList(shopCars, showInAllTiers, false)) {
     const bool selected = chosen && std::any_of(chosen->begin(), chosen->end(), [&](const auto& c) {
                             return c && c->CarClass() == pair.carClass && c->Tier() == pair.tier;
                           });
-    AddItem(pair, selected);
+    ItemsList.push_back({pair, nullptr, selected});
   }
-  if (!items_.empty() && items_.front().object) SelectedItem = items_.front().object.get();
-  LinkToApply(GameObject(), list, items_);
 }
 
-void VMLeaderboardFilterScreen::AddItem(std::optional<ClassTier> classTier, bool selected) {
+void VMLeaderboardFilterScreenContext::OnItemSelected(int index) {
+  if (index == kAllClassesItem || index == kCurrentCarItem || index < 0 ||
+      index >= static_cast<int>(ItemsList.size()))
+    return;
+  Item& item = ItemsList[index];
+  item.selected = !item.selected;
+  if (item.selected) DeselectMetaItems();
+}
+
+Ptr<List<Ptr<wire::CarClassTier>>> VMLeaderboardFilterScreenContext::GetSelectedClasses() const {
+  auto classes = New<List<Ptr<wire::CarClassTier>>>();
+  for (const Item& item : ItemsList) {
+    if (!item.selected || !item.classTier) continue;
+    auto pair = New<wire::CarClassTier>();
+    pair->SetCarClass(item.classTier->carClass);
+    pair->SetTier(item.classTier->tier);
+    classes->Add(pair);
+  }
+  return classes;
+}
+
+void VMLeaderboardFilterScreenContext::DeselectAll() {
+  for (Item& item : ItemsList) item.selected = false;
+}
+
+void VMLeaderboardFilterScreenContext::DeselectMetaItems() {
+  if (static_cast<int>(ItemsList.size()) > kCurrentCarItem)
+    ItemsList[kCurrentCarItem].selected = false;
+}
+
+// --- VMLeaderboardFilterScreen ---
+
+void VMLeaderboardFilterScreen::OnShow() {
+  context_->SetFilterList(carPurchaseManager->ShopCars(), VMLeaderboard::FilterData());
+  ShowItems();
+}
+
+void VMLeaderboardFilterScreen::ShowItems() {
   SceneObject* list = itemsList.get();
+  TransformExtensions::DestroyEachChild(list);
   Ptr<Template> item = Resources::LoadTemplate(ITEM_TEMPLATE);
+  std::vector<VMLeaderboardFilterScreenContext::Item>& items = context_->ItemsList;
   if (!list || !item) return;
-  const int index = static_cast<int>(items_.size());
-  Ptr<SceneObject> object = item->Instantiate(list);
-  object->SetName(Format("Item-{0:D2}", index));
-  SceneObject* label = object->Find("Label");
-  SceneObject* badge = object->Find("Badge");
-  if (classTier) {
-    if (label) label->SetActive(false);
-    if (badge) ClassBadges::Show(*badge, classTier->carClass, classTier->tier);
-  } else {
-    if (badge) badge->SetActive(false);
-    if (UiText* text = label ? label->GetComponent<UiText>() : nullptr)
-      text->SetText(
-          Localize(index == kCurrentCarItem ? "buttonLabelCurrentCar" : "buttonLabelAllClasses"));
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int index = static_cast<int>(i);
+    Ptr<SceneObject> object = item->Instantiate(list);
+    object->SetName(Format("Item-{0:D2}", index));
+    SceneObject* label = object->Find("Label");
+    SceneObject* badge = object->Find("Badge");
+    if (const std::optional<ClassTier>& classTier = items[i].classTier) {
+      if (label) label->SetActive(false);
+      if (badge) ClassBadges::Show(*badge, classTier->carClass, classTier->tier);
+    } else {
+      if (badge) badge->SetActive(false);
+      if (UiText* text = label ? label->GetComponent<UiText>() : nullptr)
+        text->SetText(
+            Localize(index == kCurrentCarItem ? "buttonLabelCurrentCar" : "buttonLabelAllClasses"));
+    }
+    UIExtensions::ListenClick(*object, {this, [this, index] { OnItemPressed(index); }});
+    items[i].object = object.get();
   }
-  UIExtensions::ListenClick(*object, {this, [this, index] { OnItemPressed(index); }});
-  items_.push_back({classTier, object.get(), false});
-  ShowSelected(items_.back(), selected);
+  ShowMarks();
+  if (!items.empty() && items.front().object) SelectedItem = items.front().object.get();
+  LinkToApply(GameObject(), list, items);
 }
 
-void VMLeaderboardFilterScreen::ShowSelected(Item& item, bool selected) {
-  item.selected = selected;
-  if (SceneObject* mark = item.object ? item.object->Find("Mark") : nullptr)
-    mark->SetActive(selected);
-}
-
-void VMLeaderboardFilterScreen::DeselectAll() {
-  for (Item& item : items_) ShowSelected(item, false);
+void VMLeaderboardFilterScreen::ShowMarks() {
+  for (const VMLeaderboardFilterScreenContext::Item& item : context_->ItemsList)
+    if (SceneObject* mark = item.object ? item.object->Find("Mark") : nullptr)
+      mark->SetActive(item.selected);
 }
 
 void VMLeaderboardFilterScreen::OnItemPressed(int index) {
-  if (index < 0 || index >= static_cast<int>(items_.size())) return;
-  if (index != kAllClassesItem && index != kCurrentCarItem) {
-    ShowSelected(items_[index], !items_[index].selected);
-    return;
+  if (index < 0 || index >= static_cast<int>(context_->ItemsList.size())) return;
+  context_->OnItemSelected(index);
+  if (index == kAllClassesItem || index == kCurrentCarItem) {
+    filterByCar_ = index == kCurrentCarItem;
+    context_->DeselectAll();
+    ApplyFilter();
   }
-  filterByCar_ = index == kCurrentCarItem;
-  DeselectAll();
-  ApplyFilter();
+  ShowMarks();
 }
 
 void VMLeaderboardFilterScreen::ApplyFilter() {
@@ -124,19 +157,7 @@ void VMLeaderboardFilterScreen::ApplyFilter() {
     filter.SetFilterClasses(nullptr);
   } else {
     filter.SetFilterCarId(std::nullopt);
-    filter.SetFilterClasses(GetSelectedClasses());
+    filter.SetFilterClasses(context_->GetSelectedClasses());
   }
   CloseScreen();
-}
-
-Ptr<List<Ptr<wire::CarClassTier>>> VMLeaderboardFilterScreen::GetSelectedClasses() const {
-  auto classes = New<List<Ptr<wire::CarClassTier>>>();
-  for (const Item& item : items_) {
-    if (!item.selected || !item.classTier) continue;
-    auto pair = New<wire::CarClassTier>();
-    pair->SetCarClass(item.classTier->carClass);
-    pair->SetTier(item.classTier->tier);
-    classes->Add(pair);
-  }
-  return classes;
 }

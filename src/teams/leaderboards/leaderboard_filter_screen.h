@@ -14,19 +14,54 @@
 
 #include "cars/dealer/cars_filter.h"
 #include "core/injector.h"
+#include "player/catalogue/cars.h"
 #include "ui/screens/view_model_abstract.h"
 #include "wire/wire_fwd.h"
 
 class CarPurchaseManager;
+class LeaderboardFilterData;
 class UiText;
+
+// The filter's items and their marks: "all classes", the current car, then one item for each
+// class and tier the shop's cars come in.
+class VMLeaderboardFilterScreenContext : public Object {
+ public:
+  static constexpr int kAllClassesItem = 0;
+  static constexpr int kCurrentCarItem = 1;
+
+  // One per item: the class and tier it stands for (none for the first two), and its mark.
+  struct Item {
+    std::optional<ClassTier> classTier;
+    Ref<SceneObject> object;
+    bool selected = false;
+  };
+  std::vector<Item> ItemsList;
+
+  // The items for the shop's cars, marked as the filter stands; the classes in one tier each.
+  void SetFilterList(const std::vector<Ptr<Cars::Car>>& shopCars,
+                     const LeaderboardFilterData& filter) {
+    SetClassList(shopCars, filter, false);
+  }
+  // With showInAllTiers a class is offered in street and race.
+  void SetClassList(const std::vector<Ptr<Cars::Car>>& shopCars,
+                    const LeaderboardFilterData& filter, bool showInAllTiers);
+  // A class item turns its mark on or off; marking one takes the current car's mark away, as
+  // applying the classes ends the car's filter.
+  void OnItemSelected(int index);
+  // The class and tier of every marked class item, in list order.
+  Ptr<List<Ptr<wire::CarClassTier>>> GetSelectedClasses() const;
+  void DeselectAll();
+  // Takes the mark off the current-car item.
+  void DeselectMetaItems();
+};
 
 class VMLeaderboardFilterScreen : public ToolkitScreenController {
   REFLECTED;
 
  public:
   static constexpr const char* ITEM_TEMPLATE = "teams/leaderboards/Element-LeaderboardFilterItem";
-  static constexpr int kAllClassesItem = 0;
-  static constexpr int kCurrentCarItem = 1;
+  static constexpr int kAllClassesItem = VMLeaderboardFilterScreenContext::kAllClassesItem;
+  static constexpr int kCurrentCarItem = VMLeaderboardFilterScreenContext::kCurrentCarItem;
 
   Inject<::CarPurchaseManager> carPurchaseManager{this};
   Ref<SceneObject> itemsList;
@@ -35,26 +70,18 @@ class VMLeaderboardFilterScreen : public ToolkitScreenController {
   void OnItemPressed(int index);
   void OnBackPressed() override { CloseScreen(); }
 
-  // One per item: the class and tier it stands for (none for the first two), and its mark.
-  struct Item {
-    std::optional<ClassTier> classTier;
-    Ref<SceneObject> object;
-    bool selected = false;
-  };
-  const std::vector<Item>& Items() const { return items_; }
-  // The class and tier of every marked class item, in list order.
-  Ptr<List<Ptr<wire::CarClassTier>>> GetSelectedClasses() const;
+  VMLeaderboardFilterScreenContext& Context() { return *context_; }
+  const std::vector<VMLeaderboardFilterScreenContext::Item>& Items() const {
+    return context_->ItemsList;
+  }
 
  protected:
   void OnShow() override;
 
  private:
-  // The items for the shop's cars, marked as the rankings' filter stands.
-  void SetFilterList();
-  void AddItem(std::optional<ClassTier> classTier, bool selected);
-  void ShowSelected(Item& item, bool selected);
-  void DeselectAll();
+  void ShowItems();
+  void ShowMarks();
 
-  std::vector<Item> items_;
+  Ptr<VMLeaderboardFilterScreenContext> context_ = New<VMLeaderboardFilterScreenContext>();
   bool filterByCar_ = false;
 };

@@ -68,51 +68,78 @@ bool LeaderboardFilterData::HasFilters() const {
   return filterCarId_.has_value() || (filterClasses_ && !filterClasses_->empty());
 }
 
-// --- VMLeaderboardElement ---
+// --- ViewDataContextLeaderboardEntry ---
 
-std::string VMLeaderboardElement::RankText(const wire::LeaderboardEntry& entry) {
+std::string ViewDataContextLeaderboardEntry::RankText(const wire::LeaderboardEntry& entry) {
   if (!entry.HasRank() || entry.Rank() < 0) return "-";
   return std::to_string(entry.Rank() + 1);
 }
 
-std::string VMLeaderboardElement::TimeText(const wire::LeaderboardEntry& entry) {
+std::string ViewDataContextLeaderboardEntry::TimeText(const wire::LeaderboardEntry& entry) {
   if (entry.TimeInMillis() < 1) return "---";
   return LocalizationExtensions::ToLocalizedSec(static_cast<float>(entry.TimeInMillis()) / 1000.0f,
                                                 3, true);
 }
 
-std::string VMLeaderboardElement::ClanLogoSpriteName(const wire::LeaderboardEntry& entry) {
+// The clubs' logos are the main atlas's "Clanlogo" pictures, by club number.
+std::string ViewDataContextLeaderboardEntry::ClanLogoSprite(const wire::LeaderboardEntry& entry) {
   if (!entry.HasClanId()) return "";
   return "sprites/Main/Clanlogo" + std::to_string(entry.ClanId());
 }
+
+void ViewDataContextLeaderboardEntry::Update(const wire::LeaderboardEntry& entry,
+                                             const Ptr<Cars::Car>& car) {
+  Rank = RankText(entry);
+  PlayerName = entry.Name();
+  CarName = car ? car->ModelName() : std::string("---");
+  RaceTime = TimeText(entry);
+  Country = entry.HasCountryId() ? std::to_string(entry.CountryId()) : std::string();
+  const Ptr<wire::TeamLogo>& logo = entry.TeamLogo();
+  TeamLogo =
+      entry.TeamId() >= 1 && logo && logo->Layers() && !logo->Layers()->empty() ? logo : nullptr;
+  InTeam = entry.TeamId() > 0 && TeamLogo != nullptr;
+  ClanLogoSpriteName = ClanLogoSprite(entry);
+  Odd = entry.Rank() % 2 == 0;
+  playerId_ = entry.UserId();
+  IsProfileLocked = entry.HiddenProfile();
+}
+
+void ViewDataContextLeaderboardEntry::SelectProfile(ShortProfileManager& profiles,
+                                                    TickersManager& tickers) {
+  if (IsProfileLocked) {
+    tickers.ShowMessage("labelTickerProfileHidden");
+    return;
+  }
+  profiles.ShowProfileScreen(playerId_, {{this, [this, &tickers] {
+                                            IsProfileLocked = true;
+                                            tickers.ShowMessage("labelTickerProfileHidden");
+                                          }}});
+}
+
+// --- VMLeaderboardElement ---
 
 void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
                                 const Ptr<Cars::Car>& car) {
   entry_ = entry;
   if (!entry) return;
-  userId_ = entry->UserId();
-  isProfileLocked_ = entry->HiddenProfile();
-  TeamViews::SetText(rank.get(), RankText(*entry));
-  TeamViews::SetPlainText(playerName.get(), entry->Name(), 40);
-  TeamViews::SetText(carName.get(), car ? car->ModelName() : std::string("---"));
-  TeamViews::SetText(raceTime.get(), TimeText(*entry));
-  TeamViews::SetActive(background.get(), entry->Rank() % 2 == 0);
-  TeamViews::SetActive(profileLocked.get(), entry->HiddenProfile());
-  TeamViews::SetActive(profileAvaliable.get(), !entry->HiddenProfile());
-  // The VIP frame is worn only while the programme runs, and a hidden profile shows none.
-  TeamViews::SetActive(vipFrame.get(), !entry->HiddenProfile() && vipManager &&
-                                           vipManager->IsVipConfigActive() &&
-                                           entry->VipAvatarFrameActive());
-  const bool team = entry->TeamId() >= 1 && entry->TeamLogo() && entry->TeamLogo()->Layers() &&
-                    !entry->TeamLogo()->Layers()->empty();
-  TeamViews::SetActive(teamLogo ? teamLogo->GameObject() : nullptr, team);
-  if (team) {
+  // A new row context: a card asked for by the row's last entry must not lock this one.
+  context_ = New<ViewDataContextLeaderboardEntry>();
+  ViewDataContextLeaderboardEntry& row = *context_;
+  row.Update(*entry, car);
+  TeamViews::SetText(rank.get(), row.Rank);
+  TeamViews::SetPlainText(playerName.get(), row.PlayerName, 40);
+  TeamViews::SetText(carName.get(), row.CarName);
+  TeamViews::SetText(raceTime.get(), row.RaceTime);
+  TeamViews::SetActive(background.get(), row.Odd);
+  ShowProfileIcons();
+  TeamViews::SetActive(teamLogo ? teamLogo->GameObject() : nullptr, row.InTeam);
+  if (row.InTeam) {
     if (auto* rect = teamLogo->GameObject()->GetComponent<UiRect>())
       rect->SetSize({TEAM_LOGO_SIZE, TEAM_LOGO_SIZE});
-    teamLogo->ApplyLogo(entry->TeamLogo());
+    teamLogo->ApplyLogo(row.TeamLogo);
   }
   // Without a team the logo's place shows the racer's club.
-  const std::string clan = team ? "" : ClanLogoSpriteName(*entry);
+  const std::string clan = row.InTeam ? "" : row.ClanLogoSpriteName;
   TeamViews::SetActive(clanLogo ? clanLogo->GameObject() : nullptr, !clan.empty());
   if (!clan.empty() && clanLogo) clanLogo->SetPicture(clan);
   // The country flag has a place of its own beside the logo; a racer who names no country
@@ -124,13 +151,21 @@ void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
   if (flag && country) flag->ApplyTo(country.get());
 }
 
+void VMLeaderboardElement::ShowProfileIcons() {
+  const bool locked = context_->IsProfileLocked;
+  TeamViews::SetActive(profileLocked.get(), locked);
+  TeamViews::SetActive(profileAvaliable.get(), !locked);
+  // The VIP frame is worn only while the programme runs, and a hidden profile shows none.
+  TeamViews::SetActive(vipFrame.get(), !locked && entry_ && vipManager &&
+                                           vipManager->IsVipConfigActive() &&
+                                           entry_->VipAvatarFrameActive());
+}
+
 void VMLeaderboardElement::OnClicked() {
   if (!entry_) return;
-  if (isProfileLocked_) {
-    tickerManager->ShowMessage("labelTickerProfileHidden");
-    return;
-  }
-  shortProfileManager->ShowProfileScreen(userId_, {});
+  context_->SelectProfile(*shortProfileManager, *tickerManager);
+  // A profile that did not come back is shown locked from then on.
+  ShowProfileIcons();
 }
 
 // --- VMLeaderboard ---
@@ -152,21 +187,22 @@ void VMLeaderboard::OnAwake() {
   const auto unlocked = [&](wire::UnlockableContent content) {
     return profile && Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(content);
   };
-  TeamLeaderboardAvailable = unlocked(wire::UnlockableContent::TEAM);
+  context_->Distance = FilterData().Distance;
+  context_->TeamLeaderboardAvailable = unlocked(wire::UnlockableContent::TEAM);
   SetTeamEventStandingsEnabled(false);
   Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
-  RCAvailable = false;
+  context_->RCAvailable = false;
   if (car && unlocked(wire::UnlockableContent::CLANS))
     for (const Ptr<GameEvent>& event : car->Events())
-      if (event && event->Type() == wire::EventType::CLAN_TOURNAMENT) RCAvailable = true;
-  if (TeamLeaderboardAvailable && profile->HasTeam())
+      if (event && event->Type() == wire::EventType::CLAN_TOURNAMENT) context_->RCAvailable = true;
+  if (context_->TeamLeaderboardAvailable && profile->HasTeam())
     teamsManager->CheckTeamTournamentLeaderboard(
         {{this, [this](TeamsManager::EventLeaderboards boards) { UpdateStandingsButton(boards); }}},
         {});
 }
 
 void VMLeaderboard::OnRcStandingClicked() {
-  if (!RCAvailable) {
+  if (!context_->RCAvailable) {
     if (Alert* alert = uiManager->GetAlert())
       alert->Message("errorLabelUnavailable", "buttonLabelOk");
     return;
@@ -401,6 +437,7 @@ void VMLeaderboard::MarkTabs() {
 void VMLeaderboard::OnSelectDistance(wire::Distance distance) {
   if (FilterData().Distance == distance && !entries_.empty()) return;
   FilterData().Distance = distance;
+  context_->Distance = distance;
   MarkTabs();
   Refresh();
 }
@@ -416,7 +453,7 @@ void VMLeaderboard::OnTeamLeadboardClicked() {
 
 void VMLeaderboard::OnTeamEventStandingClicked() {
   const Ptr<::Profile>& profile = settings->Profile();
-  if (!TeamLeaderboardAvailable || !profile || !profile->HasTeam()) {
+  if (!context_->TeamLeaderboardAvailable || !profile || !profile->HasTeam()) {
     tickersManager->ShowMessage("labelTeamEventStandings");
     SetTeamEventStandingsEnabled(false);
     return;

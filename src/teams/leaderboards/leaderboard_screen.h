@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/injector.h"
@@ -17,6 +18,7 @@
 #include "player/catalogue/cars.h"
 #include "ui/screens/view_model_abstract.h"
 #include "wire/Distance.h"
+#include "wire/TeamLogo.h"
 #include "wire/wire_fwd.h"
 
 class GameEventManager;
@@ -54,6 +56,43 @@ class LeaderboardFilterData : public Object {
   std::optional<int32_t> filterCarId_;
 };
 
+// What the screen holds: the distance shown and what the player can open from it. Set when the
+// screen is made; the distance follows the run's filter.
+class VMLeaderboardContext : public Object {
+ public:
+  wire::Distance Distance = wire::Distance::DISTANCE_1_4;
+  // Whether the club tournament's standings can be opened: the current car has a club
+  // tournament and clubs are open to the player.
+  bool RCAvailable = false;
+  // Whether teams are open to the player.
+  bool TeamLeaderboardAvailable = false;
+};
+
+// One row's texts and marks, as an entry and its catalogue car give them.
+class ViewDataContextLeaderboardEntry : public Object {
+ public:
+  std::string Rank, PlayerName, CarName, RaceTime, Country;
+  // The picture of the entry's club, or empty when it names none.
+  std::string ClanLogoSpriteName;
+  // The entry's team logo when it is in a team and the logo has a layer to draw.
+  Ptr<wire::TeamLogo> TeamLogo;
+  bool InTeam = false;
+  bool Odd = false;  // the first, third, fifth place and so on: the row has its background
+  bool IsProfileLocked = false;
+
+  void Update(const wire::LeaderboardEntry& entry, const Ptr<Cars::Car>& car);
+  // The racer's short profile; a hidden one, or one that does not come back, shows the ticker
+  // instead and stays locked.
+  void SelectProfile(ShortProfileManager& profiles, TickersManager& tickers);
+
+  static std::string RankText(const wire::LeaderboardEntry& entry);
+  static std::string TimeText(const wire::LeaderboardEntry& entry);
+  static std::string ClanLogoSprite(const wire::LeaderboardEntry& entry);
+
+ private:
+  int64_t playerId_ = 0;
+};
+
 // One row: place, team logo (or club logo), country flag, name, car and time.
 class VMLeaderboardElement : public Component {
   REFLECTED;
@@ -75,16 +114,13 @@ class VMLeaderboardElement : public Component {
   void Init(const Ptr<wire::LeaderboardEntry>& entry, const Ptr<Cars::Car>& car);
   void OnClicked();
   const Ptr<wire::LeaderboardEntry>& Entry() const { return entry_; }
-
-  static std::string RankText(const wire::LeaderboardEntry& entry);
-  static std::string TimeText(const wire::LeaderboardEntry& entry);
-  // The picture of the entry's club, or empty when it names none.
-  static std::string ClanLogoSpriteName(const wire::LeaderboardEntry& entry);
+  const ViewDataContextLeaderboardEntry& Context() const { return *context_; }
 
  private:
+  void ShowProfileIcons();
+
   Ptr<wire::LeaderboardEntry> entry_;
-  int64_t userId_ = 0;
-  bool isProfileLocked_ = false;
+  Ptr<ViewDataContextLeaderboardEntry> context_ = New<ViewDataContextLeaderboardEntry>();
 };
 
 class VMLeaderboard : public ToolkitScreenController {
@@ -106,12 +142,7 @@ class VMLeaderboard : public ToolkitScreenController {
   Ref<SceneObject> tab18, tab14, tab12, tab1;
 
   static LeaderboardFilterData& FilterData();
-
-  // Whether the club tournament's standings can be opened: the current car has a club
-  // tournament and clubs are open to the player. Set when the screen is made.
-  bool RCAvailable = false;
-  // Whether teams are open to the player. Set when the screen is made.
-  bool TeamLeaderboardAvailable = false;
+  VMLeaderboardContext& Context() { return *context_; }
 
   bool TopPanelCustomButtonHightlighted() const override;
   void Refresh();
@@ -158,6 +189,7 @@ class VMLeaderboard : public ToolkitScreenController {
   std::vector<Ref<SceneObject>> rows_;
   int first_ = -1;
   int followed_ = -1;  // the entry whose row the keys were last brought to
+  Ptr<VMLeaderboardContext> context_ = New<VMLeaderboardContext>();
   Ptr<InputLock> inputLock_;
   // The last load answered; a board that failed or is still loading is not an empty one.
   bool loaded_ = false;
