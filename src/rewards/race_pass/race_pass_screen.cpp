@@ -49,25 +49,92 @@ CrossSessionData* Stored(const Settings* settings) {
 
 // ---- the XP view ----
 
+// ---- the animation ----
+
+bool RacePassXPAnimation::IsAnimationAvailable(Settings* settings) {
+  CrossSessionData* stored = Stored(settings);
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& info = profile && profile->Thrift() ? profile->Thrift()->RacePassInfo() : nullptr;
+  if (!stored || !info) return false;
+  const int32_t tierDifference = info->CurrentTierIndex() - stored->RacePassLastTierAnimation();
+  const int32_t xpDifference = info->CurrentXp() - stored->RacePassLastXPAnimation();
+  if (tierDifference < 0) stored->SetRacePassLastTierAnimation(info->CurrentTierIndex());
+  if (tierDifference == 0 && xpDifference < 0)
+    stored->SetRacePassLastXPAnimation(info->CurrentXp());
+  return tierDifference > 0 || xpDifference > 0;
+}
+
+void RacePassXPAnimation::StartAnimation(const RacePassAnimationProgress& progress,
+                                         Component& view) {
+  if (isAnimating_ || !view.GameObject() || !view.GameObject()->ActiveInHierarchy()) return;
+  isAnimating_ = true;
+  AnimationData data;
+  data.MaxCycles = progress.TargetTier - progress.CurrentAnimatedTier;
+  data.CurrentXP = static_cast<float>(progress.CurrentAnimatedXP);
+  data.TargetXP = static_cast<float>(progress.TargetXP);
+  data.MaxTierXP = static_cast<float>(progress.MaxTierXP);
+  view.StartRoutine(Animate(data));
+}
+
+Routine RacePassXPAnimation::Animate(AnimationData data) {
+  // Every cycle fills the target tier's bar: the first from the XP last shown, the others from
+  // 0, and the last one up to the target XP.
+  while (data.CurrentCycle <= data.MaxCycles) {
+    if (data.CurrentCycle >= 1) data.CurrentXP = 0;
+    const float start = data.CurrentXP;
+    const float end = data.CurrentCycle < data.MaxCycles ? data.MaxTierXP : data.TargetXP;
+    const float duration =
+        data.MaxTierXP > 0 ? (data.MaxTierXP - start) / data.MaxTierXP * AnimationTimePerCycle : 0;
+    float elapsed = 0;
+    while (elapsed < duration) {
+      elapsed += static_cast<float>(Time::deltaTime());
+      data.CurrentXP = start + (end - start) * std::clamp(elapsed / duration, 0.0f, 1.0f);
+      AnimatedXPUpdated.Fire(data.CurrentXP, data.MaxTierXP);
+      co_await NextFrame{};
+    }
+    ++data.CurrentCycle;
+    if (data.CurrentCycle <= data.MaxCycles) NextCycle.Fire();
+  }
+  isAnimating_ = false;
+  Finished.Fire();
+}
+
+// ---- the XP view ----
+
 int32_t RacePassXP::TierCount() const {
   const auto& config = settings ? settings->RacePassConfig : nullptr;
   return config && config->TiersInfo() ? static_cast<int32_t>(config->TiersInfo()->Count()) : 0;
 }
 
+void RacePassXP::Subscribe() {
+  if (subscribed_) return;
+  subscribed_ = true;
+  _animation->AnimatedXPUpdated += {this, &RacePassXP::ShowXP};
+  _animation->NextCycle += {this, &RacePassXP::OnNextCycle};
+  _animation->Finished += {this, &RacePassXP::OnAnimationFinished};
+}
+
+void RacePassXP::OnDestroy() {
+  _animation->AnimatedXPUpdated.RemoveOwner(this);
+  _animation->NextCycle.RemoveOwner(this);
+  _animation->Finished.RemoveOwner(this);
+}
+
 void RacePassXP::Init(const RacePassProgress& progress) {
   DependencyInjector::InjectObject(*this);
+  Subscribe();
   CrossSessionData* stored = Stored(settings.get());
-  if (isAnimating_) {
+  if (_animation->IsAnimating()) {
     // The running animation keeps its course and labels; the new progress is stored all the
     // same, so that it is not run up again next time, and shown once the animation ends.
-    if (stored && IsAnimationAvailable()) {
+    if (stored && RacePassXPAnimation::IsAnimationAvailable(settings.get())) {
       stored->SetRacePassLastTierAnimation(progress.CurrentTier);
       stored->SetRacePassLastXPAnimation(progress.CurrentXP);
     }
     shownAfterAnimation_ = progress;
     return;
   }
-  if (!stored || !IsAnimationAvailable()) {
+  if (!stored || !RacePassXPAnimation::IsAnimationAvailable(settings.get())) {
     ShowPlain(progress);
     return;
   }
@@ -85,20 +152,7 @@ void RacePassXP::Init(const RacePassProgress& progress) {
   stored->SetRacePassLastTierAnimation(progress.CurrentTier);
   stored->SetRacePassLastXPAnimation(progress.CurrentXP);
   // A view not in the scene shows the progress next time, without running it up.
-  if (!isAnimating_ && GameObject()->ActiveInHierarchy()) StartRoutine(Animate(animation));
-}
-
-bool RacePassXP::IsAnimationAvailable() {
-  CrossSessionData* stored = Stored(settings.get());
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  const auto& info = profile && profile->Thrift() ? profile->Thrift()->RacePassInfo() : nullptr;
-  if (!stored || !info) return false;
-  const int32_t tierDifference = info->CurrentTierIndex() - stored->RacePassLastTierAnimation();
-  const int32_t xpDifference = info->CurrentXp() - stored->RacePassLastXPAnimation();
-  if (tierDifference < 0) stored->SetRacePassLastTierAnimation(info->CurrentTierIndex());
-  if (tierDifference == 0 && xpDifference < 0)
-    stored->SetRacePassLastXPAnimation(info->CurrentXp());
-  return tierDifference > 0 || xpDifference > 0;
+  _animation->StartAnimation(animation, *this);
 }
 
 void RacePassXP::ShowPlain(const RacePassProgress& progress) {
@@ -118,35 +172,17 @@ void RacePassXP::ShowXP(float current, float max) {
   _xpProgressBar->SetValue(max > 0 ? current / max : 0);
 }
 
-Routine RacePassXP::Animate(RacePassAnimationProgress progress) {
-  isAnimating_ = true;
-  const int32_t maxCycles = progress.TargetTier - progress.CurrentAnimatedTier;
-  const float maxXP = static_cast<float>(progress.MaxTierXP);
-  float currentXP = static_cast<float>(progress.CurrentAnimatedXP);
-  for (int32_t cycle = 0; cycle <= maxCycles; ++cycle) {
-    if (cycle >= 1) currentXP = 0;
-    const float start = currentXP;
-    const float end = cycle < maxCycles ? maxXP : static_cast<float>(progress.TargetXP);
-    const float duration = maxXP > 0 ? (maxXP - start) / maxXP * AnimationTimePerCycle : 0;
-    float elapsed = 0;
-    while (elapsed < duration) {
-      elapsed += static_cast<float>(Time::deltaTime());
-      currentXP = start + (end - start) * std::clamp(elapsed / duration, 0.0f, 1.0f);
-      ShowXP(currentXP, maxXP);
-      co_await NextFrame{};
-    }
-    if (cycle < maxCycles) {
-      // The next tier is reached: its labels step on.
-      ++LastTierAnimation;
-      SetText(_currentTierLabel, std::to_string(LastTierAnimation));
-      ShowNextTier(LastTierAnimation < TierCount() ? LastTierAnimation + 1 : 0);
-    }
-  }
-  isAnimating_ = false;
-  if (shownAfterAnimation_) {
-    ShowPlain(*shownAfterAnimation_);
-    shownAfterAnimation_.reset();
-  }
+// The next tier is reached: its labels step on.
+void RacePassXP::OnNextCycle() {
+  ++LastTierAnimation;
+  SetText(_currentTierLabel, std::to_string(LastTierAnimation));
+  ShowNextTier(LastTierAnimation < TierCount() ? LastTierAnimation + 1 : 0);
+}
+
+void RacePassXP::OnAnimationFinished() {
+  if (!shownAfterAnimation_) return;
+  ShowPlain(*shownAfterAnimation_);
+  shownAfterAnimation_.reset();
 }
 
 // ---- the badge ----

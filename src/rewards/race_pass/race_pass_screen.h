@@ -33,14 +33,45 @@ class TierReward;
 class TasksHandler;
 class TiersRewardsHandler;
 
+// Runs an XP bar up from the progress last shown to the new one, a cycle a tier, on the frames
+// of the view it is started on. The view draws what the events tell it.
+class RacePassXPAnimation : public Object {
+ public:
+  static constexpr float AnimationTimePerCycle = 1.3f;  // seconds for a whole bar
+
+  // The running animation: the cycle it is in of the tiers to pass, and the bar's XP.
+  struct AnimationData {
+    int32_t CurrentCycle = 0;
+    int32_t MaxCycles = 0;
+    float CurrentXP = 0;
+    float TargetXP = 0;
+    float MaxTierXP = 0;
+  };
+
+  // The bar's XP and its maximum, each frame.
+  Event<float, float> AnimatedXPUpdated;
+  // A tier was passed: the next cycle has begun.
+  Event<> NextCycle;
+  // The last cycle is over.
+  Event<> Finished;
+
+  bool IsAnimating() const { return isAnimating_; }
+  // Whether progress was gained since the values last shown; corrects them after a new season.
+  static bool IsAnimationAvailable(Settings* settings);
+  // Nothing while an animation runs or while the view is not in the scene.
+  void StartAnimation(const RacePassAnimationProgress& progress, Component& view);
+
+ private:
+  [[nodiscard]] Routine Animate(AnimationData data);
+  bool isAnimating_ = false;
+};
+
 // The current tier, the next and the XP bar; progress gained since the player last saw it
 // runs up the bar, tier by tier.
 class RacePassXP : public Component {
   REFLECTED;
 
  public:
-  static constexpr float AnimationTimePerCycle = 1.3f;  // seconds for a whole bar
-
   Inject<::Settings> settings{this};
 
   // Set from the template.
@@ -52,17 +83,21 @@ class RacePassXP : public Component {
   int32_t LastXPAnimation = 0;
 
   void Init(const RacePassProgress& progress);
-  bool IsAnimating() const { return isAnimating_; }
-  // Whether progress was gained since the values last shown; corrects them after a new season.
-  bool IsAnimationAvailable();
+  bool IsAnimating() const { return _animation->IsAnimating(); }
+
+  void OnDestroy() override;
 
  private:
+  // The view draws what its animation tells, from its first Init on.
+  void Subscribe();
   void ShowPlain(const RacePassProgress& progress);
   void ShowNextTier(int32_t tier);
   void ShowXP(float current, float max);
-  [[nodiscard]] Routine Animate(RacePassAnimationProgress progress);
+  void OnNextCycle();
+  void OnAnimationFinished();
   int32_t TierCount() const;
-  bool isAnimating_ = false;
+  Ptr<RacePassXPAnimation> _animation = New<RacePassXPAnimation>();
+  bool subscribed_ = false;
   // Progress given while an animation ran, shown plainly when it ends.
   std::optional<RacePassProgress> shownAfterAnimation_;
 };
