@@ -119,14 +119,14 @@ void RequirementCarParameter::CreateClass(const wire::CarClassTier& classTier) {
 
 // --- the standing ---
 
-std::string AvailableWeeklyTournament::BestTimeText(float best, float rival,
-                                                    const std::string& noTime,
-                                                    const std::string& slower,
-                                                    const std::string& faster,
-                                                    const std::string& close) {
+std::string AvailableWeeklyTournament::GetBestTime(float best, float rival,
+                                                   const std::string& noTime,
+                                                   const std::string& slower,
+                                                   const std::string& faster,
+                                                   const std::string& close) {
   if (Nil(best)) return noTime;
   std::string text = SecondsText(best);
-  const float gap = rival > 0 ? best - rival : 0;
+  const float gap = GetDiffTime(best, rival);
   if (Nil(gap)) return text;
   return text + " " + (gap > 0 ? slower : faster) + SecondsText(gap) + close;
 }
@@ -147,9 +147,9 @@ void AvailableWeeklyTournament::Init(const Ptr<GameShortTermEventModel>& model) 
   }
   SetText(_opponentTimeLabel, SecondsText(model->NextOpponentRival));
   SetText(_yourBestTimeLabel,
-          BestTimeText(model->YourBestTime, model->NextOpponentRival, Localize(LabelNoRecords),
-                       std::string("<") + RedColor + ">+", std::string("<") + GreenColor + ">",
-                       "</color>"));
+          GetBestTime(model->YourBestTime, model->NextOpponentRival, Localize(LabelNoRecords),
+                      std::string("<") + RedColor + ">+", std::string("<") + GreenColor + ">",
+                      "</color>"));
   SetText(_yourRankLabel,
           model->YourPosition < 1 ? Localize("labelNA") : std::to_string(model->YourPosition));
 }

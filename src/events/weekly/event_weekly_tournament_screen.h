@@ -78,9 +78,12 @@ class AvailableWeeklyTournament : public Component {
 
   // "38.512 s <#FF0000>+0.412 s</color>": the best time and its gap to the rival (none when
   // the rival has no time or the gap is nil); `noTime` when there is no best time.
-  static std::string BestTimeText(float best, float rival, const std::string& noTime,
-                                  const std::string& slower, const std::string& faster,
-                                  const std::string& close);
+  static std::string GetBestTime(float best, float rival, const std::string& noTime,
+                                 const std::string& slower, const std::string& faster,
+                                 const std::string& close);
+  // How much slower than the rival the best time is (below 0 when faster); 0 when the rival
+  // has no time.
+  static float GetDiffTime(float best, float rival) { return rival > 0 ? best - rival : 0; }
 
  private:
   Ptr<GameShortTermEventModel> _eventModel;

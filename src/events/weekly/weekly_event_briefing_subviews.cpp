@@ -83,7 +83,7 @@ void WeeklyEventBriefingNormalSubview::Init(const Ptr<GameEventModel>& model) {
                                                 : carAssetManager->GetUnknownThumbnail());
   }
   SetText(opponentTimeLabel, LocalizationExtensions::ToLocalizedSec(rival, 3, false));
-  SetText(yourBestTimeLabel, AvailableWeeklyTournament::BestTimeText(
+  SetText(yourBestTimeLabel, AvailableWeeklyTournament::GetBestTime(
                                  best, rival, Localize("labelNA"), "[FF0000]+", "[00FF00]", "[-]"));
   SetText(yourPositionLabel, position < 1 ? Localize("labelNA") : std::to_string(position));
 }

@@ -46,8 +46,8 @@ class WeeklyTournamentTimesTest : public testing::Test {
 
 TEST_F(WeeklyTournamentTimesTest, TheBestTimeShowsItsGapToTheRival) {
   const auto text = [](float best, float rival) {
-    return AvailableWeeklyTournament::BestTimeText(best, rival, "none", "<#FF0000>+", "<#00FF00>",
-                                                   "</color>");
+    return AvailableWeeklyTournament::GetBestTime(best, rival, "none", "<#FF0000>+", "<#00FF00>",
+                                                  "</color>");
   };
   EXPECT_EQ(text(38.512f, 38.1f), "38.512 s <#FF0000>+0.412 s</color>");
   EXPECT_EQ(text(37.9f, 38.1f), "37.9 s <#00FF00>-0.2 s</color>");
