@@ -24,6 +24,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
@@ -218,6 +219,25 @@ void EventUndergroundScreen::UpdateView() {
     HandleNotStartedState();
   else
     HandleStartedState();
+  StartKeysOnTheWayOn();
+}
+
+// The keys start on the state's way on: the race button before the challenge, CONTINUE while
+// it runs, the claim once it is over. A ring the screen put on a hidden or default control moves
+// there; one the player moved himself (to a distance, to CLOSE) stays.
+void EventUndergroundScreen::StartKeysOnTheWayOn() {
+  UiButton* wayOn = EventModel->IsCompleted ? _claimPrizeButton.get()
+                    : IsEventNotPrepare()   ? buttonRace.get()
+                                            : _continueEventButton.get();
+  SceneObject* choice =
+      wayOn && wayOn->GameObject()->ActiveInHierarchy() ? wayOn->GameObject() : nullptr;
+  if (!choice) return;
+  SceneObject* before = SelectedItem.get();
+  SelectedItem = choice;
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* now = input ? input->Selected() : nullptr;
+  if (!input || !now || now == choice) return;
+  if (now == before || !now->ActiveInHierarchy()) input->SetSelected(choice);
 }
 
 void EventUndergroundScreen::UpdatePrizes() {

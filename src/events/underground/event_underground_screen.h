@@ -132,6 +132,7 @@ class EventUndergroundScreen : public EventBriefingBaseV2 {
  private:
   void HandleNotStartedState();
   void LinkDistancesToFooter(DistanceRanges* ranges);
+  void StartKeysOnTheWayOn();
   void HandleStartedState();
   void HandleCompletedState();
   void UpdatePrizes();

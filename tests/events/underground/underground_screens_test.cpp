@@ -746,6 +746,21 @@ TEST_F(UndergroundScreensTest, BackFromTheRivalsTheEnteredChallengeContinues) {
   EXPECT_TRUE(UntilShown<EventUndergroundOpponentsScreen>());
 }
 
+// Back by keys from the rivals of a running challenge, the ring starts on CONTINUE, the way on,
+// and Return takes the player back to the rivals rather than out of the challenge.
+TEST_F(UndergroundScreensTest, BackByKeysTheRingStartsOnContinueAndReturnGoesOn) {
+  auto* rivals = EnterRaceRoom();
+  ASSERT_TRUE(rivals);
+  Escape();
+  auto* screen = UntilShown<EventUndergroundScreen>();
+  ASSERT_TRUE(screen);
+  Frames(20);
+  ASSERT_TRUE(screen->ContinueButton()->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(Ui().InputModule()->Selected(), screen->ContinueButton()->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(UntilShown<EventUndergroundOpponentsScreen>());
+}
+
 // Continuing a started challenge whose preparation fails gives the input back and keeps the
 // screen; when the challenge is gone from the car's events meanwhile, the screen closes.
 TEST_F(UndergroundScreensTest, AFailedPreparationOnContinueLetsTheInputGo) {
