@@ -245,6 +245,39 @@ TEST_F(AdQuestScreenTest, TodaysVideoPaysItsRewardThroughThePopupByMouseAndThenB
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<AdQuestScreen>(); }));
 }
 
+// Played by the keys alone: Return plays the video and claims its reward, and then, with no
+// second video today, the ring rests on the quest's cross, whose Return leaves for the lobby.
+TEST_F(AdQuestScreenTest, AfterTheRewardIsClaimedByKeysTheRingRestsOnTheCross) {
+  Week(kWednesdayNoon, {1, 2});
+  AdQuestScreen* screen = OpenFromTheStorePage();
+  ASSERT_NE(screen, nullptr);
+  CanvasInputModule* input = Ui().InputModule();
+  SceneObject* close = screen->GameObject()->Find("Panel/Close");
+  ASSERT_NE(close, nullptr);
+  auto at = [&] { return input->Selected() ? input->Selected()->Path() : std::string("nothing"); };
+  Frames(20);
+  // The first key shows the ring where the keys start; the next Return presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(20);
+  ASSERT_EQ(input->Selected(), screen->mainButton->GameObject()) << "the ring is on " << at();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  for (int i = 0; i < 2; ++i) {
+    Frames(20);
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  }
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<MultiRewardPopupScreen>(); }));
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  EXPECT_TRUE(Quest().IsStageCollected(3));
+  EXPECT_EQ(input->Selected(), close) << "the ring is on " << at();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<AdQuestScreen>(); }));
+}
+
 // The video pays the Monday's cash into the profile before its popup comes; the top bar keeps
 // the wallet from before it while the video plays and the popup offers CLAIM, and CLAIM counts
 // it in.

@@ -14,6 +14,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/reward_views.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/timer_by_server.h"
@@ -167,11 +168,24 @@ void AdQuestScreen::UpdateView() {
     nextVideoTimer->StartTimer(static_cast<int32_t>(quest->NextMidnight()));
   else
     nextVideoTimer->StopTimer();
-  // The keys start on the button that plays today's video, while it can.
+  // The keys start on the button that plays today's video, while it can; once today's video is
+  // watched, on the screen's first control that can be pressed (the cross), rather than on the
+  // control nearest the spent button, and a ring left on that button moves there.
   UiButton* button = mainButton.get();
-  SelectedItem = button && button->GameObject()->ActiveSelf() && button->Interactable()
-                     ? button->GameObject()
-                     : nullptr;
+  SceneObject* choice =
+      button && button->GameObject()->ActiveInHierarchy() && button->Interactable()
+          ? button->GameObject()
+          : nullptr;
+  if (!choice)
+    for (UiSelectable* s : GameObject()->GetComponentsInChildren<UiSelectable>())
+      if (s->Interactable() && s->IsActiveAndEnabled() && s->GameObject()->ActiveInHierarchy()) {
+        choice = s->GameObject();
+        break;
+      }
+  SelectedItem = choice;
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* now = input ? input->Selected() : nullptr;
+  if (choice && button && now == button->GameObject() && now != choice) input->SetSelected(choice);
 }
 
 void AdQuestScreen::OnPeriodEnded() {
