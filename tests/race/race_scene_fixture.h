@@ -58,6 +58,9 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
   // Waits until `done` holds, taking each reward popup of the race on the way with the back key.
   bool UntilPastRewards(const std::function<bool()>& done);
 
+  // Waits, taking the race's reward popups on the way, until the result screen is shown.
+  bool UntilResultShown();
+
   // How a key driver races: where it holds the revs before the light, how often it looks at the
   // needle then, where it shifts and in which gear it fires nitro.
   struct Driving {

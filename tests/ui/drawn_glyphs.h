@@ -40,6 +40,22 @@ inline void ExpectLiesAcrossLeaning(const UiPlate& panel, const UiPlate& band) {
   EXPECT_NEAR(r.x1, outline.x1 - shift, 1);
 }
 
+// Expects `label`'s line, centred in its box, to stand inside the leaning plate `plate` at the
+// line's own height, clear of each leaning side by `room`: low on the plate its sides have moved
+// left by the lean, high on it right.
+inline void ExpectLineInsideLeaning(const UiText& label, const UiPlate& plate, float room) {
+  const ui::Rect outline = plate.GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect box = label.GameObject()->GetComponent<UiRect>()->WorldRect();
+  const float width = label.Mesh().size.x;
+  const float middle = box.Center().x;
+  const float shift =
+      std::tan(plate.lean * 3.14159265f / 180) * (outline.Center().y - box.Center().y);
+  EXPECT_GE(middle - width / 2, outline.x0 + shift + room)
+      << label.Text() << " reaches past the plate's left side";
+  EXPECT_LE(middle + width / 2, outline.x1 + shift - room)
+      << label.Text() << " reaches past the plate's right side";
+}
+
 // The corners of `label`'s drawn glyphs, in canvas units.
 inline std::vector<glm::vec2> DrawnGlyphCorners(const UiText& label) {
   const ui::Rect box = label.GameObject()->GetComponent<UiRect>()->WorldRect();

@@ -3,6 +3,7 @@
 #include "events/underground/event_underground_reward_screen.h"
 
 #include "../../race/race_scene_fixture.h"
+#include "../../ui/drawn_glyphs.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
@@ -313,20 +314,10 @@ TEST_F(UndergroundRewardScreenTest, TheTapToOpenWordsStayInsideTheLeaningFace) {
   SceneObject* tap = face->Find("Tap");
   ASSERT_TRUE(tap);
   Ui().Canvas()->Rebuild();
-  const ui::Rect plate = face->GetComponent<UiRect>()->WorldRect();
-  const ui::Rect box = tap->GetComponent<UiRect>()->WorldRect();
   auto* words = tap->GetComponent<UiText>();
   ASSERT_FALSE(words->Text().empty());
-  const float width = words->Mesh().size.x;
-  const float middle = (box.x0 + box.x1) / 2;
-  const float height = (box.y0 + box.y1) / 2;
-  // The face's sides at the words' height, the top leaning right.
-  const float shift = std::tan(face->GetComponent<UiPlate>()->lean * 3.14159265f / 180.0f) *
-                      ((plate.y0 + plate.y1) / 2 - height);
   // Clear of the rarity's rim by more than the slant of the words' own letters.
-  const float room = 12;
-  EXPECT_GE(middle - width / 2, plate.x0 + shift + room) << "the words touch the left side";
-  EXPECT_LE(middle + width / 2, plate.x1 + shift - room) << "the words touch the right side";
+  ui::testing::ExpectLineInsideLeaning(*words, *face->GetComponent<UiPlate>(), 12);
 }
 
 // By keys alone: each card opened with Return after the arrows bring the ring to it, then Down

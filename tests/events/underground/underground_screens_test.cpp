@@ -9,6 +9,7 @@
 #include <map>
 
 #include "../../career/offline_lobby_fixture.h"
+#include "../../ui/drawn_glyphs.h"
 #include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
 #include "career/rating_ladder_screen.h"
@@ -991,21 +992,11 @@ TEST_F(UndergroundScreensTest, EachBoostersNameStaysWholeInsideItsLeaningTile) {
     SceneObject* tile = button->GameObject();
     auto* name = button->_boosterName.get();
     ASSERT_TRUE(name);
-    const ui::Rect plate = RectOf(tile);
-    const ui::Rect box = RectOf(name->GameObject());
+    Ui().Canvas()->Rebuild();
     ASSERT_FALSE(name->Text().empty());
     EXPECT_FALSE(name->Mesh().truncated) << name->Text() << " is cut short";
-    const float width = name->Mesh().size.x;
-    const float middle = (box.x0 + box.x1) / 2;
-    const float height = (box.y0 + box.y1) / 2;
-    // The tile's sides at the name's height, the top leaning right.
-    const float shift = std::tan(tile->GetComponent<UiPlate>()->lean * 3.14159265f / 180.0f) *
-                        ((plate.y0 + plate.y1) / 2 - height);
     // Clear of the tile's rounded side by more than the slant of the letters.
-    const float room = 8;
-    EXPECT_GE(middle - width / 2, plate.x0 + shift + room) << name->Text() << " leaves on the left";
-    EXPECT_LE(middle + width / 2, plate.x1 + shift - room)
-        << name->Text() << " runs into the next tile";
+    ui::testing::ExpectLineInsideLeaning(*name, *tile->GetComponent<UiPlate>(), 8);
   }
 }
 

@@ -318,17 +318,13 @@ TEST_F(GameEventRaceTest, AgainstOfflineModeTheRacerOverTheLineFirstWins) {
     GameEventRace* race = LoadRace<GameEventRace>();
     ASSERT_NE(race, nullptr);
     ASSERT_TRUE(UntilInControl(race));
-    auto resultShown = [&] {
-      auto* screen = Ui().GetScreen<RaceResultScreen>();
-      return screen && screen->Shown();
-    };
     bool shown = false;
     if (drive) {
       DriveByKeys(race, [&] { return race->ResultShown(); });
-      shown = UntilPastRewards(resultShown);
+      shown = UntilResultShown();
     } else {
       Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
-      for (int i = 0; i < 12 && !shown; ++i) shown = UntilPastRewards(resultShown);
+      shown = UntilResultShown();
       Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
     }
     ASSERT_TRUE(shown);
@@ -370,12 +366,7 @@ TEST_F(GameEventRaceTest, GearsShiftedBeforeGoStillEndOnATrueResult) {
   Frames(10);
   Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
   ASSERT_LT(race->Tick(), race->RaceStartTick);
-  auto resultShown = [&] {
-    auto* screen = Ui().GetScreen<RaceResultScreen>();
-    return screen && screen->Shown();
-  };
-  bool shown = false;
-  for (int i = 0; i < 12 && !shown; ++i) shown = UntilPastRewards(resultShown);
+  const bool shown = UntilResultShown();
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   ASSERT_TRUE(shown);
   Frames(240);  // the times count up

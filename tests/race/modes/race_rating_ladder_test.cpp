@@ -23,12 +23,7 @@ TEST_F(RaceRatingLadderTest, ALostRaceShowsTheOpponentsTime) {
   ASSERT_TRUE(UntilInControl(race));
   // Held in first gear the car never catches the opponent.
   Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
-  auto resultShown = [&] {
-    auto* screen = Ui().GetScreen<RaceResultScreen>();
-    return screen && screen->Shown();
-  };
-  bool shown = false;
-  for (int i = 0; i < 12 && !shown; ++i) shown = UntilPastRewards(resultShown);
+  const bool shown = UntilResultShown();
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   ASSERT_TRUE(shown);
   EXPECT_FALSE(race->PlayerStatistics->Winner);
@@ -60,12 +55,7 @@ TEST_F(RaceRatingLadderTest, AnOpponentStillOnItsWayHasNoTimeOnTheResult) {
   ASSERT_TRUE(race->AiController);
   race->AiController->EngineBlown = true;
   DriveByKeys(race, [&] { return race->RaceDetails != nullptr; });
-  auto resultShown = [&] {
-    auto* screen = Ui().GetScreen<RaceResultScreen>();
-    return screen && screen->Shown();
-  };
-  bool shown = resultShown();
-  for (int i = 0; i < 12 && !shown; ++i) shown = UntilPastRewards(resultShown);
+  const bool shown = UntilResultShown();
   ASSERT_TRUE(shown);
   Frames(300);
   EXPECT_TRUE(race->PlayerStatistics->Winner);
