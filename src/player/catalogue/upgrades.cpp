@@ -414,7 +414,8 @@ Ptr<Curve> ApplyTorqueAndPowerUpgrades(const wire::CarDetails& details, int16_t 
 
 namespace {
 
-float TyreTypeCoef(TyreType type) {
+// What each tyre type adds to the grip; all-season and snow tyres add none.
+float TYRE_TYPE_COEF(TyreType type) {
   switch (type) {
     case TyreType::SPORT:
       return 1.0f;
@@ -430,7 +431,8 @@ float TyreTypeCoef(TyreType type) {
   return 0.0f;
 }
 
-float GearTypeCoef(wire::GearType type) {
+// What each drive adds to the rating; a car driving no wheels has no entry and rates none.
+float GEAR_TYPE_COEF(wire::GearType type) {
   switch (type) {
     case wire::GearType::GEAR_FWD:
       return 0.6f;
@@ -453,16 +455,16 @@ float WheelDiam(float width, float profile, float diam) {
 }
 
 float AbsoluteGrip(float width, float profile, float diam, TyreType type) {
-  float a = (WheelDiam(width, profile, diam) * width) * TyreTypeCoef(type);
+  float a = (WheelDiam(width, profile, diam) * width) * TYRE_TYPE_COEF(type);
   return static_cast<float>(r3(a));
 }
 
-float MinGrip() {
+float MIN_GRIP() {
   static const float value = AbsoluteGrip(195, 30, 16, TyreType::SPORT);
   return value;
 }
 
-float MaxGrip() {
+float MAX_GRIP() {
   static const float value = AbsoluteGrip(425, 80, 36, TyreType::DRAG);
   return value;
 }
@@ -470,9 +472,9 @@ float MaxGrip() {
 int32_t CalculateGrip(float width, float profile, float diam, TyreType type,
                       wire::GearType gearType, double frictionMultiplier) {
   float a = AbsoluteGrip(width, profile, diam, type);
-  float relative = (a - MinGrip()) / (MaxGrip() - MinGrip());
+  float relative = (a - MIN_GRIP()) / (MAX_GRIP() - MIN_GRIP());
   double c = std::ceil(static_cast<double>(relative) * 100.0);
-  double v = (c + 12) * 13 * static_cast<double>(GearTypeCoef(gearType)) * frictionMultiplier;
+  double v = (c + 12) * 13 * static_cast<double>(GEAR_TYPE_COEF(gearType)) * frictionMultiplier;
   if (!std::isfinite(v)) return 1;
   double whole = std::trunc(v);
   if (whole >= 2147483647.0) return std::numeric_limits<int32_t>::max();

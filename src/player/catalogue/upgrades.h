@@ -146,8 +146,9 @@ int32_t CalculateGrip(float width, float profile, float diam, TyreType type,
                       wire::GearType gearType, double frictionMultiplier);
 float CalculateGrip(const wire::CarDetails& details);
 float CalculateNitroTorqueBonus(float nitroShot, float displacementLitres);
-float MinGrip();
-float MaxGrip();
+// The grip of the narrowest sport tyre and of the widest drag tyre, the ends of the rating.
+float MIN_GRIP();
+float MAX_GRIP();
 
 // --- Performance result -------------------------------------------------------------------
 

@@ -228,8 +228,8 @@ TEST(UpgradeCurves, DefaultCurveGripAndNitro) {
   EXPECT_EQ((*def)[2]->Rpm(), 4500);
   EXPECT_EQ((*def)[4]->Rpm(), 12000);
 
-  EXPECT_NEAR(MinGrip(), 102.063f, 1e-4f);
-  EXPECT_NEAR(MaxGrip(), 735.218f, 1e-4f);
+  EXPECT_NEAR(MIN_GRIP(), 102.063f, 1e-4f);
+  EXPECT_NEAR(MAX_GRIP(), 735.218f, 1e-4f);
   EXPECT_EQ(CalculateGrip(195, 30, 16, TyreType::SPORT, wire::GearType::GEAR_RWD, 1.0), 124);
   EXPECT_EQ(CalculateGrip(425, 80, 36, TyreType::DRAG, wire::GearType::GEAR_AWD, 1.0), 1456);
   EXPECT_EQ(AbsoluteGrip(225, 45, 17, TyreType::ALL_SEASON), 0);
