@@ -1,6 +1,7 @@
 #include "car_scene/physics/car_calculator.h"
 
 #include "car_scene/physics/car_details_extension.h"
+#include "core/settings/options.h"
 #include "engine/vehicle/vehicle.h"
 #include "wire/CarDetails.h"
 #include "wire/TorqueCurveSample.h"
@@ -48,6 +49,14 @@ float SpeedMph(float metresPerSecond) {
 }
 float TorqueToPower(float torque, float rpm) {
   return rpm * kTwoPi / SECONDS_IN_MINUTE * torque;
+}
+float TorqueSystemSensible(const wire::TorqueCurveSample& sample) {
+  const auto nm = static_cast<float>(sample.Torque());
+  return Options::IsMetric() ? nm : NMtoLBFT(nm);
+}
+float PowerSystemSensible(const wire::TorqueCurveSample& sample) {
+  const float kw = TorqueToPower(sample.Torque(), sample.Rpm()) / 1000.0f;
+  return Options::IsMetric() ? kw : KWtoHP(kw);
 }
 float YIntercept(float x, float y, float k) {
   return y - x * k;

@@ -37,6 +37,10 @@ float MPHtoKMH(float mph);
 float SpeedKmh(float metresPerSecond);
 float SpeedMph(float metresPerSecond);
 float TorqueToPower(float torque, float rpm);  // W
+// A curve sample's torque in the player's units: N·m, or lb·ft when the units are imperial.
+float TorqueSystemSensible(const wire::TorqueCurveSample& sample);
+// The power at a curve sample in the player's units: kW, or horsepower when imperial.
+float PowerSystemSensible(const wire::TorqueCurveSample& sample);
 float YIntercept(float x, float y, float k);
 float NextRpm(float rpm, float ratio, float nextRatio);
 float SpeedMs(float rpm, float gearRatio, float finalDrive, float tyreRadius);

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "car_scene/physics/car_calculator.h"
-#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
@@ -328,15 +327,6 @@ void UpgradesChartSubcontroller::InitRemove(const PlayerCar& car, wire::UpgradeC
   ApplyToLinesOld(now.get(), after.get());
 }
 
-float UpgradesChartSubcontroller::GetPowerValue(const wire::TorqueCurveSample& s) {
-  float kw = CarCalculator::TorqueToPower(s.Torque(), s.Rpm()) / 1000.0f;
-  return Options::IsMetric() ? kw : CarCalculator::KWtoHP(kw);
-}
-
-float UpgradesChartSubcontroller::GetTorqueValue(const wire::TorqueCurveSample& s) {
-  return Options::IsMetric() ? static_cast<float>(s.Torque()) : CarCalculator::NMtoLBFT(s.Torque());
-}
-
 float UpgradesChartSubcontroller::GetMaxRpm(const Curve* curve, const Curve* curveUnmodified) {
   float m = 0;
   for (const Curve* c : {curve, curveUnmodified})
@@ -350,7 +340,7 @@ float UpgradesChartSubcontroller::GetMaxPowerValue(const Curve* curve) {
   if (!curve) return 0;
   float m = 0;
   for (const auto& s : *curve)
-    if (s) m = std::max(m, GetPowerValue(*s));
+    if (s) m = std::max(m, CarCalculator::PowerSystemSensible(*s));
   return std::ceil(m * 1.2f / 10.0f) * 10.0f;
 }
 
@@ -358,7 +348,7 @@ float UpgradesChartSubcontroller::GetMaxTorqueValue(const Curve* curve) {
   if (!curve) return 0;
   float m = 0;
   for (const auto& s : *curve)
-    if (s) m = std::max(m, GetTorqueValue(*s));
+    if (s) m = std::max(m, CarCalculator::TorqueSystemSensible(*s));
   return std::ceil(m * 1.2f / 10.0f) * 10.0f;
 }
 
@@ -384,8 +374,8 @@ void UpgradesChartSubcontroller::PlaceLines(UiLine* power, UiLine* torque, const
     }
     line->SetPoints(std::move(points));
   };
-  place(power, &GetPowerValue, maxPower);
-  place(torque, &GetTorqueValue, maxTorque);
+  place(power, &CarCalculator::PowerSystemSensible, maxPower);
+  place(torque, &CarCalculator::TorqueSystemSensible, maxTorque);
 }
 
 void UpgradesChartSubcontroller::ApplyToLines(const Curve* samples, const Curve* samplesOther) {

@@ -130,8 +130,6 @@ class UpgradesChartSubcontroller : public Component {
   static float GetMaxRpm(const Curve* curve, const Curve* curveUnmodified);
   static float GetMaxPowerValue(const Curve* curve);
   static float GetMaxTorqueValue(const Curve* curve);
-  static float GetPowerValue(const wire::TorqueCurveSample& sample);
-  static float GetTorqueValue(const wire::TorqueCurveSample& sample);
   // A point of the chart's area from shares of its width and height, clamped into it.
   static glm::vec2 PlaceOnRect(glm::vec2 size, float x, float y);
 

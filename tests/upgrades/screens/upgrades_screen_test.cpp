@@ -12,6 +12,7 @@
 #include <set>
 
 #include "../model/installed_upgrades.h"
+#include "car_scene/physics/car_calculator.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -1451,7 +1452,8 @@ TEST(UpgradesChart, AxesRoundUpAndPointsStayOnTheChart) {
   // 300 N m at 6480 rpm is 203.58 kW; a fifth more is 244.3, up to 250.
   EXPECT_EQ(Chart::GetMaxPowerValue(now.get()), 250);
   Options::SetIsMetric(false);
-  EXPECT_NEAR(Chart::GetTorqueValue(*(*now)[1]), 300 * 0.7375621f, 1e-3);
+  EXPECT_NEAR(CarCalculator::TorqueSystemSensible(*(*now)[1]), 300 * 0.7375621f, 1e-3);
+  EXPECT_NEAR(CarCalculator::PowerSystemSensible(*(*now)[1]), 203.58f * 1.3596f, 0.05);
   Options::SetIsMetric(metric);
   const glm::vec2 size{200, 100};
   const float inf = std::numeric_limits<float>::infinity();

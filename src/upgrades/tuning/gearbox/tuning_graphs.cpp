@@ -17,7 +17,6 @@
 #include "player/settings.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
-#include "upgrades/screens/upgrade_info_panels.h"
 #include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/CarDetails.h"
@@ -312,8 +311,8 @@ void TuningGraphs::SetUpTorqueGraph(int32_t maxOverRev) {
   if (curve)
     for (const auto& s : *curve)
       if (s)
-        top = std::max({top, UpgradesChartSubcontroller::GetTorqueValue(*s),
-                        UpgradesChartSubcontroller::GetPowerValue(*s)});
+        top = std::max(
+            {top, CarCalculator::TorqueSystemSensible(*s), CarCalculator::PowerSystemSensible(*s)});
   const int n = maxOverRev / 1000 + 1;
   yUnit = ScaleUnit(static_cast<float>(RoundEven(top)), n);
   powerTorqueGraph->GenerateAxisMarkup(n, IsElectric());
@@ -389,8 +388,8 @@ void TuningGraphs::BuildTorqueGraph(const Ptr<wire::GearboxTuning>& tuning) {
   for (const auto& s : *curve) {
     if (!s) continue;
     const float rpm = static_cast<float>(s->Rpm());
-    torque.push_back({rpm, UpgradesChartSubcontroller::GetTorqueValue(*s)});
-    power.push_back({rpm, UpgradesChartSubcontroller::GetPowerValue(*s)});
+    torque.push_back({rpm, CarCalculator::TorqueSystemSensible(*s)});
+    power.push_back({rpm, CarCalculator::PowerSystemSensible(*s)});
   }
   if (torque.size() < 2) return;
   if (smoothCurves) {
