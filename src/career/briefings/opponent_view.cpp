@@ -76,8 +76,20 @@ std::string GetBrandName(const Settings& settings, int32_t carId) {
   return CarInfoView::BrandText(*car);
 }
 
+Ptr<Settings> GetSettings() {
+  return DependencyInjector::Resolve<Settings>();
+}
+
+Ptr<CarAssetManager> GetCarAssetManager() {
+  return DependencyInjector::Resolve<CarAssetManager>();
+}
+
+Ptr<SpriteManager> GetSpriteManager() {
+  return DependencyInjector::Resolve<SpriteManager>();
+}
+
 Ptr<Texture2D> GetCarTexture(Settings& settings, int32_t carId) {
-  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  auto assets = GetCarAssetManager();
   if (carId == 0) {
     // The player's own car: its rendered thumbnail first.
     const Ptr<Profile>& profile = settings.Profile();
@@ -95,7 +107,7 @@ void FillCarTexture(Settings& settings, GameEventOpponentModel& card) {
 void FillBrandIcon(Settings& settings, GameEventOpponentModel& card) {
   if (card.CarBrand.empty()) card.CarBrand = GetBrandName(settings, card.CarId);
   if (card.CarBrand.empty()) return;
-  if (Ptr<UiSprite> s = DependencyInjector::Resolve<SpriteManager>()->GetBrandSprite(card.CarBrand))
+  if (Ptr<UiSprite> s = GetSpriteManager()->GetBrandSprite(card.CarBrand))
     card.BrandIcon = s->PictureName();
 }
 
@@ -154,7 +166,7 @@ Ptr<GameEventOpponentModel> FillRatingLadderOpponent(Settings& settings) {
 }
 
 Ptr<GameEventOpponentModel> FillCarModel(int32_t carId) {
-  Settings& settings = *DependencyInjector::Resolve<Settings>();
+  Settings& settings = *GetSettings();
   Ptr<Cars::Car> car = settings.Cars() ? settings.Cars()->Item(carId) : nullptr;
   if (!car) return nullptr;
   auto card = New<GameEventOpponentModel>();
@@ -226,12 +238,12 @@ void OpponentView::UpdateRank(const GameEventOpponentModel& card) {
 void OpponentView::ValidateBrand(GameEventOpponentModel& card) {
   if (card.CarBrand.empty())
     card.CarBrand =
-        OpponentModelFiller::GetBrandName(*DependencyInjector::Resolve<Settings>(), card.CarId);
+        OpponentModelFiller::GetBrandName(*OpponentModelFiller::GetSettings(), card.CarId);
 }
 
 void OpponentView::UpdateCarClass(GameEventOpponentModel& card) {
   if (!card.CarClassTier) {
-    const auto& cars = DependencyInjector::Resolve<Settings>()->Cars();
+    const auto& cars = OpponentModelFiller::GetSettings()->Cars();
     if (Ptr<Cars::Car> car = cars ? cars->Item(card.CarId) : nullptr) {
       card.CarClassTier = New<wire::CarClassTier>();
       card.CarClassTier->SetCarClass(car->Class());
@@ -246,7 +258,7 @@ void OpponentView::UpdateClanLogo(const GameEventOpponentModel& card) {
   if (!teamLogo) return;
   Ptr<UiSprite> sprite;
   if (auto clan = OpponentModelFiller::DigitsOf(card.ClanLogo))
-    sprite = DependencyInjector::Resolve<SpriteManager>()->GetClanLogo(*clan);
+    sprite = OpponentModelFiller::GetSpriteManager()->GetClanLogo(*clan);
   if (sprite) sprite->ApplyTo(teamLogo.get());
   teamLogo->GameObject()->SetActive(static_cast<bool>(sprite));
 }
@@ -255,7 +267,7 @@ void OpponentView::UpdateFlag(const GameEventOpponentModel& card) {
   if (!flag) return;
   auto country = OpponentModelFiller::DigitsOf(card.CountryIcon);
   Ptr<UiSprite> sprite =
-      country ? DependencyInjector::Resolve<SpriteManager>()->GetCountryIcon(*country) : nullptr;
+      country ? OpponentModelFiller::GetSpriteManager()->GetCountryIcon(*country) : nullptr;
   if (sprite)
     sprite->ApplyTo(flag.get());
   else

@@ -12,8 +12,10 @@
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class CarAssetManager;
 class GameEventOpponentModel;
 class Settings;
+class SpriteManager;
 class Texture2D;
 class UiPicture;
 class UiText;
@@ -35,6 +37,10 @@ void FillCarTexture(Settings& settings, GameEventOpponentModel& card);
 void FillBrandIcon(Settings& settings, GameEventOpponentModel& card);
 Ptr<Texture2D> GetCarTexture(Settings& settings, int32_t carId);
 std::string GetBrandName(const Settings& settings, int32_t carId);
+// The shared services the cards are filled from.
+Ptr<Settings> GetSettings();
+Ptr<CarAssetManager> GetCarAssetManager();
+Ptr<SpriteManager> GetSpriteManager();
 // The number in a text such as "logo12" or "12"; nullopt without digits.
 std::optional<int32_t> DigitsOf(const std::string& text);
 
