@@ -113,7 +113,7 @@ void OpenAfterClosing(const char* screen) {
 
 }  // namespace
 
-bool InfoPopupConfigurationPageButton::IsActionUnlocked() const {
+bool InfoPopupConfigurationPageButton::CheckCustomButtonActionIsUnlocked() const {
   const ButtonKind* kind = KindOf(ButtonType);
   switch (kind ? kind->gate : Gate::None) {
     case Gate::None:
@@ -131,7 +131,7 @@ bool InfoPopupConfigurationPageButton::IsActionUnlocked() const {
 }
 
 void InfoPopupConfigurationPageButton::Init() {
-  if (!IsActionUnlocked()) SetCustomButtonToCloseButton();
+  if (!CheckCustomButtonActionIsUnlocked()) SetCustomButtonToCloseButton();
 }
 
 void InfoPopupConfigurationPageButton::SetCustomButtonToCloseButton() {

@@ -23,5 +23,5 @@ class InfoPopupConfigurationPageButton {
   void OnClick() const;
   void SetCustomButtonToCloseButton();
   // Whether the type's target is open to the active profile.
-  bool IsActionUnlocked() const;
+  bool CheckCustomButtonActionIsUnlocked() const;
 };
