@@ -194,17 +194,17 @@ TkSprite* UIButtonQor::SpriteBack() {
 }
 
 UiColor UIButtonQor::GetColorNormalBack() const {
-  return TakeDefaultColorsAndDuration ? button_rules::kDefaultColorNormalBack : ColorNormalBack;
+  return TakeDefaultColorsAndDuration ? button_rules::DefaultColorNormalBack : ColorNormalBack;
 }
 void UIButtonQor::SetColorNormalBack(UiColor c) {
   if (!TakeDefaultColorsAndDuration) ColorNormalBack = c;
 }
 UiColor UIButtonQor::GetColorPressedBackFirstAndThird() const {
-  return TakeDefaultColorsAndDuration ? button_rules::kDefaultColorPressedBackFirstAndThird
+  return TakeDefaultColorsAndDuration ? button_rules::DefaultColorPressedBackFirstAndThird
                                       : ColorPressedBackFirstAndThird;
 }
 UiColor UIButtonQor::GetColorPressedBackSecond() const {
-  return TakeDefaultColorsAndDuration ? button_rules::kDefaultColorPressedBackSecond
+  return TakeDefaultColorsAndDuration ? button_rules::DefaultColorPressedBackSecond
                                       : ColorPressedBackSecond;
 }
 

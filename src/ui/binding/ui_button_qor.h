@@ -45,9 +45,9 @@ class ScreenController;
 class Settings;
 
 namespace button_rules {
-inline constexpr UiColor kDefaultColorNormalBack{0x0E0E0EFF};
-inline constexpr UiColor kDefaultColorPressedBackFirstAndThird{0x7C8E94FF};
-inline constexpr UiColor kDefaultColorPressedBackSecond{0x52A4BFFF};
+inline constexpr UiColor DefaultColorNormalBack{0x0E0E0EFF};
+inline constexpr UiColor DefaultColorPressedBackFirstAndThird{0x7C8E94FF};
+inline constexpr UiColor DefaultColorPressedBackSecond{0x52A4BFFF};
 
 // The pressed look (a vertical gradient) or the normal colour, on the background only.
 void Highlight(TkSprite* back, bool pressed, TkGradient kind, UiColor normal, UiColor first,
@@ -80,11 +80,11 @@ class UIButtonQor : public ToolkitBindingExtended {
   std::string buttonSound;
   float volume = 1, pitch = 1;
   bool TakeDefaultColorsAndDuration = true;
-  UiColor ColorNormalBack = button_rules::kDefaultColorNormalBack;
-  UiColor ColorPressedBackFirstAndThird = button_rules::kDefaultColorPressedBackFirstAndThird;
-  UiColor ColorPressedBackSecond = button_rules::kDefaultColorPressedBackSecond;
+  UiColor ColorNormalBack = button_rules::DefaultColorNormalBack;
+  UiColor ColorPressedBackFirstAndThird = button_rules::DefaultColorPressedBackFirstAndThird;
+  UiColor ColorPressedBackSecond = button_rules::DefaultColorPressedBackSecond;
   bool UseDisabledColor = false;
-  UiColor ColorDisabled = button_rules::kDefaultColorNormalBack;
+  UiColor ColorDisabled = button_rules::DefaultColorNormalBack;
   bool locked = false;
   bool enableBinding = false;
   std::string enableBindingPath;
@@ -170,10 +170,10 @@ class NoBindingButton : public Component {
   float volume = 1, pitch = 1;
   bool playSoundWhenDisabled = false;
   bool useDisabledColor = false;
-  UiColor colorNormalBack = button_rules::kDefaultColorNormalBack;
-  UiColor colorPressedBackFirstAndThird = button_rules::kDefaultColorPressedBackFirstAndThird;
-  UiColor colorPressedBackSecond = button_rules::kDefaultColorPressedBackSecond;
-  UiColor colorDisabled = button_rules::kDefaultColorNormalBack;
+  UiColor colorNormalBack = button_rules::DefaultColorNormalBack;
+  UiColor colorPressedBackFirstAndThird = button_rules::DefaultColorPressedBackFirstAndThird;
+  UiColor colorPressedBackSecond = button_rules::DefaultColorPressedBackSecond;
+  UiColor colorDisabled = button_rules::DefaultColorNormalBack;
   bool changeAlphaIfDisabled = true;
   bool checkListLayoutDrag = false;
   std::string lockMessageLocalizationKey;
