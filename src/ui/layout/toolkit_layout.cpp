@@ -252,11 +252,11 @@ void ToolkitLayout::FillChildrenBuffer() {
   for (const auto& c : GameObject()->Children()) {
     if (!c.get()) continue;
     if (!ConsiderInactive && !c->ActiveSelf()) continue;
-    children_buffer_.emplace_back(c.get());
+    ChildrenBuffer.emplace_back(c.get());
   }
   if (SortingType == ChildrenSortingType::Alphabetical) {
     std::sort(
-        children_buffer_.begin(), children_buffer_.end(),
+        ChildrenBuffer.begin(), ChildrenBuffer.end(),
         [](const Ref<SceneObject>& a, const Ref<SceneObject>& b) { return a->Name() < b->Name(); });
   }
 }
@@ -267,14 +267,14 @@ const std::vector<Ref<SceneObject>>& ToolkitLayout::GetChildren() {
     for (const auto& c : GameObject()->Children()) {
       if (c.get() && (ConsiderInactive || c->ActiveInHierarchy())) ++count;
     }
-    bool all_alive = std::all_of(children_buffer_.begin(), children_buffer_.end(),
+    bool all_alive = std::all_of(ChildrenBuffer.begin(), ChildrenBuffer.end(),
                                  [](const Ref<SceneObject>& r) { return r.get() != nullptr; });
-    if (count == children_buffer_.size() && all_alive) return children_buffer_;
+    if (count == ChildrenBuffer.size() && all_alive) return ChildrenBuffer;
   }
-  children_buffer_.clear();
+  ChildrenBuffer.clear();
   FillChildrenBuffer();
   children_changed_ = false;
-  return children_buffer_;
+  return ChildrenBuffer;
 }
 
 void ToolkitLayout::Execute() {
@@ -311,7 +311,7 @@ void ToolkitLayout::Execute() {
 void ToolkitLayout::ForceExecute() {
   ready_ = false;
   children_changed_ = true;
-  children_buffer_.clear();
+  ChildrenBuffer.clear();
   layout_bounds_ = ToolkitLayoutBounds();
   Execute();
 }
@@ -326,7 +326,7 @@ void ToolkitLayout::DestroyChildren() {
       Destroy(c.get());
     }
   }
-  children_buffer_.clear();
+  ChildrenBuffer.clear();
 }
 
 void ToolkitLayout::ListenChild(SceneObject* child) {

@@ -134,7 +134,7 @@ class ToolkitLayout : public Component {
   virtual void AfterExecute(const std::vector<Ref<SceneObject>>& children) = 0;
 
   ToolkitLayoutBounds layout_bounds_;
-  std::vector<Ref<SceneObject>> children_buffer_;
+  std::vector<Ref<SceneObject>> ChildrenBuffer;
 
  private:
   Ref<TkWidget> widget_;
