@@ -80,7 +80,7 @@ void ToolkitLayoutListAbstract::Awake() {
     moved = true;
   }
   prefab_shift_and_size_ = ToolkitLayoutHelpers::GetObjectShiftAndSize(elementPrefab.get());
-  positions_.clear();
+  CalculatedPositions.clear();
   if (!template_set || created_pool || moved) {
     std::vector<Ptr<SceneObject>> children = self->Children();
     for (auto& c : children) {
@@ -142,9 +142,9 @@ glm::vec2 ToolkitLayoutListAbstract::CurrentListOffset() const {
 }
 
 glm::vec3 ToolkitLayoutListAbstract::GetPositionByIndex(int index) {
-  if (auto it = positions_.find(index); it != positions_.end()) return it->second;
+  if (auto it = CalculatedPositions.find(index); it != CalculatedPositions.end()) return it->second;
   const glm::vec3 p = CalculatePosition(index);
-  positions_[index] = p;
+  CalculatedPositions[index] = p;
   return p;
 }
 
@@ -193,7 +193,7 @@ int ToolkitLayoutListAbstract::FirstOverlapping(const glm::vec2& lo, const glm::
 }
 
 bool ToolkitLayoutListAbstract::IsVisibleIndexesOffsetValid() {
-  const glm::vec2 d = CurrentListOffset() - visible_offset_;
+  const glm::vec2 d = CurrentListOffset() - VisibleIndexesOffset();
   return Vertical(*this) ? std::abs(d.y) < prefab_shift_and_size_.z
                          : std::abs(d.x) < prefab_shift_and_size_.w;
 }
@@ -201,11 +201,11 @@ bool ToolkitLayoutListAbstract::IsVisibleIndexesOffsetValid() {
 void ToolkitLayoutListAbstract::CheckAndRefreshVisibleIndexes() {
   if (!ValidCheck()) return;
   const int count = DataProvider()->Count();
-  if (refreshed_once_ && count == visible_count_ && IsVisibleIndexesOffsetValid()) return;
+  if (refreshed_once_ && count == VisibleIndexesCount && IsVisibleIndexesOffsetValid()) return;
   refreshed_once_ = true;
-  visible_previous_ = visible_;
-  visible_count_ = count;
-  visible_offset_ = CurrentListOffset();
+  VisibleIndexesPrevious = visible_;
+  VisibleIndexesCount = count;
+  visibleIndexesOffset = CurrentListOffset();
   visible_.clear();
   // The window of IsElementVisible with the list's coefficient; only the indexes that can
   // reach it are tested, so a long list costs what a short one does.
@@ -215,7 +215,7 @@ void ToolkitLayoutListAbstract::CheckAndRefreshVisibleIndexes() {
       largest > 0 ? std::numeric_limits<float>::max() / largest : std::numeric_limits<float>::max();
   const float k = std::clamp(InstantiationFieldPanelSizeCoefficient, 0.0f, top);
   const glm::vec2 half = size * k / 2.0f;
-  const glm::vec2 lo = visible_offset_ - half, hi = visible_offset_ + half;
+  const glm::vec2 lo = visibleIndexesOffset - half, hi = visibleIndexesOffset + half;
   for (int i = FirstOverlapping(lo, hi); i < count; ++i) {
     if (!Overlaps(i, lo, hi, false)) break;
     visible_.push_back(i);
@@ -281,7 +281,7 @@ void ToolkitLayoutListAbstract::RemoveElement(ToolkitLayoutListsElement* e) {
 void ToolkitLayoutListAbstract::OnElementIndexChanged() {
   if (updating_) {
     elements_data_invalid_ = true;
-    positions_.clear();
+    CalculatedPositions.clear();
     return;
   }
   SetElementsDataInvalidAndUpdate();
@@ -312,7 +312,8 @@ bool ToolkitLayoutListAbstract::UpdateElementsVisibility() {
         if (!e) continue;
         provider->SetUpElement(e);
       }
-      if (!std::binary_search(visible_previous_.begin(), visible_previous_.end(), index)) {
+      if (!std::binary_search(VisibleIndexesPrevious.begin(), VisibleIndexesPrevious.end(),
+                              index)) {
         DataBinderHelper::UpdateBindersAndBindings(e->GameObject(), false, false);
       }
     }
@@ -333,7 +334,7 @@ bool ToolkitLayoutListAbstract::UpdateElementsVisibility() {
 
 void ToolkitLayoutListAbstract::SetElementsDataInvalidAndUpdate() {
   elements_data_invalid_ = true;
-  positions_.clear();
+  CalculatedPositions.clear();
   UpdateElementsVisibility();
 }
 
@@ -545,19 +546,20 @@ void ToolkitLayoutListDraggableAbstract::MoveList(float x, float y, bool no_coef
 bool ToolkitLayoutListDraggableAbstract::IsListFitInPanel() {
   const int count = DataProvider() ? DataProvider()->Count() : 0;
   if (count != last_fit_count_) {
-    fit_.reset();
+    ListFitInPanel.reset();
     last_fit_count_ = count;
   }
   const glm::vec2 v = VisibleSize();
-  if (fit_ && v == panel_size_) return *fit_;
+  if (ListFitInPanel && v == panel_size_) return *ListFitInPanel;
   panel_size_ = v;
   if (count <= 0) {
-    fit_ = true;
+    ListFitInPanel = true;
     return true;
   }
   const Edges e = Geometry();
-  fit_ = Vertical(*this) ? e.first_top - e.last_bottom <= v.y : e.last_right - e.first_left <= v.x;
-  return *fit_;
+  ListFitInPanel =
+      Vertical(*this) ? e.first_top - e.last_bottom <= v.y : e.last_right - e.first_left <= v.x;
+  return *ListFitInPanel;
 }
 
 void ToolkitLayoutListDraggableAbstract::Drag(glm::vec2 delta) {
@@ -695,11 +697,11 @@ glm::vec3 CachedGridPosition(const GridList& list, std::unordered_map<int, glm::
 }  // namespace
 
 void ToolkitLayoutListDraggable::OnInitialized() {
-  grid_positions_.clear();
+  positionsCache.clear();
 }
 
 glm::vec3 ToolkitLayoutListDraggable::CalculatePosition(int index) {
-  return CachedGridPosition(*this, grid_positions_, index);
+  return CachedGridPosition(*this, positionsCache, index);
 }
 
 void ToolkitLayoutListDraggableFocusedAbstract::OnInitialized() {
@@ -775,11 +777,11 @@ void ToolkitLayoutListDraggableFocusedAbstract::OnUpdate(float dt) {
 
 void ToolkitLayoutListDraggableFocused::OnInitialized() {
   ToolkitLayoutListDraggableFocusedAbstract::OnInitialized();
-  grid_positions_.clear();
+  positionsCache.clear();
 }
 
 glm::vec3 ToolkitLayoutListDraggableFocused::CalculatePosition(int index) {
-  return CachedGridPosition(*this, grid_positions_, index);
+  return CachedGridPosition(*this, positionsCache, index);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -91,6 +91,8 @@ class ToolkitLayoutListAbstract : public Component {
   glm::vec2 CurrentListOffset() const;
   glm::vec4 PrefabShiftAndSize() const { return prefab_shift_and_size_; }
   const std::vector<int>& VisibleIndexes() const { return visible_; }
+  // The list offset at the last refresh of the visible indexes.
+  glm::vec2 VisibleIndexesOffset() const { return visibleIndexesOffset; }
   int ElementsInUse() const { return static_cast<int>(elements_.size()); }
   int PoolSize() const { return static_cast<int>(pool_.size()); }
   bool AllowSelectWhenAnimate() const { return allowSelectWhenAnimate; }
@@ -110,7 +112,7 @@ class ToolkitLayoutListAbstract : public Component {
   virtual glm::vec4 GetShiftAndSizeByIndex(int index) { return prefab_shift_and_size_; }
   virtual glm::vec3 CalculatePosition(int index) = 0;
   virtual bool IsVisibleIndexesOffsetValid();
-  void DropPositions() { positions_.clear(); }
+  void DropPositions() { CalculatedPositions.clear(); }
 
  private:
   ToolkitLayoutListsElement* InstantiateIntoPool();
@@ -124,12 +126,12 @@ class ToolkitLayoutListAbstract : public Component {
 
   Ref<TkPanel> panel_;
   glm::vec4 prefab_shift_and_size_{0};
-  std::unordered_map<int, glm::vec3> positions_;
+  std::unordered_map<int, glm::vec3> CalculatedPositions;
   std::vector<Ref<ToolkitLayoutListsElement>> pool_;
   std::vector<Ref<ToolkitLayoutListsElement>> elements_;
-  int visible_count_ = 0;
-  glm::vec2 visible_offset_{0};
-  std::vector<int> visible_, visible_previous_;
+  int VisibleIndexesCount = 0;
+  glm::vec2 visibleIndexesOffset{0};
+  std::vector<int> visible_, VisibleIndexesPrevious;
   bool visible_changed_ = false;
   bool elements_data_invalid_ = false;
   bool updating_ = false;
@@ -212,13 +214,13 @@ class ToolkitLayoutListDraggableAbstract : public ToolkitLayoutListAbstract {
   };
   Edges Geometry();
   // Forgets the cached fit answer, for lists whose element sizes changed.
-  void DropFit() { fit_.reset(); }
+  void DropFit() { ListFitInPanel.reset(); }
 
   glm::vec2 momentum_{0};
 
  private:
   int last_fit_count_ = -1;
-  std::optional<bool> fit_;
+  std::optional<bool> ListFitInPanel;
   glm::vec2 panel_size_{0};
   bool first_move_done_ = false;
 };
@@ -236,7 +238,7 @@ class ToolkitLayoutListDraggable : public ToolkitLayoutListDraggableAbstract {
   glm::vec3 CalculatePosition(int index) override;
 
  private:
-  std::unordered_map<int, glm::vec3> grid_positions_;
+  std::unordered_map<int, glm::vec3> positionsCache;
 };
 
 class ToolkitLayoutListDraggableFocusedAbstract : public ToolkitLayoutListDraggableAbstract {
@@ -273,7 +275,7 @@ class ToolkitLayoutListDraggableFocused : public ToolkitLayoutListDraggableFocus
   glm::vec3 CalculatePosition(int index) override;
 
  private:
-  std::unordered_map<int, glm::vec3> grid_positions_;
+  std::unordered_map<int, glm::vec3> positionsCache;
 };
 
 // Elements of their own heights stacked downward with gaps of `Span`.
