@@ -129,6 +129,7 @@ const std::map<std::string, Exception>& Exceptions() {
       {"VMCustomParts", {.notHere = "the styling scene (customization_screens_test)"}},
       {"VMDecalsEditor", {.notHere = "the styling scene (customization_screens_test)"}},
       {"VMRims", {.notHere = "the styling scene (customization_screens_test)"}},
+      {"VMStockPaint", {.notHere = "the styling scene (customization_screens_test)"}},
       {"WinRaceScreenController", {.notHere = "a finished race (race_screens_test)"}},
       {"AwesomeRaceController", {.notHere = "a finished race (race_screens_test)"}},
       {"EventBriefingShortTermLeaderboardController", {.notHere = "its event's briefing"}},
