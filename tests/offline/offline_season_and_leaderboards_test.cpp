@@ -11,9 +11,11 @@
 #include "offline/races/offline_season_manager.h"
 #include "offline_world_fixture.h"
 #include "player/config.h"
+#include "social/short_profile_manager.h"
 #include "wire/Config.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/EventRestrictions.h"
+#include "wire/GetShortProfileResponse.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeagueLeaderboardResponse.h"
@@ -25,6 +27,7 @@
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonLeague.h"
 #include "wire/SeasonStageInfo.h"
+#include "wire/ShortProfile.h"
 #include "wire/UnixTimeInterval.h"
 
 namespace {
@@ -83,6 +86,14 @@ TEST_F(OfflineSeasonTest, BoardsAreMadeUpWithThePlayerInPlace) {
       ids.insert(entries.Items()[i]->UserId());
     }
   EXPECT_EQ(ids.size(), 99u);
+  // A racer of the standings opens a card under the name and country the row gives.
+  Ptr<wire::GetShortProfileResponse> card;
+  DependencyInjector::Resolve<ShortProfileManager>()->GetShortProfile(
+      entries.Items()[3]->UserId(),
+      {{Keep{settings_}, [&card](Ptr<wire::GetShortProfileResponse> r) { card = r; }}}, {});
+  ASSERT_TRUE(card && card->Profile());
+  EXPECT_EQ(card->Profile()->Username(), "Name_3");
+  EXPECT_EQ(card->Profile()->CountryId(), 4);
   // The season's own place prizes, the last at place 100.
   EXPECT_EQ(season->PlacePrizes()->Items().back()->Place(), 100);
 

@@ -309,6 +309,35 @@ TEST_F(LeaderboardScreenTest, ARowPressOpensTheRacersShortProfileUnlessItIsHidde
   if (card) EXPECT_EQ(card->ProfileId(), 800100);
 }
 
+// Offline, a racer's row opens that racer's card under the name the row gives, with the one car
+// the racer is ranked in, by mouse and by keys.
+TEST_F(LeaderboardScreenTest, AnOfflineRacersRowOpensItsCardUnderTheRowsName) {
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  for (bool keys : {false, true}) {
+    SCOPED_TRACE(keys ? "keys" : "mouse");
+    SceneObject* row = board->RowObjects()[keys ? 1 : 0].get();
+    if (keys) {
+      Ui().InputModule()->SetSelected(row);
+      Frames(2);
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      Click(row);
+    }
+    ShortProfileScreen* card = nullptr;
+    ASSERT_TRUE(Until([&] {
+      card = Ui().GetScreen<ShortProfileScreen>();
+      return card && card->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(card->nameText->Text(), Text(row, "Name"));
+    EXPECT_EQ(card->nameText->Text(), keys ? "User_2" : "User_1");
+    EXPECT_EQ(card->carsCountText->Text(), "1");
+    Escape();
+    ASSERT_TRUE(
+        Until([&] { return !Ui().GetScreen<ShortProfileScreen>() && Ui().IsInputEnabled(); }));
+  }
+}
+
 // A racer who wears the VIP frame shows it round his avatar while the VIP programme runs; a
 // hidden profile shows its locked avatar and never the frame.
 TEST_F(LeaderboardScreenTest, TheVipFrameShowsOnVisibleRacersWhoWearItWhileVipRuns) {

@@ -75,6 +75,11 @@ void OfflineLeaderboardManager::GetLeaderboard(wire::Distance distance,
     auto entry = New<wire::LeaderboardEntry>();
     entry->SetRank(i);
     entry->SetName("User_" + std::to_string(i + 1));
+    // Each racer gets an id of the world's own, so that its row opens its card under its name.
+    int64_t id = world->NextId();
+    if (profile && id == profile->Id()) id = world->NextId();
+    entry->SetUserId(id);
+    world->NameRacer(id, {entry->Name(), 0});
     entry->SetCarId(carId);
     entry->SetTimeInMillis(1000 + 200 * i);
     entries->Add(entry);
@@ -182,6 +187,7 @@ const std::vector<Ptr<wire::LeaderboardEntry>>& OfflineLeaderboardManager::Seaso
     if (id == ownId) id = world->NextId();
     entry->SetUserId(id);
     entry->SetCountryId(i + 1);
+    world->NameRacer(id, {entry->Name(), entry->CountryId()});
     entry->SetCarId(0);
     entry->SetSeasonPoints(points[static_cast<size_t>(i)]);
     if (isDrift)
