@@ -1,5 +1,8 @@
 #include "customization/car_paint_material_library.h"
 
+#include <glm/common.hpp>
+#include <glm/exponential.hpp>
+
 #include "engine/render/mesh.h"
 #include "engine/runtime/resources.h"
 #include "render/post/render_maths.h"
@@ -60,6 +63,12 @@ glm::vec4 CarPaintMaterialLibrary::GetOriginalColor(const Material& material) {
   glm::vec4 original = Shift(c * 3.0f, -kPearlShift);
   original.a = 1;
   return original;
+}
+
+glm::vec4 CarPaintMaterialLibrary::ShownColor(const glm::vec4& linear) {
+  // The inverse of the 2.2 power the car catalogue's paints are made linear with.
+  const glm::vec3 shown = glm::pow(glm::max(glm::vec3(linear), glm::vec3(0)), glm::vec3(1 / 2.2f));
+  return {shown, linear.a};
 }
 
 glm::vec4 CarPaintMaterialLibrary::Shift(const glm::vec4& color, float amount) {

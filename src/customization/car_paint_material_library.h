@@ -38,6 +38,10 @@ class CarPaintMaterialLibrary : public Object {
 
   // The colour the player chose for a paint material.
   static glm::vec4 GetOriginalColor(const Material& material);
+  // A paint material's colour as a swatch draws it: the materials hold linear colours, which
+  // the car's shader lights and brings to the display's gamma, while the UI draws its colours
+  // as they stand. Alpha kept.
+  static glm::vec4 ShownColor(const glm::vec4& linear);
   // The colour with its hue moved by `amount` turns, wrapped into 0..1; alpha kept.
   static glm::vec4 Shift(const glm::vec4& color, float amount);
 

@@ -15,6 +15,7 @@
 #include "car_scene/looks/car_geometry.h"
 #include "cars/garage/garage_screen.h"
 #include "console/developer_console.h"
+#include "content/cars/car_table.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
@@ -2201,6 +2202,38 @@ TEST_F(CustomizationScreensTest, TheFactoryPaintListPaintsByMouseAndKeysAndBackC
   ASSERT_TRUE(ShownScreen<VMCustomizationMain>());
   EXPECT_EQ(Ui().GetScreen<VMCustomizationMain>()->SelectedButton(),
             CustomizationButton::StockPaint);
+}
+
+// The button of the car's own factory paint draws the colour the car is painted in: the car's
+// paint as its catalogue gives it, not the darker linear value the paint material holds.
+TEST_F(CustomizationScreensTest, TheCarsOwnFactoryPaintButtonDrawsTheCarsColour) {
+  OpenCustomization();
+  auto* screen = Ui().Open<VMStockPaint>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(ShownScreen<VMStockPaint>(20));
+  Frames(20);
+  PlayerCar* car =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar().get();
+  ASSERT_TRUE(car);
+  const CarContent::CarEntry* entry = CarContent::FindCar(car->AssetName());
+  ASSERT_TRUE(entry && entry->paint) << car->AssetName();
+  StockPaintElement* own = nullptr;
+  for (const Ref<SceneObject>& button : screen->paintButtons)
+    if (auto* element = button->GetComponent<StockPaintElement>();
+        element->customizationVariant == wire::CustomizationVariant::S)
+      own = element;
+  ASSERT_NE(own, nullptr) << "no button for the car's own paint";
+  Ui().Canvas()->Rebuild();
+  const ui::Rect r = own->uiSprite1->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Image img = Render();
+  const float scale = Ui().Canvas()->Scale();
+  const glm::vec4 drawn = ui::Unpack(
+      img.At(static_cast<int>(r.Center().x * scale), static_cast<int>(r.Center().y * scale)));
+  const glm::vec3 paint(static_cast<float>(entry->paint >> 16 & 255) / 255.f,
+                        static_cast<float>(entry->paint >> 8 & 255) / 255.f,
+                        static_cast<float>(entry->paint & 255) / 255.f);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(drawn[c], paint[c], 3.f / 255.f) << "channel " << c;
+  ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_factory_paint_list.png");
 }
 
 // A button takes its colours from the colour table's two texts, the second shown only when it

@@ -195,9 +195,11 @@ void CarPreviewController::MakePaintButtons() {
       button->SetName(std::string(wire::EnumName(variant)));
       button->SetActive(true);
       const Material& material = *paint->second;
-      std::string fill = Hex(CarPaintMaterialLibrary::GetOriginalColor(material));
+      std::string fill = Hex(
+          CarPaintMaterialLibrary::ShownColor(CarPaintMaterialLibrary::GetOriginalColor(material)));
       if (material.GetTexture("_StaticDecalMap"))
-        fill += "," + Hex(material.GetColor("_StaticDecalColor"));
+        fill +=
+            "," + Hex(CarPaintMaterialLibrary::ShownColor(material.GetColor("_StaticDecalColor")));
       if (SceneObject* swatch = button->Find("Swatch"))
         if (UiPlate* plate = swatch->GetComponent<UiPlate>()) plate->SetFill(fill);
       if (SceneObject* selection = button->Find("Selection")) selection->SetActive(false);

@@ -85,10 +85,12 @@ void StockPaintElement::SetSecond(const std::string* html) {
 
 void StockPaintElement::Init(wire::CustomizationVariant variant, const Material& material) {
   customizationVariant = variant;
-  SetFirst(ColorHex(CarPaintMaterialLibrary::GetOriginalColor(material)));
+  SetFirst(ColorHex(
+      CarPaintMaterialLibrary::ShownColor(CarPaintMaterialLibrary::GetOriginalColor(material))));
   std::string second;
   if (material.GetTexture(MaterialDecalMapName))
-    second = ColorHex(material.GetColor(MaterialDecalColorName));
+    second =
+        ColorHex(CarPaintMaterialLibrary::ShownColor(material.GetColor(MaterialDecalColorName)));
   SetSecond(second.empty() ? nullptr : &second);
   SetSelect(false);
   GameObject()->SetActive(true);

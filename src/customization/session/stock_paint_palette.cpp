@@ -60,9 +60,11 @@ void PaletteElement::SetSecond(std::optional<glm::vec4> color) {
 
 void PaletteElement::Init(wire::CustomizationVariant variant, const Material& material) {
   Variant = variant;
-  Fill(_firstColor.get(), CarPaintMaterialLibrary::GetOriginalColor(material));
+  Fill(_firstColor.get(),
+       CarPaintMaterialLibrary::ShownColor(CarPaintMaterialLibrary::GetOriginalColor(material)));
   SetSecond(material.GetTexture(MaterialDecalMapName)
-                ? std::optional<glm::vec4>(material.GetColor(MaterialDecalColorName))
+                ? std::optional<glm::vec4>(CarPaintMaterialLibrary::ShownColor(
+                      material.GetColor(MaterialDecalColorName)))
                 : std::nullopt);
   HideSelectionState();
 }
