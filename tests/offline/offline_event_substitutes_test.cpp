@@ -53,6 +53,7 @@
 #include "wire/RaceStartResponse.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeLeague.h"
+#include "wire/RealtimeLeaguePlace.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
@@ -398,13 +399,16 @@ TEST_F(OfflineEventsTest, TheRealTimeEventGetsOneLeagueStatusWithThePlayerNotYet
   ASSERT_EQ(league.Places()->Count(), 6);
   EXPECT_FALSE(league.HasPlace());
   EXPECT_FALSE(league.HasScore());
-  // Each division is named as its threshold ranks it, in every language's column.
-  EXPECT_EQ(LocalizationExtensions::ParseServerLocalization((*league.Places())[0]->LocalizedName()),
-            "Rookie division");
-  EXPECT_EQ(LocalizationExtensions::ParseServerLocalization((*league.Places())[3]->LocalizedName()),
-            "Gold division");
-  EXPECT_EQ((*league.Places())[5]->LocalizedName()->Value_string().rfind(",Diamond division,", 0),
-            0u);
+  // Every division carries the offline league's one test name, in every language's column.
+  for (const Ptr<wire::RealtimeLeaguePlace>& place : *league.Places()) {
+    EXPECT_EQ(place->LocalizedName()->Value_string(),
+              ",testDivisionName,testDivisionName,testDivisionName,testDivisionName,"
+              "testDivisionName,testDivisionName,testDivisionName,testDivisionName,"
+              "testDivisionName,testDivisionName,testDivisionName,testDivisionName,"
+              "testDivisionName");
+    EXPECT_EQ(LocalizationExtensions::ParseServerLocalization(place->LocalizedName()),
+              "testDivisionName");
+  }
   // A later preparation hands out the same record.
   events->PrepareGameEvent(model, {});
   EXPECT_EQ(events->RealtimeBetResponse().get(), status.get());

@@ -53,9 +53,9 @@ class OfflineGameEventManager : public GameEventManager {
     CarBoosterPower = 15,
     WildCards = 16
   };
-  // The server-localized name of a league place made here, as a division with this lower score
-  // is called: an empty column, then the same name in each of the thirteen languages' columns.
-  static std::string DivisionName(int32_t lowerScore);
+  // The server-localized name of every league place made here: an empty id column, then the
+  // same test name as the key and in each language's column.
+  static const std::string NAME_DIVISION;
 
   void PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback) override;
   void PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
