@@ -265,6 +265,7 @@ Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreatePlayedField(
     row->SetName(kPlayedRivals[static_cast<size_t>(first + i) % std::size(kPlayedRivals)]);
     row->SetUserId(world->NextId());
     row->SetCountryId(1 + (first + i) % 5);
+    world->NameRacer(row->UserId(), {row->Name(), row->CountryId()});
     if (!cars.empty()) row->SetCarId(cars[static_cast<size_t>(first + 3 * i) % cars.size()]->Id());
     auto entry = New<wire::RumbleLeaderboardEntry>();
     entry->SetEntry(row);
@@ -422,6 +423,8 @@ Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreateRumblerLeaderboard
     row->SetRank(i + 2);
     row->SetName("Test" + std::to_string(i));
     row->SetUserId(world->NextId());
+    // A rival's row opens the rival's card under this name.
+    world->NameRacer(row->UserId(), {row->Name(), 0});
     entry->SetEntry(row);
     if (i < 2) entry->SetBankShare(bankShare ? bankShare : FundsPrice(100 - i));
     entries->Add(entry);

@@ -741,6 +741,10 @@ TEST_F(RumbleScreensTest, EveryRowOpensItsRacersProfileOnceTheRumbleIsOver) {
       Click(screen->Rows()[row]->GameObject());
     }
     ASSERT_TRUE(UntilShown<ShortProfileScreen>());
+    // The card goes by the name the row gives the racer.
+    EXPECT_EQ(Ui().GetScreen<ShortProfileScreen>()->nameText->Text(),
+              screen->Rows()[row]->Entry()->Entry()->Name());
+    EXPECT_FALSE(Ui().GetScreen<ShortProfileScreen>()->nameText->Text().empty());
     Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
     ASSERT_TRUE(
         Until([&] { return !Ui().GetScreen<ShortProfileScreen>() && Ui().IsInputEnabled(); }));
