@@ -9,6 +9,10 @@ end (RACE_END) judges the player's time against it. A won race pays the funds, a
 to the player's club in the standings (GET_CURRENT_CLAN_STATS) and to what the player earned
 this week, which the answer's event sync carries (`earnedClanPoints`), and moves the tournament
 on to the next rival; a loss leaves it where it was.
+
+The control `clan_rest` puts the player's tournament to rest, as a finished round does on a live
+server: it is sent completed, with the time it runs again (`resyncEventTimestamp`), and refuses
+its races until then, or until the crew's promoter makes it raceable again (`clan_event_wake`).
 """
 
 import os
@@ -19,6 +23,7 @@ from operation_steps import event_races, player_operation
 
 CLAN_TOURNAMENT = 30
 EVENT_STARTED = 2
+EVENT_COMPLETED = 3
 DISTANCE_1_4 = 2
 TECHNICAL_ERROR = 1
 CLAN_EVENT_ID = 5201
@@ -41,6 +46,43 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
         return "EVENT_GROUP_DAILY" in user.get("unlocked", [])
 
     @staticmethod
+    def clan_event_rest(user):
+        """Until when (Unix seconds) the player's tournament rests, or None while it runs."""
+        until = user.get("clan_event", {}).get("rests_until")
+        return until if until is not None and time.time() < until else None
+
+    def clan_events_version(self):
+        """What the cars' event lists owe to the tournament's rests: each rest that began or
+        ended moves it, one that ran out on its own as soon as it is asked for."""
+        with self.state.lock:
+            for user in self.state.users.values():
+                run = user.get("clan_event", {})
+                if run.get("rests_until") is not None and self.clan_event_rest(user) is None:
+                    del run["rests_until"]
+                    self.state.clan_rests += 1
+            return self.state.clan_rests
+
+    @classmethod
+    def clan_event_sleep(cls, state, user, seconds):
+        """The control's rest: the player's tournament rests for `seconds` from now (none: it
+        runs again)."""
+        run = cls.clan_event_run(user)
+        if seconds > 0:
+            run["rests_until"] = int(time.time()) + seconds
+        else:
+            run.pop("rests_until", None)
+        state.clan_rests += 1
+        state.save()
+
+    def clan_event_wake(self, user):
+        """The promoter's "make an event raceable" for the club tournament: whether the player's
+        tournament was resting, and now runs again."""
+        if not self.clan_event_open(user) or self.clan_event_rest(user) is None:
+            return False
+        self.clan_event_sleep(self.state, user, 0)
+        return True
+
+    @staticmethod
     def clan_event_run(user):
         """The player's tournament: the races won and when its offer was made."""
         return user.setdefault("clan_event", {"won": 0, "created": int(time.time() * 1000)})
@@ -52,10 +94,12 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
         if not self.clan_event_open(user):
             return []
         won = self.clan_event_run(user)["won"]
+        rest = self.clan_event_rest(user)
+        fields = ({"state": EVENT_STARTED} if rest is None else
+                  {"state": EVENT_COMPLETED, "resyncEventTimestamp": rest})
         return [self.server_.records.make(
-            "Event", id=CLAN_EVENT_ID, type=CLAN_TOURNAMENT, state=EVENT_STARTED,
-            distance=DISTANCE_1_4, race=won % CLUB_RACES, raceCount=CLUB_RACES,
-            raceWinsCount=won)]
+            "Event", id=CLAN_EVENT_ID, type=CLAN_TOURNAMENT, distance=DISTANCE_1_4,
+            race=won % CLUB_RACES, raceCount=CLUB_RACES, raceWinsCount=won, **fields)]
 
     def clan_event_sync(self, user_id):
         """The tournament's event and the club points the player earned in it."""
@@ -75,6 +119,8 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
         car, run, refusal = self.clan_event_race(req, "RacePrepareResponse", user_id)
         if refusal is not None:
             return refusal
+        if self.clan_event_rest(self.state.users[user_id]) is not None:
+            return r.make("RacePrepareResponse", error=TECHNICAL_ERROR)
         name, car_id, _ = self.clan_event_rival(run)
         game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
                       opponentCar=r.make("ShortOpponentCar", carId=car_id),
@@ -97,6 +143,8 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
         car, run, refusal = self.clan_event_race(req, "RaceStartResponse", user_id)
         if refusal is not None:
             return refusal
+        if self.clan_event_rest(self.state.users[user_id]) is not None:
+            return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
         selection = req.opponentSelection
         if (selection is None or selection.opponentIndex != 0 or
                 selection.opponentCreationTime != run["created"]):

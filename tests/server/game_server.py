@@ -235,6 +235,10 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                the live drag and drift events on every car); the profile's
                                and the cars' event lists' versions rise, so the game's next
                                sync, or a running game's next lobby sync, brings it
+    clan_rest USER [SECONDS]   the player's club tournament rests that long (6000 s; 0 ends
+                               the rest), as after a finished round: it is sent completed with
+                               the time it runs again, refuses its races, and the crew's
+                               promoter ("make an event raceable") runs it again
     tutorials USER [TYPE...]   the player has completed those tutorials (names of the
                                TutorialType enumeration; none named: every one), as another
                                device of theirs would have; the profile's version rises
@@ -1236,7 +1240,8 @@ class State:
              "career_any_car",
              "out_of_stock", "distance_time",
              "part_kits", "amounts", "amount_edits", "network_timeout", "storage_slots",
-             "ml_discount", "tickets", "wheel_off", "rumble", "car_intro", "car_intro_version")
+             "ml_discount", "tickets", "wheel_off", "rumble", "car_intro", "car_intro_version",
+             "clan_rests")
     # The weekly event's entries of each player, by user id, whose keys the file holds as text.
     WEEKLY_BY_PLAYER = ("times", "league_times", "cars", "league_cars", "created", "runs")
 
@@ -1270,6 +1275,8 @@ class State:
         self.short_term_version = 0
         # How often the unlock control opened content: the cars' event lists follow it.
         self.unlocks_version = 0
+        # How often a player's club tournament began or ended a rest: the lists follow it too.
+        self.clan_rests = 0
         self.next_chat = 1
         self.next_news = 1
         self.privacy = 0
@@ -2680,7 +2687,8 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
         intro = self.state.car_intro
         over = 1 if intro is not None and time.time() >= intro["ends"] else 0
         return (1 + self.tournament_events_version() + self.state.short_term_version +
-                self.state.unlocks_version + self.state.car_intro_version + over)
+                self.state.unlocks_version + self.state.car_intro_version + over +
+                self.clan_events_version())
 
     def on_ChallengeEventSync(self, req):
         """The car's game events: the team tournament's (`team_event_operations.py`) when the
@@ -3272,10 +3280,21 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
 
     @player_operation
     def on_CrewPromoter(self, req, user_id):
-        """The promoter's doubled prizes; making an event raceable is not served here."""
-        if req.createEventType is not None:
-            return self.server_.records.make("CrewPromoterResponse", error=TECHNICAL_ERROR)
-        return self.crew_races(req, user_id, "promoter", "CrewPromoterResponse")
+        """The promoter's doubled prizes, or the event the request names made raceable again:
+        the club tournament while it rests (`clan_tournament_operations.py`), for nothing, since
+        the members are always awake here. The answer carries the tournament running again. A
+        price asked of it, an event that runs already or any other event is refused."""
+        if req.createEventType is None:
+            return self.crew_races(req, user_id, "promoter", "CrewPromoterResponse")
+        r = self.server_.records
+        user = self.state.users[user_id]
+        price = req.price
+        asked = price is not None and bool(price.amount or price.premiumAmount)
+        if (req.createEventType != clan_tournament_operations.CLAN_TOURNAMENT or asked or
+                "CREW_PROMOTER" not in user.get("unlocked", []) or not self.clan_event_wake(user)):
+            return r.make("CrewPromoterResponse", error=TECHNICAL_ERROR)
+        return r.make("CrewPromoterResponse", profile=self.profile_of(user_id),
+                      syncDetails=self.clan_event_sync(user_id))
 
     def on_TeamFind(self, req):
         refused = self.require_session("TeamFind")
@@ -4217,6 +4236,11 @@ class Control(socketserver.StreamRequestHandler):
                         open_content(st, game.records, user, rest[1:])
                         st.unlocks_version += 1
                         st.save()
+                elif cmd == "clan_rest":
+                    # "clan_rest USER [SECONDS]": the player's club tournament rests that long
+                    # (6000 s; 0 ends the rest), as after a finished round.
+                    clan_tournament_operations.ClanTournamentOperations.clan_event_sleep(
+                        st, st.users[int(rest[0])], int(rest[1]) if len(rest) > 1 else 6000)
                 elif cmd == "tutorials":
                     # "tutorials USER [TYPE...]": those tutorials (or all) are done.
                     user = st.users[int(rest[0])]
