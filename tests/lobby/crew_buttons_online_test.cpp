@@ -12,6 +12,7 @@
 
 #include "../net/online_screens_fixture.h"
 #include "../ui/virtual_pad.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
@@ -139,4 +140,35 @@ TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostTheBackControlStillLea
     EXPECT_TRUE(Await([&] { return !Ui().GetScreen<VMCrewManager>(); }, 5))
         << "the manager's screen stayed up after the lost answer's alert (" << alert << ")";
   }
+}
+
+// The manager's purchase that the server applied but whose answer the link lost: once the
+// alert has told the player it may have gone through, the screen left open counts the races the
+// sync brought, not the ones it opened with.
+TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostHisScreenCountsTheRacesTheServerHolds) {
+  Register();
+  ASSERT_TRUE(TakeFirstCar());
+  const int64_t id = Saves()->Profile()->Id();
+  ASSERT_TRUE(server_->Control(fmt::format("unlock {} CREW_MANAGER", id))["ok"]);
+  Quit();
+  Launch(true);
+  LobbyOnTop();
+  ASSERT_TRUE(Await([&] { return !LockShown("Manager"); }));
+  Press(Button("Manager"));
+  VMCrewManager* manager = nullptr;
+  ASSERT_TRUE(Await([&] {
+    manager = Ui().GetScreen<VMCrewManager>();
+    return manager && manager->Shown() && Ui().IsInputEnabled();
+  }));
+  const std::string label = "Panel/Label-RacesLeft";
+  EXPECT_EQ(TextOf(manager, label), Format(Localize("labelManagerRacesLeft"), 0));
+  server_->Control("fault drop_after_apply_op 18 1");
+  Press(manager->GameObject()->Find("Panel/Button-Accept"));
+  ASSERT_FALSE(ReadAndCloseAlert().empty()) << "the lost answer brought no alert";
+  ASSERT_TRUE(Await([&] { return !ShownAlert() && !Asking() && Ui().IsInputEnabled(); }));
+  ASSERT_EQ(Saves()->Profile()->Thrift()->ManagerRacesCount(), 5)
+      << "the sync after the lost answer brought no applied package";
+  manager = Ui().GetScreen<VMCrewManager>();
+  ASSERT_TRUE(manager) << "the manager's screen closed after the lost answer";
+  EXPECT_EQ(TextOf(manager, label), Format(Localize("labelManagerRacesLeft"), 5));
 }

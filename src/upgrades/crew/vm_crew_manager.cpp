@@ -1,6 +1,7 @@
 #include "upgrades/crew/vm_crew_manager.h"
 
 #include "career/race_awards_model.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -86,9 +87,7 @@ void VMCrewManager::OnStart() {
   c.Label50Property.Set(Format(variant, OPT_3));
   c.Label200Property.Set(Format(variant, OPT_4));
   c.PromptProperty.Set(Format(Localize("labelManagerActionDescription"), OPT_1));
-  const Ptr<::Profile>& profile = settings->Profile();
-  c.RacesLeftProperty.Set(Format(Localize("labelManagerRacesLeft"),
-                                 profile ? profile->Thrift()->ManagerRacesCount() : 0));
+  c.RacesLeftProperty.Set(RacesLeftText());
   auto premium = [this](int32_t id) {
     Ptr<wire::Price> price = settings->GetPrice(id);
     return price ? price->PremiumAmount() : 0;
@@ -101,7 +100,21 @@ void VMCrewManager::OnStart() {
   OnSelectedVariantChange();
   SetConsumableIcons();
   crewManager->MarkCrewMember(wire::CrewSpeciality::MANAGER, false);
+  if (appEventDispatcher)
+    appEventDispatcher->OnProfileUpdate += {this, &VMCrewManager::OnProfileUpdate};
   ShowContext();
+}
+
+std::string VMCrewManager::RacesLeftText() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  return Format(Localize("labelManagerRacesLeft"),
+                profile ? profile->Thrift()->ManagerRacesCount() : 0);
+}
+
+void VMCrewManager::OnProfileUpdate(const Ptr<::Profile>&) {
+  if (!context_) return;
+  context_->RacesLeftProperty.Set(RacesLeftText());
+  OnSelectedVariantChange();
 }
 
 void VMCrewManager::ShowContext() {

@@ -16,8 +16,10 @@
 #include "ui/screens/view_model_abstract.h"
 #include "wire/wire_fwd.h"
 
+class ApplicationEventDispatcher;
 class CrewManager;
 class GameEventManager;
+class Profile;
 class TickersManager;
 class UiButton;
 class UiPicture;
@@ -53,6 +55,7 @@ class VMCrewManager : public DeprecatedViewModelAbstract {
   Inject<::CrewManager> crewManager{this};
   Inject<::GameEventManager> gameEventManager{this};
   Inject<::TickersManager> tickersManager{this};
+  Inject<ApplicationEventDispatcher> appEventDispatcher{this};
 
   // Set from the template.
   Ref<UiButton> acceptButton;
@@ -88,6 +91,10 @@ class VMCrewManager : public DeprecatedViewModelAbstract {
 
  private:
   void OnSelectedVariantChange();
+  // A profile merged while the screen is open (the sync after a lost answer): the races left
+  // and the free package's limit follow it.
+  void OnProfileUpdate(const Ptr<::Profile>& profile);
+  std::string RacesLeftText() const;
   void SetConsumableIcons();
   void UseManager(Ptr<wire::Price> unlockPrice);
   void ShowContext();
