@@ -94,8 +94,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                  "repeats whatever day it runs on (else it starts at the machine's time)")
       ->type_name("YYYY-MM-DD");
   app.add_flag("--tutorials-played", cl.tutorials_played,
-               "offline: the new player has played every tutorial, as in the tests; recorded "
-               "sessions are made and replayed so");
+               "a new player meets no tutorial: offline every tutorial counts as played, as "
+               "in the tests (recorded sessions are made and replayed so); online a new "
+               "account skips the first tutorial race and goes to the starter car showroom");
   app.add_flag("--club-member", cl.club_member,
                "offline: the new player is already in a club, as in the tests, so that the club "
                "invitation does not open; recorded sessions are made and replayed so");

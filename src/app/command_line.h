@@ -22,7 +22,7 @@ struct CommandLine {
   std::optional<std::string> record;     // write the session's input events to this file
   std::optional<std::string> replay;     // play the input events of this file and check the end
   std::optional<int64_t> clock_start;    // with --headless: the virtual clock's start, Unix ms
-  bool tutorials_played = false;         // a new offline player has played every tutorial
+  bool tutorials_played = false;         // a new player meets no tutorial
   bool club_member = false;              // a new offline player is in a club
   bool uncapped = false;                 // a window is not held to 60 frames a second
   bool exit_now = false;                 // --help or --version was answered

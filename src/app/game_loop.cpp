@@ -38,6 +38,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_resources.h"
+#include "firstrun/login_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
@@ -278,6 +279,7 @@ int RunGame(const CommandLine& cl) {
   UiCanvasRenderer::Attach();
   // Tests and recorded sessions keep the tutorials out of their way; a player meets them.
   if (cl.tutorials_played) OfflineModeManager::NewPlayersHavePlayedTheTutorials = true;
+  if (cl.tutorials_played) LoginManager::NewPlayersSkipTheFirstRace = true;
   if (cl.club_member) OfflineModeManager::NewPlayersAreClubMembers = true;
   Ref<TestsRunner> tests;
   std::optional<std::filesystem::path> screenshots;

@@ -182,9 +182,13 @@ void LoginManager::StartNewInstall() {
   UIManager::SetPreventBlockInput(true);
   TOSFunnelAnalytics::SendLoadingTOS();
   auto* screen = uiManager->Open<PrivacyPolicyScreen>();
-  // The developer option DevSkipFirstRaceTutorial counts only where the development server
-  // picker is offered, which it is not (DevServerPicker::IsEnabled): the race is never skipped.
-  bool skipTutorialRace = false;
+  // A developer skips the first race by the start switch. The developer option
+  // DevSkipFirstRaceTutorial counts only where the development server picker is offered, which
+  // it is not (DevServerPicker::IsEnabled), so alone it skips nothing.
+  const bool skipTutorialRace = NewPlayersSkipTheFirstRace;
+  if (skipTutorialRace)
+    Log::ReleaseInfo(
+        "Skip the first tutorial race (debug): the new account goes to the starter car showroom");
   if (!skipTutorialRace) eventDispatcher->StartCoroutine(WaitFrameRateStabilized());
   if (!screen) return;
   screen->OnDeclined = {{Keep{this}, [this] { OnPrivacyRejected(); }}};

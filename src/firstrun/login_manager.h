@@ -43,6 +43,9 @@ class LoginManager : public Object {
 
   // True while a platform sign-in is in progress (no silent re-sync meanwhile).
   static inline bool IsAuthProcessing = false;
+  // Set by the start switch --tutorials-played: a new account skips the first tutorial race
+  // and goes from the privacy policy to the starter car showroom.
+  static inline bool NewPlayersSkipTheFirstRace = false;
   // The texts of the message a new player reads before the first race.
   static constexpr const char* FirstRaceMessageHeader = "TutorialLoadingHeader_1";
   static constexpr const char* FirstRaceMessageBody = "TutorialLoadingBody_1";

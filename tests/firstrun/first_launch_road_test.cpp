@@ -5,6 +5,7 @@
 // in once the server is back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -467,6 +468,60 @@ TEST_F(FirstLaunchRoadTest, APlayerWhoLeftBeforeTheFirstCarIsOfferedItAgain) {
   ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
   ASSERT_TRUE(Await([&] { return Saves()->Profile()->PlayerCars->CurrentCar() != nullptr; }));
   EXPECT_EQ(Saves()->Profile()->PlayerCars->CurrentCar()->CarId(), chosen);
+}
+
+// Started with --tutorials-played, a new install skips the first tutorial race: from the
+// privacy policy the new account goes to the starter car showroom, with no message before a
+// race and no race, and the log says why.
+class FirstLaunchSkippingTheRaceTest : public FirstLaunchRoadTest {
+ protected:
+  void SetUp() override {
+    LoginManager::NewPlayersSkipTheFirstRace = true;
+    // The login starts with the first scene.
+    observer_ = LogSink::AddObserver([this](LogLevel, std::string_view line) {
+      std::lock_guard lock(linesLock_);
+      lines_.emplace_back(line);
+    });
+    FirstLaunchRoadTest::SetUp();
+  }
+  void TearDown() override {
+    FirstLaunchRoadTest::TearDown();
+    LogSink::RemoveObserver(observer_);
+    LoginManager::NewPlayersSkipTheFirstRace = false;
+  }
+  bool Logged(std::string_view text) {
+    std::lock_guard lock(linesLock_);
+    return std::any_of(lines_.begin(), lines_.end(), [text](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  }
+
+ private:
+  int observer_ = 0;
+  std::mutex linesLock_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(FirstLaunchSkippingTheRaceTest, TheNewAccountGoesFromThePolicyToTheStarterCars) {
+  auto* policy = AwaitShown<PrivacyPolicyScreen>();
+  ASSERT_NE(policy, nullptr);
+  Press(Child(policy, "Panel/Btn-Accept"));
+  bool message = false, race = false;
+  FirstCarScreen* choice = nullptr;
+  EXPECT_TRUE(Await([&] {
+    message = message || Ui().DoesScreenExist<InformingScreen>();
+    if (Scene* scene = runtime_.ActiveScene())
+      for (const auto& root : scene->Roots())
+        race = race || (root && root->GetComponentInChildren<RaceTutorial>());
+    choice = Ui().GetScreen<FirstCarScreen>();
+    return choice && choice->Shown() && Ui().IsInputEnabled();
+  })) << "the new account did not reach the starter cars";
+  EXPECT_FALSE(message) << "the message before the tutorial race came";
+  EXPECT_FALSE(race) << "the tutorial race loaded";
+  EXPECT_TRUE(DependencyInjector::Resolve<LoginManager>()->IsPlayerCreated());
+  EXPECT_TRUE(
+      Logged("Skip the first tutorial race (debug): the new account goes to the starter "
+             "car showroom"));
 }
 
 }  // namespace

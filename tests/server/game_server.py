@@ -66,8 +66,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                as the game's --tutorials-played makes its offline player (the
                                screen tests' default); off, the default: a new player meets the
                                tutorials that the client version they registered with is given.
-                               Either way a new install still races the first tutorial race:
-                               the game starts loading it before it registers the player
+                               Either way a new install still races the first tutorial race
+                               (the game starts loading it before it registers the player),
+                               unless the game too was started with --tutorials-played
     takeover USER              the player logs in on another device: every session of the
                                player is taken over
     network SECONDS            the configuration's connect, read and write time-outs (a new
