@@ -238,6 +238,15 @@ void ToolkitBindingWithCenterers::OnDisable() {
   StopAllRoutines();
 }
 
+const std::vector<Ref<ToolkitLayout>>& ToolkitBindingWithCenterers::ChildrenLayouts() {
+  if (!children_collected_) {
+    for (ToolkitLayout* l : GameObject()->GetComponentsInChildren<ToolkitLayout>(true))
+      children_layouts_.emplace_back(l);
+    children_collected_ = true;
+  }
+  return children_layouts_;
+}
+
 void ToolkitBindingWithCenterers::UpdateEnvironment() {
   if (!IsActiveAndEnabled()) return;
   SceneObject* o = GameObject();
@@ -252,13 +261,7 @@ void ToolkitBindingWithCenterers::UpdateEnvironment() {
     }
   }
   if (UpdateChildrenLayouts) {
-    if (!children_collected_) {
-      for (ToolkitLayout* l : o->GetComponentsInChildren<ToolkitLayout>(true)) {
-        children_layouts_.emplace_back(l);
-      }
-      children_collected_ = true;
-    }
-    for (const auto& l : children_layouts_) RunLayout(l.get(), IsChildrenLayoutsUpdateForce);
+    for (const auto& l : ChildrenLayouts()) RunLayout(l.get(), IsChildrenLayoutsUpdateForce);
   }
   if (UpdateSelfLayout) RunLayout(o->GetComponent<ToolkitLayout>(), IsSelfLayoutUpdateForce);
   if (UpdateParentLayout) {
@@ -844,9 +847,11 @@ void ToolkitSliderBinding::Bind() {
   number_ = FindProperty<float>(GetPath(), h);
   min_ = MinPath.empty() ? nullptr : FindProperty<float>(MinPath, h);
   max_ = MaxPath.empty() ? nullptr : FindProperty<float>(MaxPath, h);
-  auto* ctx = FindSubContext<ViewDataIntValue>(GetPath());
-  context_ = ctx;
-  context_owner_ = ctx;
+  // A float context is an integer one too; the second look-up only repeats the warning when
+  // the path holds neither.
+  ViewDataIntValue* ctx = FindSubContext<ViewDataIntValue>(GetPath());
+  if (!ctx) ctx = FindSubContext<ViewDataFloatValue>(GetPath());
+  IntValueContext = ctx;
   if (ctx) ctx->ValuePercent01Property.changed += h;
   percent_ = ctx ? &ctx->ValuePercent01Property : nullptr;
 }
@@ -879,7 +884,7 @@ void ToolkitSliderBinding::SetNumericValue(float v) {
   last_seen_ = v;
   applying_ = true;
   if (Property<float>* p = number_.get()) p->Set(v);
-  if (context_owner_.get() && context_) context_->SetValuePercent01(v);
+  if (ViewDataIntValue* ctx = IntValueContext.get()) ctx->SetValuePercent01(v);
   applying_ = false;
 }
 
@@ -889,7 +894,7 @@ void ToolkitSliderBinding::Start() {
   TkSlider* s = Slider();
   if (!s) return;
   view_taken_ = true;
-  SetNumericValue(s->Value());
+  SetCustomBoundsNumericValue(s->Value());
 }
 
 void ToolkitSliderBinding::Update() {
@@ -898,7 +903,7 @@ void ToolkitSliderBinding::Update() {
   const float v = s->Value();
   if (v == last_seen_) return;
   view_taken_ = true;
-  SetNumericValue(v);
+  SetCustomBoundsNumericValue(v);
 }
 
 namespace {
@@ -993,47 +998,47 @@ bool SimpleSliderButtonBinding::WidgetRect(glm::vec4& out) {
   return rect_done_;
 }
 
+float SimpleSliderButtonBinding::WidgetHalfWidth() {
+  TkWidget* w = GameObject()->GetComponent<TkWidget>();
+  return w ? static_cast<float>(w->Width()) / 2 : 0;
+}
+
 void SimpleSliderButtonBinding::Bind() {
   auto* ctx = FindSubContext<ViewDataIntValue>(GetPath());
-  context_ = ctx;
-  context_owner_ = ctx;
+  sliderValueContext = ctx;
   if (ctx) ctx->ValuePercent01Property.changed += {this, &SimpleSliderButtonBinding::OnChange};
   OnChange();
 }
 
 void SimpleSliderButtonBinding::Unbind() {
-  if (context_owner_.get() && context_) context_->ValuePercent01Property.changed.RemoveOwner(this);
-  context_ = nullptr;
-  context_owner_ = nullptr;
+  if (ViewDataIntValue* ctx = sliderValueContext.get())
+    ctx->ValuePercent01Property.changed.RemoveOwner(this);
+  sliderValueContext = nullptr;
 }
 
 void SimpleSliderButtonBinding::OnChange() {
   if (ignore_changes_) return;
-  const bool held = context_owner_.get() && context_;
-  Apply(held ? context_->ValuePercent01() : 0);
+  ViewDataIntValue* ctx = sliderValueContext.get();
+  Apply(ctx ? ctx->ValuePercent01() : 0);
 }
 
 void SimpleSliderButtonBinding::Apply(float p) {
   glm::vec4 r;
   if (!WidgetRect(r)) return;
-  TkWidget* w = GameObject()->GetComponent<TkWidget>();
-  const float half = w ? static_cast<float>(w->Width()) / 2 : 0;
   glm::vec3 pos = GameObject()->LocalPosition();
-  pos.x = MathfUtils::FromRelative(p, r.x, r.x + r.z) - half;
+  pos.x = MathfUtils::FromRelative(p, r.x, r.x + r.z) - WidgetHalfWidth();
   GameObject()->SetLocalPosition(pos);
 }
 
 void SimpleSliderButtonBinding::OnDrag(glm::vec2 delta) {
   glm::vec4 r;
-  if (std::abs(delta.x) <= std::numeric_limits<float>::epsilon() || !WidgetRect(r) ||
-      !context_owner_.get() || !context_) {
-    return;
-  }
+  ViewDataIntValue* ctx = sliderValueContext.get();
+  if (std::abs(delta.x) <= std::numeric_limits<float>::epsilon() || !WidgetRect(r) || !ctx) return;
   glm::vec3 pos = GameObject()->LocalPosition();
   pos.x = std::clamp(pos.x + delta.x, r.x, r.x + r.z);
   GameObject()->SetLocalPosition(pos);
   const float p = r.z > 0 ? std::clamp((pos.x - r.x) / r.z, 0.0f, 1.0f) : 0;
-  context_->FromPercent01(p);
+  ctx->FromPercent01(p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1044,22 +1049,19 @@ ScreenKeyboard* ValueInputOnClickBinding::Keyboard() const {
 }
 
 void ValueInputOnClickBinding::Bind() {
-  auto* ctx = FindSubContext<ViewDataIntValue>(GetPath());
-  context_ = ctx;
-  context_owner_ = ctx;
+  value = FindSubContext<ViewDataIntValue>(GetPath());
 }
 
 void ValueInputOnClickBinding::Unbind() {
-  context_ = nullptr;
-  context_owner_ = nullptr;
+  value = nullptr;
 }
 
 void ValueInputOnClickBinding::OnListenerClick() {
-  if (!context_owner_.get() || !context_) return;
+  ViewDataIntValue* ctx = value.get();
+  if (!ctx) return;
   ::Input* in = ::Input::Current();
   if (!in) return;
-  keyboard_ =
-      in->OpenScreenKeyboard(context_->ValueRepresentation(), ScreenKeyboardKind::NumberPad);
+  keyboard_ = in->OpenScreenKeyboard(ctx->ValueRepresentation(), ScreenKeyboardKind::NumberPad);
   previous_ = keyboard_ ? keyboard_->text : std::string();
   input_started_ = true;
 }
@@ -1085,10 +1087,9 @@ void ValueInputOnClickBinding::Update() {
   if (k) text = k->text;
   keyboard_ = nullptr;
   if (cancelled) return;
-  int value = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || p != text.data() + text.size()) value = 0;
-  if (context_owner_.get() && context_) {
-    context_->SetValue(std::clamp(value, context_->Minimum, context_->Maximum));
-  }
+  int typed = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), typed);
+  if (ec != std::errc() || p != text.data() + text.size()) typed = 0;
+  if (ViewDataIntValue* ctx = value.get())
+    ctx->SetValue(std::clamp(typed, ctx->Minimum, ctx->Maximum));
 }

@@ -31,6 +31,7 @@ class TkTweenAlpha;
 class ToolkitLayout;
 class NoBindingButton;
 class TkWidget;
+class ViewDataIntValue;
 
 // Sets the alpha of toolkit rectangles (widgets and panels).
 namespace UIRectVisibilityHelper {
@@ -61,6 +62,9 @@ class ToolkitBindingWithCenterers : public ToolkitBindingExtended {
   void UpdateEnvironment();
   // Executes every layout below (not its own), the last found first.
   void ReverseUpdateAllSubLayouts();
+  // Every layout on the object and below it, inactive ones included: collected on first use and
+  // kept, so layouts added below later are not among them.
+  const std::vector<Ref<ToolkitLayout>>& ChildrenLayouts();
 
  private:
   std::vector<Ref<ToolkitLayout>> children_layouts_;
@@ -120,30 +124,32 @@ class ToolkitVisibilityBindingBase {
   bool visible_ = true;
 };
 
-class ToolkitVisibilityIntBinding : public ValueKind<int>, public ToolkitVisibilityBindingBase {
-  REFLECTED;
-
+// A value compared with a reference: the object's widgets show when they are equal (or, when
+// inverted, when they differ). The two concrete kinds below hold an int and a text.
+template <class T>
+class ToolkitVisibilityBindingGeneric : public ValueKind<T>, public ToolkitVisibilityBindingBase {
  public:
-  int Reference = 0;
+  T Reference{};
   bool inverted = false;
 
  protected:
-  void ApplyNewValue(const int& v) override {
-    SetVisible(GameObject(), (v == Reference) != inverted);
+  virtual bool EqualsReference(const T& v) const { return v == Reference; }
+  void ApplyNewValue(const T& v) override {
+    SetVisible(this->GameObject(), EqualsReference(v) != inverted);
   }
 };
 
-class ToolkitVisibilityStringBinding : public ValueKind<std::string>,
-                                       public ToolkitVisibilityBindingBase {
+class ToolkitVisibilityIntBinding : public ToolkitVisibilityBindingGeneric<int> {
+  REFLECTED;
+};
+
+class ToolkitVisibilityStringBinding : public ToolkitVisibilityBindingGeneric<std::string> {
   REFLECTED;
 
- public:
-  std::string Reference;
-  bool inverted = false;
-
  protected:
-  void ApplyNewValue(const std::string& v) override {
-    SetVisible(GameObject(), (!Reference.empty() && v == Reference) != inverted);
+  // An empty reference equals no text.
+  bool EqualsReference(const std::string& v) const override {
+    return !Reference.empty() && v == Reference;
   }
 };
 
@@ -557,11 +563,13 @@ class ToolkitSliderBinding : public ToolkitBindingExtended {
   MemberRef<Property<float>> number_;
   MemberRef<Property<float>> percent_;
   MemberRef<Property<float>> min_, max_;
-  Ref<Object> context_owner_;
-  class ViewDataIntValue* context_ = nullptr;
+  // The integer or float value context at the path; kept across Unbind, looked up again on Bind.
+  Ref<ViewDataIntValue> IntValueContext;
   float last_seen_ = -1;
   bool applying_ = false;
   bool view_taken_ = false;
+  // The slider's value as it is, into the numbers bound and the context's share.
+  void SetCustomBoundsNumericValue(float v) { SetNumericValue(v); }
   void SetNumericValue(float v);
 };
 
@@ -612,9 +620,10 @@ class SimpleSliderButtonBinding : public ToolkitBindingExtended {
 
  private:
   bool WidgetRect(glm::vec4& out);
+  // Half the knob widget's width, 0 without one: the knob stands centred on its value.
+  float WidgetHalfWidth();
   void Apply(float p);
-  Ref<Object> context_owner_;
-  class ViewDataIntValue* context_ = nullptr;
+  Ref<ViewDataIntValue> sliderValueContext;
   bool ignore_changes_ = false;
   bool rect_done_ = false;
   glm::vec4 rect_{0};
@@ -698,8 +707,7 @@ class ValueInputOnClickBinding : public ToolkitBindingExtended {
   void Unbind() override;
 
  private:
-  Ref<Object> context_owner_;
-  class ViewDataIntValue* context_ = nullptr;
+  Ref<ViewDataIntValue> value;
   Ptr<ScreenKeyboard> keyboard_;
   std::string previous_;
   bool input_started_ = false;

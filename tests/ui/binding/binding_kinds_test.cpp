@@ -279,6 +279,26 @@ TEST_F(BindingKindsTest, KnobAndSliderFollowAndWriteTheirValueContext) {
   EXPECT_EQ(vm->Value()->Value(), 2);
 }
 
+class VMShare : public BindingContext {
+ public:
+  VariableContext Share{this, "Share", New<ViewDataFloatValue>(2.5f, 0, 10)};
+  ViewDataFloatValue* Value() const { return static_cast<ViewDataFloatValue*>(Share.Get()); }
+};
+
+TEST_F(BindingKindsTest, SliderFollowsAndWritesAFloatValueContext) {
+  auto vm = New<VMShare>();
+  screen_->GetComponent<DataContext>()->SetContext(vm);
+  SceneObject* s = Obj("Slider");
+  auto* slider = s->AddComponent<TkSlider>().get();
+  Bound(Kind<ToolkitSliderBinding>(s, "Share"));
+  EXPECT_FLOAT_EQ(slider->Value(), 0.25f);
+  vm->Value()->SetFloatValue(7.5f);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.75f);
+  slider->SetValue(0.5f);
+  f_.runtime().Frame();
+  EXPECT_FLOAT_EQ(vm->Value()->ValuePercent01(), 0.5f);
+}
+
 TEST_F(BindingKindsTest, NumberEntryTakesDigitsAndClampsToTheBounds) {
   Input input(InputBindings::Load(ui::testing::SourceDir() + "/assets/input/bindings.yaml"));
   auto vm = New<VMPrice>();
