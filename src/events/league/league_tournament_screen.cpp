@@ -53,8 +53,11 @@ class DriftSeasonRace;
 // Its type comes from its own source, so that this one needs none of its header.
 extern template const TypeInfo& ScreenType<DriftSeasonRace>();
 
-REFLECT(LTRestrictionEntry, Component, OPTIONAL(label), OPTIONAL(passedGO), OPTIONAL(nonPassedGO),
-        OPTIONAL(item));
+REFLECT(LTRestrictionEntry, Component, OPTIONAL(passedGO), OPTIONAL(nonPassedGO));
+REFLECT(SimpleRestriction, LTRestrictionEntry, FIELD(label));
+REFLECT(IconRestriction, LTRestrictionEntry, FIELD(picture));
+REFLECT(BrandModelEntry, Component, FIELD(brandLabel), FIELD(modelLabel));
+REFLECT(BrandModelRestriction, LTRestrictionEntry, FIELD(entry));
 REFLECT(LTStageRestrictions, Component, FIELD(_restrictionsContent), FIELD(engineRestriction),
         FIELD(brandRestriction), FIELD(brandModelRestriction), FIELD(potentialRankRestriction),
         FIELD(weightRestriction), FIELD(countryRestriction), FIELD(carClassRestriction),
@@ -129,8 +132,8 @@ void LTRestrictionEntry::SetPassed(bool restricted, bool passed) {
   SetActive(nonPassedGO, restricted && !passed);
 }
 
-void LTRestrictionEntry::SetText(const std::string& text) {
-  if (label) label->SetText(text);
+void SimpleRestriction::SetText(const std::string& text) {
+  label->SetText(text);
 }
 
 void LTRestrictionEntry::ClearItems() {
@@ -139,13 +142,23 @@ void LTRestrictionEntry::ClearItems() {
   items_.clear();
 }
 
-SceneObject* LTRestrictionEntry::AddItem() {
-  if (!item) return nullptr;
-  Ptr<SceneObject> copy = Instantiate(*item, item->Parent());
+SceneObject* LTRestrictionEntry::AddCopy(SceneObject* templ) {
+  if (!templ) return nullptr;
+  Ptr<SceneObject> copy = Instantiate(*templ, templ->Parent());
   if (!copy) return nullptr;
   copy->SetActive(true);
   items_.emplace_back(copy.get());
   return copy.get();
+}
+
+UiPicture* IconRestriction::AddIcon() {
+  SceneObject* copy = AddCopy(picture ? picture->GameObject() : nullptr);
+  return copy ? copy->GetComponent<UiPicture>() : nullptr;
+}
+
+BrandModelEntry* BrandModelRestriction::AddEntry() {
+  SceneObject* copy = AddCopy(entry ? entry->GameObject() : nullptr);
+  return copy ? copy->GetComponent<BrandModelEntry>() : nullptr;
 }
 
 void LTStageRestrictions::Init(const EventRestrictions& r) {
@@ -154,7 +167,7 @@ void LTStageRestrictions::Init(const EventRestrictions& r) {
                    r.CarPowerRestricted || r.CarWeightRestricted || r.TuningAtelierRestricted;
   SetActive(_restrictionsContent, any);
   struct Simple {
-    LTRestrictionEntry* entry;
+    SimpleRestriction* entry;
     bool restricted, passed;
     const std::string& text;
   };
@@ -174,34 +187,32 @@ void LTStageRestrictions::Init(const EventRestrictions& r) {
     s.entry->SetPassed(true, s.passed);
     s.entry->SetText(s.text);
   }
-  if (LTRestrictionEntry* countries = countryRestriction.get()) {
+  if (IconRestriction* countries = countryRestriction.get()) {
     countries->SetShown(r.CarCountryRestricted);
-    countries->ClearItems();
+    countries->ClearIcons();
     if (r.CarCountryRestricted) {
       countries->SetPassed(true, r.CarCountryPassed);
       for (int32_t id : r.CarCountryRequired) {
-        SceneObject* o = countries->AddItem();
-        auto* picture = o ? o->GetComponent<UiPicture>() : nullptr;
+        UiPicture* picture = countries->AddIcon();
         Ptr<UiSprite> icon = spriteManager ? spriteManager->GetCountryIcon(id) : nullptr;
         if (picture && icon) icon->ApplyTo(picture);
       }
     }
   }
-  if (LTRestrictionEntry* classes = carClassRestriction.get()) {
+  if (IconRestriction* classes = carClassRestriction.get()) {
     classes->SetShown(r.CarClassRestricted);
-    classes->ClearItems();
+    classes->ClearIcons();
     if (r.CarClassRestricted) {
       classes->SetPassed(true, r.CarClassPassed);
       for (const Ptr<wire::CarClassTier>& tier : r.CarClassesRequired) {
-        SceneObject* o = tier ? classes->AddItem() : nullptr;
-        auto* picture = o ? o->GetComponent<UiPicture>() : nullptr;
+        UiPicture* picture = tier ? classes->AddIcon() : nullptr;
         Ptr<UiSprite> logo = carAssetManager ? carAssetManager->GetClassTierLogo(*tier) : nullptr;
         if (picture && logo) logo->ApplyTo(picture);
       }
     }
   }
-  if (LTRestrictionEntry* models = brandModelRestriction.get()) {
-    models->ClearItems();
+  if (BrandModelRestriction* models = brandModelRestriction.get()) {
+    models->ClearEntries();
     // A model the catalogue lacks has no name to show, so it is left out; a row that would name
     // none of its models is left out whole rather than shown empty.
     std::vector<Ptr<Cars::Car>> cars;
@@ -220,16 +231,12 @@ void LTStageRestrictions::Init(const EventRestrictions& r) {
     if (!cars.empty()) {
       models->SetPassed(true, r.CarModelPassed);
       for (size_t i = 0; i < cars.size(); ++i) {
-        SceneObject* o = models->AddItem();
-        if (!o) break;
+        BrandModelEntry* e = models->AddEntry();
+        if (!e) break;
         // Every model but the last is followed by a bar.
         const bool last = i + 1 == cars.size();
-        if (SceneObject* brand = o->Find("Brand"))
-          if (auto* text = brand->GetComponent<UiText>())
-            text->SetText(OpponentModelFiller::GetBrandName(*settings, cars[i]->Id()));
-        if (SceneObject* model = o->Find("Model"))
-          if (auto* text = model->GetComponent<UiText>())
-            text->SetText(cars[i]->ModelName() + (last ? "" : " | "));
+        e->brandLabel->SetText(OpponentModelFiller::GetBrandName(*settings, cars[i]->Id()));
+        e->modelLabel->SetText(cars[i]->ModelName() + (last ? "" : " | "));
       }
     }
   }

@@ -30,26 +30,64 @@ class UiButton;
 class UiPicture;
 class UiText;
 
-// One kind of restriction in a stage tile: its block, the text or the pictures of what it asks,
-// and the marks of whether the current car passes. Pictures and model names are made from the
-// entry's hidden item beside it.
+// One kind of restriction in a stage tile: its block and the marks of whether the current car
+// passes. The three kinds below add what the block shows of what the stage asks.
 class LTRestrictionEntry : public Component {
   REFLECTED;
 
  public:
-  Ref<UiText> label;
-  Ref<SceneObject> passedGO, nonPassedGO, item;
+  Ref<SceneObject> passedGO, nonPassedGO;
 
   void SetShown(bool shown);
   void SetPassed(bool restricted, bool passed);
-  void SetText(const std::string& text);
-  // Copies of the item beside it: the previous ones go.
-  SceneObject* AddItem();
-  void ClearItems();
+  // The copies made from the kind's template, in order.
   const std::vector<Ref<SceneObject>>& Items() const { return items_; }
+
+ protected:
+  // A shown copy of the template beside it; the copies go with ClearItems.
+  SceneObject* AddCopy(SceneObject* templ);
+  void ClearItems();
 
  private:
   std::vector<Ref<SceneObject>> items_;
+};
+
+// A restriction told in one line of text: engine, brand, rank, weight, power, tuning atelier.
+class SimpleRestriction : public LTRestrictionEntry {
+  REFLECTED;
+
+ public:
+  Ref<UiText> label;
+  void SetText(const std::string& text);
+};
+
+// A restriction shown as pictures, one a country or class asked for, each a copy of `picture`.
+class IconRestriction : public LTRestrictionEntry {
+  REFLECTED;
+
+ public:
+  Ref<UiPicture> picture;
+  // The previous pictures go.
+  void ClearIcons() { ClearItems(); }
+  UiPicture* AddIcon();
+};
+
+// One model a stage asks for: its brand and its model name.
+class BrandModelEntry : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> brandLabel, modelLabel;
+};
+
+// The models a stage asks for, one entry each, made from `entry`.
+class BrandModelRestriction : public LTRestrictionEntry {
+  REFLECTED;
+
+ public:
+  Ref<BrandModelEntry> entry;
+  void ClearEntries() { ClearItems(); }
+  BrandModelEntry* AddEntry();
 };
 
 class LTStageRestrictions : public Component {
@@ -61,9 +99,10 @@ class LTStageRestrictions : public Component {
   Inject<::Settings> settings{this};
 
   Ref<SceneObject> _restrictionsContent;
-  Ref<LTRestrictionEntry> engineRestriction, brandRestriction, brandModelRestriction,
-      potentialRankRestriction, weightRestriction, countryRestriction, carClassRestriction,
-      powerRestriction, tuningAtelieRestriction;
+  Ref<SimpleRestriction> engineRestriction, brandRestriction, potentialRankRestriction,
+      weightRestriction, powerRestriction, tuningAtelieRestriction;
+  Ref<BrandModelRestriction> brandModelRestriction;
+  Ref<IconRestriction> countryRestriction, carClassRestriction;
 
   void Init(const EventRestrictions& restrictions);
   void UpdateRestrictionsPassed(const EventRestrictions& restrictions);

@@ -378,16 +378,17 @@ TEST_F(LeagueTournamentScreenTest, TheModelsRowNamesOnlyCarsTheCatalogueHas) {
   ActiveLTStageTile* active = screen->ActiveTile();
   ASSERT_TRUE(active && active->Restrictions());
   LTStageRestrictions& restrictions = *active->stageRestrictions;
-  LTRestrictionEntry& models = *restrictions.brandModelRestriction;
+  BrandModelRestriction& models = *restrictions.brandModelRestriction;
   ASSERT_TRUE(active->Restrictions()->CarModelRestricted);
   EXPECT_FALSE(models.GameObject()->ActiveSelf());
   EXPECT_TRUE(models.Items().empty());
 
   auto drawn = [&] {
     std::vector<std::string> texts;
-    for (const auto& item : models.Items())
-      texts.push_back(item->Find("Brand")->GetComponent<UiText>()->text + "/" +
-                      item->Find("Model")->GetComponent<UiText>()->text);
+    for (const auto& item : models.Items()) {
+      auto* entry = item->GetComponent<BrandModelEntry>();
+      texts.push_back(entry->brandLabel->text + "/" + entry->modelLabel->text);
+    }
     return texts;
   };
   auto settings = DependencyInjector::Resolve<Settings>();
@@ -437,14 +438,15 @@ TEST_F(LeagueTournamentScreenTest, TheModelsRowKeepsEveryModelItNamesWithinItsRu
   UiRect* block = restrictions.GetComponent<UiRect>();
   ASSERT_TRUE(block && block->Canvas());
   block->Canvas()->Rebuild();
-  LTRestrictionEntry& models = *restrictions.brandModelRestriction;
+  BrandModelRestriction& models = *restrictions.brandModelRestriction;
   ASSERT_TRUE(models.GameObject()->ActiveSelf());
   ASSERT_EQ(models.Items().size(), 3u);
   const ui::Rect rules = block->WorldRect();
   const ui::Rect power = restrictions.powerRestriction->GetComponent<UiRect>()->WorldRect();
   for (const auto& item : models.Items()) {
-    const ui::Rect drawn = item->Find("Model")->GetComponent<UiRect>()->WorldRect();
-    const std::string name = item->Find("Model")->GetComponent<UiText>()->text;
+    UiText* model = item->GetComponent<BrandModelEntry>()->modelLabel.get();
+    const ui::Rect drawn = model->GetComponent<UiRect>()->WorldRect();
+    const std::string name = model->text;
     EXPECT_LE(drawn.x1, rules.x1 + 0.5f)
         << name << " ends at " << drawn.x1 << ", the rules at " << rules.x1;
     EXPECT_LE(drawn.y1, power.y0 + 0.5f)
