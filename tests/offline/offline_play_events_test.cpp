@@ -172,7 +172,7 @@ TEST_F(OfflinePlayEventsTest, TwoRumblesAreOfferedUnderReadableNames) {
   for (const auto& group : screen->Groups())
     if (group && group->GameObject()->ActiveSelf()) {
       EXPECT_TRUE(group->IsEventAvailable()) << group->Rumble()->Id();
-      EXPECT_FALSE(group->lockPanel->ActiveSelf());
+      EXPECT_FALSE(group->lockState->lockPanel->ActiveSelf());
       ++open;
     }
   EXPECT_EQ(open, 2);

@@ -29,11 +29,12 @@
 #include "wire/RumbleEnterResponse.h"
 #include "wire/RumbleSet.h"
 
+REFLECT(RandomRumbleGroupLockState, Component, FIELD(unavailableHeaderColor), FIELD(headerImage),
+        FIELD(lockPanel), FIELD(timer));
 REFLECT(RandomRumbleGroupElement, Component, FIELD(background), FIELD(rewardSplatImage),
-        FIELD(headerImage), FIELD(groupName), FIELD(entryFee), FIELD(maxReward),
-        FIELD(rumbleReward), FIELD(eventLeftTimerRoot), FIELD(lockPanel), FIELD(eventLeftTimer),
-        FIELD(lockTimer), FIELD(backgroundSprites), FIELD(backgroundColors),
-        FIELD(unavailableHeaderColor), METHOD(JoinRumbleGroup));
+        FIELD(groupName), FIELD(entryFee), FIELD(maxReward), FIELD(rumbleReward),
+        FIELD(eventLeftTimerRoot), FIELD(eventLeftTimer), FIELD(lockState),
+        FIELD(backgroundSprites), FIELD(backgroundColors), METHOD(JoinRumbleGroup));
 REFLECT(RandomRumbleScreen, PlanimatedScreen, FIELD(groupsRoot), FIELD(emptyLabel));
 
 // --- card ---
@@ -78,7 +79,7 @@ void RandomRumbleGroupElement::Init(const Ptr<wire::Rumble>& rumble,
       timer->Init(static_cast<int32_t>(start + timeBetweenGroups_),
                   {{this, &RandomRumbleGroupElement::OnEventEnded}}, "", "");
   }
-  InitLockState(isEventAvailable_, start);
+  lockState->Init(isEventAvailable_, start, RumbleColor());
   if (UiText* name = groupName.get())
     name->SetText(LocalizationExtensions::ParseServerLocalization(rumble->LocalizedName()));
   if (UiText* fee = entryFee.get())
@@ -94,29 +95,39 @@ void RandomRumbleGroupElement::Init(const Ptr<wire::Rumble>& rumble,
       ground->SetFill(backgroundSprites[std::min(backgroundIndex_, backgroundSprites.size() - 1)]);
   }
   if (!backgroundColors.empty()) {
-    if (UiPlate* splat = rewardSplatImage.get()) splat->SetFill(backgroundColors[backgroundIndex_]);
+    if (UiPlate* splat = rewardSplatImage.get()) splat->SetFill(RumbleColor());
   }
   if (RumbleRewards* pool = rumbleReward.get())
     pool->Init(rumble, rumble->MaxParticipants(), false);
 }
 
-void RandomRumbleGroupElement::InitLockState(bool available, int64_t startTime) {
+std::string RandomRumbleGroupElement::RumbleColor() const {
+  return backgroundColors.empty() ? std::string() : backgroundColors[backgroundIndex_];
+}
+
+void RandomRumbleGroupLockState::Init(bool isEventAvailable, int64_t startTime,
+                                      const std::string& availableHeaderColor) {
   if (UiPlate* header = headerImage.get())
-    header->SetFill(available && !backgroundColors.empty() ? backgroundColors[backgroundIndex_]
-                                                           : unavailableHeaderColor);
-  if (SceneObject* lock = lockPanel.get()) lock->SetActive(!available);
-  if (Timer* timer = lockTimer.get()) {
-    if (available || startTime <= 0) {
-      timer->StopAndClear();
+    header->SetFill(isEventAvailable && !availableHeaderColor.empty() ? availableHeaderColor
+                                                                      : unavailableHeaderColor);
+  if (SceneObject* lock = lockPanel.get()) lock->SetActive(!isEventAvailable);
+  if (Timer* t = timer.get()) {
+    if (isEventAvailable || startTime <= 0) {
+      t->StopAndClear();
     } else {
-      timer->Init(static_cast<int32_t>(startTime), {}, "", "");
+      t->Init(static_cast<int32_t>(startTime), {}, "", "");
     }
   }
 }
 
+std::string RandomRumbleGroupLockState::LeftTimeToUnlock() const {
+  Timer* t = timer.get();
+  return t ? t->GetLeftTime() : std::string();
+}
+
 void RandomRumbleGroupElement::OnEventEnded() {
   isEventAvailable_ = false;
-  InitLockState(false, 0);
+  lockState->Init(false, 0, RumbleColor());
   EventEnded.Fire();
 }
 
@@ -126,12 +137,7 @@ void RandomRumbleGroupElement::JoinRumbleGroup() {
     return;
   }
   if (TickersManager* tickers = tickersManager.get())
-    tickers->ShowLocalizedMessage(Localize("lblRaceAvailableIn", LeftTimeToUnlock()));
-}
-
-std::string RandomRumbleGroupElement::LeftTimeToUnlock() const {
-  Timer* timer = lockTimer.get();
-  return timer ? timer->GetLeftTime() : std::string();
+    tickers->ShowLocalizedMessage(Localize("lblRaceAvailableIn", lockState->LeftTimeToUnlock()));
 }
 
 // --- group list ---

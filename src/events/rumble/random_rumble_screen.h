@@ -26,6 +26,23 @@ class UIManager;
 class UiPlate;
 class UiText;
 
+// A card's lock: the header in the rumble's colour while it is open, in `unavailableHeaderColor`
+// while it is not, and the lock panel with the time until it opens.
+class RandomRumbleGroupLockState : public Component {
+  REFLECTED;
+
+ public:
+  std::string unavailableHeaderColor = "dim";
+  Ref<UiPlate> headerImage;
+  Ref<SceneObject> lockPanel;
+  Ref<Timer> timer;
+
+  // A start time of 0 or less gives the timer no end.
+  void Init(bool isEventAvailable, int64_t startTime, const std::string& availableHeaderColor);
+  // The lock timer's remaining time as it reads.
+  std::string LeftTimeToUnlock() const;
+};
+
 // One rumble's card.
 class RandomRumbleGroupElement : public Component {
   REFLECTED;
@@ -34,30 +51,29 @@ class RandomRumbleGroupElement : public Component {
   Inject<::Settings> settings{this};
   Inject<TickersManager> tickersManager{this};
   // Set from the template.
-  Ref<UiPlate> background, rewardSplatImage, headerImage;
+  Ref<UiPlate> background, rewardSplatImage;
   Ref<UiText> groupName, entryFee, maxReward;
   Ref<RumbleRewards> rumbleReward;
-  Ref<SceneObject> eventLeftTimerRoot, lockPanel;
-  Ref<Timer> eventLeftTimer, lockTimer;
+  Ref<SceneObject> eventLeftTimerRoot;
+  Ref<Timer> eventLeftTimer;
+  Ref<RandomRumbleGroupLockState> lockState;
   // One entry per rumble id (from 1), the last one for the rest: the ground's fill, and the
   // colour of the header and of the prize pool's splat.
   std::vector<std::string> backgroundSprites{"plate", "plate_hi"};
   std::vector<std::string> backgroundColors{"event", "race"};
-  std::string unavailableHeaderColor = "dim";
 
   void Init(const Ptr<wire::Rumble>& rumble, const Ptr<wire::Rumble>& previousRumbleGroup,
             int32_t timeBetweenGroups, Callback<Ptr<wire::Rumble>> onEnterRumblePressed);
   void JoinRumbleGroup();
   bool IsEventEnded() const;
-  // The lock timer's remaining time as it reads.
-  std::string LeftTimeToUnlock() const;
   bool IsEventAvailable() const { return isEventAvailable_; }
   const Ptr<wire::Rumble>& Rumble() const { return ownRumbleGroup_; }
 
   Event<> EventEnded;
 
  private:
-  void InitLockState(bool available, int64_t startTime);
+  // The colour of the card's rumble, for its header and its prize pool's splat.
+  std::string RumbleColor() const;
   void OnEventEnded();
   int64_t Now() const;
 

@@ -233,7 +233,7 @@ TEST_F(RumbleScreensTest, EachOpenGroupsHeaderTakesItsRumblesOwnColour) {
   std::vector<std::string> fills;
   for (const auto& card : list->Groups()) {
     ASSERT_TRUE(card->IsEventAvailable());
-    const std::string fill = card->headerImage->fill;
+    const std::string fill = card->lockState->headerImage->fill;
     EXPECT_EQ(fill, card->rewardSplatImage->fill) << card->groupName->Text();
     // The splat behind the place tiles wears that colour washed thin, under the tiles' figures.
     EXPECT_LT(card->rewardSplatImage->color.rgba & 0xFFu, 0x80u) << "the splat is drawn solid";
@@ -247,7 +247,7 @@ TEST_F(RumbleScreensTest, EachOpenGroupsHeaderTakesItsRumblesOwnColour) {
       DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() + 600));
   card->Init((*rumbles_->CurrentRumbleSet()->Rumbles())[0], nullptr, 86400, {});
   EXPECT_FALSE(card->IsEventAvailable());
-  EXPECT_EQ(card->headerImage->fill, card->unavailableHeaderColor);
+  EXPECT_EQ(card->lockState->headerImage->fill, card->lockState->unavailableHeaderColor);
 }
 
 // A group card's header and every line it writes lie inside the card's leaning outline, so
@@ -259,7 +259,7 @@ TEST_F(RumbleScreensTest, TheGroupCardsHeaderAndLinesLieInsideItsLeaningOutline)
   for (const auto& card : list->Groups()) {
     const UiPlate& outline = *card->GetComponent<UiPlate>();
     const ui::Rect box = card->GetComponent<UiRect>()->WorldRect();
-    const UiPlate& header = *card->headerImage;
+    const UiPlate& header = *card->lockState->headerImage;
     const ui::Rect h = header.GameObject()->GetComponent<UiRect>()->WorldRect();
     const float shift = std::tan(header.lean * 3.14159265f / 180) * h.Height() / 2;
     for (glm::vec2 corner : {glm::vec2{h.x0 + shift, h.y0}, glm::vec2{h.x1 + shift, h.y0},
@@ -401,7 +401,7 @@ TEST_F(RumbleScreensTest, EachWaitingRoomWearsItsCardsHeader) {
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     RandomRumbleGroupElement* card = list->Groups()[i].get();
-    const std::string header = card->headerImage->fill;
+    const std::string header = card->lockState->headerImage->fill;
     Click(card->GameObject());
     auto* room = UntilShown<RandomRumbleBriefingScreen>();
     ASSERT_TRUE(room);
