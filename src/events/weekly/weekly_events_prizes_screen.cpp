@@ -211,7 +211,7 @@ void WeeklyEventsPrizesController::InitFinal(const wire::LeagueLeaderboardStats&
   const bool moves = stats.HasNextEventLeague() &&
                      (!group || !group->HasLeague() || group->League() != stats.NextEventLeague());
   nextLeague_ = moves ? std::optional(stats.NextEventLeague()) : std::nullopt;
-  filledPlacePrizes_ = FilledPlacePrizes(stats.PlacePrizes());
+  InitFilledPlacePrizes(stats.PlacePrizes());
 }
 
 void WeeklyEventsPrizesController::InitFinal(const wire::ShortTermLeaderboardStats& stats) {
@@ -221,7 +221,7 @@ void WeeklyEventsPrizesController::InitFinal(const wire::ShortTermLeaderboardSta
   eventLocalizedName_ = stats.EventLocalizedName();
   rank_ = stats.Rank();
   nextLeague_.reset();
-  filledPlacePrizes_ = FilledPlacePrizes(stats.PlacePrizes());
+  InitFilledPlacePrizes(stats.PlacePrizes());
   // The short-term event pays no real prize, whatever the server says; the profile's record
   // keeps its own copy.
   if (stats.SpecialPrize()) {
@@ -235,7 +235,7 @@ void WeeklyEventsPrizesController::InitFinal(const wire::ShortTermLeaderboardSta
 void WeeklyEventsPrizesController::InitHint(const Ptr<List<Ptr<wire::PlacePrize>>>& placePrizes) {
   isShortTerm_ = true;
   isHintPopup_ = true;
-  filledPlacePrizes_ = FilledPlacePrizes(placePrizes);
+  InitFilledPlacePrizes(placePrizes);
 }
 
 void WeeklyEventsPrizesController::InitHint(const Ptr<wire::LeaderboardEventGroup>& group,
@@ -243,6 +243,11 @@ void WeeklyEventsPrizesController::InitHint(const Ptr<wire::LeaderboardEventGrou
   isShortTerm_ = false;
   isHintPopup_ = true;
   leaderboardEventGroup_ = group;
+  InitFilledPlacePrizes(placePrizes);
+}
+
+void WeeklyEventsPrizesController::InitFilledPlacePrizes(
+    const Ptr<List<Ptr<wire::PlacePrize>>>& placePrizes) {
   filledPlacePrizes_ = FilledPlacePrizes(placePrizes);
 }
 
@@ -411,15 +416,25 @@ SceneObject* WeeklyEventsPrizesController::Pooled(SceneObject* row, int index, c
   return o;
 }
 
+WeeklyEventsPrizeSubcontroller* WeeklyEventsPrizesController::GetPrize(int index) {
+  SceneObject* o = Pooled(prizesRow.get(), index, "Prize-");
+  return o ? o->GetComponent<WeeklyEventsPrizeSubcontroller>() : nullptr;
+}
+
+UiText* WeeklyEventsPrizesController::GetRangeLabel(int index) {
+  SceneObject* o = Pooled(rangesRow.get(), index, "Range-");
+  return o ? o->GetComponent<UiText>() : nullptr;
+}
+
 void WeeklyEventsPrizesController::SetUpRanges() {
   SceneObject* row = rangesRow.get();
   if (!row) return;
   for (const Ptr<SceneObject>& child : row->Children()) child->SetActive(false);
   const size_t shown = std::min<size_t>(filledPlacePrizes_.size(), 8);
   for (size_t i = 0; i < shown; ++i) {
-    SceneObject* o = Pooled(row, static_cast<int>(i), "Range-");
-    UiText* label = o ? o->GetComponentInChildren<UiText>(true) : nullptr;
+    UiText* label = GetRangeLabel(static_cast<int>(i));
     if (!label) continue;
+    SceneObject* o = label->GameObject();
     o->SetActive(true);
     label->SetText(filledPlacePrizes_[i].PlacesText());
     label->SetColor(filledPlacePrizes_[i].color);
@@ -449,10 +464,9 @@ void WeeklyEventsPrizesController::SetUpPrizes(SceneObject* area, bool showTitle
   if (!prize) return;
   int next = 0;
   auto slot = [&]() -> WeeklyEventsPrizeSubcontroller* {
-    SceneObject* o = Pooled(row, next++, "Prize-");
-    if (!o) return nullptr;
-    o->SetActive(true);
-    return o->GetComponent<WeeklyEventsPrizeSubcontroller>();
+    WeeklyEventsPrizeSubcontroller* s = GetPrize(next++);
+    if (s) s->GameObject()->SetActive(true);
+    return s;
   };
   if (const auto& cars = prize->PrizeCars()) {
     for (const Ptr<wire::PrizeCar>& car : *cars) {

@@ -131,8 +131,14 @@ class WeeklyEventsPrizesController : public ToolkitScreenController {
  private:
   void ShowClaim();
   void ShowHint();
+  // The ranges of the place prizes given, by the range rule above.
+  void InitFilledPlacePrizes(const Ptr<List<Ptr<wire::PlacePrize>>>& placePrizes);
   void SetUpRanges();
   void SetUpPrizes(SceneObject* area, bool showTitle, const Ptr<wire::Prize>& prize);
+  // The pooled prize slot and range label at `index`, named "Prize-0003" and "Range-0003" by
+  // their place; null for a negative index or a row without its template.
+  WeeklyEventsPrizeSubcontroller* GetPrize(int index);
+  UiText* GetRangeLabel(int index);
   void SetBackgroundMargin(float margin);
   void TintColoredWidgets(UiColor color);
   const FilledPlacePrize* Selected() const;
