@@ -100,14 +100,15 @@ CarSeriesRaceTile* CarSeriesRaceList::GetAvailableRaceTile() const {
 
 // --- stage list -----------------------------------------------------------------------------
 
-void CarSeriesStageList::OrderStages(CarSeriesManager& manager, std::vector<int32_t>& order,
-                                     std::map<size_t, CarSeriesMarkerType>& markers) {
+void CarSeriesStageList::OrderStages(
+    CarSeriesManager& manager, std::vector<int32_t>& order,
+    std::map<size_t, CarSeriesSpecialMarker::MarkerType>& markers) {
   order.clear();
   markers.clear();
   auto set = manager.CurrentSet();
   int32_t count = set && set->Series() ? set->Series()->Count() : 0;
   if (set && set->HasUiTheme() && set->UiTheme() != wire::CarSeriesSetUITheme::REGULAR) {
-    markers[0] = CarSeriesMarkerType::InProgress;
+    markers[0] = CarSeriesSpecialMarker::MarkerType::InProgress;
     for (int32_t i = 0; i < count; ++i) order.push_back(i);
     return;
   }
@@ -138,7 +139,8 @@ void CarSeriesStageList::OrderStages(CarSeriesManager& manager, std::vector<int3
   std::sort(numbered.begin(), numbered.end());
   int32_t lastSpecial = -1;
   auto addSpecial = [&](int32_t value, int32_t index) {
-    if (value != lastSpecial) markers[order.size()] = static_cast<CarSeriesMarkerType>(value);
+    if (value != lastSpecial)
+      markers[order.size()] = static_cast<CarSeriesSpecialMarker::MarkerType>(value);
     lastSpecial = value;
     order.push_back(index);
   };
@@ -152,9 +154,10 @@ void CarSeriesStageList::OrderStages(CarSeriesManager& manager, std::vector<int3
     double pb = RaceCount(sb) > 0 ? static_cast<double>(sb->CurrentRaceNr()) / RaceCount(sb) : 0;
     return pa != pb ? pa > pb : a < b;
   });
-  for (auto [group, type] : {std::pair{&progress, CarSeriesMarkerType::InProgress},
-                             std::pair{&restricted, CarSeriesMarkerType::Restricted},
-                             std::pair{&completed, CarSeriesMarkerType::Completed}}) {
+  for (auto [group, type] :
+       {std::pair{&progress, CarSeriesSpecialMarker::MarkerType::InProgress},
+        std::pair{&restricted, CarSeriesSpecialMarker::MarkerType::Restricted},
+        std::pair{&completed, CarSeriesSpecialMarker::MarkerType::Completed}}) {
     if (group->empty()) continue;
     markers[order.size()] = type;
     for (int32_t i : *group) order.push_back(i);

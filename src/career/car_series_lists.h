@@ -61,7 +61,7 @@ class CarSeriesStageList : public Component {
 
   // Display order of a set: stage indexes, and the marker before a position.
   static void OrderStages(CarSeriesManager& manager, std::vector<int32_t>& order,
-                          std::map<size_t, CarSeriesMarkerType>& markers);
+                          std::map<size_t, CarSeriesSpecialMarker::MarkerType>& markers);
 
  private:
   void OnTileTapped(CarSeriesStageTile* tile);
@@ -72,5 +72,5 @@ class CarSeriesStageList : public Component {
   Ref<ScreenController> screen_;
   std::vector<Ref<CarSeriesStageTile>> stageTiles_;
   std::vector<int32_t> stageOrder_;
-  std::map<size_t, CarSeriesMarkerType> stageIndexToMarker_;
+  std::map<size_t, CarSeriesSpecialMarker::MarkerType> stageIndexToMarker_;
 };

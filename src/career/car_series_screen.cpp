@@ -134,7 +134,7 @@ Ptr<Session> SessionOf(const Settings* settings) {
 
 // --- marker ---------------------------------------------------------------------------------
 
-void CarSeriesSpecialMarker::Init(CarSeriesMarkerType type) {
+void CarSeriesSpecialMarker::Init(MarkerType type) {
   DependencyInjector::InjectObject(*this);
   std::string shown;
   int32_t value = static_cast<int32_t>(type);

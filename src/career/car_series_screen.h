@@ -44,9 +44,12 @@ class CarSeriesSpecialMarker : public Component {
   REFLECTED;
 
  public:
+  // The kinds of section; the enumeration stands outside the class for its reflection.
+  using MarkerType = CarSeriesMarkerType;
+
   Inject<CarSeriesManager> carSeriesManager{this};
   Ref<UiText> text;
-  void Init(CarSeriesMarkerType type);
+  void Init(MarkerType type);
 };
 
 // One series of the current set.
