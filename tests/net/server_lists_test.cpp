@@ -26,6 +26,7 @@
 #include "social/mail/internal_mail_notif_button.h"
 #include "social/mail/internal_mailbox_screen.h"
 #include "social/mail/mail_view.h"
+#include "social/mail/mails_creator.h"
 #include "wire/InternalMail.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/Profile.h"
@@ -140,7 +141,7 @@ TEST_F(ServerListsTest, TheMailboxBuildsViewsForTheMailsThePlayerScrollsOrKeysTo
     screen = Ui().GetScreen<InternalMailboxScreen>();
     return screen && screen->Shown() && Ui().IsInputEnabled() && !Client()->Active();
   }));
-  const size_t page = InternalMailboxScreen::MailViewsAPage;
+  const size_t page = MailsCreator::MailViewsAPage;
   ASSERT_EQ(screen->MailViews().size(), page);
   EXPECT_EQ(screen->SelectedMail(), screen->MailViews().front().get())
       << "the newest mail is the one being read";
@@ -159,7 +160,7 @@ TEST_F(ServerListsTest, TheMailboxBuildsViewsForTheMailsThePlayerScrollsOrKeysTo
     Frames(2);
   }
   ASSERT_LT(selected(), 2u) << "the keys reach the first mails of the list";
-  SceneObject* list = screen->mailParent->Parent();
+  SceneObject* list = screen->mailsCreator->mailParent->Parent();
   const ui::Rect shown = list->GetComponent<UiRect>()->WorldRect();
   const size_t presses = 2 * page + 5;
   for (size_t i = 0; i < presses; ++i) {

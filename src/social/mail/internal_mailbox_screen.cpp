@@ -5,9 +5,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "core/device/system_tools.h"
 #include "engine/runtime/optional_reference.h"
-#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "lobby/top_panel.h"
@@ -20,6 +18,7 @@
 #include "social/mail/internal_mail_notif_button.h"
 #include "social/mail/internal_mailbox_helper.h"
 #include "social/mail/mail_view.h"
+#include "social/mail/mails_creator.h"
 #include "social/mail/selected_mail_view.h"
 #include "social/mail/social_widgets.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -31,31 +30,14 @@
 #include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 
-REFLECT(InternalMailboxScreen, PlanimatedScreen, FIELD(mailViewTemplate), FIELD(mailParent),
-        FIELD(selectedMailView), OPTIONAL(socialWidgets));
+REFLECT(InternalMailboxScreen, PlanimatedScreen, FIELD(mailsCreator), FIELD(selectedMailView),
+        OPTIONAL(socialWidgets));
 
 InternalMailboxScreen::InternalMailboxScreen() = default;
 InternalMailboxScreen::~InternalMailboxScreen() = default;
 
 MailView* InternalMailboxScreen::SelectedMail() const {
   return selectedMail_.get();
-}
-
-std::vector<Ptr<wire::InternalMail>> InternalMailboxScreen::ListedMails(
-    const Ptr<List<Ptr<wire::InternalMail>>>& mails) {
-  std::vector<std::pair<size_t, Ptr<wire::InternalMail>>> kept;
-  if (mails) {
-    for (const Ptr<wire::InternalMail>& mail : *mails)
-      if (mail && !mail->Deleted() && mail->Type() != wire::InternalMailType::WIDGET)
-        kept.emplace_back(kept.size(), mail);
-  }
-  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-    if (a.second->Date() != b.second->Date()) return a.second->Date() > b.second->Date();
-    return a.first < b.first;
-  });
-  std::vector<Ptr<wire::InternalMail>> listed;
-  for (auto& [index, mail] : kept) listed.push_back(std::move(mail));
-  return listed;
 }
 
 void InternalMailboxScreen::OnAwake() {
@@ -100,23 +82,16 @@ void InternalMailboxScreen::UpdateSocialWidgets() {
 
 void InternalMailboxScreen::CreateMails() {
   const Ptr<::Profile>& profile = settings->Profile();
-  if (!profile || !profile->Mails() || !mailParent) return;
-  listed_ = ListedMails(profile->Mails());
-  built_ = 0;
-  AddMailViews();
+  if (!profile || !profile->Mails()) return;
+  Listen(mailsCreator->CreateMails(profile->Mails()));
 }
 
 void InternalMailboxScreen::AddMailViews() {
-  SceneObject* parent = mailParent.get();
-  Ptr<Template> item = parent ? Resources::LoadTemplate(mailViewTemplate) : nullptr;
-  if (!item) return;
-  const size_t end = std::min(listed_.size(), built_ + MailViewsAPage);
-  for (; built_ < end; ++built_) {
-    Ptr<SceneObject> entry = item->Instantiate(parent);
-    MailView* view = entry ? entry->GetComponent<MailView>() : nullptr;
-    if (!view) continue;
-    view->Init(listed_[built_]);
-    view->Enable();
+  Listen(mailsCreator->CreateNextPage());
+}
+
+void InternalMailboxScreen::Listen(const std::vector<MailView*>& views) {
+  for (MailView* view : views) {
     view->Selected += {this, &InternalMailboxScreen::SelectMail};
     mailViews_.emplace_back(view);
   }
@@ -125,12 +100,12 @@ void InternalMailboxScreen::AddMailViews() {
 }
 
 void InternalMailboxScreen::Update() {
-  if (built_ < listed_.size() && NearTheListsEnd()) AddMailViews();
+  if (!mailsCreator->AllCreated() && NearTheListsEnd()) AddMailViews();
   KeepKeysInView();
 }
 
 bool InternalMailboxScreen::NearTheListsEnd() const {
-  SceneObject* parent = mailParent.get();
+  SceneObject* parent = mailsCreator->mailParent.get();
   SceneObject* viewport = parent ? parent->Parent() : nullptr;
   UiRect* view = viewport ? viewport->GetComponent<UiRect>() : nullptr;
   UiRect* content = parent->GetComponent<UiRect>();
@@ -155,7 +130,7 @@ void InternalMailboxScreen::KeepKeysInView() {
   SceneObject* selected = input && input->KeysInUse() ? input->Selected() : nullptr;
   if (selected == keptInView_.get()) return;
   keptInView_ = selected;
-  SceneObject* parent = mailParent.get();
+  SceneObject* parent = mailsCreator->mailParent.get();
   SceneObject* viewport = parent ? parent->Parent() : nullptr;
   UiScrollRect* scroller = viewport ? viewport->GetComponent<UiScrollRect>() : nullptr;
   UiRect* view = viewport ? viewport->GetComponent<UiRect>() : nullptr;
@@ -242,7 +217,7 @@ void InternalMailboxScreen::SelectLastMail() {
   SelectedMailView* pane = selectedMailView.get();
   std::erase_if(mailViews_, [](const Ref<MailView>& v) { return !v; });
   // The built mails all claimed or deleted: the next page takes their place.
-  if (mailViews_.empty() && built_ < listed_.size()) AddMailViews();
+  if (mailViews_.empty() && !mailsCreator->AllCreated()) AddMailViews();
   if (mailViews_.empty()) {
     selectedMail_ = nullptr;
     SelectedItem = nullptr;

@@ -3,9 +3,8 @@
 // new mail marks it seen at once and tells the server; claiming opens the reward popup and
 // takes the mail off the list, as deleting does; the link button opens the mail's web address,
 // the car dealer or the shop. Deleted and widget mails are never listed. Opened from the top
-// panel's mail button while the lobby is shown. The list builds its views a page at a time, as
-// the player scrolls or keys towards its end, so a server's thousands of mails cost only what is
-// looked at. Main thread only.
+// panel's mail button while the lobby is shown. The list's views come from `mailsCreator` a page
+// at a time, as the player scrolls or keys towards its end. Main thread only.
 #pragma once
 
 #include <string>
@@ -17,6 +16,7 @@
 
 class InternalMailboxHelper;
 class MailView;
+class MailsCreator;
 class SelectedMailView;
 class SocialWidgets;
 class UIManager;
@@ -30,16 +30,11 @@ class InternalMailboxScreen : public PlanimatedScreen {
 
   Inject<InternalMailboxHelper> mailbox{this};
 
-  // How many mail views the list builds at a time: more than a screen holds, so the next page is
-  // there before the player reaches it.
-  static constexpr size_t MailViewsAPage = 30;
-
   // Where the reading pane begins, without and with widget banners above it.
   static constexpr float kPaneTop = 128, kPaneTopBelowWidgets = 368;
 
-  // Set from the template. The list's views are made from `mailViewTemplate` under `mailParent`.
-  std::string mailViewTemplate;
-  Ref<SceneObject> mailParent;
+  // Set from the template.
+  Ref<MailsCreator> mailsCreator;
   Ref<SelectedMailView> selectedMailView;
   Ref<SocialWidgets> socialWidgets;
 
@@ -53,9 +48,6 @@ class InternalMailboxScreen : public PlanimatedScreen {
   void UpdateSocialWidgets();
   // Builds the next page when the list's end comes near, and keeps the keys' mail in view.
   void Update() override;
-  // The mails a list shows, newest first (equal dates keep the profile's order).
-  static std::vector<Ptr<wire::InternalMail>> ListedMails(
-      const Ptr<List<Ptr<wire::InternalMail>>>& mails);
 
  protected:
   void OnAwake() override;
@@ -65,6 +57,7 @@ class InternalMailboxScreen : public PlanimatedScreen {
  private:
   void CreateMails();
   void AddMailViews();
+  void Listen(const std::vector<MailView*>& views);
   bool NearTheListsEnd() const;
   void KeepKeysInView();
   void RemoveMailView(MailView* view);
@@ -78,8 +71,5 @@ class InternalMailboxScreen : public PlanimatedScreen {
 
   std::vector<Ref<MailView>> mailViews_;
   Ref<MailView> selectedMail_;
-  // Every mail the list shows in its order, and how many of them have a view so far.
-  std::vector<Ptr<wire::InternalMail>> listed_;
-  size_t built_ = 0;
   Ref<SceneObject> keptInView_;
 };

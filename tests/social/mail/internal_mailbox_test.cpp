@@ -28,6 +28,7 @@
 #include "social/mail/internal_mail_notif_button.h"
 #include "social/mail/internal_mailbox_helper.h"
 #include "social/mail/mail_view.h"
+#include "social/mail/mails_creator.h"
 #include "social/mail/selected_mail_view.h"
 #include "social/mail/social_widgets.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -89,16 +90,16 @@ TEST(InternalMailboxRules, TheBadgeCountsUnseenMailsButNotWidgetsAndCountsDelete
 }
 
 TEST(InternalMailboxRules, TheListHoldsReadableMailsNewestFirstAndEqualDatesKeepTheirOrder) {
-  auto listed = InternalMailboxScreen::ListedMails(MakeMails({{1, Type::MESSAGE, 10},
-                                                              {2, Type::WIDGET, 90},
-                                                              {3, Type::REWARD, 30},
-                                                              {4, Type::MESSAGE, 30},
-                                                              {5, Type::MESSAGE, 99, false, true},
-                                                              {6, Type::MESSAGE, 20}}));
+  auto listed = MailsCreator::ListedMails(MakeMails({{1, Type::MESSAGE, 10},
+                                                     {2, Type::WIDGET, 90},
+                                                     {3, Type::REWARD, 30},
+                                                     {4, Type::MESSAGE, 30},
+                                                     {5, Type::MESSAGE, 99, false, true},
+                                                     {6, Type::MESSAGE, 20}}));
   std::vector<int32_t> ids;
   for (const auto& mail : listed) ids.push_back(mail->Id());
   EXPECT_EQ(ids, (std::vector<int32_t>{3, 4, 6, 1}));
-  EXPECT_TRUE(InternalMailboxScreen::ListedMails(nullptr).empty());
+  EXPECT_TRUE(MailsCreator::ListedMails(nullptr).empty());
 }
 
 TEST(InternalMailboxRules, TheActionButtonFollowsTheLinkAndTheRewards) {
@@ -428,7 +429,7 @@ TEST_F(InternalMailboxTest, NoMailShowsTheEmptyPaneAndNoWidgets) {
 // A long list builds a page of views; deleting the mails read goes on through the next page to
 // the oldest, never to the empty pane while mails are left.
 TEST_F(InternalMailboxTest, ALongListIsBuiltAPageAtATimeAndDeletingGoesOnToTheNextPage) {
-  const int32_t page = static_cast<int32_t>(InternalMailboxScreen::MailViewsAPage);
+  const int32_t page = static_cast<int32_t>(MailsCreator::MailViewsAPage);
   const int32_t count = page + 2;
   auto mails = New<List<Ptr<wire::InternalMail>>>();
   for (int32_t id = 1; id <= count; ++id) mails->Add(MakeMail({id, Type::MESSAGE, 100 * id}));
@@ -449,7 +450,7 @@ TEST_F(InternalMailboxTest, ALongListIsBuiltAPageAtATimeAndDeletingGoesOnToTheNe
 // pointer on the way: a mail, or the gap between two.
 TEST_F(InternalMailboxTest, TheWheelOverTheListScrollsItToItsLastMail) {
   auto mails = New<List<Ptr<wire::InternalMail>>>();
-  const int32_t count = static_cast<int32_t>(InternalMailboxScreen::MailViewsAPage);
+  const int32_t count = static_cast<int32_t>(MailsCreator::MailViewsAPage);
   for (int32_t id = 1; id <= count; ++id) mails->Add(MakeMail({id, Type::MESSAGE, 100 * id}));
   GiveMails(mails);
   InternalMailboxScreen* screen = OpenByMouse();
