@@ -7,6 +7,7 @@
 #include "net/error_handler.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_settings.h"
+#include "offline/offline_world.h"
 #include "player/profile.h"
 #include "player/profile/team_chat.h"
 #include "player/settings.h"
@@ -126,6 +127,10 @@ Ptr<wire::Team> OfflineTeamsManager::CreateTeamThriftObject(
   member->SetTeamId(id);
   member->SetTeamPosition(wire::TeamPosition::LEADER);
   member->SetUsername("Test leader " + std::to_string(id + 1000));
+  // The leader's card, opened from the team's members or its chat, goes by this name.
+  if (DependencyInjector::Has<OfflineWorld>())
+    DependencyInjector::Resolve<OfflineWorld>()->NameRacer(member->UserId(),
+                                                           {member->Username(), 0});
   member->SetLevel(wire::CarClassLevel::D);
   member->SetBonusPoints(0);
   member->SetHiddenProfile(false);

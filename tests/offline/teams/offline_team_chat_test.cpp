@@ -8,8 +8,11 @@
 #include "net/client_server_exception.h"
 #include "offline/offline_world_fixture.h"
 #include "player/profile/team_chat.h"
+#include "social/short_profile_manager.h"
+#include "wire/GetShortProfileResponse.h"
 #include "wire/Price.h"
 #include "wire/ResponseError.h"
+#include "wire/ShortProfile.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
 #include "wire/TeamChatResponse.h"
@@ -40,6 +43,16 @@ TEST_F(OfflineTeamChatTest, AJoinOfAnUnknownTeamReachesTheFailureHandler) {
   EXPECT_EQ(joined, 0);
   EXPECT_EQ(refused, 1);
   EXPECT_FALSE(profile->IsInTeam());
+}
+
+// A team's leader, opened from the team's member list or its chat, has a card under the name
+// the team gives.
+TEST_F(OfflineTeamChatTest, ATeamsLeaderOpensACardUnderTheLeadersName) {
+  Ptr<wire::GetShortProfileResponse> card;
+  DependencyInjector::Resolve<ShortProfileManager>()->GetShortProfile(
+      1003, {{Keep{settings_}, [&card](Ptr<wire::GetShortProfileResponse> r) { card = r; }}}, {});
+  ASSERT_TRUE(card && card->Profile());
+  EXPECT_EQ(card->Profile()->Username(), "Test leader 1003");
 }
 
 // A refresh of the chat keeps its lines: the offline answer speaks for the player's own team.
