@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_view_wrappers.h"
@@ -22,6 +24,8 @@
 #include "shop/views/purchase_good_prize_view.h"
 #include "ui/ui_test_fixture.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
 #include "wire/Coupon.h"
 #include "wire/GoodPrize.h"
 #include "wire/Prize.h"
@@ -31,6 +35,7 @@
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/Tier.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
 
@@ -158,6 +163,30 @@ TEST_F(PrizePlacementViewsTest, ACarTheCatalogueLacksIsPlacedAsARandomCar) {
   EXPECT_FALSE(info->carRating->GameObject()->ActiveSelf());
   EXPECT_FALSE(info->carClassImage->GameObject()->ActiveSelf());
   EXPECT_FALSE(placement->root->ActiveSelf());
+}
+
+// Without the badge that stands in for it, the car's class is its class-and-tier picture of the
+// main sprites: the bare icon name finds no picture.
+TEST_F(PrizePlacementViewsTest, ACarInfoWithoutABadgeShowsTheClassPictureFromTheMainSprites) {
+  auto record = New<wire::Car>();
+  record->SetId(41);
+  auto stock = New<Cars::Car>(record);
+  stock->SetClass(wire::CarClass::STREET_RACER);
+  stock->SetTier(wire::Tier::STREET);
+  DependencyInjector::Resolve<Settings>()->Cars()->AddCar(stock);
+  SceneObject* o = Make("shop/Element-PrizeCarInfo");
+  auto* info = o ? o->GetComponent<PrizeCarInfoView>() : nullptr;
+  ASSERT_TRUE(info && info->carClassImage);
+  Destroy(info->classBadge.get());
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(41);
+  info->Init(*car);
+  const std::string icon = "sprites/Main/" + CarClassLevelExtensions::GetIconName(
+                                                 wire::Tier::STREET, wire::CarClass::STREET_RACER);
+  EXPECT_TRUE(info->carClassImage->GameObject()->ActiveSelf());
+  EXPECT_EQ(info->carClassImage->Picture(), icon);
+  EXPECT_TRUE(std::filesystem::exists(ui::testing::SourceDir() + "/assets/ui/" + icon + ".svg"))
+      << icon;
 }
 
 TEST_F(PrizePlacementViewsTest, TheUniversalCardRefusesCarsAndRealPrizes) {

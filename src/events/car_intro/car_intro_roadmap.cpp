@@ -6,8 +6,8 @@
 #include <string>
 
 #include "career/briefings/opponent_view.h"
+#include "cars/bindings/car_class_bindings.h"
 #include "cars/car_asset_manager.h"
-#include "cars/car_class_level_extensions.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
@@ -83,7 +83,7 @@ void CarIntroRoadmapOpponent::Init(const GameEventOpponentModel& model) {
         carAssetManager->GetBrandLogo(OpponentModelFiller::GetBrandName(*settings, model.CarId)));
   rankText->SetText(FormatValue(Value(model.PotentialRank), "0"));
   if (UiPicture* icon = classIcon.get(); icon && car)
-    icon->SetPicture(CarClassLevelExtensions::GetIconName(car->Tier(), car->Class()));
+    icon->SetPicture(CarClassIcons::GetPictureName(*car->CarClassTier()));
 }
 
 void CarIntroRoadmapOpponent::ScaleUp() {

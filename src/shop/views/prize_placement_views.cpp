@@ -63,13 +63,6 @@ namespace W = PrizeViewWrappers;
 
 namespace {
 
-std::string ClassIconOf(const Cars::Car& car) {
-  wire::CarClassTier pair;
-  pair.SetCarClass(car.Class());
-  pair.SetTier(car.Tier());
-  return CarClassIcons::GetIconName(pair);
-}
-
 // A new object of the template under the parent, or null (logged) when it is missing.
 SceneObject* Instantiate(const std::string& path, SceneObject* parent) {
   if (!parent) return nullptr;
@@ -203,7 +196,7 @@ void PrizeCarInfoView::Init(const wire::PrizeCar& prize) {
     badge->SetActive(true);
     if (UiPicture* p = carClassImage.get()) p->GameObject()->SetActive(false);
   } else if (UiPicture* p = carClassImage.get()) {
-    p->SetPicture(ClassIconOf(*car));
+    p->SetPicture(CarClassIcons::GetPictureName(*car->CarClassTier()));
   }
   const bool rated = prize.PotentialRank() >= 1;
   if (UiText* t = carRating.get()) {

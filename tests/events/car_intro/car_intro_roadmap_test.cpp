@@ -10,11 +10,18 @@
 #include <iterator>
 #include <string>
 
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "events/game_event_model.h"
+#include "player/catalogue/cars.h"
+#include "player/settings.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/Tier.h"
 
 namespace {
 
@@ -38,7 +45,7 @@ class CarIntroRoadmapTest : public ui::testing::UiScreensTest {
           "components: {UiRect: {anchor: stretch}, RoadmapScreen: {}}\n"
           "children:\n  - {name: Map, use: events/car_intro/View-CarIntroRoadmap}\n");
   }
-  CarIntroRoadmapOpponentsList* Open(int cards) {
+  CarIntroRoadmapOpponentsList* Open(int cards, int32_t carId = 0) {
     auto* screen = Ui().Open<RoadmapScreen>();
     EXPECT_TRUE(Until([&] { return screen->Shown(); }));
     auto* list = screen->GameObject()->Find("Map")->GetComponent<CarIntroRoadmapOpponentsList>();
@@ -46,6 +53,7 @@ class CarIntroRoadmapTest : public ui::testing::UiScreensTest {
     for (int i = 0; i < cards; ++i) {
       auto model = New<GameEventOpponentModel>();
       model->PotentialRank = 100 + i;
+      model->CarId = carId;
       models.push_back(model);
     }
     list->Init(models);
@@ -129,6 +137,29 @@ TEST_F(CarIntroRoadmapTest, WhileACardWidensTheCardsAfterItKeepTheirGaps) {
   UiRect* last = Rect(cards[2].get());
   EXPECT_NEAR(last->Pos().x - last->Size().x / 2 - (middle->Pos().x + middle->Size().x / 2), 30,
               0.01);
+}
+
+// A card's class icon is the class-and-tier picture of the main sprites, as the garage's class
+// pictures are: the bare icon name finds no picture and the card would show none.
+TEST_F(CarIntroRoadmapTest, ACardShowsItsCarsClassIconFromTheMainSprites) {
+  auto record = New<wire::Car>();
+  record->SetId(41);
+  auto car = New<Cars::Car>(record);
+  car->SetClass(wire::CarClass::STREET_RACER);
+  car->SetTier(wire::Tier::STREET);
+  DependencyInjector::Resolve<Settings>()->Cars()->AddCar(car);
+  CarIntroRoadmapOpponentsList* list = Open(2, 41);
+  ASSERT_EQ(list->Opponents().size(), 2u);
+  const std::string icon = "sprites/Main/" + CarClassLevelExtensions::GetIconName(
+                                                 wire::Tier::STREET, wire::CarClass::STREET_RACER);
+  for (const auto& card : list->Opponents()) {
+    ASSERT_TRUE(card->classIcon);
+    EXPECT_EQ(card->classIcon->Picture(), icon);
+  }
+  EXPECT_TRUE(std::filesystem::exists(ui::testing::SourceDir() + "/assets/ui/" + icon + ".svg"))
+      << icon;
+  Frames(30);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_car_intro_roadmap.png");
 }
 
 }  // namespace
