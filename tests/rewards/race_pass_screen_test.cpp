@@ -20,6 +20,7 @@
 #include "engine/ui/ui_text.h"
 #include "firstrun/player_manager.h"
 #include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
 #include "net/answer_lost.h"
 #include "net/error_handler.h"
 #include "offline/shop/offline_race_pass.h"
@@ -37,6 +38,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/virtual_pad.h"
+#include "ui/widgets/ticker.h"
 #include "ui/widgets/timer_by_server.h"
 #include "wire/ClaimRacePassTierRewardResponse.h"
 #include "wire/Prize.h"
@@ -584,7 +586,10 @@ TEST_F(RacePassScreenTest, AnotherOpenerWhileThePassIsOpenKeepsOneRowATier) {
   EXPECT_TRUE(Claimable(Row(*pass, 2)->_freeReward.get()));
 }
 
-TEST_F(RacePassScreenTest, BeforeThePassOpensTheTileNamesItsStageOnlyWhenTheConfigurationGivesIt) {
+// A tile that opens nothing looks locked and says why, on the tile and on a press: no season
+// runs, the career stage that opens the pass, or, when the configuration names none, what
+// every locked tile says.
+TEST_F(RacePassScreenTest, WhileThePassOpensNothingTheTileStandsLockedAndSaysWhy) {
   auto* lobby = Ui().GetScreen<LobbyScreen>();
   ASSERT_NE(lobby, nullptr);
   Click(lobby->storePageButton->GameObject());
@@ -593,22 +598,57 @@ TEST_F(RacePassScreenTest, BeforeThePassOpensTheTileNamesItsStageOnlyWhenTheConf
   ASSERT_NE(object, nullptr);
   auto* tile = object->GetComponent<RacePass::RacePassLobbyTile>();
   ASSERT_NE(tile, nullptr);
-  // The pass is still locked for this player.
-  std::set<int32_t> content = Player().Locks().UnlockedContent();
-  content.erase(static_cast<int32_t>(wire::UnlockableContent::RACE_PASS));
-  Player().Thrift()->SetUnlockedContent(Locks::ToBits(content));
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_NE(ticker, nullptr);
   auto settings = DependencyInjector::Resolve<Settings>();
+  const std::set<int32_t> unlocked = Player().Locks().UnlockedContent();
+  std::set<int32_t> locked = unlocked;
+  locked.erase(static_cast<int32_t>(wire::UnlockableContent::RACE_PASS));
   struct Case {
-    bool known;
+    bool open;        // the career has opened the pass
+    bool stageKnown;  // the configuration names the stage that opens it
+    bool running;     // the season runs
     std::string text;
   };
-  for (const Case& c : {Case{true, "The race pass opens at Career stage 3"}, Case{false, ""}}) {
+  for (const Case& c : {Case{true, true, false, "No race pass season is running right now"},
+                        Case{false, true, true, "The race pass opens at Career stage 3"},
+                        Case{false, false, true, "Keep racing to open this."}}) {
+    SCOPED_TRACE(c.text);
+    Player().Thrift()->SetUnlockedContent(Locks::ToBits(c.open ? unlocked : locked));
     settings->CareerUnlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
-    if (c.known) settings->CareerUnlocks->Set(wire::UnlockableContent::RACE_PASS, {2, 0});
+    if (c.stageKnown) settings->CareerUnlocks->Set(wire::UnlockableContent::RACE_PASS, {2, 0});
+    settings->RacePassConfig->SetActive(c.running);
     tile->UpdateState();
     EXPECT_FALSE(tile->Active());
-    EXPECT_EQ(tile->_unavailableLabel->Text(), c.text) << c.known;
+    EXPECT_TRUE(tile->_disableState->ActiveSelf());
+    EXPECT_EQ(tile->_unavailableLabel->Text(), c.text);
+    ASSERT_TRUE(tile->openRacePassButton);
+    EXPECT_TRUE(tile->openRacePassButton->IsLocked()) << "the tile looks open";
+    ticker->CloseImmidiate();
+    Frames(40);  // apart from the last case's press, so that this one is no double click
+    Click(object);
+    Frames(10);
+    EXPECT_EQ(Ui().GetScreen<RacePassScreen>(), nullptr);
+    EXPECT_NE(ticker->GetState(), Ticker::State::Closed) << "a press is not answered";
+    EXPECT_EQ(ticker->messageLabel->Text(), c.text);
+    ticker->CloseImmidiate();
   }
+  // Once the season runs for the player the tile opens again, also from a press on its XP bar.
+  Player().Thrift()->SetUnlockedContent(Locks::ToBits(unlocked));
+  settings->RacePassConfig->SetActive(true);
+  Info().ReceivedRewards()->Add(1);
+  Info().ReceivedRewards()->Add(2);
+  tile->UpdateState();
+  EXPECT_TRUE(tile->Active());
+  EXPECT_FALSE(tile->openRacePassButton->IsLocked());
+  EXPECT_FALSE(tile->_disableState->ActiveSelf());
+  ASSERT_TRUE(tile->_enableState->ActiveSelf());
+  Frames(40);
+  Click(tile->_enableState->Find("Xp/Progress/Bar/Track"));
+  EXPECT_TRUE(Until([&] {
+    auto* pass = Ui().GetScreen<RacePassScreen>();
+    return pass && pass->Shown();
+  })) << "a press on the XP bar opened nothing";
 }
 
 TEST_F(RacePassScreenTest, ClaimingTheLastPrizeOfTheSeasonOpensTheEndingScreenPassed) {

@@ -616,13 +616,14 @@ CAREER_RACES = 10
 # What the career opens as it goes on, by the (stage, race) the player's career comes to, both
 # 0-based: the first race won opens the upgrades with the nitro (and its tutorial), the second
 # the club tournament and the clubs, the third the crew mechanic, the fifth the other upgrade
-# categories and the second stage the gearbox tuning. The sync carries the table, which the
-# game's lock texts read.
+# categories, the second stage the gearbox tuning and the third the race pass, whose season
+# runs from the start (`unlock USER RACE_PASS` opens it at once). The sync carries the table,
+# which the game's lock texts read.
 CAREER_UNLOCKS = {(0, 1): ["UPGRADE", "UPGRADE_NITRO"], (0, 2): ["EVENT_GROUP_DAILY", "CLANS"],
                   (0, 3): ["CREW_MECHANIC"],
                   (0, 5): ["UPGRADE_FORCED_INDUCTION", "UPGRADE_DRIVETRAIN", "UPGRADE_INTAKE",
                            "UPGRADE_TIRES", "UPGRADE_WEIGHT"],
-                  (1, 0): ["GEARBOX_TUNING"]}
+                  (1, 0): ["GEARBOX_TUNING"], (2, 0): ["RACE_PASS"]}
 CAREER_STAMP = 1
 # The run a career opponent drives in its stock car: the throttle held for the last ticks of
 # the countdown (the race starts at tick 225 of the 50 a second), then an upshift at the first

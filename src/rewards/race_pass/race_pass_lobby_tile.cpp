@@ -39,6 +39,12 @@ void RacePassLobbyTile::Awake() {
   if (settings && settings->Profile())
     settings->Profile()->OnProfileUpdated += {this, &RacePassLobbyTile::UpdateState};
   openRacePassButton->OnEnabledTileClick = {{this, &RacePassLobbyTile::Open}};
+  // While no season runs for the player the tile stands locked, and a press says why.
+  openRacePassButton->OnDisabledTileClick = {{this, [this] {
+                                                // The reason is a text already; the ticker shows a
+                                                // text that names no key as it stands.
+                                                LobbyTile::ShowTicker(UnavailableReason());
+                                              }}};
 }
 
 void RacePassLobbyTile::OnEnable() {
@@ -60,25 +66,27 @@ void RacePassLobbyTile::UpdateState() {
   Show(_enableState, racePassActive_ && !waiting);
   Show(_rewardState, waiting);
   _bannerImage->SetPicture(waiting ? _availableSprite : _unavailableSprite);
-  if (!racePassActive_) {
-    if (available) {
-      _unavailableLabel->SetText(Localize(RacePassNotActiveLocalizationKey));
-    } else {
-      // A configuration that names no career stage for the pass leaves the label empty rather
-      // than send the player to a stage that does not exist.
-      const std::pair<int32_t, int32_t>* unlock =
-          settings && settings->CareerUnlocks
-              ? settings->CareerUnlocks->Find(wire::UnlockableContent::RACE_PASS)
-              : nullptr;
-      _unavailableLabel->SetText(unlock ? Format(Localize(RacePassNotAvailableLocalizationKey),
-                                                 Localize("CAREER"), unlock->first + 1)
-                                        : std::string());
-    }
-  }
+  // A tile that opens nothing looks it: the lobby's locked look, with the reason on it.
+  openRacePassButton->SetIsLocked(!racePassActive_);
+  if (!racePassActive_) _unavailableLabel->SetText(UnavailableReason());
   if (racePassActive_ && _enableState->ActiveSelf())
     _racePassXP->Init(racePassHelper->GetRacePassProgress());
   if (racePassActive_) StartTimer();
   UpdateNotification();
+}
+
+std::string RacePassLobbyTile::UnavailableReason() const {
+  if (racePassHelper && racePassHelper->IsRacePassAvailable())
+    return Localize(RacePassNotActiveLocalizationKey);
+  const std::pair<int32_t, int32_t>* unlock =
+      settings && settings->CareerUnlocks
+          ? settings->CareerUnlocks->Find(wire::UnlockableContent::RACE_PASS)
+          : nullptr;
+  // A configuration that names no career stage for the pass sends the player to none: the tile
+  // then says what every locked tile says.
+  if (!unlock) return Localize(openRacePassButton->lockedText);
+  return Format(Localize(RacePassNotAvailableLocalizationKey), Localize("CAREER"),
+                unlock->first + 1);
 }
 
 void RacePassLobbyTile::StartTimer() {

@@ -1,7 +1,8 @@
 // The race pass tile of the lobby's store page: while the season runs, the tier and XP bar (or,
 // with prizes waiting, the call to claim them), the time left and a badge of the waiting prizes;
-// otherwise why the pass is not there. A tap opens the race pass while the season runs. A
-// component beside the tile's LobbyTile; main thread only.
+// otherwise the lobby's locked look and why the pass is not there. A tap opens the race pass
+// while the season runs, and says why on the ticker otherwise. A component beside the tile's
+// LobbyTile; main thread only.
 #pragma once
 
 #include <string>
@@ -59,6 +60,8 @@ class RacePassLobbyTile : public Component {
  private:
   void OnSeasonTimerEnded();
   void StartTimer();
+  // Why the tile opens nothing: no season runs, or the career has not opened the pass yet.
+  std::string UnavailableReason() const;
   bool racePassActive_ = false;
 };
 
