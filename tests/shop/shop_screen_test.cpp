@@ -27,6 +27,7 @@
 #include "offline/garage/offline_garage_builders.h"
 #include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_shop_and_social.h"
+#include "offline/shop/offline_vip_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -35,6 +36,9 @@
 #include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prize_boxes/chest_popup_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/vip/vip_info_screen.h"
+#include "rewards/vip/vip_manager.h"
+#include "rewards/vip/vip_progress_bar_controller.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/video_offers_manager.h"
 #include "shop/funds/confirm_purchase_screen.h"
@@ -1649,6 +1653,69 @@ TEST_F(ShopScreenTest, DownFromTheFreeCashsButtonStaysOnItAndRightGoesOn) {
   Frames(3);
   EXPECT_NE(at().find("/Strip/Content/ShopScrollElementRewardForAd-"), std::string::npos)
       << "right went to " << at();
+}
+
+// At 4:3 as at 16:9 the VIP bar under the top bar opens the VIP club from a click anywhere on
+// it, its track as its level plates; by the keys it stands between the top bar's plus above it
+// and the last tab below, and Return on it opens the club.
+TEST_F(ShopScreenTest, TheVipBarOpensTheClubByMouseAndByKeysAt4To3) {
+  // The offline VIP club of a played world, with the player on its first level.
+  auto* vip = dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get());
+  ASSERT_NE(vip, nullptr);
+  vip->InitVipConfing(true, false, true);
+  vip->SetCurrentVipLevelAndPoints(1, 0, false, false);
+  for (glm::ivec2 size : {glm::ivec2{1440, 1080}, glm::ivec2{1280, 720}}) {
+    SCOPED_TRACE(size.x);
+    Ui().Canvas()->SetScreen(size);
+    input_->SetScreenSize(size.x, size.y);
+    ShopScrollMainScreen* shop = OpenFromTopBar();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->vipProgressBarController);
+    SceneObject* bar = shop->vipProgressBarController->GameObject();
+    Frames(30);
+    ASSERT_TRUE(bar->ActiveInHierarchy());
+    auto club = [&] {
+      auto* screen = Ui().GetScreen<VipInfoScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    };
+    auto back = [&] {
+      Escape();
+      return Until([&] { return !Ui().GetScreen<VipInfoScreen>() && shop->Shown(); });
+    };
+    for (const char* part : {"Bar/Track", "Points", "Current"}) {
+      SCOPED_TRACE(part);
+      Click(bar->Find(part));
+      ASSERT_TRUE(Until(club)) << "the click did not open the club";
+      ASSERT_TRUE(back());
+      Frames(10);
+    }
+    CanvasInputModule* input = Ui().InputModule();
+    auto at = [&] {
+      return input->Selected() ? input->Selected()->Path() : std::string("nothing");
+    };
+    TopPanel* top = Ui().GetTopPanel();
+    ASSERT_TRUE(top && top->premiumShop);
+    SceneObject* lastTab = nullptr;
+    for (const auto& child : shop->tabs->root->Children())
+      if (child->ActiveSelf()) lastTab = child.get();
+    ASSERT_NE(lastTab, nullptr);
+    for (auto [from, key, sym] :
+         {std::tuple{top->premiumShop->GameObject(), SDL_SCANCODE_DOWN, SDLK_DOWN},
+          std::tuple{lastTab, SDL_SCANCODE_UP, SDLK_UP}}) {
+      SCOPED_TRACE(from->Name());
+      input->SetSelected(from);
+      Frames(3);
+      Tap(key, sym);
+      Frames(3);
+      EXPECT_EQ(input->Selected(), bar) << "the keys went to " << at();
+    }
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_TRUE(Until(club)) << "return on " << at() << " did not open the club";
+    ASSERT_TRUE(back());
+    Escape();
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<ShopScrollMainScreen>(); }));
+    Frames(30);
+  }
 }
 
 }  // namespace

@@ -233,8 +233,14 @@ UiSelectable* Nearest(const UiSelectable& self, bool horizontal, glm::vec2 d,
     // one is the big one, not a small button just below and a little nearer by the centres.
     if (!group && gap_across > std::max(0.0f, gap_along)) continue;
     // Of the controls straight ahead, the one met first: up from a tile under a wide tile is that
-    // tile, not a plate further up whose centre happens to lie more in line.
-    if (gap_across <= 0) score = std::max(0.0f, gap_along) + across;
+    // tile, not a plate further up whose centre happens to lie more in line. A control that
+    // spans our centre lies wholly in line, however far its own centre: a wide bar just below a
+    // small button is met before a tile further down.
+    if (gap_across <= 0) {
+      const bool spansCentre =
+          horizontal ? box.y0 <= from.y && from.y <= box.y1 : box.x0 <= from.x && from.x <= box.x1;
+      score = std::max(0.0f, gap_along) + (spansCentre ? 0.0f : across);
+    }
     if (score < best_score) {
       best_score = score;
       best = s;
