@@ -422,6 +422,16 @@ TEST_F(DriftRaceTest, ABonusPointOnTheLineIsCollectedOnceAndReported) {
   race->raceSeconds = 8;
   ASSERT_TRUE(Until([&] { return race->collected > 0; }));
   EXPECT_TRUE(race->BonusPoints().empty());
+  // The marker stays for its claim: it swells and fades through the "DriftBonus-Claim" state,
+  // then goes.
+  ASSERT_TRUE(watched.get());
+  auto* claim = watched->GetComponent<Planimator>();
+  ASSERT_TRUE(claim);
+  EXPECT_TRUE(claim->IsCurrentState("DriftBonus-Claim"));
+  Frames(6);
+  ASSERT_TRUE(watched.get());
+  EXPECT_GT(watched->LocalScale().x, 1.05f);
+  EXPECT_LT(point->Color().a, 1.0f);
   ASSERT_TRUE(Until([&] { return race->details != nullptr; }));
   EXPECT_EQ(race->collected, 1);
   EXPECT_FALSE(watched.get());

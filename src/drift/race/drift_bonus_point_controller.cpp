@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/tracks/mesh_builder.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "race/sounds/race_sounds.h"
+#include "ui/widgets/planimator.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/Tuple4Q.h"
@@ -22,7 +24,7 @@
 
 REFLECT(DriftBonusPointController, Component, FIELD(colliderRoot), FIELD(textTransform),
         FIELD(scoreRoot), FIELD(scoreMultiplierRoot), FIELD(scoreColor),
-        FIELD(scoreMultiplierColor), FIELD(claimSeconds));
+        FIELD(scoreMultiplierColor), FIELD(planimator), PROPERTY(MarkerOpacity));
 
 namespace {
 
@@ -185,10 +187,12 @@ void DriftBonusPointController::InitView() {
   scoreMultiplierRoot->SetActive(false);
   if (type_ == wire::DriftRaceBonusPointType::SCORE_MULTIPLIER) {
     SetText(Format("{0:0.0}", bonusScoreMultiplier_.ToDouble()));
+    kindColor_ = scoreMultiplierColor;
     SetColor(scoreMultiplierColor);
     scoreMultiplierRoot->SetActive(true);
   } else if (type_ == wire::DriftRaceBonusPointType::SCORE) {
     SetText(std::to_string(bonusScore_));
+    kindColor_ = scoreColor;
     SetColor(scoreColor);
     scoreRoot->SetActive(true);
   } else {
@@ -269,22 +273,20 @@ void DriftBonusPointController::Collect() {
   bonusScore_ = 0;
   bonusScoreMultiplier_ = Fint::Zero;
   colliderRoot->SetActive(false);
-  if (DriftBonusPointSound* s = sound_.get()) s->PlayCollected(type, self->Position());
-  StartRoutine(Claim());
+  planimator->PlayNoRepeat("DriftBonus-Claim", {{this, &DriftBonusPointController::OnClaimed}});
+  if (DriftBonusPointSound* s = sound_.get(); s && GameObject())
+    s->PlayCollected(type, self->Position());
 }
 
-Routine DriftBonusPointController::Claim() {
-  // The ring swells and fades; the marker goes once it is done.
+void DriftBonusPointController::OnClaimed() {
   SceneObject* self = GameObject();
-  const glm::vec3 start = self->LocalScale();
-  for (float t = 0; t < claimSeconds; t += static_cast<float>(Time::deltaTime())) {
-    const float k = claimSeconds > 0 ? t / claimSeconds : 1;
-    self->SetLocalScale(start * (1 + 0.6f * k));
-    glm::vec4 c = color_;
-    c.a *= 1 - k;
-    SetColor(c);
-    co_await NextFrame{};
-  }
   self->SetActive(false);
   Destroy(self);
+}
+
+void DriftBonusPointController::SetMarkerOpacity(float opacity) {
+  opacity_ = std::clamp(opacity, 0.0f, 1.0f);
+  glm::vec4 c = kindColor_;
+  c.a *= opacity_;
+  SetColor(c);
 }

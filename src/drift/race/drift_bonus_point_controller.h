@@ -25,6 +25,7 @@
 class DriftBonusPointSound;
 class MeshRenderer;
 class ParticleSystem;
+class Planimator;
 class SceneObject;
 namespace wire {
 class BoxQ;
@@ -43,8 +44,8 @@ class DriftBonusPointController : public Component {
   Ref<SceneObject> colliderRoot, textTransform, scoreRoot, scoreMultiplierRoot;
   glm::vec4 scoreColor{1.0f, 0.78f, 0.2f, 1.0f};
   glm::vec4 scoreMultiplierColor{0.3f, 0.85f, 1.0f, 1.0f};
-  // How long the claim takes before the marker goes, in seconds.
-  float claimSeconds = 0.45f;
+  // Plays the claim ("DriftBonus-Claim"), at whose end the marker goes.
+  Ref<Planimator> planimator;
 
   void Awake() override;
   void Update() override;
@@ -65,13 +66,16 @@ class DriftBonusPointController : public Component {
   const std::string& Text() const { return text_; }
   void SetColor(const glm::vec4& color);
   const glm::vec4& Color() const { return color_; }
+  // The kind's colour at this opacity (0 to 1): the claim fades the marker out through it.
+  float MarkerOpacity() const { return opacity_; }
+  void SetMarkerOpacity(float opacity);
   bool Collected() const { return collected_; }
 
  private:
   void InitPoint(const wire::DriftRaceBonusPoint& point);
   void InitView();
   void InitTransform(const wire::BoxQ* bounds);
-  [[nodiscard]] Routine Claim();
+  void OnClaimed();
 
   wire::DriftRacePointId id_{};
   wire::DriftRaceBonusPointType type_{};
@@ -79,6 +83,8 @@ class DriftBonusPointController : public Component {
   Fint bonusScoreMultiplier_;
   std::string text_;
   glm::vec4 color_{1.0f};
+  glm::vec4 kindColor_{1.0f};
+  float opacity_ = 1;
   Ref<SceneObject> camera_;
   Ref<DriftBonusPointSound> sound_;
   Ref<MeshRenderer> textRenderer_;
