@@ -25,6 +25,7 @@
 #include "drift/hud/hud_player_score.h"
 #include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race.h"
+#include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/screens/drift_pause_screen.h"
 #include "drift/screens/drift_race_result_screen_controller.h"
@@ -32,6 +33,7 @@
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tracking/drift_verifier.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -45,6 +47,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "net/error_handler.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -466,6 +469,40 @@ TEST_F(DriftRaceTest, TheStartIsReportedWithTheRankOfTheRacedCar) {
     EXPECT_EQ(attributes.value("opponent_id", 0), -1);
   }
   EXPECT_EQ(starts, 1);
+}
+
+// A stored camera choice beyond the follow cameras starts the race on the first; the HUD's
+// camera button then walks them in turn and round again, and the choice stays on the profile.
+// A new car to follow is cut to, with the follow camera on.
+TEST_F(DriftRaceTest, TheCameraButtonWalksTheFollowCamerasFromAStoredChoiceOutOfRange) {
+  CrossSessionData* cross =
+      DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData.get();
+  ASSERT_TRUE(cross);
+  cross->SetDriftCameraIndex(5);
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  DriftCameraController* camera = DriftRaceEnvironment::Find()->CameraController();
+  ASSERT_TRUE(camera && camera->followCamera);
+  ASSERT_EQ(camera->followCameras.size(), 3u);
+  EXPECT_EQ(camera->CameraIndex(), 0);
+  EXPECT_EQ(cross->DriftCameraIndex(), 0);
+  EXPECT_EQ(camera->TrackingCar(), race->RaceCar());
+  EXPECT_TRUE(camera->followCamera->Enabled());
+  Frames(30);
+  for (int want : {1, 2, 0, 1}) {
+    Frames(20);
+    Click(race->Hud()->cameraBtn.get());
+    EXPECT_EQ(camera->CameraIndex(), want);
+    EXPECT_EQ(cross->DriftCameraIndex(), want);
+  }
+  camera->SetActiveForFollowCameras(false);
+  EXPECT_FALSE(camera->followCamera->Enabled());
+  camera->SetTrackingCar(race->RaceCar());
+  EXPECT_TRUE(camera->followCamera->Enabled());
+  EXPECT_EQ(camera->CameraIndex(), 1);
 }
 
 // The HUD's pause button answers a mouse click as the Escape key does, and the pause screen's

@@ -189,8 +189,7 @@ void DriftRace::InitRace() {
   // The result screen opens at the end: at once in the test race; a reporting mode, with the
   // server's result. Its rewards screen waits hidden from now.
   InitRewardsScreen();
-  if (DriftRaceEnvironment* e = Env())
-    e->Init(raceCar_.get(), tracker_.get(), CameraTakesSinglePlayerData());
+  if (DriftRaceEnvironment* e = Env()) e->Init(tracker_.get());
   if (!IsRaceInterrupted) OnRaceInitialized();
 }
 
@@ -228,13 +227,21 @@ void DriftRace::ClearRaceTracker() {
 }
 
 void DriftRace::InitHudAndCameras() {
+  const HudSinglePlayerData data{raceCar_.get(), tracker_, timer_.get()};
   if (DriftHud* h = driftHud_.get()) {
-    const HudSinglePlayerData data{raceCar_.get(), tracker_, timer_.get()};
     h->InitSinglePlayer(data, GetRaceTimeInSeconds());
     h->SetInputCollector(input_.get());
     h->EnablePause({{this, &DriftRace::OnPause}});
   }
-  // The cameras take the car and the data with the environment (InitRace's last step).
+  InitCameras(data);
+}
+
+void DriftRace::InitCameras(const HudSinglePlayerData& data) {
+  DriftRaceEnvironment* e = Env();
+  DriftCameraController* c = e ? e->CameraController() : nullptr;
+  if (!c) return;
+  c->SetTrackingCar(raceCar_.get());
+  c->SetSinglePlayerData(CameraTakesSinglePlayerData() && data.IsValid());
 }
 
 void DriftRace::InitPlayerStatistics() {

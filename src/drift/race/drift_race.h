@@ -31,6 +31,7 @@
 
 class CarDriftRace;
 class DriftBonusPointController;
+struct HudSinglePlayerData;
 class Collider;
 struct Collision;
 class DriftHud;
@@ -196,6 +197,9 @@ class DriftRace : public Race {
   void InitRaceTracker();
   void ClearRaceTracker();
   void InitHudAndCameras();
+  // The environment's camera follows the race car and takes the data whole when the mode gives
+  // it (see CameraTakesSinglePlayerData).
+  void InitCameras(const HudSinglePlayerData& data);
   void InitPlayerStatistics();
   void ClearPlayerStatistics();
   void ClearEnvironment();

@@ -46,7 +46,7 @@ void DriftCameraController::Start() {
                      {{0, 2.6f, -7.5f}, {0, 1.0f, 2.5f}, 58},
                      {{0, 4.2f, -11}, {0, 0.8f, 3}, 55}};
   }
-  index_ = CameraIndex();
+  ActivateFollowCamera();
   if (CameraBrain* b = brain.get()) {
     b->manualUpdate = true;
     b->ignoreTimeScale = ignoreTimeScale_;
@@ -76,16 +76,35 @@ int DriftCameraController::CameraIndex() const {
 
 void DriftCameraController::NextCamera() {
   const int count = static_cast<int>(std::max<size_t>(1, followCameras.size()));
-  index_ = (CameraIndex() + 1) % count;
-  if (CrossSessionData* cross = Cross(settings.get())) cross->SetDriftCameraIndex(index_);
+  if (CrossSessionData* cross = Cross(settings.get()))
+    cross->SetDriftCameraIndex((CameraIndex() + 1) % count);
+  ActivateFollowCamera();
+}
+
+void DriftCameraController::ActivateFollowCamera() {
+  index_ = CameraIndex();
+}
+
+void DriftCameraController::SetActiveForFollowCameras(bool active) {
+  VirtualCamera* cam = followCamera.get();
+  if (!cam || cam->Enabled() == active) return;
+  cam->SetEnabled(active);
+  if (active) snap_ = true;
+}
+
+void DriftCameraController::ResetCurrentCameraPosition() {
+  snap_ = true;
 }
 
 void DriftCameraController::SetTrackingCar(CarDriftRace* car) {
+  SetActiveForFollowCameras(false);
   trackingCar_ = car;
   ended_ = false;
-  snap_ = true;
   singlePlayerData_ = false;
   rearShot_ = false;
+  ResetCurrentCameraPosition();
+  SetActiveForFollowCameras(true);
+  ActivateFollowCamera();
 }
 
 void DriftCameraController::TeleportCameraToCarLocation() {
@@ -174,8 +193,7 @@ DriftRaceEnvironment* DriftRaceEnvironment::Find() {
   return nullptr;
 }
 
-void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker,
-                                bool singlePlayerData) {
+void DriftRaceEnvironment::Init(DriftRaceTracker* tracker) {
   PlayerCar = nullptr;
   // The decoration and the sounds belong to the whole scene: the track's crowds stand under
   // the generated track, not under this environment.
@@ -197,10 +215,6 @@ void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker,
       environmentSounds_.push_back(s);
       s->Init(tracker);
     }
-  }
-  if (DriftCameraController* c = driftCameraController.get()) {
-    c->SetTrackingCar(car);
-    c->SetSinglePlayerData(singlePlayerData && car && tracker);
   }
 }
 

@@ -10,7 +10,7 @@
 // Another virtual camera switched on over it (the tutorial's look at a ring) is blended to,
 // and blended back from when it goes.
 //
-//   env->Init(car, tracker);   ...   env->Clear();
+//   env->Init(tracker);   ...   env->Clear();
 
 #include <vector>
 
@@ -50,9 +50,19 @@ class DriftCameraController : public Component {
   void LateUpdate() override;
 
   CarDriftRace* TrackingCar() const { return trackingCar_.get(); }
+  // The rig cuts to the new car: the follow cameras go off, the camera's anchor is put on the
+  // car, and the chosen follow camera comes on again.
   void SetTrackingCar(CarDriftRace* car);
   // The HUD's camera button: the next follow camera, kept for the next race.
   void NextCamera();
+  // The follow camera of the profile's stored choice is the one shown; a stored index out of
+  // range is put back to the first, which is also the one shown without a profile.
+  void ActivateFollowCamera();
+  // Switches the follow camera off and on; coming on again it cuts to its place at the car.
+  void SetActiveForFollowCameras(bool active);
+  // The anchor is the car itself: the next placement puts the camera at its place behind the
+  // car at once instead of gliding there.
+  void ResetCurrentCameraPosition();
   int CameraIndex() const;
   // After the car was moved: the camera jumps with it.
   void TeleportCameraToCarLocation();
@@ -90,8 +100,8 @@ class DriftRaceEnvironment : public RaceEnvironment {
   static DriftRaceEnvironment* Find();
 
   DriftCameraController* CameraController() const { return driftCameraController.get(); }
-  // `singlePlayerData`: the race's tracker and timer go with the car (see the camera).
-  void Init(CarDriftRace* car, DriftRaceTracker* tracker, bool singlePlayerData = true);
+  // The track's sounds follow the race's tracker; the race gives the camera its car itself.
+  void Init(DriftRaceTracker* tracker);
   void Clear();
   void PlayIntro(Callback<> onCompleted) override;
   void SetActiveTutorialEnvironment(bool active);
