@@ -607,8 +607,7 @@ void RaceRealTime::OnStallAnswer(Ptr<wire::SimpleRealtimeRaceEndResponse> respon
   if (IsDestroyed() || !IsActiveAndEnabled()) return;
   if (response && response->Result()) ApplyResult(*response->Result());
   if (FullPlayerStatistics* s = PlayerStatistics.get()) s->EngineStalled = true;
-  // The stalled engine's screen is the result after the stall delay.
-  StartRoutine(StallDelayRoutine());
+  StartRoutine(ShowEngineShutdownScreen());
 }
 
 void RaceRealTime::ReportEngineBlown() {

@@ -618,7 +618,7 @@ void TwoCarRace::RestoreTimeScaleAndQuit() {
 void TwoCarRace::ReportEngineStalled() {
   SendRaceFinishEvent(PlayerCarRank(), -1, "engine stalled", GetTimeFromTick(RaceStartTick));
   SendRaceCompletedGameStatsEvent();
-  StartRoutine(StallDelayRoutine());
+  StartRoutine(ShowEngineShutdownScreen());
 }
 
 bool TwoCarRace::RivalStillDriving() const {
@@ -652,7 +652,7 @@ Routine TwoCarRace::LeaveRaceFor(Callback<UIManager&> openNext) {
                    }}});
 }
 
-Routine TwoCarRace::StallDelayRoutine() {
+Routine TwoCarRace::ShowEngineShutdownScreen() {
   co_await RealSeconds{ENGINE_STALLED_DELAY};
   co_await WaitForRivalFinish();
   if (IsRaceInterrupted) co_return;

@@ -138,7 +138,9 @@ class TwoCarRace : public DragRace {
   // After the result screen's delay: the maintenance costs and the race's end. An interrupted
   // race skips the costs, and the end too unless `endWhenInterrupted`.
   [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time, bool endWhenInterrupted = true);
-  [[nodiscard]] Routine StallDelayRoutine();
+  // The stalled engine's screen: after the stall delay (real time) and the rival's run, the HUD
+  // goes, the screen fades and the lost race's win animation leads to its result view.
+  [[nodiscard]] Routine ShowEngineShutdownScreen();
   // After the player's run ends short of the line, the rival drives on to it, so that the
   // result shows the winner's time; a rival that cannot get there is not waited for.
   [[nodiscard]] Routine WaitForRivalFinish();

@@ -154,13 +154,25 @@ void Graph::UpdateUnitValues(int xUnit, int yUnit) {
     if (UiText* t = verticalUnits_[i].get()) t->SetText(std::to_string((i + 1) * yUnit));
 }
 
+glm::vec2 Graph::Origin() const {
+  return {0, PlotSize().y};
+}
+
+glm::vec2 Graph::MaxX() const {
+  return PlotSize();
+}
+
+glm::vec2 Graph::MaxY() const {
+  return {0, 0};
+}
+
 glm::vec2 Graph::PlotPoint(glm::vec2 data) const {
-  const glm::vec2 size = PlotSize();
+  const glm::vec2 o = Origin();
   const float sx = 1.0f / static_cast<float>(std::max(1, unitsCount_ * xUnitVal_));
   const float sy = 1.0f / static_cast<float>(std::max(1, unitsCount_ * yUnitVal_));
   const float fx = std::clamp(data.x * sx, 0.0f, 1.0f);
   const float fy = std::clamp(data.y * sy, 0.0f, 1.0f);
-  return {size.x * fx, size.y * (1 - fy)};
+  return {o.x + (MaxX().x - o.x) * fx, o.y + (MaxY().y - o.y) * fy};
 }
 
 void Graph::Place(UiLine* line, glm::vec2 p0, glm::vec2 p1) {
@@ -183,14 +195,15 @@ bool Graph::DrawLines(const std::vector<Line>& lines) {
 }
 
 void Graph::DrawElectricCarFakeLines(const std::vector<Line>& lines, int32_t finalDrive) {
-  const glm::vec2 size = PlotSize();
+  const glm::vec2 o = Origin();
+  const float x = MaxX().x, y = MaxY().y;
   const float m = std::clamp(static_cast<float>(finalDrive - 1000) /
                                  static_cast<float>(K::GEARBOX_TUNING_FINAL_DRIVE_MAX_VALUE),
                              0.0f, 1.0f);
   for (size_t i = 0; i < lines.size() && i < images_.size(); ++i) {
     const glm::vec2 p0 = PlotPoint(lines[i].Start);
     // A larger final drive tilts the segment from the right border towards the top left.
-    const glm::vec2 p1{size.x + (0 - size.x) * m, p0.y + (0 - p0.y) * m};
+    const glm::vec2 p1{x + (o.x - x) * m, p0.y + (y - p0.y) * m};
     Place(images_[i].get(), p0, p1);
   }
 }

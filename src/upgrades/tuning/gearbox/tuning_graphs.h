@@ -55,6 +55,11 @@ class Graph : public Component {
   void DrawElectricCarFakeLines(const std::vector<Line>& lines, int32_t finalDrive);
   // A data point's place in the plot, in the plot's units from its top left; pinned inside.
   glm::vec2 PlotPoint(glm::vec2 data) const;
+  // The plot's origin (bottom left), the right end of the x axis and the top of the y axis, in
+  // the plot's units from its top left: the corners that values beyond the axes are pinned to.
+  glm::vec2 Origin() const;
+  glm::vec2 MaxX() const;
+  glm::vec2 MaxY() const;
 
  private:
   void Place(UiLine* line, glm::vec2 p0, glm::vec2 p1);
