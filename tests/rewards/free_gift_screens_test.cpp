@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "ads/video_ad_banner_controller.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
@@ -22,14 +23,17 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/button_highlighter.h"
 #include "ui/widgets/timer.h"
 #include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/Profile.h"
 #include "wire/VideoOffer.h"
@@ -426,6 +430,41 @@ TEST_F(FreeGiftScreenTest, TheFreeGoldScreenOpenedByKeysStartsOnItsFirstNetwork)
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->CurrentItem(), nullptr);
   EXPECT_FALSE(frame->GameObject()->ActiveSelf());
+}
+
+// The free-gold video's offer banner is up only while that video is on and the banner is not
+// already showing; a click plays the video, and the confirmed view says the gold has come, or
+// that no video was shown when the answer carries no award.
+TEST_F(FreeGiftScreenTest, TheFreeGoldBannerShowsWhileItsVideoIsOnAndAClickPlaysIt) {
+  std::filesystem::create_directory_symlink(ui::testing::SourceDir() + "/assets/LobbyBanners",
+                                            root_ / "LobbyBanners");
+  auto offers = New<PhoneVideoOffers>();
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(offers);
+  auto banner = New<VideoAdBannerController>();
+  banner->Init();
+  ASSERT_NE(banner->InstantiateBanner(Ui().Canvas()->GameObject()), nullptr);
+  Offer(wire::VideoOfferType::FREE_GOLD, false);
+  EXPECT_FALSE(banner->ShowBannerIfNeeded());
+  EXPECT_FALSE(banner->IsCurrentlyShowing());
+  Offer(wire::VideoOfferType::FREE_GOLD, true);
+  ASSERT_TRUE(banner->ShowBannerIfNeeded());
+  EXPECT_TRUE(banner->IsCurrentlyShowing());
+  EXPECT_FALSE(banner->ShowBannerIfNeeded()) << "already showing";
+  auto ticked = [](const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    for (const auto& t : tickers->Queue())
+      if (t.Message == Localize(key)) return true;
+    return tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == Localize(key);
+  };
+  for (bool award : {true, false}) {
+    offers->answer = New<wire::VideoOfferOrderConfirmResponse>();
+    if (award) offers->answer->SetAward(New<wire::PrizeAwardResult>());
+    const int before = offers->started;
+    Frames(20);
+    Click(banner->GetOfferBanner<SpecialOfferBanner>()->GameObject());
+    EXPECT_EQ(offers->started, before + 1);
+    EXPECT_TRUE(ticked(award ? "labelAdvCommonTicker" : "labelAdNoVideoTicker")) << award;
+  }
 }
 
 }  // namespace
