@@ -14,6 +14,7 @@
 #include "customization/car_paint_material_library.h"
 #include "customization/color_text.h"
 #include "customization/customization_manager.h"
+#include "customization/session/stock_paint_palette.h"
 #include "engine/render/material.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
@@ -88,9 +89,9 @@ void StockPaintElement::Init(wire::CustomizationVariant variant, const Material&
   SetFirst(ColorHex(
       CarPaintMaterialLibrary::ShownColor(CarPaintMaterialLibrary::GetOriginalColor(material))));
   std::string second;
-  if (material.GetTexture(MaterialDecalMapName))
-    second =
-        ColorHex(CarPaintMaterialLibrary::ShownColor(material.GetColor(MaterialDecalColorName)));
+  if (material.GetTexture(PaletteElement::MaterialDecalMapName))
+    second = ColorHex(CarPaintMaterialLibrary::ShownColor(
+        material.GetColor(PaletteElement::MaterialDecalColorName)));
   SetSecond(second.empty() ? nullptr : &second);
   SetSelect(false);
   GameObject()->SetActive(true);

@@ -30,9 +30,6 @@ class StockPaintElement : public Component {
   REFLECTED;
 
  public:
-  static constexpr const char* MaterialDecalMapName = "_StaticDecalMap";
-  static constexpr const char* MaterialDecalColorName = "_StaticDecalColor";
-
   // Set from the template.
   Ref<SceneObject> selectedGO;
   Ref<UiPlate> uiSprite1, uiSprite2;

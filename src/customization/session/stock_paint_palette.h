@@ -32,6 +32,8 @@ class PaletteElement : public Component {
   REFLECTED;
 
  public:
+  // A two-colour paint material's painted-on decal and its colour, for every reader of a
+  // factory paint's colours.
   static constexpr const char* MaterialDecalMapName = "_StaticDecalMap";
   static constexpr const char* MaterialDecalColorName = "_StaticDecalColor";
 
