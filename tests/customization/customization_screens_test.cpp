@@ -43,6 +43,7 @@
 #include "customization/session/stock_paint_palette.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
@@ -349,8 +350,8 @@ TEST_F(CustomizationScreensTest, TheCartShowsAPlacedDecalByItsPicture) {
   Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
   ASSERT_TRUE(ShownScreen<VMCustomizationCart>());
   auto* cart = Ui().GetScreen<VMCustomizationCart>();
-  ASSERT_EQ(cart->Rows().size(), 1u);
-  SceneObject* icon = cart->Rows()[0]->icon.get();
+  ASSERT_EQ(cart->cartList->Rows().size(), 1u);
+  SceneObject* icon = cart->cartList->Rows()[0]->icon.get();
   ASSERT_NE(icon, nullptr);
   const std::string picture = icon->GetComponent<UiPicture>()->Picture();
   EXPECT_NE(picture, "sticker");
@@ -734,6 +735,40 @@ TEST_F(CustomizationScreensTest, TheMakersRimPackOpensOnceThePlayerHasLikedItsPa
   ASSERT_TRUE(Until([&] { return Ui().GetScreen<VMRims>() != nullptr; }));
   EXPECT_EQ(Ui().GetScreen<VMRims>()->Brand, RimsBrand::TEC);
   EXPECT_EQ(Ui().GetScreen<GameEventsPopupScreen>(), nullptr);
+}
+
+// A rim of the configuration's new rims wears its new mark until the player chooses it: the
+// chosen rim is the one row marked as fitted, it is seen for good, and the other new rim keeps
+// its mark.
+TEST_F(CustomizationScreensTest, AChosenNewRimLosesItsNewMarkAndIsSeen) {
+  OpenCustomization();
+  Press(UITest::CustomizationMainButtonRims);
+  ASSERT_TRUE(ShownScreen<RimPacksScreen>());
+  Press("Button-Pack2");
+  VMRims* rims = ShownScreen<VMRims>(10);
+  ASSERT_NE(rims, nullptr);
+  ASSERT_GE(rims->Context()->RimsList.Count(), 3);
+  auto id = [&](int i) { return rims->Context()->RimsList[i]->CustomRimsId(); };
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->Config()->GetThriftData()->SetNewRims(New<List<int32_t>>(std::vector{id(1), id(2)}));
+  rims->Initialize();
+  Frames(5);
+  auto row = [&](int i) { return rims->list->Find(Format("Element-{0:0000}", i)); };
+  auto marked = [&](int i, const char* mark) { return row(i)->Find(mark)->ActiveSelf(); };
+  ASSERT_TRUE(marked(1, "New"));
+  ASSERT_TRUE(marked(2, "New"));
+  EXPECT_FALSE(marked(0, "New"));
+  Click(row(2));
+  Frames(20);
+  EXPECT_FALSE(marked(2, "New"));
+  EXPECT_TRUE(marked(1, "New"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(marked(i, "Mark"), i == 2) << "row " << i;
+    EXPECT_EQ(rims->Context()->RimsList[i]->Selected(), i == 2) << "row " << i;
+  }
+  const auto& seen = settings->Profile()->CrossSessionData->SeenNewRims();
+  EXPECT_EQ(std::vector<int32_t>(seen.begin(), seen.end()), std::vector<int32_t>{id(2)});
+  EXPECT_EQ(DependencyInjector::Resolve<CustomizationManager>()->GetCurrentRimsId(), id(2));
 }
 
 // The rims list draws its rims' pictures a few a frame, so that a long pack does not hold the
@@ -2120,7 +2155,7 @@ TEST_F(CustomizationScreensTest, TheCartsListScrollsOnlyWhenItsRowsOutgrowItsFra
     auto* cart = WaitShown<VMCustomizationCart>();
     if (!cart) return false;
     Frames(10);
-    UiRect* rows = cart->actionsList->GetComponent<UiRect>();
+    UiRect* rows = cart->cartList->Content()->GetComponent<UiRect>();
     const glm::vec2 start = rows->pos;
     const glm::vec2 from = CentreOf(cart->actionsListContainerWidget.get());
     Frame({Mouse(SDL_MOUSEMOTION, from), Mouse(SDL_MOUSEBUTTONDOWN, from)});
@@ -2144,6 +2179,56 @@ TEST_F(CustomizationScreensTest, TheCartsListScrollsOnlyWhenItsRowsOutgrowItsFra
                            std::nullopt);
   ASSERT_GE(session->ActionsCount(), 8);
   EXPECT_TRUE(dragMoves()) << session->ActionsCount() << " rows did not scroll";
+}
+
+// The cart's list keeps its rows: a deleted change's row goes back hidden and nameless, the
+// rows left are named again in action order, and the next fill takes the idle row back before
+// it makes another.
+TEST_F(CustomizationScreensTest, TheCartsRowsFollowTheActionsAndAnIdleRowIsTakenBack) {
+  OpenCustomization();
+  auto session = DependencyInjector::Resolve<CustomizationManager>();
+  for (wire::CarPart part : {wire::CarPart::HOOD, wire::CarPart::TRUNK, wire::CarPart::DOORS})
+    session->DoCustomPaint(part, glm::vec4(0.2f, 0.4f, 0.8f, 1), std::nullopt);
+  ASSERT_EQ(session->ActionsCount(), 3);
+  Ui().GetScreen<VMCustomizationMain>()->OpenCustomizationCart();
+  VMCustomizationCart* cart = ShownScreen<VMCustomizationCart>(10);
+  ASSERT_NE(cart, nullptr);
+  Frames(5);
+  CustomizationCartListSubcontroller* list = cart->cartList.get();
+  ASSERT_NE(list, nullptr);
+  auto names = [&] {
+    std::vector<std::string> shown;
+    for (const Ptr<SceneObject>& child : list->Content()->Children())
+      if (child->ActiveSelf()) shown.push_back(child->Name());
+    return shown;
+  };
+  auto rowsMatchTheActions = [&] {
+    const auto& rows = list->Rows();
+    if (static_cast<int>(rows.size()) != session->ActionsCount()) return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i]->Action != session->Actions()[i] ||
+          rows[i]->GameObject()->Name() != Format("Item-{0:0000}", i))
+        return false;
+    return true;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Item-0000", "Item-0001", "Item-0002"}));
+  EXPECT_TRUE(rowsMatchTheActions());
+  const Ptr<CustomizationAction> last = session->Actions()[2];
+  Press("Item-0001/Button-Delete");
+  Frames(5);
+  ASSERT_EQ(session->ActionsCount(), 2);
+  EXPECT_EQ(session->Actions()[1], last);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Item-0000", "Item-0001"}));
+  EXPECT_TRUE(rowsMatchTheActions());
+  EXPECT_EQ(UITest::FindUIElement("Item-0002"), nullptr);
+  EXPECT_EQ(list->Content()->Children().size(), 3u) << "the deleted change's row is kept idle";
+  session->DoCustomPaint(wire::CarPart::SPOILER, glm::vec4(0.8f, 0.4f, 0.2f, 1), std::nullopt);
+  ASSERT_EQ(session->ActionsCount(), 3);
+  list->Refill();
+  Frames(2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Item-0000", "Item-0001", "Item-0002"}));
+  EXPECT_TRUE(rowsMatchTheActions());
+  EXPECT_EQ(list->Content()->Children().size(), 3u) << "a new row was made beside the idle one";
 }
 
 namespace {

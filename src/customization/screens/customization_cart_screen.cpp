@@ -43,12 +43,13 @@
 
 REFLECT(CustomizationCartListItemSubcontroller, Component, FIELD(priceFreeGO), FIELD(priceGO),
         FIELD(swatch), FIELD(priceLabel), FIELD(actionNameLabel), FIELD(icon), METHOD(OnDelete));
+REFLECT(CustomizationCartListSubcontroller, Component, FIELD(rowTemplate));
 REFLECT(VMCustomizationCart, PlanimatedScreen, FIELD(useCouponButton), FIELD(buttonBuyGO),
-        FIELD(buttonBuyFreeGO), FIELD(buttonBuyWithAd), FIELD(discountInfoGO), FIELD(actionsList),
+        FIELD(buttonBuyFreeGO), FIELD(buttonBuyWithAd), FIELD(discountInfoGO), FIELD(cartList),
         FIELD(actionsListContainerWidget), FIELD(leftCouponsCountLabel), FIELD(totalPriceLabel),
         FIELD(totalPriceCurrencyLabel), FIELD(usedCouponsCountLabel), FIELD(discountTotalLabel),
-        FIELD(discountCurrencyLabel), FIELD(rowTemplate), METHOD(Buy), METHOD(BuyWithAd),
-        METHOD(UseCoupon), METHOD(DiscardAllUsedCoupons), METHOD(Discard));
+        FIELD(discountCurrencyLabel), METHOD(Buy), METHOD(BuyWithAd), METHOD(UseCoupon),
+        METHOD(DiscardAllUsedCoupons), METHOD(Discard));
 template const TypeInfo& ScreenType<VMCustomizationCart>();
 
 namespace {
@@ -187,6 +188,67 @@ void CustomizationCartListItemSubcontroller::OnDelete() {
   if (cart && Action) cart->DeleteAction(Action);
 }
 
+// --- CustomizationCartListSubcontroller ---
+
+void CustomizationCartListSubcontroller::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+UiScrollRect* CustomizationCartListSubcontroller::scrollView() const {
+  return GameObject()->GetComponent<UiScrollRect>();
+}
+
+SceneObject* CustomizationCartListSubcontroller::Content() const {
+  UiScrollRect* scroll = scrollView();
+  UiRect* content = scroll ? scroll->content.get() : nullptr;
+  return content ? content->GameObject() : GameObject();
+}
+
+void CustomizationCartListSubcontroller::Refill() {
+  SceneObject* content = Content();
+  // Rows go back to the pool hidden, under a name no scenario or press finds.
+  for (const Ref<CustomizationCartListItemSubcontroller>& row : actionItems_) {
+    if (!row || !row->GameObject()) continue;
+    row->GameObject()->SetActive(false);
+    row->GameObject()->SetName("Item-Idle");
+    row->Action = nullptr;
+    pool_.push_back(row);
+  }
+  actionItems_.clear();
+  Ptr<Template> row;
+  const int count = customizationManager->ActionsCount();
+  for (int i = 0; i < count; ++i) {
+    CustomizationCartListItemSubcontroller* item = nullptr;
+    while (!item && !pool_.empty()) {
+      item = pool_.back().get();
+      pool_.pop_back();
+    }
+    if (!item) {
+      if (!row) row = Resources::LoadTemplate(rowTemplate);
+      Ptr<SceneObject> made = row->Instantiate(content);
+      item = made->GetComponent<CustomizationCartListItemSubcontroller>();
+      if (!item) continue;
+    }
+    SceneObject* object = item->GameObject();
+    object->SetName(Format("Item-{0:0000}", i));
+    object->SetSiblingIndex(i);
+    object->SetActive(true);
+    item->Init(customizationManager->GetAction(i));
+    actionItems_.emplace_back(item);
+  }
+  // The list opens at its top; a list shorter than its panel does not scroll, and a longer one
+  // springs back within its bounds by itself.
+  if (UiScrollRect* scroll = scrollView()) {
+    scroll->StopMovement();
+    if (firstFill_) ResetScrollView();
+  }
+  firstFill_ = false;
+}
+
+void CustomizationCartListSubcontroller::ResetScrollView() {
+  if (UiScrollRect* scroll = scrollView()) scroll->SetNormalizedPosition({0, 0});
+}
+
 // --- VMCustomizationCart ---
 
 void VMCustomizationCart::OnAwake() {
@@ -204,12 +266,12 @@ void VMCustomizationCart::OnStart() {
 }
 
 void VMCustomizationCart::OnScreenSizeChanged() {
-  if (GameObject()->ActiveInHierarchy()) Refill();
+  if (GameObject()->ActiveInHierarchy()) cartList->Refill();
 }
 
 void VMCustomizationCart::StartSequence() {
   UpdateCost();
-  Refill();
+  cartList->Refill();
 }
 
 void VMCustomizationCart::OnShow() {
@@ -285,61 +347,9 @@ void VMCustomizationCart::UpdateCost() {
       const float bottom = listBottom_ + (used > 0 ? kDiscountLineOffset : 0);
       if (rect->margin.w != bottom) {
         rect->SetMargin({rect->margin.x, rect->margin.y, rect->margin.z, bottom});
-        ResetScrollView();
+        cartList->ResetScrollView();
       }
     }
-}
-
-void VMCustomizationCart::Refill() {
-  SceneObject* list = actionsList.get();
-  if (!list) return;
-  SceneObject* content = list->Find("Content");
-  if (!content) content = list;
-  // Rows go back to the pool hidden, under a name no scenario or press finds.
-  for (const Ref<CustomizationCartListItemSubcontroller>& row : rows_) {
-    if (!row || !row->GameObject()) continue;
-    row->GameObject()->SetActive(false);
-    row->GameObject()->SetName("Item-Idle");
-    row->Action = nullptr;
-    pool_.push_back(row);
-  }
-  rows_.clear();
-  Ptr<Template> row;
-  const int count = customizationManager->ActionsCount();
-  for (int i = 0; i < count; ++i) {
-    CustomizationCartListItemSubcontroller* item = nullptr;
-    while (!item && !pool_.empty()) {
-      item = pool_.back().get();
-      pool_.pop_back();
-    }
-    if (!item) {
-      if (!row) row = Resources::LoadTemplate(rowTemplate);
-      Ptr<SceneObject> made = row->Instantiate(content);
-      item = made->GetComponent<CustomizationCartListItemSubcontroller>();
-      if (!item) continue;
-    }
-    SceneObject* object = item->GameObject();
-    object->SetName(Format("Item-{0:0000}", i));
-    object->SetSiblingIndex(i);
-    object->SetActive(true);
-    item->Init(customizationManager->GetAction(i));
-    rows_.emplace_back(item);
-  }
-  // The list opens at its top; a shorter list springs back within its bounds by itself.
-  if (UiScrollRect* scroll = Scroll()) {
-    scroll->StopMovement();
-    if (firstFill_) ResetScrollView();
-  }
-  firstFill_ = false;
-}
-
-UiScrollRect* VMCustomizationCart::Scroll() const {
-  SceneObject* list = actionsList.get();
-  return list && list->Parent() ? list->Parent()->GetComponent<UiScrollRect>() : nullptr;
-}
-
-void VMCustomizationCart::ResetScrollView() {
-  if (UiScrollRect* scroll = Scroll()) scroll->SetNormalizedPosition({0, 0});
 }
 
 void VMCustomizationCart::UseCoupon() {
@@ -358,7 +368,7 @@ void VMCustomizationCart::DeleteAction(const Ptr<CustomizationAction>& action) {
   if (Premium(customizationManager->GetTotalActionsPrice(false)) == 0)
     customizationManager->DiscardUsedCoupons();
   UpdateCost();
-  Refill();
+  cartList->Refill();
   if (customizationManager->ActionsCount() == 0)
     CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
       if (StylingSceneStays()) Ui().Open<VMCustomizationMain>();

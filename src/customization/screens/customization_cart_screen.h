@@ -48,6 +48,38 @@ class CustomizationCartListItemSubcontroller : public Component {
   void ShowPictureOf(const CustomizationAction& action, UiPicture& picture);
 };
 
+// The cart's list of changes, on the list's scroll panel: one row per action of the session, in
+// action order, named "Item-0000" on. It owns its rows: a fill takes idle rows back before it
+// makes new ones, and rows left over stay hidden for the next fill.
+class CustomizationCartListSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::CustomizationManager> customizationManager{this};
+
+  // Set from the template: the row made for each action.
+  std::string rowTemplate = "customization/cart_row";
+
+  // The rows again from the session's actions; the first fill opens the list at its top.
+  void Refill();
+  // The list back at its first row.
+  void ResetScrollView();
+  // The rows shown, in action order.
+  const std::vector<Ref<CustomizationCartListItemSubcontroller>>& Rows() const {
+    return actionItems_;
+  }
+  // The object the rows are made under: the scroll panel's content.
+  SceneObject* Content() const;
+
+  void Awake() override;
+
+ private:
+  UiScrollRect* scrollView() const;
+
+  std::vector<Ref<CustomizationCartListItemSubcontroller>> actionItems_, pool_;
+  bool firstFill_ = true;
+};
+
 class VMCustomizationCart : public PlanimatedScreen {
   REFLECTED;
 
@@ -63,11 +95,11 @@ class VMCustomizationCart : public PlanimatedScreen {
 
   // Set from the template.
   Ref<SceneObject> useCouponButton, buttonBuyGO, buttonBuyFreeGO, buttonBuyWithAd, discountInfoGO,
-      actionsList, actionsListContainerWidget;
+      actionsListContainerWidget;
+  Ref<CustomizationCartListSubcontroller> cartList;
   // A price shows as the currency's mark and, beside it, the bare number.
   Ref<UiText> leftCouponsCountLabel, totalPriceLabel, totalPriceCurrencyLabel,
       usedCouponsCountLabel, discountTotalLabel, discountCurrencyLabel;
-  std::string rowTemplate = "customization/cart_row";
 
   void Buy();
   void BuyWithAd();
@@ -78,11 +110,6 @@ class VMCustomizationCart : public PlanimatedScreen {
   void OnBackPressed() override;
 
   void UpdateCost();
-  void Refill();
-  // The list back at its first line.
-  void ResetScrollView();
-  // The rows shown, in action order.
-  const std::vector<Ref<CustomizationCartListItemSubcontroller>>& Rows() const { return rows_; }
   bool PurchaseUnderWay() const { return purchaseLock_ != nullptr; }
 
  protected:
@@ -98,12 +125,8 @@ class VMCustomizationCart : public PlanimatedScreen {
   void OnPurchaseError();
   void OnScreenClosed();
   void OnScreenSizeChanged();
-  UiScrollRect* Scroll() const;
   void ReleasePurchaseLock();
 
-  // The rows in use, in action order, and idle rows kept hidden for the next fill.
-  std::vector<Ref<CustomizationCartListItemSubcontroller>> rows_, pool_;
-  bool firstFill_ = true;
   HeldInputLock purchaseLock_;
   bool restartWhenShown_ = false;
   float listBottom_ = 0;  // the list frame's own lower margin, without the discount line

@@ -43,6 +43,8 @@ REFLECT(RimPack, Component, FIELD(_rimsBrand), FIELD(_marker), FIELD(_pack), FIE
         METHOD(OnPressed));
 REFLECT(RimPacksScreen, PlanimatedScreen, FIELD(packs), FIELD(allRimsButton), FIELD(previewButton),
         FIELD(tecPageUrl), METHOD(AllRims), METHOD(PreviewCar));
+REFLECT(ViewDataCustomRims, BindingContext);
+REFLECT(VMRimsContext, BindingContext);
 REFLECT(VMRims, VMCustomizationBase, FIELD(colorPicker), FIELD(resetColorButton),
         FIELD(resetStockButton), FIELD(profileButton), FIELD(tecRimsInfo), FIELD(list),
         FIELD(cameraPlacer), FIELD(profileButtonLabel), FIELD(tecRimsNameLabel), FIELD(rowTemplate),
@@ -247,6 +249,23 @@ void RimPacksScreen::OnBackPressed() {
   }));
 }
 
+// --- VMRimsContext ---
+
+Ptr<VMRimsContext> VMRimsContext::Make() {
+  Ptr<VMRimsContext> context = New<VMRimsContext>();
+  context->RimsList.selection_changed += {context.get(), &VMRimsContext::OnSelectionChanged};
+  return context;
+}
+
+void VMRimsContext::OnSelectionChanged() {
+  const int selected = RimsList.SelectedIndex();
+  for (int i = 0; i < RimsList.Count(); ++i) RimsList[i]->Selected.Set(i == selected);
+  if (selected < 0) return;
+  const int id = RimsList[selected]->CustomRimsId();
+  for (const Ptr<ViewDataCustomRims>& item : RimsList.Items())
+    if (item->CustomRimsId() == id) item->NewRim.Set(false);
+}
+
 // --- VMRims ---
 
 int VMRims::RimDiameter(float localScaleX) {
@@ -259,29 +278,35 @@ std::string VMRims::ProfileLabel(bool lowProfile, int high, int low) {
 }
 
 void VMRims::Initialize() {
+  // A second start (the list filled again) touches the session no more than the first.
+  started_ = false;
+  context_ = VMRimsContext::Make();
+  context_->PlaceCamera.changed += {this, [this] {
+                                      if (SceneObject* placer = cameraPlacer.get())
+                                        placer->SetActive(context_->PlaceCamera());
+                                    }};
   VMCustomizationBase::Initialize();
   tecRimsNameLabel->SetText("");
-  // A list filled again lets its old rows go first: once the items are cleared nothing names them.
-  for (const ViewDataCustomRims& item : items_)
-    if (item.row) Destroy(item.row.get());
-  items_.clear();
   for (const Ptr<wire::CustomizationAsset>& asset : Rims) {
-    ViewDataCustomRims item;
-    item.id = asset->Id();
-    item.assetName = CustomizationManager->GetRimsAssetName(asset.get()).value_or("");
-    item.newRim = CustomizationManager->IsNewRim(item.id);
-    items_.push_back(std::move(item));
+    auto item = New<ViewDataCustomRims>();
+    item->CustomRimsId.Set(asset->Id());
+    item->RimsAssetName.Set(CustomizationManager->GetRimsAssetName(asset.get()).value_or(""));
+    item->NewRim.Set(CustomizationManager->IsNewRim(asset->Id()));
+    context_->RimsList.Add(std::move(item));
   }
+  context_->RimsList.selection_changed += {this, &VMRims::OnRimSelected};
   if (std::optional<int32_t> start = CustomizationManager->GetStartRimsId())
-    for (ViewDataCustomRims& item : items_) item.installed = item.id == *start;
-  selectedIndex_ = -1;
+    for (const Ptr<ViewDataCustomRims>& item : context_->RimsList.Items())
+      item->Installed.Set(item->CustomRimsId() == *start);
+  FillList();
   if (std::optional<int32_t> current = CustomizationManager->GetCurrentRimsId())
-    for (size_t i = 0; i < items_.size(); ++i)
-      if (items_[i].id == *current) {
-        selectedIndex_ = static_cast<int>(i);
+    for (int i = 0; i < context_->RimsList.Count(); ++i)
+      if (context_->RimsList[i]->CustomRimsId() == *current) {
+        context_->RimsList.SetSelectedIndex(i);
         break;
       }
-  FillList();
+  MarkRows();
+  FocusStartRow();
   if (ColorPicker* picker = colorPicker.get()) {
     SetActive(picker->GameObject(), RimsCanBeColored());
     if (RimsCanBeColored()) {
@@ -292,7 +317,7 @@ void VMRims::Initialize() {
   }
   // The maker's box names the rim chosen: empty, it would be a blank plate over the car.
   SetActive(tecRimsInfo.get(), false);
-  cameraPlacer->SetActive(true);
+  context_->PlaceCamera.Set(true);
   PlaceProfileButton();
   RefreshButtons();
   started_ = true;
@@ -324,54 +349,61 @@ void VMRims::ShowThumbnail(SceneObject* row, const std::string& assetName) {
 
 Routine VMRims::ShowThumbnails(int fill) {
   size_t drawn = 0;
-  for (size_t i = 0; i < items_.size() && fill == fills_; ++i) {
+  for (size_t i = 0; i < rows_.size() && fill == fills_; ++i) {
     if (drawn == kThumbnailsPerFrame) {
       co_await NextFrame{};
       drawn = 0;
-      if (fill != fills_ || i >= items_.size()) co_return;
+      if (fill != fills_ || !context_ || i >= rows_.size()) co_return;
     }
-    if (!items_[i].row) continue;
-    ShowThumbnail(items_[i].row.get(), items_[i].assetName);
+    if (!rows_[i]) continue;
+    ShowThumbnail(rows_[i].get(), context_->RimsList[static_cast<int>(i)]->RimsAssetName());
     ++drawn;
   }
 }
 
 void VMRims::FillList() {
+  // A list filled again lets its old rows go first.
+  for (const Ref<SceneObject>& row : rows_)
+    if (row) Destroy(row.get());
+  rows_.clear();
   SceneObject* parent = list.get();
   if (!parent) return;
   SceneObject* content = parent->Find("Content");
   if (!content) content = parent;
   Ptr<Template> row = Resources::LoadTemplate(rowTemplate);
-  for (size_t i = 0; i < items_.size(); ++i) {
+  for (int i = 0; i < context_->RimsList.Count(); ++i) {
+    const ViewDataCustomRims& item = *context_->RimsList[i];
     Ptr<SceneObject> made = row->Instantiate(content);
     made->SetName(Format("Element-{0:0000}", i));
     made->SetActive(true);
     if (SceneObject* label = made->Find("Label"))
       if (auto* text = label->GetComponent<UiText>())
         text->SetText(
-            CustomizationManager->GetRimsName(items_[i].id).value_or(items_[i].assetName));
-    const int index = static_cast<int>(i);
-    UIExtensions::ListenClick(*made, {this, [this, index] { SelectRim(index); }});
-    items_[i].row = made.get();
+            CustomizationManager->GetRimsName(item.CustomRimsId()).value_or(item.RimsAssetName()));
+    UIExtensions::ListenClick(*made, {this, [this, i] { SelectRim(i); }});
+    rows_.emplace_back(made.get());
   }
-  MarkRows();
   // A pack's forty rims drawn at once held the frame that opened it for most of a second on a
   // busy machine: they come a few a frame instead.
   StartRoutine(ShowThumbnails(++fills_));
+}
+
+void VMRims::FocusStartRow() {
   // The keys start on the car's rim of this pack, or on the pack's first rim.
-  const int start = selectedIndex_ >= 0 ? selectedIndex_ : 0;
-  if (static_cast<size_t>(start) < items_.size() && items_[start].row)
-    if (auto* button = items_[start].row->GetComponent<UiButton>())
-      SelectedItem = button->GameObject();
+  const int selected = SelectedIndex();
+  const size_t start = selected >= 0 ? static_cast<size_t>(selected) : 0;
+  if (start < rows_.size() && rows_[start])
+    if (auto* button = rows_[start]->GetComponent<UiButton>()) SelectedItem = button->GameObject();
 }
 
 void VMRims::MarkRows() {
-  for (size_t i = 0; i < items_.size(); ++i) {
-    SceneObject* row = items_[i].row.get();
+  for (size_t i = 0; i < rows_.size() && context_; ++i) {
+    SceneObject* row = rows_[i].get();
     if (!row) continue;
-    SetActive(row->Find("Mark"), static_cast<int>(i) == selectedIndex_);
-    SetActive(row->Find("New"), items_[i].newRim);
-    SetActive(row->Find("Installed"), items_[i].installed);
+    const ViewDataCustomRims& item = *context_->RimsList[static_cast<int>(i)];
+    SetActive(row->Find("Mark"), item.Selected());
+    SetActive(row->Find("New"), item.NewRim());
+    SetActive(row->Find("Installed"), item.Installed());
   }
 }
 
@@ -387,19 +419,21 @@ glm::vec4 VMRims::CarRimsColor() const {
 }
 
 void VMRims::SelectRim(int index) {
-  if (index < 0 || index >= static_cast<int>(items_.size())) return;
-  selectedIndex_ = index;
-  ViewDataCustomRims& item = items_[index];
-  for (ViewDataCustomRims& other : items_)
-    if (other.id == item.id) other.newRim = false;
+  if (context_) context_->RimsList.SetSelectedIndex(index);
+}
+
+void VMRims::OnRimSelected() {
   MarkRows();
-  if (!started_) return;
-  Log::Info("rims " + item.assetName);
-  CustomizationManager->AddRimToSeenNewRims(item.id);
-  CustomizationManager->DoCustomRims(item.id, CurrentColorOrNone(),
+  const int index = SelectedIndex();
+  // The preselection of the car's rim as the list fills is no change to the session.
+  if (!started_ || index < 0) return;
+  const ViewDataCustomRims& item = *context_->RimsList[index];
+  Log::Info("rims " + item.RimsAssetName());
+  CustomizationManager->AddRimToSeenNewRims(item.CustomRimsId());
+  CustomizationManager->DoCustomRims(item.CustomRimsId(), CurrentColorOrNone(),
                                      CustomizationManager->IsCurrentRimProfileLow());
   if (!RimsCanBeColored()) {
-    const std::string name = CustomizationManager->GetRimsName(item.id).value_or("");
+    const std::string name = CustomizationManager->GetRimsName(item.CustomRimsId()).value_or("");
     tecRimsNameLabel->SetText(name);
     SetActive(tecRimsInfo.get(), Brand == RimsBrand::TEC && !name.empty());
   } else if (ColorPicker* picker = colorPicker.get()) {
@@ -437,8 +471,8 @@ void VMRims::ResetToStock() {
   CustomizationManager->DoCustomRims(std::nullopt, std::nullopt, false);
   if (RimsCanBeColored())
     if (ColorPicker* picker = colorPicker.get()) picker->SetColor(CarRimsColor());
-  selectedIndex_ = -1;
-  MarkRows();
+  // The factory rim is none of the list's: a press on the rim fitted before fits it again.
+  SelectRim(-1);
   RefreshButtons();
 }
 
@@ -475,9 +509,10 @@ void VMRims::RefreshButtons() {
 
 void VMRims::ResetCarView() {
   VMCustomizationBase::ResetCarView();
-  if (SceneObject* placer = cameraPlacer.get()) {
-    placer->SetActive(false);
-    placer->SetActive(true);
+  // The camera placer, following the context, places the camera again.
+  if (context_) {
+    context_->PlaceCamera.Set(false);
+    context_->PlaceCamera.Set(true);
   }
 }
 

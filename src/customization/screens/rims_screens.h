@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "customization/screens/customization_main_screen.h"
+#include "engine/binding/bindable.h"
 
 class ColorPicker;
 class CustomizationManager;
@@ -80,6 +81,37 @@ class RimPacksScreen : public PlanimatedScreen {
   std::vector<Ref<RimPack>> _rimPacks;
 };
 
+// One rim of the rims list.
+class ViewDataCustomRims : public BindingContext {
+  REFLECTED;
+
+ public:
+  Property<int> CustomRimsId{this, "CustomRimsId"};
+  Property<std::string> RimsAssetName{this, "RimsAssetName"};
+  Property<bool> Selected{this, "Selected"};
+  // The car wore it when the styling began.
+  Property<bool> Installed{this, "Installed"};
+  // In the new rims and not seen yet.
+  Property<bool> NewRim{this, "NewRim"};
+};
+
+// What the rims list shows: its rims with the one chosen, and whether the camera stands where
+// the rims are seen (the camera placer follows it).
+class VMRimsContext : public BindingContext {
+  REFLECTED;
+
+ public:
+  Collection<Ptr<ViewDataCustomRims>> RimsList{this, "RimsList"};
+  Property<bool> PlaceCamera{this, "PlaceCamera"};
+
+  // A context that marks its chosen rim: a new choice is the one item `Selected`, and every
+  // item of its rim is no longer new.
+  static Ptr<VMRimsContext> Make();
+
+ private:
+  void OnSelectionChanged();
+};
+
 class VMRims : public VMCustomizationBase {
   REFLECTED;
 
@@ -97,11 +129,14 @@ class VMRims : public VMCustomizationBase {
   int Pack = -1;  // the pack's place among the packs, which has the keys again on back
   bool RimsCanBeColored() const { return Brand == RimsBrand::None; }
 
+  // A press on the rim at `index` of the list.
   void SelectRim(int index);
   void ResetColor();
   void ResetToStock();
   void ToggleLowHighProfile();
-  int SelectedIndex() const { return selectedIndex_; }
+  int SelectedIndex() const { return context_ ? context_->RimsList.SelectedIndex() : -1; }
+  // Made as the screen initializes; null before.
+  const Ptr<VMRimsContext>& Context() const { return context_; }
   // The tyre profile's label: "[555555]{0}″[-]  |  {1}″" while low, the grey on the size not
   // fitted; `high` and `low` are rim diameters in inches.
   static std::string ProfileLabel(bool lowProfile, int high, int low);
@@ -118,14 +153,9 @@ class VMRims : public VMCustomizationBase {
   void OnBackPressed() override;
 
  private:
-  // One row of the list: the rim, its row and its marks.
-  struct ViewDataCustomRims {
-    int32_t id = 0;
-    std::string assetName;
-    Ref<SceneObject> row;
-    bool installed = false, newRim = false;
-  };
   void FillList();
+  void OnRimSelected();
+  void FocusStartRow();
   void MarkRows();
   void PlaceProfileButton();
   // The rim's face on its row's icon.
@@ -138,8 +168,8 @@ class VMRims : public VMCustomizationBase {
   std::optional<glm::vec4> CurrentColorOrNone() const;
   glm::vec4 CarRimsColor() const;
 
-  std::vector<ViewDataCustomRims> items_;
-  int selectedIndex_ = -1;
+  Ptr<VMRimsContext> context_;
+  std::vector<Ref<SceneObject>> rows_;  // the list's row of each rim, in list order
   int fills_ = 0;
   bool started_ = false;
 };
