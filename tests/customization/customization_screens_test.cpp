@@ -1395,6 +1395,27 @@ TEST_F(CustomizationScreensTest, TheCartOpenedFromTheTopBarHasNoCartButtonOverIt
   EXPECT_TRUE(overlay->cartRoot->ActiveInHierarchy());
 }
 
+// Deleting the cart's last change leads back to the hub with the cart button over it, as Back
+// does: the next change shows its total there, where the button stayed away for the rest of
+// the visit.
+TEST_F(CustomizationScreensTest, AfterTheCartsLastChangeIsDeletedTheNextChangeShowsTheCartButton) {
+  CustomizationMainScreen* overlay = OverlayWithATint();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->cartRoot->ActiveInHierarchy());
+  Press("Cart/Button-Cart");
+  ASSERT_TRUE(ShownScreen<VMCustomizationCart>(10));
+  Press("Item-0000/Button-Delete");
+  ASSERT_TRUE(Until([&] {
+    auto* main = Ui().GetScreen<VMCustomizationMain>();
+    return !Ui().GetScreen<VMCustomizationCart>() && main && main->Shown() && Ui().IsInputEnabled();
+  }));
+  Tint(*DependencyInjector::Resolve<CustomizationManager>());
+  Frames(5);
+  auto* again = Ui().GetScreen<CustomizationMainScreen>();
+  ASSERT_NE(again, nullptr) << "no cart button over the hub";
+  EXPECT_TRUE(again->cartRoot->ActiveInHierarchy());
+}
+
 // The cart button over the styling screens is lime: its total reads in ink like its caption,
 // in cash and in gold alike, and not in the currency's white or gold. A total of both reads
 // both, since the purchase takes both.

@@ -369,10 +369,10 @@ void VMCustomizationCart::DeleteAction(const Ptr<CustomizationAction>& action) {
     customizationManager->DiscardUsedCoupons();
   UpdateCost();
   cartList->Refill();
+  // With nothing left the cart gives way to the hub and to the cart button over the styling
+  // screens, which the next change needs.
   if (customizationManager->ActionsCount() == 0)
-    CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
-      if (StylingSceneStays()) Ui().Open<VMCustomizationMain>();
-    }));
+    CloseScreen({{this, [this] { OnScreenClosed(); }}});
 }
 
 void VMCustomizationCart::Discard() {
