@@ -423,6 +423,32 @@ TEST_F(CustomizationScreensTest, ADraggedDecalMovesAsFarWhileTheCameraDrawsASmal
   EXPECT_NEAR(smaller.y, onScreen.y, 2);
 }
 
+// The list's decal knows the library's decal and wears its picture, and the add button pressed
+// again after the selection was left without a decal opens the selection again.
+TEST_F(CustomizationScreensTest, ADecalsRowWearsItsIconAndTheAddButtonOpensTheSelectionAgain) {
+  VMDecalsEditor* decals = OpenDecals();
+  ASSERT_TRUE(decals);
+  ASSERT_TRUE(OpenDecalPicker());
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    return !Ui().GetScreen<NewDecalSelectionController>() && decals->EnableSidesPanel() &&
+           Ui().IsInputEnabled();
+  }));
+  ASSERT_TRUE(OpenDecalPicker()) << "the add button did nothing the second time";
+  Press("Element-0000");
+  ASSERT_NE(Appeared("EditActions"), nullptr);
+  EXPECT_TRUE(decals->NewDecalEditing());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !decals->Context()->DecalEditingMode && Ui().IsInputEnabled(); }));
+  const std::vector<Ptr<ViewDataDecal>>& items = decals->CurrentSideDecals();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_TRUE(items[1]->IsPlus());
+  EXPECT_NE(items[0]->Decal, nullptr);
+  // Without an icon of its own the row shows the decal's picture, never the plain emblem.
+  SceneObject* icon = decals->list->FindDeep("Element-0000")->Find("Icon");
+  EXPECT_NE(icon->GetComponent<UiPicture>()->Picture(), "sticker");
+}
+
 // A window that changes its size (or comes back) while a decal is placed finishes that decal as
 // Back would: the views and the list are there again, and the decal stays on the car.
 TEST_F(CustomizationScreensTest, AResizeWhileADecalIsPlacedFinishesItAsBackWould) {

@@ -187,7 +187,7 @@ class DecalLimitsTest : public ui::testing::UiScreensTest {
     Ui();
     holder_ = SceneObject::Create("Editor");
     editor_ = holder_->AddComponent<CurrentDecalEditor>().get();
-    context_ = New<DecalEditorContext>();
+    context_ = VMDecalsEditorContext::Make();
     context_->CurrentSelectedCarSide = "RIGHT";
     context_->CurrentSelectedDecal = New<ViewDataDecal>();
     layer_ = New<wire::DecalLayer>();
@@ -206,7 +206,7 @@ class DecalLimitsTest : public ui::testing::UiScreensTest {
 
   Ptr<SceneObject> holder_;
   CurrentDecalEditor* editor_ = nullptr;
-  Ptr<DecalEditorContext> context_;
+  Ptr<VMDecalsEditorContext> context_;
   Ptr<wire::DecalLayer> layer_;
 };
 

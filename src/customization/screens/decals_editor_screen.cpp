@@ -132,8 +132,9 @@ const std::pair<const char*, const char*> kSideButtons[] = {
 
 void VMDecalsEditor::OnAwake() {
   VMCustomizationBase::OnAwake();
-  context_ = New<DecalEditorContext>();
+  context_ = VMDecalsEditorContext::Make();
   context_->DecalEditingModeChanged += {this, &VMDecalsEditor::OnDecalEditingModeChanged};
+  context_->SelectionChanged += {this, &VMDecalsEditor::OnDecalSelected};
   context_->SideChanged += {this, &VMDecalsEditor::OnSideChanged};
   applicationEventDispatcher->OnScreenSizeChanged +=
       {this, &VMDecalsEditor::OnAppResumeOrScreenSizeChanged};
@@ -246,68 +247,63 @@ void VMDecalsEditor::ResetCarView() {
 void VMDecalsEditor::Refill() {
   DecalView side = DecalView::RIGHT;
   wire::EnumFromName(context_->CurrentSelectedCarSide, side);
-  SetActive(mirrorButton.get(), side != DecalView::TOP);
-  UpdateSideDecals(CustomizationManager->GetSideDecals(static_cast<int>(side), true));
+  context_->IsMirroringAvailable = side != DecalView::TOP;
+  SetActive(mirrorButton.get(), context_->IsMirroringAvailable);
+  context_->UpdateSideDecals(CustomizationManager->GetSideDecals(static_cast<int>(side), true));
+  FillRows();
   // Removing all is offered only while the car wears a decal.
-  const bool any = CustomizationManager->HasDecals();
+  context_->IsDeleteAllAvailable = CustomizationManager->HasDecals();
   if (SceneObject* o = deleteAllButton.get()) {
-    if (auto* button = o->GetComponent<UiButton>()) button->SetInteractable(any);
-    o->SetActive(any);
+    if (auto* button = o->GetComponent<UiButton>())
+      button->SetInteractable(context_->IsDeleteAllAvailable);
+    o->SetActive(context_->IsDeleteAllAvailable);
   }
   OnSideChanged(context_->CurrentSelectedCarSide);
 }
 
+const std::vector<Ptr<ViewDataDecal>>& VMDecalsEditor::CurrentSideDecals() const {
+  return context_->CurrentSideDecals;
+}
+
 bool VMDecalsEditor::IsDeleteAllAvailable() const {
-  const SceneObject* o = deleteAllButton.get();
-  return o && o->ActiveSelf();
+  return context_->IsDeleteAllAvailable;
 }
 
 bool VMDecalsEditor::IsMirroringAvailable() const {
-  return context_->CurrentSelectedCarSide != "TOP";
+  return context_->IsMirroringAvailable;
 }
 
 bool VMDecalsEditor::EnableSidesPanel() const {
-  const SceneObject* o = sidesPanel.get();
-  return o && o->ActiveSelf();
+  return context_->EnableSidesPanel;
 }
 
 bool VMDecalsEditor::EnableEditingPanel() const {
-  const SceneObject* o = editingPanel.get();
-  return o && o->ActiveSelf();
+  return context_->EnableEditingPanel;
 }
 
-void VMDecalsEditor::UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers) {
-  items_.clear();
-  std::vector<std::string> names;
-  const int count = layers ? layers->Count() : 0;
-  if (layers) {
-    for (const Ptr<wire::DecalLayer>& layer : *layers) {
-      Ptr<wire::CustomizationAsset> asset =
-          layer->DecalId() >= 1 ? CustomizationManager->GetDecalAsset(layer->DecalId()) : nullptr;
-      if (!asset) continue;  // a decal the car does not offer stays, unlisted
-      names.push_back(decalLibrary->GetDecalAssetName(asset.get()).value_or(""));
-      auto item = New<ViewDataDecal>();
-      item->DecalLayer = layer;
-      item->DecalInfo = asset;
-      items_.push_back(item);
-    }
-  }
-  plusAddedToList_ = count < kMaxLayersPerView;
-  if (plusAddedToList_) items_.push_back(New<ViewDataDecal>());
-  std::vector<Ptr<Texture2D>> icons = decalLibrary->GetIcons(names);
+bool VMDecalsEditor::NewDecalEditing() const {
+  return context_->NewDecalEditing;
+}
+
+bool VMDecalsEditor::PlusAddedToList() const {
+  return context_->PlusAddedToList;
+}
+
+void VMDecalsEditor::FillRows() {
   SceneObject* content = ContentOf(list.get());
   Clear(content);
   if (!content) return;
-  size_t icon = 0;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const bool plus = items_[i]->IsPlus();
+  const std::vector<Ptr<ViewDataDecal>>& items = context_->CurrentSideDecals;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const ViewDataDecal& item = *items[i];
+    const bool plus = item.IsPlus();
     Ptr<SceneObject> row =
         Spawn(rowTemplate, content,
               plus ? std::string("Button-AddDecal") : Format("Element-{0:0000}", i));
     SetActive(row->Find("Plus"), plus);
     if (!plus) {
-      ShowIcon(row.get(), names[icon], icon < icons.size() ? icons[icon] : nullptr);
-      ++icon;
+      ShowIcon(row.get(), decalLibrary->GetDecalAssetName(item.DecalInfo.get()).value_or(""),
+               item.DecalTexture);
     } else if (SceneObject* o = row->Find("Icon")) {
       o->SetActive(false);
     }
@@ -337,8 +333,19 @@ void VMDecalsEditor::LinkSideButtonsToRows(SceneObject* content) {
 }
 
 void VMDecalsEditor::SelectItem(int index) {
-  if (context_->DecalEditingMode || index < 0 || index >= static_cast<int>(items_.size())) return;
-  const Ptr<ViewDataDecal>& item = items_[index];
+  if (context_->DecalEditingMode) return;
+  // A press on the item chosen already (the plus after a selection left without a decal) acts
+  // again.
+  if (index >= 0 && index == context_->SelectedIndex())
+    OnDecalSelected();
+  else
+    context_->SetSelectedIndex(index);
+}
+
+void VMDecalsEditor::OnDecalSelected() {
+  const int index = context_->SelectedIndex();
+  if (context_->DecalEditingMode || index < 0) return;
+  const Ptr<ViewDataDecal> item = context_->CurrentSideDecals[index];
   if (item->IsPlus()) {
     OnAddNewDecal();
     return;
@@ -349,15 +356,16 @@ void VMDecalsEditor::SelectItem(int index) {
       CustomizationManager->GetSideDecals(static_cast<int>(side), false);
   // The session's layers are copies of the start's: a layer is the start's when one of them
   // equals it field by field.
-  newDecalEditing_ = !(start && std::any_of(start->begin(), start->end(),
-                                            [&item](const Ptr<wire::DecalLayer>& layer) {
-                                              return layer && layer->Equals(*item->DecalLayer);
-                                            }));
+  context_->NewDecalEditing =
+      !(start &&
+        std::any_of(start->begin(), start->end(), [&item](const Ptr<wire::DecalLayer>& layer) {
+          return layer && layer->Equals(*item->DecalLayer);
+        }));
   context_->CurrentSelectedDecal = item;
   ShowSidePanel(false);
   context_->SetDecalEditingMode(true);
   SetActive(gamepadHelp.get(), systemTools->IsGamepadPresent());
-  Ptr<Decal> decal = decalLibrary->GetDecal(item->DecalInfo.get());
+  Ptr<Decal> decal = item->Decal ? item->Decal : decalLibrary->GetDecal(item->DecalInfo.get());
   const bool shape = decal && decal->decalType == Decal::DecalType::Shape;
   if (ColorPicker* picker = colorPicker.get()) {
     SetActive(picker->GameObject(), shape);
@@ -376,6 +384,8 @@ void VMDecalsEditor::SelectItem(int index) {
 }
 
 void VMDecalsEditor::ShowSidePanel(bool sides) {
+  context_->EnableSidesPanel = sides;
+  context_->EnableEditingPanel = !sides;
   SetActive(sidesPanel.get(), sides);
   SetActive(editingPanel.get(), !sides);
 }
@@ -397,7 +407,7 @@ void VMDecalsEditor::OnDecalEditingModeChanged(bool on) {
   SetActive(applyButton.get(), false);
   SetActive(resetButton.get(), false);
   context_->CurrentSelectedDecal = nullptr;
-  newDecalEditing_ = false;
+  context_->NewDecalEditing = false;
   Refill();
   // Done was the focused control and is gone: played by keys, the button of the view shown
   // takes the focus, so the keys go on from where the player is.
@@ -468,6 +478,7 @@ VMGamepadDecalEditor* VMDecalsEditor::OpenGamepadDecalEditor() {
   pad->editor = decalEditor;
   gamepadEditor_ = pad;
   // The component keeps placing the decal under the overlay; only its on-screen tools go.
+  context_->EnableEditingPanel = false;
   SetActive(editingPanel.get(), false);
   SetActive(colorPicker->GameObject(), false);
   pad->OnClosed += {this, &VMDecalsEditor::OnGamepadDecalEditorClosed};
@@ -494,6 +505,7 @@ void VMDecalsEditor::OnGamepadDecalEditorClosed() {
 void VMDecalsEditor::OnAddNewDecal() {
   if (selectingNewDecal_) return;
   selectingNewDecal_ = true;
+  context_->EnableSidesPanel = false;
   SetActive(sidesPanel.get(), false);
   auto* selection = Ui().Open<NewDecalSelectionController>();
   if (!selection) {
@@ -527,15 +539,7 @@ void VMDecalsEditor::OnDecalLoaded(const Ptr<wire::CustomizationAsset>& asset) {
   wire::EnumFromName(context_->CurrentSelectedCarSide, side);
   Ptr<wire::DecalLayer> layer = CustomizationManager->AddDecal(side, *asset);
   Refill();
-  SelectDecalByLayer(layer);
-}
-
-void VMDecalsEditor::SelectDecalByLayer(const Ptr<wire::DecalLayer>& layer) {
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (!items_[i]->IsPlus() && items_[i]->DecalLayer == layer) {
-      SelectItem(static_cast<int>(i));
-      return;
-    }
+  context_->SelectDecalByLayer(layer);
 }
 
 // --- NewDecalSelectionController ---

@@ -16,7 +16,7 @@
 
 class ColorPicker;
 class CurrentDecalEditor;
-class DecalEditorContext;
+class VMDecalsEditorContext;
 class DecalPackDesc;
 class TickersManager;
 class VMGamepadDecalEditor;
@@ -33,8 +33,6 @@ class VMDecalsEditor : public VMCustomizationBase {
   REFLECTED;
 
  public:
-  static constexpr int kMaxLayersPerView = 9;
-
   Inject<::DecalLibrary> decalLibrary{this};
   Inject<::ApplicationEventDispatcher> applicationEventDispatcher{this};
 
@@ -59,21 +57,21 @@ class VMDecalsEditor : public VMCustomizationBase {
   // The decal being edited goes on in the pad's overlay (`VMGamepadDecalEditor`), the same
   // editor placing it; the on-screen tools hide meanwhile. Null when no decal is edited.
   VMGamepadDecalEditor* OpenGamepadDecalEditor();
-  // The list's item at `index` (the plus last): edits that decal, or adds one.
+  // A press on the list's item at `index` (the plus last): edits that decal, or adds one.
   void SelectItem(int index);
   void OnBackPressed() override;
   void PreviewCar() override {}
 
-  const Ptr<DecalEditorContext>& Context() const { return context_; }
+  const Ptr<VMDecalsEditorContext>& Context() const { return context_; }
   // The view's decals, then the plus item while the view has room.
-  const std::vector<Ptr<ViewDataDecal>>& CurrentSideDecals() const { return items_; }
+  const std::vector<Ptr<ViewDataDecal>>& CurrentSideDecals() const;
   bool IsDeleteAllAvailable() const;
   bool IsMirroringAvailable() const;
   // Which of the two panels is shown: the views with their list, or the editing tools.
   bool EnableSidesPanel() const;
   bool EnableEditingPanel() const;
-  bool NewDecalEditing() const { return newDecalEditing_; }
-  bool PlusAddedToList() const { return plusAddedToList_; }
+  bool NewDecalEditing() const;
+  bool PlusAddedToList() const;
   // Adds a layer of `asset` to the view shown and edits it (what a pick in the selection does).
   void OnDecalLoaded(const Ptr<wire::CustomizationAsset>& asset);
 
@@ -86,10 +84,12 @@ class VMDecalsEditor : public VMCustomizationBase {
 
  private:
   void Refill();
-  void UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers);
+  // The list's rows for the context's decals of the view shown.
+  void FillRows();
   // Keys and the pad go from each view button down to the first row and back up.
   void LinkSideButtonsToRows(SceneObject* content);
-  void SelectDecalByLayer(const Ptr<wire::DecalLayer>& layer);
+  // The list's choice changed: a decal goes into editing, the plus adds one.
+  void OnDecalSelected();
   void OnDecalEditingModeChanged(bool on);
   void OnAddNewDecal();
   void OnNewDecalSelectionFinished(const Ptr<wire::CustomizationAsset>& info);
@@ -101,11 +101,8 @@ class VMDecalsEditor : public VMCustomizationBase {
   // The window came back or changed its size: a decal being edited is finished as by Back.
   void OnAppResumeOrScreenSizeChanged();
 
-  Ptr<DecalEditorContext> context_;
-  std::vector<Ptr<ViewDataDecal>> items_;
+  Ptr<VMDecalsEditorContext> context_;
   bool selectingNewDecal_ = false;
-  bool newDecalEditing_ = false;
-  bool plusAddedToList_ = false;
   Ref<VMGamepadDecalEditor> gamepadEditor_;
 };
 

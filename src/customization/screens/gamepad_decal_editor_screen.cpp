@@ -23,7 +23,7 @@ std::string SideText(const std::string& side) {
 }  // namespace
 
 void VMGamepadDecalEditor::OnStart() {
-  context_ = New<DecalEditorContext>();
+  context_ = VMDecalsEditorContext::Make();
   context_->CurrentSelectedCarSide = CurrentSelectedCarSide;
   context_->CurrentSelectedDecal = CurrentSelectedDecal;
   context_->DecalEditingMode = CurrentSelectedDecal != nullptr;

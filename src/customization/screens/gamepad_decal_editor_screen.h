@@ -13,7 +13,7 @@
 #include "ui/screens/view_model_abstract.h"
 
 class CurrentDecalEditor;
-class DecalEditorContext;
+class VMDecalsEditorContext;
 class SceneObject;
 class UiText;
 class ViewDataDecal;
@@ -31,7 +31,7 @@ class VMGamepadDecalEditor : public ViewModelWithContextAbstract {
   Ref<UiText> sideLabel;
 
   // The editing context made at the start; null before it.
-  const Ptr<DecalEditorContext>& EditorContext() const { return context_; }
+  const Ptr<VMDecalsEditorContext>& EditorContext() const { return context_; }
   // The editing ended here (Done or Delete) rather than by back.
   bool EditingEnded() const { return editingEnded_; }
 
@@ -51,7 +51,7 @@ class VMGamepadDecalEditor : public ViewModelWithContextAbstract {
   void TakeEditor();
   void GiveEditorBack();
 
-  Ptr<DecalEditorContext> context_;
+  Ptr<VMDecalsEditorContext> context_;
   Ref<SceneObject> home_;
   bool editingEnded_ = false;
 };

@@ -11,10 +11,12 @@
 #include "core/input/gamepad_input.h"
 #include "core/log.h"
 #include "customization/customization_manager.h"
+#include "customization/decal_library.h"
 #include "customization/decal_map_builder.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -35,6 +37,9 @@ REFLECT(CurrentDecalEditor, Component, FIELD(useGamepad), OPTIONAL(audioClip), F
 using wire::DecalView;
 
 // --- ViewDataDecal ---
+
+ViewDataDecal::ViewDataDecal() = default;
+ViewDataDecal::~ViewDataDecal() = default;
 
 void ViewDataDecal::CreateRestoreDecalLayer() {
   DecalLayerClone = DecalLayer ? wire::Clone(*DecalLayer) : nullptr;
@@ -57,17 +62,72 @@ void ViewDataDecal::RestoreDecalLayer() {
   DecalLayerClone = nullptr;
 }
 
-// --- DecalEditorContext ---
+// --- VMDecalsEditorContext ---
 
-void DecalEditorContext::SetDecalEditingMode(bool on) {
+Ptr<VMDecalsEditorContext> VMDecalsEditorContext::Make() {
+  Ptr<VMDecalsEditorContext> context = New<VMDecalsEditorContext>();
+  DependencyInjector::InjectObject(*context);
+  return context;
+}
+
+void VMDecalsEditorContext::SetDecalEditingMode(bool on) {
   if (DecalEditingMode == on) return;
   DecalEditingMode = on;
   DecalEditingModeChanged.Fire(on);
 }
 
-void DecalEditorContext::SetSide(const std::string& side) {
+void VMDecalsEditorContext::SetSide(const std::string& side) {
   CurrentSelectedCarSide = side;
   SideChanged.Fire(side);
+}
+
+bool VMDecalsEditorContext::SetSelectedIndex(int index) {
+  if (DecalEditingMode || index < -1 || index >= static_cast<int>(CurrentSideDecals.size()))
+    return false;
+  if (index == selectedIndex_) return true;
+  selectedIndex_ = index;
+  for (size_t i = 0; i < CurrentSideDecals.size(); ++i)
+    CurrentSideDecals[i]->Selected = static_cast<int>(i) == index;
+  SelectionChanged.Fire();
+  return true;
+}
+
+void VMDecalsEditorContext::UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers) {
+  CurrentSideDecals.clear();
+  selectedIndex_ = -1;
+  std::vector<std::string> names;
+  if (layers)
+    for (const Ptr<wire::DecalLayer>& layer : *layers) {
+      Ptr<wire::CustomizationAsset> asset =
+          layer->DecalId() >= 1 ? customizationManager->GetDecalAsset(layer->DecalId()) : nullptr;
+      if (!asset) continue;  // a decal the car does not offer stays, unlisted
+      names.push_back(decalLibrary->GetDecalAssetName(asset.get()).value_or(""));
+      auto item = New<ViewDataDecal>();
+      item->DecalLayer = layer;
+      item->DecalInfo = asset;
+      CurrentSideDecals.push_back(std::move(item));
+    }
+  PlusAddedToList = (layers ? layers->Count() : 0) < kMaxLayersPerView;
+  if (PlusAddedToList) CurrentSideDecals.push_back(New<ViewDataDecal>());
+  OnIconsLoaded(decalLibrary->GetIcons(names));
+}
+
+void VMDecalsEditorContext::SelectDecalByLayer(const Ptr<wire::DecalLayer>& layer) {
+  for (size_t i = 0; i < CurrentSideDecals.size(); ++i)
+    if (!CurrentSideDecals[i]->IsPlus() && CurrentSideDecals[i]->DecalLayer == layer) {
+      SetSelectedIndex(static_cast<int>(i));
+      return;
+    }
+}
+
+void VMDecalsEditorContext::OnIconsLoaded(const std::vector<Ptr<Texture2D>>& icons) {
+  size_t next = 0;
+  for (const Ptr<ViewDataDecal>& item : CurrentSideDecals) {
+    if (item->IsPlus()) continue;
+    if (next >= icons.size()) break;
+    item->DecalTexture = icons[next++];
+    item->Decal = decalLibrary->GetDecal(item->DecalInfo.get());
+  }
 }
 
 // --- DecalEditInputWrapper ---
@@ -247,7 +307,7 @@ void CurrentDecalEditor::OnDisable() {
   Unbind();
 }
 
-void CurrentDecalEditor::Bind(const Ptr<DecalEditorContext>& context) {
+void CurrentDecalEditor::Bind(const Ptr<VMDecalsEditorContext>& context) {
   if (!context) {
     Log::Warning("CurrentDecalEditor:Bind - context is null");
     return;

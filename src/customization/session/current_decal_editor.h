@@ -14,17 +14,22 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "wire/DecalView.h"
 
 class AudioClip;
 class CustomizationManager;
+class Decal;
+class DecalLibrary;
+class Texture2D;
 class EnvironmentManager;
 class SystemTools;
 class UIManager;
@@ -33,31 +38,74 @@ class CustomizationAsset;
 class DecalLayer;
 }  // namespace wire
 
-// One layer of the decals list: the layer edited in place, its asset, the layer as it was when
-// it was selected and its mirror image on the other side view.
+// One item of the decals list: the layer edited in place, its asset and the library's decal of
+// it with its icon, the layer as it was when it was selected and its mirror image on the other
+// side view. An item without layer or asset is the plus that adds a decal.
 class ViewDataDecal : public Object {
  public:
   Ptr<wire::DecalLayer> DecalLayer;
   Ptr<wire::CustomizationAsset> DecalInfo;
+  Ptr<::Decal> Decal;
+  Ptr<Texture2D> DecalTexture;  // null until the icons are loaded, or for a decal without one
   Ptr<wire::DecalLayer> DecalLayerClone;
   Ptr<wire::DecalLayer> DecalLayerMirrored;
+  bool Selected = false;
+
+  ViewDataDecal();
+  ~ViewDataDecal() override;
   bool IsPlus() const { return !DecalLayer || !DecalInfo; }
   void CreateRestoreDecalLayer();
   void RestoreDecalLayer();
 };
 
-// What the decals editor and the editing component share.
-class DecalEditorContext : public Object {
+// The decals editor's state, which the editing component shares: the view shown, its list of
+// decals with the one chosen, the layer being edited and which of the editor's panels and
+// tools are offered. The list's choice stays put while a layer is edited.
+class VMDecalsEditorContext : public Object {
  public:
-  std::string CurrentSelectedCarSide;
+  // A view shows at most this many layers; the plus item is offered below it.
+  static constexpr int kMaxLayersPerView = 9;
+
+  Inject<::DecalLibrary> decalLibrary{this};
+  Inject<::CustomizationManager> customizationManager{this};
+
+  std::string CurrentSelectedCarSide;  // "LEFT", "TOP" or "RIGHT"
   Ptr<ViewDataDecal> CurrentSelectedDecal;
   bool DecalEditingMode = false;
   bool DecalChangedInEditing = false;
+  // The view's decals in layer order, then the plus item while the view has room.
+  std::vector<Ptr<ViewDataDecal>> CurrentSideDecals;
+  bool IsDeleteAllAvailable = false;
+  bool EnableEditingPanel = false;
+  bool EnableSidesPanel = false;
+  bool IsMirroringAvailable = false;
+  // The layer edited was not on this view when the styling began.
+  bool NewDecalEditing = false;
+  bool PlusAddedToList = false;
   Event<bool> DecalEditingModeChanged;
   Event<std::string> SideChanged;
+  // The list's choice changed (-1: none).
+  Event<> SelectionChanged;
+
+  // Made with its services.
+  static Ptr<VMDecalsEditorContext> Make();
 
   void SetDecalEditingMode(bool on);
   void SetSide(const std::string& side);
+  int SelectedIndex() const { return selectedIndex_; }
+  // Chooses the list's item at `index` (-1 for none); refused while a layer is edited or out
+  // of range. A new choice is the one item `Selected`.
+  bool SetSelectedIndex(int index);
+  // The list again from a view's layers: an item for each layer whose decal the car offers,
+  // the plus while the view has fewer than kMaxLayersPerView layers, and their icons.
+  void UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers);
+  // Chooses the first item of `layer`; nothing when no item has it.
+  void SelectDecalByLayer(const Ptr<wire::DecalLayer>& layer);
+  // Gives the decals, in list order, the icons loaded for them and their library decals.
+  void OnIconsLoaded(const std::vector<Ptr<Texture2D>>& icons);
+
+ private:
+  int selectedIndex_ = -1;
 };
 
 // Reads the pointer, the touches and the pad for the editing component, one frame at a time.
@@ -127,7 +175,7 @@ class CurrentDecalEditor : public Component {
   float volume = 1, pitch = 1;
   Event<glm::vec4> OnResetColor;
 
-  void Bind(const Ptr<DecalEditorContext>& context);
+  void Bind(const Ptr<VMDecalsEditorContext>& context);
   void Unbind();
   bool Binded() const { return context_ != nullptr; }
   DecalEditState State() const { return decalEditState_; }
@@ -160,7 +208,7 @@ class CurrentDecalEditor : public Component {
   wire::DecalLayer* Layer() const;
   void Redraw(bool all);
 
-  Ptr<DecalEditorContext> context_;
+  Ptr<VMDecalsEditorContext> context_;
   Ptr<DecalEditInputWrapper> inputWrapper_;
   DecalEditState decalEditState_ = DecalEditState::Initial;
   float clipLength_ = -1;
