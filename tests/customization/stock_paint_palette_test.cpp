@@ -33,7 +33,7 @@ class StockPaletteTest : public ui::testing::UiScreensTest {
     row_->AddComponent<UiLayout>()->kind = LayoutKind::row;
     palette_ = row_->AddComponent<StockPalette>().get();
     palette_->ElementSelected +=
-        {row_.get(), [this](PaletteElement* e) { picked_.push_back(e->Variant); }};
+        {row_.get(), [this](const PaletteElement* e) { picked_.push_back(e->Variant); }};
   }
 
   // A paint material for each variant, coloured by its place in the alphabet.

@@ -167,7 +167,7 @@ void StockPalette::OnDestroy() {
 void CarPainter::OnStart(AbstractGarageEnvironment* environment) {
   environment_ = environment;
   if (StockPalette* palette = palette_.get())
-    palette->ElementSelected += {Keep{this}, [this](PaletteElement* e) { Paint(e); }};
+    palette->ElementSelected += {Keep{this}, [this](const PaletteElement* e) { Paint(e); }};
 }
 
 void CarPainter::Init(const Ptr<CarCustomizationData>& customization) {
@@ -191,7 +191,7 @@ void CarPainter::SelectPaintElement(std::optional<wire::CustomizationVariant> va
   if (StockPalette* palette = palette_.get()) palette->SwitchElement(variant);
 }
 
-void CarPainter::Paint(PaletteElement* element) {
+void CarPainter::Paint(const PaletteElement* element) {
   AbstractGarageEnvironment* environment = environment_.get();
   CarGarage* car = environment ? environment->CurrentCar() : nullptr;
   if (!element || !customization_) return;

@@ -66,7 +66,8 @@ class StockPalette : public Component {
   int _minPaletteSize = 2;
   int _maxPaletteSize = 7;
 
-  Event<PaletteElement*> ElementSelected;
+  // Hands out the chosen swatch read-only: a listener reads its variant and changes nothing.
+  Event<const PaletteElement*> ElementSelected;
 
   void Create(const AbstractGarageEnvironment& environment,
               const std::vector<wire::CustomizationVariant>& variants,
@@ -103,7 +104,7 @@ class CarPainter : public Object {
 
  protected:
   void CreatePalette();
-  void Paint(PaletteElement* element);
+  void Paint(const PaletteElement* element);
 
   Ref<StockPalette> palette_;
   Ptr<CarCustomizationData> customization_;
