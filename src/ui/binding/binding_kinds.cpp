@@ -579,8 +579,10 @@ void ToolkitTextBinder::OnChange() {
   if (!binded_) return;
   if (TkLabel* l = Label()) l->SetText(property_.ToString());
   SceneObject* o = GameObject();
+  // The case is changed before the layouts run, so that they measure the text as it shows.
   if (UpdateQorLabelChangeCase) {
-    if (auto* c = o->GetComponent<QorLabelChangeCase>()) c->Apply();
+    if (!LabelChangeCaseComponent) LabelChangeCaseComponent = o->GetComponent<QorLabelChangeCase>();
+    if (QorLabelChangeCase* c = LabelChangeCaseComponent.get()) c->Apply();
   }
   if (UpdateChildrenLayouts) {
     for (ToolkitLayout* l : o->GetComponentsInChildren<ToolkitLayout>(true)) {

@@ -31,6 +31,7 @@ class TkTweenAlpha;
 class ToolkitLayout;
 class NoBindingButton;
 class TkWidget;
+class QorLabelChangeCase;
 class ViewDataIntValue;
 
 // Sets the alpha of toolkit rectangles (widgets and panels).
@@ -394,6 +395,8 @@ class ToolkitTextBinder : public ToolkitBindingExtended {
 
  private:
   UnknownTypeProperty property_;
+  // The label's case changer on the own object, looked up while not held.
+  Ref<QorLabelChangeCase> LabelChangeCaseComponent;
   bool binded_ = false;
 };
 

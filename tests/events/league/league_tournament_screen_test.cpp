@@ -84,7 +84,15 @@ TEST_F(LeagueTournamentScreenTest, TheDragTrackShowsTheLastTheRunningAndTheComin
   EXPECT_TRUE(active->stageRestrictions->GameObject()->ActiveInHierarchy());
   ASSERT_TRUE(active->Restrictions());
   EXPECT_TRUE(active->stageRestrictions->powerRestriction->GameObject()->ActiveSelf());
-  EXPECT_TRUE(active->stageRestrictions->carClassRestriction->GameObject()->ActiveSelf());
+  IconRestriction& classes = *active->stageRestrictions->carClassRestriction;
+  EXPECT_TRUE(classes.GameObject()->ActiveSelf());
+  // One picture a class asked for, each a shown copy of the row's template beside it.
+  ASSERT_EQ(classes.Items().size(), active->Restrictions()->CarClassesRequired.size());
+  for (const auto& item : classes.Items()) {
+    EXPECT_TRUE(item->ActiveSelf());
+    EXPECT_EQ(item->Parent(), classes.picture->GameObject()->Parent());
+    EXPECT_NE(item->GetComponent<UiPicture>()->Picture(), "");
+  }
 
   auto* finished = dynamic_cast<FinishedLTStageTile*>(screen->Tiles().front().get());
   ASSERT_TRUE(finished);
