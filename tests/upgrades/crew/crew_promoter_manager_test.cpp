@@ -453,6 +453,27 @@ TEST_F(CrewPromoterManagerTest, DownFromEveryChoiceOfThePromoterIsHisAccept) {
       downFrom(std::string("Panel/Page-Events/") + event);
 }
 
+// The manager by keys likewise: down from any of his packages goes to his accept button, where
+// the row of packages led nowhere and the ring stayed on the package.
+TEST_F(CrewPromoterManagerTest, DownFromEveryPackageOfTheManagerIsHisAccept) {
+  Awake(wire::CrewSpeciality::MANAGER);
+  auto* manager = Press<VMCrewManager>("Manager");
+  ASSERT_NE(manager, nullptr);
+  SceneObject* accept = manager->GameObject()->Find("Panel/Button-Accept");
+  ASSERT_NE(accept, nullptr);
+  for (const char* package : {"5", "10", "50", "200"}) {
+    SCOPED_TRACE(package);
+    SceneObject* from =
+        manager->GameObject()->Find(std::string("Panel/Variants/Variant-") + package);
+    ASSERT_NE(from, nullptr);
+    Ui().InputModule()->SetSelected(from);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(5);
+    SceneObject* chosen = Ui().InputModule()->Selected();
+    EXPECT_EQ(chosen, accept) << (chosen ? chosen->Name() : "(none)");
+  }
+}
+
 }  // namespace
 
 // The four options stand inside the promoter's leaning panel, the last one too: none of them
