@@ -555,14 +555,14 @@ void CanvasInputModule::Navigate(Input& in) {
   // throttle) would ring and press the HUD's buttons. An overlay that chose a control of its
   // own (the developer console) keeps the keys moving from it.
   if (uiManager_ && uiManager_->IsInitialized() && !active && !alertShown && !sel) return;
-  // A popup of the toolkit keeps the keys to itself: the top bar shown over it (which may be
-  // fading out for a popup without it) is left to the mouse and to back. A toolkit screen that
-  // takes the whole view leaves its top bar within reach, as a canvas screen does: its own
-  // button there (the storage's filter) has no other way in by keys.
-  SceneObject* keysScreen = !alertShown && dynamic_cast<ToolkitScreenController*>(active) &&
-                                    ScreenBelowInSight::Marks(active)
-                                ? active->GameObject()
-                                : nullptr;
+  // A popup keeps the keys to itself, of the toolkit or of the canvas (the naming of a car
+  // bought, over the dealer): the top bar shown over it (which may be fading out for a popup
+  // without it) is left to the mouse and to back, or Up from the popup's top control would
+  // ring a button of the bar that leads away from its question. A screen that takes the whole
+  // view leaves its top bar within reach: its own button there (the storage's filter) has no
+  // other way in by keys.
+  SceneObject* keysScreen =
+      !alertShown && active && ScreenBelowInSight::Marks(active) ? active->GameObject() : nullptr;
   auto inScope = [keysScreen](SceneObject* o) { return !keysScreen || Within(o, keysScreen); };
   // A choice that a popup or the alert now covers cannot be pressed: the keys start again
   // from one that can.
@@ -631,7 +631,7 @@ void CanvasInputModule::Navigate(Input& in) {
       if (!next && screenChoice && !UiFocusLook::Shown() && !onScreen(sel))
         next = screenChoice->GetComponent<UiSelectable>();
       // The screen's top row that its template marks leads up to the top bar.
-      if (!next && active && !alertShown && !keysScreen && !ScreenBelowInSight::Marks(active)) {
+      if (!next && active && !alertShown && !keysScreen) {
         if (SceneObject* o = AcrossTheBar(sel, nav, bar, active->GameObject(), reachable))
           next = o->GetComponent<UiSelectable>();
       }

@@ -22,7 +22,9 @@
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
 #include "player/catalogue/cars.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/contrast.h"
 #include "ui/drawn_glyphs.h"
 #include "ui/screens/alert.h"
@@ -323,4 +325,36 @@ TEST_F(RenameCarScreenTest, TheTitleStandsClearOfThePanelsLeaningSide) {
   ASSERT_TRUE(title);
   ASSERT_FALSE(ui::testing::DrawnGlyphCorners(*title).empty());
   EXPECT_EQ(ui::testing::GlyphCornersOff(*title, *panel->GetComponent<UiPlate>(), 24), 0);
+}
+
+// The naming form lies over the dealer as a popup: the keys stay on its controls. Up from the
+// name field, its top control, leaves the ring there instead of taking it to the top bar's car
+// plate (whose press would leave the purchase unanswered); Down and Up walk the form.
+TEST_F(RenameCarScreenTest, UpFromTheNameFieldKeepsTheKeysOnTheForm) {
+  RenameCarScreen* screen = Open();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_TRUE(bar && bar->GameObject()->ActiveInHierarchy()) << "no top bar over the form";
+  SceneObject* field = screen->GameObject()->Find("Panel/Name");
+  ASSERT_TRUE(field);
+  auto onForm = [&](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == screen->GameObject()) return true;
+    return false;
+  };
+  auto chosen = [&] { return Ui().InputModule()->Selected(); };
+  Frames(20);
+  for (int press = 0; press < 2; ++press) {
+    Tap(SDL_SCANCODE_UP, SDLK_UP);
+    Frames(5);
+    ASSERT_TRUE(chosen());
+    EXPECT_EQ(chosen(), field) << "Up " << press + 1 << " left the form for "
+                               << (onForm(chosen()) ? "another control of it" : "the top bar");
+  }
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Frames(5);
+  ASSERT_TRUE(chosen() && onForm(chosen()));
+  EXPECT_NE(chosen(), field) << "Down from the field stayed on it";
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Frames(5);
+  EXPECT_EQ(chosen(), field) << "Up from the buttons did not come back to the field";
 }
