@@ -44,6 +44,27 @@ class CrewButtonsOnlineTest : public OnlineScreensTest {
     SceneObject* lock = button ? button->Find("Lock") : nullptr;
     return lock && lock->ActiveInHierarchy();
   }
+  // A new player whom the server gave the manager, started again so that the lobby holds him.
+  void RegisterWithTheManager(const char* content = "CREW_MANAGER") {
+    Register();
+    ASSERT_TRUE(TakeFirstCar());
+    const int64_t id = Saves()->Profile()->Id();
+    ASSERT_TRUE(server_->Control(fmt::format("unlock {} {}", id, content))["ok"]);
+    Quit();
+    Launch(true);
+  }
+  // The manager's screen opened by his lobby button, shown; null when it never was.
+  VMCrewManager* OpenTheManager() {
+    LobbyOnTop();
+    if (!Await([&] { return !LockShown("Manager"); })) return nullptr;
+    Press(Button("Manager"));
+    VMCrewManager* manager = nullptr;
+    Await([&] {
+      manager = Ui().GetScreen<VMCrewManager>();
+      return manager && manager->Shown() && Ui().IsInputEnabled();
+    });
+    return manager && manager->Shown() ? manager : nullptr;
+  }
 };
 
 }  // namespace
@@ -105,25 +126,14 @@ TEST_F(CrewButtonsOnlineTest, TheCrewTheServerOpenedLosesItsLockAndOpensItsScree
 // The manager's purchase whose answer the link loses: the player meets the alert, and the back
 // control (Escape, or the pad's B) closes it and then takes him back from the manager's screen.
 TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostTheBackControlStillLeavesHisScreen) {
-  Register();
-  ASSERT_TRUE(TakeFirstCar());
-  const int64_t id = Saves()->Profile()->Id();
-  ASSERT_TRUE(server_->Control(fmt::format("unlock {} CREW_MANAGER CREW_PROMOTER", id))["ok"]);
-  Quit();
-  Launch(true);
+  RegisterWithTheManager("CREW_MANAGER CREW_PROMOTER");
   ui::testing::VirtualPad pad(*input_, runtime_);
   const std::pair<const char*, std::function<void()>> backs[] = {
       {"Escape", [&] { Escape(); }}, {"the pad's B", [&] { pad.Press(SDL_CONTROLLER_BUTTON_B); }}};
   for (const auto& [name, back] : backs) {
     SCOPED_TRACE(name);
-    LobbyOnTop();
-    ASSERT_TRUE(Await([&] { return !LockShown("Manager"); }));
-    Press(Button("Manager"));
-    VMCrewManager* manager = nullptr;
-    ASSERT_TRUE(Await([&] {
-      manager = Ui().GetScreen<VMCrewManager>();
-      return manager && manager->Shown() && Ui().IsInputEnabled();
-    }));
+    VMCrewManager* manager = OpenTheManager();
+    ASSERT_TRUE(manager);
     server_->Control("fault drop_before_apply_op 18 1");
     Press(manager->GameObject()->Find("Panel/Button-Accept"));
     Alert* shown = nullptr;
@@ -146,20 +156,9 @@ TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostTheBackControlStillLea
 // alert has told the player it may have gone through, the screen left open counts the races the
 // sync brought, not the ones it opened with.
 TEST_F(CrewButtonsOnlineTest, AfterTheManagersAnswerIsLostHisScreenCountsTheRacesTheServerHolds) {
-  Register();
-  ASSERT_TRUE(TakeFirstCar());
-  const int64_t id = Saves()->Profile()->Id();
-  ASSERT_TRUE(server_->Control(fmt::format("unlock {} CREW_MANAGER", id))["ok"]);
-  Quit();
-  Launch(true);
-  LobbyOnTop();
-  ASSERT_TRUE(Await([&] { return !LockShown("Manager"); }));
-  Press(Button("Manager"));
-  VMCrewManager* manager = nullptr;
-  ASSERT_TRUE(Await([&] {
-    manager = Ui().GetScreen<VMCrewManager>();
-    return manager && manager->Shown() && Ui().IsInputEnabled();
-  }));
+  RegisterWithTheManager();
+  VMCrewManager* manager = OpenTheManager();
+  ASSERT_TRUE(manager);
   const std::string label = "Panel/Label-RacesLeft";
   EXPECT_EQ(TextOf(manager, label), Format(Localize("labelManagerRacesLeft"), 0));
   server_->Control("fault drop_after_apply_op 18 1");

@@ -103,6 +103,16 @@ class CrewPromoterManagerTest : public career_testing::OfflineLobbyTest {
       if (t.Message == message) return true;
     return false;
   }
+  // Down from the control at `from` below `screen`, by keys: the control the ring lands on.
+  SceneObject* DownFrom(ScreenController* screen, const std::string& from) {
+    SceneObject* o = screen->GameObject()->Find(from);
+    EXPECT_NE(o, nullptr) << from;
+    if (!o) return nullptr;
+    Ui().InputModule()->SetSelected(o);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(5);
+    return Ui().InputModule()->Selected();
+  }
   std::string TextOf(ScreenController* screen, const std::string& path) {
     SceneObject* o = screen->GameObject()->Find(path);
     UiText* t = o ? o->GetComponent<UiText>() : nullptr;
@@ -433,14 +443,8 @@ TEST_F(CrewPromoterManagerTest, DownFromEveryChoiceOfThePromoterIsHisAccept) {
   SceneObject* accept = promoter->GameObject()->Find("Panel/Button-Accept");
   ASSERT_NE(accept, nullptr);
   auto downFrom = [&](const std::string& path) {
-    SCOPED_TRACE(path);
-    SceneObject* from = promoter->GameObject()->Find(path);
-    ASSERT_NE(from, nullptr);
-    Ui().InputModule()->SetSelected(from);
-    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-    Frames(5);
-    SceneObject* chosen = Ui().InputModule()->Selected();
-    EXPECT_EQ(chosen, accept) << (chosen ? chosen->Name() : "(none)");
+    SceneObject* chosen = DownFrom(promoter, path);
+    EXPECT_EQ(chosen, accept) << path << ": " << (chosen ? chosen->Name() : "(none)");
   };
   for (int option = 1; option <= 4; ++option)
     downFrom("Panel/Page-Consumables/Option-" + std::to_string(option));
@@ -462,15 +466,8 @@ TEST_F(CrewPromoterManagerTest, DownFromEveryPackageOfTheManagerIsHisAccept) {
   SceneObject* accept = manager->GameObject()->Find("Panel/Button-Accept");
   ASSERT_NE(accept, nullptr);
   for (const char* package : {"5", "10", "50", "200"}) {
-    SCOPED_TRACE(package);
-    SceneObject* from =
-        manager->GameObject()->Find(std::string("Panel/Variants/Variant-") + package);
-    ASSERT_NE(from, nullptr);
-    Ui().InputModule()->SetSelected(from);
-    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
-    Frames(5);
-    SceneObject* chosen = Ui().InputModule()->Selected();
-    EXPECT_EQ(chosen, accept) << (chosen ? chosen->Name() : "(none)");
+    SceneObject* chosen = DownFrom(manager, std::string("Panel/Variants/Variant-") + package);
+    EXPECT_EQ(chosen, accept) << package << ": " << (chosen ? chosen->Name() : "(none)");
   }
 }
 
