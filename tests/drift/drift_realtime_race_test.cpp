@@ -27,6 +27,8 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/vehicle/simulator.h"
+#include "engine/vehicle/vehicle.h"
 #include "offline/races/offline_drift_realtime_race.h"
 #include "offline/races/offline_realtime_managers.h"
 #include "player/catalogue/cars.h"
@@ -206,6 +208,40 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
   EXPECT_FALSE(rewards->repairBtn->ActiveSelf());
   Press(rewards->continueBtn.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// Both cars of a live drift race share the race's one vehicle simulation, which steps every car
+// it holds: each tick moves every car once, however many cars the race has. A car that moved
+// twice a tick took its forces twice before the rigid bodies stepped, and a car in the air
+// then spun ever faster until its state was no number. A free-falling car registered beside
+// them counts the steps: its speed after the ticks is that of as many steps of its own.
+TEST_F(DriftRealtimeRaceTest, EveryCarTakesOneStepOfTheSimulationATick) {
+  Manager().CreateMatch(wire::RaceTrack::DockDay);
+  Manager().SearchResponse()->Race()->SetRaceTime(4);
+  Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+  OfflineDriftRealtimeRace* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    race = FindActiveComponent<OfflineDriftRealtimeRace>();
+    return race && race->IsRaceDriving();
+  }));
+  ASSERT_TRUE(race->RaceCar() && race->OpponentRaceCar());
+  vehicle::VehicleSimulator* sim = race->RaceCar()->Simulator();
+  ASSERT_NE(sim, nullptr);
+  ASSERT_EQ(race->OpponentRaceCar()->Simulator(), sim);
+  const vehicle::VehicleDesc desc;
+  vehicle::Vehicle falling(desc), alone(desc);
+  falling.SetPositionIntegration(true);
+  alone.SetPositionIntegration(true);
+  sim->Register(falling);
+  const int from = race->RaceTimer()->FixedTicksCount();
+  Frames(60);
+  const int ticks = race->RaceTimer()->FixedTicksCount() - from;
+  sim->Unregister(falling);
+  ASSERT_GT(ticks, 10);
+  for (int i = 0; i < ticks; ++i) alone.Step();
+  EXPECT_EQ(falling.Velocity().y, alone.Velocity().y)
+      << "after " << ticks << " ticks the car fell as fast as after "
+      << falling.Velocity().y / (alone.Velocity().y / static_cast<float>(ticks)) << " steps";
 }
 
 // A verified answer taken by a two-car race clears the opponent's score, and its result screen

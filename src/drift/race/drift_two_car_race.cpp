@@ -92,9 +92,13 @@ void DriftTwoCarRace::StopOpponentRaceCar() {
 
 void DriftTwoCarRace::FixedRaceTick() {
   DriftRace::FixedRaceTick();
-  // One step for every simulated car of the race.
-  if (CarDriftRace* car = opponentRaceCar_.get())
-    if (vehicle::VehicleSimulator* sim = car->Simulator()) sim->Step();
+  // One step for every simulated car of the race. The race's cars share one simulation, which
+  // the player's step has just moved as a whole: stepping it again would move the player's car
+  // twice a tick, its forces taken twice before the rigid bodies step.
+  CarDriftRace* car = opponentRaceCar_.get();
+  vehicle::VehicleSimulator* sim = car ? car->Simulator() : nullptr;
+  CarDriftRace* player = RaceCar();
+  if (sim && !(player && player->Simulator() == sim)) sim->Step();
 }
 
 void DriftTwoCarRace::InterruptRace() {
