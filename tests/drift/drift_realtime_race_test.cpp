@@ -74,6 +74,18 @@ namespace {
 
 class DriftRealtimeRaceTest : public drift::testing::DriftRaceSceneTest {
  protected:
+  // The offline live race on DockDay, `seconds` long, once its cars drive; null if it never did.
+  OfflineDriftRealtimeRace* DrivingRace(int seconds) {
+    Manager().CreateMatch(wire::RaceTrack::DockDay);
+    Manager().SearchResponse()->Race()->SetRaceTime(seconds);
+    Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
+    OfflineDriftRealtimeRace* race = nullptr;
+    Until([&] {
+      race = FindActiveComponent<OfflineDriftRealtimeRace>();
+      return race && race->IsRaceDriving();
+    });
+    return race && race->IsRaceDriving() ? race : nullptr;
+  }
 };
 
 using drift::testing::EventRecorder;
@@ -216,14 +228,8 @@ TEST_F(DriftRealtimeRaceTest, TheRecordedRivalMovesOneRecordATickAndTheResultSho
 // then spun ever faster until its state was no number. A free-falling car registered beside
 // them counts the steps: its speed after the ticks is that of as many steps of its own.
 TEST_F(DriftRealtimeRaceTest, EveryCarTakesOneStepOfTheSimulationATick) {
-  Manager().CreateMatch(wire::RaceTrack::DockDay);
-  Manager().SearchResponse()->Race()->SetRaceTime(4);
-  Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
-  OfflineDriftRealtimeRace* race = nullptr;
-  ASSERT_TRUE(Until([&] {
-    race = FindActiveComponent<OfflineDriftRealtimeRace>();
-    return race && race->IsRaceDriving();
-  }));
+  OfflineDriftRealtimeRace* race = DrivingRace(4);
+  ASSERT_NE(race, nullptr);
   ASSERT_TRUE(race->RaceCar() && race->OpponentRaceCar());
   vehicle::VehicleSimulator* sim = race->RaceCar()->Simulator();
   ASSERT_NE(sim, nullptr);
@@ -276,14 +282,8 @@ TEST_F(DriftRealtimeRaceTest, AVerifiedAnswerClearsTheOpponentsScoreAndKeepsItOn
 // Driven by keys (the throttle only, no arrow that the menus would take), the result starts on
 // Continue: the first Return opens the rewards.
 TEST_F(DriftRealtimeRaceTest, OneReturnOnTheResultOpensTheRewards) {
-  Manager().CreateMatch(wire::RaceTrack::DockDay);
-  Manager().SearchResponse()->Race()->SetRaceTime(2);
-  Ui().LoadRace("RaceDockDay", OfflineDriftRealtimeRace::StaticType(), {});
-  OfflineDriftRealtimeRace* race = nullptr;
-  ASSERT_TRUE(Until([&] {
-    race = FindActiveComponent<OfflineDriftRealtimeRace>();
-    return race && race->IsRaceDriving();
-  }));
+  OfflineDriftRealtimeRace* race = DrivingRace(2);
+  ASSERT_NE(race, nullptr);
   Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
   DriftRaceResultScreenController* result = nullptr;
   ASSERT_TRUE(Until([&] {
