@@ -4012,11 +4012,15 @@ class Control(socketserver.StreamRequestHandler):
                     name = " ".join(rest[:-1] if len(rest) > 1 and rest[-1].isdigit() else rest)
                     leader = st.next_user
                     st.next_user += 1
-                    st.users[leader] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
-                                        "created": int(time.time()),
-                                        "account": {"username": name + " Leader"}}
                     team_id = st.next_team
                     st.next_team += 1
+                    # The leader holds the team as a player who founded it does, so that his
+                    # card names it.
+                    st.users[leader] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
+                                        "created": int(time.time()),
+                                        "account": {"username": name + " Leader"},
+                                        "team": [team_id, TEAM_POSITION_LEADER,
+                                                 int(time.time())]}
                     st.teams[team_id] = {"name": name, "description": "", "type": team_type,
                                          "style": 0, "restriction": None, "logo": None,
                                          "members": [leader], "leader": leader,

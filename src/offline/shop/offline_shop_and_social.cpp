@@ -10,6 +10,7 @@
 #include "offline/offline_record_reader.h"
 #include "offline/offline_world.h"
 #include "offline/shop/offline_vip_manager.h"
+#include "offline/teams/offline_teams_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_view_wrappers.h"
@@ -162,7 +163,16 @@ void OfflineShortProfileManager::GetShortProfile(
     card->SetActivePlayerCarsCount(1);
   }
   response->SetProfile(card);
-  response->SetTeam(New<wire::ShortTeam>());
+  // A member of one of the local teams is shown in it, as a server shows him; anyone else has a
+  // team with nothing set.
+  auto* teams = dynamic_cast<OfflineTeamsManager*>(teamsManager.get());
+  OfflineTeamsManager::Membership membership =
+      teams ? teams->MembershipOf(userId) : OfflineTeamsManager::Membership{};
+  if (membership.team) {
+    card->SetTeamId(membership.team->Id());
+    card->SetTeamPosition(membership.position);
+  }
+  response->SetTeam(membership.team ? membership.team : New<wire::ShortTeam>());
   onSuccess.Fire(response);
 }
 

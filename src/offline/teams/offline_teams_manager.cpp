@@ -167,6 +167,20 @@ Ptr<wire::ShortTeam> OfflineTeamsManager::ShortTeamOf(const wire::Team& team) {
   return item;
 }
 
+OfflineTeamsManager::Membership OfflineTeamsManager::MembershipOf(int64_t userId) const {
+  for (const Ptr<wire::Team>& team : *teamsList_) {
+    if (!team->EventMembers()) continue;
+    for (const Ptr<wire::TeamEventFullInfo>& group : *team->EventMembers()) {
+      if (!group || !group->Members()) continue;
+      for (const Ptr<wire::TeamEventMemberFullInfo>& info : *group->Members()) {
+        if (info && info->Member() && info->Member()->UserId() == userId)
+          return {ShortTeamOf(*team), info->Member()->TeamPosition()};
+      }
+    }
+  }
+  return {};
+}
+
 template <class Keep>
 Ptr<List<Ptr<wire::ShortTeam>>> OfflineTeamsManager::Refill(Keep keep) {
   shortTeamsList_->clear();

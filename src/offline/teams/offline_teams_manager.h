@@ -59,6 +59,13 @@ class OfflineTeamsManager : public TeamsManager {
   Ptr<wire::Team> CreateTeamThriftObject(int64_t id, const std::string& name,
                                          const Ptr<wire::TeamMemberRestriction>& restriction);
   const Ptr<List<Ptr<wire::Team>>>& Teams() const { return teamsList_; }
+  // The team whose members list this user, as its card shows it, and his place in it; the team
+  // is null for a user no team lists.
+  struct Membership {
+    Ptr<wire::ShortTeam> team;
+    wire::TeamPosition position{};
+  };
+  Membership MembershipOf(int64_t userId) const;
 
  protected:
   void OnProfileUpdate(const Ptr<::Profile>&, const Ptr<wire::Profile>&) override {}

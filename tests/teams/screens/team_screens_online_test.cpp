@@ -37,12 +37,14 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "social/short_profile_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/search_team_screen.h"
 #include "teams/screens/team_boosters_screen.h"
 #include "teams/screens/team_create_screen.h"
 #include "teams/screens/team_info_screen.h"
 #include "teams/screens/team_logo_library.h"
+#include "teams/screens/team_member_list.h"
 #include "teams/screens/team_requests_screen.h"
 #include "teams/screens/team_settings_screen.h"
 #include "teams/team_rules.h"
@@ -61,10 +63,12 @@
 #include "wire/PurchaseCarResponse.h"
 #include "wire/ResponseError.h"
 #include "wire/Team.h"
+#include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamJoinPetition.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamMember.h"
 #include "wire/TeamMemberRestriction.h"
+#include "wire/TeamPosition.h"
 #include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
 
@@ -195,6 +199,31 @@ TEST_F(TeamScreensOnlineTest, AfterASearchByKeysTheFirstTeamFoundIsRingedAtOnce)
   SceneObject* first = search->Rows().front()->GameObject();
   EXPECT_EQ(Ui().InputModule()->Selected(), first);
   EXPECT_EQ(first->GetComponent<UiStyled>()->State(), "focus");
+}
+
+// The leader of another player's team, opened from that team's members, is shown leading it.
+TEST_F(TeamScreensOnlineTest, ALeadersCardOpenedFromHisTeamsMembersNamesTheTeamHeLeads) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  server_->Control("team Harbour Lights");
+  TeamInfoController* info = OpenFirstTeam();
+  ASSERT_NE(info, nullptr);
+  SceneObject* leaderLine = nullptr;
+  ASSERT_TRUE(Await([&] {
+    for (auto* line : info->membersContent->GetComponentsInChildren<TeamMembersItemSubcontroller>())
+      if (line->GameObject()->ActiveInHierarchy() && line->memberInfo &&
+          line->memberInfo->Member() &&
+          line->memberInfo->Member()->TeamPosition() == wire::TeamPosition::LEADER)
+        leaderLine = line->GameObject();
+    return leaderLine != nullptr;
+  }));
+  Press(leaderLine);
+  auto* card = ShownIdle<ShortProfileScreen>();
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->nonTeamOrClanRoot->ActiveInHierarchy());
+  ASSERT_TRUE(card->teamOrClanNameRoot->ActiveInHierarchy());
+  EXPECT_EQ(card->teamOrClanNameText->Text(), "Harbour Lights");
+  EXPECT_TRUE(card->teamLogoRoot->ActiveInHierarchy());
 }
 
 TEST_F(TeamScreensOnlineTest, ARefusedFoundingKeepsTheFormAndALostAnswerEndsItOnce) {

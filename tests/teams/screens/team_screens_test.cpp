@@ -28,6 +28,7 @@
 #include "player/profile/team_chat.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "social/short_profile_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/screens/search_team_filter_screen.h"
 #include "teams/screens/search_team_screen.h"
@@ -1363,6 +1364,34 @@ TEST_F(TeamScreensTest, TheVipFrameShowsOnAMemberLineUnlessTheProfileIsHiddenFro
   EXPECT_EQ(item->memberNameLabel->Text(), "SOME  RACER");
   Destroy(object.get());
   settings->VipConfig = before;
+}
+
+// A press on the leader's line of a team's members opens his card, which names the team he
+// leads, with its logo and rank, rather than saying he is in no team.
+TEST_F(TeamScreensTest, ALeadersCardOpenedFromHisTeamsMembersNamesTheTeamHeLeads) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = WaitShown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  Frames(3);
+  TeamMembersItemSubcontroller* leaderLine = nullptr;
+  for (auto* line : info->membersContent->GetComponentsInChildren<TeamMembersItemSubcontroller>())
+    if (line->GameObject()->ActiveInHierarchy() && line->memberInfo && line->memberInfo->Member() &&
+        line->memberInfo->Member()->TeamPosition() == wire::TeamPosition::LEADER)
+      leaderLine = line;
+  ASSERT_NE(leaderLine, nullptr);
+  const std::string teamName = info->teamNameLabel->Text();
+  Click(leaderLine->GameObject());
+  auto* card = WaitShown<ShortProfileScreen>();
+  ASSERT_NE(card, nullptr);
+  Frames(2);
+  EXPECT_FALSE(card->nonTeamOrClanRoot->ActiveInHierarchy());
+  ASSERT_TRUE(card->teamOrClanNameRoot->ActiveInHierarchy());
+  EXPECT_EQ(card->teamOrClanNameText->Text(), teamName);
+  EXPECT_TRUE(card->teamLogoRoot->ActiveInHierarchy());
+  EXPECT_FALSE(card->clanLogoRoot->ActiveInHierarchy());
 }
 
 }  // namespace
