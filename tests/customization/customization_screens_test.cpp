@@ -24,6 +24,7 @@
 #include "core/input/gamepad_input.h"
 #include "core/settings/options.h"
 #include "customization/car_customization_applier_editable.h"
+#include "customization/car_paint_material_library.h"
 #include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
@@ -2366,6 +2367,43 @@ TEST_F(CustomizationScreensTest, TheCarsOwnFactoryPaintButtonDrawsTheCarsColour)
                         static_cast<float>(entry->paint & 255) / 255.f);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(drawn[c], paint[c], 3.f / 255.f) << "channel " << c;
   ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_factory_paint_list.png");
+}
+
+// The custom paint's colour box draws the colour the car is painted in: the picker holds the
+// paint material's linear value, which the car's shader brings to the display, so the box shows
+// it brought there too, at the car's own paint and at a picked one.
+TEST_F(CustomizationScreensTest, TheCustomPaintsColourBoxDrawsTheColourTheCarIsPaintedIn) {
+  VMCustomPaint* paint = PaintTheHood();
+  ASSERT_NE(paint, nullptr);
+  Frames(5);
+  PlayerCar* car =
+      DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar().get();
+  ASSERT_TRUE(car);
+  const CarContent::CarEntry* entry = CarContent::FindCar(car->AssetName());
+  ASSERT_TRUE(entry && entry->paint) << car->AssetName();
+  ColorPicker* picker = paint->colorPicker.get();
+  ASSERT_NE(picker, nullptr);
+  SceneObject* swatch = picker->GameObject()->Find("Swatch");
+  ASSERT_NE(swatch, nullptr);
+  auto drawnBox = [&] {
+    Ui().Canvas()->Rebuild();
+    const ui::Rect r = swatch->GetComponent<UiRect>()->WorldRect();
+    const ui::Image img = Render();
+    const float scale = Ui().Canvas()->Scale();
+    return ui::Unpack(
+        img.At(static_cast<int>(r.Center().x * scale), static_cast<int>(r.Center().y * scale)));
+  };
+  const glm::vec3 own(static_cast<float>(entry->paint >> 16 & 255) / 255.f,
+                      static_cast<float>(entry->paint >> 8 & 255) / 255.f,
+                      static_cast<float>(entry->paint & 255) / 255.f);
+  glm::vec4 drawn = drawnBox();
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(drawn[c], own[c], 3.f / 255.f) << "channel " << c;
+  const glm::vec4 picked(0.2f, 0.05f, 0.6f, 1);
+  picker->SetColor(picked);
+  Frames(2);
+  drawn = drawnBox();
+  const glm::vec4 shown = CarPaintMaterialLibrary::ShownColor(picked);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(drawn[c], shown[c], 3.f / 255.f) << "channel " << c;
 }
 
 // A button takes its colours from the colour table's two texts, the second shown only when it

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "customization/car_paint_material_library.h"
 #include "customization/color_text.h"
 #include "engine/render/mesh.h"
 #include "engine/runtime/optional_reference.h"
@@ -13,7 +14,7 @@
 #include "render/post/render_maths.h"
 
 REFLECT(ColorPickerSlider, Component, FIELD(thumb), OPTIONAL(background), FIELD(sliderHue),
-        FIELD(sliderSaturation), FIELD(sliderBrightness));
+        FIELD(sliderSaturation), FIELD(sliderBrightness), FIELD(linearColor));
 REFLECT(ColorPicker, Component, FIELD(brightnessSlider));
 
 namespace {
@@ -37,7 +38,8 @@ void ColorPickerSlider::Awake() {
 void ColorPickerSlider::OnChange() {
   auto value = [](const Ref<UiSlider>& s) { return s ? s->Normalized() : 1.0f; };
   color = HSBColor(value(sliderHue), value(sliderSaturation), value(sliderBrightness), 1);
-  const std::string fill = ColorHex(color.ToColor());
+  const glm::vec4 rgba = color.ToColor();
+  const std::string fill = ColorHex(linearColor ? CarPaintMaterialLibrary::ShownColor(rgba) : rgba);
   thumb->SetFill(fill);
   if (UiPlate* back = background.get()) back->SetFill(fill);
 }

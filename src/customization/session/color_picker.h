@@ -30,6 +30,9 @@ class ColorPickerSlider : public Component {
   // Set from the template; the sliders and the background may be left out.
   Ref<UiPlate> thumb, background;
   Ref<UiSlider> sliderHue, sliderSaturation, sliderBrightness;
+  // The colour is a car material's linear value (paint, tint, underglow): the swatch draws it as
+  // the car shows it, brought to the display's gamma. Otherwise drawn as it stands.
+  bool linearColor = false;
   HSBColor color;
 
   void Awake() override;
