@@ -8,7 +8,9 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_manager.h"
@@ -70,7 +72,20 @@ TEST_F(RacePassSeasonPopupsTest, ANewSeasonIsAnnouncedOnceAndItsButtonOpensTheRa
   SceneObject* emblem = announcing->GameObject()->Find("Panel/Emblem");
   ASSERT_NE(emblem, nullptr);
   EXPECT_TRUE(emblem->ActiveSelf());
-  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_pass_announcing.png");
+  // The emblem stands on the panel alone: beside its ring, low in its box where a car's floor
+  // would lie, the panel shows as it does beyond the box, with no empty plate drawn there.
+  Frames(2);
+  Ui().Canvas()->Rebuild();
+  const ui::Image img = Render();
+  ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_race_pass_announcing.png");
+  const ui::Rect box = emblem->GetComponent<UiRect>()->WorldRect();
+  const float scale = Ui().Canvas()->Scale();
+  auto at = [&](float x, float y) {
+    return ui::Unpack(img.At(static_cast<int>(x * scale), static_cast<int>(y * scale)));
+  };
+  const float low = box.y1 - 60;
+  const glm::vec4 beside = at(box.x0 + 160, low), beyond = at(box.x0 - 40, low);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(beside[c], beyond[c], 4.f / 255.f) << "channel " << c;
   // Return presses the button the keys selected: the race pass opens and the announcement goes.
   Ui().InputModule()->SetSelected(announcing->GameObject()->Find("Panel/Button-Open"));
   Frames(2);
