@@ -122,6 +122,15 @@ class TeamScreensTest : public career_testing::OfflineLobbyTest {
     Frames(2);  // the list switches its rows on in its next frame
     return search;
   }
+  // The first team found, its card opened by a click and shown to a guest; null when not.
+  TeamInfoController* OpenFirstTeamsCard() {
+    SearchTeamController* search = OpenSearch();
+    if (!search) return nullptr;
+    Click(search->Rows().front()->GameObject());
+    auto* info = WaitShown<TeamInfoController>();
+    EXPECT_TRUE(info && Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+    return info && info->Mode() == TeamInfoController::ViewMode::Guest ? info : nullptr;
+  }
   // Types the text as the keyboard's text events bring it, a character a frame.
   void Type(const char* text) {
     for (const char* c = text; *c; ++c) {
@@ -658,12 +667,8 @@ TEST_F(TeamScreensTest, RightFromTheSearchButtonReachesTheSidePanelsButton) {
 // JOIN, not on the top bar; a card opened by the keys has them on JOIN at once; and once joined
 // they go on to the first of the member's buttons.
 TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstButton) {
-  SearchTeamController* search = OpenSearch();
-  ASSERT_NE(search, nullptr);
-  Click(search->Rows().front()->GameObject());
-  auto* info = WaitShown<TeamInfoController>();
+  auto* info = OpenFirstTeamsCard();
   ASSERT_NE(info, nullptr);
-  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   SceneObject* join = info->guestJoinButton->GameObject();
   EXPECT_NE(Ui().InputModule()->Selected(), join) << "a mouse player sees no ring at first";
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
@@ -672,7 +677,7 @@ TEST_F(TeamScreensTest, OnATeamsCardTheKeysStartOnJoinAndThenOnTheMembersFirstBu
   EXPECT_EQ(now, join) << (now ? now->Path() : "nothing");
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
-  search = WaitShown<SearchTeamController>();
+  auto* search = WaitShown<SearchTeamController>();
   ASSERT_NE(search, nullptr);
   ASSERT_TRUE(Until([&] { return !search->Searching() && !search->Rows().empty(); }));
   Frames(2);
@@ -1288,12 +1293,8 @@ Ptr<List<Ptr<wire::TeamEventFullInfo>>> MemberGroups(std::initializer_list<int> 
 // The card's list comes back to its top on each rebuild, scrolls only when its groups are taller
 // than the view, shows the last group first, and a click on a line hands its member on.
 TEST_F(TeamScreensTest, TheMemberListStartsAtItsTopScrollsOnlyWhenTallAndHandsOnAPressedLine) {
-  SearchTeamController* search = OpenSearch();
-  ASSERT_NE(search, nullptr);
-  Click(search->Rows().front()->GameObject());
-  auto* info = WaitShown<TeamInfoController>();
+  auto* info = OpenFirstTeamsCard();
   ASSERT_NE(info, nullptr);
-  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   UiScrollRect* scroll = info->membersScroll.get();
   ASSERT_NE(scroll, nullptr);
   std::vector<int64_t> pressed;
@@ -1369,12 +1370,8 @@ TEST_F(TeamScreensTest, TheVipFrameShowsOnAMemberLineUnlessTheProfileIsHiddenFro
 // A press on the leader's line of a team's members opens his card, which names the team he
 // leads, with its logo and rank, rather than saying he is in no team.
 TEST_F(TeamScreensTest, ALeadersCardOpenedFromHisTeamsMembersNamesTheTeamHeLeads) {
-  SearchTeamController* search = OpenSearch();
-  ASSERT_NE(search, nullptr);
-  Click(search->Rows().front()->GameObject());
-  auto* info = WaitShown<TeamInfoController>();
+  auto* info = OpenFirstTeamsCard();
   ASSERT_NE(info, nullptr);
-  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
   Frames(3);
   TeamMembersItemSubcontroller* leaderLine = nullptr;
   for (auto* line : info->membersContent->GetComponentsInChildren<TeamMembersItemSubcontroller>())

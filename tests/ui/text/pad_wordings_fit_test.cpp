@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui_test_fixture.h"
 #include "core/data/gameplay_settings_loader.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -19,10 +20,9 @@
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "tutorial/tutorial_stages_settings.h"
-#include "ui/canvas/canvas_group.h"
 #include "tutorial/tutorial_view.h"
+#include "ui/canvas/canvas_group.h"
 #include "ui/text/localization.h"
-#include "../ui_test_fixture.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ class PadWordingsFitTest : public ui::testing::UiScreensTest {
     EXPECT_LE(mesh.size.y, box.Height() + 1) << label->Text();
     EXPECT_GE(mesh.font_size, kSmallestText) << label->Text();
     // Nor past the sides of the plate it lies on, which lean with its height.
-    for (SceneObject* o = label->GameObject()->Parent(); o && o != root->Parent(); o = o->Parent()) {
+    for (SceneObject* o = label->GameObject()->Parent(); o && o != root->Parent();
+         o = o->Parent()) {
       const UiPlate* plate = o->GetComponent<UiPlate>();
       if (!plate) continue;
       const ui::Rect face = o->GetComponent<UiRect>()->WorldRect();
       const float y = (box.y0 + box.y1) / 2;
-      const float shift =
-          ((face.y0 + face.y1) / 2 - y) * std::tan(plate->lean * 3.14159265f / 180);
+      const float shift = ((face.y0 + face.y1) / 2 - y) * std::tan(plate->lean * 3.14159265f / 180);
       float x0 = (box.x0 + box.x1 - mesh.size.x) / 2;
       if (label->align == text::HAlign::Left) x0 = box.x0;
       if (label->align == text::HAlign::Right) x0 = box.x1 - mesh.size.x;
