@@ -158,7 +158,9 @@ TEST_F(InvestmentPlansTest, ThePlansPopupShowsEachPlanAndBuyingOneSaysWhereItIsS
   SubscriptionPlanElement& year = *popup->subscriptions[2].get();
   EXPECT_EQ(month.subscriptionType, wire::SubscriptionTypeV2::MONTHLY);
   EXPECT_EQ(year.subscriptionType, wire::SubscriptionTypeV2::YEARLY);
-  EXPECT_EQ(month.periodTxt->Text(), Localize("labelInvestPlanMonthly"));
+  EXPECT_EQ(month.periodTxt->Text(), "MONTH");
+  EXPECT_EQ(quarter.periodTxt->Text(), "QUARTER");
+  EXPECT_EQ(year.periodTxt->Text(), "YEAR");
   EXPECT_NE(year.totalGoldAmount->Text().find("12,950"), std::string::npos)
       << year.totalGoldAmount->Text();
   EXPECT_NE(year.bonusGoldAmount->Text().find("2,000"), std::string::npos);

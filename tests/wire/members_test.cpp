@@ -333,6 +333,13 @@ TEST(PriceMembers, ShapeTests) {
   EXPECT_EQ(Price::Format(1234567), "1234567");
   EXPECT_EQ(MakePrice(3, -1, {{Consumable::TIRE_PREP, 2}})->ToLogString(),
             "Price[Amount:3{True}, PremiumAmount:0{False}, Consumables:[[TIRE_PREP, 2]]{True}]");
+  // The record's own text lists only the parts that are set, coupons and team-wars points too.
+  auto couponsAndPoints = MakePrice(3);
+  couponsAndPoints->SetCoupons(New<Map<Coupon, int32_t>>());
+  couponsAndPoints->Coupons()->Set(Coupon::CUSTOMIZATION, 2);
+  couponsAndPoints->SetTeamWarsPoints(4);
+  EXPECT_EQ(couponsAndPoints->ToString(),
+            "Price(Amount: 3, Coupons: [[CUSTOMIZATION, 2]], TeamWarsPoints: 4)");
 }
 
 TEST(PrizeMembers, WonSomethingCountsTheFirstEightKinds) {

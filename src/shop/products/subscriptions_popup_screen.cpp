@@ -5,6 +5,7 @@
 
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/text/utf8_text.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -47,14 +48,15 @@ void ShowGold(const Ref<UiText>& text, int32_t amount) {
     UIExtensions::ShowSingleCurrency(*t, amount, wire::CurrencyType::GOLD, true);
 }
 
+// The band over a plan names its period, in the words of the store's period buttons.
 const char* PeriodKey(wire::SubscriptionTypeV2 type) {
   switch (type) {
     case wire::SubscriptionTypeV2::MONTHLY:
-      return "labelInvestPlanMonthly";
+      return "buttonSubscriptionPeriodMonth";
     case wire::SubscriptionTypeV2::QUARTERLY:
-      return "labelInvestPlanQuarterly";
+      return "buttonSubscriptionPeriodQuarter";
     case wire::SubscriptionTypeV2::YEARLY:
-      return "labelInvestPlanYearly";
+      return "buttonSubscriptionPeriodYear";
     default:
       return nullptr;
   }
@@ -90,7 +92,7 @@ void SubscriptionPlanElement::Init(const Ptr<InAppProductInfo>& product, Callbac
   ShowGold(baseGoldAmount, record->BaseAmount());
   ShowGold(totalGoldAmount, record->TotalSubscriptionAmount());
   if (const char* key = PeriodKey(subscriptionType); key && periodTxt)
-    periodTxt->SetText(Localize(key));
+    periodTxt->SetText(text::ToUpper(Localize(key)));
 
   priceTxt->SetText(CareerOffers::DollarsText(record->PriceInDollars()));
   const bool monthly = subscriptionType == wire::SubscriptionTypeV2::MONTHLY;
