@@ -818,12 +818,19 @@ TEST_F(DriftRaceTest, ATuningRaceEndsOnARestartAndTheWayBackToTheTuning) {
   ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving(); }));
   EXPECT_NEAR(race->RaceTimer()->SecondsLeft(), 120, 0.5);
   EXPECT_TRUE(race->ShouldSkipApplicationPause());
-  EXPECT_EQ(race->ResultScreen(), nullptr);
+  // The result screen waits hidden from the race's start, out of the screens' stack, and is the
+  // one that opens at the end.
+  DriftRaceResultScreenController* waiting = race->ResultScreen();
+  ASSERT_TRUE(waiting);
+  EXPECT_FALSE(waiting->GameObject()->ActiveSelf());
+  EXPECT_EQ(Ui().GetScreen<DriftRaceResultScreenController>(), nullptr);
   DriftRaceResultScreenController* result = nullptr;
   for (int i = 0; i < 16 && !result; ++i) {
     Until([&] { return (result = Ui().GetScreen<DriftRaceResultScreenController>()) != nullptr; });
   }
   ASSERT_TRUE(result);
+  EXPECT_EQ(result, waiting);
+  EXPECT_TRUE(result->GameObject()->ActiveSelf());
   EXPECT_EQ(race->ResultScreen(), result);
   EXPECT_TRUE(result->restartBtn->ActiveSelf());
   EXPECT_TRUE(result->tuningBtn->ActiveSelf());

@@ -186,8 +186,9 @@ void DriftRace::InitRace() {
     g->Init(raceCar_->GameObject(), Surface, raceCar_.get());
   InitHudAndCameras();
   InitPlayerStatistics();
-  // The result screen opens at the end: at once in the test race; a reporting mode, with the
-  // server's result. Its rewards screen waits hidden from now.
+  // The result and rewards screens wait hidden from now; the result opens at the end: at once
+  // in the test race, in a reporting mode with the server's result.
+  InitResultScreen();
   InitRewardsScreen();
   if (DriftRaceEnvironment* e = Env()) e->Init(tracker_.get());
   if (!IsRaceInterrupted) OnRaceInitialized();
@@ -260,9 +261,30 @@ void DriftRace::ClearEnvironment() {
   if (DriftRaceEnvironment* e = Env()) e->Clear();
 }
 
+void DriftRace::InitResultScreen() {
+  ClearResultScreen();
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return;
+  if (auto* result = ui->InstantiateScreen<DriftRaceResultScreenController>()) {
+    resultScreen_ = result;
+    // The avatars come while the race runs.
+    InitResultScreenAvatars(result);
+    result->GameObject()->SetActive(false);
+  }
+}
+
 DriftRaceResultScreenController* DriftRace::ShowResultScreen() {
   UIManager* ui = uiManager.get();
-  resultScreen_ = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  if (!ui) return nullptr;
+  if (DriftRaceResultScreenController* prepared = resultScreen_.get()) {
+    prepared->GameObject()->SetActive(true);
+    ui->Open(prepared, false);
+    return prepared;
+  }
+  // Without a screen manager at the start there is none waiting: one is made now, with its
+  // avatars.
+  resultScreen_ = ui->Open<DriftRaceResultScreenController>();
+  if (DriftRaceResultScreenController* made = resultScreen_.get()) InitResultScreenAvatars(made);
   return resultScreen_.get();
 }
 
@@ -617,7 +639,6 @@ void DriftTestRace::EndRace() {
   auto* result = ShowResultScreen();
   if (!result) return;
   result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
-  InitResultScreenAvatars(result);
 }
 
 std::function<void()> DriftTestRace::RestartAction() {
@@ -703,7 +724,6 @@ void DriftRace::OpenResultScreen(wire::EventType eventType) {
   auto* screen = ShowResultScreen();
   if (!screen) return;
   screen->Init(this, statistics_.get(), nullptr, eventType, RewardsScreen());
-  InitResultScreenAvatars(screen);
 }
 
 void DriftRace::InitResultScreenAvatars(DriftRaceResultScreenController* screen) {
@@ -793,7 +813,6 @@ void DriftTuningRace::EndRace() {
   auto* result = ShowResultScreen();
   if (!result) return;
   result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
-  InitResultScreenAvatars(result);
   result->EnableRestartBtn([race = Ref<DriftTuningRace>(this)] {
     if (DriftTuningRace* r = race.get()) r->RestartRace();
   });

@@ -176,7 +176,7 @@ class DriftRace : public Race {
   virtual void FixedRaceTick();
   void PostFixedRaceTick();
   void StopRaceCar();
-  // Opens the result screen and keeps it as the race's.
+  // Opens the result screen that waits hidden since the race was set up, or a new one.
   DriftRaceResultScreenController* ShowResultScreen();
   DriftRaceState state_ = DriftRaceState::Default;
 
@@ -187,6 +187,8 @@ class DriftRace : public Race {
   void InitBonusPoints();
   void ClearBonusPoints();
   void ClearRewardsScreen();
+  // The result screen is made hidden with the race, and its avatars are asked for.
+  void InitResultScreen();
   void ClearResultScreen();
   void InitRaceCar();
   void ClearRaceCar();

@@ -148,7 +148,6 @@ void DriftTwoCarRace::OpenResultScreen(wire::EventType eventType) {
   auto* result = ShowResultScreen();
   if (!result) return;
   result->Init(this, PlayerStatistics(), opponentStatistics_.get(), eventType, RewardsScreen());
-  InitResultScreenAvatars(result);
 }
 
 void DriftTwoCarRace::InitResultScreenAvatars(DriftRaceResultScreenController* screen) {
