@@ -413,12 +413,20 @@ void LobbyScreen::InitLobby() {
   // (back from a race of the events page): the keys take a tile of the page in sight instead.
   if (SceneObject* named = SelectedItem.get(); !named || !named->ActiveInHierarchy())
     if (LobbyPage* page = PageAt(activePage_)) SelectOnPage(page);
-  // Shown and on top already, the lobby puts the keys on that choice now.
+  // Shown and on top already, the lobby puts the keys on that choice now. A control of the
+  // lobby that they took before its pages were built (the first tile its template holds, given
+  // them while the scene's overlay was down for a moment) was no choice of the player's: it
+  // gives way too.
   CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
   SceneObject* chosen = input ? input->Selected() : nullptr;
   SceneObject* choice = SelectedItem.get();
+  auto standIn = [this](SceneObject* o) {
+    for (; o; o = o->Parent())
+      if (o == GameObject()) return true;
+    return false;
+  };
   if (input && input->KeysInUse() && Shown() && uiManager->ActiveScreen() == this && choice &&
-      choice->ActiveInHierarchy() && (!chosen || !chosen->ActiveInHierarchy()))
+      choice->ActiveInHierarchy() && (!chosen || !chosen->ActiveInHierarchy() || standIn(chosen)))
     input->SetSelected(choice);
   // The overlay the lobby raised itself comes down now, even while a screen over the lobby
   // keeps its popups waiting.

@@ -8,12 +8,19 @@
 
 #include "career/briefings/event_briefing_base.h"
 #include "career/career_screen.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_focus_look.h"
+#include "events/clan/event_club_tournament_screen.h"
+#include "firstrun/player_manager.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "online_screens_fixture.h"
+#include "race/key_driving.h"
+#include "race/modes/drag_race.h"
+#include "race/results/race_result_screen.h"
+#include "race/results/race_statistics.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/scene_name.h"
 #include "ui/screens/screen_controller.h"
@@ -210,6 +217,134 @@ TEST_F(LobbyKeysAfterRaceTest, BackFromARaceOfTheEventsPageTheKeysStandOnTheTile
   SceneObject* chosen = Ui().InputModule()->Selected();
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen, opener->GameObject()) << chosen->Name();
+  EXPECT_TRUE(UiFocusLook::Shown());
+}
+
+}  // namespace
+
+namespace {
+
+// A club member who plays the club tournament by keys alone: the tile on the events page, the
+// briefing's RACE, the race itself against the server's rival, and the result's CONTINUE.
+class LobbyKeysAfterAClubRaceTest
+    : public race::testing::DrivingByKeys<net::testing::OnlineScreensTest> {
+ protected:
+  // Taps `key` until the keys stand on `target`, at most `times` times.
+  bool KeysTo(SceneObject* target, SDL_Scancode code, SDL_Keycode sym, int times) {
+    for (int i = 0; i < times && Ui().InputModule()->Selected() != target; ++i) {
+      Tap(code, sym);
+      Frames(10);
+    }
+    return Ui().InputModule()->Selected() == target;
+  }
+  bool Calm(ScreenController* screen) {
+    return screen && Ui().ActiveScreen() == screen && screen->Shown() && Ui().IsInputEnabled() &&
+           !Ui().IsLoadingShown() && !Client()->Active();
+  }
+};
+
+// Back from a club race won by keys and left by Return on its result's CONTINUE, the new lobby
+// comes up under the loading overlay before its pages are built from the sync, and the first
+// control it holds then is the league tile of the page's template: the keys stand on the club
+// tile that opened the race once the pages are built, not on that stand-in.
+TEST_F(LobbyKeysAfterAClubRaceTest, WonAndLeftByContinueTheRingStandsOnTheClubTile) {
+  Register();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(TakeFirstCar());
+  const std::string id = std::to_string(Saves()->Profile()->Id());
+  ASSERT_TRUE(server_->Control("unlock " + id +
+                               " EVENT_GROUP_DAILY CLANS EVENT_GROUP_LEAGUE_LEADERBOARD")["ok"]);
+  auto owner = New<Object>();
+  bool joined = false;
+  DependencyInjector::Resolve<PlayerManager>()->SetClan(2, {{Keep{owner}, [&] { joined = true; }}});
+  ASSERT_TRUE(Await([&] { return joined && !Client()->Active(); }));
+  Quit();
+  Launch(true);
+  ASSERT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60));
+  LobbyOnTop();
+  LobbyScreen* first = Ui().GetScreen<LobbyScreen>();
+  ASSERT_NE(first, nullptr);
+  Press(first->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+  EventTile* club = nullptr;
+  ASSERT_TRUE(Await([&] {
+    club = first->GetEventTile(LobbyPageType::Career, wire::EventType::CLAN_TOURNAMENT);
+    auto* tile = club ? club->GetComponent<LobbyTile>() : nullptr;
+    return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
+           !tile->IsLocked() && first->CurrentLobbyPageType() == LobbyPageType::Career &&
+           Calm(first);
+  })) << "no open club tile on the events page";
+  Frames(30);
+  ASSERT_TRUE(KeysTo(club->GameObject(), SDL_SCANCODE_RIGHT, SDLK_RIGHT, 12))
+      << "the keys do not reach the club tile";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EventClubTournamentScreen* briefing = nullptr;
+  ASSERT_TRUE(Await([&] {
+    briefing = Ui().GetScreen<EventClubTournamentScreen>();
+    return Calm(briefing);
+  })) << "the club tile opened no briefing";
+  Frames(15);
+  ASSERT_TRUE(
+      KeysTo(briefing->GameObject()->Find("Footer/Button-Race"), SDL_SCANCODE_RIGHT, SDLK_RIGHT, 4))
+      << "the briefing's keys are not on RACE";
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto race = [&]() -> DragRace* {
+    Scene* scene = Runtime::Current()->ActiveScene();
+    if (!scene || Ui().CurrentSceneName().rfind("Race", 0) != 0) return nullptr;
+    for (const Ptr<SceneObject>& root : scene->Roots())
+      if (auto* found = root->GetComponentInChildren<DragRace>(true)) return found;
+    return nullptr;
+  };
+  ASSERT_TRUE(Await(
+      [&] {
+        DragRace* r = race();
+        return r && r->PlayerController && r->PlayerController->FirstAccelCallback;
+      },
+      60))
+      << "no race under way; the scene is " << Ui().CurrentSceneName();
+  RaceResultScreen* result = nullptr;
+  auto resultUp = [&] {
+    result = Ui().GetScreen<RaceResultScreen>();
+    return Calm(result);
+  };
+  DriveByKeys(race(), resultUp);
+  ASSERT_TRUE(Await(resultUp, 60)) << "no race result";
+  ASSERT_TRUE(race()->PlayerStatistics && race()->PlayerStatistics->Winner) << "the race was lost";
+  Frames(60);
+  ASSERT_EQ(Ui().InputModule()->Selected(), result->continueButton.get())
+      << "the result's keys are not on CONTINUE";
+  // The lobby's first answers come late, as a window's do: the new lobby is shown under the
+  // overlay before they have come.
+  server_->Control("fault delay 1.5 4");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  LobbyScreen* lobby = nullptr;
+  // Shown before its answers, the new lobby holds only its template's tiles, the league tile
+  // first among them. In a window the scene's overlay goes down once in that while (the lobby's
+  // own showing takes it down before the lobby covers itself again), and the keys, in use, take
+  // that first tile, as a screen without a choice of its own gives them: here they are put there
+  // as the window's frames put them.
+  ASSERT_TRUE(Await([&] {
+    lobby = Ui().CurrentSceneName() == "Lobby" ? Ui().GetScreen<LobbyScreen>() : nullptr;
+    return lobby && lobby->Shown() && Ui().ActiveScreen() == lobby;
+  })) << "no new lobby";
+  ASSERT_FALSE(lobby->InitCompleted()) << "the lobby's answers came before it was shown";
+  SceneObject* standIn = lobby->GameObject()->FindDeep("EventTile-LEAGUE_LEADERBOARD");
+  ASSERT_TRUE(standIn && standIn->ActiveInHierarchy());
+  Ui().InputModule()->SetSelected(standIn);
+  ASSERT_TRUE(Await(
+      [&] {
+        lobby = Ui().GetScreen<LobbyScreen>();
+        return Ui().CurrentSceneName() == "Lobby" && lobby && lobby->InitCompleted() && Calm(lobby);
+      },
+      60))
+      << "CONTINUE led back to no lobby; the scene is " << Ui().CurrentSceneName() << ", on top "
+      << (Ui().ActiveScreen() ? Ui().ActiveScreen()->GameObject()->Name() : "nothing");
+  Frames(30);
+  ASSERT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);
+  EventTile* again = lobby->GetEventTile(LobbyPageType::Career, wire::EventType::CLAN_TOURNAMENT);
+  ASSERT_NE(again, nullptr);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen, again->GameObject()) << "the ring stands on " << chosen->Name();
   EXPECT_TRUE(UiFocusLook::Shown());
 }
 
