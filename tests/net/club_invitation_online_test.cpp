@@ -24,11 +24,13 @@
 #include "wire/CareerState.h"
 #include "wire/ClanRaceStats.h"
 #include "wire/ClanStats.h"
+#include "wire/Opponent.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceEndResponse.h"
 #include "wire/RaceResult.h"
+#include "wire/ShortOpponentGame.h"
 
 namespace {
 
@@ -179,6 +181,34 @@ TEST_F(ClubInvitationOnlineTest, AClubMemberRacesTheClubTournamentForItsPoints) 
   EXPECT_GT(coefficients.size(), 1u) << "every club has the same coefficient";
   // The race's points carry the club's bonus.
   EXPECT_EQ(points, 5 * (100 + coefficient) / 100);
+
+  // The round's next race: its rival stands at the race's index among the games offered, where
+  // the briefing finds the opponent it shows and the start names it.
+  loaded = false;
+  events->LoadEventsForCurrentCar({{Keep{owner}, [&] { loaded = true; }}});
+  ASSERT_TRUE(Await([&] { return loaded && !Client()->Active(); }));
+  event = Saves()->Profile()->PlayerCars->CurrentCar()->FindEventByType(
+      wire::EventType::CLAN_TOURNAMENT);
+  ASSERT_TRUE(event);
+  ASSERT_EQ(event->Race(), 1);
+  prepared = failed = false;
+  events->PrepareRace(event, {{Keep{owner}, [&] { prepared = true; }}},
+                      {{Keep{owner}, [&](std::exception_ptr) { failed = true; }}});
+  ASSERT_TRUE(Await([&] { return (prepared || failed) && !Client()->Active(); }));
+  ASSERT_TRUE(prepared);
+  Ptr<wire::ShortOpponentGame> next = event->GetShortOpponentGame(event->Race());
+  ASSERT_TRUE(next && next->Opponent()) << "the second race offers no rival";
+  EXPECT_EQ(next->Opponent()->Name(), "Selma Brandt");
+  started = false;
+  events->StartRace(event, {{Keep{owner}, [&] { started = true; }}},
+                    {{Keep{owner}, [&] { failed = true; }}});
+  ASSERT_TRUE(Await([&] { return (started || failed) && !Client()->Active(); }));
+  ASSERT_TRUE(started) << "the second race did not start";
+  ended = false;
+  events->EndRace(event, details, {{Keep{owner}, [&] { ended = true; }}},
+                  {{Keep{owner}, [&] { failed = true; }}});
+  ASSERT_TRUE(Await([&] { return (ended || failed) && !Client()->Active(); }));
+  ASSERT_TRUE(ended && event->RaceEndResponse() && event->RaceEndResponse()->Win());
 }
 
 }  // namespace

@@ -3,12 +3,13 @@
 Once the player's progress opened the daily events (EVENT_GROUP_DAILY), every car of the player
 holds the club tournament (CLAN_TOURNAMENT) in the car sync's events: CLUB_RACES races against
 the racers of CLUB_RIVALS in turn, round after round. A race prepare (RACE_PREPARE) offers the
-next rival with what a win pays (CLUB_WIN_FUNDS funds and, to a club member, the club points of
-`clan_race_points`) in its signed race cache; a race start (RACE_START) her recorded run; a race
-end (RACE_END) judges the player's time against it. A won race pays the funds, adds the points
-to the player's club in the standings (GET_CURRENT_CLAN_STATS) and to what the player earned
-this week, which the answer's event sync carries (`earnedClanPoints`), and moves the tournament
-on to the next rival; a loss leaves it where it was.
+round's rivals, the next at the event's race index, with what a win pays (CLUB_WIN_FUNDS funds
+and, to a club member, the club points of `clan_race_points`) in its signed race cache; a race
+start (RACE_START) naming that index her recorded run; a race end (RACE_END) judges the
+player's time against it. A won race pays the funds, adds the points to the player's club in the
+standings (GET_CURRENT_CLAN_STATS) and to what the player earned this week, which the answer's
+event sync carries (`earnedClanPoints`), and moves the tournament on to the next rival; a loss
+leaves it where it was.
 
 The control `clan_rest` puts the player's tournament to rest, as a finished round does on a live
 server: it is sent completed, with the time it runs again (`resyncEventTimestamp`), and refuses
@@ -121,17 +122,20 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
             return refusal
         if self.clan_event_rest(self.state.users[user_id]) is not None:
             return r.make("RacePrepareResponse", error=TECHNICAL_ERROR)
-        name, car_id, _ = self.clan_event_rival(run)
-        game = r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
-                      opponentCar=r.make("ShortOpponentCar", carId=car_id),
-                      distance=DISTANCE_1_4, withTrafficLight=False)
+        # The round's rivals in the order they are met: the client takes the one at the
+        # event's race index, and names that index in the start.
+        games = [r.make("ShortOpponentGame", opponent=r.make("Opponent", name=name),
+                        opponentCar=r.make("ShortOpponentCar", carId=car_id),
+                        distance=DISTANCE_1_4, withTrafficLight=False)
+                 for name, car_id, _ in CLUB_RIVALS]
         points = self.clan_race_points(self.state.users[user_id])
         award = r.make("RaceCacheCostAndAward", fundsAward=CLUB_WIN_FUNDS, totalRaceCost=0,
                        teamPoints=points, blueprint=False)
         return r.make("RacePrepareResponse",
-                      shortOpponentGames=r.make("ShortOpponentGames", games=[game],
+                      shortOpponentGames=r.make("ShortOpponentGames", games=games,
                                                 timeCreated=run["created"]),
-                      raceCacheSigned=self.clan_event_cache(raceAwards=[award]))
+                      raceCacheSigned=self.clan_event_cache(
+                          raceAwards=[award] * CLUB_RACES))
 
     def clan_event_cache(self, **fields):
         return race_signing.signed_cache(self.server_.records, RACE_SECRET, **fields)
@@ -146,7 +150,7 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
         if self.clan_event_rest(self.state.users[user_id]) is not None:
             return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
         selection = req.opponentSelection
-        if (selection is None or selection.opponentIndex != 0 or
+        if (selection is None or selection.opponentIndex != run["won"] % CLUB_RACES or
                 selection.opponentCreationTime != run["created"]):
             return r.make("RaceStartResponse", error=TECHNICAL_ERROR)
         name, car_id, millis = self.clan_event_rival(run)
@@ -157,8 +161,8 @@ class ClanTournamentOperations(event_races("clan_event", CLAN_EVENT_ID)):
                           withTrafficLight=False)
         details = self.race_details(car) or self.catalogue_car(car["carId"], 1).details
         signed = self.clan_event_cache(
-            playerCarDetails=details, opponentSelection=r.make("OpponentSelection",
-                                                               opponentIndex=0))
+            playerCarDetails=details,
+            opponentSelection=r.make("OpponentSelection", opponentIndex=selection.opponentIndex))
         run["started"] = signed.signature.hex()
         return r.make("RaceStartResponse", raceCacheSigned=signed, opponentGame=opponent,
                       repairCost=0, maintenanceCost=0)
