@@ -83,6 +83,30 @@ class LobbyKeysAfterRaceTest : public net::testing::OnlineScreensTest {
     Frames(30);
     return lobby;
   }
+  // The next start of the game, which holds the car as its own, with the events page opened by
+  // its hub button: the tile of `type` there once it is open and settled, or null. `lobby` is the
+  // lobby it stands in.
+  EventTile* OpenOnTheEventsPage(wire::EventType type, LobbyScreen*& lobby) {
+    Quit();
+    Launch(true);
+    if (!Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60))
+      return nullptr;
+    LobbyOnTop();
+    LobbyScreen* shown = lobby = Ui().GetScreen<LobbyScreen>();
+    if (!shown) return nullptr;
+    Press(shown->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+    EventTile* event = nullptr;
+    if (!Await([&] {
+          event = shown->GetEventTile(LobbyPageType::Career, type);
+          auto* tile = event ? event->GetComponent<LobbyTile>() : nullptr;
+          return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
+                 !tile->IsLocked() && shown->CurrentLobbyPageType() == LobbyPageType::Career &&
+                 !Client()->Active() && Ui().IsInputEnabled() && shown->Shown();
+        }))
+      return nullptr;
+    Frames(30);
+    return event;
+  }
 };
 
 TEST_F(LobbyKeysAfterRaceTest, BackFromTheCareerOverANewLobbyTheKeysStandOnTheCareerTile) {
@@ -160,23 +184,9 @@ TEST_F(LobbyKeysAfterRaceTest, BackFromARaceOfTheEventsPageTheKeysStandOnTheTile
   server_->Control("short_term league");
   ASSERT_TRUE(server_->Control("unlock " + std::to_string(Saves()->Profile()->Id()) +
                                " EVENT_GROUP_LEAGUE_LEADERBOARD")["ok"]);
-  // The next start of the game holds the car as its own.
-  Quit();
-  Launch(true);
-  ASSERT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60));
-  LobbyOnTop();
-  LobbyScreen* first = Ui().GetScreen<LobbyScreen>();
-  ASSERT_NE(first, nullptr);
-  Press(first->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
-  EventTile* league = nullptr;
-  ASSERT_TRUE(Await([&] {
-    league = first->GetEventTile(LobbyPageType::Career, wire::EventType::LEAGUE_LEADERBOARD);
-    auto* tile = league ? league->GetComponent<LobbyTile>() : nullptr;
-    return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
-           !tile->IsLocked() && first->CurrentLobbyPageType() == LobbyPageType::Career &&
-           !Client()->Active() && Ui().IsInputEnabled() && first->Shown();
-  })) << "no league tile on the events page";
-  Frames(30);
+  LobbyScreen* first = nullptr;
+  EventTile* league = OpenOnTheEventsPage(wire::EventType::LEAGUE_LEADERBOARD, first);
+  ASSERT_NE(league, nullptr) << "no league tile on the events page";
   ASSERT_NE(first->GetEventTile(LobbyPageType::Career, wire::EventType::UNDERGROUND_CHALLENGE),
             nullptr);
   Press(league->GameObject());
@@ -220,14 +230,9 @@ TEST_F(LobbyKeysAfterRaceTest, BackFromARaceOfTheEventsPageTheKeysStandOnTheTile
   EXPECT_TRUE(UiFocusLook::Shown());
 }
 
-}  // namespace
-
-namespace {
-
 // A club member who plays the club tournament by keys alone: the tile on the events page, the
 // briefing's RACE, the race itself against the server's rival, and the result's CONTINUE.
-class LobbyKeysAfterAClubRaceTest
-    : public race::testing::DrivingByKeys<net::testing::OnlineScreensTest> {
+class LobbyKeysAfterAClubRaceTest : public race::testing::DrivingByKeys<LobbyKeysAfterRaceTest> {
  protected:
   // Taps `key` until the keys stand on `target`, at most `times` times.
   bool KeysTo(SceneObject* target, SDL_Scancode code, SDL_Keycode sym, int times) {
@@ -258,22 +263,9 @@ TEST_F(LobbyKeysAfterAClubRaceTest, WonAndLeftByContinueTheRingStandsOnTheClubTi
   bool joined = false;
   DependencyInjector::Resolve<PlayerManager>()->SetClan(2, {{Keep{owner}, [&] { joined = true; }}});
   ASSERT_TRUE(Await([&] { return joined && !Client()->Active(); }));
-  Quit();
-  Launch(true);
-  ASSERT_TRUE(Await([&] { return Ui().CurrentSceneName() == "Lobby" && !Client()->Active(); }, 60));
-  LobbyOnTop();
-  LobbyScreen* first = Ui().GetScreen<LobbyScreen>();
-  ASSERT_NE(first, nullptr);
-  Press(first->GameObject()->Find("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
-  EventTile* club = nullptr;
-  ASSERT_TRUE(Await([&] {
-    club = first->GetEventTile(LobbyPageType::Career, wire::EventType::CLAN_TOURNAMENT);
-    auto* tile = club ? club->GetComponent<LobbyTile>() : nullptr;
-    return tile && tile->GameObject()->ActiveInHierarchy() && !tile->IsLoading() &&
-           !tile->IsLocked() && first->CurrentLobbyPageType() == LobbyPageType::Career &&
-           Calm(first);
-  })) << "no open club tile on the events page";
-  Frames(30);
+  LobbyScreen* first = nullptr;
+  EventTile* club = OpenOnTheEventsPage(wire::EventType::CLAN_TOURNAMENT, first);
+  ASSERT_NE(club, nullptr) << "no open club tile on the events page";
   ASSERT_TRUE(KeysTo(club->GameObject(), SDL_SCANCODE_RIGHT, SDLK_RIGHT, 12))
       << "the keys do not reach the club tile";
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);

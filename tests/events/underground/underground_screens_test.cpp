@@ -25,6 +25,7 @@
 #include "events/restrictions/underground_challenge_rules.h"
 #include "events/underground/event_underground_car_screen.h"
 #include "events/underground/event_underground_opponents_screen.h"
+#include "events/underground/event_underground_reward_screen.h"
 #include "events/underground/underground_boosters.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
@@ -760,6 +761,33 @@ TEST_F(UndergroundScreensTest, BackByKeysTheRingStartsOnContinueAndReturnGoesOn)
   EXPECT_EQ(Ui().InputModule()->Selected(), screen->ContinueButton()->GameObject());
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_TRUE(UntilShown<EventUndergroundOpponentsScreen>());
+}
+
+// Opened by keys on a finished challenge, the ring starts on the claim, the way on, and Return
+// takes the player to the prizes rather than out of the challenge.
+TEST_F(UndergroundScreensTest, OnAFinishedChallengeTheRingStartsOnTheClaimAndReturnClaims) {
+  Event()->SetState(wire::EventState::COMPLETED);
+  Ptr<GameEventModel> model =
+      DependencyInjector::Resolve<GameEventManager>()->EventsList()->GetGameEventData(
+          wire::EventType::UNDERGROUND_CHALLENGE, true);
+  ASSERT_TRUE(model);
+  model->UpdateData(Event());
+  ASSERT_TRUE(model->IsCompleted);
+  // The lobby played by keys: the screen opens with the keys in use.
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  ASSERT_TRUE(Ui().InputModule()->KeysInUse());
+  auto* screen = OpenFromTile();
+  ASSERT_TRUE(screen);
+  Frames(20);
+  SceneObject* claim = screen->GameObject()->Find("Footer/Button-Claim");
+  ASSERT_TRUE(claim && claim->ActiveInHierarchy());
+  EXPECT_FALSE(Active(screen->GameObject(), "Footer/Button-Race"));
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+  EXPECT_EQ(Ui().InputModule()->Selected(), claim)
+      << "the ring stands on " << Ui().InputModule()->Selected()->Name();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_TRUE(UntilShown<EventUndergroundRewardScreen>());
 }
 
 // Continuing a started challenge whose preparation fails gives the input back and keeps the
