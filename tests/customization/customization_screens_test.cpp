@@ -1999,6 +1999,41 @@ TEST_F(CustomizationScreensTest, BackOnTheHubByMouseTheFirstArrowRingsAModeButto
 
 // The new decals opened by Return show the ring round the first decal, which Return takes, once
 // the picker has faded in: the frame does not give up on it while it cannot be seen yet.
+// A pack with a decal of the configuration's new decals wears the new mark until the player has
+// looked into it: the pack shown has none, its new decal has one, and the pack left behind has
+// been seen whole.
+TEST_F(CustomizationScreensTest, ANewDecalsPackLosesItsNewMarkOnceThePlayerLeavesIt) {
+  ASSERT_TRUE(OpenDecals());
+  ASSERT_TRUE(OpenDecalPicker());
+  auto pack = [](int i) {
+    SceneObject* o = UITest::FindUIElement(Format("Pack-{0:0000}", i));
+    return o ? o->GetComponent<DecalPackSubcontroller>() : nullptr;
+  };
+  ASSERT_TRUE(pack(0) && pack(1));
+  const int32_t first = pack(0)->decalPackDesc->info.at(0).id;
+  const int32_t second = pack(1)->decalPackDesc->info.at(0).id;
+  Escape();
+  ASSERT_TRUE(Until(
+      [&] { return !Ui().GetScreen<NewDecalSelectionController>() && Ui().IsInputEnabled(); }));
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->Config()->GetThriftData()->SetNewDecals(
+      New<List<int32_t>>(std::vector<int32_t>{first, second}));
+  ASSERT_TRUE(OpenDecalPicker());
+  EXPECT_TRUE(pack(0)->selectionGO->ActiveSelf());
+  EXPECT_FALSE(pack(0)->newMarker->ActiveSelf()) << "the pack shown keeps its new mark";
+  EXPECT_TRUE(pack(1)->newMarker->ActiveSelf());
+  auto* decal = UITest::FindUIElement("Element-0000")->GetComponent<DecalSubcontroller>();
+  ASSERT_NE(decal, nullptr);
+  EXPECT_TRUE(decal->newMarker->ActiveSelf());
+  Press("Pack-0001");
+  EXPECT_FALSE(pack(0)->selectionGO->ActiveSelf());
+  EXPECT_TRUE(pack(1)->selectionGO->ActiveSelf());
+  EXPECT_FALSE(pack(1)->newMarker->ActiveSelf());
+  const auto& seen = settings->Profile()->CrossSessionData->SeenNewDecals();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), first), seen.end());
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), second), seen.end());
+}
+
 TEST_F(CustomizationScreensTest, ByKeysTheNewDecalsOpenWithTheRingOnTheirFirstDecal) {
   ASSERT_TRUE(OpenDecals());
   NewDecalSelectionController* picker = OpenDecalPickerByKeys();

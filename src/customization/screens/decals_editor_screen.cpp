@@ -50,6 +50,9 @@ REFLECT(VMDecalsEditor, VMCustomizationBase, FIELD(cameraFovCenter), FIELD(fov),
         FIELD(cameraPlacers), FIELD(rowTemplate), METHOD(SelectSide), METHOD(DeleteAllDecals),
         METHOD(OpenGamepadDecalEditor), METHOD(ResetDecalColor), METHOD(DoneEditDecal),
         METHOD(MirrorDecal), METHOD(FlipDecal), METHOD(DeleteDecal));
+REFLECT(DecalPackSubcontroller, Component, FIELD(packIconTexture), FIELD(packNameLabel),
+        FIELD(selectionGO), FIELD(newMarker));
+REFLECT(DecalSubcontroller, Component, FIELD(decalIconTexture), FIELD(newMarker), FIELD(lockGO));
 REFLECT(NewDecalSelectionController, PlanimatedScreen, FIELD(decalPackList), FIELD(decalList),
         FIELD(packTemplate), FIELD(decalTemplate));
 
@@ -542,6 +545,57 @@ void VMDecalsEditor::OnDecalLoaded(const Ptr<wire::CustomizationAsset>& asset) {
   context_->SelectDecalByLayer(layer);
 }
 
+// --- DecalPackSubcontroller ---
+
+void DecalPackSubcontroller::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void DecalPackSubcontroller::Init(const Ptr<DecalPackDesc>& pack) {
+  decalPackDesc = pack;
+  if (UiText* label = packNameLabel.get()) label->SetText(Localize("labelDecals" + pack->name));
+  if (UiPicture* picture = packIconTexture.get()) {
+    if (pack->icon)
+      picture->SetTexture("decalpack:" + pack->name, pack->icon.get());
+    else
+      picture->SetPicture("sticker");
+  }
+  isCurrentlySelected = false;
+  SetActive(selectionGO.get(), false);
+  bool fresh = false;
+  for (const auto& decal : pack->info) fresh = fresh || customizationManager->IsNewDecal(decal.id);
+  SetActive(newMarker.get(), fresh);
+}
+
+void DecalPackSubcontroller::UpdateSelection(bool selected) {
+  if (!GameObject()->ActiveInHierarchy() || !decalPackDesc) return;
+  SetActive(selectionGO.get(), selected);
+  // The pack shown needs no mark; one left behind has been seen whole.
+  if (!selected && isCurrentlySelected)
+    for (const auto& decal : decalPackDesc->info)
+      customizationManager->AddToSeenNewDecals(decal.id);
+  if (selected || isCurrentlySelected) SetActive(newMarker.get(), false);
+  isCurrentlySelected = selected;
+}
+
+// --- DecalSubcontroller ---
+
+void DecalSubcontroller::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void DecalSubcontroller::Init(DecalData data, const std::string& assetName) {
+  Data = std::move(data);
+  ShowIcon(GameObject(), assetName, Data.Icon);
+  SetActive(lockGO.get(), Data.Locked);
+  SetActive(newMarker.get(), Data.Asset && customizationManager->IsNewDecal(Data.Asset->Id()));
+}
+
+void DecalSubcontroller::OnPressed() {
+  if (Data.Asset && customizationManager->AddToSeenNewDecals(Data.Asset->Id()))
+    SetActive(newMarker.get(), false);
+}
+
 // --- NewDecalSelectionController ---
 
 void NewDecalSelectionController::OnStart() {
@@ -553,29 +607,18 @@ void NewDecalSelectionController::OnStart() {
   Clear(content);
   for (size_t i = 0; i < packs_.size() && content; ++i) {
     Ptr<SceneObject> element = Spawn(packTemplate, content, Format("Pack-{0:0000}", i));
-    if (SceneObject* label = element->Find("Label"))
-      if (auto* text = label->GetComponent<UiText>())
-        text->SetText(Localize("labelDecals" + packs_[i]->name));
-    if (SceneObject* o = element->Find("Icon"))
-      if (auto* picture = o->GetComponent<UiPicture>()) {
-        if (packs_[i]->icon)
-          picture->SetTexture("decalpack:" + packs_[i]->name, packs_[i]->icon.get());
-        else
-          picture->SetPicture("sticker");
-      }
-    bool fresh = false;
-    for (const auto& decal : packs_[i]->info)
-      fresh = fresh || customizationManager->IsNewDecal(decal.id);
-    SetActive(element->Find("New"), fresh);
+    auto* pack = element->GetComponent<DecalPackSubcontroller>();
+    if (!pack) continue;
+    pack->Init(packs_[i]);
     const int index = static_cast<int>(i);
     UIExtensions::ListenClick(*element, {this, [this, index] { OnDecalPackSelected(index); }});
-    packElements_.emplace_back(element.get());
+    packElements_.emplace_back(pack);
   }
   if (!packs_.empty()) OnDecalPackSelected(0);
   // The keys start on the first decal of the pack shown, so Return takes it; opened by the
   // mouse, the choice waits there for the first key without a ring.
-  if (!decals_.empty() && decals_.front().element) {
-    SelectedItem = decals_.front().element;
+  if (!decals_.empty() && decals_.front()) {
+    SelectedItem = decals_.front()->GameObject();
     if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
       if (input->KeysInUse()) input->SetSelected(SelectedItem.get());
   }
@@ -590,18 +633,10 @@ bool NewDecalSelectionController::IsLocked(const wire::CustomizationAsset& asset
 
 void NewDecalSelectionController::OnDecalPackSelected(int index) {
   if (index < 0 || index >= static_cast<int>(packs_.size())) return;
-  // A pack left behind has been seen whole.
-  if (selectedPack_ >= 0 && selectedPack_ != index) {
-    for (const auto& decal : packs_[selectedPack_]->info)
-      customizationManager->AddToSeenNewDecals(decal.id);
-    SetActive(packElements_[selectedPack_]->Find("New"), false);
-  }
   selectedPack_ = index;
   for (size_t i = 0; i < packElements_.size(); ++i)
-    if (SceneObject* element = packElements_[i].get()) {
-      SetActive(element->Find("Mark"), static_cast<int>(i) == index);
-      if (static_cast<int>(i) == index) SetActive(element->Find("New"), false);
-    }
+    if (DecalPackSubcontroller* pack = packElements_[i].get())
+      pack->UpdateSelection(static_cast<int>(i) == index);
   const DecalPackDesc& pack = *packs_[index];
   std::vector<std::string> names = pack.getDecalAssetNameArray();
   std::vector<Ptr<Texture2D>> icons = decalLibrary->GetIcons(names);
@@ -612,43 +647,42 @@ void NewDecalSelectionController::OnDecalPackSelected(int index) {
     Ptr<wire::CustomizationAsset> asset =
         customizationManager->GetDecalAsset(decalLibrary->GetDecalId(pack.name, pack.info[i].name));
     if (!asset || !content) continue;
-    DecalData data;
-    data.asset = asset;
-    data.locked = IsLocked(*asset);
     Ptr<SceneObject> element =
         Spawn(decalTemplate, content, Format("Element-{0:0000}", decals_.size()));
-    ShowIcon(element.get(), i < names.size() ? names[i] : std::string(),
-             i < icons.size() ? icons[i] : nullptr);
-    SetActive(element->Find("Lock"), data.locked);
-    SetActive(element->Find("New"), customizationManager->IsNewDecal(asset->Id()));
+    auto* decal = element->GetComponent<DecalSubcontroller>();
+    if (!decal) continue;
+    decal->Init({i < icons.size() ? icons[i] : nullptr, asset, IsLocked(*asset)},
+                i < names.size() ? names[i] : std::string());
     const int at = static_cast<int>(decals_.size());
     UIExtensions::ListenClick(*element, {this, [this, at] { OnDecalSelected(at); }});
-    data.element = element.get();
-    decals_.push_back(std::move(data));
+    decals_.emplace_back(decal);
   }
   // Right reads the grid on from the end of a row to the next row's first decal, and stays on
   // the pack's last one: nothing past the grid's right edge is the pack's to go to.
   for (size_t i = 0; i < decals_.size(); ++i)
-    if (SceneObject* o = decals_[i].element.get())
-      if (auto* s = o->GetComponent<UiSelectable>())
-        s->nav_right = i + 1 < decals_.size() ? decals_[i + 1].element : decals_[i].element;
+    if (DecalSubcontroller* decal = decals_[i].get())
+      if (auto* s = decal->GetComponent<UiSelectable>()) {
+        DecalSubcontroller* next = i + 1 < decals_.size() ? decals_[i + 1].get() : decal;
+        s->nav_right = next ? next->GameObject() : decal->GameObject();
+      }
 }
 
 void NewDecalSelectionController::OnDecalSelected(int index) {
   if (index < 0 || index >= static_cast<int>(decals_.size())) return;
-  DecalData& data = decals_[index];
-  if (customizationManager->AddToSeenNewDecals(data.asset->Id()))
-    SetActive(data.element ? data.element->Find("New") : nullptr, false);
-  if (!data.locked) {
-    Finish(data.asset);
+  DecalSubcontroller* element = decals_[index].get();
+  if (!element || !element->Data.Asset) return;
+  element->OnPressed();
+  const DecalSubcontroller::DecalData& data = element->Data;
+  if (!data.Locked) {
+    Finish(data.Asset);
     return;
   }
-  const int32_t level = RequiredAchievementLevel(*settings, data.asset->Id());
+  const int32_t level = RequiredAchievementLevel(*settings, data.Asset->Id());
   const Ptr<::Profile>& profile = settings->Profile();
   if (profile && level > 0 && profile->Thrift()->AchievementLevel() < level) {
     tickersManager->ShowLocalizedMessage(LocalizationExtensions::Localize(
         "errorLabelItemLockedByAchievement", Format("{0:0}", level)));
-  } else if (data.asset->HasVip() && data.asset->Vip() && !vipManager->IsCustomizationActive()) {
+  } else if (data.Asset->HasVip() && data.Asset->Vip() && !vipManager->IsCustomizationActive()) {
     tickersManager->ShowLocalizedMessage(LocalizationExtensions::Localize(
         "labelVipWarningTicker", vipManager->GetCustomizationActiveLevel()));
   } else {

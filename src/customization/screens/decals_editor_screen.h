@@ -16,6 +16,9 @@
 
 class ColorPicker;
 class CurrentDecalEditor;
+class Texture2D;
+class UiPicture;
+class UiText;
 class VMDecalsEditorContext;
 class DecalPackDesc;
 class TickersManager;
@@ -106,6 +109,57 @@ class VMDecalsEditor : public VMCustomizationBase {
   Ref<VMGamepadDecalEditor> gamepadEditor_;
 };
 
+// One pack of the decal selection: its emblem and name, the edge of the pack shown and the new
+// mark while it holds a decal not seen yet. A pack the player moves away from has been seen.
+class DecalPackSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::CustomizationManager> customizationManager{this};
+
+  // Set from the template.
+  Ref<UiPicture> packIconTexture;
+  Ref<UiText> packNameLabel;
+  Ref<SceneObject> selectionGO, newMarker;
+
+  Ptr<DecalPackDesc> decalPackDesc;
+  bool isCurrentlySelected = false;
+
+  void Init(const Ptr<DecalPackDesc>& pack);
+  // The selection's pack changed; `selected` tells whether it is this one.
+  void UpdateSelection(bool selected);
+
+  void Awake() override;
+};
+
+// One decal of the pack shown: its picture, the new mark until it is pressed, and the lock of
+// one the player cannot take yet.
+class DecalSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  struct DecalData {
+    Ptr<Texture2D> Icon;
+    Ptr<wire::CustomizationAsset> Asset;
+    bool Locked = false;
+  };
+
+  Inject<::CustomizationManager> customizationManager{this};
+
+  // Set from the template.
+  Ref<UiPicture> decalIconTexture;
+  Ref<SceneObject> newMarker, lockGO;
+
+  DecalData Data;
+
+  // `assetName` is the decal's picture for a decal without an icon.
+  void Init(DecalData data, const std::string& assetName);
+  // Pressed: the decal has been seen.
+  void OnPressed();
+
+  void Awake() override;
+};
+
 class NewDecalSelectionController : public PlanimatedScreen {
   REFLECTED;
 
@@ -134,15 +188,10 @@ class NewDecalSelectionController : public PlanimatedScreen {
   void OnStart() override;
 
  private:
-  struct DecalData {
-    Ptr<wire::CustomizationAsset> asset;
-    bool locked = false;
-    Ref<SceneObject> element;
-  };
   void Finish(Ptr<wire::CustomizationAsset> asset);
 
   std::vector<Ptr<DecalPackDesc>> packs_;
-  std::vector<Ref<SceneObject>> packElements_;
-  std::vector<DecalData> decals_;
+  std::vector<Ref<DecalPackSubcontroller>> packElements_;
+  std::vector<Ref<DecalSubcontroller>> decals_;
   int selectedPack_ = -1;
 };
