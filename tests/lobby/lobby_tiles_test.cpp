@@ -86,6 +86,7 @@
 #include "ui/canvas/snap_list.h"
 #include "ui/pixels.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/game_events_popup.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -105,6 +106,7 @@
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSetUITheme.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
@@ -2049,6 +2051,27 @@ TEST_F(LobbyTilesTest, TheLobbyWorksThroughItsPopupsOnceItIsUp) {
 }  // namespace
 
 namespace {
+
+// A press on a series of the OVERDRIVE theme that is not unlocked yet opens the unlock popup
+// over that theme's own background picture.
+TEST_F(LobbyTilesTest, TheOverdriveUnlockPopupShowsTheThemesBackground) {
+  LobbyScreen* lobby = OpenLobby();
+  EventTile* series =
+      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+  ASSERT_NE(series, nullptr);
+  Ptr<wire::CarSeriesData> data = S().Profile()->CarSeriesData;
+  ASSERT_TRUE(data && data->CarSeriesSets() && data->CarSeriesSets()->Sets());
+  const auto& set = (*data->CarSeriesSets()->Sets())[static_cast<size_t>(series->CurrentIndex)];
+  set->SetUiTheme(wire::CarSeriesSetUITheme::OVERDRIVE);
+  S().Profile()->CrossSessionData->SetOverdriveUnlocked(false);
+  Click(series->Tile()->GameObject());
+  auto* popup = Ui().GetScreen<GameEventsPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleText->Text(), Localize("labelOverdriveUnlockHeader"));
+  ASSERT_TRUE(popup->background);
+  EXPECT_EQ(popup->background->Picture(), "sprites/EventTiles/CarSeries/Tile_Icon_2_Big")
+      << "the theme's picture is missing from the assets";
+}
 
 TEST_F(LobbyTilesTest, BackFromThePartnersPageTheOverdriveSeriesIsAnnouncedOnce) {
   LobbyScreen* lobby = OpenLobby();
