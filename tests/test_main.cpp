@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/injector.h"
+#include "core/input/gamepad_input.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/render/quality_preset.h"
@@ -59,6 +60,16 @@ class NoHeldOnboardingSteps : public testing::EmptyTestEventListener {
   }
 };
 
+// Each test starts with no pad found and none used last. The pad layer keeps, for the whole
+// process, whether the pad was the last input and when to look for pads again, timed by the
+// runtime's clock. A test that pressed a pad's button would otherwise hand the next test, whose
+// runtime's clock starts again at zero, a pad taken as present and in use for seconds of its
+// own: its screens would open with the keys' ring already shown, and a first Return would press.
+class NoPadInUse : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override { GamepadInput::ResetForTests(); }
+};
+
 // Each test leaves an empty injector to the next. A service a test resolved belongs to that
 // test's runtime, which is gone once the test ends: a hub left behind would raise no frames and
 // start no routine for the next test, and a store would hand over that test's player. The
@@ -76,6 +87,7 @@ int main(int argc, char** argv) {
   testing::UnitTest::GetInstance()->listeners().Append(new OwnPreferenceStore);
   testing::UnitTest::GetInstance()->listeners().Append(new DefaultQualityPreset);
   testing::UnitTest::GetInstance()->listeners().Append(new NoHeldOnboardingSteps);
+  testing::UnitTest::GetInstance()->listeners().Append(new NoPadInUse);
   testing::UnitTest::GetInstance()->listeners().Append(new EmptyInjector);
   // A test's virtual clock without a start of its own begins at noon UTC on 20 December 2026,
   // the day the scenario entries pass with --date, so that no result depends on the day the
