@@ -138,6 +138,11 @@ TEST_F(RacePassSeasonPopupsTest, AFinishedSeasonShowsItsPrizesThenTheEndingScree
   ASSERT_NE(end, nullptr);
   EXPECT_FALSE(end->_passedContainer->ActiveSelf());
   EXPECT_TRUE(end->_notPassedContainer->ActiveSelf());
+  // The prizes were credited and shown already: the ending screen's button only closes it, and
+  // its caption promises nothing more to collect.
+  SceneObject* caption = end->GameObject()->Find("Dialog/Positive/Label");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetComponent<UiText>()->Text(), Localize("buttonLabelOk"));
   EXPECT_FALSE(passed_);
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EndingRacePassScreen>(); }));
