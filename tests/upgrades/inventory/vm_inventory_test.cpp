@@ -3029,3 +3029,57 @@ TEST_F(VMInventoryTest, UpFromTheFirstRowGoesToTheChosenSection) {
     Frames(30);
   }
 }
+
+// A shut section answers the keys as it answers the mouse: the ring stops on it over its dimmed
+// look, and Return says why it is shut (here: the crew mechanic is not yet met) and leaves the
+// section shown.
+TEST_F(VMInventoryTest, ByKeysAShutSectionSaysWhyItIsShut) {
+  Ptr<PlayerCar> car = ThePlayer()->PlayerCars->CurrentCar();
+  std::set<int32_t> open = Locks(ThePlayer()->Thrift()->UnlockedContent()).UnlockedContent();
+  open.erase(static_cast<int32_t>(wire::UnlockableContent::CREW_MECHANIC));
+  ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  auto items = ThePlayer()->Thrift()->InventoryItems();
+  items->clear();
+  items->Add(DependencyInjector::Resolve<OfflineShopBuilders>()->CreateBlueprint(
+      car->CarId(), wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 1));
+  Market()->RefreshProfileItems();
+  VMInventory::Open(Tab::Storage);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  Frames(20);
+  ASSERT_EQ(screen->SelectedSection(), Section::Blueprints);
+  // Also from the boosters, whose list gives way to an info panel.
+  Click(Find(screen, "Sections/Section-Boosters"));
+  Frames(10);
+  ASSERT_EQ(screen->SelectedSection(), Section::Boosters);
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  auto told = [&] {
+    Ticker* ticker = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr;
+    return ticker && ticker->GetState() != Ticker::State::Closed ? ticker->messageLabel->Text()
+                                                                 : std::string();
+  };
+  SceneObject* blueprints = Find(screen, "Sections/Section-Blueprints");
+  for (const char* name : {"Sections/Section-Rerolls", "Sections/Section-Improvers"}) {
+    SCOPED_TRACE(name);
+    SceneObject* shut = Find(screen, name);
+    ASSERT_FALSE(shut->GetComponent<UiButton>()->Interactable());
+    if (Ticker* shown = tickers->Displayer() ? tickers->Displayer()->GetTicker() : nullptr)
+      shown->CloseImmidiate();
+    Frames(5);
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Ui().InputModule()->SetSelected(blueprints);
+    Frames(5);
+    for (SceneObject* at = blueprints; at != shut;) {
+      Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+      Frames(3);
+      SceneObject* next = Ui().InputModule()->Selected();
+      ASSERT_NE(next, at) << "Right stopped before the shut section";
+      at = next;
+    }
+    EXPECT_EQ(shut->GetComponent<UiStyled>()->State(), "disabled+focus");
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(5);
+    EXPECT_EQ(screen->SelectedSection(), Section::Boosters);
+    EXPECT_EQ(told(), Localize("lblUpgRedLock")) << "Return on the shut section said nothing";
+  }
+}
