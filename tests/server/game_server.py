@@ -587,6 +587,10 @@ UPGRADE_PRICE_ID = 9001
 # price list's entry for the kit, KIT_PRICE_ID).
 KITS_PART = ("engine", "unit_1")
 UPGRADE_KITS_PRICE_ID = 9002
+# Fitting a suspension upgrade of any type costs SUSPENSION_INSTALL_FUNDS funds for each of its
+# levels (1 to 3), listed under SUSPENSION_INSTALL_PRICE_ID plus the level.
+SUSPENSION_INSTALL_PRICE_ID = 9050
+SUSPENSION_INSTALL_FUNDS = 150
 ENGINE_UPGRADE_KIT = 1
 KIT_PRICE_ID = 3021
 KIT_PREMIUM = 2
@@ -2498,6 +2502,9 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
             fields["carPriceList"] = {car_id: r.make("Price", amount=car_price)
                                       for car_id, _ in self.catalogue()}
             fields["carPriceList"][UPGRADE_PRICE_ID] = r.make("Price", amount=UPGRADE_PRICE)
+            for level in r.enums["SuspensionTuningLevel"].values():
+                fields["carPriceList"][SUSPENSION_INSTALL_PRICE_ID + level] = r.make(
+                    "Price", amount=SUSPENSION_INSTALL_FUNDS * level)
             fields["carPriceList"].update(self.styling_prices(r))
             fields["carCustomizationAssets"] = self.styling_assets(r)
             for price_id, funds in market_operations.sale_prices(r).items():
@@ -2658,7 +2665,19 @@ class Handler(realtime_server.RealtimeOperations, reward_operations.RewardOperat
                       engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
                       shopStats=stats, details=details, active=True,
                       powerRating=power_rating(entry), displacement=displacement_of(entry),
-                      upgrades=self.upgrades_wire(car_id), priceId=car_id, **flags)
+                      upgrades=self.upgrades_wire(car_id), priceId=car_id,
+                      suspensionTunings=self.suspension_tunings_wire(r), **flags)
+
+    @staticmethod
+    def suspension_tunings_wire(r):
+        """What fitting each suspension upgrade costs: the same for every type and car, by
+        level."""
+        levels = r.enums["SuspensionTuningLevel"]
+        by_level = {level: r.make("SuspensionTuningAttribute", level=level,
+                                  installPriceId=SUSPENSION_INSTALL_PRICE_ID + level)
+                    for level in levels.values()}
+        return r.make("SuspensionTuningAttributes", attributes={
+            kind: by_level for kind in r.enums["SuspensionTuningType"].values()})
 
     def upgrades_wire(self, car_id=None):
         """The catalogue car's upgrade record: what each unit of each category may raise, and
