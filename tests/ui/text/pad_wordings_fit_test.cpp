@@ -14,6 +14,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/text/utf8_text.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -57,6 +58,14 @@ class PadWordingsFitTest : public ui::testing::UiScreensTest {
     EXPECT_LE(mesh.size.x, box.Width() + 1) << label->Text();
     EXPECT_LE(mesh.size.y, box.Height() + 1) << label->Text();
     EXPECT_GE(mesh.font_size, kSmallestText) << label->Text();
+    // A wording that wraps ends on more than one word: a lone last word reads as cut off.
+    if (mesh.lines.size() > 1) {
+      const text::TextLine& last = mesh.lines.back();
+      const std::u32string printed = text::DecodeUtf8(label->Text());
+      std::u32string words = printed.substr(last.first_char, last.end_char - last.first_char);
+      while (!words.empty() && words.back() == U' ') words.pop_back();
+      EXPECT_NE(words.find(U' '), std::u32string::npos) << "a lone last word: " << label->Text();
+    }
     // Nor past the sides of the plate it lies on, which lean with its height.
     for (SceneObject* o = label->GameObject()->Parent(); o && o != root->Parent();
          o = o->Parent()) {
