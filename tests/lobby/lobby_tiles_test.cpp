@@ -187,6 +187,17 @@ class LobbyTilesTest : public offline_testing::OfflineScreensTest {
     return lobby;
   }
 
+  // The home page's car series tile and the set it shows, once the lobby is up.
+  std::pair<EventTile*, Ptr<wire::CarSeriesSet>> HomeCarSeries() {
+    LobbyScreen* lobby = OpenLobby();
+    EventTile* series =
+        lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+    Ptr<wire::CarSeriesData> data = S().Profile()->CarSeriesData;
+    if (!series || !data || !data->CarSeriesSets() || !data->CarSeriesSets()->Sets())
+      return {series, nullptr};
+    return {series, (*data->CarSeriesSets()->Sets())[static_cast<size_t>(series->CurrentIndex)]};
+  }
+
   // A bare tile from the game's tile template, under the screens' layer.
   LobbyTile* NewTile() {
     Ptr<SceneObject> o =
@@ -589,13 +600,9 @@ TEST_F(LobbyTilesTest, UpFromTheRaceTabReachesTheCareerTile) {
 // The car-series tile counts the series of its own set: the one after those finished, not the
 // series last opened, which may be a later one or one of another set.
 TEST_F(LobbyTilesTest, TheCarSeriesCounterShowsTheSetsProgress) {
-  LobbyScreen* lobby = OpenLobby();
-  EventTile* series =
-      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+  auto [series, set] = HomeCarSeries();
   ASSERT_NE(series, nullptr);
   Ptr<wire::CarSeriesData> data = S().Profile()->CarSeriesData;
-  ASSERT_TRUE(data && data->CarSeriesSets() && data->CarSeriesSets()->Sets());
-  const auto& set = (*data->CarSeriesSets()->Sets())[static_cast<size_t>(series->CurrentIndex)];
   ASSERT_TRUE(set && set->Series() && set->Series()->Count() >= 3);
   const int32_t count = set->Series()->Count();
   auto counter = [&] {
@@ -2055,13 +2062,9 @@ namespace {
 // A press on a series of the OVERDRIVE theme that is not unlocked yet opens the unlock popup
 // over that theme's own background picture.
 TEST_F(LobbyTilesTest, TheOverdriveUnlockPopupShowsTheThemesBackground) {
-  LobbyScreen* lobby = OpenLobby();
-  EventTile* series =
-      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+  auto [series, set] = HomeCarSeries();
   ASSERT_NE(series, nullptr);
-  Ptr<wire::CarSeriesData> data = S().Profile()->CarSeriesData;
-  ASSERT_TRUE(data && data->CarSeriesSets() && data->CarSeriesSets()->Sets());
-  const auto& set = (*data->CarSeriesSets()->Sets())[static_cast<size_t>(series->CurrentIndex)];
+  ASSERT_NE(set, nullptr);
   set->SetUiTheme(wire::CarSeriesSetUITheme::OVERDRIVE);
   S().Profile()->CrossSessionData->SetOverdriveUnlocked(false);
   Click(series->Tile()->GameObject());
