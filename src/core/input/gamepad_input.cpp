@@ -25,6 +25,9 @@ constexpr Key LeftStickAlt = JoystickButton(8), RightStickAlt = JoystickButton(9
 struct State {
   GamepadType gamepadType = GamepadType::None;
   float nextCheckTime = 0;
+  // The input the last look was taken of, and its count of pad changes then.
+  const Input* checkedInput = nullptr;
+  uint64_t checkedPadChanges = 0;
   AxisButton rightTrigger{"JoystickRightTrigger"}, leftTrigger{"JoystickLeftTrigger"};
   AxisButton rightTriggerXBox{"JoystickRightTriggerXBox"},
       leftTriggerXBox{"JoystickLeftTriggerXBox"};
@@ -146,8 +149,15 @@ GamepadType TypeOfName(const std::string& name, bool windowsPlatform) {
 
 bool IsPresent() {
   float now = RealTime();
-  if (now < S().nextCheckTime) return S().gamepadType != GamepadType::None;
+  // The periodic look is taken again at once when a pad was plugged in or unplugged, or the
+  // input is another one: an unplugged pad's marks go on its frame.
+  const Input* input = In();
+  const uint64_t changes = input ? input->PadChanges() : 0;
+  if (now < S().nextCheckTime && input == S().checkedInput && changes == S().checkedPadChanges)
+    return S().gamepadType != GamepadType::None;
   S().nextCheckTime = now + 5;
+  S().checkedInput = input;
+  S().checkedPadChanges = changes;
   S().gamepadType = GamepadType::None;
   if (In()) {
     const auto& names = In()->JoystickNames();

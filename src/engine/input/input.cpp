@@ -561,6 +561,7 @@ void Input::OnPadAdded(int deviceIndex) {
   if (free == joystickNames_.end()) joystickNames_.emplace_back();
   joystickNames_[pad->slot] = name ? name : "Gamepad";
   pads_.push_back(std::move(pad));
+  ++padChanges_;
 }
 
 void Input::OnPadRemoved(int instanceId) {
@@ -571,6 +572,7 @@ void Input::OnPadRemoved(int instanceId) {
     if ((*it)->buttons[b]) Release(JoystickButton(b));
   joystickNames_[(*it)->slot].clear();
   pads_.erase(it);
+  ++padChanges_;
 }
 
 void Input::OnPadButton(int instanceId, int button, bool pressed) {

@@ -137,6 +137,8 @@ class Input {
   // Pads in slots: a slot keeps an empty name after its pad is unplugged and is reused by the
   // next pad.
   const std::vector<std::string>& JoystickNames() const { return joystickNames_; }
+  // Counts the pads plugged in and unplugged: a change tells that JoystickNames changed.
+  uint64_t PadChanges() const { return padChanges_; }
   // The pad axis of the pad that reads the most, after the binding's dead zone.
   float PadAxisValue(PadAxis axis) const;
 
@@ -198,6 +200,7 @@ class Input {
 
   std::vector<std::unique_ptr<Pad>> pads_;
   std::vector<std::string> joystickNames_;
+  uint64_t padChanges_ = 0;
 
   bool gyroEnabled_ = false;
   struct Sensors;

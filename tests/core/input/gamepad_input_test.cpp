@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
+#include "ui/virtual_pad.h"
 
 namespace {
 
@@ -94,4 +95,22 @@ TEST_F(GamepadTest, HeldNavigationRepeatsAfterHalfASecondThenQuickly) {
   EXPECT_EQ(fired[2] - fired[1], 5);
   Frame({KeyEvent(SDL_SCANCODE_RIGHT, false)});
   EXPECT_EQ(GamepadInput::UINavigation(), glm::vec2(0));
+}
+
+// The pad's presence follows the pads plugged in: one unplugged is gone on the next frame, not
+// only at the next periodic look, and a fresh input without pads has none.
+TEST_F(GamepadTest, APadUnpluggedIsNoLongerPresentOnTheNextFrame) {
+  input.OpenDevices();
+  EXPECT_FALSE(GamepadInput::IsPresent());
+  ui::testing::VirtualPad pad(input, runtime);
+  EXPECT_TRUE(GamepadInput::IsPresent()) << "the pad plugged in is not seen";
+  {
+    // Another input (the game's after a restart of its screens) knows no pad yet.
+    Input other(Bindings());
+    EXPECT_FALSE(GamepadInput::IsPresent()) << "an input without pads has one";
+  }
+  EXPECT_TRUE(GamepadInput::IsPresent());
+  pad.Detach();
+  EXPECT_FALSE(GamepadInput::IsPresent()) << "the pad unplugged is still present";
+  EXPECT_EQ(GamepadInput::Type(), GamepadType::None);
 }
