@@ -7,6 +7,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "career/race_awards_model.h"
+#include "cars/dealer/cars_filter.h"
 #include "core/device/system_tools.h"
 #include "core/settings/player_prefs.h"
 #include "customization/screens/customization_main_screen.h"
@@ -102,6 +103,8 @@
 #include "upgrades/model/mechanic_manager.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarClassTierCode.h"
 #include "wire/CarIntroStats.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
@@ -166,6 +169,7 @@
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/WinRatio.h"
+#include "wire/network_common_constants.h"
 
 namespace {
 
@@ -1232,6 +1236,30 @@ TEST_F(LobbyTilesTest, AnInfoPopupButtonWhoseTargetIsLockedBecomesACloseButton) 
     EXPECT_EQ(b.ButtonName, c.nameAfter) << c.type;
     if (c.label) EXPECT_EQ(b.GetDefaultButtonName(), Localize(c.label)) << c.type;
   }
+}
+
+// A dealer button that names only class tiers opens the dealer on those tiers and nothing
+// else: whatever the filter held before is gone.
+TEST_F(LobbyTilesTest, AnInfoPopupDealerButtonFiltersByItsClassTiersAlone) {
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->SetBrandsFilter({3});
+  filter->SetModelIdsFilter({7});
+  InfoPopupConfigurationPageButton b;
+  b.ButtonType = "CAR_DEALER";
+  b.CarClassTierCodes = {"sB", "rA"};
+  b.OnClick();
+  std::vector<ClassTier> expected;
+  for (wire::CarClassTierCode code : {wire::CarClassTierCode::sB, wire::CarClassTierCode::rA}) {
+    const Ptr<wire::CarClassTier>* pair =
+        wire::network_commonConstants::CAR_CLASS_TIER()->Find(code);
+    ASSERT_TRUE(pair && *pair);
+    expected.push_back({(*pair)->CarClass(), (*pair)->Tier()});
+  }
+  const CarFilterConditions& c = *filter->Conditions();
+  EXPECT_EQ(c.ClassesAndTiersFilter, expected);
+  EXPECT_TRUE(c.BrandIdsFilter.empty());
+  EXPECT_TRUE(c.ModelIdsFilter.empty());
+  EXPECT_TRUE(c.TuningAteliersFilter.empty());
 }
 
 TEST_F(LobbyTilesTest, AnInfoPopupLobbyButtonClosesThePopupAndShowsItsPage) {
