@@ -14,6 +14,7 @@
 #include "../ui/ui_test_fixture.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/garage/rename_car_screen.h"
+#include "core/application_event_dispatcher.h"
 #include "core/device/server_utils.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -161,6 +162,11 @@ class OnlineScreensTest : public ui::testing::UiScreensTest {
   // The game closed: its saves written, its screens and services gone.
   void Quit() {
     Settings::Loader().Drain(std::chrono::seconds(5));
+    // The routines of the closing game go with it: the component that runs them outlives the
+    // injector's cache, and a scene load still on its way would finish into the next start,
+    // loading its scene and opening its screen over that start's own.
+    if (DependencyInjector::Has<ApplicationEventDispatcher>())
+      DependencyInjector::Resolve<ApplicationEventDispatcher>()->StopAllCoroutines();
     if (ui_) ui_->ClearOnlyForTests();
     ui_ = nullptr;
     runtime_.Frame();

@@ -148,4 +148,25 @@ TEST_F(SavesAcrossRestartTest, ADataFolderReplacedWhileTheGameRunsGetsNoneOfItsS
   EXPECT_NE(fs::last_write_time(settingsFile), savedBefore);
 }
 
+// A game closed while a scene load is on its way leaves nothing of itself to the next start:
+// the load that finishes into the closed game opens no screen over the next start's privacy
+// policy, whose accept then takes the press.
+TEST_F(SavesAcrossRestartTest, AGameClosedDuringASceneLoadLeavesNoScreenOverTheNextStart) {
+  RegisterWithACar();
+  ASSERT_FALSE(HasFatalFailure());
+  Ui().LoadScene(SceneName::Garage);
+  ASSERT_TRUE(Await([&] { return Ui().WaitingForSceneLoad(); }, 5));
+  Quit();
+  Launch();
+  PrivacyPolicyScreen* policy = nullptr;
+  ASSERT_TRUE(Await([&] {
+    policy = Ui().GetScreen<PrivacyPolicyScreen>();
+    return policy && policy->Shown() && Ui().IsInputEnabled();
+  }));
+  Frames(120);
+  Press(policy->GameObject()->Find("Panel/Btn-Accept"));
+  auto login = DependencyInjector::Resolve<LoginManager>();
+  EXPECT_TRUE(Await([&] { return login->IsPlayerCreated(); })) << "the accept press did not take";
+}
+
 }  // namespace
