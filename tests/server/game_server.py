@@ -694,8 +694,7 @@ class Records:
         self.out = tempfile.mkdtemp(prefix="game-server-gen-")
         files = sorted(glob.glob(os.path.join(idl_dir, "*.thrift"))) if idl_dir else []
         for f in files:
-            subprocess.run(["thrift", "--gen", "py", "-I", idl_dir, "-out", self.out, f],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.generate(idl_dir, f)
         sys.path.insert(0, self.out)
         self.types = {}
         self.enums = {}
@@ -714,6 +713,23 @@ class Records:
                         self.types.setdefault(name, value)
                     elif isinstance(value, type) and hasattr(value, "_NAMES_TO_VALUES"):
                         self.enums.setdefault(name, value._NAMES_TO_VALUES)
+
+    # Tries of one interface file: the compiler has been seen to die by a signal on a loaded
+    # machine and to do the same file at once when run again. A file it refuses, or a death
+    # every time, stops the server with what the compiler said.
+    COMPILER_TRIES = 3
+
+    def generate(self, idl_dir, f):
+        for _ in range(self.COMPILER_TRIES):
+            run = subprocess.run(["thrift", "--gen", "py", "-I", idl_dir, "-out", self.out, f],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            if run.returncode == 0:
+                return
+            said = run.stderr.decode(errors="replace").strip()
+            print(f"thrift on {f} ended with {run.returncode}: {said}", file=sys.stderr)
+            if run.returncode > 0:
+                break
+        raise subprocess.CalledProcessError(run.returncode, run.args, stderr=run.stderr)
 
     def close(self):
         shutil.rmtree(self.out, ignore_errors=True)
